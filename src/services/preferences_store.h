@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+
+// The typed key-value preferences of the user: bool, whole number, real number, text and text
+// list. Kept as one JSON file in the app's data location and rewritten atomically on every
+// change, so a crash leaves either the old or the new file. A getter asked for the wrong type
+// answers nothing.
+class PreferencesStore final {
+public:
+    [[nodiscard]] static PreferencesStore& instance();
+
+    [[nodiscard]] std::optional<bool> getBool(const QString& key) const;
+    [[nodiscard]] std::optional<qint64> getInt(const QString& key) const;
+    [[nodiscard]] std::optional<double> getDouble(const QString& key) const;
+    [[nodiscard]] std::optional<QString> getString(const QString& key) const;
+    [[nodiscard]] std::optional<QStringList> getStringList(const QString& key) const;
+
+    // Each setter answers whether the change reached the disk; the value is kept in memory
+    // for this run either way.
+    bool setBool(const QString& key, bool value);
+    bool setInt(const QString& key, qint64 value);
+    bool setDouble(const QString& key, double value);
+    bool setString(const QString& key, const QString& value);
+    bool setStringList(const QString& key, const QStringList& value);
+    bool remove(const QString& key);
+    bool clear();
+
+    [[nodiscard]] bool contains(const QString& key) const;
+    // In insertion order.
+    [[nodiscard]] QStringList keys() const;
+
+    [[nodiscard]] QString filePath() const;
+
+    // Tests only: reads the store from another file (created on first write).
+    void reloadFrom(const QString& filePath);
+
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
+    ~PreferencesStore();
+
+private:
+    PreferencesStore();
+    bool set(const QString& key, nlohmann::ordered_json value);
+    bool save();
+    void load();
+
+    struct Data;
+    std::unique_ptr<Data> d;
+};

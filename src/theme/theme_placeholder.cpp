@@ -1,0 +1,1 @@
+// The theme library grows with the design system.

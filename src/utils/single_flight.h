@@ -1,0 +1,63 @@
+#pragma once
+
+#include "utils/shared_result.h"
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// Runs one asynchronous operation at a time; callers that arrive while it runs join its result.
+// When the operation fails, every waiter gets the failure and the next call starts afresh.
+template <typename T>
+class SingleFlight {
+public:
+    [[nodiscard]] bool isRunning() const { return m_pending.has_value(); }
+
+    QCoro::Task<T> run(std::function<QCoro::Task<T>()> start)
+    {
+        if (m_pending) {
+            auto joined = *m_pending;
+            if constexpr (std::is_void_v<T>) {
+                co_await joined.wait();
+                co_return;
+            } else {
+                co_return co_await joined.wait();
+            }
+        }
+        SharedResult<T> result;
+        m_pending = result;
+        std::exception_ptr error;
+        if constexpr (std::is_void_v<T>) {
+            try {
+                co_await start();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            m_pending.reset();
+            if (error) {
+                result.fail(error);
+                std::rethrow_exception(error);
+            }
+            result.complete();
+            co_return;
+        } else {
+            std::optional<T> value;
+            try {
+                value = co_await start();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            m_pending.reset();
+            if (error) {
+                result.fail(error);
+                std::rethrow_exception(error);
+            }
+            result.complete(*value);
+            co_return std::move(*value);
+        }
+    }
+
+private:
+    std::optional<SharedResult<T>> m_pending;
+};
