@@ -1,0 +1,29 @@
+#include "state/navigation_sink.h"
+
+#include "utils/console.h"
+#include "utils/log_categories.h"
+
+NavigationSink& NavigationSink::instance()
+{
+    static NavigationSink sink;
+    return sink;
+}
+
+void NavigationSink::go(const QString& location)
+{
+    if (!m_handler) {
+        // The path only: a query may carry a code.
+        const QString path =
+            location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+        consolePrint(lcUi(), QStringLiteral("Navigation to %1 dropped: no router yet").arg(path));
+        return;
+    }
+    // A copy: the handler may replace itself while it runs.
+    const Handler handler = m_handler;
+    handler(location);
+}
+
+void NavigationSink::setHandler(Handler handler)
+{
+    m_handler = std::move(handler);
+}
