@@ -1,9 +1,13 @@
 #include "app/app_main.h"
 
-#include <QApplication>
+#include "app/app_startup.h"
+#include "app/keld_application.h"
+#include "utils/async_errors.h"
 
 int appMain(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return QApplication::exec();
+    KeldApplication app(argc, argv);
+    AppStartup startup;
+    AsyncErrors::detach(startup.run());
+    return KeldApplication::exec();
 }

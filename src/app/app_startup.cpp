@@ -1,0 +1,242 @@
+#include "app/app_startup.h"
+
+#include "app/error_handlers.h"
+#include "app/main_window.h"
+#include "app/my_app.h"
+#include "app/window_manager.h"
+#include "config/env_config.h"
+#include "services/app_modules.h"
+#include "services/app_version.h"
+#include "services/auth_service.h"
+#include "services/connectivity_service.h"
+#include "services/console_log_service.h"
+#include "services/diagnostics_reporter.h"
+#include "services/dio_client.h"
+#include "services/file_logger.h"
+#include "services/notification_service.h"
+#include "services/secure_store.h"
+#include "services/service_locator.h"
+#include "services/update_service.h"
+#include "services/video/video_tools_manager.h"
+#include "state/auth_state.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+
+#include <QGuiApplication>
+
+namespace {
+int g_deferredRuns = 0;
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QCoro::Task<void> coldStartProbe()
+{
+    try {
+        auto& store = SecureStore::instance();
+        const auto access = co_await store.read(QStringLiteral("access_token"));
+        const auto refresh = co_await store.read(QStringLiteral("refresh_token"));
+        const auto expiry = co_await store.read(QStringLiteral("token_expires_at"));
+        // Presence only; never a token.
+        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
+                        boolText(access.has_value()) + QStringLiteral(" refresh=") +
+                        boolText(refresh.has_value()) + QStringLiteral(" expiry=") +
+                        (expiry ? *expiry : QStringLiteral("null")));
+    } catch (...) {
+        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") +
+                        AsyncErrors::describe(std::current_exception()));
+    }
+}
+} // namespace
+
+QString lifecycleStateText(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return QStringLiteral("AppLifecycleState.resumed");
+    case Qt::ApplicationInactive:
+        return QStringLiteral("AppLifecycleState.inactive");
+    case Qt::ApplicationHidden:
+        return QStringLiteral("AppLifecycleState.hidden");
+    case Qt::ApplicationSuspended:
+        break;
+    }
+    return QStringLiteral("AppLifecycleState.paused");
+}
+
+AppStartup::AppStartup(Options options, QObject* parent)
+    : QObject(parent), m_options(options), m_windowManager(std::make_unique<WindowManager>())
+{
+}
+
+AppStartup::AppStartup(QObject* parent) : AppStartup(Options{}, parent) {}
+
+AppStartup::~AppStartup()
+{
+    delete m_app.data();
+}
+
+int AppStartup::deferredStartRuns()
+{
+    return g_deferredRuns;
+}
+
+QCoro::Task<void> AppStartup::run()
+{
+    QPointer self(this);
+    consolePrint(QStringLiteral("[MAIN] 🚀 App starting..."));
+
+    co_await EnvConfig::init();
+
+    try {
+        m_windowManager->ensureInitialized();
+    } catch (const std::exception& e) {
+        const QString line =
+            QStringLiteral("[MAIN] Window manager initialization failed: ") + QString::fromUtf8(e.what());
+        consolePrint(line);
+        FileLogger::log(line);
+    }
+
+    try {
+        m_windowManager->waitUntilReadyToShow({}, [wm = QPointer<WindowManager>(m_windowManager.get())] {
+            if (wm) {
+                wm->show();
+                wm->focus();
+            }
+        });
+    } catch (const std::exception& e) {
+        const QString line = QStringLiteral("[MAIN] Window ready callback registration failed: ") +
+                             QString::fromUtf8(e.what());
+        consolePrint(line);
+        FileLogger::log(line);
+    }
+    m_windowManager->startShowFallback(m_options.showFallback);
+
+    ConsoleLogService::instance().initialize();
+    consolePrint(QStringLiteral("[MAIN] Widgets binding initialized"));
+
+    installErrorHandlers();
+
+    co_await AppVersion::initialize();
+
+    AsyncErrors::detach(UpdateService::instance().checkForUpdate());
+    AsyncErrors::detach(VideoToolsManager::checkForUpdate());
+
+    co_await coldStartProbe();
+    if (!self) {
+        co_return;
+    }
+
+    consolePrint(QStringLiteral("[MAIN] ⏭️ Firebase skipped (not supported on this platform)"));
+    FileLogger::log(QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)"));
+
+    consolePrint(QStringLiteral("[MAIN] About to initialize DioClient..."));
+    try {
+        co_await DioClient::init();
+        consolePrint(QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"));
+    } catch (...) {
+        consolePrint(QStringLiteral("[MAIN] ❌ DioClient initialization failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+    }
+
+    consolePrint(QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
+    co_await ServiceLocator::instance().notificationService().initCritical();
+    consolePrint(QStringLiteral("[MAIN] ✅ NotificationService critical initialization complete"));
+
+    consolePrint(QStringLiteral("[MAIN] About to initialize AuthService..."));
+    auto& auth = ServiceLocator::instance().authService();
+    co_await auth.initialize();
+    if (!self) {
+        co_return;
+    }
+
+    const bool signedIn = auth.hasCurrentUser();
+    authState().setAuthenticated(signedIn);
+    consolePrint(QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") + boolText(signedIn));
+    consolePrint(QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
+
+    FileLogger::log(QStringLiteral("[APP_START] Application started - logging system initialized"));
+
+    consolePrint(QStringLiteral("[MAIN] 🎉 Running app..."));
+    m_app = new MyApp([] { AsyncErrors::detach(runDeferredStart()); });
+    if (auto* window = m_windowManager->window()) {
+        window->setContent(m_app);
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { onLifecycleChanged(state); });
+    if (m_options.windowReportsReady) {
+        m_windowManager->markReadyToShow();
+    }
+    consolePrint(QStringLiteral("[MAIN] 🎉 App is now running!"));
+    Q_EMIT interfaceStarted();
+}
+
+void AppStartup::installErrorHandlers()
+{
+    ErrorHandlers::install();
+}
+
+QCoro::Task<void> AppStartup::runDeferredStart()
+{
+    ++g_deferredRuns;
+    consolePrint(QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
+
+    auto& locator = ServiceLocator::instance();
+    try {
+        co_await locator.notificationService().init();
+        consolePrint(QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"));
+    } catch (...) {
+        consolePrint(QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+    }
+
+    try {
+        co_await locator.connectivityService().init();
+        consolePrint(QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"));
+    } catch (...) {
+        consolePrint(QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+    }
+
+    AsyncErrors::detach(DiagnosticsReporter::flushQueued());
+
+    try {
+        co_await AppModules::initialize();
+        consolePrint(QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
+    } catch (...) {
+        const QString error = AsyncErrors::describe(std::current_exception());
+        consolePrint(QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
+        FileLogger::log(QStringLiteral("[MAIN] AppModules initialization failed: ") + error);
+    }
+
+    consolePrint(QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
+}
+
+void AppStartup::onLifecycleChanged(Qt::ApplicationState state)
+{
+    FileLogger::log(QStringLiteral("[LIFECYCLE] state=") + lifecycleStateText(state));
+    if (state != Qt::ApplicationActive) {
+        return;
+    }
+    AsyncErrors::detach(probeSecureStoreOnResume());
+    AsyncErrors::detach(UpdateService::instance().checkForUpdate());
+}
+
+QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
+{
+    try {
+        auto& store = SecureStore::instance();
+        const auto access = co_await store.read(QStringLiteral("access_token"));
+        const auto refresh = co_await store.read(QStringLiteral("refresh_token"));
+        const auto presence = [](const std::optional<QString>& v) {
+            return v ? QStringLiteral("present") : QStringLiteral("NULL");
+        };
+        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=") + presence(access) +
+                        QStringLiteral(" refresh_token=") + presence(refresh));
+    } catch (...) {
+        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ") +
+                        AsyncErrors::describe(std::current_exception()));
+    }
+}

@@ -1,0 +1,138 @@
+#include "app/my_app.h"
+
+#include "app/app_router.h"
+#include "services/notification_service.h"
+#include "services/service_locator.h"
+#include "state/app_restart.h"
+#include "state/root_state_holders.h"
+#include "state/scope_context_view_model.h"
+#include "state/team_context_view_model.h"
+#include "state/theme_provider.h"
+#include "theme/app_theme.h"
+#include "theme/ui/force_update_gate.h"
+#include "theme/ui/move_to_applications_prompt.h"
+#include "theme/ui/windows_caption_overlay.h"
+#include "utils/text_scale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+bool g_deferredStartQueued = false;
+
+double systemTextScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+}
+} // namespace
+
+MyApp::MyApp(std::function<void()> deferredStart, QWidget* parent)
+    : QWidget(parent), m_deferredStart(std::move(deferredStart))
+{
+    setObjectName(QStringLiteral("MyApp"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    makeRouter();
+    connect(&AppRestart::notifier(), &AppRestart::valueChanged, this,
+            [this](int value) { rebuildRoot(value); });
+    rebuildRoot(AppRestart::notifier().value());
+}
+
+MyApp::~MyApp() = default;
+
+void MyApp::resetDeferredStartForTesting()
+{
+    g_deferredStartQueued = false;
+}
+
+void MyApp::rebuildRoot(int restartValue)
+{
+    if (restartValue > 0 && m_holdersKey != -1 && restartValue != m_holdersKey) {
+        makeRouter();
+    }
+    if (!m_holders || restartValue != m_holdersKey) {
+        // The tree is keyed by the counter: a new value discards every holder.
+        delete m_tree.data();
+        m_holders = std::make_unique<RootStateHolders>();
+        m_holdersKey = restartValue;
+        connect(&m_holders->theme(), &ThemeProvider::changed, this, [this] { rebuild(); });
+    }
+    rebuild();
+}
+
+void MyApp::makeRouter()
+{
+    m_router = AppRouter::createRouter();
+    connect(m_router.get(), &AppRouter::locationChanged, this, [this] { rebuild(); });
+}
+
+void MyApp::rebuild()
+{
+    buildApplication();
+}
+
+void MyApp::buildApplication()
+{
+    // Read without listening: the link is set again on every build.
+    auto& team = m_holders->teamContext();
+    auto& scope = m_holders->scopeContext();
+    team.setActiveTeamCallback([target = QPointer<ScopeContextViewModel>(&scope)] {
+        if (target) {
+            target->onActiveTeamChanged();
+        }
+    });
+    applyTheme();
+
+    QWidget* tree = buildPageTree();
+    delete m_tree.data();
+    m_tree = tree;
+    layout()->addWidget(tree);
+    ++m_builds;
+    Q_EMIT built();
+}
+
+void MyApp::applyTheme()
+{
+    const ThemeMode mode = m_holders->theme().themeMode();
+    bool dark = mode == ThemeMode::dark;
+    if (mode == ThemeMode::system) {
+        dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    }
+    setPalette(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    setAutoFillBackground(true);
+}
+
+QWidget* MyApp::buildPageTree()
+{
+    // The notification service navigates with the current router when a notification opens.
+    auto& notifications = ServiceLocator::instance().notificationService();
+    notifications.setNavigator([router = QPointer<AppRouter>(m_router.get())](const QString& to) {
+        if (router) {
+            router->go(to);
+        }
+    });
+
+    if (!g_deferredStartQueued) {
+        g_deferredStartQueued = true;
+        // After the frame being built.
+        QTimer::singleShot(0, this, [start = m_deferredStart] {
+            if (start) {
+                start();
+            }
+        });
+    }
+
+    QWidget* page = m_router->buildPage();
+    m_page = page;
+    auto* prompt = new MoveToApplicationsPrompt(page);
+    auto* gate = new ForceUpdateGate(prompt);
+    auto* overlay = new WindowsCaptionOverlay(gate, this);
+    QFont font = overlay->font();
+    font.setPointSizeF(font.pointSizeF() * TextScale::correction(systemTextScale()));
+    overlay->setFont(font);
+    return overlay;
+}

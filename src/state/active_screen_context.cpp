@@ -1,0 +1,3 @@
+#include "state/active_screen_context.h"
+
+ActiveScreenContext::ActiveScreenContext(QObject* parent) : QObject(parent) {}

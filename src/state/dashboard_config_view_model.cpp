@@ -1,0 +1,3 @@
+#include "state/dashboard_config_view_model.h"
+
+DashboardConfigViewModel::DashboardConfigViewModel(QObject* parent) : QObject(parent) {}

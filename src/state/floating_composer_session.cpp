@@ -1,0 +1,3 @@
+#include "state/floating_composer_session.h"
+
+FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "state/vertical_onboarding_provider.h"
+
+VerticalOnboardingProvider::VerticalOnboardingProvider(QObject* parent) : QObject(parent) {}

@@ -1,1 +1,0 @@
-// The theme library grows with the design system.

@@ -1,0 +1,58 @@
+#include "utils/async_errors.h"
+
+#include "utils/console.h"
+
+#include <stdexcept>
+
+namespace {
+AsyncErrors::Handler& handler()
+{
+    static AsyncErrors::Handler h;
+    return h;
+}
+
+QCoro::Task<void> guard(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        AsyncErrors::report(std::current_exception());
+    }
+}
+} // namespace
+
+void AsyncErrors::setHandler(Handler h)
+{
+    handler() = std::move(h);
+}
+
+QString AsyncErrors::describe(std::exception_ptr error)
+{
+    if (!error) {
+        return QStringLiteral("unknown error");
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void AsyncErrors::report(std::exception_ptr error)
+{
+    const QString text = describe(error);
+    // C++ exceptions carry no stack of their own.
+    const QString stack = QStringLiteral("<no stack>");
+    if (handler()) {
+        handler()(text, stack);
+        return;
+    }
+    consolePrint(QStringLiteral("[ASYNC_ERROR] ") + text);
+}
+
+void AsyncErrors::detach(QCoro::Task<void> task)
+{
+    guard(std::move(task));
+}
