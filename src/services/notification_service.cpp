@@ -1,0 +1,42 @@
+#include "services/notification_service.h"
+
+#include "utils/console.h"
+
+NotificationService::NotificationService(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QCoro::Task<void> NotificationService::initCritical()
+{
+    consolePrint(QStringLiteral("[NotificationService] Critical init skipped on this platform"));
+    co_return;
+}
+
+QCoro::Task<void> NotificationService::init()
+{
+    consolePrint(QStringLiteral("[NotificationService] Init skipped on this platform"));
+    co_return;
+}
+
+QCoro::Task<void> NotificationService::registerDevice()
+{
+    co_return;
+}
+
+void NotificationService::setNavigator(Navigator navigator)
+{
+    m_navigator = std::move(navigator);
+}
+
+void NotificationService::navigateTo(const QString& location)
+{
+    if (!m_navigator) {
+        consolePrint(QStringLiteral("[NotificationService] No navigator set, cannot navigate to ") +
+                     location);
+        return;
+    }
+    // A copy: the navigator may replace itself while it runs.
+    const Navigator navigator = m_navigator;
+    navigator(location);
+}

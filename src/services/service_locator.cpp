@@ -1,0 +1,108 @@
+#include "services/service_locator.h"
+
+#include "services/auth_service.h"
+#include "services/connectivity_service.h"
+#include "services/notification_service.h"
+#include "services/widget_orchestrator.h"
+#include "services/widget_orchestrator_unavailable.h"
+#include "utils/console.h"
+
+#include <stdexcept>
+
+namespace {
+
+std::chrono::milliseconds g_waitLimitForTesting{0};
+
+std::chrono::milliseconds waitLimit()
+{
+    return g_waitLimitForTesting > std::chrono::milliseconds::zero()
+               ? g_waitLimitForTesting
+               : ServiceLocator::kOrchestratorWaitLimit;
+}
+
+} // namespace
+
+ServiceLocator::ServiceLocator() = default;
+ServiceLocator::~ServiceLocator() = default;
+
+ServiceLocator& ServiceLocator::instance()
+{
+    static ServiceLocator locator;
+    return locator;
+}
+
+AuthService& ServiceLocator::authService()
+{
+    if (!m_auth) {
+        m_auth = std::make_unique<AuthService>();
+    }
+    return *m_auth;
+}
+
+NotificationService& ServiceLocator::notificationService()
+{
+    if (!m_notifications) {
+        m_notifications = std::make_unique<NotificationService>();
+    }
+    return *m_notifications;
+}
+
+ConnectivityService& ServiceLocator::connectivityService()
+{
+    if (!m_connectivity) {
+        m_connectivity = std::make_unique<ConnectivityService>();
+    }
+    return *m_connectivity;
+}
+
+WidgetOrchestrator& ServiceLocator::widgetOrchestrator() const
+{
+    if (!m_orchestrator) {
+        throw std::logic_error(
+            "WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
+    }
+    return *m_orchestrator;
+}
+
+QCoro::Task<WidgetOrchestrator*> ServiceLocator::widgetOrchestratorAsync()
+{
+    if (m_orchestrator) {
+        co_return m_orchestrator.get();
+    }
+    // A copy: a reset for tests may replace the member while this waits.
+    const auto ready = m_orchestratorReady;
+    const bool registered = co_await ready.waitFor(waitLimit());
+    if (!registered || !m_orchestrator) {
+        throw WidgetOrchestratorUnavailable(QStringLiteral(
+            "WidgetOrchestrator was not registered within 30s — AppModules.initialize() failed "
+            "or never ran."));
+    }
+    // The current one rather than the ready value: that may have been replaced meanwhile.
+    co_return m_orchestrator.get();
+}
+
+void ServiceLocator::setWidgetOrchestrator(std::unique_ptr<WidgetOrchestrator> orchestrator)
+{
+    if (!orchestrator) {
+        consolePrint(QStringLiteral("[ServiceLocator] Ignored an empty orchestrator"));
+        return;
+    }
+    m_orchestrator = std::move(orchestrator);
+    m_orchestratorReady.complete(m_orchestrator.get());
+}
+
+void ServiceLocator::resetForTeamSwitch()
+{
+    consolePrint(QStringLiteral("[ServiceLocator] Reset for team switch"));
+}
+
+void ServiceLocator::setOrchestratorWaitLimitForTesting(std::chrono::milliseconds limit)
+{
+    g_waitLimitForTesting = limit;
+}
+
+void ServiceLocator::resetForTesting()
+{
+    m_orchestrator.reset();
+    m_orchestratorReady = SharedResult<WidgetOrchestrator*>();
+}

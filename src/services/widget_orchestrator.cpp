@@ -1,0 +1,48 @@
+#include "services/widget_orchestrator.h"
+
+#include "state/widget_provider.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
+
+#include <algorithm>
+
+WidgetOrchestrator::WidgetOrchestrator(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WidgetOrchestrator::~WidgetOrchestrator() = default;
+
+QCoro::Task<void> WidgetOrchestrator::initialize()
+{
+    if (m_initialized) {
+        co_return;
+    }
+    m_initialized = true;
+}
+
+void WidgetOrchestrator::registerProvider(std::shared_ptr<WidgetProvider> provider)
+{
+    if (!provider) {
+        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Ignored an empty provider"));
+        return;
+    }
+    const QString id = provider->moduleId();
+    const bool known = std::any_of(m_providers.cbegin(), m_providers.cend(),
+                                   [&id](const auto& p) { return p->moduleId() == id; });
+    if (known) {
+        return;
+    }
+    // After every provider of the same or a higher priority.
+    const auto at = std::upper_bound(
+        m_providers.begin(), m_providers.end(), provider->priority(),
+        [](int priority, const auto& existing) { return priority > existing->priority(); });
+    m_providers.insert(at, std::move(provider));
+}
+
+QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
+{
+    m_initialized = false;
+    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Reset for team switch"));
+    co_return;
+}

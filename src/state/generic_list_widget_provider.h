@@ -1,0 +1,32 @@
+#pragma once
+
+#include "state/widget_provider.h"
+
+#include <QString>
+
+// A card that shows a titled list of items, with the item count followed by the count noun.
+class GenericListWidgetProvider final : public WidgetProvider {
+public:
+    enum class PriorityClass { Low, Medium, High };
+
+    GenericListWidgetProvider(QString moduleId, QString title, int priority, QString icon,
+                              QString countNoun);
+
+    [[nodiscard]] QString moduleId() const override { return m_moduleId; }
+    [[nodiscard]] int priority() const override { return m_priority; }
+    [[nodiscard]] const QString& title() const { return m_title; }
+    // An icon name of the icon set.
+    [[nodiscard]] const QString& icon() const { return m_icon; }
+    [[nodiscard]] const QString& countNoun() const { return m_countNoun; }
+
+    // The card's priority: high from 12, medium from 7, low below.
+    [[nodiscard]] PriorityClass priorityClass() const { return priorityClassFor(m_priority); }
+    [[nodiscard]] static PriorityClass priorityClassFor(int priority);
+
+private:
+    QString m_moduleId;
+    QString m_title;
+    int m_priority;
+    QString m_icon;
+    QString m_countNoun;
+};

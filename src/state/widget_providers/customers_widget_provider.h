@@ -1,0 +1,11 @@
+#pragma once
+
+#include "state/widget_provider.h"
+
+// The "customers" card. Stand-in: identity and a fixed priority; its data, layout and
+// real priority belong to the dashboard engine.
+class CustomersWidgetProvider final : public WidgetProvider {
+public:
+    [[nodiscard]] QString moduleId() const override { return QStringLiteral("customers"); }
+    [[nodiscard]] int priority() const override { return 10; }
+};

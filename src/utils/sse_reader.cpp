@@ -1,0 +1,94 @@
+#include "utils/sse_reader.h"
+
+namespace {
+
+const QLatin1StringView kEventField("event:");
+const QLatin1StringView kDataField("data:");
+
+} // namespace
+
+// The initial BOM is kept as a character: the bytes are decoded as they are.
+SseReader::SseReader()
+    : m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+{
+}
+
+QList<SseEvent> SseReader::feed(QByteArrayView chunk)
+{
+    QList<SseEvent> events;
+    const QString text = m_decoder.decode(chunk);
+    const qsizetype size = text.size();
+    qsizetype lineStart = 0;
+    if (m_skipLineFeed && size > 0) {
+        m_skipLineFeed = false;
+        if (text.front() == QLatin1Char('\n')) {
+            lineStart = 1;
+        }
+    }
+    for (qsizetype i = lineStart; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
+            continue;
+        }
+        const QStringView piece = QStringView(text).mid(lineStart, i - lineStart);
+        if (m_line.isEmpty()) {
+            takeLine(piece, events);
+        } else {
+            m_line += piece;
+            takeLine(m_line, events);
+            m_line.clear();
+        }
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 == size) {
+                m_skipLineFeed = true;
+            } else if (text.at(i + 1) == QLatin1Char('\n')) {
+                ++i;
+            }
+        }
+        lineStart = i + 1;
+    }
+    m_line += QStringView(text).mid(lineStart);
+    return events;
+}
+
+void SseReader::finish()
+{
+    // An unterminated last line still counts, but only an empty line emits, so it cannot
+    // complete anything: dropping it together with the pending event is the same.
+    m_decoder.resetState();
+    m_line.clear();
+    m_skipLineFeed = false;
+    clearEvent();
+}
+
+void SseReader::takeLine(QStringView line, QList<SseEvent>& out)
+{
+    if (line.isEmpty()) {
+        if (m_name && m_hasData) {
+            out.append(SseEvent{*m_name, m_data});
+        }
+        clearEvent();
+        return;
+    }
+    if (line.startsWith(kEventField)) {
+        m_name = line.mid(kEventField.size()).trimmed().toString();
+        return;
+    }
+    if (line.startsWith(kDataField)) {
+        if (m_hasData) {
+            m_data += QLatin1Char('\n');
+        }
+        const QStringView value = line.mid(kDataField.size()).trimmed();
+        if (!value.isEmpty()) {
+            m_data += value;
+        }
+        m_hasData = true;
+    }
+}
+
+void SseReader::clearEvent()
+{
+    m_name.reset();
+    m_hasData = false;
+    m_data.clear();
+}
