@@ -1,0 +1,705 @@
+#include "support/fake_service.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using Header = FakeService::Header;
+
+// A head larger than this is refused (431) rather than buffered without end.
+constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+
+struct Head {
+    QByteArray method;
+    QByteArray target;
+    QByteArray version;
+    QList<Header> headers;
+    qsizetype bodyStart = 0;
+};
+
+enum class Parse { incomplete, done, bad };
+
+bool sameName(const QByteArray& a, const QByteArray& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray headerValue(const QList<Header>& headers, const QByteArray& name)
+{
+    for (const auto& [key, value] : headers) {
+        if (sameName(key, name)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool containsHeader(const QList<Header>& headers, const QByteArray& name)
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const Header& header) { return sameName(header.first, name); });
+}
+
+bool hasToken(const QByteArray& value, const QByteArray& token)
+{
+    const auto parts = value.split(',');
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const QByteArray& part) { return sameName(part.trimmed(), token); });
+}
+
+Parse parseHead(const QByteArray& buffer, Head& head)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        return Parse::incomplete;
+    }
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty()) {
+        return Parse::bad;
+    }
+    head.method = requestLine[0];
+    head.target = requestLine[1];
+    head.version = requestLine[2];
+    head.headers.clear();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            return Parse::bad;
+        }
+        head.headers.append(Header(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
+    }
+    head.bodyStart = end + 4;
+    return Parse::done;
+}
+
+// Reads a chunked body starting at `pos`; on success `pos` is just past the last trailer.
+Parse parseChunkedBody(const QByteArray& buffer, qsizetype& pos, QByteArray& body)
+{
+    body.clear();
+    for (;;) {
+        const qsizetype lineEnd = buffer.indexOf("\r\n", pos);
+        if (lineEnd < 0) {
+            return Parse::incomplete;
+        }
+        QByteArray sizeText = buffer.mid(pos, lineEnd - pos);
+        if (const qsizetype ext = sizeText.indexOf(';'); ext >= 0) {
+            sizeText.truncate(ext);
+        }
+        bool ok = false;
+        const qlonglong size = sizeText.trimmed().toLongLong(&ok, 16);
+        if (!ok || size < 0) {
+            return Parse::bad;
+        }
+        pos = lineEnd + 2;
+        if (size == 0) {
+            for (;;) {
+                const qsizetype trailerEnd = buffer.indexOf("\r\n", pos);
+                if (trailerEnd < 0) {
+                    return Parse::incomplete;
+                }
+                const bool last = trailerEnd == pos;
+                pos = trailerEnd + 2;
+                if (last) {
+                    return Parse::done;
+                }
+            }
+        }
+        if (buffer.size() < pos + size + 2) {
+            return Parse::incomplete;
+        }
+        if (buffer.mid(pos + size, 2) != "\r\n") {
+            return Parse::bad;
+        }
+        body += buffer.mid(pos, size);
+        pos += size + 2;
+    }
+}
+
+// Reads the body that follows `head`; on success `end` is where the next request starts.
+Parse parseBody(const QByteArray& buffer, const Head& head, QByteArray& body, qsizetype& end)
+{
+    if (hasToken(headerValue(head.headers, "Transfer-Encoding"), "chunked")) {
+        end = head.bodyStart;
+        return parseChunkedBody(buffer, end, body);
+    }
+    const QByteArray lengthText = headerValue(head.headers, "Content-Length");
+    qlonglong length = 0;
+    if (!lengthText.isEmpty()) {
+        bool ok = false;
+        length = lengthText.toLongLong(&ok);
+        if (!ok || length < 0) {
+            return Parse::bad;
+        }
+    }
+    if (buffer.size() < head.bodyStart + length) {
+        return Parse::incomplete;
+    }
+    body = buffer.mid(head.bodyStart, length);
+    end = head.bodyStart + length;
+    return Parse::done;
+}
+
+FakeService::RecordedRequest toRecorded(Head head, QByteArray body)
+{
+    FakeService::RecordedRequest request;
+    request.method = std::move(head.method);
+    QByteArray target = std::move(head.target);
+    // Absolute-form targets ("http://host/path") keep only their path and query.
+    if (const qsizetype scheme = target.indexOf("://"); scheme >= 0) {
+        const qsizetype slash = target.indexOf('/', scheme + 3);
+        target = slash >= 0 ? target.mid(slash) : QByteArray("/");
+    }
+    const qsizetype question = target.indexOf('?');
+    request.path = QString::fromUtf8(question >= 0 ? target.left(question) : target);
+    if (question >= 0) {
+        request.query = QUrlQuery(QString::fromUtf8(target.mid(question + 1)));
+    }
+    request.headers = std::move(head.headers);
+    request.body = std::move(body);
+    return request;
+}
+
+bool wantsKeepAlive(const Head& head)
+{
+    const QByteArray connection = headerValue(head.headers, "Connection");
+    if (head.version == "HTTP/1.0") {
+        return hasToken(connection, "keep-alive");
+    }
+    return !hasToken(connection, "close");
+}
+
+QByteArray reasonPhrase(int status)
+{
+    static const std::pair<int, const char*> kReasons[] = {
+        {100, "Continue"},
+        {200, "OK"},
+        {201, "Created"},
+        {202, "Accepted"},
+        {204, "No Content"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {304, "Not Modified"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {409, "Conflict"},
+        {413, "Payload Too Large"},
+        {422, "Unprocessable Entity"},
+        {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+    };
+    for (const auto& [code, text] : kReasons) {
+        if (code == status) {
+            return text;
+        }
+    }
+    return "Status";
+}
+
+bool bodyForbidden(int status)
+{
+    return status == 204 || status == 304 || (status >= 100 && status < 200);
+}
+
+// The status line and headers: the server's own framing headers unless the reply names them.
+QByteArray buildHead(const FakeService::Reply& reply, const QList<Header>& framing)
+{
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : framing) {
+        if (!containsHeader(reply.headers, name)) {
+            head += name + ": " + value + "\r\n";
+        }
+    }
+    for (const auto& [name, value] : reply.headers) {
+        head += name + ": " + value + "\r\n";
+    }
+    head += "\r\n";
+    return head;
+}
+
+QByteArray jsonError(int status, const QString& message)
+{
+    const nlohmann::ordered_json body = {
+        {"status", "error"}, {"statusCode", status}, {"message", message.toStdString()}};
+    return QByteArray::fromStdString(body.dump());
+}
+
+template <typename Fn> void after(QTcpSocket* socket, std::chrono::milliseconds wait, Fn fn)
+{
+    if (wait.count() <= 0) {
+        fn();
+    } else {
+        // The socket is the context: nothing runs once it is gone.
+        QTimer::singleShot(wait, socket, std::move(fn));
+    }
+}
+
+bool isOpen(const QTcpSocket* socket)
+{
+    return socket->state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace
+
+struct FakeService::Connection {
+    QByteArray buffer;
+    // A reply is being written; later requests wait in the buffer.
+    bool busy = false;
+    // No request read yet: the first head is peeked to spot an upgrade.
+    bool fresh = true;
+    bool continueSent = false;
+};
+
+// --- RecordedRequest ---------------------------------------------------------------------------
+
+QByteArray FakeService::RecordedRequest::header(const QByteArray& name) const
+{
+    return headerValue(headers, name);
+}
+
+bool FakeService::RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    return containsHeader(headers, name);
+}
+
+nlohmann::ordered_json FakeService::RecordedRequest::json() const
+{
+    return nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
+}
+
+// --- Reply -------------------------------------------------------------------------------------
+
+FakeService::Reply FakeService::Reply::json(const nlohmann::ordered_json& body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = QByteArray::fromStdString(body.dump());
+    reply.headers.append(Header("Content-Type", "application/json"));
+    return reply;
+}
+
+FakeService::Reply FakeService::Reply::bytes(const QByteArray& body, int status,
+                                             const QByteArray& contentType)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(Header("Content-Type", contentType));
+    return reply;
+}
+
+FakeService::Reply FakeService::Reply::empty(int status)
+{
+    Reply reply;
+    reply.status = status;
+    return reply;
+}
+
+FakeService::Reply FakeService::Reply::stream(const QList<Chunk>& chunks, int status,
+                                              const QByteArray& contentType)
+{
+    Reply reply;
+    reply.status = status;
+    reply.chunks = chunks;
+    reply.headers.append(Header("Content-Type", contentType));
+    return reply;
+}
+
+FakeService::Reply FakeService::Reply::dropped()
+{
+    Reply reply;
+    reply.cut = Cut::beforeReply;
+    return reply;
+}
+
+FakeService::Reply& FakeService::Reply::withHeader(const QByteArray& name, const QByteArray& value)
+{
+    headers.removeIf([&](const Header& header) { return sameName(header.first, name); });
+    headers.append(Header(name, value));
+    return *this;
+}
+
+FakeService::Reply& FakeService::Reply::withDelay(std::chrono::milliseconds wait)
+{
+    delay = wait;
+    return *this;
+}
+
+FakeService::Reply& FakeService::Reply::withCut(Cut how)
+{
+    cut = how;
+    return *this;
+}
+
+// --- FakeService -------------------------------------------------------------------------------
+
+FakeService::FakeService(QObject* parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &FakeService::onNewConnection);
+}
+
+FakeService::~FakeService()
+{
+    close();
+}
+
+bool FakeService::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+void FakeService::close()
+{
+    m_server->close();
+    std::vector<QTcpSocket*> sockets;
+    sockets.reserve(m_connections.size());
+    for (const auto& entry : m_connections) {
+        sockets.push_back(entry.first);
+    }
+    for (QTcpSocket* socket : sockets) {
+        socket->abort();
+    }
+}
+
+bool FakeService::isListening() const
+{
+    return m_server->isListening();
+}
+
+quint16 FakeService::port() const
+{
+    return m_server->serverPort();
+}
+
+QString FakeService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QUrl FakeService::url(const QString& path) const
+{
+    return QUrl(baseUrl() + path);
+}
+
+void FakeService::on(const QByteArray& method, const QString& path, const Reply& reply)
+{
+    on(method, path, QList<Reply>{reply});
+}
+
+void FakeService::on(const QByteArray& method, const QString& path, const QList<Reply>& sequence)
+{
+    if (sequence.isEmpty()) {
+        qWarning("FakeService: empty reply sequence for %s %s; answering 500", method.constData(),
+                 qPrintable(path));
+    }
+    Route route;
+    route.method = method;
+    route.path = path;
+    route.prefix = path.endsWith(QLatin1Char('*'));
+    route.replies = sequence.isEmpty() ? QList<Reply>{Reply::empty(500)} : sequence;
+    addRoute(std::move(route));
+}
+
+void FakeService::on(const QByteArray& method, const QString& path, Handler handler)
+{
+    Route route;
+    route.method = method;
+    route.path = path;
+    route.prefix = path.endsWith(QLatin1Char('*'));
+    route.handler = std::move(handler);
+    addRoute(std::move(route));
+}
+
+void FakeService::on(Matcher matches, Handler handler)
+{
+    Route route;
+    route.matches = std::move(matches);
+    route.handler = std::move(handler);
+    addRoute(std::move(route));
+}
+
+void FakeService::clearRoutes()
+{
+    m_routes.clear();
+}
+
+QList<FakeService::RecordedRequest> FakeService::requestsTo(const QByteArray& method,
+                                                            const QString& path) const
+{
+    QList<RecordedRequest> result;
+    for (const auto& request : m_requests) {
+        if (request.method == method && request.path == path) {
+            result.append(request);
+        }
+    }
+    return result;
+}
+
+int FakeService::count(const QByteArray& method, const QString& path) const
+{
+    return static_cast<int>(
+        std::count_if(m_requests.begin(), m_requests.end(), [&](const RecordedRequest& request) {
+            return request.method == method && request.path == path;
+        }));
+}
+
+void FakeService::clearRequests()
+{
+    m_requests.clear();
+}
+
+void FakeService::addRoute(Route route)
+{
+    if (!route.matches) {
+        std::erase_if(m_routes, [&](const Route& existing) {
+            return !existing.matches && existing.method == route.method &&
+                   existing.path == route.path;
+        });
+    }
+    m_routes.push_back(std::move(route));
+}
+
+FakeService::Route* FakeService::findRoute(const RecordedRequest& request)
+{
+    for (auto& route : m_routes) {
+        if (!route.matches && !route.prefix && route.method == request.method &&
+            route.path == request.path) {
+            return &route;
+        }
+    }
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (it->matches) {
+            if (it->matches(request)) {
+                return &*it;
+            }
+        } else if (it->prefix && it->method == request.method &&
+                   request.path.startsWith(it->path.chopped(1))) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+FakeService::Reply FakeService::resolve(const RecordedRequest& request)
+{
+    Route* route = findRoute(request);
+    if (!route) {
+        return Reply::bytes(
+            jsonError(404, QStringLiteral("No route for %1 %2")
+                               .arg(QString::fromLatin1(request.method), request.path)),
+            404, "application/json");
+    }
+    const int call = route->calls++;
+    if (route->handler) {
+        // A copy: the handler may script routes and so move the route it came from.
+        const Handler handler = route->handler;
+        return handler(request);
+    }
+    return route->replies.at(std::min<qsizetype>(call, route->replies.size() - 1));
+}
+
+FakeService::Connection* FakeService::connectionOf(QTcpSocket* socket)
+{
+    const auto it = m_connections.find(socket);
+    return it == m_connections.end() ? nullptr : it->second.get();
+}
+
+void FakeService::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        m_connections.emplace(socket, std::make_unique<Connection>());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
+    }
+}
+
+void FakeService::onReadyRead(QTcpSocket* socket)
+{
+    Connection* connection = connectionOf(socket);
+    if (!connection) {
+        return;
+    }
+    if (connection->fresh) {
+        // Peeked, not read: an upgraded connection must still hold its handshake.
+        const QByteArray peeked = socket->peek(kMaxHeadBytes);
+        const qsizetype end = peeked.indexOf("\r\n\r\n");
+        if (end < 0 && peeked.size() < kMaxHeadBytes) {
+            return;
+        }
+        connection->fresh = false;
+        Head head;
+        if (end >= 0 && parseHead(peeked, head) == Parse::done &&
+            hasToken(headerValue(head.headers, "Upgrade"), "websocket")) {
+            answerUpgrade(socket);
+            return;
+        }
+    }
+    connection->buffer += socket->readAll();
+    processBuffer(socket);
+}
+
+// WebSocket upgrades are not served: the request is recorded and refused with 501.
+void FakeService::answerUpgrade(QTcpSocket* socket)
+{
+    const QByteArray data = socket->readAll();
+    Head head;
+    if (parseHead(data, head) == Parse::done) {
+        RecordedRequest request = toRecorded(head, {});
+        m_requests.append(request);
+        QPointer<QTcpSocket> guard(socket);
+        Q_EMIT requestReceived(request);
+        if (!guard) {
+            return;
+        }
+    }
+    Reply reply = Reply::bytes(jsonError(501, QStringLiteral("Upgrade not supported")), 501,
+                               "application/json");
+    sendReply(socket, reply, false);
+}
+
+void FakeService::processBuffer(QTcpSocket* socket)
+{
+    Connection* connection = connectionOf(socket);
+    while (connection && !connection->busy && isOpen(socket)) {
+        Head head;
+        Parse state = parseHead(connection->buffer, head);
+        if (state == Parse::incomplete && connection->buffer.size() > kMaxHeadBytes) {
+            sendReply(socket, Reply::empty(431), false);
+            return;
+        }
+        if (state == Parse::incomplete) {
+            return;
+        }
+        QByteArray body;
+        qsizetype end = 0;
+        if (state == Parse::done) {
+            state = parseBody(connection->buffer, head, body, end);
+        }
+        if (state == Parse::bad) {
+            connection->buffer.clear();
+            sendReply(socket, Reply::empty(400), false);
+            return;
+        }
+        if (state == Parse::incomplete) {
+            if (!connection->continueSent &&
+                sameName(headerValue(head.headers, "Expect"), "100-continue")) {
+                connection->continueSent = true;
+                socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
+            return;
+        }
+        connection->buffer.remove(0, end);
+        connection->continueSent = false;
+        connection->busy = true;
+        const bool keepAlive = wantsKeepAlive(head);
+        dispatch(socket, toRecorded(std::move(head), std::move(body)), keepAlive);
+        connection = connectionOf(socket);
+    }
+}
+
+void FakeService::dispatch(QTcpSocket* socket, RecordedRequest request, bool keepAlive)
+{
+    m_requests.append(request);
+    QPointer<QTcpSocket> guard(socket);
+    Q_EMIT requestReceived(request);
+    if (!guard || !connectionOf(socket)) {
+        return;
+    }
+    const Reply reply = resolve(request);
+    const bool keep = keepAlive && reply.cut == Cut::none;
+    after(socket, reply.delay, [this, socket, reply, keep] { sendReply(socket, reply, keep); });
+}
+
+void FakeService::sendReply(QTcpSocket* socket, const Reply& reply, bool keepAlive)
+{
+    if (!isOpen(socket)) {
+        return;
+    }
+    if (reply.cut == Cut::beforeReply) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const QByteArray connectionValue = keepAlive ? "keep-alive" : "close";
+    if (!reply.chunks.isEmpty()) {
+        socket->write(
+            buildHead(reply, {{"Transfer-Encoding", "chunked"}, {"Connection", connectionValue}}));
+        socket->flush();
+        sendChunk(socket, reply, 0, keepAlive);
+        return;
+    }
+    const QByteArray body = bodyForbidden(reply.status) ? QByteArray() : reply.body;
+    QList<Header> framing{{"Connection", connectionValue}};
+    if (!bodyForbidden(reply.status)) {
+        // A cut body needs at least one byte still owed.
+        const qsizetype declared =
+            reply.cut == Cut::midBody ? std::max<qsizetype>(body.size(), 1) : body.size();
+        framing.prepend({"Content-Length", QByteArray::number(declared)});
+    }
+    if (reply.cut == Cut::midBody) {
+        socket->write(buildHead(reply, framing) + body.left(body.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(buildHead(reply, framing) + body);
+    finishReply(socket, keepAlive);
+}
+
+void FakeService::sendChunk(QTcpSocket* socket, const Reply& reply, int index, bool keepAlive)
+{
+    if (index == reply.chunks.size()) {
+        if (reply.cut == Cut::midBody) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write("0\r\n\r\n");
+        finishReply(socket, keepAlive);
+        return;
+    }
+    const Chunk& chunk = reply.chunks.at(index);
+    after(socket, chunk.delay, [this, socket, reply, index, keepAlive] {
+        if (!isOpen(socket)) {
+            return;
+        }
+        const QByteArray& data = reply.chunks.at(index).data;
+        // An empty chunk would read as the end of the body: only its delay is kept.
+        if (!data.isEmpty()) {
+            socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+            socket->flush();
+        }
+        sendChunk(socket, reply, index + 1, keepAlive);
+    });
+}
+
+void FakeService::finishReply(QTcpSocket* socket, bool keepAlive)
+{
+    if (!keepAlive) {
+        socket->disconnectFromHost();
+        return;
+    }
+    if (Connection* connection = connectionOf(socket)) {
+        connection->busy = false;
+    }
+    // Queued: the next pipelined request is answered from the event loop, not nested in this one.
+    QTimer::singleShot(0, socket, [this, socket] { processBuffer(socket); });
+}

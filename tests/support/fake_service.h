@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A real HTTP/1.1 server on 127.0.0.1, scripted per test: routes by method and path answer with
+// scripted replies (delays, chunked streams, cut connections) and every request is recorded.
+// Lives on the thread that created it; replies are produced by that thread's event loop.
+class FakeService final : public QObject {
+    Q_OBJECT
+public:
+    using Header = std::pair<QByteArray, QByteArray>;
+
+    // One request as it arrived.
+    struct RecordedRequest {
+        QByteArray method;
+        // As sent on the wire: still percent-encoded, without the query.
+        QString path;
+        // Built from the encoded query; read values with QUrl::FullyDecoded to decode them.
+        QUrlQuery query;
+        // In arrival order, names as sent.
+        QList<Header> headers;
+        // The body after removing any chunked transfer framing.
+        QByteArray body;
+
+        // First value of the header, name compared case-insensitively; empty when absent.
+        [[nodiscard]] QByteArray header(const QByteArray& name) const;
+        [[nodiscard]] bool hasHeader(const QByteArray& name) const;
+        // Parses the body; throws nlohmann::json::parse_error when it is not JSON.
+        [[nodiscard]] nlohmann::ordered_json json() const;
+    };
+
+    // One piece of a streamed body, written after waiting `delay` since the previous piece.
+    struct Chunk {
+        QByteArray data;
+        std::chrono::milliseconds delay{0};
+    };
+
+    enum class Cut {
+        none,
+        // Closes the connection without writing a byte. Qt's network access resends a request
+        // once when a reused connection closes before any reply, so such a route may be hit
+        // twice for one call.
+        beforeReply,
+        // Plain body: writes the head with the full Content-Length and half of the body, then
+        // closes. Streamed body: writes every chunk, then closes without the final chunk.
+        midBody,
+    };
+
+    struct Reply {
+        int status = 200;
+        // Written after the framing headers the server adds itself (Content-Length or
+        // Transfer-Encoding, and Connection); one named here replaces the server's own.
+        QList<Header> headers;
+        QByteArray body;
+        // Waited before the head is written.
+        std::chrono::milliseconds delay{0};
+        // Non-empty: the body is these chunks, sent with Transfer-Encoding: chunked; `body` is
+        // ignored. Chunk boundaries are kept as given, even inside a UTF-8 sequence.
+        QList<Chunk> chunks;
+        Cut cut = Cut::none;
+
+        [[nodiscard]] static Reply json(const nlohmann::ordered_json& body, int status = 200);
+        [[nodiscard]] static Reply
+        bytes(const QByteArray& body, int status = 200,
+              const QByteArray& contentType = "text/plain; charset=utf-8");
+        [[nodiscard]] static Reply empty(int status);
+        [[nodiscard]] static Reply
+        stream(const QList<Chunk>& chunks, int status = 200,
+               const QByteArray& contentType = "text/plain; charset=utf-8");
+        // Closes the connection without any reply.
+        [[nodiscard]] static Reply dropped();
+
+        Reply& withHeader(const QByteArray& name, const QByteArray& value);
+        Reply& withDelay(std::chrono::milliseconds wait);
+        Reply& withCut(Cut how);
+    };
+
+    using Handler = std::function<Reply(const RecordedRequest&)>;
+    using Matcher = std::function<bool(const RecordedRequest&)>;
+
+    explicit FakeService(QObject* parent = nullptr);
+    ~FakeService() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free port. False when the port cannot be bound.
+    [[nodiscard]] bool listen(quint16 port = 0);
+    // Stops listening and drops every open connection; routes and records stay.
+    void close();
+    [[nodiscard]] bool isListening() const;
+    [[nodiscard]] quint16 port() const;
+    // "http://127.0.0.1:<port>", no trailing slash.
+    [[nodiscard]] QString baseUrl() const;
+    // baseUrl() + path (path starts with '/', may carry a query).
+    [[nodiscard]] QUrl url(const QString& path) const;
+
+    // Routes. `path` matches the request path exactly, or by prefix when it ends with '*'
+    // ("/chats/*" matches "/chats/7/messages"). Scripting the same method and path again
+    // replaces the route and its call count. Exact routes win over patterns and predicates;
+    // among those, the latest one added wins. Method names are upper case ("GET").
+    void on(const QByteArray& method, const QString& path, const Reply& reply);
+    // The n-th call gets the n-th reply; the last one repeats.
+    void on(const QByteArray& method, const QString& path, const QList<Reply>& sequence);
+    // Called when the request has arrived; may script routes itself.
+    void on(const QByteArray& method, const QString& path, Handler handler);
+    void on(Matcher matches, Handler handler);
+    void clearRoutes();
+
+    [[nodiscard]] const QList<RecordedRequest>& requests() const { return m_requests; }
+    // Recorded requests whose method and path are exactly these (no pattern).
+    [[nodiscard]] QList<RecordedRequest> requestsTo(const QByteArray& method,
+                                                    const QString& path) const;
+    [[nodiscard]] int count(const QByteArray& method, const QString& path) const;
+    void clearRequests();
+
+Q_SIGNALS:
+    // Emitted after the request is recorded and before its route is looked up.
+    void requestReceived(const FakeService::RecordedRequest& request);
+
+private:
+    struct Route {
+        QByteArray method;
+        QString path;
+        bool prefix = false;
+        Matcher matches;
+        QList<Reply> replies;
+        Handler handler;
+        int calls = 0;
+    };
+    struct Connection;
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void processBuffer(QTcpSocket* socket);
+    void answerUpgrade(QTcpSocket* socket);
+    void dispatch(QTcpSocket* socket, RecordedRequest request, bool keepAlive);
+    [[nodiscard]] Reply resolve(const RecordedRequest& request);
+    [[nodiscard]] Route* findRoute(const RecordedRequest& request);
+    void addRoute(Route route);
+    void sendReply(QTcpSocket* socket, const Reply& reply, bool keepAlive);
+    void sendChunk(QTcpSocket* socket, const Reply& reply, int index, bool keepAlive);
+    void finishReply(QTcpSocket* socket, bool keepAlive);
+    [[nodiscard]] Connection* connectionOf(QTcpSocket* socket);
+
+    QTcpServer* m_server = nullptr;
+    std::vector<Route> m_routes;
+    QList<RecordedRequest> m_requests;
+    std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
+};
