@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One named box of keys and values, kept as one SQLite file "<name>.hive" in a folder. The file
+// runs in WAL mode, so a crash leaves either the old or the new value of a key. A box is used on
+// the thread that opened it. Operations on a box that is not open fail (false or nothing).
+class KeyValueBox final {
+public:
+    KeyValueBox() = default;
+    ~KeyValueBox();
+
+    KeyValueBox(const KeyValueBox&) = delete;
+    KeyValueBox& operator=(const KeyValueBox&) = delete;
+
+    // Opens (creating when missing) the box file in the folder, which must exist. A name is
+    // letters, digits and underscores only. Closes a box opened before. False on failure, with
+    // the reason in lastError().
+    bool open(const QString& folder, const QString& name);
+    void close();
+
+    [[nodiscard]] bool isOpen() const { return !m_connection.isEmpty(); }
+    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] QString filePath() const { return m_filePath; }
+    [[nodiscard]] QString lastError() const { return m_lastError; }
+
+    [[nodiscard]] std::optional<QByteArray> get(const QString& key);
+    // The value read as UTF-8 text.
+    [[nodiscard]] std::optional<QString> getString(const QString& key);
+    bool put(const QString& key, const QByteArray& value);
+    bool putString(const QString& key, const QString& value);
+    bool remove(const QString& key);
+    // In the order the keys were first put.
+    [[nodiscard]] QStringList keys();
+    bool clear();
+
+    [[nodiscard]] static QString fileNameFor(const QString& name);
+    [[nodiscard]] static bool isValidName(const QString& name);
+
+private:
+    bool fail(const QString& what, const QString& reason);
+
+    QString m_connection;
+    QString m_name;
+    QString m_filePath;
+    QString m_lastError;
+};

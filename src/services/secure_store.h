@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+// A failure of the credential store. The message never carries a stored value.
+class SecureStoreError final : public std::exception {
+public:
+    explicit SecureStoreError(QString message);
+
+    [[nodiscard]] const char* what() const noexcept override;
+    [[nodiscard]] const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// Secrets of the session (tokens, the user id), kept by the operating system's credential
+// service. Every operation is asynchronous and fails with SecureStoreError. No backend ever
+// falls back to a plaintext file.
+class SecureStore {
+public:
+    virtual ~SecureStore();
+
+    // Nothing when the key holds no value.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<void> write(QString key, QString value) = 0;
+    // Removing a missing key succeeds.
+    virtual QCoro::Task<void> remove(QString key) = 0;
+    // Removes every entry of this application, and only those.
+    virtual QCoro::Task<void> removeAll() = 0;
+
+    // The process-wide store: the one installed last, or a KeychainSecureStore made on first use.
+    [[nodiscard]] static SecureStore& instance();
+    // Replaces the process-wide store (tests install a MemorySecureStore). Operations still
+    // running on the old store must have finished.
+    static void setInstance(std::unique_ptr<SecureStore> store);
+
+protected:
+    SecureStore() = default;
+    SecureStore(const SecureStore&) = delete;
+    SecureStore& operator=(const SecureStore&) = delete;
+};

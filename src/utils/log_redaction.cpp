@@ -1,0 +1,122 @@
+#include "utils/log_redaction.h"
+
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr int kMaxDepth = 8;
+
+const QString kMask = QStringLiteral("***");
+
+// The start of a name-value pair, captured as group 1: not inside a word, an optional quote,
+// the sensitive name, an optional quote, ":" or "=" with optional white space around it.
+QString pairPrefix() {
+    QStringList fragments;
+    for (const auto& fragment : sensitiveNameFragments()) {
+        fragments.append(QRegularExpression::escape(fragment));
+    }
+    QStringList exact;
+    for (const auto& name : sensitiveExactNames()) {
+        exact.append(QRegularExpression::escape(name));
+    }
+    return QStringLiteral("((?<![A-Za-z0-9_])['\"]?(?:[A-Za-z0-9_]*(?:") +
+           fragments.join(QLatin1Char('|')) + QStringLiteral(")[A-Za-z0-9_]*|") +
+           exact.join(QLatin1Char('|')) + QStringLiteral(")['\"]?\\s*[:=]\\s*)");
+}
+
+const QRegularExpression& quotedValuePattern() {
+    // Group 2 is the opening quote; a backslash takes the character after it along.
+    static const QRegularExpression pattern(
+        pairPrefix() + QStringLiteral("(['\"])(?:\\\\.|(?!\\2).)*\\2"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return pattern;
+}
+
+const QRegularExpression& bareValuePattern() {
+    static const QRegularExpression pattern(pairPrefix() + QStringLiteral("[^,}\\]\\n]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString renderMasked(const nlohmann::ordered_json& value, int depth) {
+    if (depth > kMaxDepth) {
+        return QStringLiteral("...");
+    }
+    if (value.is_object()) {
+        QStringList entries;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const auto name = QString::fromStdString(it.key());
+            entries.append(name + QStringLiteral(": ") +
+                           (isSensitiveName(name) ? kMask : renderMasked(it.value(), depth + 1)));
+        }
+        return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    if (value.is_array()) {
+        QStringList items;
+        for (const auto& item : value) {
+            items.append(renderMasked(item, depth + 1));
+        }
+        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.is_string()) {
+        return redactSensitive(QString::fromStdString(value.get<std::string>()));
+    }
+    // Numbers, booleans and null in their plain form ("5", "5.0", "true", "null").
+    return QString::fromStdString(value.dump());
+}
+
+} // namespace
+
+const QStringList& sensitiveNameFragments() {
+    static const QStringList fragments = {
+        QStringLiteral("password"),        QStringLiteral("passphrase"),
+        QStringLiteral("token"),           QStringLiteral("secret"),
+        QStringLiteral("credential"),      QStringLiteral("apikey"),
+        QStringLiteral("api_key"),         QStringLiteral("privatekey"),
+        QStringLiteral("private_key"),     QStringLiteral("signingkey"),
+        QStringLiteral("signing_key"),     QStringLiteral("jsonkey"),
+        QStringLiteral("json_key"),        QStringLiteral("authorization"),
+        QStringLiteral("verificationkey"), QStringLiteral("statekey"),
+    };
+    return fragments;
+}
+
+const QStringList& sensitiveExactNames() {
+    static const QStringList names = {QStringLiteral("code"), QStringLiteral("otp")};
+    return names;
+}
+
+bool isSensitiveName(const QString& name) {
+    for (const auto& exact : sensitiveExactNames()) {
+        if (name.compare(exact, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    for (const auto& fragment : sensitiveNameFragments()) {
+        if (name.contains(fragment, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString redactSensitive(const QString& text) {
+    if (text.isEmpty()) {
+        return text;
+    }
+    // The quoted pass first, so that a quoted value holding "," or "}" is masked whole; the bare
+    // pass then also turns its "***" into a bare ***.
+    auto result = text;
+    result.replace(quotedValuePattern(), QStringLiteral("\\1\"***\""));
+    result.replace(bareValuePattern(), QStringLiteral("\\1***"));
+    return result;
+}
+
+QString redactData(const nlohmann::ordered_json& value) {
+    if (value.is_null()) {
+        return {};
+    }
+    return renderMasked(value, 0);
+}

@@ -1,0 +1,161 @@
+#include "support/test_registry.h"
+
+#include "services/key_value_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKeyValueBox final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void valuesSurviveReopen() {
+        const auto folder = freshFolder();
+        const QByteArray binary("\x00\x01\xff{}", 5);
+        {
+            KeyValueBox box;
+            QVERIFY2(box.open(folder, QStringLiteral("widget_cache")), qPrintable(box.lastError()));
+            QVERIFY(box.putString(QStringLiteral("b"), QStringLiteral("første")));
+            QVERIFY(box.put(QStringLiteral("a"), binary));
+            QVERIFY(box.put(QStringLiteral("empty"), QByteArray()));
+            QVERIFY(box.putString(QStringLiteral("b"), QStringLiteral("second")));
+            QVERIFY(box.remove(QStringLiteral("gone")));
+            // Write-ahead log: a crash keeps either the old or the new value.
+            QVERIFY(QFileInfo::exists(box.filePath() + QStringLiteral("-wal")));
+        }
+        QVERIFY(QFileInfo(folder + QStringLiteral("/widget_cache.hive")).isFile());
+
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
+        QCOMPARE(box.getString(QStringLiteral("b")),
+                 std::optional<QString>(QStringLiteral("second")));
+        QCOMPARE(box.get(QStringLiteral("a")), std::optional<QByteArray>(binary));
+        QCOMPARE(box.get(QStringLiteral("empty")), std::optional<QByteArray>(QByteArray("")));
+        QCOMPARE(box.get(QStringLiteral("missing")), std::nullopt);
+        // An overwrite keeps the key's first place.
+        QCOMPARE(box.keys(),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("empty")}));
+    }
+
+    void clearEmptiesTheBoxOnDisk() {
+        const auto folder = freshFolder();
+        {
+            KeyValueBox box;
+            QVERIFY(box.open(folder, QStringLiteral("dismissed_widgets")));
+            QVERIFY(box.putString(QStringLiteral("x"), QStringLiteral("1")));
+            QVERIFY(box.putString(QStringLiteral("y"), QStringLiteral("2")));
+            QVERIFY(box.remove(QStringLiteral("x")));
+            QCOMPARE(box.keys(), QStringList{QStringLiteral("y")});
+            QVERIFY(box.clear());
+            QCOMPARE(box.keys(), QStringList{});
+            box.close();
+            QVERIFY(!box.isOpen());
+        }
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("dismissed_widgets")));
+        QCOMPARE(box.keys(), QStringList{});
+        QVERIFY(box.putString(QStringLiteral("z"), QStringLiteral("3")));
+        QCOMPARE(box.getString(QStringLiteral("z")), std::optional<QString>(QStringLiteral("3")));
+    }
+
+    void manyKeys() {
+        const auto folder = freshFolder();
+        constexpr int kKeys = 500;
+        QStringList expected;
+        {
+            KeyValueBox box;
+            QVERIFY(box.open(folder, QStringLiteral("desktop_context_buffer")));
+            for (int i = 0; i < kKeys; ++i) {
+                const auto key = QStringLiteral("key-%1").arg(i);
+                expected.append(key);
+                QVERIFY(box.putString(key, QString(i % 50 + 1, QLatin1Char('v'))));
+            }
+        }
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("desktop_context_buffer")));
+        QCOMPARE(box.keys(), expected);
+        QCOMPARE(box.getString(QStringLiteral("key-499")),
+                 std::optional<QString>(QString(499 % 50 + 1, QLatin1Char('v'))));
+    }
+
+    void keysAreDataNotSql() {
+        const auto folder = freshFolder();
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
+        const auto hostile = QStringLiteral("x'); DROP TABLE entries; --");
+        QVERIFY(box.putString(hostile, QStringLiteral("still a value")));
+        QVERIFY(box.putString(QStringLiteral("other"), QStringLiteral("kept")));
+        QCOMPARE(box.getString(hostile), std::optional<QString>(QStringLiteral("still a value")));
+        QCOMPARE(box.keys(), (QStringList{hostile, QStringLiteral("other")}));
+        QVERIFY(box.remove(QStringLiteral("' OR '1'='1")));
+        QCOMPARE(box.getString(QStringLiteral("other")),
+                 std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    void boxesAreIndependent() {
+        const auto folder = freshFolder();
+        KeyValueBox first;
+        KeyValueBox sameFileAgain;
+        KeyValueBox other;
+        QVERIFY(first.open(folder, QStringLiteral("widget_cache")));
+        QVERIFY(sameFileAgain.open(folder, QStringLiteral("widget_cache")));
+        QVERIFY(other.open(folder, QStringLiteral("dismissed_widgets")));
+        QVERIFY(first.putString(QStringLiteral("k"), QStringLiteral("cache")));
+        QVERIFY(other.putString(QStringLiteral("k"), QStringLiteral("dismissed")));
+        QCOMPARE(sameFileAgain.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("cache")));
+        first.close();
+        QCOMPARE(other.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("dismissed")));
+        QCOMPARE(sameFileAgain.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("cache")));
+    }
+
+    void refusesNamesThatLeaveTheFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("../escaped");
+        QTest::newRow("sub folder") << QStringLiteral("a/b");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/abs");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("extension") << QStringLiteral("box.hive");
+    }
+
+    void refusesNamesThatLeaveTheFolder() {
+        QFETCH(QString, name);
+        const auto folder = freshFolder();
+        KeyValueBox box;
+        QVERIFY(!box.open(folder, name));
+        QVERIFY(!box.isOpen());
+        QVERIFY(!box.lastError().isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.hive")}, QDir::Files),
+                 QStringList{});
+    }
+
+    void failsWithoutFolderOrWhenClosed() {
+        KeyValueBox box;
+        QVERIFY(!box.open(m_dir.filePath(QStringLiteral("missing-folder")),
+                          QStringLiteral("widget_cache")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing-folder"))));
+        QVERIFY(!box.putString(QStringLiteral("k"), QStringLiteral("v")));
+        QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
+        QCOMPARE(box.keys(), QStringList{});
+        QVERIFY(!box.clear());
+    }
+
+private:
+    QString freshFolder() {
+        const auto path = m_dir.filePath(QStringLiteral("f%1").arg(++m_folders));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    int m_folders = 0;
+};
+
+KELD_TEST(TestKeyValueBox);
+#include "tst_key_value_box.moc"

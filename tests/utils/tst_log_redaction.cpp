@@ -1,0 +1,144 @@
+#include "support/test_registry.h"
+
+#include "utils/log_redaction.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// Structures `levels` deep, the leaf text counted as the last level:
+// {"l1": {"l2": ... {"l<levels - 1>": "leaf"}}} and [[ ... ["leaf"]]].
+ordered_json nestedMaps(int levels) {
+    ordered_json value = "leaf";
+    for (int level = levels - 1; level >= 1; --level) {
+        ordered_json map = ordered_json::object();
+        map["l" + std::to_string(level)] = value;
+        value = map;
+    }
+    return value;
+}
+
+ordered_json nestedLists(int levels) {
+    ordered_json value = "leaf";
+    for (int level = 1; level < levels; ++level) {
+        value = ordered_json::array({value});
+    }
+    return value;
+}
+
+} // namespace
+
+class TestLogRedaction final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void redactSensitive_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("token mentioned without a value")
+            << QStringLiteral("the token expired, please sign in")
+            << QStringLiteral("the token expired, please sign in");
+        QTest::newRow("quoted value with comma and brace masked whole")
+            << QStringLiteral(R"({"password":"a,b}c","user":"bob"})")
+            << QStringLiteral(R"({"password":***,"user":"bob"})");
+        QTest::newRow("escaped quote inside the value")
+            << QStringLiteral(R"({"client_secret": "x\"y, z", "n": 1})")
+            << QStringLiteral(R"({"client_secret": ***, "n": 1})");
+        QTest::newRow("single quotes")
+            << QStringLiteral("{'api_key': 'k,1'}") << QStringLiteral("{'api_key': ***}");
+        QTest::newRow("query string masked to the next comma")
+            << QStringLiteral("GET https://x.test/cb?code=abc&state=xyz&next=%2F, done")
+            << QStringLiteral("GET https://x.test/cb?code=***, done");
+        QTest::newRow("bare value ends at closing bracket")
+            << QStringLiteral("[otp=123456]") << QStringLiteral("[otp=***]");
+        QTest::newRow("bare value ends at line end")
+            << QStringLiteral("refresh_token=abc.def\nnext line")
+            << QStringLiteral("refresh_token=***\nnext line");
+        QTest::newRow("several pairs")
+            << QStringLiteral("password=hunter2, accessToken: t1, keep=1")
+            << QStringLiteral("password=***, accessToken: ***, keep=1");
+        QTest::newRow("case ignored")
+            << QStringLiteral("Authorization: Bearer abc") << QStringLiteral("Authorization: ***");
+        QTest::newRow("exact name Code masked")
+            << QStringLiteral("Code: 4711") << QStringLiteral("Code: ***");
+        QTest::newRow("error_code not masked") << QStringLiteral(R"({"error_code": "E42"})")
+                                               << QStringLiteral(R"({"error_code": "E42"})");
+        QTest::newRow("exact name inside a word not masked")
+            << QStringLiteral("barcode=123, xotp: 5") << QStringLiteral("barcode=123, xotp: 5");
+        QTest::newRow("fragment inside a longer name")
+            << QStringLiteral("myTokenValue = 9") << QStringLiteral("myTokenValue = ***");
+        QTest::newRow("verification key") << QStringLiteral(R"({"verificationKey":"vk"})")
+                                          << QStringLiteral(R"({"verificationKey":***})");
+        QTest::newRow("state key")
+            << QStringLiteral("stateKey=s1&x=2") << QStringLiteral("stateKey=***");
+        QTest::newRow("signing and json keys") << QStringLiteral("signing_key: a, jsonKey: b")
+                                               << QStringLiteral("signing_key: ***, jsonKey: ***");
+    }
+
+    void redactSensitive() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::redactSensitive(text), expected);
+    }
+
+    void redactData_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("absent value") << QStringLiteral("null") << QString();
+        QTest::newRow("refresh_token member")
+            << QStringLiteral(R"({"refresh_token":"r1","user":"bob"})")
+            << QStringLiteral("{refresh_token: ***, user: bob}");
+        QTest::newRow("error code kept, Code masked")
+            << QStringLiteral(R"({"error_code":"E1","Code":"123456","otp":7})")
+            << QStringLiteral("{error_code: E1, Code: ***, otp: ***}");
+        QTest::newRow("sensitive member with a map value")
+            << QStringLiteral(R"({"credentials":{"user":"u","pw":"p"},"ok":true})")
+            << QStringLiteral("{credentials: ***, ok: true}");
+        QTest::newRow("key order kept")
+            << QStringLiteral(R"({"b":1,"a":2})") << QStringLiteral("{b: 1, a: 2}");
+        QTest::newRow("list of plain values") << QStringLiteral(R"([1, 2.5, 5.0, true, null, "x"])")
+                                              << QStringLiteral("[1, 2.5, 5.0, true, null, x]");
+        QTest::newRow("texts inside are redacted")
+            << QStringLiteral(R"({"note":"retry with token=abc","items":["password: p"]})")
+            << QStringLiteral("{note: retry with token=***, items: [password: ***]}");
+        QTest::newRow("empty containers")
+            << QStringLiteral(R"({"m":{},"l":[]})") << QStringLiteral("{m: {}, l: []}");
+        QTest::newRow("top-level text")
+            << QStringLiteral(R"("secret=s")") << QStringLiteral("secret=***");
+    }
+
+    void redactData() {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QCOMPARE(::redactData(ordered_json::parse(json.toStdString())), expected);
+    }
+
+    void deepNestingIsCut_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("maps 9 levels shown whole")
+            << 0 << 9 << QStringLiteral("{l1: {l2: {l3: {l4: {l5: {l6: {l7: {l8: leaf}}}}}}}}");
+        QTest::newRow("maps 10 levels: tenth shows ...")
+            << 0 << 10
+            << QStringLiteral("{l1: {l2: {l3: {l4: {l5: {l6: {l7: {l8: {l9: ...}}}}}}}}}");
+        QTest::newRow("lists 10 levels: tenth shows ...")
+            << 1 << 10 << QStringLiteral("[[[[[[[[[...]]]]]]]]]");
+    }
+
+    void deepNestingIsCut() {
+        QFETCH(int, kind);
+        QFETCH(int, levels);
+        QFETCH(QString, expected);
+        QCOMPARE(::redactData(kind == 0 ? nestedMaps(levels) : nestedLists(levels)), expected);
+    }
+};
+
+KELD_TEST(TestLogRedaction);
+#include "tst_log_redaction.moc"
