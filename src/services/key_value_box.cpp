@@ -17,27 +17,32 @@ namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
-QString nextConnectionName(const QString& name) {
+QString nextConnectionName(const QString& name)
+{
     static std::atomic<quint64> counter{0};
     return QStringLiteral("keld-box-%1-%2").arg(name).arg(++counter);
 }
 
 } // namespace
 
-KeyValueBox::~KeyValueBox() {
+KeyValueBox::~KeyValueBox()
+{
     close();
 }
 
-QString KeyValueBox::fileNameFor(const QString& name) {
+QString KeyValueBox::fileNameFor(const QString& name)
+{
     return name + QStringLiteral(".hive");
 }
 
-bool KeyValueBox::isValidName(const QString& name) {
+bool KeyValueBox::isValidName(const QString& name)
+{
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]+$"));
     return pattern.match(name).hasMatch();
 }
 
-bool KeyValueBox::open(const QString& folder, const QString& name) {
+bool KeyValueBox::open(const QString& folder, const QString& name)
+{
     close();
     m_lastError.clear();
     if (!isValidName(name)) {
@@ -60,10 +65,14 @@ bool KeyValueBox::open(const QString& folder, const QString& name) {
         } else {
             QSqlQuery query(db);
             // journal_mode answers with the mode in force; anything but "wal" means the file
-            // could not switch (a read-only folder, say).
+            // could not switch (a read-only folder, say). With WAL, synchronous=NORMAL still
+            // never corrupts the file (a power cut may lose the last commits) and commits do not
+            // wait for a disk flush.
             if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
                 query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
                 error = QStringLiteral("WAL mode refused: ") + query.lastError().text();
+            } else if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+                error = query.lastError().text();
             } else if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
                                                   "key TEXT PRIMARY KEY NOT NULL, "
                                                   "value BLOB NOT NULL)"))) {
@@ -84,7 +93,8 @@ bool KeyValueBox::open(const QString& folder, const QString& name) {
     return true;
 }
 
-void KeyValueBox::close() {
+void KeyValueBox::close()
+{
     if (m_connection.isEmpty()) {
         return;
     }
@@ -99,7 +109,8 @@ void KeyValueBox::close() {
     m_filePath.clear();
 }
 
-std::optional<QByteArray> KeyValueBox::get(const QString& key) {
+std::optional<QByteArray> KeyValueBox::get(const QString& key)
+{
     if (!isOpen()) {
         fail(QStringLiteral("get"), QStringLiteral("box not open"));
         return std::nullopt;
@@ -117,7 +128,8 @@ std::optional<QByteArray> KeyValueBox::get(const QString& key) {
     return query.value(0).toByteArray();
 }
 
-std::optional<QString> KeyValueBox::getString(const QString& key) {
+std::optional<QString> KeyValueBox::getString(const QString& key)
+{
     const auto value = get(key);
     if (!value) {
         return std::nullopt;
@@ -125,7 +137,8 @@ std::optional<QString> KeyValueBox::getString(const QString& key) {
     return QString::fromUtf8(*value);
 }
 
-bool KeyValueBox::put(const QString& key, const QByteArray& value) {
+bool KeyValueBox::put(const QString& key, const QByteArray& value)
+{
     if (!isOpen()) {
         return fail(QStringLiteral("put"), QStringLiteral("box not open"));
     }
@@ -142,11 +155,13 @@ bool KeyValueBox::put(const QString& key, const QByteArray& value) {
     return true;
 }
 
-bool KeyValueBox::putString(const QString& key, const QString& value) {
+bool KeyValueBox::putString(const QString& key, const QString& value)
+{
     return put(key, value.toUtf8());
 }
 
-bool KeyValueBox::remove(const QString& key) {
+bool KeyValueBox::remove(const QString& key)
+{
     if (!isOpen()) {
         return fail(QStringLiteral("remove"), QStringLiteral("box not open"));
     }
@@ -159,7 +174,8 @@ bool KeyValueBox::remove(const QString& key) {
     return true;
 }
 
-QStringList KeyValueBox::keys() {
+QStringList KeyValueBox::keys()
+{
     QStringList result;
     if (!isOpen()) {
         fail(QStringLiteral("keys"), QStringLiteral("box not open"));
@@ -177,7 +193,8 @@ QStringList KeyValueBox::keys() {
     return result;
 }
 
-bool KeyValueBox::clear() {
+bool KeyValueBox::clear()
+{
     if (!isOpen()) {
         return fail(QStringLiteral("clear"), QStringLiteral("box not open"));
     }
@@ -188,7 +205,8 @@ bool KeyValueBox::clear() {
     return true;
 }
 
-bool KeyValueBox::fail(const QString& what, const QString& reason) {
+bool KeyValueBox::fail(const QString& what, const QString& reason)
+{
     m_lastError = reason;
     const auto box = m_name.isEmpty() ? QString() : QStringLiteral(" of ") + m_name;
     consolePrint(lcStore(), QStringLiteral("[KeyValueBox] ") + what + box +
