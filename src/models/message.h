@@ -2,11 +2,14 @@
 
 #include "models/api_enums.h"
 #include "models/attachment.h"
+#include "models/bound_artifact.h"
 #include "models/json_object.h"
+#include "models/thinking_round.h"
 #include "utils/timestamp.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -76,6 +79,44 @@ public:
     // The metadata "role" when it is text; otherwise "user" for Outbound and "assistant" for
     // Inbound, the same correspondence the reader uses for a top-level "role".
     [[nodiscard]] QString role() const;
+
+    // Readings of the metadata for the transcript. They never change the message and never
+    // fail: an entry of an unexpected kind gives the empty answer, list elements that are not
+    // objects are skipped.
+
+    // From "thinkingSegments" (sorted by round index; a segment without a numeric "roundIndex"
+    // takes the number of rounds before it), else one round 0 from reasoningSteps() and a
+    // non-blank reasoning(), else none.
+    [[nodiscard]] QList<ThinkingRound> thinkingRounds() const;
+    // The step objects of "thinkingSegments" whose "message" is text, else those of
+    // "reasoningSteps", else {"message", "icon"} made from the "tool" of each "toolCalls" entry.
+    [[nodiscard]] QList<JsonObject> reasoningSteps() const;
+    // "thinkingDuration" in milliseconds, a fraction rounded half away from zero.
+    [[nodiscard]] std::optional<qint64> thinkingDuration() const;
+    // "Thought for 59s", "Thought for 2m", "Thought for 1m 5s".
+    [[nodiscard]] std::optional<QString> thinkingDurationLabel() const;
+    // The non-blank texts of "suggestedPrompts", untrimmed.
+    [[nodiscard]] QStringList suggestedPrompts() const;
+    [[nodiscard]] QList<JsonObject> toolProgressSources() const;
+    // The "artifacts" objects that read as bound artifacts; one that does not read is skipped
+    // (and logged).
+    [[nodiscard]] QList<BoundArtifact> artifacts() const;
+    // messageType or the metadata "type" is "progress".
+    [[nodiscard]] bool isProgress() const;
+    // An interrupt whose "interruptStatus" is absent or "PENDING".
+    [[nodiscard]] bool isPendingInterrupt() const;
+    // The objects of "items": the items of a multi-item approval.
+    [[nodiscard]] QList<JsonObject> multiItemHitlItems() const;
+    // An interrupt with at least one item.
+    [[nodiscard]] bool isMultiItemInterrupt() const;
+    [[nodiscard]] std::optional<JsonObject> multiItemMandateContext() const;
+    [[nodiscard]] std::optional<QString> multiItemHeader() const;
+
+    // "search_news_articles" reads "Search news articles".
+    [[nodiscard]] static QString humanizeToolName(const QString& toolName);
+    // The icon key of a tool by the first word its lower-cased name contains ("search", "news",
+    // "social", "calendar", "contact", "task", "post", "analytics"); "settings" otherwise.
+    [[nodiscard]] static QString iconForTool(const QString& toolName);
 
     [[nodiscard]] const QString& id() const { return m_f.id; }
     [[nodiscard]] const QString& conversationId() const { return m_f.conversationId; }
