@@ -1,0 +1,29 @@
+#include "models/project_proposal_payload_v1.h"
+
+#include "utils/json_read.h"
+#include "utils/json_read_payload.h"
+
+#include <nlohmann/json.hpp>
+
+std::optional<ProjectProposalPayloadV1>
+ProjectProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
+{
+    using namespace JsonRead;
+    std::optional<ProjectProposalSpec> spec;
+    if (const auto* specJson = lenientObject(json, "spec")) {
+        readNested("spec", [&] { spec = ProjectProposalSpec::fromJson(*specJson); });
+    }
+    auto proposalIndexId = optionalText(json, "proposalIndexId");
+    if (!spec || !proposalIndexId) {
+        return std::nullopt;
+    }
+    Fields fields{.spec = std::move(*spec), .proposalIndexId = std::move(*proposalIndexId)};
+    PayloadRead::forEachObject(json, "ambiguities", [&](const Json& element) {
+        if (auto ambiguity = ProjectProposalAmbiguity::fromJson(element)) {
+            fields.ambiguities.append(std::move(*ambiguity));
+        }
+    });
+    fields.disposition = optionalText(json, "disposition");
+    fields.reasoning = optionalText(json, "reasoning");
+    return ProjectProposalPayloadV1(std::move(fields));
+}
