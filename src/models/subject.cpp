@@ -1,0 +1,38 @@
+#include "models/subject.h"
+
+#include "utils/json_read.h"
+#include "utils/json_read_text_forms.h"
+
+#include <nlohmann/json.hpp>
+
+Subject Subject::fromJson(const nlohmann::ordered_json& json)
+{
+    using namespace JsonRead;
+    requireObject(json);
+    const Json* metadata = strictObject(json, "metadata");
+    return Subject({
+        .id = anyAsText(json, "id").value_or(QString()),
+        .name = strictText(json, "name"),
+        .category = strictText(json, "category", QStringLiteral("OTHER")),
+        .canonicalId = optionalText(json, "canonicalId"),
+        .metadata = metadata ? std::make_shared<const Json>(*metadata) : nullptr,
+        .aliases = lenientTextFormList(json, "aliases"),
+    });
+}
+
+nlohmann::ordered_json Subject::toJson() const
+{
+    using Json = nlohmann::ordered_json;
+    auto json = Json::object();
+    json["id"] = JsonWrite::text(m_f.id);
+    json["name"] = JsonWrite::text(m_f.name);
+    json["category"] = JsonWrite::text(m_f.category);
+    json["canonicalId"] = JsonWrite::text(m_f.canonicalId);
+    json["metadata"] = m_f.metadata ? *m_f.metadata : Json();
+    auto aliases = Json::array();
+    for (const QString& alias : m_f.aliases) {
+        aliases.push_back(JsonWrite::text(alias));
+    }
+    json["aliases"] = std::move(aliases);
+    return json;
+}
