@@ -1,0 +1,16 @@
+#include "models/project_context_file.h"
+
+#include "utils/json_read.h"
+#include "utils/json_read_lenient.h"
+
+#include <nlohmann/json.hpp>
+
+ProjectContextFile ProjectContextFile::fromJson(const nlohmann::ordered_json& json)
+{
+    using namespace JsonRead;
+    requireObject(json);
+    (void)optionalText(json, "url");
+    (void)optionalText(json, "mimeType");
+    (void)JsonReadLenient::truncatedNumber(json, "sizeBytes");
+    return ProjectContextFile(optionalText(json, "name").value_or(QStringLiteral("Unnamed file")));
+}
