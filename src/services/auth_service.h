@@ -1,21 +1,91 @@
 #pragma once
 
+#include "models/session_context.h"
+#include "models/user.h"
+#include "services/auth_outcome.h"
+
 #include <QObject>
+#include <QString>
 
 #include <qcorotask.h>
 
-// The session service. Start-up stand-in: holds no user yet; sign-in, the stored session and the
-// session context arrive with the authentication work.
+#include <optional>
+
+class AiConsentStatus;
+
+// The one session service: the signed-in user and the cached session context, the tokens in
+// the secure store and the user record in the preferences. Reached through
+// ServiceLocator::authService(). UI thread only. No log or debug line it writes ever holds a
+// token, a password or a code.
 class AuthService final : public QObject {
     Q_OBJECT
 public:
     explicit AuthService(QObject* parent = nullptr);
+    ~AuthService() override;
 
-    // Restores the stored session; never fails its caller.
+    // Restores the stored session; runs its body once and never fails.
     QCoro::Task<void> initialize();
+    [[nodiscard]] bool isInitialized() const { return m_isInitialized; }
 
-    [[nodiscard]] bool hasCurrentUser() const { return m_hasUser; }
+    [[nodiscard]] const std::optional<User>& currentUser() const { return m_currentUser; }
+    [[nodiscard]] bool hasCurrentUser() const { return m_currentUser.has_value(); }
+    [[nodiscard]] const std::optional<SessionContext>& sessionContext() const
+    {
+        return m_sessionContext;
+    }
+    [[nodiscard]] const std::optional<QString>& pendingStateKey() const
+    {
+        return m_pendingStateKey;
+    }
+
+    // Stored session.
+    [[nodiscard]] QCoro::Task<bool> isAccessTokenExpired();
+    [[nodiscard]] QCoro::Task<bool> refreshTokens();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> getAccessToken();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> getRefreshToken();
+    // Fails with the store's error.
+    [[nodiscard]] QCoro::Task<void> storeTokenPair(QString accessToken, qint64 expiresInSeconds,
+                                                   QString refreshToken);
+    [[nodiscard]] QCoro::Task<void> clearTokens();
+    [[nodiscard]] QCoro::Task<bool> tryAutoLogin();
+    [[nodiscard]] QCoro::Task<std::optional<User>> fetchUserProfile();
+    [[nodiscard]] QCoro::Task<std::optional<SessionContext>>
+    fetchSessionContextWithRetry(int maxRetries = 3);
+    [[nodiscard]] QCoro::Task<std::optional<SessionContext>> fetchSessionContext();
+    void applyAiConsent(const AiConsentStatus& consent);
+    void clearCachedSessionContext();
+
+    // Sign-in, account and sign-out operations.
+    // Fails with the client's error (DioException) or a reading error.
+    [[nodiscard]] QCoro::Task<User> signInWithEmail(QString email, QString password);
+    // Throws AccountNotProvisionedException or UserCanceledSignInException; else a flag.
+    [[nodiscard]] QCoro::Task<bool> signInWithProvider(QString provider);
+    [[nodiscard]] QCoro::Task<AuthOutcome> initiateEmailVerification(QString email,
+                                                                     QString stateKey);
+    [[nodiscard]] QCoro::Task<bool> verifyOTPAndCreateAccount(QString code, QString stateKey,
+                                                              QString verificationKey);
+    [[nodiscard]] QCoro::Task<AuthOutcome> requestPasswordReset(QString email);
+    [[nodiscard]] QCoro::Task<AuthOutcome> resetPassword(QString email, QString newPassword,
+                                                         QString resetCode);
+    [[nodiscard]] QCoro::Task<bool> changePassword(QString currentPassword, QString newPassword);
+    [[nodiscard]] QCoro::Task<void> requestAccountDeletion();
+    [[nodiscard]] QCoro::Task<void> confirmAccountDeletion(QString code);
+    [[nodiscard]] QCoro::Task<void> revokeAppleToken();
+    // Never fails.
+    [[nodiscard]] QCoro::Task<void> signOut(QString reason);
+
+Q_SIGNALS:
+    // The signed-in user or the cached session context changed.
+    void sessionChanged();
 
 private:
-    bool m_hasUser = false;
+    [[nodiscard]] QCoro::Task<bool> hasValidToken();
+    [[nodiscard]] QCoro::Task<void> saveToStorage(User user);
+    void clearStorage();
+    void validateOrClearDelegationContext();
+
+    std::optional<User> m_currentUser;
+    std::optional<SessionContext> m_sessionContext;
+    std::optional<QString> m_pendingStateKey;
+    bool m_isInitialized = false;
 };

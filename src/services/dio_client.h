@@ -1,13 +1,69 @@
 #pragma once
 
+#include "services/http_request.h"
+#include "services/http_response.h"
+
+#include <QString>
+
 #include <qcorotask.h>
 
-// The one HTTP client of the program. Placeholder for start-up: the request chain, token
-// refresh and error hook arrive with the network work.
+#include <memory>
+
+class QNetworkAccessManager;
+
+// The four hosts of the service.
+enum class MicroserviceHost { api, auth, ai, sm };
+
+// The one HTTP client of the program. Every request to the four hosts goes through request():
+// it is logged, signed with the bearer token and the delegation headers, and every failure
+// passes the error hook (toasts, token refresh and resend, forced sign-out) before it reaches
+// the caller as a DioException. Process-wide, UI thread only.
 class DioClient final {
 public:
-    DioClient() = delete;
+    // Relative paths resolve against this host.
+    static constexpr MicroserviceHost defaultHost = MicroserviceHost::api;
 
+    [[nodiscard]] static DioClient& instance();
+
+    // Configures the client once; later calls do nothing.
     static QCoro::Task<void> init();
     [[nodiscard]] static bool isInitialized();
+
+    // The text to request: an absolute address (http, https, ws, wss in any case) unchanged;
+    // otherwise the path with a leading "/", alone for the default host (the client's base
+    // address completes it) or after the host's base address.
+    [[nodiscard]] static QString url(const QString& path, MicroserviceHost host = defaultHost);
+    [[nodiscard]] static QString baseUrlFor(MicroserviceHost host);
+
+    // Sends the request through the hooks. Answers a reply with a status in 200..299 (or the
+    // reply of the resend after a refresh); throws DioException otherwise.
+    [[nodiscard]] QCoro::Task<HttpResponse> request(HttpRequest request);
+
+    // True when the access token is valid for at least 10 more seconds, or was refreshed.
+    [[nodiscard]] QCoro::Task<bool> ensureValidToken();
+    // True when no readable expiry is stored or it is less than 10 s ahead.
+    [[nodiscard]] QCoro::Task<bool> isAccessTokenExpired();
+    // The single-flight refresh: concurrent callers share one "/auth/refresh" and its outcome.
+    [[nodiscard]] QCoro::Task<bool> attemptTokenRefresh();
+    // Deletes the three token entries; never fails.
+    [[nodiscard]] QCoro::Task<void> clearAllTokens();
+    // The forced sign-out: one at a time, later triggers while one runs are dropped.
+    [[nodiscard]] QCoro::Task<void> handleTokenExpiration(QString reason, QString path);
+    [[nodiscard]] bool isLogoutInProgress() const;
+
+    // The network access of the client, for the few callers with their own connections.
+    [[nodiscard]] QNetworkAccessManager& network();
+
+    // Tests only: a fresh client (not initialised, no pending refresh, no sign-out running).
+    static void resetForTesting();
+
+    DioClient(const DioClient&) = delete;
+    DioClient& operator=(const DioClient&) = delete;
+    ~DioClient();
+
+private:
+    DioClient();
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -13,21 +13,6 @@ QList<ToastRecord>& records()
 
 } // namespace
 
-QString toastVariantName(ToastVariant variant)
-{
-    switch (variant) {
-    case ToastVariant::success:
-        return QStringLiteral("success");
-    case ToastVariant::info:
-        return QStringLiteral("info");
-    case ToastVariant::warning:
-        return QStringLiteral("warning");
-    case ToastVariant::error:
-        return QStringLiteral("error");
-    }
-    return QStringLiteral("info");
-}
-
 void showToast(QWidget* context, const QString& title, const QString& message, ToastVariant variant,
                std::chrono::milliseconds duration, QList<ToastAction> actions)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/toast_action.h"
+#include "models/toast_variant.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,16 +15,6 @@
 // Placeholder until the toast queue lands: a toast is logged as a console line
 // "[Toast] <variant>: <title>" and kept in ToastLog; nothing is drawn yet. The signatures are
 // the ones the queue will keep.
-
-enum class ToastVariant { success, info, warning, error };
-
-// "success", "info", "warning", "error". Not toString: see breakpointName().
-[[nodiscard]] QString toastVariantName(ToastVariant variant);
-
-struct ToastAction {
-    QString label;
-    std::function<void()> onPressed;
-};
 
 void showToast(QWidget* context, const QString& title, const QString& message = {},
                ToastVariant variant = ToastVariant::success,

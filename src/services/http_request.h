@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// One field of a multipart/form-data body: a file part when fileName is set.
+struct MultipartField {
+    QByteArray name;
+    QByteArray data;
+    QString fileName = {};
+    QByteArray contentType = {};
+};
+
+// A request for the shared HTTP client. `path` is kept exactly as the caller gave it (a path
+// on the API host, or a full address from DioClient::url); the client resolves it when sending.
+// The body is JSON, raw bytes with their content type, or multipart fields — at most one.
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString path;
+    QList<std::pair<QString, QString>> query = {};
+    // Later values of one name replace earlier ones (compared without regard to case).
+    QList<std::pair<QByteArray, QByteArray>> headers = {};
+
+    std::shared_ptr<const nlohmann::ordered_json> json = {};
+    QByteArray rawBody = {};
+    QByteArray rawContentType = {};
+    QList<MultipartField> multipart = {};
+
+    // Per-request options.
+    bool skipAuthInterceptor = false;
+    bool suppressErrorToast = false;
+    // Set on the one resend the error hook makes after a token refresh.
+    bool isRetry = false;
+    // Keep the reply as bytes only (files); no text or JSON decoding.
+    bool rawResponse = false;
+
+    // Unset: the client's defaults (120 s each).
+    std::optional<std::chrono::milliseconds> connectTimeout = {};
+    std::optional<std::chrono::milliseconds> sendTimeout = {};
+    std::optional<std::chrono::milliseconds> receiveTimeout = {};
+
+    [[nodiscard]] static HttpRequest get(QString path);
+    [[nodiscard]] static HttpRequest post(QString path);
+    [[nodiscard]] static HttpRequest post(QString path, nlohmann::ordered_json body);
+    [[nodiscard]] static HttpRequest put(QString path, nlohmann::ordered_json body);
+    [[nodiscard]] static HttpRequest patch(QString path, nlohmann::ordered_json body);
+    [[nodiscard]] static HttpRequest del(QString path);
+
+    void setJson(nlohmann::ordered_json body);
+    // Sets or replaces a header (names compare without regard to case).
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    [[nodiscard]] std::optional<QByteArray> header(const QByteArray& name) const;
+    [[nodiscard]] bool hasBody() const;
+};
