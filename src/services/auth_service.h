@@ -6,9 +6,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <optional>
 
 class AiConsentStatus;
@@ -74,6 +76,20 @@ public:
     // Never fails.
     [[nodiscard]] QCoro::Task<void> signOut(QString reason);
 
+    // The address the web-authentication facility opens for `provider` with `state`: the
+    // authentication host, "/oauth/<provider>" (the name percent-encoded as one segment) and the
+    // origin, state, brand and the success and failure return addresses.
+    [[nodiscard]] static QUrl providerSignInUrl(const QString& provider, const QString& state);
+    // 32 characters from a-z, A-Z, 0-9, drawn from the system's secure random source.
+    [[nodiscard]] static QString generateState();
+    // The page shown once the callback was caught ("Access Granted").
+    [[nodiscard]] static QString landingPageHtml();
+
+    // The session-context read waits this times the try's number plus one after a failed try.
+    static constexpr std::chrono::milliseconds kRetryDelayBase{300};
+    // Tests only: a shorter base of the retry waits (zero or less restores kRetryDelayBase).
+    void setRetryDelayBaseForTesting(std::chrono::milliseconds base);
+
 Q_SIGNALS:
     // The signed-in user or the cached session context changed.
     void sessionChanged();
@@ -81,11 +97,17 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QCoro::Task<bool> hasValidToken();
     [[nodiscard]] QCoro::Task<void> saveToStorage(User user);
-    void clearStorage();
+    // Stored user record, delegation and scope keys; no field and no token. Never fails.
+    [[nodiscard]] QCoro::Task<void> clearStorage();
     void validateOrClearDelegationContext();
+    // Writes the access token alone (a sign-in reply without a refresh token).
+    [[nodiscard]] QCoro::Task<void> storeAccessTokenOnly(QString accessToken);
+    void setCurrentUser(std::optional<User> user);
+    void setSessionContext(std::optional<SessionContext> context);
 
     std::optional<User> m_currentUser;
     std::optional<SessionContext> m_sessionContext;
     std::optional<QString> m_pendingStateKey;
     bool m_isInitialized = false;
+    std::chrono::milliseconds m_retryDelayBase = kRetryDelayBase;
 };
