@@ -1,10 +1,272 @@
 #include "services/oauth_connection_service.h"
 
+#include "config/brand_config.h"
+#include "config/env_config.h"
+#include "services/dio_client.h"
+#include "services/web_authenticator.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
-QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString,
-                                                                    std::optional<QString>)
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kLogPrefix = QStringLiteral("[OAuthConnectionService] ");
+
+// One path segment from data: everything outside the unreserved characters is encoded, and a
+// segment of dots alone is encoded too, so that no id can climb out of its path.
+QString segment(const QString& value)
 {
-    throw std::runtime_error("Connecting accounts is not available yet");
+    if (value == QLatin1String(".") || value == QLatin1String("..")) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value, {}, "."));
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString authUrl(const QString& path)
+{
+    return DioClient::url(path, MicroserviceHost::auth);
+}
+
+QString describe(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString authBase()
+{
+    QString base = EnvConfig::authBaseUrl();
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    return base;
+}
+
+// The consent address, or nothing when the service's redirect is not a path on the
+// authentication host: "//other.host/…", "/\other.host", an absolute address or anything else
+// that would send the user's browser elsewhere.
+std::optional<QUrl> consentAddress(const QString& redirect)
+{
+    if (!redirect.startsWith(QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    if (redirect.size() > 1 &&
+        (redirect.at(1) == QLatin1Char('/') || redirect.at(1) == QLatin1Char('\\'))) {
+        return std::nullopt;
+    }
+    const QString base = authBase();
+    const QString text = base + redirect +
+                         (redirect.contains(QLatin1Char('?')) ? QStringLiteral("&")
+                                                              : QStringLiteral("?")) +
+                         QStringLiteral("origin=APP&brand=") + BrandConfig::brand();
+    const QUrl address(text, QUrl::StrictMode);
+    const QUrl origin(base);
+    if (!address.isValid() || address.scheme() != origin.scheme() ||
+        address.host() != origin.host() || address.port() != origin.port() ||
+        !address.userInfo().isEmpty()) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+const QString kLandingPage = QStringLiteral(
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Access Granted</title></head>"
+    "<body><p>You may now close this page</p></body></html>");
+
+QCoro::Task<bool> postWithoutBody(QString path, QString operation)
+{
+    try {
+        co_await DioClient::instance().request(HttpRequest::post(authUrl(path)));
+        co_return true;
+    } catch (const std::exception& e) {
+        debugPrint(kLogPrefix + operation + QStringLiteral(" error: ") + describe(e));
+    }
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<QList<OAuthConnection>> OAuthConnectionService::fetchConnections()
+{
+    try {
+        const HttpResponse response = co_await DioClient::instance().request(
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))));
+        const Json& body = response.data();
+        const Json* list = nullptr;
+        if (body.is_object()) {
+            list = JsonRead::find(body, "data");
+            if (!list) {
+                list = JsonRead::find(body, "connections");
+            }
+        } else if (body.is_array()) {
+            list = &body;
+        }
+        QList<OAuthConnection> connections;
+        if (list) {
+            if (!list->is_array()) {
+                throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
+                                    QStringLiteral("expected a list"));
+            }
+            for (const Json& element : *list) {
+                connections.append(OAuthConnection::fromJson(element));
+            }
+        }
+        co_return connections;
+    } catch (const std::exception& e) {
+        debugPrint(kLogPrefix + QStringLiteral("fetchConnections error: ") + describe(e));
+    }
     co_return {};
+}
+
+QCoro::Task<QList<ProductConnection>> OAuthConnectionService::fetchProductConnections()
+{
+    try {
+        const HttpResponse response = co_await DioClient::instance().request(
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))));
+        const Json& body = response.data();
+        const Json* list = nullptr;
+        if (body.is_object()) {
+            list = JsonRead::find(body, "data");
+        } else if (body.is_array()) {
+            list = &body;
+        }
+        QList<ProductConnection> products;
+        if (list) {
+            if (!list->is_array()) {
+                throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
+                                    QStringLiteral("expected a list"));
+            }
+            for (const Json& element : *list) {
+                products.append(ProductConnection::fromJson(element));
+            }
+        }
+        co_return products;
+    } catch (const std::exception& e) {
+        debugPrint(kLogPrefix + QStringLiteral("fetchProductConnections error: ") + describe(e));
+    }
+    co_return {};
+}
+
+QCoro::Task<OAuthAvailableAssetsResult>
+OAuthConnectionService::fetchAvailableAssets(QString connectionId)
+{
+    const HttpResponse response = co_await DioClient::instance().request(HttpRequest::get(
+        authUrl(QStringLiteral("/oauth/connections/") + segment(connectionId) +
+                QStringLiteral("/available-assets"))));
+    const Json& body = response.data();
+    co_return OAuthAvailableAssetsResult::fromJson(body.is_object() ? body : Json::object());
+}
+
+QCoro::Task<OAuthAttachAssetsResult> OAuthConnectionService::attachAssets(QString connectionId,
+                                                                          QStringList assetIds)
+{
+    Json ids = Json::array();
+    for (const QString& id : assetIds) {
+        ids.push_back(id.toStdString());
+    }
+    Json payload = Json::object();
+    payload["assetIds"] = std::move(ids);
+    HttpRequest request =
+        HttpRequest::post(authUrl(QStringLiteral("/oauth/connections/") + segment(connectionId) +
+                                  QStringLiteral("/attach-assets")),
+                          std::move(payload));
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    const Json& body = response.data();
+    co_return OAuthAttachAssetsResult::fromJson(body.is_object() ? body : Json::object());
+}
+
+QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString provider,
+                                                                    std::optional<QString> product)
+{
+    // Built key by key: braced lists of literals inside a coroutine trip the compiler.
+    Json body = Json::object();
+    body["provider"] = provider.toStdString();
+    body["origin"] = std::string("APP");
+    body["brand"] = BrandConfig::brand().toStdString();
+    body["supportsPageSelection"] = true;
+    if (product) {
+        body["product"] = product->toStdString();
+    }
+    const HttpResponse response = co_await DioClient::instance().request(
+        HttpRequest::post(authUrl(QStringLiteral("/oauth/initiate-connection")), std::move(body)));
+
+    const Json& reply = response.data();
+    const std::optional<QString> token = JsonRead::lenientText(reply, "connectionToken");
+    const std::optional<QString> redirect = JsonRead::lenientText(reply, "redirectUrl");
+    const std::optional<QUrl> address =
+        token && redirect ? consentAddress(*redirect) : std::optional<QUrl>();
+    if (!reply.is_object() || !address) {
+        throw std::runtime_error("Failed to get connection token");
+    }
+
+    WebAuthOptions options{.callbackScheme = BrandConfig::callbackUrlScheme(),
+                           .timeout = std::chrono::seconds(300),
+                           .preferEphemeral = true,
+                           .landingPageHtml = kLandingPage};
+    const QUrl callback =
+        co_await WebAuthenticator::instance().authenticate(*address, std::move(options));
+
+    // The callback may carry codes: it is read here and never logged.
+    QMap<QString, QString> result;
+    const QUrlQuery query(callback);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!result.contains(key)) {
+            result.insert(key, value);
+        }
+    }
+    if (!result.contains(QStringLiteral("status"))) {
+        result.insert(QStringLiteral("status"), QStringLiteral("error"));
+    }
+    if (!result.contains(QStringLiteral("message"))) {
+        result.insert(QStringLiteral("message"), QStringLiteral("Unknown result"));
+    }
+    if (!result.contains(QStringLiteral("provider"))) {
+        result.insert(QStringLiteral("provider"), provider);
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> OAuthConnectionService::disconnectProvider(QString provider)
+{
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect/") + segment(provider),
+                                       QStringLiteral("disconnectProvider"));
+}
+
+QCoro::Task<bool> OAuthConnectionService::disconnectProduct(QString productId)
+{
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-product/") +
+                                           segment(productId),
+                                       QStringLiteral("disconnectProduct"));
+}
+
+QCoro::Task<bool> OAuthConnectionService::disconnectConnection(QString connectionId)
+{
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-connection/") +
+                                           segment(connectionId),
+                                       QStringLiteral("disconnectConnection"));
+}
+
+QString OAuthConnectionService::providerKey(const QString& displayName)
+{
+    const QString name = displayName.toLower();
+    if (name == QLatin1String("twitter") || name == QLatin1String("twitter / x")) {
+        return QStringLiteral("twitter");
+    }
+    if (name == QLatin1String("google") || name == QLatin1String("youtube")) {
+        return QStringLiteral("google");
+    }
+    if (name == QLatin1String("linkedincommunity") ||
+        name == QLatin1String("linkedin community")) {
+        return QStringLiteral("linkedinCommunity");
+    }
+    // "facebook", "linkedin", "whatsapp", "tiktok", "snapchat", "reddit" and every other name
+    // are their own lower-case form.
+    return name;
 }

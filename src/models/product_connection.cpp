@@ -1,0 +1,28 @@
+#include "models/product_connection.h"
+
+#include "utils/json_read.h"
+#include "utils/json_read_lenient.h"
+
+#include <nlohmann/json.hpp>
+
+ProductConnection ProductConnection::fromJson(const nlohmann::ordered_json& json)
+{
+    using namespace JsonRead;
+    requireObject(json);
+    const bool connected = trueOnlyFlag(json, "connected");
+    QList<ProductConnectionAccount> accounts;
+    JsonReadLenient::forEachObject(json, "connections", [&](const Json& element) {
+        accounts.append(ProductConnectionAccount::fromJson(element));
+    });
+    QString status = lenientText(json, "status").value_or(
+        connected ? QStringLiteral("connected") : QStringLiteral("disconnected"));
+    return ProductConnection({
+        .product = strictText(json, "product"),
+        .provider = strictText(json, "provider"),
+        .label = strictText(json, "label"),
+        .connected = connected,
+        .accountCount = JsonReadLenient::truncatedNumber(json, "accountCount").value_or(0),
+        .connections = std::move(accounts),
+        .status = std::move(status),
+    });
+}
