@@ -1,0 +1,112 @@
+#include "widgets/auth/web_auth_window.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+// Stops navigations to the callback scheme (server redirects included) and hands the address
+// on. Page console messages are dropped: a provider's page may print anything.
+class CallbackPage final : public QWebEnginePage {
+public:
+    CallbackPage(QWebEngineProfile* profile, QString scheme, std::function<void(const QUrl&)> caught,
+                 QObject* parent)
+        : QWebEnginePage(profile, parent)
+        , m_scheme(std::move(scheme))
+        , m_caught(std::move(caught))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        if (url.scheme().compare(m_scheme, Qt::CaseInsensitive) == 0) {
+            m_caught(url);
+            return false;
+        }
+        return true;
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override
+    {
+    }
+
+private:
+    QString m_scheme;
+    std::function<void(const QUrl&)> m_caught;
+};
+
+} // namespace
+
+WebAuthWindow::WebAuthWindow(QUrl address, WebAuthOptions options, QWidget* parent)
+    : QDialog(parent)
+    , m_address(std::move(address))
+    , m_options(std::move(options))
+{
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(520, 720);
+
+    // Without a storage name the profile is off the record: cookies and cache live in memory
+    // and die with the window.
+    m_profile = m_options.preferEphemeral
+                    ? new QWebEngineProfile(this)
+                    : new QWebEngineProfile(QStringLiteral("web-auth"), this);
+    m_view = new QWebEngineView(this);
+    m_view->setPage(new CallbackPage(
+        m_profile, m_options.callbackScheme, [this](const QUrl& url) { onCallback(url); },
+        m_view));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    m_limit = new QTimer(this);
+    m_limit->setSingleShot(true);
+    connect(m_limit, &QTimer::timeout, this, [this] {
+        if (m_ended) {
+            return;
+        }
+        m_ended = true;
+        Q_EMIT timedOut();
+        close();
+    });
+}
+
+// The view's page is destroyed before the profile it uses (children go in reverse order of
+// creation, and the view was made after the profile).
+WebAuthWindow::~WebAuthWindow() = default;
+
+void WebAuthWindow::start()
+{
+    m_limit->start(m_options.timeout);
+    m_view->load(m_address);
+}
+
+void WebAuthWindow::onCallback(const QUrl& callback)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_limit->stop();
+    m_view->stop();
+    if (!m_options.landingPageHtml.isEmpty()) {
+        m_view->setHtml(m_options.landingPageHtml);
+    }
+    Q_EMIT callbackCaught(callback);
+}
+
+void WebAuthWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_ended) {
+        m_ended = true;
+        m_limit->stop();
+        Q_EMIT cancelled();
+    }
+    QDialog::closeEvent(event);
+}
