@@ -1,17 +1,24 @@
 #include "app/main_window.h"
 
 #include "config/brand_config.h"
+#include "theme/app_fonts.h"
+#include "theme/theme_animator.h"
+#include "theme/ui/overlay_host.h"
 
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
+    AppFonts::ensureLoaded();
     setWindowTitle(BrandConfig::appName());
     setAccessibleName(BrandConfig::appName());
     setMinimumSize(480, 400);
     resize(1280, 800);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_host = new OverlayHost(this);
+    layout->addWidget(m_host);
+    ThemeAnimator::instance().attach(this);
 }
 
 void MainWindow::setContent(QWidget* content)
@@ -19,11 +26,6 @@ void MainWindow::setContent(QWidget* content)
     if (m_content == content) {
         return;
     }
-    if (m_content) {
-        m_content->deleteLater();
-    }
     m_content = content;
-    if (m_content) {
-        layout()->addWidget(m_content);
-    }
+    m_host->setPage(content);
 }

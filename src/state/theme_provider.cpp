@@ -2,21 +2,29 @@
 
 #include "services/preferences_store.h"
 
+#include <QTimer>
+
 namespace {
-constexpr auto kThemeModeKey = "theme_mode";
+QString themeModeKey()
+{
+    return QStringLiteral("theme_mode");
 }
+} // namespace
 
 ThemeProvider::ThemeProvider(QObject* parent) : QObject(parent)
 {
-    const auto stored = PreferencesStore::instance().getString(QString::fromLatin1(kThemeModeKey));
+    const auto stored = PreferencesStore::instance().getString(themeModeKey());
     if (!stored) {
         return;
     }
-    for (const auto mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
-        if (*stored == nameOf(mode)) {
-            m_mode = mode;
+    m_mode = modeNamed(*stored);
+    m_announceLoad = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_announceLoad) {
+            m_announceLoad = false;
+            Q_EMIT changed();
         }
-    }
+    });
 }
 
 QString ThemeProvider::nameOf(ThemeMode mode)
@@ -32,14 +40,26 @@ QString ThemeProvider::nameOf(ThemeMode mode)
     return QStringLiteral("system");
 }
 
+ThemeMode ThemeProvider::modeNamed(const QString& name)
+{
+    for (const auto mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+        if (name == nameOf(mode)) {
+            return mode;
+        }
+    }
+    return ThemeMode::system;
+}
+
 void ThemeProvider::setThemeMode(ThemeMode mode)
 {
+    // The user's choice wins over a stored mode not yet announced.
+    m_announceLoad = false;
     if (mode == m_mode) {
         return;
     }
     m_mode = mode;
     Q_EMIT changed();
-    PreferencesStore::instance().setString(QString::fromLatin1(kThemeModeKey), nameOf(mode));
+    PreferencesStore::instance().setString(themeModeKey(), nameOf(mode));
 }
 
 void ThemeProvider::cycle()

@@ -1,18 +1,153 @@
 #pragma once
 
-#include <QColor>
-#include <QPalette>
+#include "theme/box_decoration.h"
+#include "theme/keld_theme.h"
+#include "theme/text_style.h"
 
-// The light and dark themes. Placeholder palettes until the design tokens land; pages read
-// colours from here, never literals.
+#include <QColor>
+#include <QList>
+#include <QRgb>
+
+#include <optional>
+
+class QWidget;
+
+// The program's visual language: the two themes, the fixed palette, the type ramp and the
+// colour helpers. Every helper takes the widget it paints for (its "context"): the theme around
+// it is the nearest scope theme of an ancestor (setScopeTheme), else the application's animated
+// theme (ThemeAnimator), else a theme without tokens chosen by the brightness of the widget's
+// palette. Call the helpers at paint time; never cache their colours across a themeChanged.
+// A colour "at opacity x" has its alpha replaced by x, not multiplied.
 class AppTheme final {
 public:
     AppTheme() = delete;
 
-    [[nodiscard]] static QPalette lightTheme();
-    [[nodiscard]] static QPalette darkTheme();
+    // Palette (fixed in both themes).
+    static constexpr QRgb accent = 0xFFD97548;         // focus, selection, primary gradient start
+    static constexpr QRgb accentDeep = 0xFFB85C2E;     // primary gradient end
+    static constexpr QRgb brandPrimary = 0xFF3D4A94;   // the scheme's primary, selected chips
+    static constexpr QRgb brandSecondary = 0xFF6A3D94; // the scheme's secondary
+    static constexpr QRgb onBrand = 0xFFF5F8FA;        // text on the primary colour
+    static constexpr QRgb errorRed = 0xFFE53E3E;       // the scheme's error, failure marks
+    static constexpr QRgb criticalRed = 0xFFD9534F;    // critical chips and cards
+    static constexpr QRgb successGreen = 0xFF2D8B3D;   // success chips and cards
+    static constexpr QRgb infoBlue = 0xFF0078D4;       // info chips and cards
 
-    [[nodiscard]] static QColor bg(bool dark);
-    [[nodiscard]] static QColor txtSecondary(bool dark);
-    [[nodiscard]] static QColor txtTertiary(bool dark);
+    // Base text styles (no colour of their own).
+    static constexpr TextStyle displayLarge{38, 700, -0.2, 1.2};
+    static constexpr TextStyle displayMedium{30, 700, 0.0, 1.25};
+    static constexpr TextStyle displaySmall{26, 600, 0.1, 1.3};
+    static constexpr TextStyle headlineLarge{22, 600, 0.1, 1.4};
+    static constexpr TextStyle headlineMedium{20, 600, 0.15, 1.4};
+    static constexpr TextStyle headlineSmall{18, 600, 0.2, 1.4};
+    static constexpr TextStyle bodyLarge{17, 400, 0.2, 1.6};
+    static constexpr TextStyle bodyMedium{16, 400, 0.2, 1.55};
+    static constexpr TextStyle bodySmall{14, 300, 0.25, 1.4};
+    static constexpr TextStyle labelLarge{16, 500, 0.2, 1.4};
+    static constexpr TextStyle labelMedium{14, 400, 0.2, 1.4};
+    static constexpr TextStyle labelSmall{12, 300, 0.6, 1.4};
+    static constexpr TextStyle caption{12, 400, 0.0, 1.4};
+    static constexpr TextStyle sectionLabel{12, 600, 0.6, 1.3};
+    static constexpr TextStyle overline{12, 500, 1.0, 1.4};
+    static constexpr TextStyle overlineStrong{12, 700, 1.1, 1.3};
+    static constexpr TextStyle compactTitle{13, 500, -0.1, 1.35};
+
+    // A new theme on every call; nothing is cached.
+    [[nodiscard]] static KeldTheme lightTheme();
+    [[nodiscard]] static KeldTheme darkTheme();
+
+    // Theme lookup (see the class comment). The reference stays valid until the next theme
+    // change; copy what must outlive a paint.
+    [[nodiscard]] static const KeldTheme& themeOf(const QWidget* context);
+    // Gives `scope` and its descendants a theme of their own (a page-built theme, a preview).
+    // A theme without tokens makes the token-first helpers fall back by brightness.
+    static void setScopeTheme(QWidget* scope, const KeldTheme& theme);
+    static void clearScopeTheme(QWidget* scope);
+
+    [[nodiscard]] static bool isDark(const QWidget* context);
+
+    // Token-first colours: the KeldTokens slot when the theme carries them, else the fixed value.
+    [[nodiscard]] static QColor bg(const QWidget* context);
+    [[nodiscard]] static QColor bgSecondary(const QWidget* context);
+    [[nodiscard]] static QColor bgCard(const QWidget* context);
+    [[nodiscard]] static QColor documentCanvas(const QWidget* context);
+    [[nodiscard]] static QColor txtPrimary(const QWidget* context);
+    [[nodiscard]] static QColor txtSecondary(const QWidget* context);
+    [[nodiscard]] static QColor txtTertiary(const QWidget* context);
+
+    // Brightness colours: fixed light or dark values.
+    [[nodiscard]] static QColor bgLight1(const QWidget* context);
+    [[nodiscard]] static QColor bgTertiary(const QWidget* context);
+    [[nodiscard]] static QColor chatBubbleUser(const QWidget* context);
+    [[nodiscard]] static QColor sidebarBackground(const QWidget* context);
+    [[nodiscard]] static QColor sidebarBorderColor(const QWidget* context);
+    [[nodiscard]] static QColor bdrLight(const QWidget* context);
+    [[nodiscard]] static QColor bdrMedium(const QWidget* context);
+    [[nodiscard]] static QColor bdrStrong(const QWidget* context);
+    [[nodiscard]] static QColor bdrNeutral(const QWidget* context);
+    [[nodiscard]] static QColor dividerClr(const QWidget* context);
+    [[nodiscard]] static QColor txtMuted(const QWidget* context);
+    [[nodiscard]] static QColor warmTextNearBlackClr(const QWidget* context);
+    [[nodiscard]] static QColor warmTextBodyClr(const QWidget* context);
+    [[nodiscard]] static QColor warmTextMutedClr(const QWidget* context);
+    [[nodiscard]] static QColor warmBorderSubtleClr(const QWidget* context);
+    [[nodiscard]] static QColor warmSurfaceMutedClr(const QWidget* context);
+    [[nodiscard]] static QColor documentGridLine(const QWidget* context);
+    [[nodiscard]] static QColor shimmerBg(const QWidget* context);
+    [[nodiscard]] static QColor shimmerHl(const QWidget* context);
+    [[nodiscard]] static QColor successClr(const QWidget* context);
+    [[nodiscard]] static QColor warningClr(const QWidget* context);
+    [[nodiscard]] static QColor infoClr(const QWidget* context);
+    [[nodiscard]] static QColor errorBg(const QWidget* context);
+    [[nodiscard]] static QColor successBg(const QWidget* context);
+    [[nodiscard]] static QColor warningBg(const QWidget* context);
+    [[nodiscard]] static QColor infoBg(const QWidget* context);
+    [[nodiscard]] static QColor hitlCardBg(const QWidget* context);
+
+    // Derived colours.
+    [[nodiscard]] static QColor bdrHairline(const QWidget* context);
+    // Black at `opacity` in light, white at `opacity` + 0.03 in dark (hover, press, washes).
+    [[nodiscard]] static QColor subtleOverlay(const QWidget* context, double opacity);
+    // Dark only: saturation × 0.8, lightness + 0.15 (at most 0.9), hue and alpha kept.
+    [[nodiscard]] static QColor accentAdapted(const QWidget* context, const QColor& color);
+    [[nodiscard]] static QColor accentBgTint(const QWidget* context, const QColor& color);
+    [[nodiscard]] static QColor accentText(const QWidget* context, const QColor& color);
+    [[nodiscard]] static QColor avatarBg(const QWidget* context);
+    [[nodiscard]] static QColor avatarFg(const QWidget* context);
+    [[nodiscard]] static QColor hitlBorderColor(const QWidget* context);
+    [[nodiscard]] static QColor hitlHeaderColor(const QWidget* context);
+    [[nodiscard]] static QColor hitlSeparatorColor(const QWidget* context);
+
+    // Shadows: soft card shadow, and the raised one of popovers, dialogs and toasts.
+    [[nodiscard]] static QList<BoxShadow> shadowThemed(const QWidget* context);
+    [[nodiscard]] static QList<BoxShadow> shadowThemedMd(const QWidget* context);
+
+    // Ready-made decorations.
+    struct CleanCardOptions {
+        std::optional<QColor> backgroundColor;
+        std::optional<QColor> borderColor;
+        double borderRadius = 16;
+        std::optional<QList<BoxShadow>> shadow;
+    };
+    [[nodiscard]] static BoxDecoration cleanCardDecorationThemed(const QWidget* context,
+                                                                 const CleanCardOptions& options);
+    [[nodiscard]] static BoxDecoration cleanCardDecorationThemed(const QWidget* context)
+    {
+        return cleanCardDecorationThemed(context, CleanCardOptions{});
+    }
+    [[nodiscard]] static BoxDecoration cleanCardDecoration();
+    [[nodiscard]] static BoxDecoration chipDecoration();
+    [[nodiscard]] static BoxDecoration bottomSheetDecorationThemed(const QWidget* context);
+
+    // `color` with its alpha replaced by `opacity`.
+    [[nodiscard]] static QColor withOpacity(const QColor& color, double opacity);
+    [[nodiscard]] static QColor withOpacity(Qt::GlobalColor color, double opacity)
+    {
+        return withOpacity(QColor(color), opacity);
+    }
+    [[nodiscard]] static QColor withOpacity(QRgb color, double opacity)
+    {
+        return withOpacity(QColor::fromRgba(color), opacity);
+    }
+    [[nodiscard]] static QColor color(QRgb value) { return QColor::fromRgba(value); }
 };

@@ -1,5 +1,7 @@
 #include "theme/ui/windows_caption_overlay.h"
 
+#include "theme/ui/overlay_host.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -65,11 +67,33 @@ void WindowsCaptionOverlay::updateMaximizeButton()
     m_maximize->setToolTip(m_maximize->accessibleName());
 }
 
+WindowsCaptionOverlay::~WindowsCaptionOverlay()
+{
+    if (m_host && m_captionEntry) {
+        m_host->remove(m_captionEntry);
+    }
+}
+
 void WindowsCaptionOverlay::placeButtons()
 {
     m_buttons->adjustSize();
-    m_buttons->move(width() - m_buttons->width(), 0);
-    m_buttons->raise();
+    // Inside a window with an overlay host the buttons live in its caption layer, above every
+    // overlay; elsewhere they sit over this widget's top-right corner.
+    if (!m_captionEntry) {
+        if (OverlayHost* host = OverlayHost::of(this)) {
+            m_host = host;
+            OverlayHost::Options options;
+            options.dismissOnEscape = false;
+            options.placement = [buttons = QPointer<QWidget>(m_buttons)](const QSize& size) {
+                const QSize hint = buttons ? buttons->sizeHint() : QSize();
+                return QRect(QPoint(size.width() - hint.width(), 0), hint);
+            };
+            m_captionEntry = host->push(OverlayHost::Layer::caption, m_buttons, options);
+            return;
+        }
+        m_buttons->move(width() - m_buttons->width(), 0);
+        m_buttons->raise();
+    }
 }
 
 void WindowsCaptionOverlay::resizeEvent(QResizeEvent* event)

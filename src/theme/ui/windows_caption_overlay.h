@@ -1,5 +1,8 @@
 #pragma once
 
+#include "theme/ui/overlay_host.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class QToolButton;
@@ -11,6 +14,7 @@ class WindowsCaptionOverlay final : public QWidget {
     Q_OBJECT
 public:
     explicit WindowsCaptionOverlay(QWidget* child, QWidget* parent = nullptr);
+    ~WindowsCaptionOverlay() override;
 
     static constexpr int kCaptionHeight = 32;
 
@@ -30,4 +34,6 @@ private:
     QToolButton* m_minimize = nullptr;
     QToolButton* m_maximize = nullptr;
     QToolButton* m_close = nullptr;
+    QPointer<OverlayHost> m_host;
+    QPointer<OverlayHost::Entry> m_captionEntry;
 };

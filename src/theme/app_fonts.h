@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The program's faces, embedded at build time: the text face (Inter, weights 300–700) is
+// registered under the family the styles name, and the line-icon font under its own family.
+class AppFonts final {
+public:
+    AppFonts() = delete;
+
+    // Loads the embedded faces once; later calls do nothing. Call after the application object
+    // exists and before the first text is laid out. Returns false when a face failed to load
+    // (the platform's sans serif then stands in).
+    static bool ensureLoaded();
+
+    // "NeueHaasGrotesk": the family every text style names.
+    [[nodiscard]] static QString family();
+    // The family of the embedded line-icon font.
+    [[nodiscard]] static QString iconFamily();
+    // The platform's monospaced family, for code-like lines.
+    [[nodiscard]] static QFont monospace(double pixelSize);
+};

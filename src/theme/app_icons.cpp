@@ -1,0 +1,176 @@
+#include "theme/app_icons.h"
+
+#include "theme/app_fonts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+#include <cmath>
+
+namespace {
+constexpr std::array kIcons{
+    AppIcons::alarmClock,
+    AppIcons::arrowLeft,
+    AppIcons::arrowRight,
+    AppIcons::bell,
+    AppIcons::briefcase,
+    AppIcons::calendar,
+    AppIcons::camera,
+    AppIcons::check,
+    AppIcons::chevronDown,
+    AppIcons::chevronRight,
+    AppIcons::chevronUp,
+    AppIcons::circleExclamationPoint,
+    AppIcons::checkCircle,
+    AppIcons::playCircle,
+    AppIcons::clock,
+    AppIcons::copy,
+    AppIcons::moreHorizontal,
+    AppIcons::externalLink,
+    AppIcons::eye,
+    AppIcons::fileText,
+    AppIcons::filter,
+    AppIcons::globe,
+    AppIcons::hash,
+    AppIcons::image,
+    AppIcons::info,
+    AppIcons::link,
+    AppIcons::mail,
+    AppIcons::maximize,
+    AppIcons::messageCircle,
+    AppIcons::messageSquare,
+    AppIcons::play,
+    AppIcons::plus,
+    AppIcons::refreshCw,
+    AppIcons::send,
+    AppIcons::settings,
+    AppIcons::smartphone,
+    AppIcons::star,
+    AppIcons::trash2,
+    AppIcons::trendingUp,
+    AppIcons::triangleExclamationPoint,
+    AppIcons::user,
+    AppIcons::users,
+    AppIcons::videoOff,
+    AppIcons::close,
+    AppIcons::lightbulb,
+    AppIcons::pencil,
+    AppIcons::expand,
+    AppIcons::shrink,
+    AppIcons::rocket,
+    AppIcons::barChart3,
+    AppIcons::newspaper,
+    AppIcons::apple,
+    AppIcons::messagesSquare,
+    AppIcons::stars,
+    AppIcons::arrowDownToLine,
+    AppIcons::messageSquareText,
+};
+
+QByteArray tintedSvg(const AppIcon& icon, const QColor& color)
+{
+    static QHash<char16_t, QByteArray> sources;
+    auto it = sources.find(icon.codePoint);
+    if (it == sources.end()) {
+        QFile file(AppIcons::resourcePath(icon));
+        it = sources.insert(icon.codePoint,
+                            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    QByteArray svg = *it;
+    if (svg.isEmpty()) {
+        return svg;
+    }
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    svg.replace("stroke-width=\"2\"",
+                "stroke-width=\"" + QByteArray::number(AppIcons::kStrokeWidth) + "\"");
+    return svg;
+}
+} // namespace
+
+QList<AppIcon> AppIcons::all()
+{
+    return {kIcons.begin(), kIcons.end()};
+}
+
+std::optional<AppIcon> AppIcons::byCodePoint(char16_t codePoint)
+{
+    for (const AppIcon& icon : kIcons) {
+        if (icon.codePoint == codePoint) {
+            return icon;
+        }
+    }
+    return std::nullopt;
+}
+
+QString AppIcons::resourcePath(const AppIcon& icon)
+{
+    return QStringLiteral(":/lucide/%1.svg").arg(QLatin1String(icon.name));
+}
+
+QString AppIcons::glyph(const AppIcon& icon)
+{
+    return QString(QChar(icon.codePoint));
+}
+
+QFont AppIcons::font(double pixelSize)
+{
+    QFont f(AppFonts::iconFamily());
+    f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return f;
+}
+
+QPixmap AppIcons::pixmap(const AppIcon& icon, double size, const QColor& color,
+                         qreal devicePixelRatio)
+{
+    const int device = std::max(1, int(std::lround(size * devicePixelRatio)));
+    const QString key = QStringLiteral("%1/%2/%3").arg(int(icon.codePoint)).arg(device).arg(
+        color.rgba());
+    static QHash<QString, QPixmap> cache;
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) {
+        return *it;
+    }
+    const QByteArray svg = tintedSvg(icon, color);
+    if (svg.isEmpty()) {
+        return {};
+    }
+    QSvgRenderer renderer(svg);
+    QPixmap pm(device, device);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(color.alphaF());
+        renderer.render(&p, QRectF(0, 0, device, device));
+    }
+    pm.setDevicePixelRatio(devicePixelRatio);
+    if (cache.size() > 512) {
+        cache.clear();
+    }
+    cache.insert(key, pm);
+    return pm;
+}
+
+void AppIcons::paint(QPainter& painter, const QRectF& rect, const AppIcon& icon,
+                     const QColor& color)
+{
+    const double side = std::min(rect.width(), rect.height());
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pm = pixmap(icon, side, color, ratio);
+    if (pm.isNull()) {
+        return;
+    }
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.drawPixmap(target, pm, QRectF(pm.rect()));
+}
+
+QIcon AppIcons::icon(const AppIcon& icon, const QColor& color, int size)
+{
+    QIcon result;
+    for (const qreal ratio : {1.0, 2.0}) {
+        result.addPixmap(pixmap(icon, size, color, ratio));
+    }
+    return result;
+}

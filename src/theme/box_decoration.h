@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+
+// One box shadow; every shadow uses the normal blur style.
+struct BoxShadow {
+    QColor color;
+    QPointF offset;
+    double blur = 0;
+    double spread = 0;
+
+    [[nodiscard]] bool operator==(const BoxShadow&) const = default;
+};
+
+struct CornerRadii {
+    double topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
+
+    [[nodiscard]] static constexpr CornerRadii all(double r) { return {r, r, r, r}; }
+    [[nodiscard]] static constexpr CornerRadii top(double r) { return {r, r, 0, 0}; }
+    [[nodiscard]] bool operator==(const CornerRadii&) const = default;
+};
+
+// A fill, a border on all sides, corner radii and a shadow list.
+struct BoxDecoration {
+    QColor fill;
+    QColor borderColor;
+    double borderWidth = 0;
+    CornerRadii radius;
+    QList<BoxShadow> shadows;
+
+    [[nodiscard]] bool operator==(const BoxDecoration&) const = default;
+
+    // Paints shadows, fill and border of `rect` (the border sits inside the rect). Shadows need
+    // room outside the rect: the caller leaves a margin of at least blur + spread + offset.
+    void paint(QPainter& painter, const QRectF& rect) const;
+};

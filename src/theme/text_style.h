@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// One step of the type ramp: size and letter spacing in logical pixels, weight on the 100–900
+// scale, line height as a multiple of the size. Carries no colour: the caller paints it in a
+// colour helper's colour.
+struct TextStyle {
+    double size = 14;
+    int weight = 400;
+    double letterSpacing = 0;
+    double height = 1.4;
+
+    // The font in the program's family at `scale` (the zoom of the surrounding ZoomScope).
+    // A non-zero size never scales below one pixel.
+    [[nodiscard]] QFont font(double scale = 1.0) const;
+    // The height of one line box at `scale`, in logical pixels.
+    [[nodiscard]] double lineHeight(double scale = 1.0) const { return size * height * scale; }
+
+    [[nodiscard]] constexpr TextStyle withSize(double s) const
+    {
+        return {s, weight, letterSpacing, height};
+    }
+    [[nodiscard]] constexpr TextStyle withWeight(int w) const
+    {
+        return {size, w, letterSpacing, height};
+    }
+
+    [[nodiscard]] bool operator==(const TextStyle&) const = default;
+};
