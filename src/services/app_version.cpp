@@ -1,12 +1,17 @@
 #include "services/app_version.h"
 
+#include "utils/async_errors.h"
 #include "utils/console.h"
 
+#include <stdexcept>
+
 namespace {
+
 struct VersionState {
     QString version;
     QString buildNumber;
     bool initialized = false;
+    AppVersion::Reader reader;
 };
 
 VersionState& state()
@@ -14,6 +19,18 @@ VersionState& state()
     static VersionState s;
     return s;
 }
+
+// "1.2.3+45" gives version 1.2.3 and build 45; without a build part the build is "1".
+AppVersion::PackageInfo readBuildInfo()
+{
+    const QString full = QStringLiteral(KELD_APP_VERSION);
+    if (full.isEmpty()) {
+        throw std::runtime_error("no version in this build");
+    }
+    const auto parts = full.split(QLatin1Char('+'));
+    return {parts.value(0), parts.size() > 1 ? parts.value(1) : QStringLiteral("1")};
+}
+
 } // namespace
 
 QCoro::Task<void> AppVersion::initialize()
@@ -22,16 +39,16 @@ QCoro::Task<void> AppVersion::initialize()
     if (s.initialized) {
         co_return;
     }
-    // The package information of this build is compiled in.
-    const QString full = QStringLiteral(KELD_APP_VERSION);
-    if (full.isEmpty()) {
-        consolePrint(QStringLiteral("[AppVersion] init failed: no version in this build"));
-        co_return;
+    try {
+        const auto info = s.reader ? s.reader() : readBuildInfo();
+        s.version = info.version;
+        s.buildNumber = info.buildNumber;
+        s.initialized = true;
+    } catch (...) {
+        consolePrint(QStringLiteral("[AppVersion] init failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
     }
-    const auto parts = full.split(QLatin1Char('+'));
-    s.version = parts.value(0);
-    s.buildNumber = parts.size() > 1 ? parts.value(1) : QStringLiteral("1");
-    s.initialized = true;
+    co_return;
 }
 
 QString AppVersion::version()
@@ -57,4 +74,11 @@ QString AppVersion::displayString()
     }
     return QStringLiteral("v") + s.version + QStringLiteral(" (") + s.buildNumber +
            QStringLiteral(")");
+}
+
+void AppVersion::resetForTesting(Reader reader)
+{
+    auto& s = state();
+    s = VersionState{};
+    s.reader = std::move(reader);
 }

@@ -1,62 +1,65 @@
 #include "services/connectivity_service.h"
 
+#include "services/diagnostics_reporter.h"
+#include "services/system_connectivity_source.h"
+#include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
-#include <QNetworkInformation>
+#include <QPointer>
 
-namespace {
-
-// Local or site reachability cannot reach the service; unknown gets the benefit of the doubt.
-bool countsAsOnline(QNetworkInformation::Reachability reachability)
-{
-    switch (reachability) {
-    case QNetworkInformation::Reachability::Online:
-    case QNetworkInformation::Reachability::Unknown:
-        return true;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-ConnectivityService::ConnectivityService(QObject* parent)
+ConnectivityService::ConnectivityService(std::unique_ptr<ConnectivitySource> source,
+                                         QObject* parent)
     : QObject(parent)
+    , m_source(source ? std::move(source) : std::make_unique<SystemConnectivitySource>())
 {
 }
+
+ConnectivityService::~ConnectivityService() = default;
 
 QCoro::Task<void> ConnectivityService::init()
 {
-    if (m_started) {
+    QPointer self(this);
+    const auto kinds = co_await m_source->checkConnectivity();
+    if (!self) {
         co_return;
     }
-    m_started = true;
-    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()) {
+    const bool disconnected = meansDisconnected(kinds);
+    consolePrint(lcNet(), QStringLiteral("[ConnectivityService] Initial state: ") +
+                              (disconnected ? QStringLiteral("disconnected")
+                                            : QStringLiteral("connected")));
+    setDisconnected(disconnected);
+    if (!m_subscribed) {
+        m_subscribed = true;
+        connect(m_source.get(), &ConnectivitySource::connectivityChanged, this,
+                &ConnectivityService::onChanged);
         consolePrint(lcNet(),
-                     QStringLiteral("[ConnectivityService] No network information backend; "
-                                    "assuming online"));
-        co_return;
+                     QStringLiteral("[ConnectivityService] Started monitoring connectivity"));
     }
-    auto* info = QNetworkInformation::instance();
-    connect(info, &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                setOnline(countsAsOnline(reachability));
-            });
-    setOnline(countsAsOnline(info->reachability()));
 }
 
-void ConnectivityService::setOnline(bool online)
+void ConnectivityService::onChanged(const QList<ConnectionKind>& kinds)
 {
-    if (online == m_online) {
-        return;
+    const bool disconnected = meansDisconnected(kinds);
+    consolePrint(lcNet(), QStringLiteral("[ConnectivityService] Connectivity changed: ") +
+                              connectionKindsText(kinds) + QStringLiteral(" (disconnected: ") +
+                              (disconnected ? QStringLiteral("true") : QStringLiteral("false")) +
+                              QLatin1Char(')'));
+    const bool returned = m_disconnected && !disconnected;
+    if (returned) {
+        AsyncErrors::detach(DiagnosticsReporter::flushQueued());
     }
-    m_online = online;
-    Q_EMIT onlineChanged(online);
-    if (online) {
+    setDisconnected(disconnected);
+    if (returned) {
         Q_EMIT returnedOnline();
     }
+}
+
+void ConnectivityService::setDisconnected(bool disconnected)
+{
+    if (disconnected == m_disconnected) {
+        return;
+    }
+    m_disconnected = disconnected;
+    Q_EMIT onlineChanged(!disconnected);
 }

@@ -1,29 +1,42 @@
 #pragma once
 
+#include "services/connectivity_source.h"
+
 #include <QObject>
 
 #include <qcorotask.h>
 
-// Whether the machine is online, from the system's network information. Without a backend the
-// state is unknown and taken as online. UI thread only.
+#include <memory>
+
+// Watches the machine's connectivity and, when it comes back after being disconnected, starts
+// a flush of the queued diagnostic reports (not awaited). Only the return from disconnected to
+// connected triggers anything; a change between two connected kinds does not. One instance for
+// the process (ServiceLocator::connectivityService()); UI thread only.
 class ConnectivityService final : public QObject {
     Q_OBJECT
 public:
-    explicit ConnectivityService(QObject* parent = nullptr);
+    // Without a source, the platform's network information is used.
+    explicit ConnectivityService(std::unique_ptr<ConnectivitySource> source = nullptr,
+                                 QObject* parent = nullptr);
+    ~ConnectivityService() override;
 
-    // Starts following the system's reachability. Later calls do nothing. Never fails.
+    // Reads the current state and starts watching the changes (subscribing once, however often
+    // it is called). Fails when the current state cannot be read.
     QCoro::Task<void> init();
 
-    [[nodiscard]] bool isOnline() const { return m_online; }
+    // Initially true (not disconnected).
+    [[nodiscard]] bool isOnline() const { return !m_disconnected; }
 
 Q_SIGNALS:
     void onlineChanged(bool online);
-    // After onlineChanged(true) that ended an offline period.
+    // After onlineChanged(true) that ended a disconnected period; the flush is already started.
     void returnedOnline();
 
 private:
-    void setOnline(bool online);
+    void onChanged(const QList<ConnectionKind>& kinds);
+    void setDisconnected(bool disconnected);
 
-    bool m_online = true;
-    bool m_started = false;
+    std::unique_ptr<ConnectivitySource> m_source;
+    bool m_disconnected = false;
+    bool m_subscribed = false;
 };
