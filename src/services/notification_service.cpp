@@ -2,6 +2,8 @@
 
 #include "utils/console.h"
 
+#include <stdexcept>
+
 NotificationService::NotificationService(QObject* parent)
     : QObject(parent)
 {
@@ -21,6 +23,16 @@ QCoro::Task<void> NotificationService::init()
 
 QCoro::Task<void> NotificationService::registerDevice()
 {
+    co_return;
+}
+
+QCoro::Task<void> NotificationService::showLocalNotification(QString title, QString body,
+                                                             QString payload)
+{
+    Q_UNUSED(title);
+    Q_UNUSED(body);
+    Q_UNUSED(payload);
+    throw std::runtime_error("Local notifications are not initialized on this platform");
     co_return;
 }
 

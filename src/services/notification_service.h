@@ -22,6 +22,9 @@ public:
     QCoro::Task<void> init();
     // Registers this device for pushes with the service.
     QCoro::Task<void> registerDevice();
+    // Asks the local-notification facility to show a notification carrying `payload`. That
+    // facility is never started on this platform, so this always fails with std::runtime_error.
+    QCoro::Task<void> showLocalNotification(QString title, QString body, QString payload);
 
     // The function that opens a location in the app (set by the root once its router exists).
     void setNavigator(Navigator navigator);
