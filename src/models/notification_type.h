@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 
-
 // The kinds of notification, in their documented order.
 enum class NotificationType {
     NEW_TWEET,

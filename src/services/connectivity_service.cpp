@@ -25,9 +25,9 @@ QCoro::Task<void> ConnectivityService::init()
         co_return;
     }
     const bool disconnected = meansDisconnected(kinds);
-    consolePrint(lcNet(), QStringLiteral("[ConnectivityService] Initial state: ") +
-                              (disconnected ? QStringLiteral("disconnected")
-                                            : QStringLiteral("connected")));
+    consolePrint(lcNet(),
+                 QStringLiteral("[ConnectivityService] Initial state: ") +
+                     (disconnected ? QStringLiteral("disconnected") : QStringLiteral("connected")));
     setDisconnected(disconnected);
     if (!m_subscribed) {
         m_subscribed = true;

@@ -63,8 +63,8 @@ QString text(const ordered_json& value)
 QString cooldownKey(const std::optional<QString>& userId, const QString& surface,
                     const QString& errorClass)
 {
-    return userId.value_or(QStringLiteral("anon")) + QLatin1Char(':') + surface +
-           QLatin1Char(':') + errorClass;
+    return userId.value_or(QStringLiteral("anon")) + QLatin1Char(':') + surface + QLatin1Char(':') +
+           errorClass;
 }
 
 QString platformName()
@@ -205,8 +205,8 @@ void writeQueue(const std::vector<ordered_json>& entries)
         for (const auto& entry : entries) {
             array.push_back(entry);
         }
-        saved = prefs.setString(DiagnosticsReporter::queueKey(),
-                                QString::fromStdString(array.dump()));
+        saved =
+            prefs.setString(DiagnosticsReporter::queueKey(), QString::fromStdString(array.dump()));
     }
     if (!saved) {
         debugPrint(QStringLiteral("[Diagnostics] could not write queue: the preferences file "
@@ -261,8 +261,8 @@ QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
 QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)
 {
     try {
-        auto request = HttpRequest::post(QStringLiteral("/diagnostics/client-failure"),
-                                         std::move(payload));
+        auto request =
+            HttpRequest::post(QStringLiteral("/diagnostics/client-failure"), std::move(payload));
         // A report that does not reach the service is queued, never shown.
         request.suppressErrorToast = true;
         const auto response = co_await DioClient::instance().request(std::move(request));

@@ -30,7 +30,10 @@ public:
     static constexpr std::chrono::seconds kCooldown{1800};
     static constexpr int kMaxQueued = 20;
 
-    [[nodiscard]] static QString queueKey() { return QStringLiteral("diagnostics.pending_reports"); }
+    [[nodiscard]] static QString queueKey()
+    {
+        return QStringLiteral("diagnostics.pending_reports");
+    }
 
     // Reports that the dashboard could not load its cards. Within the cooldown nothing is sent
     // and the last outcome of the key (delivered when none is known) is answered.

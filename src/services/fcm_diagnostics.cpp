@@ -44,15 +44,14 @@ QCoro::Task<ordered_json> FcmDiagnostics::post(QString path, bool diagnosticsAsB
     try {
         const auto diagnostics = co_await getTokenDiagnostics();
         const ordered_json body =
-            diagnosticsAsBody ? diagnostics
-                              : ordered_json{{"deviceToken", member(diagnostics, "fcmToken")},
-                                             {"platform", "ANDROID"},
-                                             {"environment", member(diagnostics, "apnsEnvironment")}};
-        const auto response =
-            co_await DioClient::instance().request(HttpRequest::post(path, body));
-        ordered_json result = {{"success", true},
-                               {"serverResponse", response.data()},
-                               {"diagnostics", diagnostics}};
+            diagnosticsAsBody
+                ? diagnostics
+                : ordered_json{{"deviceToken", member(diagnostics, "fcmToken")},
+                               {"platform", "ANDROID"},
+                               {"environment", member(diagnostics, "apnsEnvironment")}};
+        const auto response = co_await DioClient::instance().request(HttpRequest::post(path, body));
+        ordered_json result = {
+            {"success", true}, {"serverResponse", response.data()}, {"diagnostics", diagnostics}};
         co_return result;
     } catch (const DioException& e) {
         error = e.message();
@@ -60,6 +59,7 @@ QCoro::Task<ordered_json> FcmDiagnostics::post(QString path, bool diagnosticsAsB
         error = AsyncErrors::describe(std::current_exception());
     }
     const auto fresh = co_await getTokenDiagnostics();
-    ordered_json result = {{"success", false}, {"error", error.toStdString()}, {"diagnostics", fresh}};
+    ordered_json result = {
+        {"success", false}, {"error", error.toStdString()}, {"diagnostics", fresh}};
     co_return result;
 }

@@ -74,8 +74,8 @@ Sample sampleOf(NotificationType type)
 
 } // namespace
 
-ordered_json NotificationPayloadTester::generatePayload(NotificationType type,
-                                                        const QString& title, const QString& body)
+ordered_json NotificationPayloadTester::generatePayload(NotificationType type, const QString& title,
+                                                        const QString& body)
 {
     const auto sample = sampleOf(type);
     ordered_json data = ordered_json::object();
@@ -91,14 +91,13 @@ ordered_json NotificationPayloadTester::generatePayload(NotificationType type,
     ordered_json payload = ordered_json::object();
     payload["notification"] = {{"title", titleText}, {"body", bodyText}};
     payload["data"] = data;
-    payload["apns"] = {
-        {"payload",
-         {{"aps",
-           {{"alert", {{"title", titleText}, {"body", bodyText}}},
-            {"badge", 1},
-            {"sound", "default"},
-            {"content-available", 1}}},
-          {"data", data}}}};
+    payload["apns"] = {{"payload",
+                        {{"aps",
+                          {{"alert", {{"title", titleText}, {"body", bodyText}}},
+                           {"badge", 1},
+                           {"sound", "default"},
+                           {"content-available", 1}}},
+                         {"data", data}}}};
     payload["android"] = {{"priority", "high"},
                           {"notification",
                            {{"channel_id", "high_importance_channel"},

@@ -15,9 +15,8 @@ public:
 
     // {"notification", "data", "apns", "android"} in that order; "data" holds
     // "notificationType", "type", "timestamp" (local time now) and the kind's sample keys.
-    [[nodiscard]] static nlohmann::ordered_json generatePayload(NotificationType type,
-                                                                const QString& title,
-                                                                const QString& body);
+    [[nodiscard]] static nlohmann::ordered_json
+    generatePayload(NotificationType type, const QString& title, const QString& body);
     // Prints the payload and asks for a local notification with its title and body. That
     // facility is not started on this platform: the failure reaches the caller.
     static QCoro::Task<void> simulateNotification(NotificationType type, QString title,

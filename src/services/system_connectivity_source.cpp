@@ -5,7 +5,6 @@
 
 #include <QNetworkInformation>
 
-
 SystemConnectivitySource::SystemConnectivitySource(QObject* parent)
     : ConnectivitySource(parent)
 {

@@ -89,9 +89,10 @@ private:
     // A queued report that the service never confirms, so that every flush sends it again.
     void queueOneReport()
     {
-        const ordered_json queue = ordered_json::array(
-            {{{"surface", "dashboard"}, {"errorClass", "widget_fetch_failed"},
-              {"capturedForUserId", nullptr}, {"errorDetail", "cards failed"}}});
+        const ordered_json queue = ordered_json::array({{{"surface", "dashboard"},
+                                                         {"errorClass", "widget_fetch_failed"},
+                                                         {"capturedForUserId", nullptr},
+                                                         {"errorDetail", "cards failed"}}});
         PreferencesStore::instance().setString(DiagnosticsReporter::queueKey(),
                                                QString::fromStdString(queue.dump()));
         m_service->on("POST", kPath, FakeService::Reply::json({{"data", {{"notified", false}}}}));
@@ -129,8 +130,8 @@ private Q_SLOTS:
         QTest::newRow("empty list") << Kinds{} << true;
         QTest::newRow("none only") << Kinds{ConnectionKind::none} << true;
         QTest::newRow("none twice") << Kinds{ConnectionKind::none, ConnectionKind::none} << true;
-        QTest::newRow("none and wifi") << Kinds{ConnectionKind::none, ConnectionKind::wifi}
-                                       << false;
+        QTest::newRow("none and wifi")
+            << Kinds{ConnectionKind::none, ConnectionKind::wifi} << false;
         QTest::newRow("ethernet") << Kinds{ConnectionKind::ethernet} << false;
         QTest::newRow("unknown medium") << Kinds{ConnectionKind::other} << false;
     }
@@ -161,8 +162,8 @@ private Q_SLOTS:
         QTest::newRow("start online, change kinds") << wifi << QList<Kinds>{ethernet, wifi} << 0;
         QTest::newRow("offline twice while offline, then connect")
             << none << QList<Kinds>{none, Kinds{}, ethernet} << 1;
-        QTest::newRow("two offline periods") << wifi << QList<Kinds>{none, wifi, none, ethernet}
-                                             << 2;
+        QTest::newRow("two offline periods")
+            << wifi << QList<Kinds>{none, wifi, none, ethernet} << 2;
         QTest::newRow("none and wifi counts as connected")
             << none << QList<Kinds>{Kinds{ConnectionKind::none, ConnectionKind::wifi}} << 1;
     }

@@ -187,8 +187,11 @@ private Q_SLOTS:
         m_toasts.clear();
         m_screen = {};
         UiBridge::instance().install(
-            {[] { return true; }, [this](const UiBridge::Toast& toast) { m_toasts.append(toast); },
-             {}, {}, {}});
+            {[] { return true; },
+             [this](const UiBridge::Toast& toast) { m_toasts.append(toast); },
+             {},
+             {},
+             {}});
     }
 
     void cleanup()
@@ -286,8 +289,7 @@ private Q_SLOTS:
             << QByteArray() << Reply::empty(200) << 0
             << QStringLiteral("No log file found or file is empty") << 0;
         QTest::newRow("server error") << QByteArray("kept\n") << Reply::empty(500) << 0
-                                      << QStringLiteral("Upload failed with status code: 500")
-                                      << 1;
+                                      << QStringLiteral("Upload failed with status code: 500") << 1;
         QTest::newRow("success status other than 200")
             << QByteArray("kept\n") << Reply::json({{"ok", true}}, 201) << 0
             << QStringLiteral("Upload failed with status code: 201") << 1;
@@ -361,14 +363,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("acting for a named leader")
-            << "leader-1" << "Dana" << true << "Sam" << "leader-1" << "Dana";
-        QTest::newRow("acting for a leader without a name")
-            << "leader-1" << "" << true << "Sam" << "leader-1" << "Leader";
-        QTest::newRow("own account") << "" << "" << true << "Sam" << "user-9" << "Sam";
-        QTest::newRow("own account without a name")
-            << "" << "" << true << "" << "user-9" << "You";
-        QTest::newRow("signed out") << "" << "" << false << "" << "" << "You";
+        QTest::newRow("acting for a named leader") << "leader-1"
+                                                   << "Dana" << true << "Sam"
+                                                   << "leader-1"
+                                                   << "Dana";
+        QTest::newRow("acting for a leader without a name") << "leader-1"
+                                                            << "" << true << "Sam"
+                                                            << "leader-1"
+                                                            << "Leader";
+        QTest::newRow("own account") << ""
+                                     << "" << true << "Sam"
+                                     << "user-9"
+                                     << "Sam";
+        QTest::newRow("own account without a name") << ""
+                                                    << "" << true << ""
+                                                    << "user-9"
+                                                    << "You";
+        QTest::newRow("signed out") << ""
+                                    << "" << false << ""
+                                    << ""
+                                    << "You";
     }
 
     void copyTarget()
@@ -402,8 +416,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(QGuiApplication::clipboard()->text(), id);
             QCOMPARE(m_toasts.size(), 1);
-            QCOMPARE(m_toasts.first().title, QStringLiteral("Copied ") + name +
-                                                 QStringLiteral("'s User ID"));
+            QCOMPARE(m_toasts.first().title,
+                     QStringLiteral("Copied ") + name + QStringLiteral("'s User ID"));
         }
     }
 
@@ -414,8 +428,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
 
         QTest::newRow("known version") << true << true << QStringLiteral("Copied v2.0.1 (7)");
-        QTest::newRow("version not read yet") << false << true
-                                              << QStringLiteral("No version available");
+        QTest::newRow("version not read yet")
+            << false << true << QStringLiteral("No version available");
         QTest::newRow("screen gone") << true << false << QString();
     }
 
@@ -424,8 +438,9 @@ private Q_SLOTS:
         QFETCH(bool, known);
         QFETCH(bool, screenShown);
         QFETCH(QString, toast);
-        AppVersion::resetForTesting(
-            [] { return AppVersion::PackageInfo{QStringLiteral("2.0.1"), QStringLiteral("7")}; });
+        AppVersion::resetForTesting([] {
+            return AppVersion::PackageInfo{QStringLiteral("2.0.1"), QStringLiteral("7")};
+        });
         if (known) {
             QVERIFY(settle(AppVersion::initialize())->done);
         }

@@ -186,8 +186,9 @@ private Q_SLOTS:
         EnvConfig::setHostOverridesForTesting({base, base, base, base});
         DioClient::resetForTesting();
         DiagnosticsReporter::resetForTesting();
-        AppVersion::resetForTesting(
-            [] { return AppVersion::PackageInfo{QStringLiteral("1.2.3"), QStringLiteral("45")}; });
+        AppVersion::resetForTesting([] {
+            return AppVersion::PackageInfo{QStringLiteral("1.2.3"), QStringLiteral("45")};
+        });
         QVERIFY(settle(AppVersion::initialize())->done);
         m_clock = std::make_unique<TestClock>();
     }
@@ -241,13 +242,13 @@ private Q_SLOTS:
 
         QTest::newRow("notified true") << notified(true) << ReportOutcome::delivered;
         QTest::newRow("notified false") << notified(false) << ReportOutcome::queued;
-        QTest::newRow("notified as text") << Reply::json({{"data", {{"notified", "true"}}}})
-                                          << ReportOutcome::queued;
-        QTest::newRow("notified outside data") << Reply::json({{"notified", true}})
-                                               << ReportOutcome::queued;
+        QTest::newRow("notified as text")
+            << Reply::json({{"data", {{"notified", "true"}}}}) << ReportOutcome::queued;
+        QTest::newRow("notified outside data")
+            << Reply::json({{"notified", true}}) << ReportOutcome::queued;
         QTest::newRow("empty reply") << Reply::empty(204) << ReportOutcome::queued;
-        QTest::newRow("server error") << Reply::json({{"data", {{"notified", true}}}}, 500)
-                                      << ReportOutcome::queued;
+        QTest::newRow("server error")
+            << Reply::json({{"data", {{"notified", true}}}}, 500) << ReportOutcome::queued;
     }
 
     void outcomeOfReply()
@@ -275,8 +276,9 @@ private Q_SLOTS:
         MessageCapture capture;
         QCOMPARE(report(), ReportOutcome::queued);
         QCOMPARE(storedQueue().size(), 1U);
-        QVERIFY(capture.lines.filter(QStringLiteral("[Diagnostics] report not delivered: ")).size()
-                == 1);
+        QVERIFY(
+            capture.lines.filter(QStringLiteral("[Diagnostics] report not delivered: ")).size() ==
+            1);
     }
 
     void payload_data()
@@ -339,8 +341,8 @@ private Q_SLOTS:
         QByteArray big;
         QStringList lastLines;
         for (int i = 0; big.size() < 200 * 1024; ++i) {
-            const QByteArray line = "line " + QByteArray::number(i).rightJustified(6, '0') +
-                                    " " + QByteArray(200, 'x');
+            const QByteArray line =
+                "line " + QByteArray::number(i).rightJustified(6, '0') + " " + QByteArray(200, 'x');
             big += line + '\n';
             lastLines.append(QString::fromLatin1(line));
         }
@@ -429,14 +431,15 @@ private Q_SLOTS:
 
         QCOMPARE(report(), ReportOutcome::queued);
         QCOMPARE(surfacesOf(storedQueue()), QStringList{"dashboard"});
-        QCOMPARE(capture.lines.filter(QStringLiteral("[Diagnostics] could not read queue: ")).size(),
-                 1);
+        QCOMPARE(
+            capture.lines.filter(QStringLiteral("[Diagnostics] could not read queue: ")).size(), 1);
     }
 
     void flushKeepsUndelivered()
     {
         seedQueue(ordered_json::array({entry("a", "u-a"), entry("b", "u-b"), entry("c", "u-c")}));
-        m_service->on("POST", kPath, QList<Reply>{notified(false), notified(true), notified(false)});
+        m_service->on("POST", kPath,
+                      QList<Reply>{notified(false), notified(true), notified(false)});
         MessageCapture capture;
 
         flush();
