@@ -1,7 +1,6 @@
 #include "models/auto_provisioned_input_stream_manifest.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +14,7 @@ AutoProvisionedInputStreamManifest::fromJson(const nlohmann::ordered_json& json)
     auto decisionId = optionalText(json, decisionKey);
     auto provider = optionalText(json, "provider");
     auto observationKind = optionalText(json, "observationKind");
-    const auto cadenceMinutes = PayloadRead::truncatedNumber(json, "cadenceMinutes");
+    const auto cadenceMinutes = JsonRead::truncatedNumber(json, "cadenceMinutes");
     if (!decisionId || !provider || !observationKind || !cadenceMinutes) {
         return std::nullopt;
     }

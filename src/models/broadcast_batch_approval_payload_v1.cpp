@@ -1,7 +1,6 @@
 #include "models/broadcast_batch_approval_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +10,7 @@ BroadcastBatchApprovalPayloadV1::fromJson(const nlohmann::ordered_json& json)
     using namespace JsonRead;
     auto sagaId = optionalText(json, "sagaId");
     auto title = optionalText(json, "title");
-    const auto totalPosts = PayloadRead::truncatedNumber(json, "totalPosts");
+    const auto totalPosts = JsonRead::truncatedNumber(json, "totalPosts");
     auto reviewState = optionalText(json, "reviewState");
     if (!sagaId || !title || !totalPosts || !reviewState) {
         return std::nullopt;
@@ -22,12 +21,12 @@ BroadcastBatchApprovalPayloadV1::fromJson(const nlohmann::ordered_json& json)
         .totalPosts = *totalPosts,
         .reviewState = std::move(*reviewState),
     };
-    PayloadRead::forEachObject(json, "channelSummary", [&](const Json& element) {
+    JsonRead::forEachObject(json, "channelSummary", [&](const Json& element) {
         if (auto channel = BroadcastChannelSummary::fromJson(element)) {
             fields.channelSummary.append(std::move(*channel));
         }
     });
-    fields.flaggedCount = PayloadRead::truncatedNumber(json, "flaggedCount").value_or(0);
+    fields.flaggedCount = JsonRead::truncatedNumber(json, "flaggedCount").value_or(0);
     if (const auto* preview = lenientObject(json, "singleItemPreview")) {
         readNested("singleItemPreview", [&] {
             fields.singleItemPreview = BroadcastSingleItemPreview::fromJson(*preview);

@@ -1,7 +1,6 @@
 #include "models/broadcast_channel_summary.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +8,7 @@ std::optional<BroadcastChannelSummary>
 BroadcastChannelSummary::fromJson(const nlohmann::ordered_json& json)
 {
     auto platform = JsonRead::optionalText(json, "platform");
-    const auto count = PayloadRead::truncatedNumber(json, "count");
+    const auto count = JsonRead::truncatedNumber(json, "count");
     auto mode = JsonRead::optionalText(json, "mode");
     if (!platform || !count || !mode) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "models/broadcast_single_item_preview.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +18,7 @@ BroadcastSingleItemPreview::fromJson(const nlohmann::ordered_json& json)
         .text = std::move(*text),
         .targetLabel = optionalText(json, "targetLabel"),
     };
-    PayloadRead::forEachObject(json, "media", [&](const Json& element) {
+    JsonRead::forEachObject(json, "media", [&](const Json& element) {
         if (auto media = BroadcastSingleItemMedia::fromJson(element)) {
             fields.media.append(std::move(*media));
         }

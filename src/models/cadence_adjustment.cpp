@@ -1,7 +1,6 @@
 #include "models/cadence_adjustment.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,8 +8,8 @@ CadenceAdjustment CadenceAdjustment::fromJson(const nlohmann::ordered_json& json
 {
     using namespace JsonRead;
     requireObject(json);
-    (void)JsonReadLenient::truncatedNumber(json, "requested");
-    (void)JsonReadLenient::truncatedNumber(json, "applied");
+    (void)JsonRead::truncatedNumber(json, "requested");
+    (void)JsonRead::truncatedNumber(json, "applied");
     (void)optionalText(json, "reason");
     return CadenceAdjustment(strictText(json, "message"));
 }

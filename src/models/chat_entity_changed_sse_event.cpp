@@ -1,7 +1,6 @@
 #include "models/chat_entity_changed_sse_event.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,5 +13,5 @@ ChatEntityChangedSseEvent::fromJson(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
     return ChatEntityChangedSseEvent(std::move(*entityKind),
-                                     PayloadRead::textElements(json, "entityIds"));
+                                     JsonRead::textElements(json, "entityIds"));
 }

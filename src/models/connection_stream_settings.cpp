@@ -1,17 +1,16 @@
 #include "models/connection_stream_settings.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
 ConnectionStreamSettings ConnectionStreamSettings::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     requireObject(json);
     QList<BoundDecisionSummary> decisions;
-    JsonReadLenient::forEachObject(json, "boundDecisions", [&](const Json& element) {
+    JsonRead::forEachObject(json, "boundDecisions", [&](const Json& element) {
         decisions.append(BoundDecisionSummary::fromJson(element));
     });
     return ConnectionStreamSettings({
@@ -25,8 +24,8 @@ ConnectionStreamSettings ConnectionStreamSettings::fromJson(const nlohmann::orde
         .aggregationWindowMinutes = truncatedNumber(json, "aggregationWindowMinutes").value_or(10),
         .cadenceMinutes = truncatedNumber(json, "cadenceMinutes").value_or(60),
         .status = strictText(json, "status", QStringLiteral("ACTIVE")),
-        .watchedSurfaces = JsonReadLenient::textElements(json, "watchedSurfaces"),
-        .places = JsonReadLenient::textElements(json, "places"),
+        .watchedSurfaces = JsonRead::textElements(json, "watchedSurfaces"),
+        .places = JsonRead::textElements(json, "places"),
         .messagingBehavior = trueOnlyFlag(json, "messagingBehavior"),
         .boundDecisions = std::move(decisions),
     });

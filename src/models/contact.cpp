@@ -2,28 +2,12 @@
 
 #include "utils/console.h"
 #include "utils/json_read.h"
-#include "utils/json_read_extras.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Absent gives nothing; a present value must be an object (else a type error) shallow enough to
-// be copied and written without exhausting the stack (else a format error).
-std::optional<JsonObject> strictOpenObject(const Json& json, const char* key)
-{
-    const Json* value = JsonRead::strictObject(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!JsonReadExtras::nestsWithin(*value)) {
-        throw JsonReadError(JsonReadError::Kind::Format, QString::fromUtf8(key),
-                            QStringLiteral("value nested too deeply"));
-    }
-    return JsonObject(*value);
-}
 
 // The object elements under key of the metadata. Anything but absent, null or a list of
 // objects gives an empty list and a debug line, so a page asking for the details never fails.
@@ -107,7 +91,7 @@ Contact Contact::fromJson(const nlohmann::ordered_json& json)
         .organization = optionalText(json, "organization"),
         .title = optionalText(json, "title"),
         .tags = textList(json, "tags"),
-        .metadata = strictOpenObject(json, "metadata"),
+        .metadata = JsonObject::strictCopyOf(json, "metadata"),
         .recordStatus = recordStatusFromWire(
             optionalText(json, "recordStatus").value_or(QStringLiteral("active"))),
         .createdAt = strictTime(json, "createdAt"),

@@ -62,7 +62,7 @@ public:
     // of objects gives an empty list for that key and a debug line.
     explicit Contact(Fields fields);
 
-    // "id" and "name" are required; "metadata" nested deeper than JsonReadExtras::kMaxKeptDepth
+    // "id" and "name" are required; "metadata" nested deeper than JsonRead::kMaxDepth
     // is a format error.
     [[nodiscard]] static Contact fromJson(const nlohmann::ordered_json& json);
     // Every key but "lists", absent values as null.

@@ -1,28 +1,12 @@
 #include "models/contact_list.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_extras.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Absent gives nothing; a present value must be an object (else a type error) shallow enough to
-// be copied and written without exhausting the stack (else a format error).
-std::optional<JsonObject> strictOpenObject(const Json& json, const char* key)
-{
-    const Json* value = JsonRead::strictObject(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!JsonReadExtras::nestsWithin(*value)) {
-        throw JsonReadError(JsonReadError::Kind::Format, QString::fromUtf8(key),
-                            QStringLiteral("value nested too deeply"));
-    }
-    return JsonObject(*value);
-}
 
 ContactList readList(const Json& json)
 {
@@ -35,7 +19,7 @@ ContactList readList(const Json& json)
         .name = strictText(json, "name"),
         .description = optionalText(json, "description"),
         .tags = textList(json, "tags"),
-        .metadata = strictOpenObject(json, "metadata"),
+        .metadata = JsonObject::strictCopyOf(json, "metadata"),
         .memberCount = strictInt(json, "memberCount", 0),
         .recordStatus = recordStatusFromWire(
             optionalText(json, "recordStatus").value_or(QStringLiteral("active"))),

@@ -49,7 +49,7 @@ public:
 
     // Reads the object under "data" instead when there is one (a wrapped reply); failures
     // inside it are reported as "data.<key>". Without "id" or "name" the list still reads, with
-    // empty text. "metadata" nested deeper than JsonReadExtras::kMaxKeptDepth is a format error.
+    // empty text. "metadata" nested deeper than JsonRead::kMaxDepth is a format error.
     [[nodiscard]] static ContactList fromJson(const nlohmann::ordered_json& json);
     // Every key, absent values as null.
     [[nodiscard]] nlohmann::ordered_json toJson() const;

@@ -1,7 +1,6 @@
 #include "models/document_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +21,7 @@ DocumentProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
     f.documentKind = strictText(json, "documentKind", f.documentKind);
     f.quality = strictText(json, "quality", f.quality);
     f.writingRegister = strictText(json, "register", f.writingRegister);
-    f.targetWords = PayloadRead::roundedNumber(json, "targetWords", f.targetWords);
+    f.targetWords = JsonRead::roundedNumber(json, "targetWords", f.targetWords);
     return DocumentProposalPayloadV1(std::move(f));
 }
 

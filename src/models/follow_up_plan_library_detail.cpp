@@ -1,7 +1,6 @@
 #include "models/follow_up_plan_library_detail.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +11,7 @@ FollowUpPlanLibraryDetail FollowUpPlanLibraryDetail::fromJson(const nlohmann::or
     using namespace JsonRead;
     requireObject(json);
     QList<FollowUpPlanLibraryStep> steps;
-    JsonReadLenient::forEachObject(json, "steps", [&](const Json& element) {
+    JsonRead::forEachObject(json, "steps", [&](const Json& element) {
         steps.append(FollowUpPlanLibraryStep::fromJson(element));
     });
     std::stable_sort(steps.begin(), steps.end(),

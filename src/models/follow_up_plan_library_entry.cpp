@@ -1,7 +1,6 @@
 #include "models/follow_up_plan_library_entry.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +13,7 @@ FollowUpPlanLibraryEntry FollowUpPlanLibraryEntry::fromJson(const nlohmann::orde
         .title = anyAsText(json, "title").value_or(QString()),
         .summary = anyAsText(json, "summary").value_or(QString()),
         .category = anyAsText(json, "category").value_or(QString()),
-        .stepCount = JsonReadLenient::truncatedNumber(json, "stepCount").value_or(0),
+        .stepCount = JsonRead::truncatedNumber(json, "stepCount").value_or(0),
         .imported = trueOnlyFlag(json, "imported"),
     });
 }

@@ -1,13 +1,12 @@
 #include "models/follow_up_plan_library_step.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
 FollowUpPlanLibraryStep FollowUpPlanLibraryStep::fromJson(const nlohmann::ordered_json& json)
 {
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     JsonRead::requireObject(json);
     return FollowUpPlanLibraryStep({
         .order = truncatedNumber(json, "order").value_or(0),

@@ -1,7 +1,6 @@
 #include "models/goal.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_extras.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,14 +38,14 @@ QString numberText(double value)
 Goal Goal::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
-    using JsonReadExtras::optionalNumber;
+    using JsonRead::optionalNumber;
     requireObject(json);
     return Goal({
         .id = anyAsText(json, "id").value_or(QString()),
         .userId = anyAsText(json, "userId").value_or(QString()),
         .anchorSubjectId = anyAsText(json, "anchorSubjectId").value_or(QString()),
         .anchorSubjectName = optionalText(json, "anchorSubjectName"),
-        .touches = JsonReadExtras::anyTextList(json, "touches"),
+        .touches = JsonRead::textFormList(json, "touches"),
         .parentGoalId = optionalText(json, "parentGoalId"),
         .name = strictText(json, "name"),
         .metricName = strictText(json, "metricName"),

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 // Calls read for each object element of the list under key, in order, skipping elements of
 // other types. A present value that is not a list is a type error; a failure inside an element
 // is reported as "key[index]...", the index counting every element.
-void forEachObject(const Json& json, const char* key,
+void forEachListedObject(const Json& json, const char* key,
                    const std::function<void(const Json& element)>& read)
 {
     const Json* list = JsonRead::find(json, key);
@@ -48,18 +48,18 @@ GoalProposal GoalProposal::fromJson(const nlohmann::ordered_json& json)
     if (const Json* spec = lenientObject(json, "proposal")) {
         readNested("proposal", [&] { f.proposal = GoalSpec::fromJson(*spec); });
     }
-    forEachObject(json, "ambiguities", [&](const Json& element) {
+    forEachListedObject(json, "ambiguities", [&](const Json& element) {
         f.ambiguities.append(GoalProposalAmbiguity::fromJson(element));
     });
     if (const Json* prerequisites = strictObject(json, "prerequisites")) {
         readNested("prerequisites", [&] {
-            forEachObject(*prerequisites, "subjects_to_create", [&](const Json& element) {
+            forEachListedObject(*prerequisites, "subjects_to_create", [&](const Json& element) {
                 f.subjectsToCreate.append({
                     .kind = anyAsText(element, "kind").value_or(QString()),
                     .name = anyAsText(element, "name").value_or(QString()),
                 });
             });
-            forEachObject(*prerequisites, "source_adapters_to_discover", [&](const Json& element) {
+            forEachListedObject(*prerequisites, "source_adapters_to_discover", [&](const Json& element) {
                 f.sourceAdaptersToDiscover.append({
                     .intent = anyAsText(element, "intent").value_or(QString()),
                     .streamId = optionalText(element, "stream_id"),

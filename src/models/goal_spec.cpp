@@ -1,7 +1,6 @@
 #include "models/goal_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_extras.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,27 +8,22 @@ GoalSpec GoalSpec::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
     requireObject(json);
-    const Json* derivation = lenientObject(json, "derivation");
-    // Too deep to copy safely: read like any other value that is not a usable object.
-    if (derivation && !JsonReadExtras::nestsWithin(*derivation)) {
-        derivation = nullptr;
-    }
     return GoalSpec({
         .name = anyAsText(json, "name").value_or(QString()),
         .anchorSubjectId = anyAsText(json, "anchorSubjectId").value_or(QString()),
-        .touches = JsonReadExtras::anyTextList(json, "touches"),
+        .touches = JsonRead::textFormList(json, "touches"),
         .parentGoalId = optionalText(json, "parentGoalId"),
         .metricName = anyAsText(json, "metricName").value_or(QString()),
         .metricUnit = optionalText(json, "metricUnit"),
         .metricDirection = goalMetricDirectionFromWire(optionalText(json, "metricDirection")),
         .targetKind = goalTargetKindFromWire(optionalText(json, "targetKind")),
-        .targetValue = JsonReadExtras::optionalNumber(json, "targetValue"),
+        .targetValue = JsonRead::optionalNumber(json, "targetValue"),
         .targetDescription = optionalText(json, "targetDescription"),
         .horizonKind = goalHorizonKindFromWire(optionalText(json, "horizonKind")),
         .horizonStart = lenientTime(json, "horizonStart"),
         .horizonEnd = lenientTime(json, "horizonEnd"),
         .derivationRaw = optionalText(json, "derivationRaw"),
-        .derivation = derivation ? std::make_shared<const Json>(*derivation) : nullptr,
+        .derivation = lenientObjectCopy(json, "derivation"),
         .updatesGoalId = optionalText(json, "updatesGoalId"),
     });
 }

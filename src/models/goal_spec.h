@@ -59,7 +59,7 @@ public:
 
     // Fails on optional text of another type, a non-number target value, a non-text enumeration
     // or a "touches" that is not a list. A "derivation" that is not an object, or that nests
-    // deeper than JsonReadExtras::kMaxKeptDepth, reads as absent; times never fail.
+    // deeper than JsonRead::kMaxDepth, reads as absent; times never fail.
     [[nodiscard]] static GoalSpec fromJson(const nlohmann::ordered_json& json);
     // "metricUnit" and "targetDescription" are left out when absent or empty, other optional keys
     // when absent; "derivation" is always written, {} when absent.

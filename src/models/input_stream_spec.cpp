@@ -1,7 +1,6 @@
 #include "models/input_stream_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_text_forms.h"
 
 #include <nlohmann/json.hpp>
 

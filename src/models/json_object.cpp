@@ -21,15 +21,21 @@ JsonObject::JsonObject()
 }
 
 JsonObject::JsonObject(const nlohmann::ordered_json& value)
-    : m_json(value.is_object() ? std::make_shared<const nlohmann::ordered_json>(value)
-                               : emptyObject())
+    : m_json(emptyObject())
 {
+    if (value.is_object()) {
+        JsonRead::requireWithinDepth(value, "");
+        m_json = std::make_shared<const nlohmann::ordered_json>(value);
+    }
 }
 
 JsonObject::JsonObject(nlohmann::ordered_json&& value)
-    : m_json(value.is_object() ? std::make_shared<const nlohmann::ordered_json>(std::move(value))
-                               : emptyObject())
+    : m_json(emptyObject())
 {
+    if (value.is_object()) {
+        JsonRead::requireWithinDepth(value, "");
+        m_json = std::make_shared<const nlohmann::ordered_json>(std::move(value));
+    }
 }
 
 std::optional<JsonObject> JsonObject::copyOf(const nlohmann::ordered_json& value)
@@ -42,8 +48,20 @@ std::optional<JsonObject> JsonObject::copyOf(const nlohmann::ordered_json& value
 
 std::optional<JsonObject> JsonObject::copyOf(const nlohmann::ordered_json& object, const char* key)
 {
-    const nlohmann::ordered_json* value = JsonRead::find(object, key);
-    return value ? copyOf(*value) : std::nullopt;
+    const nlohmann::ordered_json* value = JsonRead::lenientObject(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    std::optional<JsonObject> result;
+    JsonRead::readNested(key, [&] { result.emplace(*value); });
+    return result;
+}
+
+std::optional<JsonObject> JsonObject::strictCopyOf(const nlohmann::ordered_json& object,
+                                                   const char* key)
+{
+    (void)JsonRead::strictObject(object, key);
+    return copyOf(object, key);
 }
 
 const nlohmann::ordered_json* JsonObject::find(const char* key) const

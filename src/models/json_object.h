@@ -11,15 +11,22 @@ class JsonObject final {
 public:
     // The empty object.
     JsonObject();
-    // A copy of value when it is an object, else the empty object.
+    // A copy of value when it is an object, else the empty object. An object nested deeper than
+    // JsonRead::kMaxDepth is a format error (JsonReadError with an empty key): copying, writing
+    // and comparing it would exhaust the stack.
     explicit JsonObject(const nlohmann::ordered_json& value);
     explicit JsonObject(nlohmann::ordered_json&& value);
 
-    // The reading rule "object copy": a copy when value is an object, else nothing.
+    // The reading rule "object copy": a copy when value is an object, else nothing; an object
+    // nested too deeply is a format error, as for the constructor.
     [[nodiscard]] static std::optional<JsonObject> copyOf(const nlohmann::ordered_json& value);
-    // copyOf applied to the value under key of object; absent when object is not an object.
+    // copyOf applied to the value under key of object, a failure reported under key; absent when
+    // object is not an object.
     [[nodiscard]] static std::optional<JsonObject> copyOf(const nlohmann::ordered_json& object,
                                                           const char* key);
+    // As copyOf for key, but a present value that is not an object is a type error.
+    [[nodiscard]] static std::optional<JsonObject>
+    strictCopyOf(const nlohmann::ordered_json& object, const char* key);
 
     // Always an object.
     [[nodiscard]] const nlohmann::ordered_json& json() const { return *m_json; }

@@ -1,7 +1,6 @@
 #include "models/mandate_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_extras.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,21 +123,20 @@ QString enumText(MandateProposalDisposition value)
 MandateSpec MandateSpec::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
-    using JsonReadExtras::anyTextList;
     requireObject(json);
     return MandateSpec({
         .name = anyAsText(json, "name").value_or(QString()),
         .condition = anyAsText(json, "condition").value_or(QString()),
         .action = anyAsText(json, "action").value_or(QString()),
         .description = optionalText(json, "description"),
-        .boundTo = anyTextList(json, "boundTo"),
+        .boundTo = textFormList(json, "boundTo"),
         .actionType = mandateActionTypeFromString(optionalText(json, "actionType")),
         .priority = mandateSpecPriorityFromString(optionalText(json, "priority")),
         .requiresApproval = strictFlag(json, "requiresApproval", false),
-        .anchorSubjectIds = anyTextList(json, "anchorSubjectIds"),
+        .anchorSubjectIds = textFormList(json, "anchorSubjectIds"),
         .updatesMandateId = optionalText(json, "updatesMandateId"),
         .extendsMandateId = optionalText(json, "extendsMandateId"),
-        .boundToAddenda = anyTextList(json, "boundToAddenda"),
+        .boundToAddenda = textFormList(json, "boundToAddenda"),
     });
 }
 

@@ -1,7 +1,6 @@
 #include "models/manifest_cadence.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,5 +8,5 @@ ManifestCadence ManifestCadence::fromJson(const nlohmann::ordered_json& json)
 {
     auto requested = JsonRead::strictText(json, "requested");
     return ManifestCadence(std::move(requested),
-                           PayloadRead::truncatedNumber(json, "clampedMinutes").value_or(0));
+                           JsonRead::truncatedNumber(json, "clampedMinutes").value_or(0));
 }

@@ -1,13 +1,12 @@
 #include "models/manifest_summary.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
 ManifestSummary ManifestSummary::fromJson(const nlohmann::ordered_json& json)
 {
-    const qint64 totalStreams = PayloadRead::truncatedNumber(json, "totalStreams").value_or(0);
+    const qint64 totalStreams = JsonRead::truncatedNumber(json, "totalStreams").value_or(0);
     SufficiencyHistogram histogram;
     if (const auto* value = JsonRead::strictObject(json, "sufficiencyHistogram")) {
         JsonRead::readNested("sufficiencyHistogram",

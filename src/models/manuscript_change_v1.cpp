@@ -1,7 +1,6 @@
 #include "models/manuscript_change_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +52,7 @@ std::optional<ManuscriptChangeV1> ManuscriptChangeV1::fromJson(const nlohmann::o
         .slug = optionalText(json, "slug"),
         .chapterTitle = optionalText(json, "chapterTitle"),
         .newTitle = optionalText(json, "newTitle"),
-        .toIndex = PayloadRead::truncatedNumber(json, "toIndex"),
+        .toIndex = JsonRead::truncatedNumber(json, "toIndex"),
         .body = optionalText(json, "body"),
     });
 }

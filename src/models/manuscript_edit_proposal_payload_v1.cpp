@@ -1,7 +1,6 @@
 #include "models/manuscript_edit_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +19,7 @@ ManuscriptEditProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
         .artifactId = std::move(*artifactId),
         .documentTitle = std::move(*documentTitle),
     };
-    PayloadRead::forEachObject(json, "changes", [&](const Json& element) {
+    JsonRead::forEachObject(json, "changes", [&](const Json& element) {
         if (auto change = ManuscriptChangeV1::fromJson(element)) {
             fields.changes.append(std::move(*change));
         }

@@ -1,7 +1,6 @@
 #include "models/menu_counts.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +22,7 @@ QMap<QString, qint64> providerCounts(const nlohmann::ordered_json& json)
         }
         try {
             const nlohmann::ordered_json entry = {{"count", value}};
-            if (const auto count = JsonReadLenient::truncatedNumber(entry, "count")) {
+            if (const auto count = JsonRead::truncatedNumber(entry, "count")) {
                 counts.insert(QString::fromStdString(key), *count);
             }
         } catch (const JsonReadError&) {
@@ -38,10 +37,10 @@ MenuCounts MenuCounts::fromJson(const nlohmann::ordered_json& json)
 {
     JsonRead::requireObject(json);
     const auto count = [&json](const char* key) {
-        return JsonReadLenient::truncatedNumber(json, key).value_or(0);
+        return JsonRead::truncatedNumber(json, key).value_or(0);
     };
     // "mandates" is the older name, read only when "decisions" is absent.
-    const std::optional<qint64> decisions = JsonReadLenient::truncatedNumber(json, "decisions");
+    const std::optional<qint64> decisions = JsonRead::truncatedNumber(json, "decisions");
     return MenuCounts({
         .playbooks = count("playbooks"),
         .operatesSubjects = count("operatesSubjects"),

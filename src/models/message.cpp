@@ -36,10 +36,14 @@ std::optional<JsonObject> readMetadata(const Json& json)
         auto objects = Json::array();
         for (const Json& element : *artifacts) {
             if (element.is_object()) {
+                JsonRead::requireWithinDepth(element, "artifacts");
                 objects.push_back(element);
             }
         }
         const Json* metadata = JsonRead::lenientObject(json, "metadata");
+        if (metadata) {
+            JsonRead::requireWithinDepth(*metadata, "metadata");
+        }
         Json merged = metadata ? *metadata : Json::object();
         merged["artifacts"] = std::move(objects);
         return JsonObject(std::move(merged));

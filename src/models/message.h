@@ -69,6 +69,7 @@ public:
     // A non-empty top-level "artifacts" list (its object elements) replaces metadata "artifacts".
     // Reasoning: the non-blank "reasoning" texts of the metadata "thinkingSegments" joined with
     // an empty line, else the top-level "reasoning" text. Absent times read as now, local.
+    // Metadata or an artifact nested deeper than JsonRead::kMaxDepth is a format error.
     [[nodiscard]] static Message fromJson(const nlohmann::ordered_json& json);
     // "metadata", "messageType" and "interruptId" always (null when absent); "reasoning",
     // "attachments", "sentBy" and "senderName" only when present.

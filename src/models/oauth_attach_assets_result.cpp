@@ -1,13 +1,12 @@
 #include "models/oauth_attach_assets_result.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
 OAuthAttachAssetsResult OAuthAttachAssetsResult::fromJson(const nlohmann::ordered_json& json)
 {
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     JsonRead::requireObject(json);
     return OAuthAttachAssetsResult({
         .attached = truncatedNumber(json, "attached").value_or(0),

@@ -1,7 +1,6 @@
 #include "models/oauth_available_asset.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +17,6 @@ OAuthAvailableAsset OAuthAvailableAsset::fromJson(const nlohmann::ordered_json& 
     requireObject(json);
     return OAuthAvailableAsset(
         anyAsText(json, "id").value_or(QString()),
-        JsonReadLenient::titledText(json, "name", QStringLiteral("Untitled page")),
+        JsonRead::titledText(json, "name", QStringLiteral("Untitled page")),
         trueOnlyFlag(json, "attached"));
 }

@@ -1,7 +1,6 @@
 #include "models/oauth_available_assets_result.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +18,7 @@ OAuthAvailableAssetsResult OAuthAvailableAssetsResult::fromJson(const nlohmann::
     using namespace JsonRead;
     requireObject(json);
     QList<OAuthAvailableAsset> assets;
-    JsonReadLenient::forEachObject(json, "assets", [&](const Json& element) {
+    JsonRead::forEachObject(json, "assets", [&](const Json& element) {
         assets.append(OAuthAvailableAsset::fromJson(element));
     });
     return OAuthAvailableAssetsResult(std::move(assets), optionalText(json, "provider"),

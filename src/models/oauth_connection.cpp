@@ -1,7 +1,6 @@
 #include "models/oauth_connection.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +18,7 @@ OAuthConnection OAuthConnection::fromJson(const nlohmann::ordered_json& json)
     (void)optionalText(json, "scope");
     (void)optionalText(json, "expiresAt");
     (void)optionalText(json, "lastUpdated");
-    (void)JsonReadLenient::truncatedNumber(json, "assetCount");
+    (void)JsonRead::truncatedNumber(json, "assetCount");
     return OAuthConnection(strictText(json, "provider"), trueOnlyFlag(json, "connected"),
                            trueOnlyFlag(json, "pendingSelection"));
 }

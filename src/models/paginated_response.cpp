@@ -161,14 +161,14 @@ PageEnvelope::Parts PageEnvelope::read(const Json& json,
             .totalPages = 1,
         });
     }
-    if (const Json* metadata = strictObject(json, "metadata")) {
-        parts.metadata = JsonObject(*metadata);
-    }
+    parts.metadata = JsonObject::strictCopyOf(json, "metadata");
     return parts;
 }
 
 Json PageEnvelope::extractData(const Json& body, const PaginationParams& request)
 {
+    // Every shape copies parts of the body.
+    JsonRead::requireWithinDepth(body, "");
     if (body.is_array()) {
         return barePage(body, request);
     }

@@ -53,7 +53,8 @@ public:
     // - a bare list, as the body or under "data": all its elements, page and limit of request,
     //   one page, no next or previous page;
     // - anything else: the empty page (no items, page 1, limit 0, total 0, no pages).
-    // Throws JsonReadError only for a "limit" or "total" beside "items" that is not an integer.
+    // Throws JsonReadError only for a "limit" or "total" beside "items" that is not an integer,
+    // and for a body nested deeper than JsonRead::kMaxDepth (a format error).
     [[nodiscard]] static nlohmann::ordered_json extractData(const nlohmann::ordered_json& body,
                                                             const PaginationParams& request = {});
 };

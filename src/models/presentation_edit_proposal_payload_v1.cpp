@@ -1,7 +1,6 @@
 #include "models/presentation_edit_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,8 +60,8 @@ PresentationEditProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
     return PresentationEditProposalPayloadV1({
         .artifactId = std::move(*artifactId),
         .operation = *operation,
-        .slideIndex = PayloadRead::truncatedNumber(json, "slideIndex"),
-        .toIndex = PayloadRead::truncatedNumber(json, "toIndex"),
+        .slideIndex = JsonRead::truncatedNumber(json, "slideIndex"),
+        .toIndex = JsonRead::truncatedNumber(json, "toIndex"),
         .after = slideSummaryOf(json, "after"),
         .before = slideSummaryOf(json, "before"),
         .proposalIndexId = std::move(*proposalIndexId),

@@ -1,7 +1,6 @@
 #include "models/presentation_proposal_slide_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +11,7 @@ PresentationProposalSlideV1::fromJson(const nlohmann::ordered_json& json)
     return PresentationProposalSlideV1({
         .heading = optionalText(json, "heading"),
         .subheading = optionalText(json, "subheading"),
-        .bullets = PayloadRead::textElements(json, "bullets"),
+        .bullets = JsonRead::textElements(json, "bullets"),
         .notes = optionalText(json, "notes"),
     });
 }

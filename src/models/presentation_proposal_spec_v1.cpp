@@ -1,7 +1,6 @@
 #include "models/presentation_proposal_spec_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +13,7 @@ PresentationProposalSpecV1::fromJson(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
     Fields fields{.title = std::move(*title)};
-    PayloadRead::forEachObject(json, "slides", [&](const Json& element) {
+    JsonRead::forEachObject(json, "slides", [&](const Json& element) {
         fields.slides.append(PresentationProposalSlideV1::fromJson(element));
     });
     fields.theme = presentationThemeFromWire(optionalText(json, "theme"));

@@ -1,7 +1,6 @@
 #include "models/product_connection.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +10,7 @@ ProductConnection ProductConnection::fromJson(const nlohmann::ordered_json& json
     requireObject(json);
     const bool connected = trueOnlyFlag(json, "connected");
     QList<ProductConnectionAccount> accounts;
-    JsonReadLenient::forEachObject(json, "connections", [&](const Json& element) {
+    JsonRead::forEachObject(json, "connections", [&](const Json& element) {
         accounts.append(ProductConnectionAccount::fromJson(element));
     });
     QString status = lenientText(json, "status").value_or(
@@ -21,7 +20,7 @@ ProductConnection ProductConnection::fromJson(const nlohmann::ordered_json& json
         .provider = strictText(json, "provider"),
         .label = strictText(json, "label"),
         .connected = connected,
-        .accountCount = JsonReadLenient::truncatedNumber(json, "accountCount").value_or(0),
+        .accountCount = JsonRead::truncatedNumber(json, "accountCount").value_or(0),
         .connections = std::move(accounts),
         .status = std::move(status),
     });

@@ -1,7 +1,6 @@
 #include "models/project.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +47,7 @@ Project Project::fromJson(const nlohmann::ordered_json& json)
     }
     return Project({
         .id = anyAsText(json, "id").value_or(QString()),
-        .name = JsonReadLenient::titledText(json, "name", QStringLiteral("Untitled project")),
+        .name = JsonRead::titledText(json, "name", QStringLiteral("Untitled project")),
         .status = ProjectStatusX::fromWire(optionalText(json, "status")),
         .brief = optionalText(json, "brief"),
         .targetDate = optionalText(json, "targetDate"),

@@ -1,7 +1,6 @@
 #include "models/project_context.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +8,7 @@ ProjectContext ProjectContext::fromJson(const nlohmann::ordered_json& json)
 {
     JsonRead::requireObject(json);
     QList<ProjectContextFile> files;
-    JsonReadLenient::forEachObject(json, "files", [&](const nlohmann::ordered_json& element) {
+    JsonRead::forEachObject(json, "files", [&](const nlohmann::ordered_json& element) {
         files.append(ProjectContextFile::fromJson(element));
     });
     return ProjectContext({

@@ -1,7 +1,6 @@
 #include "models/project_context_file.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,6 @@ ProjectContextFile ProjectContextFile::fromJson(const nlohmann::ordered_json& js
     requireObject(json);
     (void)optionalText(json, "url");
     (void)optionalText(json, "mimeType");
-    (void)JsonReadLenient::truncatedNumber(json, "sizeBytes");
+    (void)JsonRead::truncatedNumber(json, "sizeBytes");
     return ProjectContextFile(optionalText(json, "name").value_or(QStringLiteral("Unnamed file")));
 }

@@ -1,13 +1,12 @@
 #include "models/project_member_counts.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
 ProjectMemberCounts ProjectMemberCounts::fromJson(const nlohmann::ordered_json& json)
 {
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     JsonRead::requireObject(json);
     return ProjectMemberCounts({
         .note = truncatedNumber(json, "note").value_or(0),

@@ -1,7 +1,6 @@
 #include "models/project_proposal_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +16,7 @@ std::optional<ProjectProposalSpec> ProjectProposalSpec::fromJson(const nlohmann:
         .brief = optionalText(json, "brief"),
         .targetDate = optionalText(json, "targetDate"),
     };
-    PayloadRead::forEachObject(json, "initialMemberLinks", [&](const Json& element) {
+    JsonRead::forEachObject(json, "initialMemberLinks", [&](const Json& element) {
         if (auto link = ProjectProposalMemberLink::fromJson(element)) {
             fields.initialMemberLinks.append(std::move(*link));
         }

@@ -1,7 +1,6 @@
 #include "models/proposed_decision_manifest.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,14 +18,14 @@ ProposedDecisionManifest::fromJson(const nlohmann::ordered_json& json)
         .proposalId = std::move(*proposalId),
         .name = std::move(*name),
         .templateKey = std::move(*templateKey),
-        .subjectProposalIds = PayloadRead::textElements(json, "subjectProposalIds"),
+        .subjectProposalIds = JsonRead::textElements(json, "subjectProposalIds"),
     };
-    PayloadRead::forEachObject(json, "actions", [&](const Json& element) {
+    JsonRead::forEachObject(json, "actions", [&](const Json& element) {
         if (auto action = ProposedActionManifest::fromJson(element)) {
             fields.actions.append(std::move(*action));
         }
     });
-    QStringList boundTo = PayloadRead::textElements(json, "boundTo");
+    QStringList boundTo = JsonRead::textElements(json, "boundTo");
     if (!boundTo.isEmpty()) {
         fields.boundTo = std::move(boundTo);
     }

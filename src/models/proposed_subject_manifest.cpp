@@ -1,7 +1,6 @@
 #include "models/proposed_subject_manifest.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +19,7 @@ ProposedSubjectManifest::fromJson(const nlohmann::ordered_json& json)
         .proposedName = std::move(*proposedName),
         .category = std::move(*category),
     };
-    const auto* identifiers = lenientObject(json, "identifiers");
-    if (identifiers && PayloadRead::nestsWithin(*identifiers)) {
-        fields.identifiers = std::make_shared<const Json>(*identifiers);
-    }
+    fields.identifiers = lenientObjectCopy(json, "identifiers");
     fields.relationship = optionalText(json, "relationship");
     fields.reasoning = optionalText(json, "reasoning");
     return ProposedSubjectManifest(std::move(fields));

@@ -29,7 +29,7 @@ public:
 
     // None without "proposalId", "proposedName" or "category"; a non-text text field is a type
     // error. "identifiers" is copied whole when it is an object (nested no deeper than
-    // PayloadRead::kMaxKeptDepth) and absent otherwise.
+    // JsonRead::kMaxDepth) and absent otherwise.
     [[nodiscard]] static std::optional<ProposedSubjectManifest>
     fromJson(const nlohmann::ordered_json& json);
 

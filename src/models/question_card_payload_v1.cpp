@@ -1,7 +1,6 @@
 #include "models/question_card_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,13 +57,13 @@ QuestionCardPayloadV1::fromJson(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
     Fields fields{.question = std::move(*question), .kind = *kind};
-    PayloadRead::forEachObject(json, "options", [&](const Json& element) {
+    JsonRead::forEachObject(json, "options", [&](const Json& element) {
         if (auto option = QuestionCardOption::fromJson(element)) {
             fields.options.append(std::move(*option));
         }
     });
-    fields.minSelections = PayloadRead::truncatedNumber(json, "minSelections");
-    fields.maxSelections = PayloadRead::truncatedNumber(json, "maxSelections");
+    fields.minSelections = JsonRead::truncatedNumber(json, "minSelections");
+    fields.maxSelections = JsonRead::truncatedNumber(json, "maxSelections");
     fields.allowFreeText = trueOnlyFlag(json, "allowFreeText");
     fields.allowEmpty = trueOnlyFlag(json, "allowEmpty");
     return QuestionCardPayloadV1(std::move(fields));

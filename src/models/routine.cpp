@@ -1,7 +1,6 @@
 #include "models/routine.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,13 +42,13 @@ QString routineStatusName(RoutineStatus status)
 Routine Routine::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     requireObject(json);
     (void)optionalText(json, "timezone");
     (void)truncatedNumber(json, "fireCount");
     return Routine({
         .id = anyAsText(json, "id").value_or(QString()),
-        .name = JsonReadLenient::titledText(json, "name", QStringLiteral("Untitled check-in")),
+        .name = JsonRead::titledText(json, "name", QStringLiteral("Untitled check-in")),
         .status = RoutineStatusX::fromWire(optionalText(json, "status")),
         .description = optionalText(json, "description"),
         .cronExpression = optionalText(json, "cronExpression"),

@@ -1,7 +1,6 @@
 #include "models/sequence.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,11 +39,11 @@ QString sequenceStatusName(SequenceStatus status)
 Sequence Sequence::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     requireObject(json);
 
     QList<SequenceStep> steps;
-    JsonReadLenient::forEachObject(json, "steps", [&](const Json& element) {
+    JsonRead::forEachObject(json, "steps", [&](const Json& element) {
         steps.append(SequenceStep::fromJson(element));
     });
     std::stable_sort(steps.begin(), steps.end(), [](const SequenceStep& a, const SequenceStep& b) {
@@ -58,7 +57,7 @@ Sequence Sequence::fromJson(const nlohmann::ordered_json& json)
 
     return Sequence({
         .id = anyAsText(json, "id").value_or(QString()),
-        .name = JsonReadLenient::titledText(json, "name", QStringLiteral("Untitled plan")),
+        .name = JsonRead::titledText(json, "name", QStringLiteral("Untitled plan")),
         .status = SequenceStatusX::fromWire(optionalText(json, "status")),
         .description = optionalText(json, "description"),
         .steps = std::move(steps),

@@ -1,7 +1,6 @@
 #include "models/sequence_enrollment.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +68,7 @@ SequenceEnrollment SequenceEnrollment::fromJson(const nlohmann::ordered_json& js
     return SequenceEnrollment({
         .id = anyAsText(json, "id").value_or(QString()),
         .status = EnrollmentStatusX::fromWire(optionalText(json, "status")),
-        .currentStep = JsonReadLenient::truncatedNumber(json, "currentStep").value_or(0),
+        .currentStep = JsonRead::truncatedNumber(json, "currentStep").value_or(0),
         .contactName = name,
         .contactEmail = email,
         .stage = optionalText(json, "stage"),

@@ -1,7 +1,6 @@
 #include "models/sequence_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +17,7 @@ SequenceProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
     Fields fields{.spec = std::move(*spec), .proposalIndexId = std::move(*proposalIndexId)};
-    PayloadRead::forEachObject(json, "ambiguities", [&](const Json& element) {
+    JsonRead::forEachObject(json, "ambiguities", [&](const Json& element) {
         if (auto ambiguity = SequenceProposalAmbiguity::fromJson(element)) {
             fields.ambiguities.append(std::move(*ambiguity));
         }

@@ -1,7 +1,6 @@
 #include "models/sequence_proposal_spec_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,13 +13,13 @@ SequenceProposalSpecV1::fromJson(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
     Fields fields{.name = std::move(*name)};
-    PayloadRead::forEachObject(json, "steps", [&](const Json& element) {
+    JsonRead::forEachObject(json, "steps", [&](const Json& element) {
         fields.steps.append(SequenceProposalStepV1::fromJson(element));
     });
     if (const auto* ids = find(json, "enrollContactIds"); ids && ids->is_array()) {
         for (const Json& id : *ids) {
             // An element nested too deep to be written is left out.
-            if (auto text = PayloadRead::textForm(id)) {
+            if (auto text = JsonRead::boundedTextForm(id)) {
                 fields.enrollContactIds.append(std::move(*text));
             }
         }

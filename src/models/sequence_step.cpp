@@ -1,13 +1,12 @@
 #include "models/sequence_step.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
 
 #include <nlohmann/json.hpp>
 
 SequenceStep SequenceStep::fromJson(const nlohmann::ordered_json& json)
 {
-    using JsonReadLenient::truncatedNumber;
+    using JsonRead::truncatedNumber;
     JsonRead::requireObject(json);
     (void)JsonRead::optionalText(json, "channel");
     return SequenceStep({

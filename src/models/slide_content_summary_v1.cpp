@@ -1,7 +1,6 @@
 #include "models/slide_content_summary_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,6 @@ SlideContentSummaryV1 SlideContentSummaryV1::fromJson(const nlohmann::ordered_js
     return SlideContentSummaryV1({
         .heading = JsonRead::optionalText(json, "heading"),
         .subheading = JsonRead::optionalText(json, "subheading"),
-        .bulletCount = PayloadRead::truncatedNumber(json, "bulletCount"),
+        .bulletCount = JsonRead::truncatedNumber(json, "bulletCount"),
     });
 }

@@ -1,7 +1,6 @@
 #include "models/story_project_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +52,7 @@ StoryProjectProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
         .characters = strictText(json, "characters"),
         .setting = strictText(json, "setting"),
         .visualStyle = strictText(json, "visualStyle"),
-        .chapterPlan = PayloadRead::textElements(json, "chapterPlan"),
+        .chapterPlan = JsonRead::textElements(json, "chapterPlan"),
         .cadence = optionalText(json, "cadence"),
         .targetDate = optionalText(json, "targetDate"),
     });

@@ -1,7 +1,6 @@
 #include "models/strategy_draft_payload_v2.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +10,7 @@ namespace {
 template <class T> QList<T> refList(const nlohmann::ordered_json& json, const char* key)
 {
     QList<T> result;
-    PayloadRead::forEachObject(json, key, [&](const nlohmann::ordered_json& element) {
+    JsonRead::forEachObject(json, key, [&](const nlohmann::ordered_json& element) {
         if (auto ref = T::fromJson(element)) {
             result.append(std::move(*ref));
         }

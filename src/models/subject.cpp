@@ -1,7 +1,6 @@
 #include "models/subject.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_text_forms.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,13 +8,12 @@ Subject Subject::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
     requireObject(json);
-    const Json* metadata = strictObject(json, "metadata");
     return Subject({
         .id = anyAsText(json, "id").value_or(QString()),
         .name = strictText(json, "name"),
         .category = strictText(json, "category", QStringLiteral("OTHER")),
         .canonicalId = optionalText(json, "canonicalId"),
-        .metadata = metadata ? std::make_shared<const Json>(*metadata) : nullptr,
+        .metadata = strictObjectCopy(json, "metadata"),
         .aliases = lenientTextFormList(json, "aliases"),
     });
 }

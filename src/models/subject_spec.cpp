@@ -1,7 +1,6 @@
 #include "models/subject_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_text_forms.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,12 +30,11 @@ SubjectSpec SubjectSpec::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
     requireObject(json);
-    const Json* metadata = lenientObject(json, "metadata");
     return SubjectSpec({
         .name = anyAsText(json, "name").value_or(QString()),
         .aliases = textFormList(json, "aliases"),
         .category = subjectSpecCategoryFromString(optionalText(json, "category")),
-        .metadata = metadata ? std::make_shared<const Json>(*metadata) : nullptr,
+        .metadata = lenientObjectCopy(json, "metadata"),
         .canonicalId = optionalText(json, "canonicalId"),
         .matchesExistingSubjectId = optionalText(json, "matchesExistingSubjectId"),
     });

@@ -49,8 +49,8 @@ public:
     }
 
     // Fails on "aliases" that is not a list and on a "category", "canonicalId" or
-    // "matchesExistingSubjectId" that is not text; a "metadata" that is not an object reads as
-    // the empty object.
+    // "matchesExistingSubjectId" that is not text; a "metadata" that is not an object, or is
+    // nested deeper than JsonRead::kMaxDepth, reads as the empty object.
     [[nodiscard]] static SubjectSpec fromJson(const nlohmann::ordered_json& json);
     // The two optional ids are left out when absent.
     [[nodiscard]] nlohmann::ordered_json toJson() const;

@@ -1,12 +1,12 @@
 #include "models/sufficiency_histogram.h"
 
-#include "utils/json_read_payload.h"
+#include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
 
 SufficiencyHistogram SufficiencyHistogram::fromJson(const nlohmann::ordered_json& json)
 {
-    using PayloadRead::truncatedNumber;
+    using JsonRead::truncatedNumber;
     return SufficiencyHistogram({
         .sufficient = truncatedNumber(json, "sufficient").value_or(0),
         .marginal = truncatedNumber(json, "marginal").value_or(0),

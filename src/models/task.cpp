@@ -1,8 +1,6 @@
 #include "models/task.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_lenient.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,21 +15,6 @@ using Json = nlohmann::ordered_json;
 JsonReadError tooDeep(const char* key)
 {
     return {JsonReadError::Kind::Format, QString::fromUtf8(key), QStringLiteral("nested too deep")};
-}
-
-// JsonRead::anyAsText, except that a value nested too deep to turn into text without exhausting
-// the stack is a format error.
-std::optional<QString> anyText(const Json& json, const char* key)
-{
-    const Json* value = JsonRead::find(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    std::optional<QString> text = PayloadRead::textForm(*value);
-    if (!text) {
-        throw tooDeep(key);
-    }
-    return text;
 }
 
 qint64 wholeNumber(const Json& json, const char* key)
@@ -49,7 +32,7 @@ QStringList stringList(const Json& json, const char* key)
 template <class T> QList<T> recordList(const Json& json, const char* key)
 {
     QList<T> result;
-    JsonReadLenient::forEachObject(
+    JsonRead::forEachObject(
         json, key, [&](const Json& element) { result.append(T::fromJson(element)); });
     return result;
 }
@@ -88,12 +71,12 @@ Task Task::fromJson(const nlohmann::ordered_json& json, int nesting)
     }
 
     QList<Attachment> attachments;
-    JsonReadLenient::forEachObject(json, "attachments", [&](const Json& element) {
+    JsonRead::forEachObject(json, "attachments", [&](const Json& element) {
         attachments.append(attachmentFromDto(element));
     });
 
     QList<Task> childTasks;
-    JsonReadLenient::forEachObject(json, "childTasks", [&](const Json& element) {
+    JsonRead::forEachObject(json, "childTasks", [&](const Json& element) {
         if (nesting >= kMaxChildTaskNesting) {
             throw tooDeep("");
         }
@@ -101,7 +84,7 @@ Task Task::fromJson(const nlohmann::ordered_json& json, int nesting)
     });
 
     return Task({
-        .id = anyText(json, "id").value_or(QString()),
+        .id = anyAsText(json, "id").value_or(QString()),
         .title = strictText(json, "title"),
         .description = optionalText(json, "description"),
         .status = strictText(json, "status", QStringLiteral("PENDING")),
@@ -119,7 +102,7 @@ Task Task::fromJson(const nlohmann::ordered_json& json, int nesting)
         .updatedAt = strictTime(json, "updatedAt").value_or(now),
         .lastProgressNote = std::move(lastProgressNote),
         .history = std::move(history),
-        .parentTaskId = anyText(json, "parentTaskId"),
+        .parentTaskId = anyAsText(json, "parentTaskId"),
         .depth = wholeNumber(json, "depth"),
         .completionPercent = wholeNumber(json, "completionPercent"),
         .childCount = wholeNumber(json, "childCount"),
@@ -227,16 +210,13 @@ QStringList Task::readStringList(const nlohmann::ordered_json& value)
 
 Attachment Task::attachmentFromDto(const nlohmann::ordered_json& dto)
 {
-    const std::optional<QString> fileType = anyText(dto, "fileType");
+    const std::optional<QString> fileType = JsonRead::anyAsText(dto, "fileType");
     const QString upper = fileType ? fileType->toUpper() : QString();
     if (upper != u"ASSET" && upper != u"POSTER") {
         // Nothing to change: read the caller's object itself.
         return Attachment::fromJson(dto);
     }
-    // Copying recurses once per level of the object.
-    if (!PayloadRead::nestsWithin(dto)) {
-        throw tooDeep("");
-    }
+    JsonRead::requireWithinDepth(dto, "");
     Json copy = dto;
     copy["fileType"] = "DOCUMENT";
     return Attachment::fromJson(copy);

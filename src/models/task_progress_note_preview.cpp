@@ -1,7 +1,6 @@
 #include "models/task_progress_note_preview.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,29 +8,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// JsonRead::anyAsText, except that a value nested too deep to turn into text without exhausting
-// the stack is a format error.
-std::optional<QString> anyText(const Json& json, const char* key)
-{
-    const Json* value = JsonRead::find(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    std::optional<QString> text = PayloadRead::textForm(*value);
-    if (!text) {
-        throw JsonReadError(JsonReadError::Kind::Format, QString::fromUtf8(key),
-                            QStringLiteral("nested too deep"));
-    }
-    return text;
-}
-
 } // namespace
 
 TaskProgressNotePreview TaskProgressNotePreview::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
     requireObject(json);
-    QString comment = anyText(json, "comment").value_or(QString());
+    QString comment = anyAsText(json, "comment").value_or(QString());
     (void)strictTime(json, "createdAt");
     return TaskProgressNotePreview(std::move(comment));
 }

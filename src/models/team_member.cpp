@@ -8,24 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A copy of the value under key when it is of the wanted kind; absent gives null; another type
-// is a type error.
-std::shared_ptr<const Json> jsonCopy(const Json& object, const char* key, bool wantList)
-{
-    const Json* value = JsonRead::find(object, key);
-    if (!value) {
-        return nullptr;
-    }
-    if (wantList ? !value->is_array() : !value->is_object()) {
-        throw JsonReadError(JsonReadError::Kind::Type, QString::fromUtf8(key),
-                            QStringLiteral("expected %1, found %2")
-                                .arg(wantList ? QStringLiteral("a list")
-                                              : QStringLiteral("an object"),
-                                     JsonRead::typeName(*value)));
-    }
-    return std::make_shared<const Json>(*value);
-}
-
 } // namespace
 
 TeamMember TeamMember::fromJson(const nlohmann::ordered_json& json)
@@ -41,8 +23,8 @@ TeamMember TeamMember::fromJson(const nlohmann::ordered_json& json)
         .phone = optionalText(json, "phone"),
         .avatar = optionalText(json, "avatar"),
         .introduction = optionalText(json, "introduction"),
-        .smLinks = jsonCopy(json, "smLinks", false),
-        .languages = jsonCopy(json, "languages", true),
+        .smLinks = JsonRead::strictObjectCopy(json, "smLinks"),
+        .languages = JsonRead::strictListCopy(json, "languages"),
         .onboardingStatus = strictText(json, "onboardingStatus", QStringLiteral("PENDING")),
         .twitterId = optionalText(json, "twitterId"),
         .role = strictText(json, "role", QStringLiteral("MEMBER")),

@@ -1,7 +1,6 @@
 #include "models/video_proposal_payload_v1.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +26,7 @@ VideoProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
     }
     Fields f;
     f.script = std::move(*script);
-    f.durationSec = PayloadRead::roundedNumber(json, "durationSec", f.durationSec);
+    f.durationSec = JsonRead::roundedNumber(json, "durationSec", f.durationSec);
     f.proposalId = strictText(json, "proposalId");
     const auto summary = lenientText(json, "summary");
     f.summary =
@@ -40,7 +39,7 @@ VideoProposalPayloadV1::fromJson(const nlohmann::ordered_json& json)
     f.narrationText = optionalText(json, "narrationText");
     f.covers = strictText(json, "covers", f.script);
     f.scriptIsProse = strictFlag(json, "scriptIsProse", f.scriptIsProse);
-    f.scriptWordCount = PayloadRead::countedNumber(json, "scriptWordCount").value_or(0);
+    f.scriptWordCount = JsonRead::countedNumber(json, "scriptWordCount").value_or(0);
     f.narration = strictFlag(json, "narration", f.narration);
     f.backgroundMusic = strictFlag(json, "backgroundMusic", f.backgroundMusic);
     return VideoProposalPayloadV1(std::move(f));

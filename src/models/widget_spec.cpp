@@ -1,7 +1,6 @@
 #include "models/widget_spec.h"
 
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +14,7 @@ constexpr std::array<const char*, 3> kSizeNames{"small", "medium", "large"};
 QString textFormOf(const nlohmann::ordered_json& json, const char* key)
 {
     const auto* value = JsonRead::find(json, key);
-    return value ? PayloadRead::textForm(*value).value_or(QString()) : QString();
+    return value ? JsonRead::boundedTextForm(*value).value_or(QString()) : QString();
 }
 
 // The whole part of a number; none for anything else or a number beyond qint64.
@@ -26,7 +25,7 @@ std::optional<qint64> wholePartOf(const nlohmann::ordered_json& json, const char
         return std::nullopt;
     }
     try {
-        return PayloadRead::truncatedNumber(json, key);
+        return JsonRead::truncatedNumber(json, key);
     } catch (const JsonReadError&) {
         return std::nullopt;
     }

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 JsonReadError::JsonReadError(Kind kind, QString key, QString detail)
     : m_kind(kind)
@@ -54,6 +57,43 @@ bool fitsInt64(const Json& value)
     return !value.is_number_unsigned() ||
            value.get<std::uint64_t>() <=
                static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+}
+
+// 2^63: the first double beyond qint64.
+constexpr double kInt64Bound = 9223372036854775808.0;
+
+enum class Rounding { towardZero, nearest };
+
+// Expects a JSON number; nothing when it does not fit in qint64.
+std::optional<qint64> wholeOf(const Json& number, Rounding rounding)
+{
+    if (number.is_number_integer()) {
+        return fitsInt64(number) ? std::optional<qint64>(number.get<qint64>()) : std::nullopt;
+    }
+    const double value = number.get<double>();
+    const double whole = rounding == Rounding::nearest ? std::round(value) : std::trunc(value);
+    if (!(whole >= -kInt64Bound && whole < kInt64Bound)) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(whole);
+}
+
+// The text forms of the elements of list, a failure reported under "key[index]".
+QStringList textFormsOf(const Json& list, const char* key)
+{
+    QStringList result;
+    result.reserve(qsizetype(list.size()));
+    for (const Json& element : list) {
+        std::optional<QString> text = JsonRead::boundedTextForm(element);
+        if (!text) {
+            throw JsonReadError(
+                JsonReadError::Kind::Format,
+                QStringLiteral("%1[%2]").arg(QString::fromUtf8(key)).arg(result.size()),
+                QStringLiteral("value nested too deeply"));
+        }
+        result.append(*std::move(text));
+    }
+    return result;
 }
 
 } // namespace
@@ -201,16 +241,161 @@ std::optional<qint64> lenientInt(const Json& object, const char* key)
     return value->get<qint64>();
 }
 
+bool nestsWithin(const Json& value, int maxDepth)
+{
+    std::vector<std::pair<const Json*, int>> pending;
+    pending.emplace_back(&value, 0);
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (!current->is_structured()) {
+            continue;
+        }
+        if (depth + 1 > maxDepth) {
+            return false;
+        }
+        for (const Json& child : *current) {
+            if (child.is_structured()) {
+                pending.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return true;
+}
+
+void requireWithinDepth(const Json& value, const char* key)
+{
+    if (!nestsWithin(value)) {
+        throwFormat(key, QStringLiteral("value nested too deeply"));
+    }
+}
+
+std::optional<QString> boundedTextForm(const Json& value)
+{
+    if (value.is_string()) {
+        return textOf(value);
+    }
+    if (!nestsWithin(value)) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString textForm(const Json& value)
+{
+    std::optional<QString> text = boundedTextForm(value);
+    if (!text) {
+        throwFormat("", QStringLiteral("value nested too deeply"));
+    }
+    return *std::move(text);
+}
+
 std::optional<QString> anyAsText(const Json& object, const char* key)
 {
     const Json* value = find(object, key);
     if (!value) {
         return std::nullopt;
     }
-    if (value->is_string()) {
-        return textOf(*value);
+    std::optional<QString> text = boundedTextForm(*value);
+    if (!text) {
+        throwFormat(key, QStringLiteral("value nested too deeply"));
     }
-    return QString::fromStdString(value->dump(-1, ' ', false, Json::error_handler_t::replace));
+    return text;
+}
+
+QStringList textFormList(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value) {
+        return {};
+    }
+    if (!value->is_array()) {
+        throwType(key, QStringLiteral("a list"), *value);
+    }
+    return textFormsOf(*value, key);
+}
+
+QStringList lenientTextFormList(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    return value && value->is_array() ? textFormsOf(*value, key) : QStringList();
+}
+
+QStringList textElements(const Json& object, const char* key)
+{
+    QStringList result;
+    const Json* value = find(object, key);
+    if (!value || !value->is_array()) {
+        return result;
+    }
+    for (const Json& element : *value) {
+        if (element.is_string()) {
+            result.append(textOf(element));
+        }
+    }
+    return result;
+}
+
+QString titledText(const Json& object, const char* key, const QString& fallback)
+{
+    const std::optional<QString> text = optionalText(object, key);
+    if (!text || text->trimmed().isEmpty()) {
+        return fallback;
+    }
+    return *text;
+}
+
+std::optional<double> optionalNumber(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_number()) {
+        throwType(key, QStringLiteral("a number"), *value);
+    }
+    return value->get<double>();
+}
+
+std::optional<qint64> truncatedNumber(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_number()) {
+        throwType(key, QStringLiteral("a number"), *value);
+    }
+    const auto whole = wholeOf(*value, Rounding::towardZero);
+    if (!whole) {
+        throwFormat(key, QStringLiteral("number out of range"));
+    }
+    return whole;
+}
+
+qint64 roundedNumber(const Json& object, const char* key, qint64 fallback)
+{
+    const Json* value = find(object, key);
+    if (!value || !value->is_number()) {
+        return fallback;
+    }
+    return wholeOf(*value, Rounding::nearest).value_or(fallback);
+}
+
+std::optional<qint64> countedNumber(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_number()) {
+        throwType(key, QStringLiteral("a number"), *value);
+    }
+    const auto whole = wholeOf(*value, Rounding::nearest);
+    if (!whole) {
+        throwFormat(key, QStringLiteral("number out of range"));
+    }
+    return whole;
 }
 
 const Json* strictObject(const Json& object, const char* key)
@@ -226,6 +411,36 @@ const Json* lenientObject(const Json& object, const char* key)
 {
     const Json* value = find(object, key);
     return value && value->is_object() ? value : nullptr;
+}
+
+std::shared_ptr<const Json> anyCopy(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value) {
+        return nullptr;
+    }
+    requireWithinDepth(*value, key);
+    return std::make_shared<const Json>(*value);
+}
+
+std::shared_ptr<const Json> strictObjectCopy(const Json& object, const char* key)
+{
+    return strictObject(object, key) ? anyCopy(object, key) : nullptr;
+}
+
+std::shared_ptr<const Json> strictListCopy(const Json& object, const char* key)
+{
+    const Json* value = find(object, key);
+    if (value && !value->is_array()) {
+        throwType(key, QStringLiteral("a list"), *value);
+    }
+    return anyCopy(object, key);
+}
+
+std::shared_ptr<const Json> lenientObjectCopy(const Json& object, const char* key)
+{
+    const Json* value = lenientObject(object, key);
+    return value && nestsWithin(*value) ? std::make_shared<const Json>(*value) : nullptr;
 }
 
 QStringList textList(const Json& object, const char* key)
@@ -308,6 +523,26 @@ bool readObjectList(const Json& object, const char* key,
         ++index;
     }
     return true;
+}
+
+void forEachObject(const Json& object, const char* key,
+                   const std::function<void(const Json& element)>& read)
+{
+    const Json* value = find(object, key);
+    if (!value || !value->is_array()) {
+        return;
+    }
+    qsizetype index = 0;
+    for (const Json& element : *value) {
+        if (element.is_object()) {
+            try {
+                read(element);
+            } catch (const JsonReadError& e) {
+                throw e.nestedIn(QStringLiteral("%1[%2]").arg(QString::fromUtf8(key)).arg(index));
+            }
+        }
+        ++index;
+    }
 }
 
 std::optional<Json> parse(const QByteArray& text)

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,14 +78,73 @@ void requireObject(const Json& json);
 [[nodiscard]] std::optional<qint64> optionalInt(const Json& object, const char* key);
 [[nodiscard]] std::optional<qint64> lenientInt(const Json& object, const char* key);
 
-// The text form of any present value: text as it is, numbers as their JSON text (42 -> "42",
-// 2.5 -> "2.5"), true/false as "true"/"false", lists and objects as compact JSON.
+// Deepest nesting of lists and objects that a record copies, writes or turns into text. Copying,
+// dumping and comparing a JSON value recurse once per level, so a hostile value nested tens of
+// thousands deep would exhaust the stack; parsing and destroying one do not recurse.
+inline constexpr int kMaxDepth = 256;
+
+// Whether value holds no list or object nested deeper than maxDepth (a scalar has depth 0, [] and
+// {} depth 1). Does not recurse.
+[[nodiscard]] bool nestsWithin(const Json& value, int maxDepth = kMaxDepth);
+// Throws a format error naming key unless value nests within kMaxDepth. Call it before copying
+// a value read from outside.
+void requireWithinDepth(const Json& value, const char* key);
+
+// The text form of any value: text as it is, every other value as its compact JSON text
+// (42 -> "42", 2.5 -> "2.5", true -> "true", null -> "null"). A value nested deeper than
+// kMaxDepth is a format error (empty key).
+[[nodiscard]] QString textForm(const Json& value);
+// As textForm, but nothing for a value nested deeper than kMaxDepth. Never throws.
+[[nodiscard]] std::optional<QString> boundedTextForm(const Json& value);
+
+// The text form of any present value (see textForm); a value nested deeper than kMaxDepth is a
+// format error naming key.
 [[nodiscard]] std::optional<QString> anyAsText(const Json& object, const char* key);
+
+// Absent gives an empty list; a present value must be a list (else a type error), whose
+// elements are each turned into their text form, in order: [1, "a"] reads as "1", "a". An
+// element nested deeper than kMaxDepth is a format error naming "key[index]".
+[[nodiscard]] QStringList textFormList(const Json& object, const char* key);
+// As textFormList, but a present value that is not a list gives an empty list.
+[[nodiscard]] QStringList lenientTextFormList(const Json& object, const char* key);
+
+// When the value is a list: its text elements in order (empty text included), the others left
+// out; otherwise an empty list. Never throws.
+[[nodiscard]] QStringList textElements(const Json& object, const char* key);
+
+// Text that is not empty after trimming white space, kept as sent (untrimmed); absent, empty or
+// blank text gives the fallback. A present value of another type is a type error.
+[[nodiscard]] QString titledText(const Json& object, const char* key, const QString& fallback);
+
+// A JSON number, whole or fractional, as a double; absent stays absent; any other type (text
+// holding a number included) is a type error.
+[[nodiscard]] std::optional<double> optionalNumber(const Json& object, const char* key);
+// A JSON number made whole by dropping the fraction (2.7 -> 2, -2.7 -> -2). Absent stays absent;
+// another type (text holding a number included) is a type error, a number beyond the range of
+// qint64 a format error.
+[[nodiscard]] std::optional<qint64> truncatedNumber(const Json& object, const char* key);
+// A JSON number made whole by taking the nearest whole number, halves away from zero; anything
+// else, a number beyond the range of qint64 included, gives the fallback. Never throws.
+[[nodiscard]] qint64 roundedNumber(const Json& object, const char* key, qint64 fallback);
+// As roundedNumber, but another type is a type error and a number out of range a format error;
+// absent stays absent.
+[[nodiscard]] std::optional<qint64> countedNumber(const Json& object, const char* key);
 
 // Absent gives null; a present value must be an object, else a type error.
 [[nodiscard]] const Json* strictObject(const Json& object, const char* key);
 // The value when it is an object, else null.
 [[nodiscard]] const Json* lenientObject(const Json& object, const char* key);
+
+// Shared read-only copies of values a record keeps without reading them. Absent gives null.
+// Any present value; one nested deeper than kMaxDepth is a format error.
+[[nodiscard]] std::shared_ptr<const Json> anyCopy(const Json& object, const char* key);
+// A present value must be an object (else a type error) nested within kMaxDepth (else a format
+// error).
+[[nodiscard]] std::shared_ptr<const Json> strictObjectCopy(const Json& object, const char* key);
+// As strictObjectCopy, for a list.
+[[nodiscard]] std::shared_ptr<const Json> strictListCopy(const Json& object, const char* key);
+// An object nested within kMaxDepth, else null. Never throws.
+[[nodiscard]] std::shared_ptr<const Json> lenientObjectCopy(const Json& object, const char* key);
 
 // Absent gives an empty list; a present value must be a list of text, else a type error.
 [[nodiscard]] QStringList textList(const Json& object, const char* key);
@@ -103,6 +163,12 @@ void readNested(const char* key, const std::function<void()>& read);
 // error; a failure inside an element is reported as "key[index]...".
 bool readObjectList(const Json& object, const char* key,
                     const std::function<void(const Json& element)>& read);
+
+// When the value under key is a list, calls read for each element that is an object, in order;
+// other elements and a value that is not a list are passed over. A failure inside an element is
+// reported as "key[index]..." with the element's index in the list.
+void forEachObject(const Json& object, const char* key,
+                   const std::function<void(const Json& element)>& read);
 
 // Absent stays absent; a present value must be an object read by T::fromJson.
 template <class T> [[nodiscard]] std::optional<T> object(const Json& json, const char* key)

@@ -13,7 +13,6 @@
 #include "models/refine_proposal_event_v1.h"
 #include "models/release_broadcast_event_v1.h"
 #include "utils/json_read.h"
-#include "utils/json_read_payload.h"
 
 #include <QTest>
 
@@ -41,11 +40,11 @@ QString ruleResult(const QString& rule, const Json& json)
     try {
         std::optional<qint64> value;
         if (rule == QLatin1String("truncated")) {
-            value = PayloadRead::truncatedNumber(json, "n");
+            value = JsonRead::truncatedNumber(json, "n");
         } else if (rule == QLatin1String("counted")) {
-            value = PayloadRead::countedNumber(json, "n");
+            value = JsonRead::countedNumber(json, "n");
         } else {
-            value = PayloadRead::roundedNumber(json, "n", -77);
+            value = JsonRead::roundedNumber(json, "n", -77);
         }
         return value ? QString::number(*value) : QStringLiteral("absent");
     } catch (const JsonReadError& e) {
@@ -388,13 +387,13 @@ private Q_SLOTS:
     {
         const auto json = parsed(uR"({"l":["a",1,null,"b",{"x":"y"},["c"]],"t":"a",
                                       "o":[{"v":"1"},3,{"v":2}]})"_s);
-        QCOMPARE(PayloadRead::textElements(json, "l"), (QStringList{u"a"_s, u"b"_s}));
-        QCOMPARE(PayloadRead::textElements(json, "t"), QStringList());
-        QCOMPARE(PayloadRead::textElements(json, "missing"), QStringList());
+        QCOMPARE(JsonRead::textElements(json, "l"), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(JsonRead::textElements(json, "t"), QStringList());
+        QCOMPARE(JsonRead::textElements(json, "missing"), QStringList());
 
         QStringList seen;
         const auto readAll = [&] {
-            PayloadRead::forEachObject(json, "o", [&](const Json& element) {
+            JsonRead::forEachObject(json, "o", [&](const Json& element) {
                 seen << JsonRead::requiredText(element, "v");
             });
             return 0;
@@ -409,8 +408,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("depth");
         QTest::addColumn<bool>("kept");
         QTest::newRow("scalar") << 0 << true;
-        QTest::newRow("at the limit") << PayloadRead::kMaxKeptDepth << true;
-        QTest::newRow("one beyond the limit") << PayloadRead::kMaxKeptDepth + 1 << false;
+        QTest::newRow("at the limit") << JsonRead::kMaxDepth << true;
+        QTest::newRow("one beyond the limit") << JsonRead::kMaxDepth + 1 << false;
         QTest::newRow("hostile depth") << 200000 << false;
     }
 
@@ -421,8 +420,8 @@ private Q_SLOTS:
         // Parsing is iterative; the value is built from text so that no copy recurses.
         const QString text = QString(depth, u'[') + u"1"_s + QString(depth, u']');
         const Json json = parsed(text);
-        QCOMPARE(PayloadRead::nestsWithin(json), kept);
-        QCOMPARE(PayloadRead::textForm(json).has_value(), kept);
+        QCOMPARE(JsonRead::nestsWithin(json), kept);
+        QCOMPARE(JsonRead::boundedTextForm(json).has_value(), kept);
     }
 };
 

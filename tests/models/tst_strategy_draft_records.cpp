@@ -5,7 +5,6 @@
 #include "models/strategy_draft_payload_v2.h"
 #include "models/strategy_draft_resolution_payload.h"
 #include "support/fixtures.h"
-#include "utils/json_read_payload.h"
 
 #include <QTest>
 

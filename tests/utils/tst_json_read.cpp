@@ -62,6 +62,29 @@ QString runReader(const QString& reader, const Json& object)
              }
              return out;
          }},
+        {"textFormList",
+         [](const Json& o) {
+             Json out = Json::array();
+             for (const QString& s : textFormList(o, "k")) {
+                 out.push_back(s.toStdString());
+             }
+             return out;
+         }},
+        {"anyCopy",
+         [](const Json& o) {
+             const auto v = anyCopy(o, "k");
+             return v ? *v : Json();
+         }},
+        {"strictObjectCopy",
+         [](const Json& o) {
+             const auto v = strictObjectCopy(o, "k");
+             return v ? *v : Json();
+         }},
+        {"lenientObjectCopy",
+         [](const Json& o) {
+             const auto v = lenientObjectCopy(o, "k");
+             return v ? *v : Json();
+         }},
         {"strictTime", [](const Json& o) { return JsonWrite::time(strictTime(o, "k")); }},
         {"lenientTime", [](const Json& o) { return JsonWrite::time(lenientTime(o, "k")); }},
     };
@@ -173,6 +196,50 @@ private Q_SLOTS:
         const auto json = JsonRead::parse(object);
         QVERIFY(json);
         QCOMPARE(runReader(reader, *json), expected);
+    }
+
+    // Copying, writing and turning into text recurse once per level: a value nested beyond
+    // JsonRead::kMaxDepth is refused instead of exhausting the stack.
+    void deepValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<QString>("outcome");
+        const int limit = JsonRead::kMaxDepth;
+        QTest::newRow("text of a value at the limit") << "anyAsText" << limit << false << "kept";
+        QTest::newRow("text of a value beyond the limit")
+            << "anyAsText" << limit + 1 << false << "FormatError";
+        QTest::newRow("text list element beyond the limit")
+            << "textFormList" << limit + 1 << true << "FormatError";
+        QTest::newRow("copy at the limit") << "anyCopy" << limit << false << "kept";
+        QTest::newRow("copy beyond the limit") << "anyCopy" << limit + 1 << false << "FormatError";
+        QTest::newRow("strict object copy beyond the limit")
+            << "strictObjectCopy" << limit + 1 << false << "FormatError";
+        QTest::newRow("lenient object copy beyond the limit reads as absent")
+            << "lenientObjectCopy" << limit + 1 << false << "null";
+        QTest::newRow("hostile depth") << "anyAsText" << 100000 << false << "FormatError";
+    }
+
+    void deepValuesAreRefused()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, depth);
+        QFETCH(bool, inList);
+        QFETCH(QString, outcome);
+        QByteArray value;
+        for (int i = 1; i < depth; ++i) {
+            value += "{\"a\":";
+        }
+        value += "{}" + QByteArray(depth - 1, '}');
+        if (inList) {
+            value = '[' + value + ']';
+        }
+        const auto json = JsonRead::parse(QByteArray("{\"k\":") + value + '}');
+        QVERIFY(json);
+        const QString result = runReader(reader, *json);
+        QCOMPARE(result == u"FormatError" || result == u"null" ? result : QStringLiteral("kept"),
+                 outcome);
     }
 
     void errorsNameTheKeyButNotTheValue()
