@@ -1,27 +1,73 @@
 #include "services/dio_client.h"
 
+#include "config/brand_config.h"
 #include "config/env_config.h"
+#include "services/auth_service.h"
+#include "services/brand_mismatch_exception.h"
+#include "services/dio_error_rules.h"
 #include "services/dio_exception.h"
+#include "services/dio_transfer_watch.h"
+#include "services/file_logger.h"
+#include "services/oauth_connection_service.h"
+#include "services/preferences_store.h"
+#include "services/secure_store.h"
+#include "services/service_locator.h"
+#include "services/ui_bridge.h"
+#include "services/x_link_hijack_guard.h"
+#include "utils/async_errors.h"
+#include "utils/clock.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/log_redaction.h"
+#include "utils/single_flight.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <QCoroNetworkReply>
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
+using namespace DioErrorRules;
+
 namespace {
 
-constexpr std::chrono::milliseconds kDefaultTimeout{120000};
+const QString kAccessToken = QStringLiteral("access_token");
+const QString kRefreshToken = QStringLiteral("refresh_token");
+const QString kExpiresAt = QStringLiteral("token_expires_at");
+const QString kLastLeaderId = QStringLiteral("lastLeaderId");
+
+// A token that expires within this margin counts as expired.
+constexpr qint64 kExpiryMarginMillis = 10000;
+constexpr qint64 kDefaultLifetimeSeconds = 86400;
+constexpr int kLoggedDataLimit = 200;
 
 std::unique_ptr<DioClient>& storage()
 {
     static std::unique_ptr<DioClient> client;
     return client;
+}
+
+DioClient::SessionSeams& seams()
+{
+    static DioClient::SessionSeams value;
+    return value;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString methodText(const HttpRequest& request)
+{
+    return QString::fromLatin1(request.method);
 }
 
 bool isAbsolute(const QString& path)
@@ -32,11 +78,90 @@ bool isAbsolute(const QString& path)
            lower.startsWith(QLatin1String("ws://")) || lower.startsWith(QLatin1String("wss://"));
 }
 
-DioExceptionType typeOf(QNetworkReply::NetworkError error, bool timedOut)
+// The address the request goes to, with its query.
+QUrl resolveTarget(const HttpRequest& request)
 {
-    if (timedOut) {
-        return DioExceptionType::receiveTimeout;
+    QString address = request.path;
+    if (!isAbsolute(address)) {
+        QString base = EnvConfig::apiBaseUrl();
+        if (base.endsWith(QLatin1Char('/'))) {
+            base.chop(1);
+        }
+        address = base + DioClient::url(address);
     }
+    QUrl target(address);
+    if (!request.query.isEmpty()) {
+        QUrlQuery query(target);
+        for (const auto& [key, value] : request.query) {
+            query.addQueryItem(key, value);
+        }
+        target.setQuery(query);
+    }
+    return target;
+}
+
+QString loggableUrl(const HttpRequest& request)
+{
+    return loggablePath(resolveTarget(request).toString());
+}
+
+// " [Data: <rendering>]" for the request line; JSON through redactData, other bodies by their
+// shape only (never their bytes).
+QString dataPart(const HttpRequest& request)
+{
+    QString rendering;
+    if (request.json && !request.json->is_null()) {
+        rendering = redactData(*request.json);
+    } else if (!request.rawBody.isEmpty()) {
+        rendering = QStringLiteral("<%1 bytes").arg(request.rawBody.size());
+        if (!request.rawContentType.isEmpty()) {
+            rendering += QStringLiteral(", ") + QString::fromLatin1(request.rawContentType);
+        }
+        rendering += QLatin1Char('>');
+    } else if (!request.multipart.isEmpty()) {
+        QStringList names;
+        for (const auto& field : request.multipart) {
+            names.append(QString::fromLatin1(field.name));
+        }
+        rendering = QStringLiteral("FormData(") + names.join(QStringLiteral(", ")) +
+                    QLatin1Char(')');
+    } else {
+        return {};
+    }
+    if (rendering.size() <= kLoggedDataLimit) {
+        return QStringLiteral(" [Data: ") + rendering + QLatin1Char(']');
+    }
+    return QStringLiteral(" [Data: ") + rendering.left(kLoggedDataLimit) + QStringLiteral("...]");
+}
+
+// A read that counts a failing store as an absent entry.
+QCoro::Task<std::optional<QString>> readQuietly(QString key)
+{
+    std::optional<QString> value;
+    try {
+        value = co_await SecureStore::instance().read(key);
+    } catch (...) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] secure store read failed for ") + key +
+                                  QStringLiteral(": ") +
+                                  AsyncErrors::describe(std::current_exception()));
+        value.reset();
+    }
+    co_return std::optional<QString>(value);
+}
+
+QCoro::Task<void> removeQuietly(QString key)
+{
+    try {
+        co_await SecureStore::instance().remove(key);
+    } catch (...) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] secure store delete failed for ") + key +
+                                  QStringLiteral(": ") +
+                                  AsyncErrors::describe(std::current_exception()));
+    }
+}
+
+DioExceptionType typeOf(QNetworkReply::NetworkError error)
+{
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -45,6 +170,7 @@ DioExceptionType typeOf(QNetworkReply::NetworkError error, bool timedOut)
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
         return DioExceptionType::connectionError;
     case QNetworkReply::TimeoutError:
@@ -59,11 +185,74 @@ DioExceptionType typeOf(QNetworkReply::NetworkError error, bool timedOut)
     }
 }
 
+// Failures of the connection itself (Qt's codes below 200), as opposed to an HTTP status that
+// Qt also reports as an error. A reply cut after its head still has a status: it must not pass
+// as a success with half a body.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && static_cast<int>(error) < 200;
+}
+
+QCoro::Task<void> refreshSessionContextQuietly()
+{
+    try {
+        co_await ServiceLocator::instance().authService().fetchSessionContextWithRetry(1);
+    } catch (...) {
+        debugPrint(lcNet(), QStringLiteral("[DioClient] session context refresh failed: ") +
+                                AsyncErrors::describe(std::current_exception()));
+    }
+}
+
+// The "Reconnect" action of the lapsed-connection toast.
+QCoro::Task<void> reconnect(QString provider)
+{
+    try {
+        auto& ui = UiBridge::instance();
+        if (!ui.isRootMounted()) {
+            co_return;
+        }
+        const bool proceed = co_await XLinkHijackGuard::guardOrProceed(nullptr, provider);
+        if (!proceed) {
+            co_return;
+        }
+        const auto result = co_await OAuthConnectionService::connect(provider);
+        if (result.value(QStringLiteral("status")) == QLatin1String("success") &&
+            ui.isRootMounted()) {
+            ui.showToast(UiBridge::Toast{QStringLiteral("Reconnected")});
+        }
+    } catch (...) {
+        debugPrint(lcNet(), QStringLiteral("[DioClient] reconnect failed: ") +
+                                AsyncErrors::describe(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> runBrandDialog(BrandMismatchException refusal)
+{
+    const QString name = BrandConfig::displayNameFor(refusal.correctBrand());
+    const QString link = BrandConfig::storeLink(refusal.correctBrand());
+    UiBridge::ChoiceDialog dialog{
+        QStringLiteral("Wrong App"),
+        QStringLiteral("Your account is registered on ") + name +
+            QStringLiteral(". Please download and use the ") + name +
+            QStringLiteral(" app to sign in."),
+        QStringLiteral("warning"),
+        {QStringLiteral("OK"), QStringLiteral("Get ") + name},
+    };
+    const auto answer = co_await UiBridge::instance().choose(dialog);
+    if (answer == 1) {
+        // Whether the platform took the address is not reported further.
+        UiBridge::instance().openExternal(QUrl(link));
+    }
+}
+
 } // namespace
 
 struct DioClient::Private {
     QNetworkAccessManager network;
     bool initialized = false;
+    DioTransferWatch::Limits limits{kDefaultTimeout, kDefaultTimeout, kDefaultTimeout};
+    SingleFlight<bool> refresh;
+    bool logoutInProgress = false;
 };
 
 DioClient::DioClient()
@@ -84,8 +273,13 @@ DioClient& DioClient::instance()
 
 QCoro::Task<void> DioClient::init()
 {
-    instance().d->initialized = true;
-    co_return;
+    auto& self = instance();
+    if (self.d->initialized) {
+        co_return;
+    }
+    consolePrint(lcNet(), QStringLiteral("[DioClient] Initializing interceptors..."));
+    self.d->limits = {kDefaultTimeout, kDefaultTimeout, kDefaultTimeout};
+    self.d->initialized = true;
 }
 
 bool DioClient::isInitialized()
@@ -124,28 +318,32 @@ QString DioClient::baseUrlFor(MicroserviceHost host)
     return EnvConfig::apiBaseUrl();
 }
 
+// Before init() a request goes out as given: no hooks, no log lines, no token.
 QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
 {
-    QString address = request.path;
-    if (!isAbsolute(address)) {
-        QString base = EnvConfig::apiBaseUrl();
-        if (base.endsWith(QLatin1Char('/'))) {
-            base.chop(1);
-        }
-        address = base + url(address);
+    if (!d->initialized) {
+        HttpResponse response = co_await send(request);
+        co_return response;
     }
-    QUrl target(address);
-    if (!request.query.isEmpty()) {
-        QUrlQuery query(target);
-        for (const auto& [key, value] : request.query) {
-            query.addQueryItem(key, value);
-        }
-        target.setQuery(query);
+    co_await onRequest(request);
+    std::optional<DioException> failure;
+    try {
+        HttpResponse response = co_await send(request);
+        onResponse(request, response);
+        co_return response;
+    } catch (const DioException& error) {
+        failure.emplace(error);
     }
+    auto healed = co_await onError(*failure);
+    if (healed) {
+        co_return HttpResponse(*healed);
+    }
+    throw DioException(*failure);
+}
 
-    QNetworkRequest wire(target);
-    wire.setTransferTimeout(
-        static_cast<int>(request.receiveTimeout.value_or(kDefaultTimeout).count()));
+QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
+{
+    QNetworkRequest wire(resolveTarget(request));
     QByteArray body;
     std::unique_ptr<QHttpMultiPart> multipart;
     if (request.json) {
@@ -183,81 +381,443 @@ QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
         raw = d->network.sendCustomRequest(wire, request.method, body);
     }
     std::unique_ptr<QNetworkReply> reply(raw);
-    co_await reply.get();
+    const DioTransferWatch watch(
+        reply.get(), {request.connectTimeout.value_or(d->limits.connect),
+                      request.sendTimeout.value_or(d->limits.send),
+                      request.receiveTimeout.value_or(d->limits.receive)});
+    if (!reply->isFinished()) {
+        co_await reply.get();
+    }
 
+    if (const auto expired = watch.expired()) {
+        throw DioException(*expired, request, std::nullopt,
+                           QStringLiteral("The request timed out (%1)")
+                               .arg(dioExceptionTypeName(*expired)));
+    }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid() || isTransportError(reply->error())) {
+        throw DioException(typeOf(reply->error()), request, std::nullopt, reply->errorString());
+    }
     const QByteArray bytes = reply->readAll();
-    std::optional<HttpResponse> response;
-    if (statusAttribute.isValid()) {
-        QList<std::pair<QByteArray, QByteArray>> headers;
-        for (const auto& pair : reply->rawHeaderPairs()) {
-            headers.append({pair.first, pair.second});
-        }
-        nlohmann::ordered_json data;
-        bool malformed = false;
-        if (!request.rawResponse && !bytes.isEmpty()) {
-            const QByteArray type =
-                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
-            if (type.contains("json")) {
-                data = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(),
-                                                     nullptr, false);
-                malformed = data.is_discarded();
-                if (malformed) {
-                    data = bytes.toStdString();
-                }
-            } else {
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    for (const auto& pair : reply->rawHeaderPairs()) {
+        headers.append({pair.first, pair.second});
+    }
+    nlohmann::ordered_json data;
+    bool malformed = false;
+    if (!request.rawResponse && !bytes.isEmpty()) {
+        const QByteArray type =
+            reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+        if (type.contains("json")) {
+            data = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr,
+                                                 false);
+            malformed = data.is_discarded();
+            if (malformed) {
                 data = bytes.toStdString();
             }
+        } else {
+            data = bytes.toStdString();
         }
-        response.emplace(statusAttribute.toInt(), std::move(headers), bytes, std::move(data));
-        if (!response->isSuccess()) {
-            throw DioException(DioExceptionType::badResponse, request, response,
-                               QStringLiteral("The service answered %1")
-                                   .arg(response->statusCode()));
-        }
-        if (malformed) {
-            throw DioException(DioExceptionType::unknown, request, response,
-                               QStringLiteral("The service sent malformed JSON"));
-        }
-        co_return HttpResponse(*response);
     }
-    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError &&
-                          reply->errorString().contains(QLatin1String("timed out"),
-                                                        Qt::CaseInsensitive);
-    throw DioException(typeOf(reply->error(), timedOut), request, std::nullopt,
-                       reply->errorString());
+    HttpResponse response(statusAttribute.toInt(), std::move(headers), bytes, std::move(data));
+    if (!response.isSuccess()) {
+        throw DioException(DioExceptionType::badResponse, request, response,
+                           QStringLiteral("The service answered %1").arg(response.statusCode()));
+    }
+    if (malformed) {
+        throw DioException(DioExceptionType::unknown, request, response,
+                           QStringLiteral("The service sent malformed JSON"));
+    }
+    co_return response;
+}
+
+QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
+{
+    const QString fullUrl = resolveTarget(request).toString();
+    FileLogger::log(QStringLiteral("[REQUEST] ") + methodText(request) + QLatin1Char(' ') +
+                    loggablePath(fullUrl) + dataPart(request));
+
+    if (!request.skipAuthInterceptor) {
+        const QString path = loggablePath(request.path);
+        const bool expired = co_await isAccessTokenExpired();
+        if (expired) {
+            const auto stored = co_await readQuietly(kExpiresAt);
+            consolePrint(lcNet(), QStringLiteral("[DioClient] Token expired (expires_at=") +
+                                      stored.value_or(QStringLiteral("null")) +
+                                      QStringLiteral(", now=") +
+                                      QString::number(Clock::nowMillis()) +
+                                      QStringLiteral(") — refreshing before ") + path);
+            const bool refreshed = co_await attemptTokenRefresh();
+            if (!refreshed) {
+                consolePrint(lcNet(), QStringLiteral("[DioClient] Proactive refresh FAILED — "
+                                                     "continuing with stale token for ") +
+                                          path);
+            }
+        }
+        const QString token = (co_await readQuietly(kAccessToken)).value_or(QString());
+        FileLogger::log(QStringLiteral("[DIO_REQ] path=") + path +
+                        QStringLiteral(" token_present=") + boolText(!token.isEmpty()));
+        if (!token.isEmpty()) {
+            request.setHeader("Authorization", "Bearer " + token.toUtf8());
+        }
+        addDelegationHeaders(request, fullUrl);
+    }
+    request.setHeader("x-client-type", "MOBILE");
+    request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
+}
+
+void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUrl)
+{
+    try {
+        const std::optional<SessionContext> context =
+            seams().sessionContext ? seams().sessionContext()
+                                   : ServiceLocator::instance().authService().sessionContext();
+        if (!context) {
+            return;
+        }
+        for (const char* excluded : {"/auth/", "/oauth/", "/user/ai-consent"}) {
+            if (fullUrl.contains(QLatin1String(excluded))) {
+                return;
+            }
+        }
+        const auto leaderId = PreferencesStore::instance().getString(kLastLeaderId);
+        if (leaderId && !leaderId->isEmpty() && *leaderId != context->userId()) {
+            request.setHeader("X-Morvesta-Effected-Id", leaderId->toUtf8());
+            request.setHeader("X-Morvesta-Effector-Id", context->userId().toUtf8());
+        }
+    } catch (...) {
+        debugPrint(lcNet(), QStringLiteral("[DioClient] delegation headers skipped: ") +
+                                AsyncErrors::describe(std::current_exception()));
+    }
+}
+
+void DioClient::onResponse(const HttpRequest& request, const HttpResponse& response)
+{
+    FileLogger::log(QStringLiteral("[RESPONSE] ") + methodText(request) + QLatin1Char(' ') +
+                    loggableUrl(request) + QStringLiteral(" - ") +
+                    QString::number(response.statusCode()));
+}
+
+// The network toast waits for the 401 rules: a 401 healed by refresh and resend is no failure
+// of the caller's and shows nothing.
+QCoro::Task<std::optional<HttpResponse>> DioClient::onError(const DioException& error)
+{
+    const HttpRequest& request = error.request();
+    const QString status = statusText(error);
+    const QString body = loggableBody(error);
+    consolePrint(lcNet(), QStringLiteral("[DioClient] ERROR ") + status + QLatin1Char(' ') +
+                              methodText(request) + QLatin1Char(' ') +
+                              loggablePath(request.path) + QStringLiteral(": ") + body);
+    FileLogger::log(QStringLiteral("[ERROR] ") + methodText(request) + QLatin1Char(' ') +
+                    loggableUrl(request) + QStringLiteral(": ") + status + QLatin1Char(' ') +
+                    body);
+
+    const bool reconnectShown = checkAndShowOAuthReconnect(error);
+    const auto statusCode = error.statusCode();
+    std::optional<HttpResponse> healed;
+    if (statusCode == 401) {
+        try {
+            healed = co_await on401(error);
+        } catch (...) {
+            consolePrint(lcNet(), QStringLiteral("[DioClient] 401 handling failed: ") +
+                                      AsyncErrors::describe(std::current_exception()));
+            healed.reset();
+        }
+    }
+    if (healed) {
+        co_return std::optional<HttpResponse>(healed);
+    }
+    if (!reconnectShown && !request.suppressErrorToast) {
+        showNetworkErrorMessage(error);
+    }
+    if (statusCode == 429) {
+        UiBridge::instance().showToast(
+            UiBridge::Toast{QStringLiteral("Usage limit reached. Please try again later."), {},
+                            ToastVariant::warning});
+    }
+    if (statusCode == 403 && isBrandRefusal(error)) {
+        showBrandMismatchDialog(error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& error)
+{
+    const HttpRequest& failed = error.request();
+    const QString path = loggablePath(failed.path);
+    if (is401LeftToCaller(failed.path) || d->logoutInProgress) {
+        co_return std::nullopt;
+    }
+    if (isTokenBrandMismatch(error)) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → brand mismatch on ") + path);
+        UiBridge::instance().showToast(UiBridge::Toast{
+            QStringLiteral("Wrong app session"),
+            QStringLiteral("Your session is for a different app. Please sign in again."),
+            ToastVariant::warning});
+        co_await handleTokenExpiration(QStringLiteral("token_brand_mismatch"), failed.path);
+        co_return std::nullopt;
+    }
+    const auto code = errorCode(error);
+    if (code == QStringLiteral("invalid_token_type")) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → invalid_token_type on ") + path);
+        co_await handleTokenExpiration(QStringLiteral("invalid_token_type"), failed.path);
+        co_return std::nullopt;
+    }
+    if (code == QStringLiteral("invalid_refresh_token")) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → invalid_refresh_token on ") + path);
+        co_await clearAllTokens();
+        co_await handleTokenExpiration(QStringLiteral("invalid_refresh_token"), failed.path);
+        co_return std::nullopt;
+    }
+    if (!shouldLogoutOn401(error)) {
+        UiBridge::instance().showToast(
+            UiBridge::Toast{permissionText(error), {}, ToastVariant::error});
+        co_return std::nullopt;
+    }
+    // A resend that fails again is reported by the request it resent (its first error).
+    if (failed.isRetry) {
+        co_return std::nullopt;
+    }
+    const bool refreshed = co_await attemptTokenRefresh();
+    if (!refreshed) {
+        consolePrint(lcNet(), QStringLiteral("[DioClient] 401 LOGOUT: path=") + path +
+                                  QStringLiteral(" body=") + loggableBody(error) +
+                                  QStringLiteral(" errorCode=") +
+                                  code.value_or(QStringLiteral("null")));
+        co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"), failed.path);
+        co_return std::nullopt;
+    }
+    const QString token = (co_await readQuietly(kAccessToken)).value_or(QString());
+    HttpRequest resend = failed;
+    resend.setHeader("Authorization", "Bearer " + token.toUtf8());
+    resend.isRetry = true;
+    // The network toast of a failed resend would repeat the one of the first attempt.
+    resend.suppressErrorToast = true;
+    std::optional<HttpResponse> answer;
+    QString failure;
+    try {
+        answer = co_await request(resend);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown failure");
+    }
+    if (!answer) {
+        consolePrint(lcNet(),
+                     QStringLiteral("[DioClient] Retry after refresh FAILED (session still valid): ") +
+                         failure);
+    }
+    co_return std::optional<HttpResponse>(answer);
+}
+
+bool DioClient::checkAndShowOAuthReconnect(const DioException& error)
+{
+    try {
+        const auto provider = lapsedConnectionProvider(error);
+        if (!provider || !UiBridge::instance().isRootMounted()) {
+            return false;
+        }
+        UiBridge::Toast toast{reconnectTitle(*provider),
+                              QStringLiteral("Reconnect to continue."),
+                              ToastVariant::warning,
+                              std::chrono::seconds(6),
+                              {ToastAction{QStringLiteral("Reconnect"), [name = *provider] {
+                                               AsyncErrors::detach(reconnect(name));
+                                           }}}};
+        UiBridge::instance().showToast(toast);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void DioClient::showNetworkErrorMessage(const DioException& error)
+{
+    const auto toast = networkToastFor(error);
+    if (toast) {
+        UiBridge::instance().showToast(UiBridge::Toast{toast->text, {}, toast->variant});
+    }
+}
+
+// Not awaited: the caller gets its error while the dialog is open.
+void DioClient::showBrandMismatchDialog(const DioException& error)
+{
+    AsyncErrors::detach(runBrandDialog(BrandMismatchException::fromBody(bodyOf(error))));
 }
 
 QCoro::Task<bool> DioClient::ensureValidToken()
 {
-    co_return true;
+    const bool expired = co_await isAccessTokenExpired();
+    if (!expired) {
+        co_return true;
+    }
+    const bool refreshed = co_await attemptTokenRefresh();
+    co_return refreshed;
 }
 
 QCoro::Task<bool> DioClient::isAccessTokenExpired()
 {
-    co_return false;
+    const auto stored = co_await readQuietly(kExpiresAt);
+    if (!stored) {
+        FileLogger::log(QStringLiteral(
+            "[TOKEN_REFRESH] _isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
+        co_return true;
+    }
+    bool ok = false;
+    const qint64 expiresAt = stored->toLongLong(&ok);
+    if (!ok) {
+        co_return true;
+    }
+    co_return Clock::nowMillis() > expiresAt - kExpiryMarginMillis;
 }
 
 QCoro::Task<bool> DioClient::attemptTokenRefresh()
 {
+    const bool refreshed = co_await d->refresh.run([this] { return refreshOnce(); });
+    co_return refreshed;
+}
+
+// One refresh; never throws, so every waiter of the single flight gets an outcome.
+QCoro::Task<bool> DioClient::refreshOnce()
+{
+    QString error;
+    try {
+        auto& store = SecureStore::instance();
+        const auto refreshToken = co_await store.read(kRefreshToken);
+        const bool present = refreshToken && !refreshToken->isEmpty();
+        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] refresh_token read: present=") +
+                        boolText(present));
+        if (!present) {
+            consolePrint(lcNet(),
+                         QStringLiteral("[DioClient] Token refresh: no refresh_token in storage"));
+            FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ABORT: no refresh_token in storage"));
+            co_return false;
+        }
+        const QString storedExpiry =
+            (co_await store.read(kExpiresAt)).value_or(QStringLiteral("null"));
+        consolePrint(lcNet(), QStringLiteral("[DioClient] Refreshing token... (stored_expires_at=") +
+                                  storedExpiry + QStringLiteral(", now=") +
+                                  QString::number(Clock::nowMillis()) + QLatin1Char(')'));
+        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] Attempting refresh (stored_expires_at=") +
+                        storedExpiry + QLatin1Char(')'));
+
+        HttpRequest refresh =
+            HttpRequest::post(url(QStringLiteral("/auth/refresh"), MicroserviceHost::auth),
+                              nlohmann::ordered_json{{"refresh_token", refreshToken->toStdString()}});
+        refresh.setHeader("Content-Type", "application/json");
+        refresh.setHeader("X-Brand", BrandConfig::brand().toUtf8());
+        refresh.skipAuthInterceptor = true;
+
+        std::optional<HttpResponse> response;
+        std::optional<DioException> failure;
+        try {
+            response = co_await request(refresh);
+        } catch (const DioException& e) {
+            failure.emplace(e);
+        }
+        if (failure) {
+            const QString status = statusText(*failure);
+            consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh failed: ") + status +
+                                      QLatin1Char(' ') + loggableBody(*failure));
+            FileLogger::log(QStringLiteral("[TOKEN_REFRESH] FAILED: status=") + status +
+                            QStringLiteral(" type=") + dioExceptionTypeName(failure->type()));
+            if (failure->statusCode() == 401) {
+                co_await clearAllTokens();
+            }
+            co_return false;
+        }
+        if (response->statusCode() != 200 || !response->hasBody()) {
+            consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh failed: ") +
+                                      QString::number(response->statusCode()));
+            co_return false;
+        }
+        const auto& data = response->data();
+        const auto accessToken = memberText(data, "access_token");
+        const auto newRefreshToken = memberText(data, "refresh_token");
+        qint64 lifetime = kDefaultLifetimeSeconds;
+        if (data.is_object() && data.contains("expires_in") && !data["expires_in"].is_null()) {
+            const auto& value = data["expires_in"];
+            if (!value.is_number_integer()) {
+                throw std::runtime_error("expires_in is not an integer");
+            }
+            lifetime = value.get<qint64>();
+        }
+        if (!accessToken || accessToken->isEmpty()) {
+            co_return false;
+        }
+        const qint64 expiresAt = Clock::nowMillis() + lifetime * 1000;
+        if (newRefreshToken && !newRefreshToken->isEmpty()) {
+            co_await store.write(kRefreshToken, *newRefreshToken);
+        }
+        co_await store.write(kAccessToken, *accessToken);
+        co_await store.write(kExpiresAt, QString::number(expiresAt));
+        consolePrint(lcNet(), QStringLiteral("[DioClient] Token refreshed (expires_in: %1s)")
+                                  .arg(lifetime));
+        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: %1s)").arg(lifetime));
+        // Queued: the session context follows the new token, nobody waits for it.
+        QTimer::singleShot(0, &d->network,
+                           [] { AsyncErrors::detach(refreshSessionContextQuietly()); });
+        co_return true;
+    } catch (...) {
+        error = AsyncErrors::describe(std::current_exception());
+    }
+    consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh error: ") + error);
+    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
     co_return false;
 }
 
 QCoro::Task<void> DioClient::clearAllTokens()
 {
-    co_return;
+    // Started together, awaited together.
+    auto access = removeQuietly(kAccessToken);
+    auto refresh = removeQuietly(kRefreshToken);
+    auto expiry = removeQuietly(kExpiresAt);
+    co_await access;
+    co_await refresh;
+    co_await expiry;
 }
 
+// Never throws. When the sign-out fails, all three token entries go (not only the access
+// token), so that no later request or refresh runs on a half-cleared session.
 QCoro::Task<void> DioClient::handleTokenExpiration(QString reason, QString path)
 {
-    Q_UNUSED(reason);
-    Q_UNUSED(path);
-    co_return;
+    if (d->logoutInProgress) {
+        co_return;
+    }
+    d->logoutInProgress = true;
+    consolePrint(lcNet(), QStringLiteral("[DioClient] SESSION EXPIRED — reason=") + reason +
+                              QStringLiteral(" path=") + loggablePath(path));
+    FileLogger::log(QStringLiteral("[LOGOUT] reason=") + reason + QStringLiteral(" path=") +
+                    loggablePath(path));
+
+    bool signedOut = true;
+    try {
+        const QString signOutReason = QStringLiteral("dio_") + reason;
+        if (seams().signOut) {
+            co_await seams().signOut(signOutReason);
+        } else {
+            co_await ServiceLocator::instance().authService().signOut(signOutReason);
+        }
+    } catch (...) {
+        signedOut = false;
+        consolePrint(lcNet(), QStringLiteral("[DioClient] signOut failed: ") +
+                                  AsyncErrors::describe(std::current_exception()));
+    }
+    if (!signedOut) {
+        co_await clearAllTokens();
+    }
+    d->logoutInProgress = false;
+
+    auto& ui = UiBridge::instance();
+    co_await ui.navigate(QStringLiteral("/login"));
+    ui.showToast(UiBridge::Toast{QStringLiteral("Session expired"),
+                                 QStringLiteral("Please log in again."), ToastVariant::warning,
+                                 std::chrono::seconds(3)});
 }
 
 bool DioClient::isLogoutInProgress() const
 {
-    return false;
+    return d->logoutInProgress;
 }
 
 QNetworkAccessManager& DioClient::network()
@@ -268,4 +828,10 @@ QNetworkAccessManager& DioClient::network()
 void DioClient::resetForTesting()
 {
     storage().reset();
+    seams() = {};
+}
+
+void DioClient::setSessionSeamsForTesting(SessionSeams value)
+{
+    seams() = std::move(value);
 }

@@ -7,9 +7,14 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class DioException;
 class QNetworkAccessManager;
+class SessionContext;
 
 // The four hosts of the service.
 enum class MicroserviceHost { api, auth, ai, sm };
@@ -54,8 +59,23 @@ public:
     // The network access of the client, for the few callers with their own connections.
     [[nodiscard]] QNetworkAccessManager& network();
 
+    // The client's time-outs for requests that set none (120 s each once init() has run).
+    static constexpr std::chrono::milliseconds kDefaultTimeout{120000};
+
     // Tests only: a fresh client (not initialised, no pending refresh, no sign-out running).
+    // Every request of the old client must have finished.
     static void resetForTesting();
+
+    // Tests only: stand-ins for the session service, which the client otherwise reaches through
+    // ServiceLocator::authService(). Unset members keep the real service. resetForTesting()
+    // removes them.
+    struct SessionSeams {
+        // Replaces AuthService::signOut in the forced sign-out.
+        std::function<QCoro::Task<void>(QString reason)> signOut;
+        // Replaces AuthService::sessionContext for the delegation headers.
+        std::function<std::optional<SessionContext>()> sessionContext;
+    };
+    static void setSessionSeamsForTesting(SessionSeams seams);
 
     DioClient(const DioClient&) = delete;
     DioClient& operator=(const DioClient&) = delete;
@@ -63,6 +83,20 @@ public:
 
 private:
     DioClient();
+
+    [[nodiscard]] QCoro::Task<HttpResponse> send(const HttpRequest& request);
+    [[nodiscard]] QCoro::Task<void> onRequest(HttpRequest& request);
+    void onResponse(const HttpRequest& request, const HttpResponse& response);
+    // The error hook: the reply of the resend after a refresh, or nothing (the caller gets the
+    // error). Never throws.
+    [[nodiscard]] QCoro::Task<std::optional<HttpResponse>> onError(const DioException& error);
+    // The 401 rules; the reply of the resend when one healed the failure.
+    [[nodiscard]] QCoro::Task<std::optional<HttpResponse>> on401(const DioException& error);
+    [[nodiscard]] QCoro::Task<bool> refreshOnce();
+    void addDelegationHeaders(HttpRequest& request, const QString& fullUrl);
+    [[nodiscard]] bool checkAndShowOAuthReconnect(const DioException& error);
+    void showNetworkErrorMessage(const DioException& error);
+    void showBrandMismatchDialog(const DioException& error);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,0 +1,442 @@
+#include "support/test_registry.h"
+
+#include "tst_dio_client_support.h"
+
+#include "config/brand_config.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace std::chrono_literals;
+using namespace DioTestSupport;
+using Reply = FakeService::Reply;
+using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(FakeService::Reply)
+
+namespace {
+
+const QString kOldAccess = QStringLiteral("tok-SECRET-access-old");
+const QString kOldRefresh = QStringLiteral("tok-SECRET-refresh-old");
+const QString kNewAccess = QStringLiteral("tok-SECRET-access-new");
+const QString kNewRefresh = QStringLiteral("tok-SECRET-refresh-new");
+
+QByteArray bearer(const QString& token)
+{
+    return "Bearer " + token.toUtf8();
+}
+
+} // namespace
+
+class TestDioClient final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m.setUp(); QVERIFY(m.ok()); }
+
+    void cleanup()
+    {
+        // No token of any test may reach the diagnostic file or the console.
+        const QString log = m.logText();
+        const QString console = m.consoleText();
+        m.tearDown();
+        QVERIFY2(!log.contains(QLatin1String("SECRET")), qPrintable(log));
+        QVERIFY2(!console.contains(QLatin1String("SECRET")), qPrintable(console));
+    }
+
+    void urlResolution_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("host");
+        QTest::addColumn<QString>("authBase");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("api path stays relative") << "/tasks" << int(MicroserviceHost::api)
+                                                 << "http://auth.test" << "/tasks";
+        QTest::newRow("missing slash is added before the auth base")
+            << "tasks" << int(MicroserviceHost::auth) << "http://auth.test"
+            << "http://auth.test/tasks";
+        QTest::newRow("one trailing slash of the base is dropped")
+            << "/me" << int(MicroserviceHost::auth) << "http://auth.test/" << "http://auth.test/me";
+        QTest::newRow("absolute address in any case is kept")
+            << "HTTPS://Files.Example/a?b=1" << int(MicroserviceHost::sm) << "http://auth.test"
+            << "HTTPS://Files.Example/a?b=1";
+        QTest::newRow("websocket address is kept")
+            << "wss://stream.example/x" << int(MicroserviceHost::auth) << "http://auth.test"
+            << "wss://stream.example/x";
+    }
+
+    void urlResolution()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, host);
+        QFETCH(QString, authBase);
+        QFETCH(QString, expected);
+        EnvConfig::setHostOverridesForTesting({m.fake().baseUrl(), authBase, {}, {}});
+        QCOMPARE(DioClient::url(path, static_cast<MicroserviceHost>(host)), expected);
+    }
+
+    void hookHeadersReplaceTheCallersAndLogWithoutTheToken()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, 3600'000);
+        m.fake().on("GET", QStringLiteral("/tasks"), Reply::json(Json{{"ok", true}}));
+        auto request = HttpRequest::get(QStringLiteral("/tasks"));
+        request.setHeader("Authorization", "Bearer caller");
+        request.setHeader("X-Client-Type", "DESKTOP");
+        request.setHeader("X-Custom", "kept");
+        const auto response = QCoro::waitFor(DioClient::instance().request(request));
+        QCOMPARE(response.statusCode(), 200);
+
+        const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].header("Authorization"), bearer(kOldAccess));
+        QCOMPARE(sent[0].header("x-client-type"), QByteArray("MOBILE"));
+        QCOMPARE(sent[0].header("X-Brand"), BrandConfig::brand().toUtf8());
+        QCOMPARE(sent[0].header("X-Custom"), QByteArray("kept"));
+
+        const QString url = m.fake().baseUrl() + QStringLiteral("/tasks");
+        const QString log = m.logText();
+        QVERIFY2(log.contains(QStringLiteral("] [REQUEST] GET ") + url + QLatin1Char('\n')),
+                 qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("[DIO_REQ] path=/tasks token_present=true\n")));
+        QVERIFY(log.contains(QStringLiteral("[RESPONSE] GET ") + url + QStringLiteral(" - 200\n")));
+    }
+
+    void noStoredTokenSendsNoAuthorization()
+    {
+        m.fake().on("GET", QStringLiteral("/tasks"), Reply::json(Json::object()));
+        // A valid expiry without a token: no refresh, just no bearer.
+        QCoro::waitFor(m.store().write(QStringLiteral("token_expires_at"),
+                                       QString::number(m.nowMillis() + 3600'000)));
+        QCoro::waitFor(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
+        const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent[0].hasHeader("Authorization"));
+        QVERIFY(m.logText().contains(QStringLiteral("[DIO_REQ] path=/tasks token_present=false")));
+    }
+
+    void skipAuthInterceptorSendsOnlyTheClientHeaders()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, -60'000);
+        m.m_session = SessionContext(SessionContext::Fields{.userId = QStringLiteral("u-1")});
+        PreferencesStore::instance().setString(QStringLiteral("lastLeaderId"),
+                                               QStringLiteral("leader-9"));
+        m.fake().on("GET", QStringLiteral("/files/a"), Reply::bytes("x"));
+        auto request = HttpRequest::get(QStringLiteral("/files/a"));
+        request.skipAuthInterceptor = true;
+        QCoro::waitFor(DioClient::instance().request(request));
+
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 0);
+        const auto sent = m.fake().requestsTo("GET", QStringLiteral("/files/a"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent[0].hasHeader("Authorization"));
+        QVERIFY(!sent[0].hasHeader("X-Morvesta-Effected-Id"));
+        QCOMPARE(sent[0].header("x-client-type"), QByteArray("MOBILE"));
+        QCOMPARE(sent[0].header("X-Brand"), BrandConfig::brand().toUtf8());
+        QVERIFY(!m.logText().contains(QLatin1String("[DIO_REQ]")));
+    }
+
+    void requestLogData_data()
+    {
+        QTest::addColumn<Json>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("200 characters logged whole")
+            << Json(std::string(200, 'a'))
+            << QStringLiteral(" [Data: ") + QString(200, QLatin1Char('a')) + QStringLiteral("]");
+        QTest::newRow("201 characters cut to 200 and ...")
+            << Json(std::string(201, 'b'))
+            << QStringLiteral(" [Data: ") + QString(200, QLatin1Char('b')) + QStringLiteral("...]");
+        QTest::newRow("secret members masked")
+            << Json{{"email", "a@b.c"}, {"password", "pw-SECRET-1"}, {"stateKey", "SECRET-s"}}
+            << QStringLiteral(" [Data: {email: a@b.c, password: ***, stateKey: ***}]");
+    }
+
+    void requestLogData()
+    {
+        QFETCH(Json, body);
+        QFETCH(QString, expected);
+        m.fake().on("POST", QStringLiteral("/echo"), Reply::empty(204));
+        QCoro::waitFor(
+            DioClient::instance().request(HttpRequest::post(QStringLiteral("/echo"), body)));
+        const QString line = QStringLiteral("[REQUEST] POST ") + m.fake().baseUrl() +
+                             QStringLiteral("/echo") + expected + QLatin1Char('\n');
+        QVERIFY2(m.logText().contains(line), qPrintable(m.logText()));
+    }
+
+    void queryValuesWithSecretNamesAreMaskedInTheLog()
+    {
+        m.fake().on("GET", QStringLiteral("/oauth/callback"), Reply::empty(204));
+        auto request = HttpRequest::get(QStringLiteral("/oauth/callback"));
+        request.query = {{QStringLiteral("state"), QStringLiteral("s1")},
+                         {QStringLiteral("code"), QStringLiteral("SECRET-code-1")}};
+        QCoro::waitFor(DioClient::instance().request(request));
+        QCOMPARE(m.fake().requestsTo("GET", QStringLiteral("/oauth/callback"))[0]
+                     .query.queryItemValue(QStringLiteral("code")),
+                 QStringLiteral("SECRET-code-1"));
+        QVERIFY(m.logText().contains(QStringLiteral("/oauth/callback?state=s1&code=***")));
+    }
+
+    void delegationHeaders_data()
+    {
+        QTest::addColumn<bool>("hasSession");
+        QTest::addColumn<QString>("leaderId");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("another leader's workspace") << true << "leader-9" << "/tasks" << true;
+        QTest::newRow("own id as leader adds nothing") << true << "u-1" << "/tasks" << false;
+        QTest::newRow("empty leader adds nothing") << true << "" << "/tasks" << false;
+        QTest::newRow("no session context adds nothing") << false << "leader-9" << "/tasks" << false;
+        QTest::newRow("oauth address adds nothing") << true << "leader-9" << "/oauth/x" << false;
+        QTest::newRow("auth address adds nothing") << true << "leader-9" << "/auth/me" << false;
+        QTest::newRow("consent address adds nothing")
+            << true << "leader-9" << "/user/ai-consent" << false;
+    }
+
+    void delegationHeaders()
+    {
+        QFETCH(bool, hasSession);
+        QFETCH(QString, leaderId);
+        QFETCH(QString, path);
+        QFETCH(bool, expected);
+        m.storeTokens(kOldAccess, kOldRefresh, 3600'000);
+        if (hasSession) {
+            m.m_session = SessionContext(SessionContext::Fields{.userId = QStringLiteral("u-1")});
+        }
+        PreferencesStore::instance().setString(QStringLiteral("lastLeaderId"), leaderId);
+        m.fake().on("GET", path, Reply::empty(204));
+        QCoro::waitFor(DioClient::instance().request(HttpRequest::get(path)));
+        const auto sent = m.fake().requestsTo("GET", path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].hasHeader("X-Morvesta-Effected-Id"), expected);
+        QCOMPARE(sent[0].hasHeader("X-Morvesta-Effector-Id"), expected);
+        if (expected) {
+            QCOMPARE(sent[0].header("X-Morvesta-Effected-Id"), QByteArray("leader-9"));
+            QCOMPARE(sent[0].header("X-Morvesta-Effector-Id"), QByteArray("u-1"));
+        }
+    }
+
+    void expiry_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<bool>("expired");
+        const qint64 now = TestClock::kDefaultStartMicros / 1000;
+        QTest::newRow("exactly 10 s ahead is valid")
+            << std::optional<QString>(QString::number(now + 10'000)) << false;
+        QTest::newRow("9 s ahead is expired")
+            << std::optional<QString>(QString::number(now + 9'000)) << true;
+        QTest::newRow("an hour ahead is valid")
+            << std::optional<QString>(QString::number(now + 3600'000)) << false;
+        QTest::newRow("missing counts as expired") << std::optional<QString>() << true;
+        QTest::newRow("non-numeric counts as expired")
+            << std::optional<QString>(QStringLiteral("soon")) << true;
+    }
+
+    void expiry()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(bool, expired);
+        if (stored) {
+            QCoro::waitFor(m.store().write(QStringLiteral("token_expires_at"), *stored));
+        }
+        QCOMPARE(QCoro::waitFor(DioClient::instance().isAccessTokenExpired()), expired);
+        QCOMPARE(m.logText().contains(QLatin1String("expiresAtStr=NULL, assuming expired")),
+                 !stored.has_value());
+    }
+
+    void tenConcurrentRequestsShareOneRefresh()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, 5'000);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"),
+                    Reply::json(Json{{"access_token", kNewAccess.toStdString()},
+                                     {"refresh_token", kNewRefresh.toStdString()},
+                                     {"expires_in", 3600}})
+                        .withDelay(100ms));
+        m.fake().on("GET", QStringLiteral("/tasks/*"), Reply::json(Json::object()));
+        QList<std::shared_ptr<Pending>> pending;
+        for (int i = 0; i < 10; ++i) {
+            pending.append(start(HttpRequest::get(QStringLiteral("/tasks/%1").arg(i))));
+        }
+        for (const auto& one : pending) {
+            QTRY_VERIFY_WITH_TIMEOUT(one->done, 5000);
+            QVERIFY(one->response.has_value());
+        }
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1);
+        int carried = 0;
+        for (const auto& sent : m.fake().requests()) {
+            if (sent.path.startsWith(QLatin1String("/tasks/"))) {
+                QCOMPARE(sent.header("Authorization"), bearer(kNewAccess));
+                ++carried;
+            }
+        }
+        QCOMPARE(carried, 10);
+
+        const auto refresh = m.fake().requestsTo("POST", QStringLiteral("/auth/refresh"))[0];
+        QVERIFY(refresh.json() == (Json{{"refresh_token", kOldRefresh.toStdString()}}));
+        QVERIFY(!refresh.hasHeader("Authorization"));
+        QCOMPARE(refresh.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(refresh.header("X-Brand"), BrandConfig::brand().toUtf8());
+        QCOMPARE(refresh.header("x-client-type"), QByteArray("MOBILE"));
+
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional<QString>(kNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional<QString>(kNewRefresh));
+        QCOMPARE(m.stored(QStringLiteral("token_expires_at")),
+                 std::optional<QString>(QString::number(m.nowMillis() + 3600'000)));
+        QVERIFY(m.logText().contains(QLatin1String("[TOKEN_REFRESH] SUCCESS (expires_in: 3600s)")));
+        QVERIFY(m.logText().contains(
+            QLatin1String("[REQUEST] POST ") + m.fake().baseUrl() +
+            QLatin1String("/auth/refresh [Data: {refresh_token: ***}]")));
+    }
+
+    void refreshAnswer_data()
+    {
+        QTest::addColumn<FakeService::Reply>("reply");
+        QTest::addColumn<bool>("refreshed");
+        // Expected entries afterwards; "old" / "new" name the fixtures, "" means deleted.
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<qint64>("expiresInMillis");
+
+        constexpr qint64 kOldLifetime = -1000;
+        QTest::newRow("no expires_in stores a day")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()}}) << true << "new"
+            << "old" << qint64(86'400'000);
+        QTest::newRow("null expires_in stores a day")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()}, {"expires_in", nullptr}})
+            << true << "new" << "old" << qint64(86'400'000);
+        QTest::newRow("new refresh token is stored")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
+                                {"refresh_token", kNewRefresh.toStdString()},
+                                {"expires_in", 60}})
+            << true << "new" << "new" << qint64(60'000);
+        QTest::newRow("expires_in as text stores nothing")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
+                                {"refresh_token", kNewRefresh.toStdString()},
+                                {"expires_in", "3600"}})
+            << false << "old" << "old" << kOldLifetime;
+        QTest::newRow("status 201 counts as failed")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()}}, 201) << false << "old"
+            << "old" << kOldLifetime;
+        QTest::newRow("empty access token counts as failed")
+            << Reply::json(Json{{"access_token", ""}}) << false << "old" << "old" << kOldLifetime;
+        QTest::newRow("empty body counts as failed")
+            << Reply::empty(200) << false << "old" << "old" << kOldLifetime;
+        QTest::newRow("401 deletes the three entries")
+            << Reply::json(Json{{"error", "invalid_grant"}}, 401) << false << "" << ""
+            << qint64(0);
+        QTest::newRow("500 keeps the entries")
+            << Reply::json(Json{{"error", "down"}}, 500) << false << "old" << "old" << kOldLifetime;
+        QTest::newRow("no answer keeps the entries")
+            << Reply::dropped() << false << "old" << "old" << kOldLifetime;
+    }
+
+    void refreshAnswer()
+    {
+        QFETCH(FakeService::Reply, reply);
+        QFETCH(bool, refreshed);
+        QFETCH(QString, access);
+        QFETCH(QString, refresh);
+        QFETCH(qint64, expiresInMillis);
+        m.storeTokens(kOldAccess, kOldRefresh, -1000);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"), reply);
+
+        QCOMPARE(QCoro::waitFor(DioClient::instance().attemptTokenRefresh()), refreshed);
+
+        const auto expect = [](const QString& which, const QString& oldValue,
+                               const QString& newValue) {
+            if (which.isEmpty()) {
+                return std::optional<QString>();
+            }
+            return std::optional<QString>(which == QLatin1String("new") ? newValue : oldValue);
+        };
+        QCOMPARE(m.stored(QStringLiteral("access_token")), expect(access, kOldAccess, kNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")),
+                 expect(refresh, kOldRefresh, kNewRefresh));
+        const auto expiry = m.stored(QStringLiteral("token_expires_at"));
+        if (access.isEmpty()) {
+            QCOMPARE(expiry, std::optional<QString>());
+        } else {
+            QCOMPARE(expiry, std::optional<QString>(QString::number(m.nowMillis() + expiresInMillis)));
+        }
+    }
+
+    void refreshWithoutRefreshTokenSendsNothing()
+    {
+        QCOMPARE(QCoro::waitFor(DioClient::instance().attemptTokenRefresh()), false);
+        QCOMPARE(m.fake().requests().size(), 0);
+        QVERIFY(m.consoleText().contains(
+            QLatin1String("[DioClient] Token refresh: no refresh_token in storage")));
+        QVERIFY(m.logText().contains(QLatin1String("[TOKEN_REFRESH] ABORT: no refresh_token in storage")));
+        // After a refresh rejected with 401 the next attempt stops here too.
+        QVERIFY(!DioClient::instance().isLogoutInProgress());
+    }
+
+    void ensureValidToken_data()
+    {
+        QTest::addColumn<qint64>("expiresInMillis");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("valid token: no refresh") << qint64(60'000) << 0;
+        QTest::newRow("expiring token: refreshed") << qint64(3'000) << 1;
+    }
+
+    void ensureValidToken()
+    {
+        QFETCH(qint64, expiresInMillis);
+        QFETCH(int, refreshes);
+        m.storeTokens(kOldAccess, kOldRefresh, expiresInMillis);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"),
+                    Reply::json(Json{{"access_token", kNewAccess.toStdString()}}));
+        QVERIFY(QCoro::waitFor(DioClient::instance().ensureValidToken()));
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), refreshes);
+    }
+
+    void secondSignOutTriggerWhileOneRunsIsDropped()
+    {
+        m.m_signOutDelay = 50ms;
+        auto& client = DioClient::instance();
+        auto first = client.handleTokenExpiration(QStringLiteral("refresh_failed_after_401"),
+                                                  QStringLiteral("/tasks"));
+        QVERIFY(client.isLogoutInProgress());
+        auto second = client.handleTokenExpiration(QStringLiteral("invalid_token_type"),
+                                                   QStringLiteral("/other"));
+        QCoro::waitFor(second);
+        QCoro::waitFor(first);
+        QVERIFY(!client.isLogoutInProgress());
+        QCOMPARE(m.m_signOuts, QStringList{QStringLiteral("dio_refresh_failed_after_401")});
+        QCOMPARE(m.m_navigations, QStringList{QStringLiteral("/login")});
+        QCOMPARE(m.m_toasts.size(), 1);
+        QCOMPARE(m.m_toasts[0].title, QStringLiteral("Session expired"));
+        QCOMPARE(m.m_toasts[0].message, QStringLiteral("Please log in again."));
+        QCOMPARE(m.m_toasts[0].variant, ToastVariant::warning);
+        QCOMPARE(m.m_toasts[0].duration, std::chrono::milliseconds(3000));
+        QVERIFY(m.logText().contains(
+            QLatin1String("[LOGOUT] reason=refresh_failed_after_401 path=/tasks")));
+    }
+
+    void failedSignOutRemovesAllThreeEntries()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, 60'000);
+        m.m_signOutFails = true;
+        QCoro::waitFor(DioClient::instance().handleTokenExpiration(
+            QStringLiteral("invalid_token_type"), QStringLiteral("/tasks")));
+        QVERIFY(m.store().keys().isEmpty());
+        QVERIFY(!DioClient::instance().isLogoutInProgress());
+        QCOMPARE(m.m_navigations, QStringList{QStringLiteral("/login")});
+        QCOMPARE(m.toastBriefs(), QStringList{QStringLiteral("warning: Session expired")});
+    }
+
+    void signOutWithoutRootShowsNothing()
+    {
+        UiBridge::instance().uninstall();
+        QCoro::waitFor(DioClient::instance().handleTokenExpiration(
+            QStringLiteral("invalid_token_type"), QStringLiteral("/tasks")));
+        QCOMPARE(m.m_signOuts.size(), 1);
+        QVERIFY(m.m_navigations.isEmpty());
+        QVERIFY(m.m_toasts.isEmpty());
+    }
+
+private:
+    Fixture m;
+};
+
+KELD_TEST(TestDioClient);
+#include "tst_dio_client.moc"
