@@ -3,6 +3,7 @@
 #include "app/error_handlers.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
+#include "app/root_ui_bridge.h"
 #include "app/window_manager.h"
 #include "config/env_config.h"
 #include "services/app_modules.h"
@@ -161,6 +162,7 @@ QCoro::Task<void> AppStartup::run()
 
     consolePrint(QStringLiteral("[MAIN] 🎉 Running app..."));
     m_app = new MyApp([] { AsyncErrors::detach(runDeferredStart()); });
+    RootUiBridge::install(m_app);
     if (auto* window = m_windowManager->window()) {
         window->setContent(m_app);
     }
