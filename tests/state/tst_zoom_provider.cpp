@@ -40,9 +40,9 @@ private Q_SLOTS:
         QTest::newRow("five ctrl+= from 1.0 reach 1.5 exactly")
             << 1.0 << int(Qt::Key_Equal) << ctrl << 5 << 1.5 << 5;
         QTest::newRow("ctrl+shift+plus zooms in")
-            << 1.0 << int(Qt::Key_Plus) << (ctrl | Qt::ShiftModifier) << 1 << 1.1 << 1;
+            << 1.0 << int(Qt::Key_Plus) << int(ctrl | Qt::ShiftModifier) << 1 << 1.1 << 1;
         QTest::newRow("keypad plus zooms in")
-            << 1.0 << int(Qt::Key_Plus) << (ctrl | Qt::KeypadModifier) << 1 << 1.1 << 1;
+            << 1.0 << int(Qt::Key_Plus) << int(ctrl | Qt::KeypadModifier) << 1 << 1.1 << 1;
         QTest::newRow("ctrl+- at 0.6 stays without notifying")
             << 0.6 << int(Qt::Key_Minus) << ctrl << 1 << 0.6 << 0;
         QTest::newRow("ctrl+= at 2.0 stays without notifying")

@@ -59,6 +59,7 @@ private Q_SLOTS:
         host->setPage(field);
         window.resize(800, 600);
         window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setFocus();
 
         QStringList dismissed;
@@ -113,6 +114,7 @@ private Q_SLOTS:
         host->setPage(page);
         window.resize(600, 400);
         window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         outside->setFocus();
 
         auto* dialog = new QWidget;

@@ -40,7 +40,7 @@ private Q_SLOTS:
         const KeldTokens half = light.lerp(dark, 0.5);
         // 0x0A000000 → 0x12FFFFFF: alpha and colour both move.
         QCOMPARE(half.neutralTint, QColor(128, 128, 128, 14));
-        QCOMPARE(half.bg, QColor((0xE9 + 0x19 + 1) / 2, (0xE4 + 0x17 + 1) / 2, (0xD8 + 0x13) / 2));
+        QCOMPARE(half.bg, QColor((0xE9 + 0x19 + 1) / 2, (0xE4 + 0x17 + 1) / 2, (0xD8 + 0x13 + 1) / 2));
         QCOMPARE(light.lerp(nullptr, 0.7), light);
     }
 
@@ -135,9 +135,9 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::newRow("empty key gives index 0") << QString() << argb(0xFF130303);
         QTest::newRow("a gives 97 mod 12") << QStringLiteral("a") << argb(0xFFE53935);
-        // U+1F600 counts once: 128512 mod 12 = 8.
+        // U+1F600 counts once: 128512 mod 12 = 4 (its two halves would give another index).
         QTest::newRow("a surrogate pair is one code point")
-            << QString::fromUcs4(U"\U0001F600") << argb(0xFF1E88E5);
+            << QString::fromUcs4(U"\U0001F600") << argb(0xFF7CB342);
     }
 
     void stripColours()
