@@ -17,6 +17,7 @@
 #include "services/notification_service.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
+#include "services/session_keys.h"
 #include "services/update_service.h"
 #include "services/video/video_tools_manager.h"
 #include "state/auth_state.h"
@@ -37,9 +38,9 @@ QCoro::Task<void> coldStartProbe()
 {
     try {
         auto& store = SecureStore::instance();
-        const auto access = co_await store.read(QStringLiteral("access_token"));
-        const auto refresh = co_await store.read(QStringLiteral("refresh_token"));
-        const auto expiry = co_await store.read(QStringLiteral("token_expires_at"));
+        const auto access = co_await store.read(SessionKeys::accessToken);
+        const auto refresh = co_await store.read(SessionKeys::refreshToken);
+        const auto expiry = co_await store.read(SessionKeys::tokenExpiresAt);
         // Presence only; never a token.
         FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
                         boolText(access.has_value()) + QStringLiteral(" refresh=") +
@@ -230,8 +231,8 @@ QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
 {
     try {
         auto& store = SecureStore::instance();
-        const auto access = co_await store.read(QStringLiteral("access_token"));
-        const auto refresh = co_await store.read(QStringLiteral("refresh_token"));
+        const auto access = co_await store.read(SessionKeys::accessToken);
+        const auto refresh = co_await store.read(SessionKeys::refreshToken);
         const auto presence = [](const std::optional<QString>& v) {
             return v ? QStringLiteral("present") : QStringLiteral("NULL");
         };

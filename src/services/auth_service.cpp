@@ -11,6 +11,7 @@
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
+#include "services/session_keys.h"
 #include "services/user_canceled_sign_in_exception.h"
 #include "services/web_authenticator.h"
 #include "state/auth_state.h"
@@ -37,13 +38,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const QString kAccessToken = QStringLiteral("access_token");
-const QString kRefreshToken = QStringLiteral("refresh_token");
-const QString kTokenExpiresAt = QStringLiteral("token_expires_at");
-const QString kUserId = QStringLiteral("user_id");
-const QString kUserData = QStringLiteral("user_data");
-const QString kMigrated = QStringLiteral("fss_v10_migrated");
-const QString kLastLeaderId = QStringLiteral("lastLeaderId");
 const QString kProfileCacheKey = QStringLiteral("profile");
 
 constexpr qint64 kExpirySkewMillis = 10000;
@@ -172,7 +166,7 @@ QCoro::Task<void> AuthService::initialize()
     logLine(QStringLiteral("[AUTH_INIT] Starting initialization"));
 
     auto& prefs = PreferencesStore::instance();
-    if (!prefs.contains(kMigrated)) {
+    if (!prefs.contains(SessionKeys::migrated)) {
         logLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
         try {
             co_await SecureStore::instance().removeAll();
@@ -181,13 +175,13 @@ QCoro::Task<void> AuthService::initialize()
             logLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
                     describe(std::current_exception()));
         }
-        prefs.setBool(kMigrated, true);
+        prefs.setBool(SessionKeys::migrated, true);
     }
     if (!self) {
         co_return;
     }
 
-    const auto stored = prefs.getString(kUserData);
+    const auto stored = prefs.getString(SessionKeys::userData);
     if (!stored) {
         logLine(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
         co_await tryAutoLogin();
@@ -200,7 +194,7 @@ QCoro::Task<void> AuthService::initialize()
             User user = User::fromJson(json);
             const QString userId = user.id();
             setCurrentUser(std::move(user));
-            co_await SecureStore::instance().write(kUserId, userId);
+            co_await SecureStore::instance().write(SessionKeys::userId, userId);
 
             if (co_await isAccessTokenExpired()) {
                 debugLine(QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
@@ -250,7 +244,7 @@ QCoro::Task<void> AuthService::initialize()
 QCoro::Task<bool> AuthService::isAccessTokenExpired()
 {
     try {
-        const auto stored = co_await SecureStore::instance().read(kTokenExpiresAt);
+        const auto stored = co_await SecureStore::instance().read(SessionKeys::tokenExpiresAt);
         if (!stored) {
             logLine(QStringLiteral(
                 "[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
@@ -288,7 +282,7 @@ QCoro::Task<bool> AuthService::refreshTokens()
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     try {
-        const auto value = co_await SecureStore::instance().read(kAccessToken);
+        const auto value = co_await SecureStore::instance().read(SessionKeys::accessToken);
         logLine(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
                 boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
@@ -302,7 +296,7 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
     try {
-        const auto value = co_await SecureStore::instance().read(kRefreshToken);
+        const auto value = co_await SecureStore::instance().read(SessionKeys::refreshToken);
         logLine(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
                 boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
@@ -320,9 +314,9 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
     auto& store = SecureStore::instance();
     try {
         std::vector<QCoro::Task<void>> writes;
-        writes.push_back(store.write(kAccessToken, std::move(accessToken)));
-        writes.push_back(store.write(kRefreshToken, std::move(refreshToken)));
-        writes.push_back(store.write(kTokenExpiresAt, QString::number(expiresAt)));
+        writes.push_back(store.write(SessionKeys::accessToken, std::move(accessToken)));
+        writes.push_back(store.write(SessionKeys::refreshToken, std::move(refreshToken)));
+        writes.push_back(store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt)));
         co_await awaitAll(std::move(writes));
     } catch (...) {
         const auto error = std::current_exception();
@@ -335,7 +329,7 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
 
 QCoro::Task<void> AuthService::storeAccessTokenOnly(QString accessToken)
 {
-    co_await SecureStore::instance().write(kAccessToken, std::move(accessToken));
+    co_await SecureStore::instance().write(SessionKeys::accessToken, std::move(accessToken));
 }
 
 QCoro::Task<void> AuthService::clearTokens()
@@ -344,9 +338,9 @@ QCoro::Task<void> AuthService::clearTokens()
     auto& store = SecureStore::instance();
     try {
         std::vector<QCoro::Task<void>> removals;
-        removals.push_back(store.remove(kAccessToken));
-        removals.push_back(store.remove(kRefreshToken));
-        removals.push_back(store.remove(kTokenExpiresAt));
+        removals.push_back(store.remove(SessionKeys::accessToken));
+        removals.push_back(store.remove(SessionKeys::refreshToken));
+        removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
         co_await awaitAll(std::move(removals));
         logLine(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
     } catch (...) {
@@ -358,7 +352,7 @@ QCoro::Task<void> AuthService::clearTokens()
 QCoro::Task<bool> AuthService::hasValidToken()
 {
     try {
-        const auto token = co_await SecureStore::instance().read(kAccessToken);
+        const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
         const bool valid = token && !token->isEmpty();
         logLine(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
         co_return valid;
@@ -371,16 +365,16 @@ QCoro::Task<bool> AuthService::hasValidToken()
 
 QCoro::Task<void> AuthService::saveToStorage(User user)
 {
-    PreferencesStore::instance().setString(kUserData,
+    PreferencesStore::instance().setString(SessionKeys::userData,
                                            QString::fromStdString(user.toJson().dump()));
-    co_await SecureStore::instance().write(kUserId, user.id());
+    co_await SecureStore::instance().write(SessionKeys::userId, user.id());
 }
 
 QCoro::Task<void> AuthService::clearStorage()
 {
     auto& prefs = PreferencesStore::instance();
-    prefs.remove(kUserData);
-    prefs.remove(kLastLeaderId);
+    prefs.remove(SessionKeys::userData);
+    prefs.remove(SessionKeys::lastLeaderId);
     // The scope keys ("scope.") belong to the scope context, which clears them on sign-out.
     co_return;
 }
@@ -403,7 +397,7 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
         }
         setCurrentUser(*user);
         co_await saveToStorage(*user);
-        PreferencesStore::instance().remove(kLastLeaderId);
+        PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
         signedIn = true;
     } catch (...) {
         debugLine(QStringLiteral("[AuthService] Auto-login failed: ") +
@@ -501,7 +495,7 @@ void AuthService::validateOrClearDelegationContext()
 {
     auto& prefs = PreferencesStore::instance();
     try {
-        const auto leaderId = prefs.getString(kLastLeaderId);
+        const auto leaderId = prefs.getString(SessionKeys::lastLeaderId);
         if (!leaderId || leaderId->isEmpty()) {
             return;
         }
@@ -512,12 +506,12 @@ void AuthService::validateOrClearDelegationContext()
                 }
             }
         }
-        prefs.remove(kLastLeaderId);
+        prefs.remove(SessionKeys::lastLeaderId);
         debugLine(QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
                   *leaderId);
     } catch (...) {
         try {
-            prefs.remove(kLastLeaderId);
+            prefs.remove(SessionKeys::lastLeaderId);
         } catch (...) {
         }
     }
@@ -562,7 +556,7 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         User record = User::fromJson(*user);
         setCurrentUser(record);
         co_await saveToStorage(record);
-        PreferencesStore::instance().remove(kLastLeaderId);
+        PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
 
         const auto access = optionalText(reply, "access_token");
         const auto refresh = optionalText(reply, "refresh_token");

@@ -6,6 +6,7 @@
 #include "services/file_logger.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
+#include "services/session_keys.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -249,7 +250,7 @@ QString keyOfEntry(const ordered_json& entry)
 QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
 {
     try {
-        const auto userId = co_await SecureStore::instance().read(QStringLiteral("user_id"));
+        const auto userId = co_await SecureStore::instance().read(SessionKeys::userId);
         co_return std::optional<QString>(userId);
     } catch (...) {
         debugPrint(QStringLiteral("[Diagnostics] user id unavailable: ") +

@@ -12,6 +12,7 @@
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
+#include "services/session_keys.h"
 #include "services/ui_bridge.h"
 #include "services/x_link_hijack_guard.h"
 #include "utils/async_errors.h"
@@ -38,10 +39,6 @@ using namespace DioErrorRules;
 
 namespace {
 
-const QString kAccessToken = QStringLiteral("access_token");
-const QString kRefreshToken = QStringLiteral("refresh_token");
-const QString kExpiresAt = QStringLiteral("token_expires_at");
-const QString kLastLeaderId = QStringLiteral("lastLeaderId");
 
 // A token that expires within this margin counts as expired.
 constexpr qint64 kExpiryMarginMillis = 10000;
@@ -441,7 +438,7 @@ QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
         const QString path = loggablePath(request.path);
         const bool expired = co_await isAccessTokenExpired();
         if (expired) {
-            const auto stored = co_await readQuietly(kExpiresAt);
+            const auto stored = co_await readQuietly(SessionKeys::tokenExpiresAt);
             consolePrint(lcNet(), QStringLiteral("[DioClient] Token expired (expires_at=") +
                                       stored.value_or(QStringLiteral("null")) +
                                       QStringLiteral(", now=") +
@@ -454,7 +451,7 @@ QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
                                           path);
             }
         }
-        const QString token = (co_await readQuietly(kAccessToken)).value_or(QString());
+        const QString token = (co_await readQuietly(SessionKeys::accessToken)).value_or(QString());
         FileLogger::log(QStringLiteral("[DIO_REQ] path=") + path +
                         QStringLiteral(" token_present=") + boolText(!token.isEmpty()));
         if (!token.isEmpty()) {
@@ -480,7 +477,7 @@ void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUr
                 return;
             }
         }
-        const auto leaderId = PreferencesStore::instance().getString(kLastLeaderId);
+        const auto leaderId = PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
         if (leaderId && !leaderId->isEmpty() && *leaderId != context->userId()) {
             request.setHeader("X-Morvesta-Effected-Id", leaderId->toUtf8());
             request.setHeader("X-Morvesta-Effector-Id", context->userId().toUtf8());
@@ -587,7 +584,7 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& er
         co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"), failed.path);
         co_return std::nullopt;
     }
-    const QString token = (co_await readQuietly(kAccessToken)).value_or(QString());
+    const QString token = (co_await readQuietly(SessionKeys::accessToken)).value_or(QString());
     HttpRequest resend = failed;
     resend.setHeader("Authorization", "Bearer " + token.toUtf8());
     resend.isRetry = true;
@@ -657,7 +654,7 @@ QCoro::Task<bool> DioClient::ensureValidToken()
 
 QCoro::Task<bool> DioClient::isAccessTokenExpired()
 {
-    const auto stored = co_await readQuietly(kExpiresAt);
+    const auto stored = co_await readQuietly(SessionKeys::tokenExpiresAt);
     if (!stored) {
         FileLogger::log(QStringLiteral(
             "[TOKEN_REFRESH] _isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
@@ -683,7 +680,7 @@ QCoro::Task<bool> DioClient::refreshOnce()
     QString error;
     try {
         auto& store = SecureStore::instance();
-        const auto refreshToken = co_await store.read(kRefreshToken);
+        const auto refreshToken = co_await store.read(SessionKeys::refreshToken);
         const bool present = refreshToken && !refreshToken->isEmpty();
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] refresh_token read: present=") +
                         boolText(present));
@@ -694,7 +691,7 @@ QCoro::Task<bool> DioClient::refreshOnce()
             co_return false;
         }
         const QString storedExpiry =
-            (co_await store.read(kExpiresAt)).value_or(QStringLiteral("null"));
+            (co_await store.read(SessionKeys::tokenExpiresAt)).value_or(QStringLiteral("null"));
         consolePrint(lcNet(), QStringLiteral("[DioClient] Refreshing token... (stored_expires_at=") +
                                   storedExpiry + QStringLiteral(", now=") +
                                   QString::number(Clock::nowMillis()) + QLatin1Char(')'));
@@ -747,10 +744,10 @@ QCoro::Task<bool> DioClient::refreshOnce()
         }
         const qint64 expiresAt = Clock::nowMillis() + lifetime * 1000;
         if (newRefreshToken && !newRefreshToken->isEmpty()) {
-            co_await store.write(kRefreshToken, *newRefreshToken);
+            co_await store.write(SessionKeys::refreshToken, *newRefreshToken);
         }
-        co_await store.write(kAccessToken, *accessToken);
-        co_await store.write(kExpiresAt, QString::number(expiresAt));
+        co_await store.write(SessionKeys::accessToken, *accessToken);
+        co_await store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt));
         consolePrint(lcNet(), QStringLiteral("[DioClient] Token refreshed (expires_in: %1s)")
                                   .arg(lifetime));
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: %1s)").arg(lifetime));
@@ -769,9 +766,9 @@ QCoro::Task<bool> DioClient::refreshOnce()
 QCoro::Task<void> DioClient::clearAllTokens()
 {
     // Started together, awaited together.
-    auto access = removeQuietly(kAccessToken);
-    auto refresh = removeQuietly(kRefreshToken);
-    auto expiry = removeQuietly(kExpiresAt);
+    auto access = removeQuietly(SessionKeys::accessToken);
+    auto refresh = removeQuietly(SessionKeys::refreshToken);
+    auto expiry = removeQuietly(SessionKeys::tokenExpiresAt);
     co_await access;
     co_await refresh;
     co_await expiry;

@@ -4,6 +4,7 @@
 #include "services/dio_exception.h"
 #include "services/hive_bootstrap.h"
 #include "services/secure_store.h"
+#include "services/session_keys.h"
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -127,7 +128,7 @@ QCoro::Task<void> FileLogger::uploadLogFileToBackend() {
     const QString deviceId = getDeviceId();
     QString userId = QStringLiteral("unknown");
     try {
-        const auto stored = co_await SecureStore::instance().read(QStringLiteral("user_id"));
+        const auto stored = co_await SecureStore::instance().read(SessionKeys::userId);
         if (stored && !stored->isEmpty()) {
             userId = *stored;
         }

@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "services/preferences_store.h"
+#include "services/session_keys.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
@@ -118,8 +119,8 @@ QString KeychainSecureStore::defaultServiceName() {
 }
 
 QStringList KeychainSecureStore::knownKeys() {
-    return {QStringLiteral("access_token"), QStringLiteral("refresh_token"),
-            QStringLiteral("token_expires_at"), QStringLiteral("user_id")};
+    return {SessionKeys::accessToken, SessionKeys::refreshToken,
+            SessionKeys::tokenExpiresAt, SessionKeys::userId};
 }
 
 QString KeychainSecureStore::trackedKeysPreference() {
