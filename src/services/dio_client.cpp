@@ -377,7 +377,10 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     } else {
         raw = d->network.sendCustomRequest(wire, request.method, body);
     }
-    std::unique_ptr<QNetworkReply> reply(raw);
+    // The reply may finish inside one of its own calls (abort() on a time-out emits finished()
+    // synchronously), so it is never deleted while that call runs.
+    const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
+    std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
     const DioTransferWatch watch(
         reply.get(), {request.connectTimeout.value_or(d->limits.connect),
                       request.sendTimeout.value_or(d->limits.send),

@@ -85,7 +85,9 @@ void DioTransferWatch::onTimeout()
         return;
     }
     if (m_reply) {
-        // Emits finished() synchronously; the phase then becomes finished.
-        m_reply->abort();
+        // abort() emits finished() synchronously, which resumes the waiting request and may
+        // destroy this watch; so it runs once this time-out handler has returned. The call
+        // is dropped if the reply is gone by then.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 }
