@@ -107,10 +107,6 @@ nlohmann::ordered_json Contact::toJson() const
     for (const SpecialDay& day : m_f.specialDays) {
         specialDays.push_back(day.toJson());
     }
-    auto tags = Json::array();
-    for (const QString& tag : m_f.tags) {
-        tags.push_back(JsonWrite::text(tag));
-    }
     auto json = Json::object();
     json["id"] = JsonWrite::text(m_f.id);
     json["ownerId"] = JsonWrite::text(m_f.ownerId);
@@ -124,7 +120,7 @@ nlohmann::ordered_json Contact::toJson() const
     json["whatsapp"] = JsonWrite::text(m_f.whatsapp);
     json["organization"] = JsonWrite::text(m_f.organization);
     json["title"] = JsonWrite::text(m_f.title);
-    json["tags"] = std::move(tags);
+    json["tags"] = JsonWrite::textList(m_f.tags);
     json["metadata"] = m_f.metadata ? m_f.metadata->json() : Json();
     json["recordStatus"] = JsonWrite::text(wireText(m_f.recordStatus));
     json["createdAt"] = JsonWrite::time(m_f.createdAt);

@@ -59,10 +59,6 @@ ContactList ContactList::fromJson(const nlohmann::ordered_json& json)
 
 nlohmann::ordered_json ContactList::toJson() const
 {
-    auto tags = Json::array();
-    for (const QString& tag : m_f.tags) {
-        tags.push_back(JsonWrite::text(tag));
-    }
     auto json = Json::object();
     json["id"] = JsonWrite::text(m_f.id);
     json["ownerId"] = JsonWrite::text(m_f.ownerId);
@@ -70,7 +66,7 @@ nlohmann::ordered_json ContactList::toJson() const
     json["type"] = JsonWrite::text(wireText(m_f.type));
     json["name"] = JsonWrite::text(m_f.name);
     json["description"] = JsonWrite::text(m_f.description);
-    json["tags"] = std::move(tags);
+    json["tags"] = JsonWrite::textList(m_f.tags);
     json["metadata"] = m_f.metadata ? m_f.metadata->json() : Json();
     json["memberCount"] = m_f.memberCount;
     json["recordStatus"] = JsonWrite::text(wireText(m_f.recordStatus));

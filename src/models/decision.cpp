@@ -204,11 +204,7 @@ nlohmann::ordered_json Decision::toJson() const
     }
     json["actions"] = std::move(actions);
     json["origin"] = JsonWrite::text(decisionOriginWire(m_f.origin));
-    auto boundTo = Json::array();
-    for (const QString& tag : m_f.boundTo) {
-        boundTo.push_back(JsonWrite::text(tag));
-    }
-    json["boundTo"] = std::move(boundTo);
+    json["boundTo"] = JsonWrite::textList(m_f.boundTo);
     return json;
 }
 

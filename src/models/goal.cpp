@@ -92,11 +92,7 @@ nlohmann::ordered_json Goal::toJson() const
     json["userId"] = JsonWrite::text(m_f.userId);
     json["anchorSubjectId"] = JsonWrite::text(m_f.anchorSubjectId);
     putText("anchorSubjectName", m_f.anchorSubjectName);
-    auto touches = Json::array();
-    for (const QString& subject : m_f.touches) {
-        touches.push_back(JsonWrite::text(subject));
-    }
-    json["touches"] = std::move(touches);
+    json["touches"] = JsonWrite::textList(m_f.touches);
     putText("parentGoalId", m_f.parentGoalId);
     json["name"] = JsonWrite::text(m_f.name);
     json["metricName"] = JsonWrite::text(m_f.metricName);

@@ -49,11 +49,7 @@ nlohmann::ordered_json GoalSpec::toJson() const
     };
     json["name"] = JsonWrite::text(m_f.name);
     json["anchorSubjectId"] = JsonWrite::text(m_f.anchorSubjectId);
-    auto touches = Json::array();
-    for (const QString& subject : m_f.touches) {
-        touches.push_back(JsonWrite::text(subject));
-    }
-    json["touches"] = std::move(touches);
+    json["touches"] = JsonWrite::textList(m_f.touches);
     putText("parentGoalId", m_f.parentGoalId);
     json["metricName"] = JsonWrite::text(m_f.metricName);
     putNonEmptyText("metricUnit", m_f.metricUnit);

@@ -104,11 +104,7 @@ nlohmann::ordered_json InputStreamSpec::toJson() const
     if (m_f.subjectId) {
         json["subjectId"] = JsonWrite::text(*m_f.subjectId);
     }
-    auto tags = Json::array();
-    for (const QString& tag : m_f.tags) {
-        tags.push_back(JsonWrite::text(tag));
-    }
-    json["tags"] = std::move(tags);
+    json["tags"] = JsonWrite::textList(m_f.tags);
     if (m_f.updatesStreamId) {
         json["updatesStreamId"] = JsonWrite::text(*m_f.updatesStreamId);
     }

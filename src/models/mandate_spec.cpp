@@ -54,15 +54,6 @@ QString nameOf(const std::array<std::pair<E, const char*>, N>& names, E value)
     return {};
 }
 
-Json textArray(const QStringList& texts)
-{
-    auto array = Json::array();
-    for (const QString& text : texts) {
-        array.push_back(JsonWrite::text(text));
-    }
-    return array;
-}
-
 } // namespace
 
 MandateActionType mandateActionTypeFromString(const std::optional<QString>& text)
@@ -149,18 +140,18 @@ nlohmann::ordered_json MandateSpec::toJson() const
     if (m_f.description) {
         json["description"] = JsonWrite::text(*m_f.description);
     }
-    json["boundTo"] = textArray(m_f.boundTo);
+    json["boundTo"] = JsonWrite::textList(m_f.boundTo);
     json["actionType"] = JsonWrite::text(mandateActionTypeWire(m_f.actionType));
     json["priority"] = JsonWrite::text(mandateSpecPriorityWire(m_f.priority));
     json["requiresApproval"] = m_f.requiresApproval;
-    json["anchorSubjectIds"] = textArray(m_f.anchorSubjectIds);
+    json["anchorSubjectIds"] = JsonWrite::textList(m_f.anchorSubjectIds);
     if (m_f.updatesMandateId) {
         json["updatesMandateId"] = JsonWrite::text(*m_f.updatesMandateId);
     }
     if (m_f.extendsMandateId) {
         json["extendsMandateId"] = JsonWrite::text(*m_f.extendsMandateId);
     }
-    json["boundToAddenda"] = textArray(m_f.boundToAddenda);
+    json["boundToAddenda"] = JsonWrite::textList(m_f.boundToAddenda);
     return json;
 }
 

@@ -20,15 +20,6 @@ Timestamp requiredTime(const Json& json, const char* key)
     return *time;
 }
 
-Json textListJson(const QStringList& list)
-{
-    auto json = Json::array();
-    for (const QString& text : list) {
-        json.push_back(JsonWrite::text(text));
-    }
-    return json;
-}
-
 } // namespace
 
 Note Note::fromJson(const nlohmann::ordered_json& json)
@@ -57,11 +48,11 @@ nlohmann::ordered_json Note::toJson() const
     json["content"] = JsonWrite::text(m_f.content);
     json["ownerId"] = JsonWrite::text(m_f.ownerId);
     json["userId"] = JsonWrite::text(m_f.userId);
-    json["tags"] = textListJson(m_f.tags);
+    json["tags"] = JsonWrite::textList(m_f.tags);
     json["isPrivate"] = m_f.isPrivate;
     json["createdAt"] = JsonWrite::time(m_f.createdAt);
     json["updatedAt"] = JsonWrite::time(m_f.updatedAt);
-    json["playbookTags"] = textListJson(m_f.playbookTags);
+    json["playbookTags"] = JsonWrite::textList(m_f.playbookTags);
     return json;
 }
 

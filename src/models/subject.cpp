@@ -27,10 +27,6 @@ nlohmann::ordered_json Subject::toJson() const
     json["category"] = JsonWrite::text(m_f.category);
     json["canonicalId"] = JsonWrite::text(m_f.canonicalId);
     json["metadata"] = m_f.metadata ? *m_f.metadata : Json();
-    auto aliases = Json::array();
-    for (const QString& alias : m_f.aliases) {
-        aliases.push_back(JsonWrite::text(alias));
-    }
-    json["aliases"] = std::move(aliases);
+    json["aliases"] = JsonWrite::textList(m_f.aliases);
     return json;
 }

@@ -45,11 +45,7 @@ nlohmann::ordered_json SubjectSpec::toJson() const
     using Json = nlohmann::ordered_json;
     auto json = Json::object();
     json["name"] = JsonWrite::text(m_f.name);
-    auto aliases = Json::array();
-    for (const QString& alias : m_f.aliases) {
-        aliases.push_back(JsonWrite::text(alias));
-    }
-    json["aliases"] = std::move(aliases);
+    json["aliases"] = JsonWrite::textList(m_f.aliases);
     json["category"] = JsonWrite::text(subjectSpecCategoryName(m_f.category));
     json["metadata"] = metadata();
     if (m_f.canonicalId) {

@@ -16,18 +16,6 @@ std::optional<QStringList> optionalTextList(const Json& json, const char* key)
     return JsonRead::textList(json, key);
 }
 
-Json textListJson(const std::optional<QStringList>& list)
-{
-    if (!list) {
-        return nullptr;
-    }
-    auto json = Json::array();
-    for (const QString& text : *list) {
-        json.push_back(JsonWrite::text(text));
-    }
-    return json;
-}
-
 } // namespace
 
 SupporterRelationship SupporterRelationship::fromJson(const nlohmann::ordered_json& json)
@@ -63,7 +51,7 @@ nlohmann::ordered_json SupporterRelationship::toJson() const
     json["supportLevel"] = JsonWrite::text(supportLevelWire(m_f.supportLevel));
     json["subcategory"] = JsonWrite::text(m_f.subcategory);
     json["message"] = JsonWrite::text(m_f.message);
-    json["skills"] = textListJson(m_f.skills);
+    json["skills"] = JsonWrite::textList(m_f.skills);
     json["availability"] = JsonWrite::text(m_f.availability);
     json["confirmedAt"] = JsonWrite::time(m_f.confirmedAt);
     json["createdAt"] = JsonWrite::time(m_f.createdAt);

@@ -37,15 +37,6 @@ template <class T> QList<T> recordList(const Json& json, const char* key)
     return result;
 }
 
-Json textListJson(const QStringList& list)
-{
-    auto json = Json::array();
-    for (const QString& text : list) {
-        json.push_back(JsonWrite::text(text));
-    }
-    return json;
-}
-
 } // namespace
 
 Task Task::fromJson(const nlohmann::ordered_json& json)
@@ -148,8 +139,8 @@ nlohmann::ordered_json Task::toJson() const
         childTasks.push_back(child.toJson());
     }
     json["childTasks"] = std::move(childTasks);
-    json["tags"] = textListJson(m_f.tags);
-    json["effectiveTags"] = textListJson(m_f.effectiveTags);
+    json["tags"] = JsonWrite::textList(m_f.tags);
+    json["effectiveTags"] = JsonWrite::textList(m_f.effectiveTags);
     return json;
 }
 

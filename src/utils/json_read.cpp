@@ -598,4 +598,18 @@ Json time(const std::optional<Timestamp>& value)
     return value ? time(*value) : Json();
 }
 
+Json textList(const QStringList& values)
+{
+    auto json = Json::array();
+    for (const QString& value : values) {
+        json.push_back(text(value));
+    }
+    return json;
+}
+
+Json textList(const std::optional<QStringList>& values)
+{
+    return values ? textList(*values) : Json();
+}
+
 } // namespace JsonWrite

@@ -257,5 +257,8 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] Json wholeNumber(const std::optional<qint64>& value);
 [[nodiscard]] Json time(const Timestamp& value);
 [[nodiscard]] Json time(const std::optional<Timestamp>& value);
+// A list of texts; the optional form writes null when absent.
+[[nodiscard]] Json textList(const QStringList& values);
+[[nodiscard]] Json textList(const std::optional<QStringList>& values);
 
 } // namespace JsonWrite
