@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QMetaType>
@@ -20,25 +21,9 @@ namespace PayloadTest {
 
 using Json = nlohmann::ordered_json;
 
-inline Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse: %s", qPrintable(text));
-    }
-    // Moved, not copied: copying JSON recurses once per level, and some tests nest deeply.
-    return std::move(*json);
-}
-
-inline QString dumpOf(const Json& json)
-{
-    return QString::fromStdString(json.dump());
-}
-
-template <class T> QString writtenOf(const T& record)
-{
-    return dumpOf(record.toJson());
-}
+using JsonTest::dumpOf;
+using JsonTest::parsed;
+using JsonTest::writtenOf;
 
 // For describing records without a writer: null for absent.
 inline Json textOrNull(const std::optional<QString>& text)

@@ -3,6 +3,7 @@
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
 #include "models/existing_document_match.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -17,14 +18,7 @@ Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString dumpOf(const T& record)
 {

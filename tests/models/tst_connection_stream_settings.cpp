@@ -2,6 +2,7 @@
 
 #include "models/cadence_adjustment.h"
 #include "models/connection_stream_settings.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -12,14 +13,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 QString readError(const QString& text)
 {

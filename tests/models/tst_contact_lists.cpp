@@ -3,6 +3,7 @@
 #include "models/contact_list.h"
 #include "models/contact_list_member.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -13,23 +14,12 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
-
-QString dumped(const Json& json)
-{
-    return QString::fromStdString(json.dump());
-}
+using JsonTest::dumpOf;
+using JsonTest::parsed;
 
 QString fixtureText(const char* name)
 {
-    return dumped(Fixtures::json(QStringLiteral("models/contacts/") + QLatin1String(name)));
+    return dumpOf(Fixtures::json(QStringLiteral("models/contacts/") + QLatin1String(name)));
 }
 
 const char kBareListWritten[] =
@@ -76,8 +66,8 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, written);
         const auto list = ContactList::fromJson(parsed(json));
-        QCOMPARE(dumped(list.toJson()), written);
-        QCOMPARE(dumped(ContactList::fromJson(list.toJson()).toJson()), written);
+        QCOMPARE(dumpOf(list.toJson()), written);
+        QCOMPARE(dumpOf(ContactList::fromJson(list.toJson()).toJson()), written);
     }
 
     void listReadsEnumerations_data()
@@ -214,8 +204,8 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, written);
         const auto member = ContactListMember::fromJson(parsed(json));
-        QCOMPARE(dumped(member.toJson()), written);
-        QCOMPARE(dumped(ContactListMember::fromJson(member.toJson()).toJson()), written);
+        QCOMPARE(dumpOf(member.toJson()), written);
+        QCOMPARE(dumpOf(ContactListMember::fromJson(member.toJson()).toJson()), written);
     }
 
     void memberRejects_data()

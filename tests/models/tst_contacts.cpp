@@ -4,6 +4,7 @@
 #include "models/contact_list_info.h"
 #include "models/special_day.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QRegularExpression>
@@ -18,23 +19,12 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
-
-QString dumped(const Json& json)
-{
-    return QString::fromStdString(json.dump());
-}
+using JsonTest::dumpOf;
+using JsonTest::parsed;
 
 QString fixtureText(const char* name)
 {
-    return dumped(Fixtures::json(QStringLiteral("models/contacts/") + QLatin1String(name)));
+    return dumpOf(Fixtures::json(QStringLiteral("models/contacts/") + QLatin1String(name)));
 }
 
 // A contact object with the required keys and the given extra members ("" for none).
@@ -77,8 +67,8 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, written);
         const auto contact = Contact::fromJson(parsed(json));
-        QCOMPARE(dumped(contact.toJson()), written);
-        QCOMPARE(dumped(Contact::fromJson(contact.toJson()).toJson()), written);
+        QCOMPARE(dumpOf(contact.toJson()), written);
+        QCOMPARE(dumpOf(Contact::fromJson(contact.toJson()).toJson()), written);
     }
 
     void readsListsItBelongsTo()
@@ -247,8 +237,8 @@ private Q_SLOTS:
         const auto day = SpecialDay::fromJson(parsed(json));
         QCOMPARE(enumText(day.type()), type);
         QCOMPARE(day.customLabel().value_or(kAbsent), customLabel);
-        QCOMPARE(dumped(day.toJson()), written);
-        QCOMPARE(dumped(SpecialDay::fromJson(day.toJson()).toJson()), written);
+        QCOMPARE(dumpOf(day.toJson()), written);
+        QCOMPARE(dumpOf(SpecialDay::fromJson(day.toJson()).toJson()), written);
     }
 
     void detailLists_data()
@@ -258,11 +248,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("logged");
         const Json details = Fixtures::json(QStringLiteral("models/contacts/contact_details.json"));
-        const QString withDetails = QStringLiteral(R"("metadata":%1)").arg(dumped(details));
+        const QString withDetails = QStringLiteral(R"("metadata":%1)").arg(dumpOf(details));
         for (const char* key :
              {"socialProfiles", "websites", "addresses", "additionalEmails", "additionalPhones"}) {
             QTest::addRow("%s copied in order", key)
-                << withDetails << QString::fromLatin1(key) << dumped(details[key]) << false;
+                << withDetails << QString::fromLatin1(key) << dumpOf(details[key]) << false;
         }
         QTest::newRow("no metadata") << QString() << "websites"
                                      << "[]" << false;
@@ -312,7 +302,7 @@ private Q_SLOTS:
         for (const JsonObject& element : getters.at(getter)()) {
             list.push_back(element.json());
         }
-        QCOMPARE(dumped(list), expected);
+        QCOMPARE(dumpOf(list), expected);
     }
 
     void derivedTexts_data()

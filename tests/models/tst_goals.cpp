@@ -6,6 +6,7 @@
 #include "models/goal_proposal.h"
 #include "models/goal_spec.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "support/test_clock.h"
 #include "utils/json_read.h"
 
@@ -27,14 +28,7 @@ constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 // TestClock's default start, 2024-01-01T00:00:00Z, as a local time in kZoneRule.
 constexpr char kNowLocal[] = "2024-01-01T01:00:00.000";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return std::move(*json);
-}
+using JsonTest::parsed;
 
 // A fixture name ("goals/goal_full.json") or inline JSON text.
 Json input(const QString& source)

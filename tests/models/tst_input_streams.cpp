@@ -5,6 +5,7 @@
 #include "models/input_stream_spec.h"
 #include "models/input_stream_webhook_mode.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -18,14 +19,7 @@ Q_DECLARE_METATYPE(InputStreamKind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 // A fixture name ("input_streams/input_stream_spec_full.json") or inline JSON text.
 Json input(const QString& source)

@@ -2,6 +2,7 @@
 
 #include "models/mandate_spec.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -26,14 +27,7 @@ constexpr char kFullSpec[] =
     R"("priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["s1","42"],)"
     R"("updatesMandateId":"m1","extendsMandateId":"m2","boundToAddenda":["pipeline:engagement"]})";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 // A fixture name ("mandates/mandate_spec_full.json") or inline JSON text.
 Json input(const QString& source)

@@ -4,6 +4,7 @@
 #include "models/conversation.h"
 #include "models/message.h"
 #include "models/setup_session_context.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -23,14 +24,7 @@ constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr qint64 kReadingTime = 1714558830LL * 1000000 + 250000; // 2024-05-01T10:20:30.250Z
 constexpr char kReadingTimeLocal[] = "2024-05-01T12:20:30.250";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString dumpOf(const T& record)
 {

@@ -4,6 +4,7 @@
 #include "models/paginated_response.h"
 #include "models/pagination_meta.h"
 #include "models/pagination_params.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -16,14 +17,7 @@ Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 QString idOf(const Json& element)
 {

@@ -8,6 +8,7 @@
 #include "models/playbook_spec.h"
 #include "models/playbook_validity.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -22,14 +23,7 @@ namespace {
 
 constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 // A fixture name ("playbooks/playbook_spec_full.json") or inline JSON text.
 Json input(const QString& source)

@@ -4,6 +4,7 @@
 #include "models/project_context.h"
 #include "models/project_member.h"
 #include "models/routine.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -14,14 +15,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString readError(const QString& text)
 {

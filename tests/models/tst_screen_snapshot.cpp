@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/screen_snapshot.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -13,14 +14,7 @@ Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 QString dumpOf(const ScreenSnapshot& snapshot)
 {

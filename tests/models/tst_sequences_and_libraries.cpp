@@ -7,6 +7,7 @@
 #include "models/follow_up_plan_library_entry.h"
 #include "models/sequence.h"
 #include "models/sequence_enrollment.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -17,14 +18,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString readError(const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "models/supporter_of.h"
 #include "models/team_member_permissions.h"
 #include "models/user.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -30,14 +31,7 @@ constexpr char kEmptyContext[] =
     R"({"userId":"","hasOwnWorkspace":false,"ownWorkspace":null,"supporterOf":[],)"
     R"("teamMemberships":null,"isDemoAccount":false,"personaLayoutId":null,"aiConsent":null})";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString dumpOf(const T& record)
 {

@@ -5,6 +5,7 @@
 #include "models/operator_place.h"
 #include "models/skill_catalog_item.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -17,14 +18,7 @@ Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 // A fixture name ("skill_catalogue/operates_candidates.json") or inline JSON text.
 Json input(const QString& source)

@@ -4,6 +4,7 @@
 #include "models/subject_spec.h"
 #include "models/subject_spec_category.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -16,14 +17,7 @@ Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 // A fixture name ("subjects/subject_full.json") or inline JSON text.
 Json input(const QString& source)

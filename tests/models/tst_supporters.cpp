@@ -9,6 +9,7 @@
 #include "models/supporter_user.h"
 #include "models/update_supporter_status_request.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -27,14 +28,7 @@ namespace {
 // 2024-05-02T10:00:00Z
 constexpr qint64 kNowMicros = 1714644000LL * 1000 * 1000;
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 template <class T> QString dumpOf(const T& record)
 {

@@ -6,6 +6,7 @@
 #include "models/task_progress_note_preview.h"
 #include "models/task_ref.h"
 #include "support/fixtures.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -23,14 +24,7 @@ namespace {
 // 2024-05-02T10:00:00Z
 constexpr qint64 kNowMicros = 1714644000LL * 1000 * 1000;
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 QString dumpOf(const Task& task)
 {

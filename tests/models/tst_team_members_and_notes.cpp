@@ -2,6 +2,7 @@
 
 #include "models/note.h"
 #include "models/team_member.h"
+#include "support/json_test_support.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 
@@ -13,14 +14,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 const char kNoteTimes[] = R"("createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00Z")";
 

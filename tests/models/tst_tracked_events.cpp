@@ -3,6 +3,7 @@
 
 #include "models/paginated_response.h"
 #include "models/tracked_event.h"
+#include "support/json_test_support.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -19,14 +20,7 @@ namespace {
 
 constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-Json parsed(const QString& text)
-{
-    auto json = JsonRead::parse(text);
-    if (!json) {
-        qFatal("test JSON does not parse");
-    }
-    return *json;
-}
+using JsonTest::parsed;
 
 QString dumpOf(const TrackedEvent& event)
 {
