@@ -9,6 +9,7 @@
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
 #include "theme/app_theme.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/move_to_applications_prompt.h"
 #include "theme/ui/windows_caption_overlay.h"
@@ -102,7 +103,11 @@ void MyApp::applyTheme()
     if (mode == ThemeMode::system) {
         dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     }
-    setPalette(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    // The root takes the animated theme's palette; the application palette stays the
+    // desktop's, which the system mode above reads.
+    auto& animator = ThemeAnimator::instance();
+    animator.attach(this);
+    animator.animateTo(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     setAutoFillBackground(true);
 }
 
