@@ -1,5 +1,6 @@
 #include "settle_task.h"
 #include "support/fake_service.h"
+#include "support/message_capture.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
@@ -82,32 +83,6 @@ QList<Part> parseMultipart(const FakeService::RecordedRequest& request)
     }
     return parts;
 }
-
-// Every message printed while alive.
-class MessageCapture final {
-public:
-    MessageCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&handle);
-    }
-    ~MessageCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        if (s_current) {
-            s_current->lines.append(text);
-        }
-    }
-    static inline MessageCapture* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The screen that asked for the upload, as the tests script it.
 struct ScreenRecord {

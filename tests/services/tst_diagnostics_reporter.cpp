@@ -1,5 +1,6 @@
 #include "settle_task.h"
 #include "support/fake_service.h"
+#include "support/message_capture.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
@@ -33,32 +34,6 @@ namespace {
 constexpr int kWaitMs = 3000;
 const QString kPath = QStringLiteral("/diagnostics/client-failure");
 const QString kUserId = QStringLiteral("user-42");
-
-// Every message printed while alive, of any category and level.
-class MessageCapture final {
-public:
-    MessageCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&handle);
-    }
-    ~MessageCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        if (s_current) {
-            s_current->lines.append(text);
-        }
-    }
-    static inline MessageCapture* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 QString text(const ordered_json& value)
 {
