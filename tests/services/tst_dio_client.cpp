@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
         request.setHeader("Authorization", "Bearer caller");
         request.setHeader("X-Client-Type", "DESKTOP");
         request.setHeader("X-Custom", "kept");
-        const auto response = QCoro::waitFor(DioClient::instance().request(request));
+        const auto response = TestAwait::awaitTask(DioClient::instance().request(request));
         QCOMPARE(response.statusCode(), 200);
 
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
@@ -106,9 +107,9 @@ private Q_SLOTS:
     {
         m.fake().on("GET", QStringLiteral("/tasks"), Reply::json(Json::object()));
         // A valid expiry without a token: no refresh, just no bearer.
-        QCoro::waitFor(m.store().write(QStringLiteral("token_expires_at"),
+        TestAwait::awaitTask(m.store().write(QStringLiteral("token_expires_at"),
                                        QString::number(m.nowMillis() + 3600'000)));
-        QCoro::waitFor(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
+        TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(!sent[0].hasHeader("Authorization"));
@@ -124,7 +125,7 @@ private Q_SLOTS:
         m.fake().on("GET", QStringLiteral("/files/a"), Reply::bytes("x"));
         auto request = HttpRequest::get(QStringLiteral("/files/a"));
         request.skipAuthInterceptor = true;
-        QCoro::waitFor(DioClient::instance().request(request));
+        TestAwait::awaitTask(DioClient::instance().request(request));
 
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 0);
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/files/a"));
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QFETCH(Json, body);
         QFETCH(QString, expected);
         m.fake().on("POST", QStringLiteral("/echo"), Reply::empty(204));
-        QCoro::waitFor(
+        TestAwait::awaitTask(
             DioClient::instance().request(HttpRequest::post(QStringLiteral("/echo"), body)));
         const QString line = QStringLiteral("[REQUEST] POST ") + m.fake().baseUrl() +
                              QStringLiteral("/echo") + expected + QLatin1Char('\n');
@@ -169,7 +170,7 @@ private Q_SLOTS:
         auto request = HttpRequest::get(QStringLiteral("/oauth/callback"));
         request.query = {{QStringLiteral("state"), QStringLiteral("s1")},
                          {QStringLiteral("code"), QStringLiteral("SECRET-code-1")}};
-        QCoro::waitFor(DioClient::instance().request(request));
+        TestAwait::awaitTask(DioClient::instance().request(request));
         QCOMPARE(m.fake().requestsTo("GET", QStringLiteral("/oauth/callback"))[0]
                      .query.queryItemValue(QStringLiteral("code")),
                  QStringLiteral("SECRET-code-1"));
@@ -204,7 +205,7 @@ private Q_SLOTS:
         }
         PreferencesStore::instance().setString(QStringLiteral("lastLeaderId"), leaderId);
         m.fake().on("GET", path, Reply::empty(204));
-        QCoro::waitFor(DioClient::instance().request(HttpRequest::get(path)));
+        TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(path)));
         const auto sent = m.fake().requestsTo("GET", path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].hasHeader("X-Morvesta-Effected-Id"), expected);
@@ -236,9 +237,9 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, stored);
         QFETCH(bool, expired);
         if (stored) {
-            QCoro::waitFor(m.store().write(QStringLiteral("token_expires_at"), *stored));
+            TestAwait::awaitTask(m.store().write(QStringLiteral("token_expires_at"), *stored));
         }
-        QCOMPARE(QCoro::waitFor(DioClient::instance().isAccessTokenExpired()), expired);
+        QCOMPARE(TestAwait::awaitTask(DioClient::instance().isAccessTokenExpired()), expired);
         QCOMPARE(m.logText().contains(QLatin1String("expiresAtStr=NULL, assuming expired")),
                  !stored.has_value());
     }
@@ -339,7 +340,7 @@ private Q_SLOTS:
         m.storeTokens(kOldAccess, kOldRefresh, -1000);
         m.fake().on("POST", QStringLiteral("/auth/refresh"), reply);
 
-        QCOMPARE(QCoro::waitFor(DioClient::instance().attemptTokenRefresh()), refreshed);
+        QCOMPARE(TestAwait::awaitTask(DioClient::instance().attemptTokenRefresh()), refreshed);
 
         const auto expect = [](const QString& which, const QString& oldValue,
                                const QString& newValue) {
@@ -361,7 +362,7 @@ private Q_SLOTS:
 
     void refreshWithoutRefreshTokenSendsNothing()
     {
-        QCOMPARE(QCoro::waitFor(DioClient::instance().attemptTokenRefresh()), false);
+        QCOMPARE(TestAwait::awaitTask(DioClient::instance().attemptTokenRefresh()), false);
         QCOMPARE(m.fake().requests().size(), 0);
         QVERIFY(m.consoleText().contains(
             QLatin1String("[DioClient] Token refresh: no refresh_token in storage")));
@@ -385,7 +386,7 @@ private Q_SLOTS:
         m.storeTokens(kOldAccess, kOldRefresh, expiresInMillis);
         m.fake().on("POST", QStringLiteral("/auth/refresh"),
                     Reply::json(Json{{"access_token", kNewAccess.toStdString()}}));
-        QVERIFY(QCoro::waitFor(DioClient::instance().ensureValidToken()));
+        QVERIFY(TestAwait::awaitTask(DioClient::instance().ensureValidToken()));
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), refreshes);
     }
 
@@ -398,8 +399,8 @@ private Q_SLOTS:
         QVERIFY(client.isLogoutInProgress());
         auto second = client.handleTokenExpiration(QStringLiteral("invalid_token_type"),
                                                    QStringLiteral("/other"));
-        QCoro::waitFor(second);
-        QCoro::waitFor(first);
+        TestAwait::awaitTask(std::move(second));
+        TestAwait::awaitTask(std::move(first));
         QVERIFY(!client.isLogoutInProgress());
         QCOMPARE(m.m_signOuts, QStringList{QStringLiteral("dio_refresh_failed_after_401")});
         QCOMPARE(m.m_navigations, QStringList{QStringLiteral("/login")});
@@ -416,7 +417,7 @@ private Q_SLOTS:
     {
         m.storeTokens(kOldAccess, kOldRefresh, 60'000);
         m.m_signOutFails = true;
-        QCoro::waitFor(DioClient::instance().handleTokenExpiration(
+        TestAwait::awaitTask(DioClient::instance().handleTokenExpiration(
             QStringLiteral("invalid_token_type"), QStringLiteral("/tasks")));
         QVERIFY(m.store().keys().isEmpty());
         QVERIFY(!DioClient::instance().isLogoutInProgress());
@@ -427,7 +428,7 @@ private Q_SLOTS:
     void signOutWithoutRootShowsNothing()
     {
         UiBridge::instance().uninstall();
-        QCoro::waitFor(DioClient::instance().handleTokenExpiration(
+        TestAwait::awaitTask(DioClient::instance().handleTokenExpiration(
             QStringLiteral("invalid_token_type"), QStringLiteral("/tasks")));
         QCOMPARE(m.m_signOuts.size(), 1);
         QVERIFY(m.m_navigations.isEmpty());

@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
                     QList<Reply>{Reply::json(Json{{"message", "Token expired"}}, 401),
                                  Reply::json(Json{{"items", Json::array({1, 2})}})});
         const auto response =
-            QCoro::waitFor(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
+            TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
         QCOMPARE(response.statusCode(), 200);
         QVERIFY(response.data() == (Json{{"items", Json::array({1, 2})}}));
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
@@ -270,8 +271,8 @@ private Q_SLOTS:
         QFETCH(QStringList, toasts);
         QFETCH(bool, tokensKept);
         if (!refreshWorks) {
-            QCoro::waitFor(m.store().remove(QStringLiteral("refresh_token")));
-            QCoro::waitFor(m.store().remove(QStringLiteral("access_token")));
+            TestAwait::awaitTask(m.store().remove(QStringLiteral("refresh_token")));
+            TestAwait::awaitTask(m.store().remove(QStringLiteral("access_token")));
         }
         m.fake().on("POST", QStringLiteral("/auth/refresh"), refreshed());
         m.fake().on("GET", path, body.is_null() ? Reply::empty(401) : Reply::json(body, 401));
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(DioClient::instance().isLogoutInProgress());
         QCOMPARE(m.toastBriefs(), QStringList{kRequestFailed});
-        QCoro::waitFor(signOut);
+        TestAwait::awaitTask(std::move(signOut));
         QCOMPARE(m.m_signOuts, QStringList{QStringLiteral("dio_invalid_token_type")});
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 0);
     }

@@ -4,6 +4,7 @@
 // in-memory secure store, temporary preferences and log folder, a scripted clock, recording
 // interface handlers and a recording sign-out.
 
+#include "support/await_task.h"
 #include "support/fake_service.h"
 #include "support/test_clock.h"
 
@@ -153,7 +154,7 @@ public:
                 return true;
             },
         });
-        QCoro::waitFor(DioClient::init());
+        TestAwait::awaitTask(DioClient::init());
     }
 
     void tearDown()
@@ -181,14 +182,14 @@ public:
 
     void storeTokens(const QString& access, const QString& refresh, qint64 expiresInMillis)
     {
-        QCoro::waitFor(m_store->write(QStringLiteral("access_token"), access));
-        QCoro::waitFor(m_store->write(QStringLiteral("refresh_token"), refresh));
-        QCoro::waitFor(m_store->write(QStringLiteral("token_expires_at"),
+        TestAwait::awaitTask(m_store->write(QStringLiteral("access_token"), access));
+        TestAwait::awaitTask(m_store->write(QStringLiteral("refresh_token"), refresh));
+        TestAwait::awaitTask(m_store->write(QStringLiteral("token_expires_at"),
                                       QString::number(m_clock->nowMicros() / 1000 + expiresInMillis)));
     }
     [[nodiscard]] std::optional<QString> stored(const QString& key)
     {
-        return QCoro::waitFor(m_store->read(key));
+        return TestAwait::awaitTask(m_store->read(key));
     }
     [[nodiscard]] qint64 nowMillis() const { return m_clock->nowMicros() / 1000; }
 

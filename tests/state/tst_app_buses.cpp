@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
@@ -77,19 +78,19 @@ private Q_SLOTS:
         MenuCountsBus& bus = MenuCountsBus::instance();
         QSignalSpy changed(&bus, &MenuCountsBus::changed);
         m_fake->on("GET", kPath, FakeService::Reply::empty(500));
-        QCoro::waitFor(bus.refresh());
+        TestAwait::awaitTask(bus.refresh());
         QVERIFY(bus.isLoaded());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(bus.counts().byKey(QStringLiteral("goals")), 0);
 
         m_fake->on("GET", kPath, countsReply(7));
-        QCoro::waitFor(bus.refresh());
+        TestAwait::awaitTask(bus.refresh());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(bus.counts().byKey(QStringLiteral("goals")), 7);
 
         // A later failure keeps the last good counts and says nothing.
         m_fake->on("GET", kPath, FakeService::Reply::dropped());
-        QCoro::waitFor(bus.refresh());
+        TestAwait::awaitTask(bus.refresh());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(bus.counts().byKey(QStringLiteral("goals")), 7);
     }
@@ -110,7 +111,7 @@ private Q_SLOTS:
         MenuCountsBus& bus = MenuCountsBus::instance();
         QSignalSpy changed(&bus, &MenuCountsBus::changed);
         m_fake->on("GET", kPath, FakeService::Reply::bytes(body, 200, "application/json"));
-        QCoro::waitFor(bus.refresh());
+        TestAwait::awaitTask(bus.refresh());
         QVERIFY(!bus.isLoaded());
         QCOMPARE(changed.count(), 0);
         QVERIFY(!bus.isLoading());
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QSignalSpy changed(&bus, &MenuCountsBus::changed);
         m_fake->on("GET", kPath,
                    FakeService::Reply::json({{"status", "ok"}, {"data", {{"goals", "3"}}}}));
-        QCoro::waitFor(bus.refresh());
+        TestAwait::awaitTask(bus.refresh());
         QVERIFY(bus.isLoaded());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(bus.counts().byKey(QStringLiteral("goals")), 0);
