@@ -20,12 +20,13 @@ using Json = nlohmann::ordered_json;
 
 const QString kLogPrefix = QStringLiteral("[OAuthConnectionService] ");
 
-// One path segment from data: everything outside the unreserved characters is encoded, and a
-// segment of dots alone is encoded too, so that no id can climb out of its path.
+// One path segment from data: everything outside the unreserved characters is encoded. An empty
+// id or one of dots alone is refused: QUrl decodes an encoded dot again, and such a segment
+// would move the request to another path.
 QString segment(const QString& value)
 {
-    if (value == QLatin1String(".") || value == QLatin1String("..")) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(value, {}, "."));
+    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String("..")) {
+        throw std::invalid_argument("Not a usable id for a request path");
     }
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
@@ -80,10 +81,10 @@ const QString kLandingPage = QStringLiteral(
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Access Granted</title></head>"
     "<body><p>You may now close this page</p></body></html>");
 
-QCoro::Task<bool> postWithoutBody(QString path, QString operation)
+QCoro::Task<bool> postWithoutBody(QString prefix, QString id, QString operation)
 {
     try {
-        co_await DioClient::instance().request(HttpRequest::post(authUrl(path)));
+        co_await DioClient::instance().request(HttpRequest::post(authUrl(prefix + segment(id))));
         co_return true;
     } catch (const std::exception& e) {
         debugPrint(kLogPrefix + operation + QStringLiteral(" error: ") + describe(e));
@@ -235,21 +236,19 @@ QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString prov
 
 QCoro::Task<bool> OAuthConnectionService::disconnectProvider(QString provider)
 {
-    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect/") + segment(provider),
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect/"), provider,
                                        QStringLiteral("disconnectProvider"));
 }
 
 QCoro::Task<bool> OAuthConnectionService::disconnectProduct(QString productId)
 {
-    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-product/") +
-                                           segment(productId),
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-product/"), productId,
                                        QStringLiteral("disconnectProduct"));
 }
 
 QCoro::Task<bool> OAuthConnectionService::disconnectConnection(QString connectionId)
 {
-    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-connection/") +
-                                           segment(connectionId),
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-connection/"), connectionId,
                                        QStringLiteral("disconnectConnection"));
 }
 
