@@ -15,6 +15,7 @@
 #include "services/user_canceled_sign_in_exception.h"
 #include "services/web_authenticator.h"
 #include "state/auth_state.h"
+#include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -375,8 +376,7 @@ QCoro::Task<void> AuthService::clearStorage()
     auto& prefs = PreferencesStore::instance();
     prefs.remove(SessionKeys::userData);
     prefs.remove(SessionKeys::lastLeaderId);
-    // The scope keys ("scope.") belong to the scope context, which clears them on sign-out.
-    co_return;
+    co_await ScopeContextViewModel::clearForSignOut();
 }
 
 QCoro::Task<bool> AuthService::tryAutoLogin()

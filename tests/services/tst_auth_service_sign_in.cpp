@@ -566,6 +566,9 @@ private Q_SLOTS:
         prefs.setString(kLastLeader, QStringLiteral("L-1"));
         prefs.setString(QStringLiteral("profile_data"), QStringLiteral("{\"name\":\"Ana\"}"));
         prefs.setInt(QStringLiteral("profile_data_time"), 1);
+        prefs.setString(QStringLiteral("scope.currentSubjectId"), QStringLiteral("s-1"));
+        prefs.setString(QStringLiteral("scope.L-1.currentSubjectId"), QStringLiteral("s-2"));
+        prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
         AuthState::instance().setAuthenticated(true);
         if (!reachable) {
             m_env->service.close();
@@ -581,9 +584,11 @@ private Q_SLOTS:
             QVERIFY2(!m_env->secure(QLatin1String(key)), key);
         }
         QCOMPARE(m_env->secure(QStringLiteral("user_id")), std::optional(QStringLiteral("u-1")));
-        for (const char* key : {"user_data", "lastLeaderId", "profile_data", "profile_data_time"}) {
+        for (const char* key : {"user_data", "lastLeaderId", "profile_data", "profile_data_time",
+                                "scope.currentSubjectId", "scope.L-1.currentSubjectId"}) {
             QVERIFY2(!prefs.contains(QLatin1String(key)), key);
         }
+        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")), std::optional(QStringLiteral("dark")));
         QVERIFY(m_env->logFile().contains(
             QStringLiteral("[SIGNOUT] reason=user_manual_drawer logoutAll=false")));
         if (!reachable) {
