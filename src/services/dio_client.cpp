@@ -16,6 +16,7 @@
 #include "services/ui_bridge.h"
 #include "services/x_link_hijack_guard.h"
 #include "utils/async_errors.h"
+#include "utils/json_read.h"
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -411,7 +412,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         if (type.contains("json")) {
             data = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr,
                                                  false);
-            malformed = data.is_discarded();
+            // A reply nested deeper than the JSON toolkit reads would overflow the stack when
+            // it is copied; it counts as malformed.
+            malformed = data.is_discarded() || !JsonRead::nestsWithin(data);
             if (malformed) {
                 data = bytes.toStdString();
             }

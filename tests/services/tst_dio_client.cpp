@@ -390,6 +390,52 @@ private Q_SLOTS:
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), refreshes);
     }
 
+    // The body of a successful reply: JSON is parsed, anything else kept as text, and JSON
+    // that cannot be read fails the request with the raw text kept on the response.
+    void replyBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("data");
+        const QByteArray json = "application/json; charset=utf-8";
+        QTest::newRow("json") << QByteArray(R"({"a":[1,2]})") << json << false
+                              << R"({"a":[1,2]})";
+        QTest::newRow("text") << QByteArray("plain words") << QByteArray("text/plain") << false
+                              << R"("plain words")";
+        QTest::newRow("cut json") << QByteArray(R"({"a":[1,)") << json << true << QString();
+        QTest::newRow("within the depth limit")
+            << QByteArray(200, '[') + QByteArray(200, ']') << json << false
+            << QString(200, QLatin1Char('[')) + QString(200, QLatin1Char(']'));
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("nested too deep") << deep << json << true << QString();
+    }
+
+    void replyBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, fails);
+        QFETCH(QString, data);
+        if (fails) {
+            // What fails keeps the reply's text as it came.
+            data = QString::fromStdString(Json(body.toStdString()).dump());
+        }
+        m.fake().on("GET", QStringLiteral("/body"), Reply::bytes(body, 200, contentType));
+        auto outcome = start(HttpRequest::get(QStringLiteral("/body")));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QCOMPARE(bool(outcome->error), fails);
+        const std::optional<HttpResponse>& response =
+            fails ? outcome->error->response() : outcome->response;
+        QVERIFY(response);
+        QCOMPARE(response->statusCode(), 200);
+        QCOMPARE(QString::fromStdString(response->data().dump()), data);
+        if (fails) {
+            QCOMPARE(outcome->error->type(), DioExceptionType::unknown);
+            QVERIFY(outcome->error->message().contains(QLatin1String("malformed JSON")));
+        }
+    }
+
     void secondSignOutTriggerWhileOneRunsIsDropped()
     {
         m.m_signOutDelay = 50ms;
