@@ -1,0 +1,16 @@
+#include "theme/ui/elegant/surfaces/elegant_elevation.h"
+
+#include "theme/app_theme.h"
+
+QList<BoxShadow> elegantElevationShadows(ElegantElevation elevation)
+{
+    switch (elevation) {
+    case ElegantElevation::flat:
+        return {};
+    case ElegantElevation::standard:
+        return {{AppTheme::withOpacity(Qt::black, 0.05), {0, 1}, 6, 0}};
+    case ElegantElevation::lifted:
+        return {{AppTheme::withOpacity(Qt::black, 0.09), {0, 3}, 14, 0}};
+    }
+    return {};
+}

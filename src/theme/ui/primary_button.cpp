@@ -1,0 +1,361 @@
+#include "theme/ui/primary_button.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
+                                1.2};
+constexpr double kFocusRingWidth = 2;
+constexpr double kDisabledFillOpacity = 0.08;
+
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+
+} // namespace
+
+PrimaryButton::PrimaryButton(const QString& text, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(text);
+    setAccessibleName(text);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(easeOut());
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const double t = v.toDouble();
+        m_overlay = m_fromOverlay + (m_toOverlay - m_fromOverlay) * t;
+        m_enabledMix = m_fromMix + (m_toMix - m_fromMix) * t;
+        update();
+    });
+    connect(this, &QAbstractButton::clicked, this, &PrimaryButton::onClicked);
+    QAbstractButton::setEnabled(false);
+    m_toMix = m_enabledMix = 0;
+    applyMetrics();
+}
+
+PrimaryButton::PrimaryButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
+    : PrimaryButton(text, parent)
+{
+    setOnPressed(std::move(onPressed));
+    // Created enabled: show the gradient at once rather than fading in.
+    m_animation->stop();
+    m_enabledMix = m_toMix;
+    m_overlay = m_toOverlay;
+}
+
+PrimaryButton* PrimaryButton::topBar(const QString& text, std::function<void()> onPressed,
+                                     QWidget* parent)
+{
+    auto* button = new PrimaryButton(text, std::move(onPressed), parent);
+    button->setPadding(QMarginsF(14, 7, 14, 7));
+    button->setRadius(CornerRadii::all(6));
+    button->setHeight(34);
+    return button;
+}
+
+void PrimaryButton::setOnPressed(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    setEnabled(bool(m_onPressed));
+    refreshLook();
+}
+
+void PrimaryButton::setAppIcon(std::optional<AppIcon> icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
+void PrimaryButton::setPadding(const QMarginsF& padding)
+{
+    m_padding = padding;
+    applyMetrics();
+}
+
+void PrimaryButton::setRadius(const CornerRadii& radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void PrimaryButton::setWidth(std::optional<double> width)
+{
+    m_width = width;
+    applyMetrics();
+}
+
+void PrimaryButton::setHeight(double height)
+{
+    m_height = height;
+    applyMetrics();
+}
+
+void PrimaryButton::applyMetrics()
+{
+    const int h = ZoomScope::pxi(this, m_height);
+    setFixedHeight(h);
+    if (m_width && std::isfinite(*m_width)) {
+        setFixedWidth(ZoomScope::pxi(this, *m_width));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setSizePolicy(m_width ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    updateGeometry();
+    update();
+}
+
+int PrimaryButton::targetOverlayAlpha() const
+{
+    if (!isEnabled()) {
+        return 0;
+    }
+    if (isDown()) {
+        return kPressedOverlayAlpha;
+    }
+    return m_hovered ? kHoverOverlayAlpha : 0;
+}
+
+int PrimaryButton::overlayAlpha() const
+{
+    return int(std::lround(m_overlay));
+}
+
+QColor PrimaryButton::contentColor() const
+{
+    return isEnabled() ? QColor(Qt::white) : AppTheme::txtTertiary(this);
+}
+
+QColor PrimaryButton::disabledFill() const
+{
+    return AppTheme::subtleOverlay(this, kDisabledFillOpacity);
+}
+
+void PrimaryButton::refreshLook()
+{
+    const double overlay = targetOverlayAlpha();
+    const double mix = isEnabled() ? 1.0 : 0.0;
+    if (!isEnabled()) {
+        // A button disabled while hovered or pressed shows the plain disabled fill at once.
+        m_animation->stop();
+        m_overlay = m_toOverlay = 0;
+        m_enabledMix = m_toMix = 0;
+        update();
+        return;
+    }
+    if (overlay == m_toOverlay && mix == m_toMix) {
+        return;
+    }
+    m_fromOverlay = m_overlay;
+    m_fromMix = m_enabledMix;
+    m_toOverlay = overlay;
+    m_toMix = mix;
+    m_animation->stop();
+    if (!isVisible()) {
+        m_overlay = m_toOverlay;
+        m_enabledMix = m_toMix;
+        update();
+        return;
+    }
+    m_animation->start();
+}
+
+QSize PrimaryButton::sizeHint() const
+{
+    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    double content = metrics.horizontalAdvance(text());
+    if (m_icon) {
+        content += ZoomScope::px(this, kIconSize) + (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
+    }
+    const double w = ZoomScope::px(this, m_padding.left()) + content +
+                     ZoomScope::px(this, m_padding.right());
+    return {int(std::ceil(w)), ZoomScope::pxi(this, m_height)};
+}
+
+QSize PrimaryButton::minimumSizeHint() const
+{
+    return m_width ? QSize(0, ZoomScope::pxi(this, m_height)) : sizeHint();
+}
+
+void PrimaryButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const QPainterPath shape = roundedRectPath(box, scaledRadii(this, m_radius));
+    painter.setPen(Qt::NoPen);
+
+    if (m_enabledMix < 1.0) {
+        QColor fill = disabledFill();
+        fill.setAlphaF(fill.alphaF() * (1.0 - m_enabledMix));
+        painter.fillPath(shape, fill);
+    }
+    if (m_enabledMix > 0.0) {
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        QColor from = AppTheme::color(AppTheme::accent);
+        QColor to = AppTheme::color(AppTheme::accentDeep);
+        from.setAlphaF(m_enabledMix);
+        to.setAlphaF(m_enabledMix);
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        painter.fillPath(shape, gradient);
+    }
+
+    // Content, centred inside the padding.
+    const QColor colour = contentColor();
+    const QFont font = ZoomScope::font(this, kLabelStyle);
+    const QFontMetricsF metrics(font);
+    const double iconSize = m_icon ? ZoomScope::px(this, kIconSize) : 0;
+    const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
+    const double textWidth = metrics.horizontalAdvance(text());
+    const QRectF inner = box.adjusted(ZoomScope::px(this, m_padding.left()), 0,
+                                      -ZoomScope::px(this, m_padding.right()), 0);
+    const double total = iconSize + gap + textWidth;
+    double x = inner.center().x() - total / 2.0;
+    if (total > inner.width()) {
+        x = inner.left();
+    }
+    if (m_icon) {
+        AppIcons::paint(painter, QRectF(x, box.center().y() - iconSize / 2.0, iconSize, iconSize),
+                        *m_icon, colour);
+        x += iconSize + gap;
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(font);
+        painter.setPen(colour);
+        const QString shown =
+            metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, inner.right() - x));
+        const double baseline =
+            box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0;
+        painter.drawText(QPointF(x, baseline), shown);
+    }
+
+    if (m_overlay > 0.5 && isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.fillPath(shape, QColor(0, 0, 0, int(std::lround(m_overlay))));
+    }
+    if (m_keyboardFocus && hasFocus()) {
+        const double w = ZoomScope::px(this, kFocusRingWidth);
+        const double inset = w * 1.5;
+        CornerRadii r = scaledRadii(this, m_radius);
+        r = {std::max(0.0, r.topLeft - inset), std::max(0.0, r.topRight - inset),
+             std::max(0.0, r.bottomRight - inset), std::max(0.0, r.bottomLeft - inset)};
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 230), w));
+        painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset), r));
+    }
+}
+
+void PrimaryButton::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+        refreshLook();
+        break;
+    case QEvent::FontChange:
+    case QEvent::ParentChange:
+        applyMetrics();
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+void PrimaryButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = isEnabled();
+    refreshLook();
+    QAbstractButton::enterEvent(event);
+}
+
+void PrimaryButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    refreshLook();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PrimaryButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseReleaseEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::keyReleaseEvent(QKeyEvent* event)
+{
+    QAbstractButton::keyReleaseEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void PrimaryButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    refreshLook();
+}
+
+void PrimaryButton::onClicked()
+{
+    // Copy first: the callback may delete the button.
+    const auto onPressed = m_onPressed;
+    if (onPressed) {
+        onPressed();
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "theme/app_icons.h"
+#include "theme/box_decoration.h"
+
+#include <QAbstractButton>
+#include <QMarginsF>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+class QVariantAnimation;
+
+// The terracotta gradient button of the main action of a page, card, dialog or wizard step.
+//
+// Enabled exactly while an onPressed callback is set (setOnPressed); a completed tap (click,
+// or Enter/Space while it has keyboard focus) calls it and emits clicked(). The button takes
+// focus from Tab only, never from a click, and shows a focus ring while focused.
+//
+// A box of height 44 (default), padding 24×12, corner radius 8, the content (an optional icon of
+// 18 and the label in labelMedium at weight 600, line height 1.2) centred, in white; a linear
+// gradient accent → accentDeep from the top-left to the bottom-right corner, with a black wash
+// of alpha 20 on hover and 46 while pressed, blending over 120 ms (ease-out). Disabled: the
+// subtleOverlay(0.08) fill, txtTertiary content, no wash, the forbidden cursor.
+// Without a width the button is as wide as its content; setWidth(kFill) stretches it.
+class PrimaryButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr double kFill = std::numeric_limits<double>::infinity();
+    static constexpr double kDefaultHeight = 44;
+    static constexpr double kDefaultRadius = 8;
+    static constexpr QMarginsF kDefaultPadding{24, 12, 24, 12};
+    static constexpr int kHoverOverlayAlpha = 20;
+    static constexpr int kPressedOverlayAlpha = 46;
+    static constexpr int kAnimationMs = 120;
+    static constexpr double kIconSize = 18;
+    static constexpr double kIconGap = 8;
+
+    explicit PrimaryButton(const QString& text = {}, QWidget* parent = nullptr);
+    PrimaryButton(const QString& text, std::function<void()> onPressed, QWidget* parent = nullptr);
+
+    // The compact variant of top bars: padding 14×7, radius 6, height 34.
+    [[nodiscard]] static PrimaryButton* topBar(const QString& text,
+                                               std::function<void()> onPressed,
+                                               QWidget* parent = nullptr);
+
+    // An empty callback disables the button. The callback may delete the button.
+    void setOnPressed(std::function<void()> onPressed);
+    void setAppIcon(std::optional<AppIcon> icon);
+    [[nodiscard]] std::optional<AppIcon> appIcon() const { return m_icon; }
+    void setPadding(const QMarginsF& padding);
+    [[nodiscard]] QMarginsF padding() const { return m_padding; }
+    void setRadius(const CornerRadii& radius);
+    [[nodiscard]] CornerRadii radius() const { return m_radius; }
+    // Absent: the content's width; kFill: as wide as the layout allows; else fixed.
+    void setWidth(std::optional<double> width);
+    void setHeight(double height);
+    [[nodiscard]] double logicalHeight() const { return m_height; }
+
+    [[nodiscard]] bool isHovered() const { return m_hovered; }
+    // The wash alpha (0–255) the button is heading to for its current state.
+    [[nodiscard]] int targetOverlayAlpha() const;
+    // The wash alpha shown now (moves to the target over 120 ms).
+    [[nodiscard]] int overlayAlpha() const;
+    // White when enabled, txtTertiary when disabled.
+    [[nodiscard]] QColor contentColor() const;
+    // The disabled fill for the button's theme.
+    [[nodiscard]] QColor disabledFill() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void refreshLook();
+    void applyMetrics();
+    void onClicked();
+
+    std::function<void()> m_onPressed;
+    std::optional<AppIcon> m_icon;
+    QMarginsF m_padding = kDefaultPadding;
+    CornerRadii m_radius = CornerRadii::all(kDefaultRadius);
+    std::optional<double> m_width;
+    double m_height = kDefaultHeight;
+
+    bool m_hovered = false;
+    bool m_keyboardFocus = false;
+    // Blend state: wash alpha and how "enabled" the fill is (0 disabled fill, 1 gradient).
+    double m_overlay = 0;
+    double m_enabledMix = 0;
+    double m_fromOverlay = 0, m_fromMix = 0, m_toOverlay = 0, m_toMix = 0;
+    QVariantAnimation* m_animation = nullptr;
+};

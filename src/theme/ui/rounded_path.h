@@ -1,0 +1,13 @@
+#pragma once
+
+#include "theme/box_decoration.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+// The outline of `rect` with per-corner radii; each radius is held to half the shorter side.
+[[nodiscard]] QPainterPath roundedRectPath(const QRectF& rect, const CornerRadii& radii);
+// `radii` scaled by the zoom around `context`.
+[[nodiscard]] CornerRadii scaledRadii(const QWidget* context, const CornerRadii& radii);
+// Every corner reduced by `inset` (not below 0), for a ring drawn inside an outline.
+[[nodiscard]] CornerRadii insetRadii(const CornerRadii& radii, double inset);

@@ -1,0 +1,89 @@
+#include "theme/ui/shadow_underlay.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+ShadowUnderlay::ShadowUnderlay(QWidget* target, Source source)
+    : QWidget(target ? target->parentWidget() : nullptr)
+    , m_target(target)
+    , m_source(std::move(source))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QString());
+    if (!target) {
+        return;
+    }
+    target->installEventFilter(this);
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    sync();
+}
+
+int ShadowUnderlay::extent(const BoxDecoration& decoration) const
+{
+    double most = 0;
+    for (const BoxShadow& s : decoration.shadows) {
+        const double offset = std::max(std::abs(s.offset.x()), std::abs(s.offset.y()));
+        most = std::max(most, s.blur + std::max(0.0, s.spread) + offset);
+    }
+    return int(std::ceil(most)) + 1;
+}
+
+void ShadowUnderlay::sync()
+{
+    if (!m_target) {
+        return;
+    }
+    if (parentWidget() != m_target->parentWidget()) {
+        setParent(m_target->parentWidget());
+    }
+    if (!parentWidget() || m_target->isWindow()) {
+        hide();
+        return;
+    }
+    const BoxDecoration decoration = m_source ? m_source() : BoxDecoration{};
+    m_extent = decoration.shadows.isEmpty() ? 0 : extent(decoration);
+    if (m_extent == 0) {
+        hide();
+        return;
+    }
+    setGeometry(m_target->geometry().adjusted(-m_extent, -m_extent, m_extent, m_extent));
+    stackUnder(m_target);
+    setVisible(m_target->isVisibleTo(parentWidget()));
+    update();
+}
+
+bool ShadowUnderlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            sync();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShadowUnderlay::paintEvent(QPaintEvent*)
+{
+    if (!m_target || !m_source) {
+        return;
+    }
+    BoxDecoration decoration = m_source();
+    decoration.fill = Qt::transparent;
+    decoration.borderWidth = 0;
+    QPainter painter(this);
+    decoration.paint(painter, QRectF(m_extent, m_extent, m_target->width(), m_target->height()));
+}

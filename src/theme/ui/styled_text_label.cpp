@@ -1,0 +1,190 @@
+#include "theme/ui/styled_text_label.h"
+
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+StyledTextLabel::StyledTextLabel(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+StyledTextLabel::StyledTextLabel(const QString& text, const TextStyle& style,
+                                 ColorSource colorSource, QWidget* parent)
+    : StyledTextLabel(parent)
+{
+    m_text = text;
+    m_style = style;
+    m_colorSource = std::move(colorSource);
+    setAccessibleName(text);
+}
+
+void StyledTextLabel::setText(const QString& text)
+{
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::setTextStyle(const TextStyle& style)
+{
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::setColorSource(ColorSource source)
+{
+    m_colorSource = std::move(source);
+    update();
+}
+
+void StyledTextLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void StyledTextLabel::setWordWrap(bool wrap)
+{
+    m_wrap = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+QColor StyledTextLabel::textColor() const
+{
+    return m_colorSource ? m_colorSource(this) : palette().color(QPalette::WindowText);
+}
+
+QFont StyledTextLabel::currentFont() const
+{
+    return ZoomScope::font(this, m_style);
+}
+
+double StyledTextLabel::lineHeight() const
+{
+    return m_style.lineHeight(ZoomScope::of(this));
+}
+
+QList<StyledTextLabel::Line> StyledTextLabel::layoutLines(double width) const
+{
+    QList<Line> lines;
+    const QFont font = currentFont();
+    const QFontMetricsF metrics(font);
+    if (!m_wrap) {
+        const QString shown = metrics.elidedText(m_text, Qt::ElideRight, width);
+        lines.append({shown, metrics.horizontalAdvance(shown)});
+        return lines;
+    }
+    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1.0, width));
+            lines.append({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
+                          line.naturalTextWidth()});
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) {
+            lines.append({QString(), 0});
+        }
+    }
+    return lines;
+}
+
+QSize StyledTextLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(currentFont());
+    double widest = 0;
+    for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    }
+    const int width = int(std::ceil(widest));
+    const int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
+    return {width, int(std::ceil(lineHeight() * count))};
+}
+
+QSize StyledTextLabel::minimumSizeHint() const
+{
+    if (!m_wrap) {
+        return {0, int(std::ceil(lineHeight()))};
+    }
+    const QFontMetricsF metrics(currentFont());
+    double longestWord = 0;
+    for (const QString& word : m_text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                            Qt::SkipEmptyParts)) {
+        longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    }
+    // A long word breaks anywhere; do not let one word force a wide minimum.
+    const int width = int(std::ceil(std::min(longestWord, metrics.horizontalAdvance(
+                                                              QStringLiteral("MMMMMMMM")))));
+    return {std::min(width, sizeHint().width()), int(std::ceil(lineHeight()))};
+}
+
+int StyledTextLabel::heightForWidth(int width) const
+{
+    if (!m_wrap) {
+        return int(std::ceil(lineHeight()));
+    }
+    return int(std::ceil(lineHeight() * layoutLines(width).size()));
+}
+
+void StyledTextLabel::paintEvent(QPaintEvent*)
+{
+    if (m_text.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = currentFont();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(textColor());
+    const double box = lineHeight();
+    // The leading of a line box is shared evenly above and below the glyphs.
+    const double baseline = (box - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
+    double y = 0;
+    for (const Line& line : layoutLines(width())) {
+        double x = 0;
+        if (m_alignment & Qt::AlignHCenter) {
+            x = (width() - line.width) / 2.0;
+        } else if (m_alignment & Qt::AlignRight) {
+            x = width() - line.width;
+        }
+        painter.drawText(QPointF(x, y + baseline), line.text);
+        y += box;
+    }
+}
+
+void StyledTextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}

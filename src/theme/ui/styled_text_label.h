@@ -1,0 +1,59 @@
+#pragma once
+
+#include "theme/text_style.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// Text in one style of the type ramp, with that style's line height, wrapped onto as many lines
+// as the width needs. The colour is read at paint time from `colorSource`; without one the text
+// takes the surrounding text colour (the palette's WindowText, which the theme sets).
+// Sizes follow the zoom of the surrounding ZoomScope. Takes no input.
+class StyledTextLabel : public QWidget {
+    Q_OBJECT
+public:
+    using ColorSource = std::function<QColor(const QWidget*)>;
+
+    explicit StyledTextLabel(QWidget* parent = nullptr);
+    StyledTextLabel(const QString& text, const TextStyle& style, ColorSource colorSource = {},
+                    QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    [[nodiscard]] QString text() const { return m_text; }
+    void setTextStyle(const TextStyle& style);
+    [[nodiscard]] TextStyle textStyle() const { return m_style; }
+    void setColorSource(ColorSource source);
+    // Only the horizontal part is used (left, centre or right).
+    void setAlignment(Qt::Alignment alignment);
+    // Off: one line, cut at the edge with an ellipsis.
+    void setWordWrap(bool wrap);
+
+    // The colour the text is painted in now.
+    [[nodiscard]] QColor textColor() const;
+    // One line box of the style at the current zoom.
+    [[nodiscard]] double lineHeight() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return m_wrap; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Line {
+        QString text;
+        double width = 0;
+    };
+    [[nodiscard]] QList<Line> layoutLines(double width) const;
+    [[nodiscard]] QFont currentFont() const;
+
+    QString m_text;
+    TextStyle m_style;
+    ColorSource m_colorSource;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    bool m_wrap = true;
+};
