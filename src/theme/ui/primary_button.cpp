@@ -35,7 +35,6 @@ PrimaryButton::PrimaryButton(const QString& text, QWidget* parent)
     : QAbstractButton(parent)
 {
     setText(text);
-    setAccessibleName(text);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     m_animation = new QVariantAnimation(this);

@@ -14,7 +14,6 @@ ShadowUnderlay::ShadowUnderlay(QWidget* target, Source source)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QString());
     if (!target) {
         return;
     }

@@ -49,7 +49,6 @@ TextActionButton::TextActionButton(const QString& text, const TextStyle& style, 
                        std::move(onPressed), parent)
 {
     setText(text);
-    setAccessibleName(text);
     if (auto* label = qobject_cast<StyledTextLabel*>(m_child.data())) {
         label->setWordWrap(false);
     }

@@ -32,7 +32,8 @@ public:
     static constexpr QRgb kDefaultHoverColor = 0x1A3D4A94;
 
     // Takes ownership of `child`, which should not take the pointer itself (it is made
-    // transparent to the mouse so that presses reach the button).
+    // transparent to the mouse so that presses reach the button). Give the button an
+    // accessible name or a text(): the child is not read out.
     explicit TextActionButton(QWidget* child, std::function<void()> onPressed = {},
                               QWidget* parent = nullptr);
     // A label in `style` coloured by `color` (txtPrimary when empty): the caller's own styling.

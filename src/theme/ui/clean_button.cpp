@@ -1,0 +1,381 @@
+#include "theme/ui/clean_button.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/ink_ripple.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/ui/shadow_underlay.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
+                                1.2};
+constexpr double kIconSize = 18;
+constexpr double kIconGap = 8;
+constexpr double kHoverWash = 0.04;
+constexpr double kRippleWash = 0.10;
+constexpr double kFocusRingWidth = 2;
+
+QList<BoxShadow> raisedShadows()
+{
+    return {{QColor::fromRgba(0x04000000), {0, 1}, 3, 0},
+            {QColor::fromRgba(0x03000000), {0, 2}, 8, -1}};
+}
+
+QEasingCurve easeOutCubic()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1), QPointF(1, 1));
+    return curve;
+}
+} // namespace
+
+CleanButton::CleanButton(const QString& text, CleanButtonVariant variant,
+                         std::function<void()> onPressed, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_variant(variant)
+    , m_fade(new QVariantAnimation(this))
+    , m_ripple(new InkRipple(this))
+    , m_spinner(new IndeterminateSpinner(kSpinnerSize, kSpinnerStroke, this))
+{
+    setText(text);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_spinner->setColorSource([this](const QWidget*) { return contentColor(); });
+    m_spinner->hide();
+    m_fade->setDuration(kOpacityMs);
+    m_fade->setEasingCurve(easeOutCubic());
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_opacity = m_fromOpacity + (m_toOpacity - m_fromOpacity) * v.toDouble();
+        update();
+        if (m_shadow) {
+            m_shadow->update();
+        }
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Copy first: the callback may delete the button.
+        const auto callback = m_onPressed;
+        if (callback && !m_loading) {
+            callback();
+        }
+    });
+    m_shadow = new ShadowUnderlay(this, [this] { return scaledDecoration(); });
+    m_onPressed = std::move(onPressed);
+    refreshEnabled();
+    m_fade->stop();
+    m_opacity = m_toOpacity;
+    applyMetrics();
+}
+
+CleanButton::~CleanButton()
+{
+    delete m_shadow;
+}
+
+void CleanButton::setOnPressed(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    refreshEnabled();
+}
+
+void CleanButton::setVariant(CleanButtonVariant variant)
+{
+    m_variant = variant;
+    if (m_shadow) {
+        m_shadow->sync();
+    }
+    update();
+}
+
+void CleanButton::setLoading(bool loading)
+{
+    if (m_loading == loading) {
+        return;
+    }
+    m_loading = loading;
+    m_spinner->setVisible(loading);
+    placeSpinner();
+    refreshEnabled();
+}
+
+void CleanButton::setAppIcon(std::optional<AppIcon> icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
+void CleanButton::setPadding(const QMarginsF& padding)
+{
+    m_padding = padding;
+    applyMetrics();
+}
+
+BoxDecoration CleanButton::decorationFor(const QWidget* context, CleanButtonVariant variant)
+{
+    BoxDecoration d;
+    d.radius = CornerRadii::all(kRadius);
+    switch (variant) {
+    case CleanButtonVariant::primary:
+        d.fill = AppTheme::color(AppTheme::accent);
+        d.shadows = raisedShadows();
+        break;
+    case CleanButtonVariant::secondary:
+        d.fill = AppTheme::bgSecondary(context);
+        d.borderColor = AppTheme::bdrLight(context);
+        d.borderWidth = 1.0;
+        d.shadows = raisedShadows();
+        break;
+    case CleanButtonVariant::outline:
+        d.fill = Qt::transparent;
+        d.borderColor = AppTheme::txtPrimary(context);
+        d.borderWidth = 1.0;
+        break;
+    case CleanButtonVariant::ghost:
+        d.fill = Qt::transparent;
+        break;
+    }
+    return d;
+}
+
+QColor CleanButton::contentColorFor(const QWidget* context, CleanButtonVariant variant)
+{
+    return variant == CleanButtonVariant::primary ? QColor(Qt::white)
+                                                  : AppTheme::txtPrimary(context);
+}
+
+double CleanButton::targetOpacity() const
+{
+    return isEnabled() && !m_loading ? 1.0 : kDisabledOpacity;
+}
+
+BoxDecoration CleanButton::scaledDecoration() const
+{
+    BoxDecoration d = decorationFor(this, m_variant);
+    d.radius = scaledRadii(this, d.radius);
+    if (d.borderWidth > 0) {
+        d.borderWidth = ZoomScope::px(this, d.borderWidth);
+    }
+    for (BoxShadow& s : d.shadows) {
+        s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
+        s.blur = ZoomScope::px(this, s.blur);
+        s.spread = s.spread == 0 ? 0 : ZoomScope::px(this, s.spread);
+        s.color.setAlphaF(s.color.alphaF() * m_opacity);
+    }
+    return d;
+}
+
+void CleanButton::refreshEnabled()
+{
+    setEnabled(bool(m_onPressed) && !m_loading);
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const double target = targetOpacity();
+    if (target == m_toOpacity) {
+        return;
+    }
+    m_fromOpacity = m_opacity;
+    m_toOpacity = target;
+    m_fade->stop();
+    if (isVisible()) {
+        m_fade->start();
+    } else {
+        m_opacity = target;
+    }
+    update();
+}
+
+void CleanButton::applyMetrics()
+{
+    if (m_shadow) {
+        m_shadow->sync();
+    }
+    placeSpinner();
+    updateGeometry();
+    update();
+}
+
+void CleanButton::placeSpinner()
+{
+    const QSize s = m_spinner->sizeHint();
+    m_spinner->move((width() - s.width()) / 2, (height() - s.height()) / 2);
+}
+
+QSize CleanButton::sizeHint() const
+{
+    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    double content = metrics.horizontalAdvance(text());
+    if (m_icon) {
+        content += ZoomScope::px(this, kIconSize) +
+                   (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
+    }
+    const double contentHeight = std::max(kLabelStyle.lineHeight(ZoomScope::of(this)),
+                                          m_icon ? ZoomScope::px(this, kIconSize) : 0.0);
+    const double w =
+        ZoomScope::px(this, m_padding.left()) + content + ZoomScope::px(this, m_padding.right());
+    const double h = ZoomScope::px(this, m_padding.top()) + contentHeight +
+                     ZoomScope::px(this, m_padding.bottom());
+    return {int(std::ceil(w)), int(std::ceil(h))};
+}
+
+QSize CleanButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void CleanButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
+    const QRectF box = rect();
+    BoxDecoration d = scaledDecoration();
+    const QPainterPath outline = roundedRectPath(box, d.radius);
+
+    // Ink first: the decoration covers it on the filled variants.
+    if (isEnabled()) {
+        if (m_hovered) {
+            painter.fillPath(outline, AppTheme::subtleOverlay(this, kHoverWash));
+        }
+        m_ripple->paint(painter, outline, AppTheme::subtleOverlay(this, kRippleWash));
+    }
+    d.shadows.clear();
+    if (m_variant == CleanButtonVariant::primary) {
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, AppTheme::color(AppTheme::accent));
+        gradient.setColorAt(1, AppTheme::color(AppTheme::accentDeep));
+        painter.fillPath(outline, gradient);
+    } else {
+        d.paint(painter, box);
+    }
+
+    if (!m_loading) {
+        const QColor colour = contentColor();
+        const QFont font = ZoomScope::font(this, kLabelStyle);
+        const QFontMetricsF metrics(font);
+        const double iconSize = m_icon ? ZoomScope::px(this, kIconSize) : 0;
+        const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
+        const double total = iconSize + gap + metrics.horizontalAdvance(text());
+        const QRectF inner = box.adjusted(ZoomScope::px(this, m_padding.left()), 0,
+                                          -ZoomScope::px(this, m_padding.right()), 0);
+        double x = total > inner.width() ? inner.left() : inner.center().x() - total / 2.0;
+        if (m_icon) {
+            AppIcons::paint(painter,
+                            QRectF(x, box.center().y() - iconSize / 2.0, iconSize, iconSize),
+                            *m_icon, colour);
+            x += iconSize + gap;
+        }
+        painter.setFont(font);
+        painter.setPen(colour);
+        const QString shown =
+            metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, inner.right() - x));
+        painter.drawText(QPointF(x, box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0),
+                         shown);
+    }
+
+    if (m_keyboardFocus && hasFocus()) {
+        const double w = ZoomScope::px(this, kFocusRingWidth);
+        const double inset = m_variant == CleanButtonVariant::primary ? w * 1.5 : w / 2;
+        painter.setOpacity(1.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(m_variant == CleanButtonVariant::primary
+                                ? QColor(255, 255, 255, 230)
+                                : AppTheme::color(AppTheme::accent),
+                            w));
+        painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset),
+                                         insetRadii(d.radius, inset)));
+    }
+}
+
+void CleanButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+void CleanButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CleanButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CleanButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled()) {
+        m_ripple->start(event->position());
+    }
+}
+
+void CleanButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_ripple->release();
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CleanButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        m_ripple->start(QPointF(width() / 2.0, height() / 2.0));
+        m_ripple->release();
+        click();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        m_ripple->start(QPointF(width() / 2.0, height() / 2.0));
+        m_ripple->release();
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void CleanButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void CleanButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    update();
+    QAbstractButton::focusOutEvent(event);
+}
+
+void CleanButton::hideEvent(QHideEvent* event)
+{
+    m_ripple->stop();
+    m_hovered = false;
+    QAbstractButton::hideEvent(event);
+}
+
+void CleanButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeSpinner();
+}

@@ -1,0 +1,150 @@
+#include "theme/ui/clean_container.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/ui/shadow_underlay.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+CleanContainer::CleanContainer(QWidget* child, QWidget* parent)
+    : QWidget(parent)
+    , m_body(new QVBoxLayout(this))
+{
+    m_body->setSpacing(0);
+    m_shadow = new ShadowUnderlay(this, [this] { return scaledDecoration(); });
+    setChild(child);
+    applyMetrics();
+}
+
+CleanContainer::~CleanContainer()
+{
+    delete m_shadow;
+}
+
+void CleanContainer::setChild(QWidget* child)
+{
+    if (m_child == child) {
+        return;
+    }
+    delete m_child;
+    m_child = child;
+    if (child) {
+        m_body->insertWidget(0, child);
+    }
+}
+
+void CleanContainer::setFixedLogicalWidth(std::optional<double> width)
+{
+    m_width = width;
+    applyMetrics();
+}
+
+void CleanContainer::setFixedLogicalHeight(std::optional<double> height)
+{
+    m_height = height;
+    applyMetrics();
+}
+
+void CleanContainer::setPadding(const QMarginsF& padding)
+{
+    m_padding = padding;
+    applyMetrics();
+}
+
+void CleanContainer::setBackgroundColor(std::optional<QColor> color)
+{
+    m_background = color;
+    update();
+}
+
+void CleanContainer::setBorderColor(std::optional<QColor> color)
+{
+    m_border = color;
+    update();
+}
+
+void CleanContainer::setBorderRadius(double radius)
+{
+    m_radius = radius;
+    update();
+    if (m_shadow) {
+        m_shadow->update();
+    }
+}
+
+BoxDecoration CleanContainer::decoration() const
+{
+    AppTheme::CleanCardOptions options;
+    options.backgroundColor = m_background;
+    options.borderColor = m_border;
+    options.borderRadius = m_radius;
+    return AppTheme::cleanCardDecorationThemed(this, options);
+}
+
+BoxDecoration CleanContainer::scaledDecoration() const
+{
+    BoxDecoration d = decoration();
+    d.radius = scaledRadii(this, d.radius);
+    d.borderWidth = d.borderWidth * ZoomScope::of(this);
+    for (BoxShadow& s : d.shadows) {
+        s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
+        s.blur = ZoomScope::px(this, s.blur);
+        s.spread = s.spread == 0 ? 0 : ZoomScope::px(this, s.spread);
+    }
+    return d;
+}
+
+void CleanContainer::applyMetrics()
+{
+    m_body->setContentsMargins(
+        ZoomScope::pxi(this, m_padding.left()), ZoomScope::pxi(this, m_padding.top()),
+        ZoomScope::pxi(this, m_padding.right()), ZoomScope::pxi(this, m_padding.bottom()));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_width) {
+        if (std::isfinite(*m_width)) {
+            setFixedWidth(ZoomScope::pxi(this, *m_width));
+        } else {
+            policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        }
+    } else {
+        policy.setHorizontalPolicy(QSizePolicy::Maximum);
+    }
+    if (m_height) {
+        if (std::isfinite(*m_height)) {
+            setFixedHeight(ZoomScope::pxi(this, *m_height));
+        } else {
+            policy.setVerticalPolicy(QSizePolicy::Expanding);
+        }
+    } else {
+        policy.setVerticalPolicy(QSizePolicy::Maximum);
+    }
+    setSizePolicy(policy);
+    if (m_shadow) {
+        m_shadow->sync();
+    }
+    updateGeometry();
+    update();
+}
+
+void CleanContainer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    BoxDecoration d = scaledDecoration();
+    d.shadows.clear();
+    d.paint(painter, rect());
+}
+
+void CleanContainer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,86 @@
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
+ElegantToneChip::ElegantToneChip(const QString& label, ElegantTone tone, bool solid,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , m_label(new StyledTextLabel(label, kLabelStyle,
+                                  [this](const QWidget*) { return labelColor(); }, this))
+    , m_tone(tone)
+    , m_solid(solid)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(m_label);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    applyMetrics();
+}
+
+void ElegantToneChip::setLabel(const QString& label)
+{
+    m_label->setText(label);
+    setAccessibleName(label);
+}
+
+QString ElegantToneChip::label() const
+{
+    return m_label->text();
+}
+
+void ElegantToneChip::setTone(ElegantTone tone)
+{
+    m_tone = tone;
+    update();
+    m_label->update();
+}
+
+void ElegantToneChip::setSolid(bool solid)
+{
+    m_solid = solid;
+    update();
+    m_label->update();
+}
+
+QColor ElegantToneChip::fillColor() const
+{
+    const QColor tone = elegantToneColor(m_tone);
+    return m_solid ? tone : AppTheme::withOpacity(tone, kSoftFillOpacity);
+}
+
+QColor ElegantToneChip::labelColor() const
+{
+    return m_solid ? QColor(Qt::white) : elegantToneColor(m_tone);
+}
+
+void ElegantToneChip::applyMetrics()
+{
+    const int x = ZoomScope::pxi(this, kPaddingX);
+    const int y = ZoomScope::pxi(this, kPaddingY);
+    layout()->setContentsMargins(x, y, x, y);
+    updateGeometry();
+}
+
+void ElegantToneChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRectPath(rect(), CornerRadii::all(ZoomScope::px(this, kRadius))),
+                     fillColor());
+}
+
+void ElegantToneChip::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    QWidget::changeEvent(event);
+}
