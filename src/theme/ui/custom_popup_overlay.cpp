@@ -1,0 +1,260 @@
+#include "theme/ui/custom_popup_overlay.h"
+
+#include "theme/app_theme.h"
+#include "theme/text_style.h"
+#include "theme/ui/popup_entry_effect.h"
+#include "theme/zoom_scope.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kOuter = 4;
+constexpr double kInner = 12;
+constexpr double kIcon = 16;
+constexpr double kGap = 10;
+constexpr double kRadius = 10;
+constexpr double kEntryRadius = 6;
+constexpr TextStyle kLabel{13, 400, 0.0, 1.4};
+
+class PopupEntry final : public QWidget {
+public:
+    PopupEntry(const CustomPopupItem& item, QWidget* parent)
+        : QWidget(parent)
+        , m_item(item)
+    {
+        setAccessibleName(item.label);
+        m_hover.setDuration(80);
+        QObject::connect(&m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+    std::function<void()> onTap;
+    std::function<void(bool)> onHover;
+
+    void setHighlighted(bool on)
+    {
+        if (m_on == on) {
+            return;
+        }
+        m_on = on;
+        const double from = m_hover.state() == QAbstractAnimation::Running
+                                ? m_hover.currentValue().toDouble()
+                                : (on ? 0.0 : 1.0);
+        m_hover.stop();
+        m_hover.setStartValue(from);
+        m_hover.setEndValue(on ? 1.0 : 0.0);
+        m_hover.start();
+    }
+
+    [[nodiscard]] int naturalWidth() const
+    {
+        const QFontMetricsF metrics(ZoomScope::font(this, kLabel));
+        return int(std::ceil(ZoomScope::px(this, 2 * (kOuter + kInner) + kIcon + kGap) +
+                             metrics.horizontalAdvance(m_item.label)));
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        if (onHover) {
+            onHover(true);
+        }
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (onHover) {
+            onHover(false);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_pressed = event->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const bool tap = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (tap && onTap) {
+            onTap();
+        }
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto s = [this](double v) { return ZoomScope::px(this, v); };
+        const double hover = m_hover.state() == QAbstractAnimation::Running
+                                 ? m_hover.currentValue().toDouble()
+                                 : (m_on ? 1.0 : 0.0);
+        if (hover > 0) {
+            QColor wash = AppTheme::subtleOverlay(this, 0.06);
+            wash.setAlphaF(wash.alphaF() * hover);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(s(kOuter), 0, -s(kOuter), 0),
+                                s(kEntryRadius), s(kEntryRadius));
+            p.fillPath(path, wash);
+        }
+        double x = s(kOuter + kInner);
+        const double mid = height() / 2.0;
+        if (m_item.icon) {
+            AppIcons::paint(p, QRectF(x, mid - s(kIcon) / 2, s(kIcon), s(kIcon)), *m_item.icon,
+                            m_item.iconColor.isValid() ? m_item.iconColor
+                                                       : AppTheme::txtSecondary(this));
+        }
+        x += s(kIcon + kGap);
+        const QFont font = ZoomScope::font(this, kLabel);
+        const double w = std::max(0.0, width() - s(kOuter + kInner) - x);
+        p.setFont(font);
+        p.setPen(m_item.textColor.isValid() ? m_item.textColor : AppTheme::txtPrimary(this));
+        p.drawText(QRectF(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(font).elidedText(m_item.label, Qt::ElideRight, w));
+    }
+
+private:
+    CustomPopupItem m_item;
+    QVariantAnimation m_hover;
+    bool m_on = false;
+    bool m_pressed = false;
+};
+} // namespace
+
+CustomPopupOverlay::CustomPopupOverlay(QList<CustomPopupItem> items,
+                                       std::function<void(const QVariant&)> onChosen,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+    , m_onChosen(std::move(onChosen))
+{
+    setObjectName(QStringLiteral("CustomPopupOverlay"));
+    setAccessibleName(tr("Context menu"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        auto* entry = new PopupEntry(m_items.at(i), this);
+        const int index = int(i);
+        entry->onTap = [this, index] {
+            if (m_onChosen) {
+                const QVariant value = m_items.at(index).value;
+                const auto callback = m_onChosen;
+                callback(value);
+            }
+        };
+        entry->onHover = [this, index](bool on) {
+            if (on) {
+                setCurrent(index);
+            } else if (m_current == index) {
+                setCurrent(-1);
+            }
+        };
+        m_entries.append(entry);
+        layout->addWidget(entry);
+    }
+    applyMetrics();
+}
+
+QWidget* CustomPopupOverlay::entryWidget(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index) : nullptr;
+}
+
+void CustomPopupOverlay::applyMetrics()
+{
+    const int pad = ZoomScope::pxi(this, CustomPopupMenu::kVerticalPadding);
+    layout()->setContentsMargins(0, pad, 0, pad);
+    for (QWidget* entry : std::as_const(m_entries)) {
+        entry->setFixedHeight(ZoomScope::pxi(this, CustomPopupMenu::kItemHeight));
+    }
+    updateGeometry();
+}
+
+QSize CustomPopupOverlay::sizeHint() const
+{
+    int w = ZoomScope::pxi(this, CustomPopupMenu::kWidth);
+    for (QWidget* entry : m_entries) {
+        w = std::max(w, static_cast<PopupEntry*>(entry)->naturalWidth());
+    }
+    const int h = 2 * ZoomScope::pxi(this, CustomPopupMenu::kVerticalPadding) +
+                  int(m_entries.size()) * ZoomScope::pxi(this, CustomPopupMenu::kItemHeight);
+    return {w, h};
+}
+
+void CustomPopupOverlay::setCurrent(int index)
+{
+    if (index == m_current) {
+        return;
+    }
+    if (auto* old = static_cast<PopupEntry*>(entryWidget(m_current))) {
+        old->setHighlighted(false);
+    }
+    m_current = index;
+    if (auto* entry = static_cast<PopupEntry*>(entryWidget(index))) {
+        entry->setHighlighted(true);
+    }
+}
+
+void CustomPopupOverlay::keyPressEvent(QKeyEvent* event)
+{
+    const int count = entryCount();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (count > 0) {
+            setCurrent(m_current < 0 ? 0 : (m_current + 1) % count);
+        }
+        break;
+    case Qt::Key_Up:
+        if (count > 0) {
+            setCurrent(m_current < 0 ? count - 1 : (m_current + count - 1) % count);
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (auto* entry = static_cast<PopupEntry*>(entryWidget(m_current)); entry && entry->onTap) {
+            entry->onTap();
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CustomPopupOverlay::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_animated) {
+        m_animated = true;
+        PopupEntryEffect::play(this, Qt::TopLeftCorner);
+    }
+}
+
+void CustomPopupOverlay::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+}
+
+void CustomPopupOverlay::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const BoxDecoration box{AppTheme::bgCard(this),
+                            AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.12),
+                            ZoomScope::px(this, 0.5),
+                            CornerRadii::all(ZoomScope::px(this, kRadius)),
+                            {}};
+    box.paint(p, QRectF(rect()));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// One segment of an ElegantSegmentedControl; values compare with QVariant equality.
+struct ElegantSegmentedOption {
+    QVariant value;
+    QString label;
+};
+
+// A pill track of equally wide segments (the widest label in labelMedium at weight 600, plus
+// 40) with a card-coloured thumb under the segment whose value equals value(); none when no
+// option matches. It keeps no value of its own: a tap on a segment emits changed(value), also
+// for the segment already selected, and the caller sets the value back with setValue(). With
+// the keyboard focus, Left / Right report the neighbouring segment and Home / End the first
+// and last.
+//
+// Track padding 4 in txtTertiary at 10 %, segments 32.8 high; the thumb slides over 240 ms
+// (ease-out cubic) and the labels change style over 180 ms (ease-out): txtPrimary at 600 when
+// selected, txtTertiary at 500 otherwise.
+class ElegantSegmentedControl final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kPadding = 4;
+    static constexpr double kSegmentHeight = 32.8;
+    static constexpr double kExtraWidth = 40;
+    static constexpr int kThumbMs = 240;
+    static constexpr int kStyleMs = 180;
+
+    explicit ElegantSegmentedControl(QList<ElegantSegmentedOption> options = {},
+                                     QVariant value = {}, QWidget* parent = nullptr);
+
+    void setOptions(QList<ElegantSegmentedOption> options);
+    [[nodiscard]] const QList<ElegantSegmentedOption>& options() const { return m_options; }
+    void setValue(const QVariant& value);
+    [[nodiscard]] QVariant value() const { return m_value; }
+
+    // The index of the first option equal to value(), or -1.
+    [[nodiscard]] int selectedIndex() const { return m_selected; }
+    // One segment's width at the current zoom.
+    [[nodiscard]] double segmentWidth() const;
+    // Segment `index` in widget coordinates.
+    [[nodiscard]] QRectF segmentRect(int index) const;
+    // The thumb's rectangle (empty without a selected segment), at its animated place.
+    [[nodiscard]] QRectF thumbRect() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void changed(const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] int indexAt(const QPointF& point) const;
+    [[nodiscard]] double thumbPosition() const;
+    [[nodiscard]] double styleOf(int index) const;
+    void select(int index, bool animate);
+    void report(int index);
+
+    QList<ElegantSegmentedOption> m_options;
+    QVariant m_value;
+    int m_selected = -1;
+    int m_pressed = -1;
+    bool m_focusVisible = false;
+    QVariantAnimation* m_thumb;
+    QVariantAnimation* m_style;
+    // Per segment, the selection style (0 unselected, 1 selected) at the start of m_style.
+    QList<double> m_styleFrom;
+};

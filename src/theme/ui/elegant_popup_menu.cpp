@@ -1,0 +1,668 @@
+#include "theme/ui/elegant_popup_menu.h"
+
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/text_style.h"
+#include "theme/theme_animator.h"
+#include "theme/ui/motion_curves.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/ui/popup_entry_effect.h"
+#include "theme/zoom_scope.h"
+#include "utils/console.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kEstimatedRowHeight = 48;
+constexpr double kEstimatePadding = 16;
+constexpr double kEdgeMargin = 8;
+constexpr double kAnchorGap = 4;
+constexpr double kRadius = 10;
+constexpr double kRowRadius = 6;
+constexpr double kRowOuter = 4;
+constexpr double kRowInner = 12;
+constexpr double kIconBox = 16;
+constexpr double kIconSize = 14;
+constexpr double kIconGap = 10;
+constexpr double kShortcutGap = 12;
+constexpr double kCheckGap = 8;
+constexpr double kCheckSize = 14;
+constexpr int kHoverMs = 80;
+constexpr TextStyle kLabelStyle{14, 500, 0.25, 1.4};
+constexpr TextStyle kShortcutStyle{14, 300, 0.25, 1.4};
+
+QColor menuAccent(const QWidget* context)
+{
+    return AppTheme::isDark(context) ? AppTheme::color(AppTheme::accent)
+                                     : AppTheme::color(AppTheme::brandPrimary);
+}
+
+// An SVG asset painted in one colour (its own colours replaced, alpha kept).
+void paintTintedSvg(QPainter& painter, const QRectF& rect, const QString& path, const QColor& color)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize device(std::max(1, int(std::ceil(rect.width() * ratio))),
+                       std::max(1, int(std::ceil(rect.height() * ratio))));
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), color);
+    }
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(rect, image);
+}
+
+// A thin line across the middle of its height.
+class MenuRule final : public QWidget {
+public:
+    MenuRule(double logicalHeight, QWidget* parent)
+        : QWidget(parent)
+        , m_height(logicalHeight)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {0, ZoomScope::pxi(this, m_height)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double y = height() / 2.0;
+        p.setPen(
+            QPen(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.2), ZoomScope::px(this, 0.5)));
+        p.drawLine(QPointF(0, y), QPointF(width(), y));
+    }
+
+private:
+    double m_height;
+};
+
+// One row: icon box, label, optional shortcut and check mark. The menu owns the highlight
+// (pointer hover and keyboard share it) and the selected flag.
+class MenuRow final : public QWidget {
+public:
+    MenuRow(const ElegantPopupItem& item, QWidget* parent)
+        : QWidget(parent)
+        , m_item(item)
+    {
+        setAccessibleName(item.label);
+        if (!item.shortcut.isEmpty()) {
+            setAccessibleDescription(item.shortcut);
+        }
+        setCursor(item.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_hover.setDuration(kHoverMs);
+        m_hover.setStartValue(0.0);
+        m_hover.setEndValue(1.0);
+        QObject::connect(&m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+    std::function<void()> onTap;
+    std::function<void(bool)> onHover;
+
+    [[nodiscard]] const ElegantPopupItem& item() const { return m_item; }
+    [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
+
+    void setSelected(bool selected)
+    {
+        if (m_selected != selected) {
+            m_selected = selected;
+            update();
+        }
+    }
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+
+    void setHighlighted(bool on)
+    {
+        if (m_highlighted == on || (on && !m_item.enabled)) {
+            return;
+        }
+        m_highlighted = on;
+        const double from = m_hover.state() == QAbstractAnimation::Running
+                                ? m_hover.currentValue().toDouble()
+                                : (on ? 0.0 : 1.0);
+        m_hover.stop();
+        m_hover.setStartValue(from);
+        m_hover.setEndValue(on ? 1.0 : 0.0);
+        m_hover.start();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {0, ZoomScope::pxi(this, ElegantPopupMenu::kRowHeight)};
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        if (m_item.enabled && onHover) {
+            onHover(true);
+        }
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (onHover) {
+            onHover(false);
+        }
+    }
+    // A press on a disabled row is taken too, so it never reaches the closing layer.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_pressed = event->button() == Qt::LeftButton && m_item.enabled;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const bool tap = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (tap && onTap) {
+            onTap();
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto s = [this](double v) { return ZoomScope::px(this, v); };
+
+        const double hover = m_hover.state() == QAbstractAnimation::Running
+                                 ? m_hover.currentValue().toDouble()
+                                 : (m_highlighted ? 1.0 : 0.0);
+        if (hover > 0) {
+            QColor wash = AppTheme::subtleOverlay(this, 0.06);
+            wash.setAlphaF(wash.alphaF() * hover);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(s(kRowOuter), 0, -s(kRowOuter), 0),
+                                s(kRowRadius), s(kRowRadius));
+            p.fillPath(path, wash);
+        }
+
+        const QColor accent = menuAccent(this);
+        QColor text = AppTheme::txtPrimary(this);
+        QColor icon = AppTheme::txtSecondary(this);
+        if (!m_item.enabled) {
+            text = icon = AppTheme::txtTertiary(this);
+        } else if (m_selected) {
+            text = icon = accent;
+        } else if (m_item.destructive) {
+            text = icon = AppTheme::warningClr(this);
+        }
+
+        double left = s(kRowOuter + kRowInner);
+        double right = width() - s(kRowOuter + kRowInner);
+        const double midY = height() / 2.0;
+
+        const QRectF iconBox(left, midY - s(kIconBox) / 2, s(kIconBox), s(kIconBox));
+        if (!m_item.iconAsset.isEmpty()) {
+            paintTintedSvg(p, iconBox, m_item.iconAsset, icon);
+        } else if (m_item.icon) {
+            const double side = s(kIconSize);
+            AppIcons::paint(p,
+                            QRectF(iconBox.center().x() - side / 2, iconBox.center().y() - side / 2,
+                                   side, side),
+                            *m_item.icon, icon);
+        }
+        left += s(kIconBox + kIconGap);
+
+        if (m_selected) {
+            const double side = s(kCheckSize);
+            AppIcons::paint(p, QRectF(right - side, midY - side / 2, side, side), AppIcons::check,
+                            accent);
+            right -= side + s(kCheckGap);
+        }
+        if (!m_item.shortcut.isEmpty()) {
+            const QFont font = ZoomScope::font(this, kShortcutStyle);
+            const double w = QFontMetricsF(font).horizontalAdvance(m_item.shortcut);
+            p.setFont(font);
+            p.setPen(AppTheme::txtTertiary(this));
+            p.drawText(QRectF(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight,
+                       m_item.shortcut);
+            right -= w + s(kShortcutGap);
+        }
+        const QFont font = ZoomScope::font(this, kLabelStyle.withWeight(m_selected ? 600 : 500));
+        p.setFont(font);
+        p.setPen(text);
+        const double labelWidth = std::max(0.0, right - left);
+        p.drawText(QRectF(left, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(font).elidedText(m_item.label, Qt::ElideRight, labelWidth));
+    }
+
+private:
+    ElegantPopupItem m_item;
+    QVariantAnimation m_hover;
+    bool m_highlighted = false;
+    bool m_selected = false;
+    bool m_pressed = false;
+};
+} // namespace
+
+ElegantPopupMenu::ElegantPopupMenu(QList<ElegantPopupItem> items,
+                                   std::function<void(const QVariant&)> onSelected, double width,
+                                   Qt::Corner scaleOrigin, QWidget* header, bool multiSelect,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+    , m_onSelected(std::move(onSelected))
+    , m_width(width)
+    , m_scaleOrigin(scaleOrigin)
+    , m_header(header)
+    , m_multiSelect(multiSelect)
+{
+    setObjectName(QStringLiteral("ElegantPopupMenu"));
+    setAccessibleName(tr("Menu"));
+    setFocusPolicy(Qt::StrongFocus);
+    for (const ElegantPopupItem& item : std::as_const(m_items)) {
+        if (item.selected) {
+            m_selected.append(item.value);
+        }
+    }
+    build();
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            &ElegantPopupMenu::restyleScrollBar);
+}
+
+ElegantPopupMenu::~ElegantPopupMenu() = default;
+
+void ElegantPopupMenu::build()
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setSpacing(0);
+    if (m_header) {
+        m_header->setParent(this);
+        m_layout->addWidget(m_header);
+        if (!m_items.isEmpty()) {
+            m_headerDivider = new MenuRule(1, this);
+            m_layout->addWidget(m_headerDivider);
+        }
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_column = new QWidget;
+    m_column->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const ElegantPopupItem& item = m_items.at(i);
+        if (item.dividerBefore) {
+            auto* rule = new MenuRule(kDividerHeight, m_column);
+            m_separators.append(rule);
+            column->addWidget(rule);
+        }
+        auto* row = new MenuRow(item, m_column);
+        row->setSelected(m_multiSelect ? m_selected.contains(item.value) : item.selected);
+        const int index = int(i);
+        row->onTap = [this, index] { choose(index); };
+        row->onHover = [this, index](bool on) {
+            if (on) {
+                setCurrent(index);
+            } else if (m_current == index) {
+                setCurrent(-1);
+            }
+        };
+        m_rows.append(row);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(m_column);
+    m_scroll->widget()->setAutoFillBackground(false);
+    m_layout->addWidget(m_scroll, 1);
+    applyMetrics();
+    restyleScrollBar();
+}
+
+void ElegantPopupMenu::applyMetrics()
+{
+    const QMargins shadow = shadowMargins();
+    const int pad = ZoomScope::pxi(this, kVerticalPadding);
+    m_layout->setContentsMargins(shadow.left(), shadow.top() + pad, shadow.right(),
+                                 shadow.bottom() + pad);
+    for (QWidget* row : std::as_const(m_rows)) {
+        row->setFixedHeight(row->sizeHint().height());
+    }
+    for (QWidget* rule : std::as_const(m_separators)) {
+        rule->setFixedHeight(rule->sizeHint().height());
+    }
+    if (m_headerDivider) {
+        m_headerDivider->setFixedHeight(m_headerDivider->sizeHint().height());
+    }
+    updateGeometry();
+}
+
+void ElegantPopupMenu::restyleScrollBar()
+{
+    const QColor handle = AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.35);
+    const int w = ZoomScope::pxi(this, 6);
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: %3px;"
+                       " min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(w + 4)
+            .arg(handle.name(QColor::HexArgb))
+            .arg(w / 2));
+}
+
+QMargins ElegantPopupMenu::shadowMargins() const
+{
+    // Blur 12 below an offset of 4.
+    const int side = ZoomScope::pxi(this, 12);
+    return {side, ZoomScope::pxi(this, 8), side, ZoomScope::pxi(this, 16)};
+}
+
+int ElegantPopupMenu::boxWidth() const
+{
+    return ZoomScope::pxi(this, m_width);
+}
+
+int ElegantPopupMenu::naturalBoxHeight() const
+{
+    int h = 2 * ZoomScope::pxi(this, kVerticalPadding);
+    if (m_header) {
+        h += m_header->sizeHint().height();
+        if (m_headerDivider) {
+            h += m_headerDivider->sizeHint().height();
+        }
+    }
+    for (QWidget* row : m_rows) {
+        h += row->sizeHint().height();
+    }
+    for (QWidget* rule : m_separators) {
+        h += rule->sizeHint().height();
+    }
+    return h;
+}
+
+QRect ElegantPopupMenu::geometryForBox(QPoint boxTopLeft, int maxBoxHeight) const
+{
+    const QMargins m = shadowMargins();
+    const int h = std::max(0, std::min(naturalBoxHeight(), maxBoxHeight));
+    return {boxTopLeft.x() - m.left(), boxTopLeft.y() - m.top(), boxWidth() + m.left() + m.right(),
+            h + m.top() + m.bottom()};
+}
+
+QSize ElegantPopupMenu::sizeHint() const
+{
+    const QMargins m = shadowMargins();
+    int h = naturalBoxHeight();
+    if (const QWidget* top = window(); top && top != this) {
+        h = std::min(h, int(top->height() * kMaxHeightFraction));
+    }
+    return {boxWidth() + m.left() + m.right(), h + m.top() + m.bottom()};
+}
+
+int ElegantPopupMenu::rowCount() const
+{
+    return int(m_rows.size());
+}
+
+QWidget* ElegantPopupMenu::rowWidget(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+}
+
+bool ElegantPopupMenu::isRowSelected(int index) const
+{
+    const auto* row = static_cast<const MenuRow*>(rowWidget(index));
+    return row && row->isSelected();
+}
+
+void ElegantPopupMenu::setCurrent(int index)
+{
+    if (index == m_current) {
+        return;
+    }
+    if (auto* old = static_cast<MenuRow*>(rowWidget(m_current))) {
+        old->setHighlighted(false);
+    }
+    m_current = index;
+    if (auto* row = static_cast<MenuRow*>(rowWidget(index))) {
+        row->setHighlighted(true);
+        m_scroll->ensureWidgetVisible(row, 0, 0);
+    }
+}
+
+void ElegantPopupMenu::moveCurrent(int step)
+{
+    moveFrom(m_current, step);
+}
+
+void ElegantPopupMenu::moveFrom(int start, int step)
+{
+    const int count = rowCount();
+    if (count == 0) {
+        return;
+    }
+    int index = start;
+    for (int tried = 0; tried < count; ++tried) {
+        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+        if (m_items.at(index).enabled) {
+            setCurrent(index);
+            return;
+        }
+    }
+}
+
+void ElegantPopupMenu::choose(int index)
+{
+    if (index < 0 || index >= m_items.size() || !m_items.at(index).enabled) {
+        return;
+    }
+    // Copied first: the callback may close the popup and delete this menu later.
+    const QVariant value = m_items.at(index).value;
+    if (m_multiSelect) {
+        if (!m_selected.removeOne(value)) {
+            m_selected.append(value);
+        }
+        for (int i = 0; i < rowCount(); ++i) {
+            static_cast<MenuRow*>(m_rows.at(i))
+                ->setSelected(m_selected.contains(m_items.at(i).value));
+        }
+    }
+    if (m_onSelected) {
+        const auto callback = m_onSelected;
+        callback(value);
+    }
+}
+
+void ElegantPopupMenu::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        moveCurrent(1);
+        break;
+    case Qt::Key_Up:
+        moveCurrent(-1);
+        break;
+    case Qt::Key_Home:
+        moveFrom(-1, 1);
+        break;
+    case Qt::Key_End:
+        moveFrom(-1, -1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        choose(m_current);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ElegantPopupMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_animated) {
+        m_animated = true;
+        PopupEntryEffect::play(this, m_scaleOrigin);
+    }
+}
+
+void ElegantPopupMenu::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+        restyleScrollBar();
+    }
+}
+
+void ElegantPopupMenu::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QList<BoxShadow> shadows;
+    if (!AppTheme::isDark(this)) {
+        shadows.append(BoxShadow{AppTheme::withOpacity(Qt::black, 0.12),
+                                 QPointF(0, ZoomScope::px(this, 4)), ZoomScope::px(this, 12), 0});
+    }
+    const BoxDecoration box{
+        AppTheme::bgCard(this), AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.15),
+        ZoomScope::px(this, 0.5), CornerRadii::all(ZoomScope::px(this, kRadius)), shadows};
+    box.paint(p, QRectF(rect()).marginsRemoved(QMarginsF(shadowMargins())));
+}
+
+QPointF elegantPopupPosition(const QRectF& anchor, const QSizeF& area, double menuWidth,
+                             int itemCount, double menuHeight, PopupAlign align, double scale)
+{
+    const double margin = kEdgeMargin * scale;
+    const auto leftFor = [&](PopupAlign a) {
+        return a == PopupAlign::start ? anchor.left() : anchor.right() - menuWidth;
+    };
+    const auto fits = [&](double left) {
+        return left >= margin && left + menuWidth <= area.width() - margin;
+    };
+    double left = leftFor(align);
+    if (!fits(left)) {
+        const double other =
+            leftFor(align == PopupAlign::start ? PopupAlign::end : PopupAlign::start);
+        if (fits(other)) {
+            left = other;
+        } else {
+            const double high = area.width() - margin - menuWidth;
+            left = high < margin ? margin : std::clamp(left, margin, high);
+        }
+    }
+
+    const double estimate = std::clamp((itemCount * kEstimatedRowHeight + kEstimatePadding) * scale,
+                                       0.0, area.height() * ElegantPopupMenu::kMaxHeightFraction);
+    const double spaceBelow = area.height() - anchor.bottom();
+    const double spaceAbove = anchor.top();
+    const double gap = kAnchorGap * scale;
+    double top = 0;
+    if (spaceBelow >= estimate + margin || spaceBelow >= spaceAbove) {
+        top = anchor.bottom() + gap;
+    } else {
+        // The real height, not the estimate: the card sits right over the anchor.
+        top = anchor.top() - menuHeight - gap;
+    }
+    return {left, std::max(top, margin)};
+}
+
+ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> items,
+                                    std::function<void(const QVariant&)> onSelected,
+                                    ElegantPopupOptions options)
+{
+    OverlayHost* host = anchor ? OverlayHost::of(anchor) : nullptr;
+    if (!anchor || !anchor->isVisible() || !host) {
+        if (anchor && !host) {
+            debugPrint(QStringLiteral("[Popup] anchor outside every overlay host; no menu shown"));
+        }
+        delete options.header;
+        return {};
+    }
+
+    const QRectF anchorRect(QPointF(anchor->mapTo(host, QPoint(0, 0))), QSizeF(anchor->size()));
+    const QSizeF area(host->size());
+    const double scale = ZoomScope::of(host);
+
+    struct Session {
+        QPointer<OverlayHost> host;
+        QPointer<OverlayHost::Entry> entry;
+    };
+    auto session = std::make_shared<Session>();
+    session->host = host;
+    const ElegantPopupHandle handle([session] {
+        if (session->host && session->entry) {
+            session->host->remove(session->entry);
+        }
+    });
+
+    const bool closesOnChoice = !options.multiSelect && options.dismissOnSelect;
+    auto* menu = new ElegantPopupMenu(
+        std::move(items),
+        [handle, closesOnChoice, onSelected = std::move(onSelected)](const QVariant& value) {
+            if (closesOnChoice) {
+                handle.dismiss();
+            }
+            if (onSelected) {
+                onSelected(value);
+            }
+        },
+        options.menuWidth,
+        options.align == PopupAlign::end ? Qt::TopRightCorner : Qt::TopLeftCorner, options.header,
+        options.multiSelect);
+    // The metrics read the zoom around the host, where the menu will live.
+    menu->setParent(host);
+    menu->hide();
+    const int maxHeight = int(area.height() * ElegantPopupMenu::kMaxHeightFraction);
+    const QPointF boxTopLeft =
+        elegantPopupPosition(anchorRect, area, menu->boxWidth(), menu->rowCount(),
+                             std::min(menu->naturalBoxHeight(), maxHeight), options.align, scale);
+    const QPoint at = boxTopLeft.toPoint();
+
+    OverlayHost::Options entryOptions;
+    entryOptions.modal = true;
+    entryOptions.dismissOnBarrier = true;
+    entryOptions.dismissOnEscape = true;
+    entryOptions.onDismiss = [handle] { handle.markDismissed(); };
+    const QPointer<ElegantPopupMenu> guard(menu);
+    entryOptions.placement = [guard, at](const QSize& hostSize) {
+        if (!guard) {
+            return QRect();
+        }
+        return guard->geometryForBox(at,
+                                     int(hostSize.height() * ElegantPopupMenu::kMaxHeightFraction));
+    };
+    session->entry = host->push(OverlayHost::Layer::popup, menu, entryOptions);
+    // A menu whose anchor goes away has nothing to stay anchored to. Queued: the host gives the
+    // focus back on removal, and the anchor may be that widget, half destroyed right now.
+    QObject::connect(
+        anchor, &QObject::destroyed, session->entry, [handle] { handle.dismiss(); },
+        Qt::QueuedConnection);
+    // Removal by any path (the host going away included) leaves the handle dismissed.
+    QObject::connect(session->entry, &QObject::destroyed, [handle] { handle.markDismissed(); });
+    return handle;
+}

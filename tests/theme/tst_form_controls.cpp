@@ -1,0 +1,350 @@
+#include "support/test_registry.h"
+
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/zoom_scope.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// A shown window with an overlay host whose page holds `control` at (20, 20).
+struct Stage {
+    QWidget window;
+    OverlayHost* host = nullptr;
+
+    explicit Stage(QWidget* control)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        host = new OverlayHost;
+        layout->addWidget(host);
+        auto* page = new QWidget;
+        control->setParent(page);
+        control->move(20, 20);
+        control->resize(control->sizeHint());
+        host->setPage(page);
+        window.resize(800, 600);
+        window.show();
+    }
+    [[nodiscard]] ElegantPopupMenu* menu() const
+    {
+        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
+        return entry ? qobject_cast<ElegantPopupMenu*>(entry->content()) : nullptr;
+    }
+};
+
+QList<ElegantSelectOption> selectOptions(const QList<std::pair<int, QString>>& list)
+{
+    QList<ElegantSelectOption> options;
+    for (const auto& [value, label] : list) {
+        options.append({value, label});
+    }
+    return options;
+}
+} // namespace
+
+class TestFormControls final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+
+    void selectShowsAndMarksTheCurrentValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<bool>>("marked");
+        QTest::newRow("matching value")
+            << QVariant(2) << QString() << "Weekly" << QList<bool>{false, true, false};
+        QTest::newRow("no match: the default placeholder, nothing marked")
+            << QVariant(9) << QString() << "Select" << QList<bool>{false, false, false};
+        QTest::newRow("no match: the given placeholder")
+            << QVariant() << "Pick a cadence"
+            << "Pick a cadence" << QList<bool>{false, false, false};
+        QTest::newRow("equal values: the first label, both rows marked")
+            << QVariant(3) << QString() << "Monthly" << QList<bool>{false, false, true, true};
+    }
+
+    void selectShowsAndMarksTheCurrentValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, shown);
+        QFETCH(QList<bool>, marked);
+        QList<std::pair<int, QString>> list{{1, "Daily"}, {2, "Weekly"}, {3, "Monthly"}};
+        if (marked.size() == 4) {
+            list.append({3, "Every month"});
+        }
+        auto* select = new ElegantSelect(selectOptions(list), value);
+        if (!placeholder.isEmpty()) {
+            select->setPlaceholder(placeholder);
+        }
+        Stage stage(select);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QCOMPARE(select->pill()->label(), shown);
+        QCOMPARE(select->pill()->height(), 40);
+
+        QTest::mouseClick(select->pill(), Qt::LeftButton);
+        ElegantPopupMenu* menu = stage.menu();
+        QVERIFY(menu);
+        QList<bool> rows;
+        for (int i = 0; i < menu->rowCount(); ++i) {
+            rows.append(menu->isRowSelected(i));
+        }
+        QCOMPARE(rows, marked);
+    }
+
+    void selectReportsTheChoiceOnce()
+    {
+        auto* select = new ElegantSelect(selectOptions({{1, "Daily"}, {2, "Weekly"}}), QVariant(1));
+        Stage stage(select);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QSignalSpy changed(select, &ElegantSelect::changed);
+        QTest::mouseClick(select->pill(), Qt::LeftButton);
+        QPointer<ElegantPopupMenu> menu = stage.menu();
+        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0), QVariant(2));
+        // Stateless: the shown label changes only when the caller sets the value back.
+        QCOMPARE(select->pill()->label(), QStringLiteral("Daily"));
+        select->setValue(changed.at(0).at(0));
+        QCOMPARE(select->pill()->label(), QStringLiteral("Weekly"));
+        QTRY_VERIFY_WITH_TIMEOUT(!menu, 1000);
+    }
+
+    void aDisabledSelectOpensNothing()
+    {
+        auto* select = new ElegantSelect(selectOptions({{1, "Daily"}}), QVariant(1));
+        select->setEnabled(false);
+        Stage stage(select);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QTest::mouseClick(select->pill(), Qt::LeftButton);
+        QVERIFY(!stage.menu());
+        QVERIFY(select->openMenu().isDismissed());
+        QVERIFY(select->pill()->graphicsEffect());
+    }
+
+    void dropdownWithoutTapIgnoresThePointer()
+    {
+        auto* pill = new ElegantDropdownButton(QStringLiteral("Sort"));
+        pill->setTappable(false);
+        Stage stage(pill);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QSignalSpy tapped(pill, &ElegantDropdownButton::tapped);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QCOMPARE(tapped.size(), 0);
+        QCOMPARE(pill->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(pill->height(), 46);
+    }
+
+    void switchReportsTheNegation_data()
+    {
+        QTest::addColumn<bool>("value");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click while off reports on") << false << false;
+        QTest::newRow("click while on reports off") << true << false;
+        QTest::newRow("space while on reports off") << true << true;
+    }
+
+    void switchReportsTheNegation()
+    {
+        QFETCH(bool, value);
+        QFETCH(bool, byKey);
+        auto* toggle = new ElegantSwitch(value, QStringLiteral("Auto-approve"));
+        Stage stage(toggle);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        QSignalSpy toggled(toggle, &ElegantSwitch::toggled);
+        if (byKey) {
+            toggle->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(toggle, Qt::Key_Space);
+        } else {
+            // The label is part of the pressable row.
+            QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 4, 20));
+        }
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.at(0).at(0).toBool(), !value);
+        QCOMPARE(toggle->value(), value);
+    }
+
+    void switchWithoutLabelAndDisabled()
+    {
+        auto* toggle = new ElegantSwitch(true);
+        Stage stage(toggle);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QCOMPARE(toggle->size(), QSize(44, 40));
+        QCOMPARE(toggle->trackRect(), QRectF(0, 8, 44, 24));
+        toggle->setEnabled(false);
+        QSignalSpy toggled(toggle, &ElegantSwitch::toggled);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(toggled.size(), 0);
+    }
+
+    void segmentedControl_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("tap");
+        QTest::addColumn<int>("selectedIndex");
+        QTest::newRow("tap another segment") << QVariant("list") << 1 << 0;
+        QTest::newRow("tap the selected segment again") << QVariant("list") << 0 << 0;
+        QTest::newRow("no match: no thumb, taps still report") << QVariant("grid") << 1 << -1;
+    }
+
+    void segmentedControl()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, tap);
+        QFETCH(int, selectedIndex);
+        const QString longLabel = QStringLiteral("Calendar overview");
+        auto* control = new ElegantSegmentedControl(
+            {{QStringLiteral("list"), QStringLiteral("List")}, {QStringLiteral("cal"), longLabel}},
+            value);
+        Stage stage(control);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        // The widest label decides every segment's width.
+        const QFontMetricsF metrics(AppTheme::labelMedium.withWeight(600).font());
+        const double width = std::ceil(metrics.horizontalAdvance(longLabel)) + 40;
+        QCOMPARE(control->segmentWidth(), width);
+        QCOMPARE(control->segmentRect(1).left() - control->segmentRect(0).left(), width);
+        QCOMPARE(control->sizeHint().height(), 41);
+        QCOMPARE(control->selectedIndex(), selectedIndex);
+        QCOMPARE(control->thumbRect().isEmpty(), selectedIndex < 0);
+
+        QSignalSpy changed(control, &ElegantSegmentedControl::changed);
+        QTest::mouseClick(control, Qt::LeftButton, {},
+                          control->segmentRect(tap).center().toPoint());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0), control->options().at(tap).value);
+        QCOMPARE(control->selectedIndex(), selectedIndex);
+    }
+
+    void segmentedControlByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QVariant>("reported");
+        QTest::newRow("right reports the next segment") << int(Qt::Key_Right) << QVariant("c");
+        QTest::newRow("left reports the previous segment") << int(Qt::Key_Left) << QVariant("a");
+        QTest::newRow("end reports the last segment") << int(Qt::Key_End) << QVariant("c");
+    }
+
+    void segmentedControlByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(QVariant, reported);
+        auto* control = new ElegantSegmentedControl({{"a", "A"}, {"b", "B"}, {"c", "C"}}, "b");
+        Stage stage(control);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        control->setFocus(Qt::TabFocusReason);
+        QSignalSpy changed(control, &ElegantSegmentedControl::changed);
+        QTest::keyClick(control, Qt::Key(key));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0), reported);
+    }
+
+    void anEmptySegmentedControlIsItsPadding()
+    {
+        auto* control = new ElegantSegmentedControl;
+        Stage stage(control);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        QCOMPARE(control->sizeHint(), QSize(8, 8));
+        QSignalSpy changed(control, &ElegantSegmentedControl::changed);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, 4));
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Right);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void textFieldBorder_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<double>("width");
+        QTest::newRow("normal") << QString() << true << false << QColor() << 0.6;
+        QTest::newRow("focused: accent")
+            << QString() << true << true << AppTheme::color(AppTheme::accent) << 1.0;
+        QTest::newRow("error, unfocused: red")
+            << "Required" << true << false << AppTheme::color(AppTheme::errorRed) << 1.0;
+        QTest::newRow("error, focused: still red")
+            << "Required" << true << true << AppTheme::color(AppTheme::errorRed) << 1.0;
+        QTest::newRow("disabled without error: faded")
+            << QString() << false << false << QColor() << 0.5;
+    }
+
+    void textFieldBorder()
+    {
+        QFETCH(QString, error);
+        QFETCH(bool, enabled);
+        QFETCH(bool, focused);
+        QFETCH(QColor, color);
+        QFETCH(double, width);
+        auto* field = new ElegantTextField;
+        field->setLabelText(QStringLiteral("Title"));
+        field->setErrorText(error);
+        field->setEnabled(enabled);
+        field->resize(300, field->sizeHint().height());
+        Stage stage(field);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        if (focused) {
+            field->editor()->setFocus();
+        } else {
+            // The window hands its first focusable widget the focus when it activates.
+            field->editor()->clearFocus();
+        }
+        const ElegantTextField::Border border = field->border();
+        const QColor expected =
+            color.isValid() ? color
+                            : (enabled ? AppTheme::bdrLight(field)
+                                       : AppTheme::withOpacity(AppTheme::bdrLight(field), 0.4));
+        QCOMPARE(border.color, expected);
+        QCOMPARE(border.width, width);
+        if (!enabled) {
+            QCOMPARE(field->editor()->palette().color(QPalette::Text),
+                     AppTheme::txtTertiary(field));
+        }
+    }
+
+    void textFieldReportsEditsAndSubmits()
+    {
+        auto* field = new ElegantTextField;
+        field->setInputFormatters(
+            {[](const QString&, const QString& after) { return after.toUpper(); }});
+        field->setValidator([](const QString& text) {
+            return text.isEmpty() ? QStringLiteral("Required") : QString();
+        });
+        field->resize(300, field->sizeHint().height());
+        Stage stage(field);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        QVERIFY(!field->validate());
+        QCOMPARE(field->shownError(), QStringLiteral("Required"));
+
+        QSignalSpy edited(field, &ElegantTextField::textEdited);
+        QSignalSpy submitted(field, &ElegantTextField::submitted);
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), QStringLiteral("ab"));
+        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited.last().at(0).toString(), QStringLiteral("AB"));
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.at(0).at(0).toString(), QStringLiteral("AB"));
+        QVERIFY(field->validate());
+        // Text set from code is not an edit.
+        field->setText(QStringLiteral("x"));
+        QCOMPARE(edited.size(), 2);
+    }
+};
+
+KELD_TEST(TestFormControls);
+#include "tst_form_controls.moc"
