@@ -7,6 +7,7 @@
 #include "theme/ui/custom_popup_menu.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_filter_bar.h"
+#include "theme/ui/elegant/elegant_radio_row.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -65,6 +66,7 @@ struct FormsPage {
     Backdrop root;
     ElegantTextField* focusedField = nullptr;
     ElegantDropdownButton* hoveredPill = nullptr;
+    ElegantRadioRow* hoveredRadio = nullptr;
     ElegantSwitch* plainSwitch = nullptr;
     ElegantSelect* select = nullptr;
     QList<QWidget*> focusables;
@@ -175,6 +177,16 @@ struct FormsPage {
         switchBox->addWidget(labelled);
         add(0, QStringLiteral("switch: on / off / disabled; labelled"), switchColumn);
 
+        auto* radios = new QWidget;
+        auto* radioColumn = new QVBoxLayout(radios);
+        radioColumn->setContentsMargins(0, 0, 0, 0);
+        radioColumn->setSpacing(0);
+        radioColumn->addWidget(new ElegantRadioRow(QStringLiteral("Keep both files"), true));
+        hoveredRadio = new ElegantRadioRow(QStringLiteral("Replace the old upload"), false);
+        radioColumn->addWidget(hoveredRadio);
+        radioColumn->addWidget(new ElegantRadioRow(QStringLiteral("Skip"), false));
+        add(1, QStringLiteral("radio rows: selected / hovered / plain"), radios);
+
         auto* segments = new QWidget;
         auto* segmentColumn = new QVBoxLayout(segments);
         segmentColumn->setContentsMargins(0, 0, 0, 0);
@@ -202,7 +214,7 @@ struct FormsPage {
         grid->addWidget(bar, row, 0, 1, 2);
         grid->setRowStretch(row + 1, 1);
 
-        focusables = {plainSwitch, segmented, sort};
+        focusables = {plainSwitch, radioColumn->itemAt(0)->widget(), segmented, sort};
     }
 };
 
@@ -289,6 +301,7 @@ private Q_SLOTS:
 
         page.focusedField->editor()->setFocus(Qt::TabFocusReason);
         hover(page.hoveredPill);
+        hover(page.hoveredRadio);
         const QString tag = QStringLiteral("%1%2")
                                 .arg(dark ? "dark" : "light")
                                 .arg(zoom > 1 ? QStringLiteral("_150") : QString());
