@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+struct ElegantConfirmOptions {
+    QString body;
+    // Shown instead of the body text when set; the dialog takes ownership.
+    QWidget* bodyWidget = nullptr;
+    QString cancelLabel = QStringLiteral("Cancel");
+};
+
+// A confirmation: the title, the body (or bodyWidget), and the cancelling TextActionButton
+// before the confirming PrimaryButton, aligned to the end. Resolves to true (confirmed), false
+// (cancelled) or nothing (Escape or a tap outside): treat anything but true as "no". Enter runs
+// the confirming button. Counts as an open modal while it is up.
+QCoro::Task<std::optional<bool>> showElegantConfirm(QWidget* context, QString title,
+                                                    QString confirmLabel,
+                                                    ElegantConfirmOptions options = {});

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "theme/ui/elegant/elegant_route.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class ElegantCard;
+class PrimaryButton;
+class StyledTextLabel;
+class QVariantAnimation;
+
+// The whole-window surface of the program's small dialogs: the toolkit's dimmed barrier and, 20
+// from every window edge at least, a centred box at most `maxWidth` wide holding an ElegantCard
+// (padding 20, elevation lifted, radius 6) around the content. A press on the barrier asks the
+// route to dismiss (the route decides whether it may). Enter or Return that no control takes
+// runs the main action. The barrier fades in over 150 ms.
+//
+// The static builders give the dialogs' shared pieces in the dialogs' text styles.
+class ElegantDialogSurface final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kBarrier = 0x8A000000;
+    static constexpr double kInset = 20;
+    static constexpr double kMaxWidth = 420;
+    static constexpr double kLoadingMaxWidth = 320;
+    static constexpr double kCardPadding = 20;
+    static constexpr double kCardRadius = 6;
+    static constexpr int kEnterMs = 150;
+
+    // Takes ownership of `content` (may be null and set later).
+    explicit ElegantDialogSurface(QWidget* content, double maxWidth = kMaxWidth,
+                                  QWidget* parent = nullptr);
+
+    // Replaces the card's content (the previous one is deleted).
+    void setContent(QWidget* content);
+    [[nodiscard]] QWidget* content() const;
+    [[nodiscard]] ElegantCard* card() const { return m_card; }
+    // Enter runs it; `focus` gets the focus once the dialog is up (run()).
+    void setMainAction(std::function<void()> action, QWidget* focus = nullptr);
+    [[nodiscard]] bool isSettled() const;
+
+    // Opens `surface` as a route on the window of `context` and waits for its end; nothing when
+    // there is no window to open it on.
+    [[nodiscard]] static QCoro::Task<std::optional<QVariant>>
+    run(QWidget* context, ElegantDialogSurface* surface, ElegantRoute::Options options);
+    // Ends the route around `from` (if any) with `value`.
+    static void popWith(QWidget* from, const QVariant& value = {});
+    // A column whose children stretch to its width; `gaps[i]` logical pixels after child i.
+    [[nodiscard]] static QWidget* makeColumn(const QList<QWidget*>& children,
+                                             const QList<double>& gaps);
+
+    // Title: 18, weight 600, spacing 0.2, line height 1.4, txtPrimary.
+    [[nodiscard]] static StyledTextLabel* makeTitle(const QString& text);
+    // Body: 16, weight 400, spacing 0.2, line height 1.55, txtSecondary.
+    [[nodiscard]] static StyledTextLabel* makeBody(const QString& text);
+    // The loading message: the body style in txtPrimary.
+    [[nodiscard]] static StyledTextLabel* makeMessage(const QString& text);
+    // A TextActionButton of radius 4 with the label in 14, weight 600, spacing 0.2, line
+    // height 1.4, txtSecondary.
+    [[nodiscard]] static QWidget* makeSecondaryButton(const QString& label,
+                                                      std::function<void()> onPressed);
+    // A PrimaryButton 44 high with radius 8.
+    [[nodiscard]] static PrimaryButton* makePrimaryButton(const QString& label,
+                                                          std::function<void()> onPressed);
+    // The buttons in a row aligned to the end, `gaps[i]` logical pixels after button i.
+    [[nodiscard]] static QWidget* makeButtonRow(const QList<QWidget*>& buttons,
+                                                const QList<double>& gaps);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void place();
+
+    double m_maxWidth;
+    ElegantCard* m_card = nullptr;
+    std::function<void()> m_mainAction;
+    QPointer<QWidget> m_focus;
+    QVariantAnimation* m_enterAnimation = nullptr;
+    double m_enter = 0;
+    bool m_started = false;
+};
