@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -351,6 +352,56 @@ private Q_SLOTS:
         auto outcome = start(request);
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QCOMPARE(m.toastBriefs(), QStringList{"warning: Linkedin connection expired"});
+    }
+
+    // The toast's action runs the outside sign-in for that provider and confirms a success.
+    void reconnectAction_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("windowClosed");
+        QTest::addColumn<QStringList>("toasts");
+        const QString expired = QStringLiteral("warning: Linkedin connection expired");
+        QTest::newRow("success") << "success" << false
+                                 << QStringList{expired, "success: Reconnected"};
+        QTest::newRow("error status") << "error" << false << QStringList{expired};
+        QTest::newRow("window closed") << "" << true << QStringList{expired};
+    }
+
+    void reconnectAction()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, windowClosed);
+        QFETCH(QStringList, toasts);
+        auto web = std::make_unique<ScriptedWebAuthenticator>();
+        ScriptedWebAuthenticator* script = web.get();
+        WebAuthenticator::setInstance(std::move(web));
+        if (windowClosed) {
+            script->failWith(WebAuthenticationError::Reason::cancelled);
+        } else {
+            script->answerWith(QUrlQuery{{QStringLiteral("status"), status}}, std::nullopt);
+        }
+        m.fake().on("GET", QStringLiteral("/feed"),
+                    Reply::json(Json{{"code", "OAUTH_EXPIRED"}, {"provider", "linkedin"}}, 400));
+        m.fake().on("POST", QStringLiteral("/oauth/initiate-connection"),
+                    Reply::json(Json{{"connectionToken", "c-1"}, {"redirectUrl", "/oauth/consent"}}));
+        auto outcome = start(HttpRequest::get(QStringLiteral("/feed")));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QCOMPARE(m.m_toasts.size(), 1);
+        QCOMPARE(m.m_toasts.first().actions.size(), 1);
+
+        m.m_toasts.first().actions.first().onPressed();
+        QTRY_COMPARE_WITH_TIMEOUT(script->runs().size(), 1, 5000);
+        const auto sent = m.fake().requestsTo("POST", QStringLiteral("/oauth/initiate-connection"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json().value("provider", std::string()), std::string("linkedin"));
+        if (toasts.size() > 1) {
+            QTRY_COMPARE_WITH_TIMEOUT(m.toastBriefs(), toasts, 5000);
+        } else {
+            // Nothing more may follow once the run has ended.
+            QTest::qWait(100);
+            QCOMPARE(m.toastBriefs(), toasts);
+        }
+        WebAuthenticator::setInstance(nullptr);
     }
 
     void brandDialog_data()
