@@ -1,0 +1,333 @@
+#include "support/test_registry.h"
+
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
+#include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
+#include "theme/ui/elegant/surfaces/elegant_stats_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/shadow_underlay.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(BoxShadow)
+
+namespace {
+// A themed page that counts the presses that reach it.
+class Page final : public QWidget {
+public:
+    explicit Page(bool dark)
+    {
+        AppTheme::setScopeTheme(this, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        resize(600, 400);
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+QColor rgba(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+} // namespace
+
+class TestCards final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+
+    void cardBoxFollowsAccentElevationAndTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<int>("elevation");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<double>("borderWidth");
+        QTest::addColumn<QList<BoxShadow>>("shadows");
+
+        const QList<BoxShadow> standard{{rgba(0x0D000000), {0, 1}, 6, 0}};
+        QTest::newRow("flat without accent is a plain filled box")
+            << false << QColor() << int(ElegantElevation::flat) << rgba(0xFFFAF7F0) << QColor()
+            << 0.0 << QList<BoxShadow>{};
+        QTest::newRow("lifted casts black 9 % at 0,3 blur 14")
+            << false << QColor() << int(ElegantElevation::lifted) << rgba(0xFFFAF7F0) << QColor()
+            << 0.0 << QList<BoxShadow>{{rgba(0x17000000), {0, 3}, 14, 0}};
+        QTest::newRow("translucent accent border is redrawn at 0.28")
+            << false << rgba(0x330078D4) << int(ElegantElevation::standard) << rgba(0xFFFAF7F0)
+            << rgba(0x470078D4) << 1.0 << standard;
+        QTest::newRow("dark fill with the same black shadow")
+            << true << QColor() << int(ElegantElevation::standard) << rgba(0xFF2B2720)
+            << QColor() << 0.0 << standard;
+    }
+
+    void cardBoxFollowsAccentElevationAndTheme()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, accent);
+        QFETCH(int, elevation);
+        Page page(dark);
+        auto* card = new ElegantCard(nullptr, &page);
+        if (accent.isValid()) {
+            card->setAccent(accent);
+        }
+        card->setElevation(ElegantElevation(elevation));
+        const BoxDecoration d = card->decoration();
+        QTEST(d.fill, "fill");
+        QFETCH(QColor, border);
+        QFETCH(double, borderWidth);
+        QCOMPARE(d.borderWidth, borderWidth);
+        if (border.isValid()) {
+            QCOMPARE(d.borderColor.rgba(), border.rgba());
+        }
+        QCOMPARE(d.radius, CornerRadii::all(6));
+        QFETCH(QList<BoxShadow>, shadows);
+        QCOMPARE(d.shadows.size(), shadows.size());
+        for (qsizetype i = 0; i < shadows.size(); ++i) {
+            QCOMPARE(d.shadows[i].color.rgba(), shadows[i].color.rgba());
+            QCOMPARE(d.shadows[i].offset, shadows[i].offset);
+            QCOMPARE(d.shadows[i].blur, shadows[i].blur);
+        }
+    }
+
+    void shadowIsPaintedOutsideTheCardAndFollowsIt()
+    {
+        Page page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        card->setGeometry(40, 40, 200, 100);
+        page.show();
+        auto* underlay = page.findChild<ShadowUnderlay*>();
+        QVERIFY(underlay);
+        QVERIFY(underlay->isVisible());
+        QVERIFY(underlay->geometry().contains(card->geometry()));
+        QVERIFY(underlay->geometry() != card->geometry());
+        card->move(100, 120);
+        QVERIFY(underlay->geometry().contains(card->geometry()));
+        card->hide();
+        QVERIFY(!underlay->isVisible());
+        card->show();
+        card->setElevation(ElegantElevation::flat);
+        QVERIFY(!underlay->isVisible());
+        delete card;
+        QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<ShadowUnderlay*>(), 500);
+    }
+
+    void untappableCardLetsPressesThrough()
+    {
+        Page page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        card->setGeometry(10, 10, 200, 100);
+        page.show();
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(page.presses, 1);
+        QVERIFY(!card->isRippling());
+        QCOMPARE(card->focusPolicy(), Qt::NoFocus);
+    }
+
+    void tappableCardTapsOnlyOnACompletedTap_data()
+    {
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("release inside taps") << QPoint(60, 40) << 1;
+        QTest::newRow("release outside cancels") << QPoint(400, 300) << 0;
+    }
+
+    void tappableCardTapsOnlyOnACompletedTap()
+    {
+        QFETCH(QPoint, releaseAt);
+        Page page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        card->setGeometry(10, 10, 200, 100);
+        int taps = 0;
+        card->setOnTap([&taps] { ++taps; });
+        page.show();
+        QTest::mousePress(card, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(card->isRippling());
+        QCOMPARE(page.presses, 0);
+        QTest::mouseRelease(card, Qt::LeftButton, {}, releaseAt);
+        QTEST(taps, "taps");
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isRippling(), 1000);
+    }
+
+    void tappableCardActivatesFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void tappableCardActivatesFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        Page page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        card->setAccessibleName(QStringLiteral("Open report"));
+        QSignalSpy tapped(card, &ElegantCard::tapped);
+        card->setOnTap([] {});
+        QVERIFY(card->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(card, Qt::Key(key));
+        QCOMPARE(tapped.count(), 1);
+    }
+
+    void toneChipColours_data()
+    {
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<bool>("solid");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("label");
+        QTest::newRow("warning soft is the accent at 12 %")
+            << int(ElegantTone::warning) << false << rgba(0x1FD97548) << rgba(0xFFD97548);
+        QTest::newRow("neutral soft looks like warning")
+            << int(ElegantTone::neutral) << false << rgba(0x1FD97548) << rgba(0xFFD97548);
+        QTest::newRow("solid critical has a white label")
+            << int(ElegantTone::critical) << true << rgba(0xFFD9534F) << rgba(0xFFFFFFFF);
+        QTest::newRow("solid info has a white label")
+            << int(ElegantTone::info) << true << rgba(0xFF0078D4) << rgba(0xFFFFFFFF);
+        QTest::newRow("success soft")
+            << int(ElegantTone::success) << false << rgba(0x1F2D8B3D) << rgba(0xFF2D8B3D);
+    }
+
+    void toneChipColours()
+    {
+        QFETCH(int, tone);
+        QFETCH(bool, solid);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, label);
+        ElegantToneChip chip(QStringLiteral("Needs review"), ElegantTone(tone), solid);
+        QCOMPARE(chip.fillColor().rgba(), fill.rgba());
+        QCOMPARE(chip.labelColor().rgba(), label.rgba());
+        QCOMPARE(chip.label(), QStringLiteral("Needs review"));
+    }
+
+    void toneChipKeepsItsCaseAndWraps()
+    {
+        Page page(false);
+        auto* chip = new ElegantToneChip(QStringLiteral("awaiting the leader's approval today"),
+                                         ElegantTone::info, false, &page);
+        QCOMPARE(chip->label(), QStringLiteral("awaiting the leader's approval today"));
+        const int oneLine = chip->heightForWidth(2000);
+        QVERIFY(chip->heightForWidth(90) > oneLine);
+        // 3 above and below the label's line box.
+        QCOMPARE(oneLine, 6 + int(std::ceil(11 * 1.21)));
+    }
+
+    void statTileValueColour_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QColor>("value");
+        QTest::newRow("neutral is primary text, light")
+            << false << int(ElegantTone::neutral) << rgba(0xFF201C16);
+        QTest::newRow("neutral is primary text, dark")
+            << true << int(ElegantTone::neutral) << rgba(0xFFEFEAE0);
+        QTest::newRow("success is green") << false << int(ElegantTone::success) << rgba(0xFF2D8B3D);
+        QTest::newRow("warning is the accent") << true << int(ElegantTone::warning)
+                                               << rgba(0xFFD97548);
+    }
+
+    void statTileValueColour()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, tone);
+        QFETCH(QColor, value);
+        Page page(dark);
+        auto* tile = new ElegantStatTile(QStringLiteral("42"), QStringLiteral("Open tasks"),
+                                         ElegantTone(tone), &page);
+        QCOMPARE(tile->valueColor().rgba(), value.rgba());
+        QCOMPARE(tile->padding(), QMarginsF(16, 12, 16, 12));
+        QVERIFY(!tile->accent());
+    }
+
+    void statsRowSharesTheWidthWithGapsOf8_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one tile at full width") << 1;
+        QTest::newRow("three tiles, two gaps") << 3;
+    }
+
+    void statsRowSharesTheWidthWithGapsOf8()
+    {
+        QFETCH(int, count);
+        Page page(false);
+        QList<ElegantStatTile*> tiles;
+        for (int i = 0; i < count; ++i) {
+            tiles.append(new ElegantStatTile(i == 0 ? QStringLiteral("1,204") : QStringLiteral("7"),
+                                             QStringLiteral("Label %1").arg(i)));
+        }
+        auto* row = new ElegantStatsRow(tiles, &page);
+        row->setGeometry(0, 0, 424, 120);
+        page.show();
+        QCOMPARE(tiles.first()->x(), 0);
+        QCOMPARE(tiles.last()->geometry().right(), 423);
+        for (int i = 1; i < count; ++i) {
+            QCOMPARE(tiles[i]->x() - (tiles[i - 1]->geometry().right() + 1), 8);
+            QCOMPARE(tiles[i]->width(), tiles[0]->width());
+        }
+    }
+
+    void advisoryCardFramesItsTone()
+    {
+        Page page(false);
+        auto* card = new ElegantAdvisoryCard(QStringLiteral("Heads up"),
+                                             QStringLiteral("Two posts go out at the same hour."),
+                                             ElegantTone::critical, &page);
+        QCOMPARE(card->decoration().borderColor.rgba(), rgba(0x47D9534F).rgba());
+        QCOMPARE(card->padding(), QMarginsF(12, 12, 12, 12));
+        QVERIFY(card->chip()->isSolid());
+        QCOMPARE(card->chip()->tone(), ElegantTone::critical);
+    }
+
+    void dividerStaysBlackInDark_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void dividerStaysBlackInDark()
+    {
+        QFETCH(bool, dark);
+        Page page(dark);
+        auto* divider = new ElegantDivider(QMarginsF(0, 8, 0, 8), 0.04, &page);
+        QCOMPARE(divider->lineColor().rgba(), rgba(0x0A000000).rgba());
+        QCOMPARE(divider->sizeHint().height(), 17);
+    }
+
+    void cleanContainerKeepsTheHairlineAndSizesToItsChild()
+    {
+        Page page(false);
+        auto* child = new QWidget;
+        child->setFixedSize(100, 40);
+        auto* box = new CleanContainer(child, &page);
+        box->setPadding(QMarginsF(12, 8, 12, 8));
+        box->setBackgroundColor(rgba(0xFFFFFFFF));
+        const BoxDecoration d = box->decoration();
+        QCOMPARE(d.fill.rgba(), 0xFFFFFFFFu);
+        QCOMPARE(d.borderWidth, 0.5);
+        QCOMPARE(d.borderColor.rgba(), rgba(0x4D000000).rgba());
+        QCOMPARE(d.radius, CornerRadii::all(16));
+        QVERIFY(!d.shadows.isEmpty());
+        QCOMPARE(box->sizeHint(), QSize(124, 56));
+
+        Page dark(true);
+        auto* darkBox = new CleanContainer(nullptr, &dark);
+        QVERIFY(darkBox->decoration().shadows.isEmpty());
+    }
+};
+
+KELD_TEST(TestCards);
+#include "tst_cards.moc"
