@@ -22,6 +22,8 @@ ElegantAdvisoryCard::ElegantAdvisoryCard(const QString& label, const QString& bo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ZoomScope::pxi(this, kGap));
     m_chip = new ElegantToneChip(label, tone, true);
+    // The chip keeps its label's width; the body takes what is left.
+    m_chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_body = new StyledTextLabel(body, AppTheme::bodyMedium);
     layout->addWidget(m_chip, 0, Qt::AlignTop);
     layout->addWidget(m_body, 1, Qt::AlignTop);
