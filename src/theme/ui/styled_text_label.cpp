@@ -124,7 +124,9 @@ QSize StyledTextLabel::sizeHint() const
     for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     }
-    const int width = int(std::ceil(widest));
+    // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
+    // width of exactly the advance would wrap the last letter onto a line of its own.
+    const int width = int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
     const int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
     return {width, int(std::ceil(lineHeight() * count))};
 }
