@@ -148,8 +148,12 @@ bool ElegantRoute::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
-        // The window closed or was hidden by the program: nothing is left to answer the route.
-        pop();
+        // The window closed or was hidden by the program (maybe inside its destructor): end
+        // without a value and without an exit picture.
+        finish(std::nullopt);
+        if (m_host && m_entry) {
+            m_host->remove(m_entry);
+        }
         return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress) {
