@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "state/navigation_sink.h"
+#include "theme/ui/overlay_host.h"
 #include "theme/ui/toasts.h"
 #include "widgets/common/context_utils.h"
 
@@ -62,7 +63,8 @@ private Q_SLOTS:
         m_navigated.clear();
         NavigationSink::instance().setHandler(
             [this](const QString& location) { m_navigated.append(location); });
-        m_widget = new QWidget;
+        // Toasts need the window's root overlay.
+        m_widget = new OverlayHost;
         m_widget->resize(300, 200);
         m_widget->show();
     }

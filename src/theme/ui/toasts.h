@@ -2,45 +2,32 @@
 
 #include "models/toast_action.h"
 #include "models/toast_variant.h"
+#include "theme/ui/toast_item.h"
+#include "theme/ui/toast_log.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 
-// Placeholder until the toast queue lands: a toast is logged as a console line
-// "[Toast] <variant>: <title>" and kept in ToastLog; nothing is drawn yet. The signatures are
-// the ones the queue will keep.
-
+// The program's short feedback. Every toast shown is visible at once, stacked at the bottom
+// right of the context's window (across the bottom below 600 px of window width), newest
+// lowest; each leaves after its own duration, by its close button or by an action. There is no
+// waiting line, no maximum and no merging of equal toasts.
+//
+// Interface thread only. `context` must lie below the window's root OverlayHost; without one
+// the call is dropped silently. Callers that may run after their page has closed check that
+// the context is still shown first. Toasts never take the focus or the Escape key.
+//
+// `builder`, when given, makes the whole body in place of the standard card (the timer,
+// animations and width bounds stay).
 void showToast(QWidget* context, const QString& title, const QString& message = {},
                ToastVariant variant = ToastVariant::success,
                std::chrono::milliseconds duration = std::chrono::seconds(4),
-               QList<ToastAction> actions = {});
+               QList<ToastAction> actions = {}, ToastBuilder builder = {});
+// The short forms always stay 4 s and carry no actions.
 void showError(QWidget* context, const QString& title, const QString& message = {});
 void showSuccess(QWidget* context, const QString& title, const QString& message = {});
 void showWarning(QWidget* context, const QString& title, const QString& message = {});
 void showInfo(QWidget* context, const QString& title, const QString& message = {});
-
-struct ToastRecord {
-    QPointer<QWidget> context;
-    QString title;
-    QString message;
-    ToastVariant variant = ToastVariant::success;
-    std::chrono::milliseconds duration{0};
-    QStringList actionLabels;
-};
-
-// The newest toasts shown, oldest first, at most kCapacity.
-class ToastLog final {
-public:
-    static constexpr int kCapacity = 32;
-
-    [[nodiscard]] static QList<ToastRecord> entries();
-    static void clear();
-
-    ToastLog() = delete;
-};

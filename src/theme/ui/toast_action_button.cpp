@@ -1,0 +1,65 @@
+#include "theme/ui/toast_action_button.h"
+
+#include "theme/app_theme.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr TextStyle kLabelStyle = AppTheme::labelSmall.withWeight(600);
+constexpr double kPadX = 8;
+constexpr double kPadY = 4;
+constexpr double kInkRadius = 4;
+} // namespace
+
+ToastActionButton::ToastActionButton(const QString& label, const QColor& accent, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_accent(accent)
+{
+    setText(label);
+    setAccessibleName(label);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ToastActionButton::sizeHint() const
+{
+    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
+    const double height =
+        kLabelStyle.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+    return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+void ToastActionButton::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.38);
+    }
+    if (isEnabled() && (isDown() || underMouse())) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::withOpacity(m_accent, isDown() ? 0.16 : 0.08));
+        const double r = ZoomScope::px(this, kInkRadius);
+        painter.drawRoundedRect(QRectF(rect()), r, r);
+    }
+    painter.setFont(ZoomScope::font(this, kLabelStyle));
+    painter.setPen(m_accent);
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void ToastActionButton::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class OverlayHost;
+class ToastView;
+struct ToastItem;
+
+// The content of a window's toast entry: one ToastView per toast of that window, in a column
+// 16 px above the bottom edge, oldest on top and newest lowest, 8 px above each. At 600 px of
+// window width and more the column hugs the right edge (16 px) and each card is 280 to 380 px
+// wide; below it the cards span the window 12 px from each side.
+//
+// The entry covers only the column and the room its shadows need, and it is masked to the
+// cards (with that room), so the page stays usable between and around the toasts. Nothing in
+// it takes the focus.
+class ToastStack final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWideFrom = 600;
+    static constexpr int kBottomGap = 16;
+    static constexpr int kWideSideGap = 16;
+    static constexpr int kNarrowSideGap = 12;
+    static constexpr int kSpacing = 8;
+    static constexpr int kMinWideWidth = 280;
+    static constexpr int kMaxWideWidth = 380;
+    // Room left around the cards for their shadows.
+    static constexpr int kShadowRoom = 16;
+
+    explicit ToastStack(OverlayHost* host);
+
+    // Brings the views in line with the queue's items of the host: a view per new item, none
+    // for removed items; a kept view keeps its animation and timer. Then lays out again.
+    void rebuild();
+
+    // The entry's rectangle in the host for a host of `hostSize` (lays the column out).
+    [[nodiscard]] QRect placementFor(const QSize& hostSize);
+
+    // Oldest first.
+    [[nodiscard]] QList<ToastView*> views() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeViews();
+
+    QPointer<OverlayHost> m_host;
+    QList<QPointer<ToastView>> m_views;
+    QHash<const ToastItem*, QPointer<ToastView>> m_byItem;
+    // Rest positions of m_views in host coordinates, and the entry's rectangle.
+    QList<QRect> m_homes;
+    QRect m_placement;
+    bool m_wide = true;
+};
