@@ -1,5 +1,7 @@
 #include "theme/box_decoration.h"
 
+#include "theme/ui/rounded_path.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,27 +10,6 @@
 #include <cmath>
 
 namespace {
-QPainterPath roundedPath(const QRectF& r, const CornerRadii& c)
-{
-    const double limit = std::min(r.width(), r.height()) / 2.0;
-    const double tl = std::min(c.topLeft, limit);
-    const double tr = std::min(c.topRight, limit);
-    const double br = std::min(c.bottomRight, limit);
-    const double bl = std::min(c.bottomLeft, limit);
-    QPainterPath p;
-    p.moveTo(r.left() + tl, r.top());
-    p.lineTo(r.right() - tr, r.top());
-    p.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    p.lineTo(r.right(), r.bottom() - br);
-    p.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    p.lineTo(r.left() + bl, r.bottom());
-    p.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    p.lineTo(r.left(), r.top() + tl);
-    p.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
-    p.closeSubpath();
-    return p;
-}
-
 // A shadow as a stack of widening translucent outlines: close to a Gaussian blur of the given
 // radius, and cheap enough to repaint on every frame of a theme animation.
 void paintShadow(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
@@ -48,7 +29,7 @@ void paintShadow(QPainter& painter, const QRectF& rect, const CornerRadii& radiu
     painter.setPen(Qt::NoPen);
     QPainterPath clip;
     clip.addRect(painter.window().adjusted(-1000, -1000, 1000, 1000));
-    clip -= roundedPath(rect, radius);
+    clip -= roundedRectPath(rect, radius);
     painter.setClipPath(clip, Qt::IntersectClip);
     for (int i = 0; i < steps; ++i) {
         const double grow = s.blur / 2.0 * (double(steps - i) / steps);
@@ -60,7 +41,7 @@ void paintShadow(QPainter& painter, const QRectF& rect, const CornerRadii& radiu
         QColor c = s.color;
         c.setAlphaF(std::clamp(stepAlpha, 0.0, 1.0));
         painter.setBrush(c);
-        painter.drawPath(roundedPath(base.adjusted(-grow, -grow, grow, grow), r));
+        painter.drawPath(roundedRectPath(base.adjusted(-grow, -grow, grow, grow), r));
     }
     painter.restore();
 }
@@ -73,7 +54,7 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
     for (const BoxShadow& s : shadows) {
         paintShadow(painter, rect, radius, s);
     }
-    const QPainterPath outer = roundedPath(rect, radius);
+    const QPainterPath outer = roundedRectPath(rect, radius);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawPath(outer);
@@ -87,7 +68,7 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
         QPen pen(borderColor, borderWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedPath(rect.adjusted(half, half, -half, -half), inner));
+        painter.drawPath(roundedRectPath(rect.adjusted(half, half, -half, -half), inner));
     }
     painter.restore();
 }
