@@ -1,0 +1,152 @@
+#include "state/role_based_navigation.h"
+
+#include "models/session_context.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
+#include "state/permission_utils.h"
+#include "state/team_context_view_model.h"
+#include "utils/console.h"
+#include "utils/responsive_utils.h"
+
+#include <array>
+#include <exception>
+#include <utility>
+
+namespace {
+QString describe(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+constexpr std::array kPublicRoutes{"/profile", "/settings", "/notifications", "/contact"};
+
+// The drawer's routes inside a team. "/office" opens a page without a permission of its own,
+// and "/contacts" opens the contacts list, whose route checks "contacts_view"; an empty key
+// means the entry is open.
+constexpr std::array kDrawerPermissions{
+    std::pair{"/tasks", "task_view"},
+    std::pair{"/calendar", "calendar_view"},
+    std::pair{"/content", "content_management"},
+    std::pair{"/associates", "team_view"},
+    std::pair{"/notes", "notes_management"},
+    std::pair{"/analytics", "analytics_access"},
+    std::pair{"/goals", "goals_view"},
+    std::pair{"/office", ""},
+    std::pair{"/contacts", "contacts_view"},
+};
+} // namespace
+
+QString RoleBasedNavigation::homeForBreakpoint(const NavigationContext& context)
+{
+    return ResponsiveUtils::isExpandedWidth(context.windowWidth) ? QStringLiteral("/dashboard")
+                                                                 : QStringLiteral("/unified-home");
+}
+
+QString RoleBasedNavigation::homeForSession(const NavigationContext& context,
+                                            const SessionContext& session)
+{
+    if (session.hasOwnWorkspace()) {
+        const auto& own = session.ownWorkspace();
+        if (!own || !own->onboardingComplete()) {
+            return QStringLiteral("/onboarding/walker");
+        }
+        return homeForBreakpoint(context);
+    }
+    if (session.teamMembershipsOrEmpty().isEmpty()) {
+        return session.supporterOf().isEmpty() ? QStringLiteral("/onboarding/walker")
+                                               : QStringLiteral("/supporter-home");
+    }
+    return homeForBreakpoint(context);
+}
+
+QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
+{
+    try {
+        const auto& session = ServiceLocator::instance().authService().sessionContext();
+        if (session) {
+            return homeForSession(context, *session);
+        }
+        if (PermissionUtils::activeMembership(context.teamContext)) {
+            return homeForBreakpoint(context);
+        }
+    } catch (...) {
+        consolePrint(QStringLiteral("[RoleBasedNav] Error determining home route: ")
+                     + describe(std::current_exception()));
+    }
+    consolePrint(QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
+    return QStringLiteral("/login");
+}
+
+QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context)
+{
+    try {
+        const auto session = co_await ServiceLocator::instance().authService().fetchSessionContext();
+        if (session && context.isMounted()) {
+            co_return homeForSession(context, *session);
+        }
+    } catch (...) {
+        consolePrint(QStringLiteral("[RoleBasedNav] Error fetching session context: ")
+                     + describe(std::current_exception()));
+    }
+    if (context.isMounted()) {
+        try {
+            if (PermissionUtils::activeMembership(context.teamContext)) {
+                co_return homeForBreakpoint(context);
+            }
+        } catch (...) {
+            consolePrint(QStringLiteral("[RoleBasedNav] No team context available: ")
+                         + describe(std::current_exception()));
+        }
+    }
+    consolePrint(QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
+    co_return QStringLiteral("/login");
+}
+
+bool RoleBasedNavigation::isPublicRoute(const QString& route)
+{
+    for (const char* open : kPublicRoutes) {
+        if (route == QLatin1String(open)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RoleBasedNavigation::isLeader()
+{
+    try {
+        const auto& session = ServiceLocator::instance().authService().sessionContext();
+        return session && session->hasOwnWorkspace();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool RoleBasedNavigation::canAccessRoute(const NavigationContext& context, const QString& route)
+{
+    try {
+        if (isPublicRoute(route)) {
+            return true;
+        }
+        const auto membership = PermissionUtils::activeMembership(context.teamContext);
+        if (!membership) {
+            return isLeader();
+        }
+        for (const auto& [drawerRoute, key] : kDrawerPermissions) {
+            if (route == QLatin1String(drawerRoute)) {
+                const QLatin1String permission(key);
+                return permission.isEmpty()
+                       || membership->permissions().hasPermission(QString(permission));
+            }
+        }
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
