@@ -1,0 +1,27 @@
+#include "models/digest_prefs.h"
+
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+DigestPrefs DigestPrefs::fromJson(const nlohmann::ordered_json& json)
+{
+    using namespace JsonRead;
+    requireObject(json);
+    return DigestPrefs({
+        .emailEnabled = strictFlag(json, "emailEnabled", true),
+        .morningHour = truncatedNumber(json, "morningHour").value_or(8),
+        .middayHour = truncatedNumber(json, "middayHour").value_or(13),
+        .eveningHour = truncatedNumber(json, "eveningHour").value_or(19),
+    });
+}
+
+nlohmann::ordered_json DigestPrefs::toJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["emailEnabled"] = m_f.emailEnabled;
+    json["morningHour"] = m_f.morningHour;
+    json["middayHour"] = m_f.middayHour;
+    json["eveningHour"] = m_f.eveningHour;
+    return json;
+}

@@ -1,0 +1,129 @@
+#include "repositories/subject_repository.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "services/dio_exception.h"
+#include "services/http_request.h"
+#include "services/http_response.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Conventions = RepositoryConventions;
+
+const QString kTag = QStringLiteral("SubjectRepository");
+const QString kOperatesPath = QStringLiteral("/user/operates-subjects");
+
+void logLine(const QString& text)
+{
+    consolePrint(QStringLiteral("[") + kTag + QStringLiteral("] ") + text);
+}
+
+// The subjects of a reply: "data" when it is a list, else its "items", else its "subjects" when
+// "data" is an object; nothing for any other shape. The body must be an object and a present
+// "items" or "subjects" a list. Elements that are not objects are skipped.
+std::optional<QList<Subject>> subjectsOf(const Json& body)
+{
+    JsonRead::requireObject(body);
+    const Json* data = JsonRead::find(body, "data");
+    const Json* list = nullptr;
+    if (data && data->is_array()) {
+        list = data;
+    } else if (data && data->is_object()) {
+        const char* key = JsonRead::find(*data, "items") ? "items" : "subjects";
+        list = JsonRead::find(*data, key);
+        if (list && !list->is_array()) {
+            throw JsonReadError(
+                JsonReadError::Kind::Type, QStringLiteral("data.") + QLatin1String(key),
+                QStringLiteral("expected a list, found %1").arg(JsonRead::typeName(*list)));
+        }
+    }
+    if (!list) {
+        return std::nullopt;
+    }
+    QList<Subject> subjects;
+    for (const Json& element : *list) {
+        if (element.is_object()) {
+            subjects.append(Subject::fromJson(element));
+        }
+    }
+    return subjects;
+}
+
+} // namespace
+
+QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
+{
+    try {
+        HttpRequest request = HttpRequest::get(QStringLiteral("/subjects"));
+        request.query = {{QStringLiteral("limit"), QString::number(kListLimit)}};
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+        if (std::optional<QList<Subject>> subjects = subjectsOf(response.data())) {
+            co_return QList<Subject>(*subjects);
+        }
+    } catch (const DioException& error) {
+        // A 404 means the service predates "/subjects"; no reply at all has been told already.
+        if (error.statusCode() && *error.statusCode() != 404) {
+            logLine(QStringLiteral("/subjects failed (") + QString::number(*error.statusCode()) +
+                    QStringLiteral("): ") + error.message());
+        }
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("/subjects unexpected"), error);
+    }
+
+    try {
+        const HttpResponse response =
+            co_await DioClient::instance().request(HttpRequest::get(kOperatesPath));
+        if (std::optional<QList<Subject>> subjects = subjectsOf(response.data())) {
+            co_return QList<Subject>(*subjects);
+        }
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("operates fallback failed"), error);
+    }
+    co_return QList<Subject>();
+}
+
+QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
+{
+    QString segment;
+    try {
+        segment = Conventions::pathSegment(id);
+        co_await Conventions::sendIgnoringBody(
+            DioClient::instance(), HttpRequest::del(QStringLiteral("/subjects/") + segment));
+        co_return true;
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (!status || (*status != 404 && *status != 405)) {
+            // Only an endpoint that does not know the request sends us to the older one: after
+            // any other failure the older endpoint could undo a relation the user kept.
+            if (status) {
+                logLine(QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" failed: ") +
+                        QString::number(*status));
+            } else {
+                Conventions::logFailure(
+                    kTag, QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"),
+                    error);
+            }
+            co_return false;
+        }
+    } catch (const std::exception& error) {
+        Conventions::logFailure(
+            kTag, QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"), error);
+        co_return false;
+    }
+
+    try {
+        co_await Conventions::sendIgnoringBody(DioClient::instance(),
+                                               HttpRequest::del(kOperatesPath + u'/' + segment));
+        co_return true;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("operates DELETE fallback failed"), error);
+        co_return false;
+    }
+}
