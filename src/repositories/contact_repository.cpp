@@ -1,0 +1,186 @@
+#include "repositories/contact_repository.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Conventions = RepositoryConventions;
+
+const QString kTag = QStringLiteral("ContactRepository");
+
+QString contactPath(const QString& id)
+{
+    return QStringLiteral("/contacts/") + Conventions::pathSegment(id);
+}
+
+Json specialDaysJson(const QList<SpecialDay>& days)
+{
+    Json list = Json::array();
+    for (const SpecialDay& day : days) {
+        list.push_back(day.toJson());
+    }
+    return list;
+}
+
+void putTrimmedIfFilled(Json& body, const char* key, const std::optional<QString>& value)
+{
+    if (value && !value->isEmpty()) {
+        body[key] = JsonWrite::text(value->trimmed());
+    }
+}
+
+void putTrimmedIfGiven(Json& body, const char* key, const std::optional<QString>& value)
+{
+    if (value) {
+        body[key] = JsonWrite::text(value->trimmed());
+    }
+}
+
+Json createBody(const ContactRepository::NewContact& values)
+{
+    Json body = Json::object();
+    body["type"] = JsonWrite::text(wireText(values.type));
+    body["name"] = JsonWrite::text(values.name.trimmed());
+    body["description"] = JsonWrite::text(values.description.trimmed());
+    putTrimmedIfFilled(body, "email", values.email);
+    putTrimmedIfFilled(body, "phone", values.phone);
+    putTrimmedIfFilled(body, "organization", values.organization);
+    putTrimmedIfFilled(body, "title", values.title);
+    if (!values.tags.isEmpty()) {
+        body["tags"] = JsonWrite::textList(values.tags);
+    }
+    if (values.specialDays && !values.specialDays->isEmpty()) {
+        body["specialDays"] = specialDaysJson(*values.specialDays);
+    }
+    return body;
+}
+
+Json updateBody(const ContactRepository::ContactChanges& changes)
+{
+    Json body = Json::object();
+    if (changes.type) {
+        body["type"] = JsonWrite::text(wireText(*changes.type));
+    }
+    putTrimmedIfGiven(body, "name", changes.name);
+    putTrimmedIfGiven(body, "description", changes.description);
+    putTrimmedIfGiven(body, "email", changes.email);
+    putTrimmedIfGiven(body, "phone", changes.phone);
+    putTrimmedIfGiven(body, "organization", changes.organization);
+    putTrimmedIfGiven(body, "title", changes.title);
+    if (changes.tags) {
+        body["tags"] = JsonWrite::textList(*changes.tags);
+    }
+    if (changes.metadata) {
+        body["metadata"] = changes.metadata->json();
+    }
+    if (changes.specialDays) {
+        body["specialDays"] = specialDaysJson(*changes.specialDays);
+    }
+    return body;
+}
+
+} // namespace
+
+ContactRepository::ContactRepository(DioClient& client)
+    : m_client(&client)
+{
+}
+
+QCoro::Task<PaginatedResponse<Contact>>
+ContactRepository::getMyContacts(PaginationParams request, std::optional<QString> search)
+{
+    return page(QStringLiteral("/contacts/mine"), request, std::move(search),
+                QStringLiteral("Error getting my contacts"));
+}
+
+QCoro::Task<PaginatedResponse<Contact>>
+ContactRepository::getPublicContacts(PaginationParams request, std::optional<QString> search)
+{
+    return page(QStringLiteral("/contacts/public"), request, std::move(search),
+                QStringLiteral("Error getting public contacts"));
+}
+
+QCoro::Task<PaginatedResponse<Contact>>
+ContactRepository::getCombinedContacts(PaginationParams request, std::optional<QString> search)
+{
+    return page(QStringLiteral("/contacts/combined"), request, std::move(search),
+                QStringLiteral("Error getting combined contacts"));
+}
+
+QCoro::Task<PaginatedResponse<Contact>> ContactRepository::page(QString path,
+                                                                PaginationParams request,
+                                                                std::optional<QString> search,
+                                                                QString failure)
+{
+    DioClient& client = *m_client;
+    try {
+        HttpRequest get = HttpRequest::get(path);
+        get.query = Conventions::pageQuery(request, search);
+        const HttpResponse response = co_await client.request(std::move(get));
+        if (!Conventions::statusEnvelope(response.data())) {
+            co_return Conventions::emptyPage<Contact>(request);
+        }
+        auto result = Conventions::extractedPage<Contact>(response.data(), request);
+        co_return result;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, failure, error);
+        throw;
+    }
+}
+
+QCoro::Task<Contact> ContactRepository::getContact(QString id)
+{
+    DioClient& client = *m_client;
+    try {
+        const HttpResponse response = co_await client.request(HttpRequest::get(contactPath(id)));
+        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
+        co_return contact;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error getting contact"), error);
+        throw;
+    }
+}
+
+QCoro::Task<Contact> ContactRepository::createContact(NewContact values)
+{
+    DioClient& client = *m_client;
+    try {
+        const HttpResponse response = co_await client.request(
+            HttpRequest::post(QStringLiteral("/contacts"), createBody(values)));
+        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
+        co_return contact;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error creating contact"), error);
+        throw;
+    }
+}
+
+QCoro::Task<Contact> ContactRepository::updateContact(QString id, ContactChanges changes)
+{
+    DioClient& client = *m_client;
+    try {
+        const HttpResponse response =
+            co_await client.request(HttpRequest::put(contactPath(id), updateBody(changes)));
+        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
+        co_return contact;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error updating contact"), error);
+        throw;
+    }
+}
+
+QCoro::Task<void> ContactRepository::deleteContact(QString id)
+{
+    DioClient& client = *m_client;
+    try {
+        co_await Conventions::sendIgnoringBody(client, HttpRequest::del(contactPath(id)));
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error deleting contact"), error);
+        throw;
+    }
+}
