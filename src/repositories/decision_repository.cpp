@@ -56,7 +56,9 @@ DecisionRepository::getDecisions(PaginationParams page, std::optional<QString> s
         HttpRequest request = HttpRequest::get(QStringLiteral("/decisions"));
         request.query = Conventions::pageQuery(page);
         if (status) {
-            request.query.append({QStringLiteral("status"), *status});
+            // A null text would go out as "status" without "="; an empty one is "status=".
+            request.query.append(
+                {QStringLiteral("status"), status->isNull() ? QStringLiteral("") : *status});
         }
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         const std::optional<Json> payload = Conventions::statusEnvelope(response.data());

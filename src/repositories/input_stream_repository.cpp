@@ -23,9 +23,11 @@ InputStreamRepository::listStreams(std::optional<QString> provider, QString stat
 {
     try {
         HttpRequest request = HttpRequest::get(kPath);
-        request.query = {{QStringLiteral("status"), statusFilter},
-                         {QStringLiteral("limit"), QString::number(kListLimit)},
-                         {QStringLiteral("offset"), QStringLiteral("0")}};
+        // A null text would go out as "status" without "="; an empty one is "status=".
+        request.query = {
+            {QStringLiteral("status"), statusFilter.isNull() ? QStringLiteral("") : statusFilter},
+            {QStringLiteral("limit"), QString::number(kListLimit)},
+            {QStringLiteral("offset"), QStringLiteral("0")}};
         if (provider && !provider->isEmpty()) {
             request.query.append({QStringLiteral("provider"), *provider});
         }
