@@ -469,6 +469,46 @@ QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
     request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
 }
 
+namespace {
+
+// The path of the address below the base of the host it goes to ("https://h/v1/auth/me" on a
+// host based at "https://h/v1" gives "/auth/me"); the whole path for any other address.
+QString servicePath(const QString& fullUrl)
+{
+    const QUrl target = QUrl(fullUrl).adjusted(QUrl::NormalizePathSegments);
+    const QString path = target.path();
+    for (const MicroserviceHost host : {MicroserviceHost::api, MicroserviceHost::auth,
+                                        MicroserviceHost::ai, MicroserviceHost::sm}) {
+        const QUrl base(DioClient::baseUrlFor(host));
+        if (base.scheme() != target.scheme() || base.host() != target.host() ||
+            base.port() != target.port()) {
+            continue;
+        }
+        QString basePath = base.path();
+        while (basePath.endsWith(QLatin1Char('/'))) {
+            basePath.chop(1);
+        }
+        if (basePath.isEmpty()) {
+            return path;
+        }
+        if (path == basePath || path.startsWith(basePath + QLatin1Char('/'))) {
+            return path.mid(basePath.size());
+        }
+    }
+    return path;
+}
+
+// Sign-in, connection and consent calls speak for the user alone. Matched at the start of the
+// path: "/auth/" inside a query or a later segment is not excluded.
+bool excludedFromDelegation(const QString& path)
+{
+    static const QString consent = QStringLiteral("/user/ai-consent");
+    return path.startsWith(QLatin1String("/auth/")) || path.startsWith(QLatin1String("/oauth/")) ||
+           path == consent || path.startsWith(consent + QLatin1Char('/'));
+}
+
+} // namespace
+
 void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUrl)
 {
     try {
@@ -478,10 +518,8 @@ void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUr
         if (!context) {
             return;
         }
-        for (const char* excluded : {"/auth/", "/oauth/", "/user/ai-consent"}) {
-            if (fullUrl.contains(QLatin1String(excluded))) {
-                return;
-            }
+        if (excludedFromDelegation(servicePath(fullUrl))) {
+            return;
         }
         const auto leaderId = PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
         if (leaderId && !leaderId->isEmpty() && *leaderId != context->userId()) {
