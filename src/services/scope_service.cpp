@@ -1,0 +1,100 @@
+#include "services/scope_service.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "services/http_request.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString kOperates = QStringLiteral("/user/operates-subjects");
+constexpr const char* kAddMalformed = "ScopeService.addOperates: malformed response";
+constexpr const char* kRenameMalformed = "ScopeService.renameOperates: malformed response";
+
+// An id becomes exactly one path segment; ids that would move the request elsewhere are
+// refused before anything is sent.
+QString subjectPath(const QString& subjectId)
+{
+    return kOperates + QLatin1Char('/') + RepositoryConventions::pathSegment(subjectId);
+}
+
+Subject subjectFromData(const ordered_json& body, const char* malformed)
+{
+    const ordered_json* data = JsonRead::lenientObject(body, "data");
+    if (!data) {
+        throw std::logic_error(malformed);
+    }
+    return Subject::fromJson(*data);
+}
+
+} // namespace
+
+ScopeService::ScopeService(DioClient& client)
+    : m_client(&client)
+{
+}
+
+ScopeService::ScopeService()
+    : ScopeService(DioClient::instance())
+{
+}
+
+QCoro::Task<ScopeService::SubjectFetch> ScopeService::fetchOperatesSubjects()
+{
+    SubjectFetch result;
+    try {
+        const HttpResponse response = co_await m_client->request(HttpRequest::get(kOperates));
+        JsonRead::forEachObject(response.data(), "data", [&](const ordered_json& element) {
+            result.subjects.append(Subject::fromJson(element));
+        });
+    } catch (...) {
+        consolePrint(QStringLiteral("[ScopeService] fetchOperatesSubjects failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+        result = SubjectFetch{{}, true};
+    }
+    co_return SubjectFetch(result);
+}
+
+QCoro::Task<Subject> ScopeService::addOperates(std::optional<QString> canonicalId,
+                                               std::optional<QString> category,
+                                               std::optional<QString> name)
+{
+    ordered_json body = ordered_json::object();
+    if (canonicalId) {
+        body["canonicalId"] = canonicalId->toStdString();
+    }
+    if (name) {
+        body["name"] = name->toStdString();
+    }
+    if (category) {
+        body["category"] = category->toStdString();
+    }
+    const HttpResponse response =
+        co_await m_client->request(HttpRequest::post(kOperates, std::move(body)));
+    Subject subject = subjectFromData(response.data(), kAddMalformed);
+    co_return Subject(subject);
+}
+
+QCoro::Task<Subject> ScopeService::renameOperates(QString subjectId, QString name)
+{
+    const QString path = subjectPath(subjectId);
+    ordered_json body = ordered_json::object();
+    body["name"] = name.toStdString();
+    const HttpResponse response = co_await m_client->request(HttpRequest::patch(path, body));
+    Subject subject = subjectFromData(response.data(), kRenameMalformed);
+    co_return Subject(subject);
+}
+
+QCoro::Task<void> ScopeService::removeOperates(QString subjectId)
+{
+    const QString path = subjectPath(subjectId);
+    co_await RepositoryConventions::sendIgnoringBody(*m_client, HttpRequest::del(path));
+}
