@@ -1,0 +1,102 @@
+#include "app/router/route_table_parts.h"
+
+#include "pages/auth/auth_pages.h"
+#include "pages/conversations/conversation_pages.h"
+#include "pages/onboarding/onboarding_pages.h"
+#include "pages/studio/studio_pages.h"
+#include "pages/supporters/supporter_pages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace RouteTableParts {
+
+namespace {
+
+using T = RouteTransition;
+
+} // namespace
+
+std::vector<RouteEntry> fixedOutsideShellRoutes()
+{
+    std::vector<RouteEntry> routes;
+    routes.push_back(page(u"/login"_s, buildLoginScreen, std::nullopt));
+    routes.push_back(page(u"/compact"_s, buildCompactAssistantPage, T::fade));
+    routes.push_back(page(u"/collect-email"_s, buildCollectEmailPage, std::nullopt));
+    routes.push_back(page(u"/contact"_s, buildContactUsPage, T::platformAware, Band::yes));
+    routes.push_back(alias(u"/help"_s, u"/contact"_s));
+    routes.push_back(page(u"/reset-password"_s, buildResetPasswordScreen, std::nullopt));
+    routes.push_back(
+        page(u"/support-join/:cardId"_s, buildSupportJoinPage, T::platformAware, Band::yes));
+    routes.push_back(
+        page(u"/support/join/:cardId"_s, buildSupportJoinPage, T::platformAware, Band::yes));
+    routes.push_back(
+        page(u"/support/enter"_s, buildSupportUrlEntryPage, T::platformAware, Band::yes));
+    routes.push_back(
+        page(u"/documents/deck/:fileId/editor"_s, buildDeckEditorPage, T::platformAware));
+    routes.push_back(
+        page(u"/documents/magazine/:fileId/editor"_s, buildMagazineEditorPage, T::platformAware));
+    routes.push_back(
+        page(u"/documents/image/:fileId/editor"_s, buildImageEditorPage, T::platformAware));
+    routes.push_back(
+        page(u"/documents/video/:fileId/editor"_s, buildVideoEditorPage, T::platformAware));
+    routes.push_back(
+        page(u"/documents/video/:fileId/compose"_s, buildVideoComposePage, T::platformAware));
+    routes.push_back(
+        page(u"/documents/video/:fileId/scenes"_s, buildVideoScenesPage, T::platformAware));
+    return routes;
+}
+
+std::vector<RouteEntry> studioEditorRoutes()
+{
+    std::vector<RouteEntry> routes;
+    routes.push_back(page(u"/documents/manuscript/:fileId/editor"_s, buildStudioWorkspacePage,
+                          T::platformAware));
+    return routes;
+}
+
+std::vector<RouteEntry> onboardingOutsideShellRoutes()
+{
+    std::vector<RouteEntry> routes;
+    routes.push_back(page(u"/post-auth-choice"_s, buildFlowChoicePage, T::fade));
+    routes.push_back(page(u"/onboarding/vertical"_s, buildVerticalOnboardingFlow, T::fade));
+    routes.push_back(page(u"/onboarding/vertical/ready"_s, buildOnboardingReadyPage, T::fade));
+    routes.push_back(page(u"/onboarding/vertical/qa"_s, buildOnboardingVerticalQAPage, T::fade));
+    routes.push_back(page(u"/onboarding/ai-consent"_s, buildAiConsentPage, T::fade));
+    routes.push_back(alias(u"/onboarding/welcome"_s, u"/onboarding/persona-pick"_s));
+    routes.push_back(page(u"/onboarding/persona-pick"_s, buildOnboardingPersonaPickPage, T::fade));
+    routes.push_back(page(u"/onboarding/module-picker"_s, buildModulePickerPage, T::fade));
+    routes.push_back(page(u"/onboarding/team-invites"_s, buildTeamInvitesPage, T::fade));
+    routes.push_back(page(u"/onboarding/walker"_s, buildOnboardingWalkerPage, T::fade));
+    routes.push_back(page(u"/onboarding/research"_s, buildOnboardingResearchPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/research/interview"_s, buildOnboardingResearchInterviewPage, T::fade));
+    routes.push_back(page(u"/onboarding/connect"_s, buildOnboardingConnectPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/achievement-proposal"_s, buildOnboardingAchievementPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/conditional-connect"_s, buildOnboardingConditionalConnectPage, T::fade));
+    routes.push_back(page(u"/onboarding/footprint"_s, buildOnboardingFootprintPage, T::fade));
+    routes.push_back(page(u"/onboarding/subjects"_s, buildOnboardingSubjectsPage, T::fade));
+    routes.push_back(page(u"/onboarding/competitors"_s, buildOnboardingCompetitorsPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/important-dates"_s, buildOnboardingImportantDatesPage, T::fade));
+    routes.push_back(page(u"/onboarding/goals"_s, buildOnboardingGoalsPage, T::fade));
+    routes.push_back(page(u"/onboarding/strategize"_s, buildOnboardingStrategizePage, T::fade));
+    routes.push_back(page(u"/onboarding/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/plan-sheets"_s, buildOnboardingPlanSheetPage, T::fade));
+    routes.push_back(page(u"/onboarding/review-plan"_s, buildOnboardingReviewPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/rules-plan"_s, buildOnboardingRulesPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
+    routes.push_back(page(u"/onboarding/area-cards"_s, buildOnboardingAreaCardsPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/tracking-plan"_s, buildOnboardingTrackingPlanPage, T::fade));
+    routes.push_back(
+        page(u"/onboarding/decisions-plan"_s, buildOnboardingDecisionsPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/complete"_s, buildOnboardingCompletePage, T::fade));
+    routes.push_back(page(u"/landing/stub"_s, buildStubLandingPage, T::fade));
+    return routes;
+}
+
+} // namespace RouteTableParts

@@ -1,0 +1,54 @@
+#include "pages/analytics/analytics_pages.h"
+
+#include "pages/placeholder/route_args.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* buildAdsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AdsPage"_s);
+}
+
+QWidget* buildAdDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AdDetailPage"_s,
+                                  {{u"platform"_s, RouteArgs::path(state, u"platform"_s)},
+                                   {u"campaignId"_s, RouteArgs::path(state, u"campaignId"_s)}});
+}
+
+QWidget* buildAnalyticsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AnalyticsPage"_s);
+}
+
+QWidget* buildCampaignsAnalyticsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"CampaignsAnalyticsPage"_s);
+}
+
+QWidget* buildAuditPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AuditPage"_s);
+}
+
+QWidget* buildAuditDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AuditDetailPage"_s,
+                                  {{u"reportId"_s, RouteArgs::path(state, u"reportId"_s)}});
+}
+
+QWidget* buildMentionsDossierPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"MentionsDossierPage"_s);
+}
+
+QWidget* buildMentionsCurrentPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"MentionsCurrentPage"_s);
+}
+
+QWidget* buildMentionsDossierReportPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"MentionsDossierReportPage"_s,
+                                  {{u"reportId"_s, RouteArgs::path(state, u"reportId"_s)}});
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+struct RouterState;
+
+// The conversation pages and the compact assistant. Each builder returns a new page for its route;
+// the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled with the
+// class name.
+
+// A conversation by path id; the id "new" opens a new conversation. The hand-off (seed text,
+// attachments, screen snapshot) arrives as the extra.
+[[nodiscard]] QWidget* buildConversationDetailPage(const RouterState& state);
+
+// A new conversation, without arguments (shown in a band).
+[[nodiscard]] QWidget* buildNewConversationPage(const RouterState& state);
+
+// The desktop home's form of a conversation chosen by query (shown in a band).
+[[nodiscard]] QWidget* buildConversationDetailPageFor(const RouterState& state,
+                                                      const QString& conversationId,
+                                                      const std::optional<QString>& from);
+
+[[nodiscard]] QWidget* buildCompactAssistantPage(const RouterState& state);

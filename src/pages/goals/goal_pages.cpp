@@ -1,0 +1,51 @@
+#include "pages/goals/goal_pages.h"
+
+#include "pages/placeholder/route_args.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* buildGoalsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"GoalsPage"_s);
+}
+
+QWidget* buildGoalLibraryPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"GoalLibraryPage"_s);
+}
+
+QWidget* buildStrategiesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"StrategiesPage"_s,
+                                  {{u"goalId"_s, RouteArgs::query(state, u"goalId"_s)}});
+}
+
+QWidget* buildStrategyDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"StrategyDetailPage"_s,
+                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+}
+
+QWidget* buildDecisionsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"DecisionsPage"_s,
+                                  {{u"scope"_s, RouteArgs::query(state, u"scope"_s)}});
+}
+
+QWidget* buildDecisionDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"DecisionDetailPage"_s,
+                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+}
+
+QWidget* buildSubjectsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"SubjectsPage"_s);
+}
+
+QWidget* buildInputStreamsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"InputStreamsPage"_s,
+                                  {{u"provider"_s, RouteArgs::query(state, u"provider"_s)},
+                                   {u"health"_s, RouteArgs::query(state, u"health"_s)}});
+}

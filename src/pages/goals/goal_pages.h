@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+struct RouterState;
+
+// The pages of goals, strategies, decisions, subjects and input streams. Each builder returns a new
+// page for its route; the caller owns it. Until a real page lands its builder returns a
+// PlaceholderPage titled with the class name.
+
+[[nodiscard]] QWidget* buildGoalsPage(const RouterState& state);
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildGoalLibraryPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildStrategiesPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildStrategyDetailPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildDecisionsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildDecisionDetailPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildSubjectsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildInputStreamsPage(const RouterState& state);

@@ -1,0 +1,31 @@
+#pragma once
+
+class QWidget;
+struct RouterState;
+
+// The pages of the home, dashboard and workspace areas. Each builder returns a new page for its
+// route; the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled
+// with the class name.
+
+// The narrow layouts' home; the desktop layout builds buildDesktopHomePage instead.
+[[nodiscard]] QWidget* buildUnifiedHomePage(const RouterState& state);
+
+// The desktop layout's home without a conversation (shown in a band).
+[[nodiscard]] QWidget* buildDesktopHomePage(const RouterState& state);
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildCCCPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildV2DashboardPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildLayoutDetailPage(const RouterState& state);
+
+// Target defaults to "account"; an extra that is not a SessionTeamMembership gives no membership.
+[[nodiscard]] QWidget* buildTeamSwitchingPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTeamSelectorPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildMobileSetupPage(const RouterState& state);
+
+// The Automation area: a placeholder by design, with an icon (shown in a band).
+[[nodiscard]] QWidget* buildAutomationPage(const RouterState& state);

@@ -1,0 +1,94 @@
+#include "pages/inbox/inbox_pages.h"
+
+#include "pages/placeholder/route_args.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* buildMessagingPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"MessagingPage"_s);
+}
+
+QWidget* buildConversationMessagesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"ConversationMessagesPage"_s,
+        {{u"conversationId"_s, RouteArgs::pathOr(state, u"conversationId"_s, QString())},
+         {u"platform"_s, RouteArgs::queryOr(state, u"platform"_s, u"facebook"_s)},
+         {u"pageId"_s, RouteArgs::queryOr(state, u"pageId"_s, QString())},
+         {u"recipientId"_s, RouteArgs::query(state, u"recipientId"_s)},
+         {u"accountId"_s, RouteArgs::query(state, u"igAccountId"_s)},
+         {u"name"_s, RouteArgs::query(state, u"name"_s)}});
+}
+
+QWidget* buildEmailsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"EmailsPage"_s);
+}
+
+QWidget* buildEmailThreadPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"EmailThreadPage"_s,
+        {{u"threadKey"_s, RouteArgs::pathOr(state, u"threadKey"_s, QString())}});
+}
+
+QWidget* buildApprovalsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"ApprovalsPage"_s,
+                                  {{u"filterView"_s, RouteArgs::query(state, u"lens"_s)}});
+}
+
+QWidget* buildAmplifyPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AmplifyPage"_s);
+}
+
+QWidget* buildNotificationsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"NotificationsPage"_s);
+}
+
+QWidget* buildPendingActionDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"PendingActionDetailPage"_s,
+                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+}
+
+QWidget* buildYourActivityPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"YourActivityPage"_s);
+}
+
+QWidget* buildAccountDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"AccountDetailPage"_s,
+        {{u"platform"_s, RouteArgs::pathOr(state, u"platform"_s, QString())},
+         {u"platformUserId"_s, RouteArgs::pathOr(state, u"platformUserId"_s, QString())},
+         {u"post"_s, RouteArgs::nonEmptyQuery(state, u"post"_s)}});
+}
+
+QWidget* buildBroadcastActivityPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"BroadcastActivityPage"_s);
+}
+
+QWidget* buildBroadcastSagaDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"BroadcastSagaDetailPage"_s,
+        {{u"sagaId"_s, RouteArgs::pathOr(state, u"sagaId"_s, QString())},
+         {u"conversationId"_s, RouteArgs::query(state, u"conversationId"_s)}});
+}
+
+QWidget* buildUpdatesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"UpdatesPage"_s);
+}
+
+QWidget* buildUpdateDetailByIdPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"UpdateDetailByIdPage"_s,
+                                  {{u"id"_s, RouteArgs::pathOr(state, u"id"_s, QString())}});
+}

@@ -1,0 +1,49 @@
+#include "pages/office/office_pages.h"
+
+#include "pages/placeholder/route_args.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* buildTasksPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TasksPage"_s);
+}
+
+QWidget* buildTaskDetailPageV2(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TaskDetailPageV2"_s,
+                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+}
+
+QWidget* buildTeamPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TeamPage"_s);
+}
+
+QWidget* buildTeamMemberDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TeamMemberDetailPage"_s,
+                                  {{u"userId"_s, RouteArgs::path(state, u"userId"_s)}});
+}
+
+QWidget* buildTeamMemberEditPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TeamMemberEditPage"_s,
+                                  {{u"userId"_s, RouteArgs::path(state, u"userId"_s)}});
+}
+
+QWidget* buildCalendarPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"CalendarPage"_s);
+}
+
+QWidget* buildContentPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"ContentPage"_s);
+}
+
+QWidget* buildCameraEnvironmentPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"CameraEnvironmentPage"_s,
+                                  {{u"cameraId"_s, RouteArgs::path(state, u"cameraId"_s)}});
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+struct RouterState;
+
+// The pages of the office area: tasks, team, calendar, content and cameras. Each builder returns a
+// new page for its route; the caller owns it. Until a real page lands its builder returns a
+// PlaceholderPage titled with the class name.
+
+[[nodiscard]] QWidget* buildTasksPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTaskDetailPageV2(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTeamPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildContentPage(const RouterState& state);
+
+// All cameras, or the one of the path's camera id.
+[[nodiscard]] QWidget* buildCameraEnvironmentPage(const RouterState& state);

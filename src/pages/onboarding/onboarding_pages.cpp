@@ -1,0 +1,200 @@
+#include "pages/onboarding/onboarding_pages.h"
+
+#include "pages/placeholder/route_args.h"
+
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The text under `key` of a QVariantMap extra, or `fallback`.
+QString textOf(const RouterState& state, const QString& key, const QString& fallback)
+{
+    const auto* map = state.extraAs<QVariantMap>();
+    if (!map) {
+        return fallback;
+    }
+    const QVariant value = map->value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : fallback;
+}
+} // namespace
+
+QWidget* buildOnboardingPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingPage"_s);
+}
+
+QWidget* buildOnboardingSummaryPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingSummaryPage"_s);
+}
+
+QWidget* buildOnboardingQATestPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"OnboardingQATestPage"_s,
+        {{u"stepId"_s, RouteArgs::queryOr(state, u"stepId"_s, u"research"_s)},
+         {u"substepId"_s, RouteArgs::queryOr(state, u"substepId"_s, u"personal_background"_s)}});
+}
+
+QWidget* buildFlowChoicePage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"FlowChoicePage"_s);
+}
+
+QWidget* buildVerticalOnboardingFlow(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"VerticalOnboardingFlow"_s);
+}
+
+QWidget* buildOnboardingReadyPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingReadyPage"_s);
+}
+
+QWidget* buildOnboardingVerticalQAPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingVerticalQAPage"_s,
+                                  {{u"stepId"_s, u"research"_s},
+                                   {u"substepId"_s, u"personal_background"_s},
+                                   {u"returnTo"_s, std::nullopt}});
+}
+
+QWidget* buildOnboardingResearchInterviewPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"OnboardingVerticalQAPage"_s,
+        {{u"stepId"_s, textOf(state, u"stepId"_s, u"research"_s)},
+         {u"substepId"_s, textOf(state, u"substepId"_s, u"personal_background"_s)},
+         {u"returnTo"_s, textOf(state, u"returnTo"_s, u"/onboarding/walker"_s)}});
+}
+
+QWidget* buildAiConsentPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AiConsentPage"_s, {{u"form"_s, u"onboarding"_s}});
+}
+
+QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingPersonaPickPage"_s);
+}
+
+QWidget* buildModulePickerPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"ModulePickerPage"_s);
+}
+
+QWidget* buildTeamInvitesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"TeamInvitesPage"_s);
+}
+
+QWidget* buildOnboardingWalkerPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingWalkerPage"_s);
+}
+
+QWidget* buildOnboardingResearchPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingResearchPage"_s);
+}
+
+QWidget* buildOnboardingConnectPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingConnectPage"_s);
+}
+
+QWidget* buildOnboardingAchievementPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingAchievementPage"_s);
+}
+
+QWidget* buildOnboardingConditionalConnectPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingConditionalConnectPage"_s);
+}
+
+QWidget* buildOnboardingFootprintPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingFootprintPage"_s);
+}
+
+QWidget* buildOnboardingSubjectsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingSubjectsPage"_s);
+}
+
+QWidget* buildOnboardingCompetitorsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingCompetitorsPage"_s);
+}
+
+QWidget* buildOnboardingImportantDatesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingImportantDatesPage"_s);
+}
+
+QWidget* buildOnboardingGoalsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingGoalsPage"_s);
+}
+
+QWidget* buildOnboardingStrategizePage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingStrategizePage"_s);
+}
+
+QWidget* buildOnboardingWatchPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingWatchPlanPage"_s);
+}
+
+QWidget* buildOnboardingConnectionPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingConnectionPlanPage"_s);
+}
+
+QWidget* buildOnboardingPlanSheetPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingPlanSheetPage"_s);
+}
+
+QWidget* buildOnboardingReviewPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingReviewPlanPage"_s);
+}
+
+QWidget* buildOnboardingRulesPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingRulesPlanPage"_s);
+}
+
+QWidget* buildOnboardingBrandKitPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingBrandKitPage"_s);
+}
+
+QWidget* buildOnboardingAreaCardsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingAreaCardsPage"_s);
+}
+
+QWidget* buildOnboardingTrackingPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingTrackingPlanPage"_s);
+}
+
+QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingDecisionsPlanPage"_s);
+}
+
+QWidget* buildOnboardingCompletePage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingCompletePage"_s);
+}
+
+QWidget* buildOnboardingLabPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"OnboardingLabPage"_s);
+}

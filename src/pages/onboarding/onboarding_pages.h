@@ -1,0 +1,85 @@
+#pragma once
+
+class QWidget;
+struct RouterState;
+
+// The onboarding pages, inside and outside the shell, and the onboarding lab. Each builder returns
+// a new page for its route; the caller owns it. Until a real page lands its builder returns a
+// PlaceholderPage titled with the class name.
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildOnboardingPage(const RouterState& state);
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildOnboardingSummaryPage(const RouterState& state);
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildOnboardingQATestPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildFlowChoicePage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildVerticalOnboardingFlow(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingReadyPage(const RouterState& state);
+
+// The fixed interview of the vertical flow: no return location.
+[[nodiscard]] QWidget* buildOnboardingVerticalQAPage(const RouterState& state);
+
+// The research interview: its steps and return location come from the extra, a QVariantMap of
+// text values; any other extra, and any value that is not text, reads as absent.
+[[nodiscard]] QWidget* buildOnboardingResearchInterviewPage(const RouterState& state);
+
+// The onboarding form: consent actions shown, inside the onboarding frame.
+[[nodiscard]] QWidget* buildAiConsentPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingPersonaPickPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildModulePickerPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildTeamInvitesPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingWalkerPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingResearchPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingConnectPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingAchievementPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingConditionalConnectPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingFootprintPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingSubjectsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingCompetitorsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingImportantDatesPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingGoalsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingStrategizePage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingWatchPlanPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingConnectionPlanPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingPlanSheetPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingReviewPlanPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingRulesPlanPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingBrandKitPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingAreaCardsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingTrackingPlanPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state);
+
+// The completion arrives as the extra.
+[[nodiscard]] QWidget* buildOnboardingCompletePage(const RouterState& state);
+
+// Shown in a band.
+[[nodiscard]] QWidget* buildOnboardingLabPage(const RouterState& state);

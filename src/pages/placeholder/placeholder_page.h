@@ -1,0 +1,52 @@
+#pragma once
+
+#include "theme/app_icons.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class StyledTextLabel;
+
+// One argument a page is given: its name and its value, absent when the location or the
+// navigation did not supply one (an empty text is a value, not an absence).
+struct PlaceholderArgument {
+    QString name;
+    std::optional<QString> value;
+
+    [[nodiscard]] bool operator==(const PlaceholderArgument&) const = default;
+};
+
+// The calm stand-in of a page: an optional icon, a centred title, the route pattern that built
+// it and the arguments the page was given as a small key/value list. Routes whose real page is
+// still to come build one of these titled with that page's class name; a few pages are this
+// page by design (the Automation area).
+class PlaceholderPage final : public QWidget {
+    Q_OBJECT
+public:
+    PlaceholderPage(const QString& title, const QString& pattern,
+                    const QList<PlaceholderArgument>& arguments, QWidget* parent = nullptr);
+
+    // Shown above the title; none by default.
+    void setIcon(const AppIcon& icon);
+    [[nodiscard]] std::optional<AppIcon> icon() const { return m_icon; }
+
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString pattern() const { return m_pattern; }
+    [[nodiscard]] const QList<PlaceholderArgument>& arguments() const { return m_arguments; }
+    // The argument of that name; nullptr when the page was not given one of that name.
+    [[nodiscard]] const PlaceholderArgument* argument(const QString& name) const;
+
+    // How an argument's value reads in the list.
+    [[nodiscard]] static QString displayValue(const std::optional<QString>& value);
+
+private:
+    QString m_title;
+    QString m_pattern;
+    QList<PlaceholderArgument> m_arguments;
+    std::optional<AppIcon> m_icon;
+    QWidget* m_body = nullptr;
+    QWidget* m_iconView = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "pages/studio/studio_pages.h"
+
+#include "pages/placeholder/route_args.h"
+#include "theme/app_icons.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString presentationMessage()
+{
+    return u"Couldn't open this presentation. Go back and try again."_s;
+}
+
+QString videoMessage()
+{
+    return u"Couldn't open this video. Go back and try again."_s;
+}
+
+} // namespace
+
+QWidget* buildStudioMissingArtifactPage(const RouterState& state, const QString& title,
+                                        const QString& message)
+{
+    PlaceholderPage* page = RouteArgs::placeholder(state, title, {{u"message"_s, message}});
+    page->setObjectName(u"StudioMissingArtifactPage"_s);
+    page->setIcon(AppIcons::fileText);
+    return page;
+}
+
+// The editors' argument types (DeckArtifact, MagazineArtifact, ImageEditorPageArgs,
+// VideoEditorPageArgs, VideoComposePageArgs) arrive with the studio. Until then no navigation
+// can carry one, so every editor route shows the missing-artifact page, as a typed location
+// does.
+
+QWidget* buildDeckEditorPage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Presentation"_s, presentationMessage());
+}
+
+QWidget* buildMagazineEditorPage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Magazine issue"_s,
+                                          u"Couldn't open this issue. Go back and try again."_s);
+}
+
+QWidget* buildImageEditorPage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Image"_s,
+                                          u"Couldn't open this image. Go back and try again."_s);
+}
+
+QWidget* buildVideoEditorPage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
+}
+
+QWidget* buildVideoComposePage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
+}
+
+QWidget* buildVideoScenesPage(const RouterState& state)
+{
+    return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
+}
+
+QWidget* buildStudioWorkspacePage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"StudioWorkspacePage"_s,
+        {{u"fileId"_s, RouteArgs::pathOr(state, u"fileId"_s, QString())}});
+}

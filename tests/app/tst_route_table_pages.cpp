@@ -1,0 +1,595 @@
+#include "support/test_registry.h"
+
+#include "models/playbook_library_entry.h"
+#include "pages/placeholder/placeholder_page.h"
+#include "tst_route_table_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QSet>
+#include <QTest>
+#include <QVariantMap>
+
+#include <memory>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace RouteTableTest;
+
+namespace {
+
+// Every route with a page of its own and the title its page shows (the class name of the page
+// that will replace the placeholder; the studio editors' "couldn't open" titles without an
+// extra). "/unified-home" chooses its page by layout and is tested on its own.
+const QList<std::pair<QString, QString>>& expectedTitles()
+{
+    static const QList<std::pair<QString, QString>> titles{
+        {u"/unified-home/profile"_s, u"ProfilePage"_s},
+        {u"/unified-home/ccc"_s, u"CCCPage"_s},
+        {u"/dashboard"_s, u"V2DashboardPage"_s},
+        {u"/scope"_s, u"V2DashboardPage"_s},
+        {u"/insight/:layoutId"_s, u"LayoutDetailPage"_s},
+        {u"/switching"_s, u"TeamSwitchingPage"_s},
+        {u"/automation"_s, u"Automation"_s},
+        {u"/setup-hub"_s, u"MobileSetupPage"_s},
+        {u"/delete-account"_s, u"AccountDeletionPage"_s},
+        {u"/onboarding"_s, u"OnboardingPage"_s},
+        {u"/onboarding/summary"_s, u"OnboardingSummaryPage"_s},
+        {u"/onboarding/qa-test"_s, u"OnboardingQATestPage"_s},
+        {u"/conversation/:id"_s, u"ConversationDetailPage"_s},
+        {u"/chat"_s, u"ConversationDetailPage"_s},
+        {u"/content"_s, u"ContentPage"_s},
+        {u"/messaging"_s, u"MessagingPage"_s},
+        {u"/messaging/:conversationId"_s, u"ConversationMessagesPage"_s},
+        {u"/emails"_s, u"EmailsPage"_s},
+        {u"/emails/:threadKey"_s, u"EmailThreadPage"_s},
+        {u"/approvals"_s, u"ApprovalsPage"_s},
+        {u"/amplify"_s, u"AmplifyPage"_s},
+        {u"/notifications"_s, u"NotificationsPage"_s},
+        {u"/pending-action/:id"_s, u"PendingActionDetailPage"_s},
+        {u"/your-activity"_s, u"YourActivityPage"_s},
+        {u"/your-activity/:platform/:platformUserId"_s, u"AccountDetailPage"_s},
+        {u"/broadcast/activity"_s, u"BroadcastActivityPage"_s},
+        {u"/broadcast/saga/:sagaId"_s, u"BroadcastSagaDetailPage"_s},
+        {u"/updates"_s, u"UpdatesPage"_s},
+        {u"/updates/:id"_s, u"UpdateDetailByIdPage"_s},
+        {u"/tasks"_s, u"TasksPage"_s},
+        {u"/tasks/:id"_s, u"TaskDetailPageV2"_s},
+        {u"/team"_s, u"TeamPage"_s},
+        {u"/team/member/:userId"_s, u"TeamMemberDetailPage"_s},
+        {u"/team/member/:userId/edit"_s, u"TeamMemberEditPage"_s},
+        {u"/calendar"_s, u"CalendarPage"_s},
+        {u"/cameras"_s, u"CameraEnvironmentPage"_s},
+        {u"/cameras/:cameraId"_s, u"CameraEnvironmentPage"_s},
+        {u"/profile"_s, u"ProfilePage"_s},
+        {u"/profile/research-context"_s, u"ResearchContextRoute"_s},
+        {u"/profile/relevance"_s, u"ResearchContextPage"_s},
+        {u"/profile/playbooks"_s, u"PlaybooksSetupPage"_s},
+        {u"/profile/playbooks/library"_s, u"PlaybookLibraryPage"_s},
+        {u"/profile/playbooks/library/:tag"_s, u"PlaybookReadPage"_s},
+        {u"/profile/brand-kit"_s, u"BrandKitPage"_s},
+        {u"/profile/what-i-make"_s, u"WhatIMakePage"_s},
+        {u"/profile/help"_s, u"HelpHubPage"_s},
+        {u"/profile/help/prompts"_s, u"HelpHubPage"_s},
+        {u"/profile/help/howtos"_s, u"HelpHubPage"_s},
+        {u"/profile/memory"_s, u"MemoryPage"_s},
+        {u"/profile/operates-subjects"_s, u"OperatesSubjectsPage"_s},
+        {u"/profile/competitors"_s, u"CompetitorsPage"_s},
+        {u"/profile/competitors/:competitorUserId"_s, u"CompetitorDetailPage"_s},
+        {u"/profile/track/:type"_s, u"TrackerListPage"_s},
+        {u"/profile/track/:type/add"_s, u"TrackerFormPage"_s},
+        {u"/profile/instructions/:key"_s, u"InstructionsRoute"_s},
+        {u"/settings"_s, u"SettingsPage"_s},
+        {u"/settings/accounts"_s, u"AccountsConnectionsPage"_s},
+        {u"/settings/privacy"_s, u"PrivacySettingsPage"_s},
+        {u"/settings/ai-and-your-data"_s, u"AiDataSettingsPage"_s},
+        {u"/settings/diagnostics"_s, u"DiagnosticsSettingsPage"_s},
+        {u"/settings/diagnostics/copy"_s, u"CopyIdsPage"_s},
+        {u"/settings/notifications"_s, u"NotificationsSettingsPage"_s},
+        {u"/settings/theme"_s, u"ThemeSettingsPage"_s},
+        {u"/settings/contact"_s, u"SettingsContactPage"_s},
+        {u"/notes"_s, u"NotesPage"_s},
+        {u"/notes/:id"_s, u"NoteDetailPage"_s},
+        {u"/documents"_s, u"DocumentsPage"_s},
+        {u"/reports/by-subject"_s, u"ReportsPage"_s},
+        {u"/reports/by-goal"_s, u"ReportsPage"_s},
+        {u"/reports/mentions"_s, u"ReportsPage"_s},
+        {u"/reports/social"_s, u"ReportsPage"_s},
+        {u"/reports/:reportId"_s, u"ReportDetailPage"_s},
+        {u"/digests"_s, u"DigestsListPage"_s},
+        {u"/digest/latest"_s, u"DigestDetailPage"_s},
+        {u"/digest/:id"_s, u"DigestDetailPage"_s},
+        {u"/goals"_s, u"GoalsPage"_s},
+        {u"/goals/library"_s, u"GoalLibraryPage"_s},
+        {u"/strategies"_s, u"StrategiesPage"_s},
+        {u"/strategies/:id"_s, u"StrategyDetailPage"_s},
+        {u"/decisions"_s, u"DecisionsPage"_s},
+        {u"/decisions/:id"_s, u"DecisionDetailPage"_s},
+        {u"/subjects"_s, u"SubjectsPage"_s},
+        {u"/input-streams"_s, u"InputStreamsPage"_s},
+        {u"/routines"_s, u"RoutinesPage"_s},
+        {u"/routines/library"_s, u"CheckinLibraryPage"_s},
+        {u"/sequences"_s, u"FollowUpPlansPage"_s},
+        {u"/sequences/library"_s, u"FollowUpPlanLibraryPage"_s},
+        {u"/sequences/library/:tag"_s, u"FollowUpPlanLibraryReadPage"_s},
+        {u"/sequences/:id"_s, u"FollowUpPlanDetailPage"_s},
+        {u"/projects"_s, u"ProjectsPage"_s},
+        {u"/projects/:id"_s, u"ProjectDetailPage"_s},
+        {u"/configurations/whatsapp-templates"_s, u"WhatsAppTemplatesPage"_s},
+        {u"/configurations/whatsapp-templates/edit"_s, u"WhatsAppTemplateFormPage"_s},
+        {u"/configurations/email-templates"_s, u"EmailTemplatesPage"_s},
+        {u"/configurations/email-templates/edit"_s, u"EmailTemplateFormPage"_s},
+        {u"/configurations/sms-templates"_s, u"SmsTemplatesPage"_s},
+        {u"/configurations/sms-templates/edit"_s, u"SmsTemplateFormPage"_s},
+        {u"/configurations/voice-templates"_s, u"VoiceTemplatesPage"_s},
+        {u"/configurations/voice-templates/edit"_s, u"VoiceTemplateFormPage"_s},
+        {u"/contacts"_s, u"ContactsPage"_s},
+        {u"/contact-lists/new"_s, u"NewContactListPage"_s},
+        {u"/contact-lists/:id"_s, u"ContactListDetailPage"_s},
+        {u"/contacts/new"_s, u"NewContactPage"_s},
+        {u"/contacts/:id"_s, u"ContactDetailPage"_s},
+        {u"/contacts/:id/edit"_s, u"EditContactPage"_s},
+        {u"/associates"_s, u"AssociatesPage"_s},
+        {u"/pipeline"_s, u"PipelinePage"_s},
+        {u"/my-leaders"_s, u"MyLeadersPage"_s},
+        {u"/my-keld-card"_s, u"MyKeldCardPage"_s},
+        {u"/my-supporters"_s, u"MySupportersPageV2"_s},
+        {u"/reviews"_s, u"ReviewsPage"_s},
+        {u"/reviews/:provider/:reviewId"_s, u"ReviewDetailPage"_s},
+        {u"/ads"_s, u"AdsPage"_s},
+        {u"/ads/:platform/:campaignId"_s, u"AdDetailPage"_s},
+        {u"/analytics"_s, u"AnalyticsPage"_s},
+        {u"/analytics/campaigns"_s, u"CampaignsAnalyticsPage"_s},
+        {u"/audit"_s, u"AuditPage"_s},
+        {u"/audit/:reportId"_s, u"AuditDetailPage"_s},
+        {u"/mentions"_s, u"MentionsDossierPage"_s},
+        {u"/mentions/current"_s, u"MentionsCurrentPage"_s},
+        {u"/mentions/reports/:reportId"_s, u"MentionsDossierReportPage"_s},
+        {u"/login"_s, u"LoginScreen"_s},
+        {u"/compact"_s, u"CompactAssistantPage"_s},
+        {u"/collect-email"_s, u"CollectEmailPage"_s},
+        {u"/contact"_s, u"ContactUsPage"_s},
+        {u"/reset-password"_s, u"ResetPasswordScreen"_s},
+        {u"/support-join/:cardId"_s, u"SupportJoinPage"_s},
+        {u"/support/enter"_s, u"SupportUrlEntryPage"_s},
+        {u"/documents/deck/:fileId/editor"_s, u"Presentation"_s},
+        {u"/documents/magazine/:fileId/editor"_s, u"Magazine issue"_s},
+        {u"/documents/image/:fileId/editor"_s, u"Image"_s},
+        {u"/documents/video/:fileId/editor"_s, u"Video"_s},
+        {u"/documents/video/:fileId/compose"_s, u"Video"_s},
+        {u"/documents/video/:fileId/scenes"_s, u"Video"_s},
+        {u"/documents/manuscript/:fileId/editor"_s, u"StudioWorkspacePage"_s},
+        {u"/post-auth-choice"_s, u"FlowChoicePage"_s},
+        {u"/onboarding/vertical"_s, u"VerticalOnboardingFlow"_s},
+        {u"/onboarding/vertical/ready"_s, u"OnboardingReadyPage"_s},
+        {u"/onboarding/vertical/qa"_s, u"OnboardingVerticalQAPage"_s},
+        {u"/onboarding/ai-consent"_s, u"AiConsentPage"_s},
+        {u"/onboarding/persona-pick"_s, u"OnboardingPersonaPickPage"_s},
+        {u"/onboarding/module-picker"_s, u"ModulePickerPage"_s},
+        {u"/onboarding/team-invites"_s, u"TeamInvitesPage"_s},
+        {u"/onboarding/walker"_s, u"OnboardingWalkerPage"_s},
+        {u"/onboarding/research"_s, u"OnboardingResearchPage"_s},
+        {u"/onboarding/research/interview"_s, u"OnboardingVerticalQAPage"_s},
+        {u"/onboarding/connect"_s, u"OnboardingConnectPage"_s},
+        {u"/onboarding/achievement-proposal"_s, u"OnboardingAchievementPage"_s},
+        {u"/onboarding/conditional-connect"_s, u"OnboardingConditionalConnectPage"_s},
+        {u"/onboarding/footprint"_s, u"OnboardingFootprintPage"_s},
+        {u"/onboarding/subjects"_s, u"OnboardingSubjectsPage"_s},
+        {u"/onboarding/competitors"_s, u"OnboardingCompetitorsPage"_s},
+        {u"/onboarding/important-dates"_s, u"OnboardingImportantDatesPage"_s},
+        {u"/onboarding/goals"_s, u"OnboardingGoalsPage"_s},
+        {u"/onboarding/strategize"_s, u"OnboardingStrategizePage"_s},
+        {u"/onboarding/watch-plan"_s, u"OnboardingWatchPlanPage"_s},
+        {u"/onboarding/connection-plan"_s, u"OnboardingConnectionPlanPage"_s},
+        {u"/onboarding/plan-sheets"_s, u"OnboardingPlanSheetPage"_s},
+        {u"/onboarding/review-plan"_s, u"OnboardingReviewPlanPage"_s},
+        {u"/onboarding/rules-plan"_s, u"OnboardingRulesPlanPage"_s},
+        {u"/onboarding/brand-kit"_s, u"OnboardingBrandKitPage"_s},
+        {u"/onboarding/area-cards"_s, u"OnboardingAreaCardsPage"_s},
+        {u"/onboarding/tracking-plan"_s, u"OnboardingTrackingPlanPage"_s},
+        {u"/onboarding/decisions-plan"_s, u"OnboardingDecisionsPlanPage"_s},
+        {u"/onboarding/complete"_s, u"OnboardingCompletePage"_s},
+        {u"/landing/stub"_s, u"StubLandingPage"_s},
+        {u"/_dev/onboarding-lab"_s, u"OnboardingLabPage"_s},
+        {u"/_dev/watch-plan"_s, u"OnboardingWatchPlanPage"_s},
+        {u"/_dev/connection-plan"_s, u"OnboardingConnectionPlanPage"_s},
+        {u"/_dev/plan-sheets"_s, u"OnboardingPlanSheetPage"_s},
+        {u"/_dev/review-plan"_s, u"OnboardingReviewPlanPage"_s},
+        {u"/_dev/rules-plan"_s, u"OnboardingRulesPlanPage"_s},
+        {u"/_dev/brand-kit"_s, u"OnboardingBrandKitPage"_s},
+        {u"/_dev/strategy-card"_s, u"StrategyCardGalleryPage"_s},
+        {u"/debug/fcm"_s, u"FCMDebugPage"_s},
+        {u"/team-selector"_s, u"TeamSelectorPage"_s},
+        {u"/support/join/:cardId"_s, u"SupportJoinPage"_s},
+        {u"/settings/screen-awareness"_s, u"DesktopContextSettingsPage"_s},
+    };
+    return titles;
+}
+
+// A location for `pattern` with every ":name" segment given the value name + "1".
+QString sampleLocation(const QString& pattern)
+{
+    QStringList segments = pattern.split(u'/');
+    for (QString& segment : segments) {
+        if (segment.startsWith(u':')) {
+            segment = segment.mid(1) + u'1';
+        }
+    }
+    return segments.join(u'/');
+}
+
+PlaceholderPage* placeholderIn(QWidget* page)
+{
+    if (auto* placeholder = qobject_cast<PlaceholderPage*>(page)) {
+        return placeholder;
+    }
+    return page ? page->findChild<PlaceholderPage*>() : nullptr;
+}
+
+// The page of the route `pattern` built for `location`, with `extra` as the navigation's
+// object; null when no route has that pattern or it has no page.
+std::unique_ptr<QWidget> build(const QString& location, const QString& pattern, std::any extra = {},
+                               double windowWidth = 0)
+{
+    const QList<FoundRoute> routes = allRoutes();
+    const FoundRoute* found = findRoute(routes, pattern);
+    if (!found || !found->entry->builder) {
+        return nullptr;
+    }
+    RouterState state = stateFor(location, pattern);
+    state.extra = std::move(extra);
+    state.context.windowWidth = windowWidth;
+    return std::unique_ptr<QWidget>(found->entry->builder(state));
+}
+
+// The value shown for argument `name`; a marker text when the page shows no such argument.
+std::optional<QString> argumentOf(QWidget* page, const QString& name)
+{
+    PlaceholderPage* placeholder = placeholderIn(page);
+    if (!placeholder) {
+        return u"<no placeholder page>"_s;
+    }
+    const PlaceholderArgument* argument = placeholder->argument(name);
+    if (!argument) {
+        return u"<no argument "_s + name + u">"_s;
+    }
+    return argument->value;
+}
+
+} // namespace
+
+class TestRouteTablePages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyRouteBuildsItsPage_data();
+    void everyRouteBuildsItsPage();
+    void everyPageRouteIsListed();
+    void argumentsReachTheBuilder_data();
+    void argumentsReachTheBuilder();
+    void typedExtras();
+    void researchInterviewReadsItsExtra_data();
+    void researchInterviewReadsItsExtra();
+    void missingStudioArtifact_data();
+    void missingStudioArtifact();
+    void placeholderShowsItsArguments();
+    void unifiedHomeByLayout_data();
+    void unifiedHomeByLayout();
+};
+
+void TestRouteTablePages::everyRouteBuildsItsPage_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("title");
+    for (const auto& [pattern, title] : expectedTitles()) {
+        QTest::newRow(qPrintable(pattern)) << pattern << title;
+    }
+}
+
+void TestRouteTablePages::everyRouteBuildsItsPage()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, title);
+    std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern);
+    QVERIFY2(page, "the route has no page builder");
+    PlaceholderPage* placeholder = placeholderIn(page.get());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->title(), title);
+    QCOMPARE(placeholder->accessibleName(), title);
+    QCOMPARE(placeholder->pattern(), pattern);
+}
+
+void TestRouteTablePages::everyPageRouteIsListed()
+{
+    QSet<QString> listed{u"/unified-home"_s};
+    for (const auto& entry : expectedTitles()) {
+        listed.insert(entry.first);
+    }
+    QStringList unlisted;
+    for (const FoundRoute& route : allRoutes()) {
+        if (route.entry->builder && !listed.contains(route.fullPattern)) {
+            unlisted.append(route.fullPattern);
+        }
+    }
+    QCOMPARE(unlisted, QStringList());
+}
+
+void TestRouteTablePages::argumentsReachTheBuilder_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<std::optional<QString>>("expected");
+    using V = std::optional<QString>;
+    const V none;
+    QTest::newRow("contact id") << u"/contacts/42"_s << u"/contacts/:id"_s << u"id"_s << V(u"42"_s);
+    QTest::newRow("encoded path id decoded")
+        << u"/notes/a%20b"_s << u"/notes/:id"_s << u"id"_s << V(u"a b"_s);
+    QTest::newRow("team member of edit")
+        << u"/team/member/u7/edit"_s << u"/team/member/:userId/edit"_s << u"userId"_s << V(u"u7"_s);
+    QTest::newRow("insight subject") << u"/insight/l1?subjectId=s2&title=Sales"_s
+                                     << u"/insight/:layoutId"_s << u"subjectId"_s << V(u"s2"_s);
+    QTest::newRow("insight title") << u"/insight/l1?subjectId=s2&title=Sales"_s
+                                   << u"/insight/:layoutId"_s << u"title"_s << V(u"Sales"_s);
+    QTest::newRow("switching target default")
+        << u"/switching"_s << u"/switching"_s << u"target"_s << V(u"account"_s);
+    QTest::newRow("switching target")
+        << u"/switching?target=team"_s << u"/switching"_s << u"target"_s << V(u"team"_s);
+    QTest::newRow("qa test step default")
+        << u"/onboarding/qa-test"_s << u"/onboarding/qa-test"_s << u"stepId"_s << V(u"research"_s);
+    QTest::newRow("qa test sub-step default")
+        << u"/onboarding/qa-test?substepId="_s << u"/onboarding/qa-test"_s << u"substepId"_s
+        << V(u"personal_background"_s);
+    QTest::newRow("new conversation has no id")
+        << u"/conversation/new?query=hello"_s << u"/conversation/:id"_s << u"conversationId"_s
+        << none;
+    QTest::newRow("new conversation query")
+        << u"/conversation/new?query=hello"_s << u"/conversation/:id"_s << u"query"_s
+        << V(u"hello"_s);
+    QTest::newRow("composer text decoded") << u"/conversation/new?query=a+%26+b"_s
+                                           << u"/conversation/:id"_s << u"query"_s << V(u"a & b"_s);
+    QTest::newRow("conversation id") << u"/conversation/abc?from=inbox"_s << u"/conversation/:id"_s
+                                     << u"conversationId"_s << V(u"abc"_s);
+    QTest::newRow("conversation from") << u"/conversation/abc?from=inbox"_s
+                                       << u"/conversation/:id"_s << u"from"_s << V(u"inbox"_s);
+    QTest::newRow("messages platform default")
+        << u"/messaging/m1"_s << u"/messaging/:conversationId"_s << u"platform"_s
+        << V(u"facebook"_s);
+    QTest::newRow("messages page id empty")
+        << u"/messaging/m1"_s << u"/messaging/:conversationId"_s << u"pageId"_s << V(QString());
+    QTest::newRow("messages recipient absent")
+        << u"/messaging/m1"_s << u"/messaging/:conversationId"_s << u"recipientId"_s << none;
+    QTest::newRow("messages account from igAccountId")
+        << u"/messaging/m1?igAccountId=ig9"_s << u"/messaging/:conversationId"_s << u"accountId"_s
+        << V(u"ig9"_s);
+    QTest::newRow("approvals lens") << u"/approvals?lens=amplify&page=2"_s << u"/approvals"_s
+                                    << u"filterView"_s << V(u"amplify"_s);
+    QTest::newRow("empty post is none")
+        << u"/your-activity/x/u1?post="_s << u"/your-activity/:platform/:platformUserId"_s
+        << u"post"_s << none;
+    QTest::newRow("post") << u"/your-activity/x/u1?post=p3"_s
+                          << u"/your-activity/:platform/:platformUserId"_s << u"post"_s
+                          << V(u"p3"_s);
+    QTest::newRow("saga conversation")
+        << u"/broadcast/saga/s1?conversationId=c2"_s << u"/broadcast/saga/:sagaId"_s
+        << u"conversationId"_s << V(u"c2"_s);
+    QTest::newRow("camera of a zone")
+        << u"/cameras/z9"_s << u"/cameras/:cameraId"_s << u"cameraId"_s << V(u"z9"_s);
+    QTest::newRow("all cameras") << u"/cameras"_s << u"/cameras"_s << u"cameraId"_s << none;
+    QTest::newRow("help topic") << u"/profile/help?topic=ads"_s << u"/profile/help"_s << u"topic"_s
+                                << V(u"ads"_s);
+    QTest::newRow("help topic is case-sensitive")
+        << u"/profile/help?topic=Ads"_s << u"/profile/help"_s << u"topic"_s << none;
+    QTest::newRow("unknown help topic")
+        << u"/profile/help?topic=other"_s << u"/profile/help"_s << u"topic"_s << none;
+    QTest::newRow("help hub has no item type") << u"/profile/help"_s << u"/profile/help"_s
+                                               << u"itemType"_s << V(u"<no argument itemType>"_s);
+    QTest::newRow("help prompts") << u"/profile/help/prompts"_s << u"/profile/help/prompts"_s
+                                  << u"itemType"_s << V(u"prompt"_s);
+    QTest::newRow("help how-tos") << u"/profile/help/howtos"_s << u"/profile/help/howtos"_s
+                                  << u"itemType"_s << V(u"howTo"_s);
+    QTest::newRow("recent documents")
+        << u"/documents?filter=recent"_s << u"/documents"_s << u"recentOnly"_s << V(u"true"_s);
+    QTest::newRow("other documents filter")
+        << u"/documents?filter=old"_s << u"/documents"_s << u"recentOnly"_s << V(u"false"_s);
+    QTest::newRow("reports by goal")
+        << u"/reports/by-goal"_s << u"/reports/by-goal"_s << u"kind"_s << V(u"goals"_s);
+    QTest::newRow("social reports")
+        << u"/reports/social"_s << u"/reports/social"_s << u"kind"_s << V(u"socialMedia"_s);
+    QTest::newRow("latest digest has no id")
+        << u"/digest/latest"_s << u"/digest/latest"_s << u"id"_s << none;
+    QTest::newRow("strategies of a goal")
+        << u"/strategies?goalId=g1"_s << u"/strategies"_s << u"goalId"_s << V(u"g1"_s);
+    QTest::newRow("input streams health") << u"/input-streams?provider=x&health=degraded"_s
+                                          << u"/input-streams"_s << u"health"_s << V(u"degraded"_s);
+    QTest::newRow("decisions scope")
+        << u"/decisions?scope=team"_s << u"/decisions"_s << u"scope"_s << V(u"team"_s);
+    QTest::newRow("typed playbook tag")
+        << u"/profile/playbooks/library/growth"_s << u"/profile/playbooks/library/:tag"_s
+        << u"tag"_s << V(u"growth"_s);
+    QTest::newRow("typed playbook has no entry")
+        << u"/profile/playbooks/library/growth"_s << u"/profile/playbooks/library/:tag"_s
+        << u"entry"_s << none;
+    QTest::newRow("review provider") << u"/reviews/google/r1"_s << u"/reviews/:provider/:reviewId"_s
+                                     << u"provider"_s << V(u"google"_s);
+    QTest::newRow("ad campaign") << u"/ads/p1/123"_s << u"/ads/:platform/:campaignId"_s
+                                 << u"campaignId"_s << V(u"123"_s);
+    QTest::newRow("typed ad has no extra")
+        << u"/ads/p1/123"_s << u"/ads/:platform/:campaignId"_s << u"extra"_s << none;
+    QTest::newRow("collect e-mail state")
+        << u"/collect-email?state=x"_s << u"/collect-email"_s << u"state"_s << V(u"x"_s);
+    QTest::newRow("reset e-mail decoded")
+        << u"/reset-password?email=a%40b.example"_s << u"/reset-password"_s << u"email"_s
+        << V(u"a@b.example"_s);
+    QTest::newRow("reset token empty") << u"/reset-password?email=a%40b.example"_s
+                                       << u"/reset-password"_s << u"token"_s << V(QString());
+    QTest::newRow("support card") << u"/support/join/k1"_s << u"/support/join/:cardId"_s
+                                  << u"cardId"_s << V(u"k1"_s);
+    QTest::newRow("manuscript file id")
+        << u"/documents/manuscript/f1/editor"_s << u"/documents/manuscript/:fileId/editor"_s
+        << u"fileId"_s << V(u"f1"_s);
+    QTest::newRow("vertical interview fixed")
+        << u"/onboarding/vertical/qa"_s << u"/onboarding/vertical/qa"_s << u"substepId"_s
+        << V(u"personal_background"_s);
+    QTest::newRow("vertical interview returns nowhere")
+        << u"/onboarding/vertical/qa"_s << u"/onboarding/vertical/qa"_s << u"returnTo"_s << none;
+    QTest::newRow("ai consent onboarding form")
+        << u"/onboarding/ai-consent"_s << u"/onboarding/ai-consent"_s << u"form"_s
+        << V(u"onboarding"_s);
+}
+
+void TestRouteTablePages::argumentsReachTheBuilder()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, pattern);
+    QFETCH(QString, argument);
+    QFETCH(std::optional<QString>, expected);
+    std::unique_ptr<QWidget> page = build(location, pattern);
+    QVERIFY(page);
+    QCOMPARE(argumentOf(page.get(), argument), expected);
+}
+
+void TestRouteTablePages::typedExtras()
+{
+    const PlaybookLibraryEntry entry = PlaybookLibraryEntry::fromJson(
+        nlohmann::ordered_json{{"tag", "growth"}, {"title", "Growth"}});
+    std::unique_ptr<QWidget> read =
+        build(u"/profile/playbooks/library/growth"_s, u"/profile/playbooks/library/:tag"_s, entry);
+    QCOMPARE(argumentOf(read.get(), u"entry"_s), std::optional<QString>(u"growth"_s));
+
+    // Another object than the row names counts as absent.
+    std::unique_ptr<QWidget> wrong = build(u"/profile/playbooks/library/growth"_s,
+                                           u"/profile/playbooks/library/:tag"_s, QString());
+    QCOMPARE(argumentOf(wrong.get(), u"entry"_s), std::optional<QString>());
+    QCOMPARE(argumentOf(wrong.get(), u"extra"_s), std::optional<QString>(u"given"_s));
+
+    std::unique_ptr<QWidget> switching = build(u"/switching"_s, u"/switching"_s, 42);
+    QCOMPARE(argumentOf(switching.get(), u"membership"_s), std::optional<QString>());
+}
+
+void TestRouteTablePages::researchInterviewReadsItsExtra_data()
+{
+    QTest::addColumn<QVariant>("extra"); // invalid: no extra
+    QTest::addColumn<QString>("stepId");
+    QTest::addColumn<QString>("substepId");
+    QTest::addColumn<QString>("returnTo");
+    QTest::newRow("no extra") << QVariant() << u"research"_s << u"personal_background"_s
+                              << u"/onboarding/walker"_s;
+    QTest::newRow("all given") << QVariant(QVariantMap{{u"stepId"_s, u"goals"_s},
+                                                       {u"substepId"_s, u"first"_s},
+                                                       {u"returnTo"_s, u"/dashboard"_s}})
+                               << u"goals"_s << u"first"_s << u"/dashboard"_s;
+    QTest::newRow("values that are not text")
+        << QVariant(QVariantMap{{u"stepId"_s, 3}, {u"returnTo"_s, true}}) << u"research"_s
+        << u"personal_background"_s << u"/onboarding/walker"_s;
+    QTest::newRow("not a map") << QVariant(u"goals"_s) << u"research"_s << u"personal_background"_s
+                               << u"/onboarding/walker"_s;
+}
+
+void TestRouteTablePages::researchInterviewReadsItsExtra()
+{
+    QFETCH(QVariant, extra);
+    QFETCH(QString, stepId);
+    QFETCH(QString, substepId);
+    QFETCH(QString, returnTo);
+    std::any object;
+    if (extra.typeId() == QMetaType::QVariantMap) {
+        object = extra.toMap();
+    } else if (extra.isValid()) {
+        object = extra.toString();
+    }
+    const QString pattern = u"/onboarding/research/interview"_s;
+    std::unique_ptr<QWidget> page = build(pattern, pattern, object);
+    QCOMPARE(argumentOf(page.get(), u"stepId"_s), std::optional<QString>(stepId));
+    QCOMPARE(argumentOf(page.get(), u"substepId"_s), std::optional<QString>(substepId));
+    QCOMPARE(argumentOf(page.get(), u"returnTo"_s), std::optional<QString>(returnTo));
+}
+
+void TestRouteTablePages::missingStudioArtifact_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("deck") << u"/documents/deck/:fileId/editor"_s
+                          << u"Couldn't open this presentation. Go back and try again."_s;
+    QTest::newRow("magazine") << u"/documents/magazine/:fileId/editor"_s
+                              << u"Couldn't open this issue. Go back and try again."_s;
+    QTest::newRow("image") << u"/documents/image/:fileId/editor"_s
+                           << u"Couldn't open this image. Go back and try again."_s;
+    QTest::newRow("video compose") << u"/documents/video/:fileId/compose"_s
+                                   << u"Couldn't open this video. Go back and try again."_s;
+    QTest::newRow("video scenes") << u"/documents/video/:fileId/scenes"_s
+                                  << u"Couldn't open this video. Go back and try again."_s;
+}
+
+void TestRouteTablePages::missingStudioArtifact()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, message);
+    // A typed location carries no extra; an object of another class is no artifact either.
+    for (const std::any& extra : {std::any(), std::any(u"f1"_s)}) {
+        std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern, extra);
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), u"StudioMissingArtifactPage"_s);
+        QCOMPARE(argumentOf(page.get(), u"message"_s), std::optional<QString>(message));
+        QVERIFY(placeholderIn(page.get())->icon().has_value());
+    }
+}
+
+void TestRouteTablePages::placeholderShowsItsArguments()
+{
+    std::unique_ptr<QWidget> page =
+        build(u"/messaging/m1?recipientId=r1"_s, u"/messaging/:conversationId"_s, 1);
+    PlaceholderPage* placeholder = placeholderIn(page.get());
+    QVERIFY(placeholder);
+    QStringList shown;
+    for (QWidget* child : placeholder->findChildren<QWidget*>()) {
+        if (child->objectName().startsWith(u"PlaceholderArgument_"_s)) {
+            shown.append(child->accessibleName());
+        }
+    }
+    QCOMPARE(shown, (QStringList{u"conversationId: m1"_s, u"platform: facebook"_s,
+                                 u"pageId: (empty)"_s, u"recipientId: r1"_s, u"accountId: (none)"_s,
+                                 u"name: (none)"_s, u"extra: given"_s}));
+    QCOMPARE(placeholder->findChild<QWidget*>(u"PlaceholderPattern"_s)->accessibleName(),
+             u"Route /messaging/:conversationId"_s);
+}
+
+void TestRouteTablePages::unifiedHomeByLayout_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("inBand");
+    QTest::addColumn<std::optional<QString>>("conversationId");
+    QTest::addColumn<std::optional<QString>>("from");
+    using V = std::optional<QString>;
+    const QString withConversation = u"/unified-home?conversationId=c1&from=inbox"_s;
+    QTest::newRow("desktop home") << u"/unified-home"_s << 840.0 << u"DesktopHomePage"_s << true
+                                  << V(u"<no argument conversationId>"_s)
+                                  << V(u"<no argument from>"_s);
+    QTest::newRow("desktop conversation")
+        << withConversation << 840.0 << u"ConversationDetailPage"_s << true << V(u"c1"_s)
+        << V(u"inbox"_s);
+    QTest::newRow("narrow home") << u"/unified-home"_s << 839.0 << u"UnifiedHomePage"_s << false
+                                 << V() << V();
+    QTest::newRow("narrow conversation") << withConversation << 600.0 << u"UnifiedHomePage"_s
+                                         << false << V(u"c1"_s) << V(u"inbox"_s);
+}
+
+void TestRouteTablePages::unifiedHomeByLayout()
+{
+    QFETCH(QString, location);
+    QFETCH(double, width);
+    QFETCH(QString, title);
+    QFETCH(bool, inBand);
+    QFETCH(std::optional<QString>, conversationId);
+    QFETCH(std::optional<QString>, from);
+    std::unique_ptr<QWidget> page = build(location, u"/unified-home"_s, {}, width);
+    QVERIFY(page);
+    QCOMPARE(placeholderIn(page.get())->title(), title);
+    QCOMPARE(page->property("pageWidthBand").toBool(), inBand);
+    QCOMPARE(argumentOf(page.get(), u"conversationId"_s), conversationId);
+    QCOMPARE(argumentOf(page.get(), u"from"_s), from);
+}
+
+KELD_TEST(TestRouteTablePages);
+#include "tst_route_table_pages.moc"
