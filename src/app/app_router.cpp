@@ -1,39 +1,510 @@
 #include "app/app_router.h"
 
-#include "app/start_page.h"
+#include "app/router/not_found_page.h"
+#include "app/router/route_matcher.h"
+#include "app/router/route_table.h"
+#include "models/conversation_handoff.h"
+#include "services/file_logger.h"
+#include "services/service_locator.h"
+#include "state/active_screen_context.h"
 #include "state/auth_state.h"
+#include "state/navigation_history.h"
+#include "state/permission_utils.h"
+#include "state/role_based_navigation.h"
+#include "state/root_state_holders.h"
+#include "state/screen_context_registry.h"
+#include "utils/console.h"
+#include "utils/page_transitions.h"
+#include "utils/uri_components.h"
+#include "widgets/common/widget_responsive.h"
+#include "widgets/composer/floating_composer_host.h"
+#include "widgets/navigation/router_navigator.h"
+#include "widgets/navigation/shell_navigator.h"
+#include "widgets/shell/desktop_shell_v2.h"
 
-#include <memory>
+#include <QScopedValueRollback>
+#include <QSet>
 
-std::unique_ptr<AppRouter> AppRouter::createRouter()
+#include <exception>
+#include <utility>
+
+struct AppRouter::Resolved {
+    QString location;
+    RouteMatch match;
+    RouterState state;
+    // A loop or too many redirects: the error page for `location`.
+    bool failed = false;
+};
+
+namespace {
+PageTransition transitionOf(const std::optional<RouteTransition>& kind)
 {
-    return std::unique_ptr<AppRouter>(new AppRouter);
-}
-
-AppRouter::AppRouter() : m_location(QStringLiteral("/login"))
-{
-    connect(&authState(), &AuthState::changed, this, [this] { go(m_location); });
-}
-
-QString AppRouter::redirect(const QString& location) const
-{
-    if (!authState().isAuthenticated()) {
-        return QStringLiteral("/login");
+    switch (kind.value_or(RouteTransition::platformAware)) {
+    case RouteTransition::fade:
+        return PageTransitions::fade();
+    case RouteTransition::slideFromLeft:
+        return PageTransitions::slideFromLeft();
+    case RouteTransition::slideFromRight:
+        return PageTransitions::slideFromRight();
+    case RouteTransition::scale:
+        return PageTransitions::scale();
+    case RouteTransition::platformAware:
+        break;
     }
-    return location == QLatin1String("/login") ? QStringLiteral("/dashboard") : location;
+    return PageTransitions::platformAware();
 }
 
-void AppRouter::go(const QString& location)
+bool isDashboardPath(const QString& path)
 {
-    const QString next = redirect(location);
-    if (next == m_location) {
+    return path == QLatin1String("/dashboard") || path == QLatin1String("/scope")
+           || path == QLatin1String("/unified-home");
+}
+} // namespace
+
+QString AppRouter::initialLocation()
+{
+    try {
+        (void)ServiceLocator::instance().notificationService();
+    } catch (const std::exception& e) {
+        consolePrint(QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: ")
+                     + QString::fromUtf8(e.what()));
+    } catch (...) {
+        consolePrint(QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: "
+                                    "unknown error"));
+    }
+    consolePrint(QStringLiteral("[AppRouter] 🚀 Normal app launch, initial route: /login"));
+    return QStringLiteral("/login");
+}
+
+std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
+{
+    const QString initial = initialLocation();
+    RouteTree tree{RouteTable::outsideShellRoutes(), RouteTable::studioEditorRoutes(),
+                   RouteTable::onboardingOutsideShellRoutes(), RouteTable::shellRoutes()};
+    auto router = createWithTree(std::move(tree), holders, initial);
+    NavigationHistory::instance().attach(router.get());
+    return router;
+}
+
+std::unique_ptr<AppRouter> AppRouter::createWithTree(RouteTree tree, RootStateHolders* holders,
+                                                     const QString& initialLocation)
+{
+    std::unique_ptr<AppRouter> router(new AppRouter(std::move(tree), holders));
+    router->go(initialLocation);
+    return router;
+}
+
+AppRouter::AppRouter(RouteTree tree, RootStateHolders* holders)
+    : m_tree(std::move(tree))
+    , m_holders(holders)
+    , m_root(new RouterNavigator(QStringLiteral("root")))
+{
+    m_emptyState.router = this;
+    connect(m_root, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
+    connect(&authState(), &AuthState::changed, this, [this] { refresh(); });
+}
+
+AppRouter::~AppRouter()
+{
+    releaseShell();
+    delete m_root.data();
+}
+
+QWidget* AppRouter::widget() const
+{
+    return m_root;
+}
+
+RouterNavigator* AppRouter::rootNavigator() const
+{
+    return m_root;
+}
+
+RouterNavigator* AppRouter::shellNavigator() const
+{
+    return m_shellNavigator;
+}
+
+DesktopShellV2* AppRouter::shell() const
+{
+    return m_shell;
+}
+
+void AppRouter::setHolders(RootStateHolders* holders)
+{
+    m_holders = holders;
+    refresh();
+}
+
+NavigationContext AppRouter::navigationContext() const
+{
+    NavigationContext context;
+    context.teamContext = m_holders ? &m_holders->teamContext() : nullptr;
+    context.windowWidth = WidgetResponsive::windowWidth(m_root);
+    context.owner = m_root.data();
+    return context;
+}
+
+QWidget* AppRouter::currentPage() const
+{
+    RouterNavigator* top = m_root;
+    if (m_shell && m_root && m_root->topWidget() == m_shell && m_shellNavigator) {
+        top = m_shellNavigator;
+    }
+    if (!top) {
+        return nullptr;
+    }
+    const QList<QWidget*> pages = top->widgets();
+    for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
+        if (m_states.count(*it)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+const RouterState& AppRouter::currentState() const
+{
+    const auto it = m_states.find(currentPage());
+    return it == m_states.end() ? m_emptyState : it->second;
+}
+
+QString AppRouter::location() const
+{
+    return currentState().location;
+}
+
+void AppRouter::go(const QString& location, std::any extra)
+{
+    navigate(location, std::move(extra), Mode::go);
+}
+
+void AppRouter::push(const QString& location, std::any extra)
+{
+    navigate(location, std::move(extra), Mode::push);
+}
+
+bool AppRouter::canPop() const
+{
+    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator
+        && m_shellNavigator->canPop()) {
+        return true;
+    }
+    return m_root && m_root->canPop();
+}
+
+bool AppRouter::pop()
+{
+    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator
+        && m_shellNavigator->pop()) {
+        return true;
+    }
+    return m_root && m_root->pop();
+}
+
+void AppRouter::refresh()
+{
+    if (m_refreshing) {
         return;
     }
-    m_location = next;
-    Q_EMIT locationChanged(m_location);
+    const RouterState current = currentState();
+    if (current.location.isEmpty()) {
+        return;
+    }
+    m_refreshing = true;
+    const Resolved resolved = resolve(current.location, current.extra);
+    m_refreshing = false;
+    if (resolved.failed || resolved.location != current.location) {
+        go(resolved.failed ? current.location : resolved.location, current.extra);
+    }
 }
 
-QWidget* AppRouter::buildPage() const
+RouterState AppRouter::stateFor(const QString& location, const RouteMatch& match,
+                                const std::any& extra) const
 {
-    return new StartPage(m_location);
+    const ParsedLocation parsed = ParsedLocation::parse(location);
+    RouterState state;
+    state.location = location;
+    state.path = parsed.path;
+    state.queryItems = parsed.queryItems;
+    state.pathParameters = match.pathParameters;
+    state.extra = extra;
+    state.fullPattern = match.fullPattern;
+    state.router = const_cast<AppRouter*>(this);
+    state.holders = m_holders;
+    state.context = navigationContext();
+    return state;
+}
+
+std::optional<QString> AppRouter::topLevelRedirect(const RouterState& state) const
+{
+    const bool signedIn = authState().isAuthenticated();
+    if (state.path == QLatin1String("/")) {
+        return signedIn ? RoleBasedNavigation::getHomeRouteSync(state.context)
+                        : QStringLiteral("/login");
+    }
+    const QString& pattern = state.fullPattern;
+    if (signedIn) {
+        if (pattern == QLatin1String("/login") && !authState().isPostAuthNavigating) {
+            return RoleBasedNavigation::getHomeRouteSync(state.context);
+        }
+        return std::nullopt;
+    }
+    // "/reset-password" is open as well: the link of a reset mail is opened signed out.
+    if (pattern == QLatin1String("/login") || pattern.startsWith(QLatin1String("/onboarding"))
+        || pattern.startsWith(QLatin1String("/collect-email"))
+        || pattern == QLatin1String("/contact") || pattern == QLatin1String("/help")
+        || pattern == QLatin1String("/reset-password")) {
+        return std::nullopt;
+    }
+    FileLogger::log(QStringLiteral("[ROUTER] Redirecting to /login: fullPath=") + pattern
+                    + QStringLiteral(" loggedIn=false"));
+    return QStringLiteral("/login");
+}
+
+std::optional<QString> AppRouter::routeRedirects(const RouteMatch& match,
+                                                 const RouterState& state) const
+{
+    for (const RouteEntry* route : match.chain) {
+        if (route->permissionKey) {
+            if (auto refused = PermissionUtils::checkRoutePermission(state.context,
+                                                                     *route->permissionKey)) {
+                return refused;
+            }
+        }
+        if (route->redirect) {
+            if (auto next = route->redirect(state)) {
+                return next;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+AppRouter::Resolved AppRouter::resolve(const QString& location, const std::any& extra) const
+{
+    Resolved resolved;
+    resolved.location = location;
+    QSet<QString> seen{location};
+    int redirects = 0;
+    while (true) {
+        resolved.match = matchRoute(m_tree, ParsedLocation::parse(resolved.location).path);
+        resolved.state = stateFor(resolved.location, resolved.match, extra);
+        std::optional<QString> next = topLevelRedirect(resolved.state);
+        if (!next && resolved.match.matched()) {
+            next = routeRedirects(resolved.match, resolved.state);
+        }
+        if (!next || *next == resolved.location) {
+            return resolved;
+        }
+        if (++redirects > kMaxRedirects || seen.contains(*next)) {
+            debugPrint(QStringLiteral("[ROUTER] Redirect limit or loop at %1").arg(*next));
+            resolved.failed = true;
+            resolved.location = location;
+            return resolved;
+        }
+        seen.insert(*next);
+        resolved.location = *next;
+    }
+}
+
+void AppRouter::navigate(const QString& location, std::any extra, Mode mode)
+{
+    const Resolved resolved = resolve(location, extra);
+    {
+        // One location change per navigation, told once both navigators hold their pages.
+        const QScopedValueRollback<bool> batch(m_navigating, true);
+        if (resolved.failed || !resolved.match.matched()) {
+            showError(resolved.location, mode);
+        } else {
+            showMatch(resolved, mode);
+        }
+    }
+    onStackChanged();
+}
+
+void AppRouter::remember(QWidget* page, RouterState state)
+{
+    state.pageKey = QStringLiteral("page-%1").arg(m_nextPageKey++);
+    m_states[page] = std::move(state);
+    connect(page, &QObject::destroyed, this, [this, page] { m_states.erase(page); });
+}
+
+QWidget* AppRouter::buildPage(const RouteEntry& route, const RouterState& state)
+{
+    if (!route.builder) {
+        return nullptr;
+    }
+    RouterState own = state;
+    own.pageKey = QStringLiteral("page-%1").arg(m_nextPageKey);
+    QWidget* page = route.builder(own);
+    if (page) {
+        remember(page, std::move(own));
+    }
+    return page;
+}
+
+void AppRouter::showError(const QString& location, Mode mode)
+{
+    auto* page = new NotFoundPage(location, [this] {
+        go(RoleBasedNavigation::getHomeRouteSync(navigationContext()));
+    });
+    RouteMatch none;
+    remember(page, stateFor(location, none, {}));
+    RouterNavigator::Page entry{page, location, PageTransitions::platformAware()};
+    if (mode == Mode::push) {
+        m_root->push(std::move(entry));
+        return;
+    }
+    releaseShell();
+    std::vector<RouterNavigator::Page> pages;
+    pages.push_back(std::move(entry));
+    m_root->replaceAll(std::move(pages));
+}
+
+void AppRouter::showMatch(const Resolved& resolved, Mode mode)
+{
+    const RouteMatch& match = resolved.match;
+    const bool onRoot = match.onRootNavigator();
+
+    std::vector<RouterNavigator::Page> pages;
+    if (mode == Mode::push) {
+        if (QWidget* page = buildPage(*match.chain.back(), resolved.state)) {
+            pages.push_back({page, resolved.location, transitionOf(match.chain.back()->transition)});
+        }
+    } else {
+        for (const RouteEntry* route : match.chain) {
+            if (QWidget* page = buildPage(*route, resolved.state)) {
+                pages.push_back({page, resolved.location, transitionOf(route->transition)});
+            }
+        }
+    }
+    if (pages.empty()) {
+        // A chain of redirect-only routes that did not redirect has nothing to show.
+        showError(resolved.location, mode);
+        return;
+    }
+
+    if (onRoot) {
+        if (mode == Mode::push) {
+            m_root->push(std::move(pages.back()));
+            return;
+        }
+        releaseShell();
+        m_root->replaceAll(std::move(pages));
+        return;
+    }
+
+    const bool shellOnTop = m_shell && m_root->topWidget() == m_shell;
+    const Mode shellMode = shellOnTop ? mode : Mode::go;
+    ensureShell(resolved.state, mode);
+    if (shellMode == Mode::push) {
+        m_shellNavigator->push(std::move(pages.back()));
+    } else {
+        m_shellNavigator->replaceAll(std::move(pages));
+    }
+    rebuildComposer(resolved.state);
+}
+
+void AppRouter::ensureShell(const RouterState& state, Mode mode)
+{
+    const bool shellOnTop = m_shell && m_root->topWidget() == m_shell;
+    if (shellOnTop) {
+        return;
+    }
+    if (!m_shell) {
+        auto* navigator = new RouterNavigator(QString::fromLatin1(ShellNavigatorKey::kDebugLabel));
+        navigator->addObserver(&NavigationHistory::shellDepthObserver());
+        connect(navigator, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
+        m_shellNavigator = navigator;
+        ShellNavigatorKey::registerNavigator(navigator);
+        m_shell = new DesktopShellV2(navigator, nullptr);
+        rebuildComposer(state);
+    }
+    RouterNavigator::Page frame{m_shell, std::nullopt, PageTransitions::platformAware()};
+    if (mode == Mode::push) {
+        m_root->push(std::move(frame));
+        return;
+    }
+    std::vector<RouterNavigator::Page> pages;
+    pages.push_back(std::move(frame));
+    m_root->replaceAll(std::move(pages));
+}
+
+void AppRouter::releaseShell()
+{
+    if (!m_shell) {
+        return;
+    }
+    if (m_shellNavigator) {
+        // Its pages leave with it: the depth observer is told, as it counts them.
+        m_shellNavigator->replaceAll({});
+        m_shellNavigator->removeObserver(&NavigationHistory::shellDepthObserver());
+        if (ShellNavigatorKey::currentNavigator() == m_shellNavigator) {
+            ShellNavigatorKey::registerNavigator(nullptr);
+        }
+    }
+    // The root navigator deletes the frame once it leaves the stack; a frame that is not on
+    // the stack is deleted here.
+    if (!m_root || !m_root->widgets().contains(m_shell.data())) {
+        m_shell->deleteLater();
+    }
+    m_shell.clear();
+    m_shellNavigator.clear();
+}
+
+void AppRouter::rebuildComposer(const RouterState& state)
+{
+    if (!m_shell) {
+        return;
+    }
+    // The ask callback uses the location of the latest build of the shell.
+    const QString shellPath = state.path;
+    m_shell->setComposer(new FloatingComposerHost(
+        [this, shellPath](const QString& text, const QList<Attachment>& files) {
+            ask(shellPath, text, files);
+        }));
+}
+
+QString AppRouter::conversationLocationFor(const QString& text)
+{
+    return QStringLiteral("/conversation/new?query=") + UriComponents::encodeQueryComponent(text);
+}
+
+void AppRouter::ask(const QString& shellPath, const QString& text,
+                    const QList<Attachment>& files)
+{
+    if (!ShellNavigatorKey::currentNavigator()) {
+        return;
+    }
+    std::optional<ScreenSnapshot> snapshot;
+    if (isDashboardPath(shellPath)) {
+        snapshot = ScreenContextRegistry::dashboard().snapshot();
+    } else if (m_holders) {
+        snapshot = m_holders->activeScreenContext().snapshotForRoute(shellPath);
+    }
+    const QString target = conversationLocationFor(text);
+    if (!snapshot && files.isEmpty()) {
+        push(target);
+        return;
+    }
+    ConversationHandoff handoff;
+    if (!files.isEmpty()) {
+        handoff.attachments = files;
+    }
+    handoff.screenSnapshot = snapshot;
+    push(target, handoff);
+}
+
+void AppRouter::onStackChanged()
+{
+    if (m_navigating) {
+        return;
+    }
+    const QString now = location();
+    if (now == m_lastLocation) {
+        return;
+    }
+    m_lastLocation = now;
+    Q_EMIT locationChanged(now);
 }

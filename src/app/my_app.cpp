@@ -37,13 +37,16 @@ MyApp::MyApp(std::function<void()> deferredStart, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    makeRouter();
     connect(&AppRestart::notifier(), &AppRestart::valueChanged, this,
             [this](int value) { rebuildRoot(value); });
     rebuildRoot(AppRestart::notifier().value());
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp()
+{
+    // The pages go before the holders they read.
+    m_router.reset();
+}
 
 void MyApp::resetDeferredStartForTesting()
 {
@@ -53,22 +56,29 @@ void MyApp::resetDeferredStartForTesting()
 void MyApp::rebuildRoot(int restartValue)
 {
     if (restartValue > 0 && m_holdersKey != -1 && restartValue != m_holdersKey) {
-        makeRouter();
+        // A new router after the new holders; its pages go before the holders they read.
+        m_router.reset();
     }
     if (!m_holders || restartValue != m_holdersKey) {
         // The tree is keyed by the counter: a new value discards every holder.
         delete m_tree.data();
         m_holders = std::make_unique<RootStateHolders>();
         m_holdersKey = restartValue;
+        if (m_router) {
+            m_router->setHolders(m_holders.get());
+        }
         connect(&m_holders->theme(), &ThemeProvider::changed, this, [this] { rebuild(); });
+    }
+    if (!m_router) {
+        makeRouter();
     }
     rebuild();
 }
 
 void MyApp::makeRouter()
 {
-    m_router = AppRouter::createRouter();
-    connect(m_router.get(), &AppRouter::locationChanged, this, [this] { rebuild(); });
+    // The router keeps its own page stacks: a location change rebuilds nothing here.
+    m_router = AppRouter::createRouter(m_holders.get());
 }
 
 void MyApp::rebuild()
@@ -131,7 +141,8 @@ QWidget* MyApp::buildPageTree()
         });
     }
 
-    QWidget* page = m_router->buildPage();
+    // The router's view moves into the new wrappers before the old tree is deleted.
+    QWidget* page = m_router->widget();
     m_page = page;
     auto* prompt = new MoveToApplicationsPrompt(page);
     auto* gate = new ForceUpdateGate(prompt);

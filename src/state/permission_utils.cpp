@@ -2,8 +2,6 @@
 
 #include "models/session_team_membership.h"
 #include "models/team_member_permissions.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
 #include "services/ui_bridge.h"
 #include "state/role_based_navigation.h"
 #include "state/team_context_view_model.h"
@@ -77,31 +75,6 @@ constexpr std::array kCountedPermissions{
     "goals_view",
 };
 
-PermissionUtils::MembershipSource& membershipSource()
-{
-    static PermissionUtils::MembershipSource source;
-    return source;
-}
-
-// The active membership as the workspace holder names it: its leader among the cached
-// session's memberships.
-std::optional<SessionTeamMembership> membershipFromSession(const TeamContextViewModel* team)
-{
-    if (!team || !team->leaderId()) {
-        return std::nullopt;
-    }
-    const auto& session = ServiceLocator::instance().authService().sessionContext();
-    if (!session) {
-        return std::nullopt;
-    }
-    for (const SessionTeamMembership& membership : session->teamMembershipsOrEmpty()) {
-        if (membership.leaderId() == *team->leaderId()) {
-            return membership;
-        }
-    }
-    return std::nullopt;
-}
-
 QString permissionKeysOf(const TeamMemberPermissions& permissions)
 {
     QStringList keys;
@@ -115,15 +88,7 @@ QString permissionKeysOf(const TeamMemberPermissions& permissions)
 std::optional<SessionTeamMembership>
 PermissionUtils::activeMembership(const TeamContextViewModel* teamContext)
 {
-    if (const auto& source = membershipSource()) {
-        return source(teamContext);
-    }
-    return membershipFromSession(teamContext);
-}
-
-void PermissionUtils::setMembershipSourceForTesting(MembershipSource source)
-{
-    membershipSource() = std::move(source);
+    return teamContext ? teamContext->currentTeam() : std::nullopt;
 }
 
 bool PermissionUtils::isTeamMember(const NavigationContext& context)
@@ -180,8 +145,8 @@ bool PermissionUtils::hasPermission(const NavigationContext& context,
         debugPrint(QStringLiteral("[PermissionUtils] No team context, returning true"));
         return true;
     }
-    const auto& permissions = membership->sharedPermissions();
-    const bool result = permissions && permissions->hasPermission(permissionKey);
+    const bool result = context.teamContext->hasPermission(permissionKey);
+    const auto& permissions = context.teamContext->permissions();
     debugPrint(QStringLiteral("[PermissionUtils] teamContext.hasPermission(%1) = %2")
                    .arg(permissionKey, result ? QStringLiteral("true") : QStringLiteral("false")));
     debugPrint(QStringLiteral("[PermissionUtils] Available permissions: %1")

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class SessionTeamMembership;
@@ -36,11 +35,6 @@ public:
     // workspace holder.
     [[nodiscard]] static std::optional<SessionTeamMembership> activeMembership(
         const TeamContextViewModel* teamContext);
-
-    using MembershipSource =
-        std::function<std::optional<SessionTeamMembership>(const TeamContextViewModel*)>;
-    // Tests only: where activeMembership() reads from; an empty source restores the default.
-    static void setMembershipSourceForTesting(MembershipSource source);
 
     PermissionUtils() = delete;
 

@@ -142,7 +142,7 @@ bool RoleBasedNavigation::canAccessRoute(const NavigationContext& context, const
             if (route == QLatin1String(drawerRoute)) {
                 const QLatin1String permission(key);
                 return permission.isEmpty()
-                       || membership->permissions().hasPermission(QString(permission));
+                       || context.teamContext->hasPermission(QString(permission));
             }
         }
         return false;

@@ -1,0 +1,111 @@
+#include "app/router/not_found_page.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/line_icon_painter.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kTopBarHeight = 52;
+constexpr double kIconSize = 64;
+
+class MutedIcon final : public QWidget {
+public:
+    explicit MutedIcon(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int side = ZoomScope::pxi(this, kIconSize);
+        return {side, side};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintLineIcon(painter, QRectF(rect()), AppIcons::circleExclamationPoint.codePoint,
+                      AppTheme::txtTertiary(this));
+    }
+};
+} // namespace
+
+NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_location(location)
+    , m_goHome(std::move(goHome))
+{
+    setObjectName(QStringLiteral("NotFoundPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("NotFoundTopBar"));
+    bar->setFixedHeight(ZoomScope::pxi(this, kTopBarHeight));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 0, 12, 0);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("NotFoundBack"));
+    back->setAccessibleName(tr("Back"));
+    back->setText(QStringLiteral("←"));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (m_goHome) {
+            m_goHome();
+        }
+    });
+    auto* barTitle = new StyledTextLabel(tr("Page not found"), AppTheme::compactTitle, {}, bar);
+    barTitle->setObjectName(QStringLiteral("NotFoundBarTitle"));
+    barLayout->addWidget(back);
+    barLayout->addWidget(barTitle, 1);
+    layout->addWidget(bar);
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(16);
+    column->addStretch(1);
+    column->addWidget(new MutedIcon(body), 0, Qt::AlignHCenter);
+    auto* title = new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium,
+                                      {}, body);
+    title->setObjectName(QStringLiteral("NotFoundTitle"));
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* where = new QLabel(location, body);
+    where->setObjectName(QStringLiteral("NotFoundLocation"));
+    where->setTextFormat(Qt::PlainText);
+    where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    where->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    where->setAlignment(Qt::AlignHCenter);
+    column->addWidget(where, 0, Qt::AlignHCenter);
+    auto* home = new PrimaryButton(tr("Go home"), [this] {
+        if (m_goHome) {
+            m_goHome();
+        }
+    }, body);
+    home->setObjectName(QStringLiteral("NotFoundGoHome"));
+    column->addWidget(home, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    layout->addWidget(body, 1);
+}
+
+void NotFoundPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
+}

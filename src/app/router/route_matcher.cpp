@@ -1,0 +1,116 @@
+#include "app/router/route_matcher.h"
+
+#include "utils/uri_components.h"
+
+#include <QStringList>
+
+namespace {
+QStringList segmentsOf(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// Matches `routes` against the segments from `offset` on; fills `match` on success.
+bool matchRoutes(const std::vector<RouteEntry>& routes, const QStringList& segments,
+                 qsizetype offset, const QString& parentPattern, RouteMatch& match)
+{
+    for (const RouteEntry& route : routes) {
+        const QStringList pattern = segmentsOf(route.path);
+        if (pattern.isEmpty() || offset + pattern.size() > segments.size()) {
+            continue;
+        }
+        QHash<QString, QString> bound;
+        bool fits = true;
+        for (qsizetype i = 0; i < pattern.size() && fits; ++i) {
+            const QString& part = pattern[i];
+            const QString& segment = segments[offset + i];
+            if (part.startsWith(QLatin1Char(':'))) {
+                bound.insert(part.mid(1), UriComponents::decodePathComponent(segment));
+            } else {
+                fits = part == segment;
+            }
+        }
+        if (!fits) {
+            continue;
+        }
+        const QString full = joinPatterns(parentPattern, route.path);
+        const qsizetype consumed = offset + pattern.size();
+        RouteMatch inner;
+        if (consumed == segments.size()) {
+            inner.fullPattern = full;
+        } else if (!matchRoutes(route.routes, segments, consumed, full, inner)) {
+            continue;
+        }
+        match.chain.push_back(&route);
+        match.chain.insert(match.chain.end(), inner.chain.begin(), inner.chain.end());
+        match.pathParameters = bound;
+        // An inner binding of the same name wins, as the innermost route reads it.
+        match.pathParameters.insert(inner.pathParameters);
+        match.fullPattern = inner.fullPattern;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+ParsedLocation ParsedLocation::parse(const QString& location)
+{
+    ParsedLocation parsed;
+    QString rest = location.section(QLatin1Char('#'), 0, 0);
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    parsed.path = question < 0 ? rest : rest.left(question);
+    if (question >= 0) {
+        const QString query = rest.mid(question + 1);
+        for (const QString& item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            const QString key = equals < 0 ? item : item.left(equals);
+            const QString value = equals < 0 ? QString() : item.mid(equals + 1);
+            parsed.queryItems.append({UriComponents::decodeQueryComponent(key),
+                                      UriComponents::decodeQueryComponent(value)});
+        }
+    }
+    return parsed;
+}
+
+bool RouteMatch::onRootNavigator() const
+{
+    if (!inShell) {
+        return true;
+    }
+    for (const RouteEntry* route : chain) {
+        if (route->onRootNavigator) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString joinPatterns(const QString& parent, const QString& child)
+{
+    if (parent.isEmpty()) {
+        return child;
+    }
+    if (parent.endsWith(QLatin1Char('/'))) {
+        return parent + child;
+    }
+    return parent + QLatin1Char('/') + child;
+}
+
+RouteMatch matchRoute(const RouteTree& tree, const QString& path)
+{
+    const QStringList segments = segmentsOf(path);
+    RouteMatch match;
+    if (segments.isEmpty()) {
+        return match;
+    }
+    for (const auto* routes : {&tree.outsideShell, &tree.studioEditors,
+                               &tree.onboardingOutsideShell}) {
+        if (matchRoutes(*routes, segments, 0, {}, match)) {
+            return match;
+        }
+    }
+    if (matchRoutes(tree.shell, segments, 0, {}, match)) {
+        match.inShell = true;
+    }
+    return match;
+}
