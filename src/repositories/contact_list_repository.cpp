@@ -1,0 +1,203 @@
+#include "repositories/contact_list_repository.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Conventions = RepositoryConventions;
+
+const QString kTag = QStringLiteral("ContactListRepository");
+
+QString listPath(const QString& id)
+{
+    return QStringLiteral("/contact-lists/") + Conventions::pathSegment(id);
+}
+
+QString membersPath(const QString& listId)
+{
+    return listPath(listId) + QStringLiteral("/members");
+}
+
+// Kept out of the coroutines: GCC 12 miscompiles a braced JSON initializer inside one
+// ("array used as initializer").
+Json memberBody(const QString& contactId)
+{
+    return Json{{"contactId", JsonWrite::text(contactId)}};
+}
+
+Json bulkBody(const QStringList& contactIds)
+{
+    return Json{{"contactIds", JsonWrite::textList(contactIds)}};
+}
+
+} // namespace
+
+ContactListRepository::ContactListRepository(DioClient& client)
+    : m_client(&client)
+{
+}
+
+template <class T>
+QCoro::Task<PaginatedResponse<T>>
+ContactListRepository::page(std::function<QString()> path, PaginationParams request,
+                            std::optional<QString> search, QString failure)
+{
+    DioClient& client = *m_client;
+    try {
+        HttpRequest get = HttpRequest::get(path());
+        get.query = Conventions::pageQuery(request, search);
+        const HttpResponse response = co_await client.request(std::move(get));
+        if (!Conventions::statusEnvelope(response.data())) {
+            co_return Conventions::emptyPage<T>(request);
+        }
+        auto result = Conventions::extractedPage<T>(response.data(), request);
+        co_return result;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, failure, error);
+        throw;
+    }
+}
+
+QCoro::Task<void> ContactListRepository::send(std::function<HttpRequest()> build, QString failure)
+{
+    DioClient& client = *m_client;
+    try {
+        co_await Conventions::sendIgnoringBody(client, build());
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, failure, error);
+        throw;
+    }
+}
+
+QCoro::Task<PaginatedResponse<ContactList>>
+ContactListRepository::getMyContactLists(PaginationParams request, std::optional<QString> search)
+{
+    return page<ContactList>([] { return QStringLiteral("/contact-lists/mine"); }, request,
+                             std::move(search), QStringLiteral("Error getting my contact lists"));
+}
+
+QCoro::Task<PaginatedResponse<ContactList>>
+ContactListRepository::getPublicContactLists(PaginationParams request,
+                                             std::optional<QString> search)
+{
+    return page<ContactList>([] { return QStringLiteral("/contact-lists/public"); }, request,
+                             std::move(search),
+                             QStringLiteral("Error getting public contact lists"));
+}
+
+QCoro::Task<PaginatedResponse<ContactList>>
+ContactListRepository::getCombinedContactLists(PaginationParams request,
+                                               std::optional<QString> search)
+{
+    return page<ContactList>([] { return QStringLiteral("/contact-lists/combined"); }, request,
+                             std::move(search),
+                             QStringLiteral("Error getting combined contact lists"));
+}
+
+QCoro::Task<ContactList> ContactListRepository::getContactList(QString id)
+{
+    DioClient& client = *m_client;
+    try {
+        const HttpResponse response = co_await client.request(HttpRequest::get(listPath(id)));
+        auto list = ContactList::fromJson(response.data());
+        co_return list;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error getting contact list"), error);
+        throw;
+    }
+}
+
+QCoro::Task<ContactList>
+ContactListRepository::createContactList(ContactListType type, QString name,
+                                         std::optional<QString> description,
+                                         std::optional<QStringList> tags)
+{
+    DioClient& client = *m_client;
+    try {
+        Json body = Json::object();
+        body["type"] = JsonWrite::text(wireText(type));
+        body["name"] = JsonWrite::text(name.trimmed());
+        if (description && !description->isEmpty()) {
+            body["description"] = JsonWrite::text(description->trimmed());
+        }
+        if (tags && !tags->isEmpty()) {
+            body["tags"] = JsonWrite::textList(*tags);
+        }
+        const HttpResponse response = co_await client.request(
+            HttpRequest::post(QStringLiteral("/contact-lists"), std::move(body)));
+        auto list = ContactList::fromJson(response.data());
+        co_return list;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error creating contact list"), error);
+        throw;
+    }
+}
+
+QCoro::Task<void> ContactListRepository::deleteContactList(QString id)
+{
+    return send([id] { return HttpRequest::del(listPath(id)); },
+                QStringLiteral("Error deleting contact list"));
+}
+
+QCoro::Task<PaginatedResponse<ContactListMember>>
+ContactListRepository::getContactListMembers(QString listId, PaginationParams request,
+                                             std::optional<QString> search)
+{
+    return page<ContactListMember>([listId] { return membersPath(listId); }, request,
+                                   std::move(search),
+                                   QStringLiteral("Error getting contact list members"));
+}
+
+QCoro::Task<ContactListMember> ContactListRepository::addContactToList(QString listId,
+                                                                       QString contactId)
+{
+    DioClient& client = *m_client;
+    try {
+        const HttpResponse response =
+            co_await client.request(HttpRequest::post(membersPath(listId), memberBody(contactId)));
+        auto member = ContactListMember::fromJson(response.data());
+        co_return member;
+    } catch (const std::exception& error) {
+        Conventions::logFailure(kTag, QStringLiteral("Error adding contact to list"), error);
+        throw;
+    }
+}
+
+QCoro::Task<void> ContactListRepository::removeContactFromList(QString listId, QString contactId)
+{
+    return send(
+        [listId, contactId] {
+            return HttpRequest::del(membersPath(listId) + QLatin1Char('/') +
+                                    Conventions::pathSegment(contactId));
+        },
+        QStringLiteral("Error removing contact from list"));
+}
+
+QCoro::Task<void> ContactListRepository::addContactsToListBulk(QString listId,
+                                                               QStringList contactIds)
+{
+    return send(
+        [listId, contactIds] {
+            return HttpRequest::post(membersPath(listId) + QStringLiteral("/bulk"),
+                                     bulkBody(contactIds));
+        },
+        QStringLiteral("Error bulk-adding contacts to list"));
+}
+
+QCoro::Task<void> ContactListRepository::removeContactsFromListBulk(QString listId,
+                                                                    QStringList contactIds)
+{
+    return send(
+        [listId, contactIds] {
+            return HttpRequest::post(membersPath(listId) + QStringLiteral("/bulk/remove"),
+                                     bulkBody(contactIds));
+        },
+        QStringLiteral("Error bulk-removing contacts from list"));
+}
