@@ -1,6 +1,8 @@
 #include "support/test_registry.h"
 
 #include "models/playbook_library_entry.h"
+#include "models/session_context.h"
+#include "pages/auth/team_selector_route_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "tst_route_table_support.h"
 
@@ -11,6 +13,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -199,7 +202,6 @@ const QList<std::pair<QString, QString>>& expectedTitles()
         {u"/_dev/brand-kit"_s, u"OnboardingBrandKitPage"_s},
         {u"/_dev/strategy-card"_s, u"StrategyCardGalleryPage"_s},
         {u"/debug/fcm"_s, u"FCMDebugPage"_s},
-        {u"/team-selector"_s, u"TeamSelectorPage"_s},
         {u"/support/join/:cardId"_s, u"SupportJoinPage"_s},
         {u"/settings/screen-awareness"_s, u"DesktopContextSettingsPage"_s},
     };
@@ -274,6 +276,9 @@ private Q_SLOTS:
     void placeholderShowsItsArguments();
     void unifiedHomeByLayout_data();
     void unifiedHomeByLayout();
+    void teamSelectorByFetch_data();
+    void teamSelectorByFetch();
+    void teamSelectorLeftBeforeTheFrame();
 };
 
 void TestRouteTablePages::everyRouteBuildsItsPage_data()
@@ -300,7 +305,7 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
 
 void TestRouteTablePages::everyPageRouteIsListed()
 {
-    QSet<QString> listed{u"/unified-home"_s};
+    QSet<QString> listed{u"/unified-home"_s, u"/team-selector"_s};
     for (const auto& entry : expectedTitles()) {
         listed.insert(entry.first);
     }
@@ -589,6 +594,55 @@ void TestRouteTablePages::unifiedHomeByLayout()
     QCOMPARE(page->property("pageWidthBand").toBool(), inBand);
     QCOMPARE(argumentOf(page.get(), u"conversationId"_s), conversationId);
     QCOMPARE(argumentOf(page.get(), u"from"_s), from);
+}
+
+void TestRouteTablePages::teamSelectorByFetch_data()
+{
+    QTest::addColumn<int>("reply"); // 0 none, 1 member without workspace, 2 owner, 3 failure
+    QTest::addColumn<bool>("selector");
+    QTest::newRow("no session context goes home") << 0 << false;
+    QTest::newRow("user without workspace picks a team") << 1 << true;
+    QTest::newRow("owner goes home") << 2 << false;
+    QTest::newRow("failed fetch goes home") << 3 << false;
+}
+
+void TestRouteTablePages::teamSelectorByFetch()
+{
+    QFETCH(int, reply);
+    QFETCH(bool, selector);
+    int wentHome = 0;
+    auto fetch = [reply]() -> QCoro::Task<std::optional<SessionContext>> {
+        if (reply == 3) {
+            throw std::runtime_error("offline");
+        }
+        if (reply == 0) {
+            co_return std::nullopt;
+        }
+        co_return SessionContext::fromJson(nlohmann::ordered_json{{"hasOwnWorkspace", reply == 2}});
+    };
+    auto page = std::make_unique<TeamSelectorRoutePage>(
+        stateFor(u"/team-selector"_s, u"/team-selector"_s), fetch, [&wentHome] { ++wentHome; });
+    if (selector) {
+        QTRY_VERIFY_WITH_TIMEOUT(page->selector(), 1000);
+        QCOMPARE(placeholderIn(page->selector())->title(), u"TeamSelectorPage"_s);
+        QCOMPARE(wentHome, 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(wentHome, 1, 1000);
+        QVERIFY(!page->selector());
+        QVERIFY(page->findChild<QWidget*>(u"TeamSelectorProgress"_s)->isVisibleTo(page.get()));
+    }
+}
+
+void TestRouteTablePages::teamSelectorLeftBeforeTheFrame()
+{
+    int wentHome = 0;
+    auto fetch = []() -> QCoro::Task<std::optional<SessionContext>> { co_return std::nullopt; };
+    auto page = std::make_unique<TeamSelectorRoutePage>(
+        stateFor(u"/team-selector"_s, u"/team-selector"_s), fetch, [&wentHome] { ++wentHome; });
+    page.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(wentHome, 0);
 }
 
 KELD_TEST(TestRouteTablePages);

@@ -1,5 +1,7 @@
 #include "app/router/route_table_parts.h"
 
+#include "app/app_router.h"
+#include "pages/auth/team_selector_route_page.h"
 #include "pages/conversations/conversation_pages.h"
 #include "pages/home/home_pages.h"
 #include "pages/inbox/inbox_pages.h"
@@ -7,7 +9,11 @@
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/profile/profile_pages.h"
 #include "pages/settings/settings_pages.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
 #include "state/role_based_navigation.h"
+
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +35,20 @@ QWidget* buildUnifiedHome(const RouterState& state)
         return inBand(buildDesktopHomePage(state));
     }
     return inBand(buildConversationDetailPageFor(state, *conversationId, state.query(u"from"_s)));
+}
+
+// One fetch of the session context decides between the team selector and the layout's home.
+QWidget* buildTeamSelector(const RouterState& state)
+{
+    const QPointer<AppRouter> router(state.router);
+    const NavigationContext context = state.context;
+    return new TeamSelectorRoutePage(
+        state, [] { return ServiceLocator::instance().authService().fetchSessionContext(); },
+        [router, context] {
+            if (router) {
+                router->go(RoleBasedNavigation::homeForBreakpoint(context));
+            }
+        });
 }
 
 // "/dashboard" and "/scope" belong to the expanded layout; narrower windows go to their home.
@@ -66,7 +86,7 @@ std::vector<RouteEntry> homeShellRoutes()
     routes.push_back(withRedirect(page(u"/scope"_s, buildV2DashboardPage, T::fade, Band::yes),
                                   layoutHomeRedirect(u"/scope"_s)));
     routes.push_back(page(u"/insight/:layoutId"_s, buildLayoutDetailPage, T::platformAware));
-    routes.push_back(page(u"/team-selector"_s, buildTeamSelectorPage, std::nullopt));
+    routes.push_back(page(u"/team-selector"_s, buildTeamSelector, std::nullopt));
     routes.push_back(page(u"/switching"_s, buildTeamSwitchingPage, std::nullopt));
     routes.push_back(page(u"/automation"_s, buildAutomationPage, T::fade, Band::yes));
     routes.push_back(page(u"/setup-hub"_s, buildMobileSetupPage, T::fade));

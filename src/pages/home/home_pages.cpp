@@ -53,11 +53,6 @@ QWidget* buildTeamSwitchingPage(const RouterState& state)
          {u"membership"_s, membershipOf(state)}});
 }
 
-QWidget* buildTeamSelectorPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"TeamSelectorPage"_s);
-}
-
 QWidget* buildMobileSetupPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"MobileSetupPage"_s);

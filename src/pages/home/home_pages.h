@@ -23,8 +23,6 @@ struct RouterState;
 // Target defaults to "account"; an extra that is not a SessionTeamMembership gives no membership.
 [[nodiscard]] QWidget* buildTeamSwitchingPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildTeamSelectorPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildMobileSetupPage(const RouterState& state);
 
 // The Automation area: a placeholder by design, with an icon (shown in a band).
