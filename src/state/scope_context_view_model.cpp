@@ -130,7 +130,8 @@ QCoro::Task<void> ScopeContextViewModel::deliverWhenRegistered()
 
 QCoro::Task<void> ScopeContextViewModel::restoreFromStorage()
 {
-    co_await m_restore.run([this]() -> QCoro::Task<void> { return restoreOnce(); });
+    const auto flight = m_restore;
+    co_await flight->run([this]() -> QCoro::Task<void> { return restoreOnce(); });
 }
 
 QCoro::Task<void> ScopeContextViewModel::restoreOnce()

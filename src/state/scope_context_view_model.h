@@ -32,7 +32,7 @@ public:
     [[nodiscard]] const std::optional<QString>& currentSubjectId() const { return m_currentId; }
     // The listed subject with the current id; none while the list does not hold it.
     [[nodiscard]] std::optional<Subject> currentSubject() const;
-    [[nodiscard]] bool isRestoring() const { return m_restore.isRunning(); }
+    [[nodiscard]] bool isRestoring() const { return m_restore->isRunning(); }
     [[nodiscard]] ScopeService& scopeService() { return m_service; }
 
     // Reads the saved scope of the active workspace, reloads the subjects and pushes the
@@ -80,7 +80,8 @@ private:
     ScopeService m_service;
     QList<Subject> m_subjects;
     std::optional<QString> m_currentId;
-    SingleFlight<void> m_restore;
+    // Shared with a running restore, which may outlive this holder (a restart drops it).
+    std::shared_ptr<SingleFlight<void>> m_restore = std::make_shared<SingleFlight<void>>();
     // The latest scope that found no orchestrator yet.
     std::optional<std::optional<QString>> m_pendingScope;
     bool m_waitingForOrchestrator = false;

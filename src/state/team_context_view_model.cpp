@@ -72,10 +72,6 @@ TeamContextViewModel::TeamContextViewModel(QObject* parent)
 TeamContextViewModel::~TeamContextViewModel()
 {
     disconnect(m_authConnection);
-    // A switch still waiting for its turn must not wait for ever.
-    if (m_lastTurn) {
-        m_lastTurn->complete();
-    }
 }
 
 void TeamContextViewModel::setSessionSourceForTesting(SessionSource source)
@@ -119,7 +115,8 @@ QCoro::Task<void> TeamContextViewModel::restoreFromStorage()
     if (m_leaderId) {
         co_return;
     }
-    co_await m_restore.run([this]() -> QCoro::Task<void> { return restoreOnce(); });
+    const auto flight = m_restore;
+    co_await flight->run([this]() -> QCoro::Task<void> { return restoreOnce(); });
 }
 
 QCoro::Task<void> TeamContextViewModel::restoreOnce()

@@ -51,7 +51,7 @@ public:
     {
         return m_availableTeams;
     }
-    [[nodiscard]] bool isRestoring() const { return m_restore.isRunning(); }
+    [[nodiscard]] bool isRestoring() const { return m_restore->isRunning(); }
 
     // Makes the stored workspace active again when it is among the session's memberships; drops
     // a stored id that is not (with no session context cached the id is kept). Does nothing
@@ -112,7 +112,8 @@ private:
     std::shared_ptr<const TeamMemberPermissions> m_permissions;
     QList<SessionTeamMembership> m_availableTeams;
     std::function<void()> m_activeTeamCallback;
-    SingleFlight<void> m_restore;
+    // Shared with a running restore, which may outlive this holder (a restart drops it).
+    std::shared_ptr<SingleFlight<void>> m_restore = std::make_shared<SingleFlight<void>>();
     std::optional<SharedResult<void>> m_lastTurn;
     QMetaObject::Connection m_authConnection;
 };

@@ -271,6 +271,20 @@ private Q_SLOTS:
         prefs().reloadFrom(good);
     }
 
+    // A restart drops the holder while its restore still waits for the service.
+    void holderDroppedDuringRestore()
+    {
+        m.fake().on("GET", kSubjects,
+                    Reply::json(subjectsBody({QStringLiteral("s1")})).withDelay(std::chrono::milliseconds(150)));
+        registerOrchestrator();
+        auto scope = std::make_unique<ScopeContextViewModel>();
+        auto restore = scope->restoreFromStorage();
+        QVERIFY(scope->isRestoring());
+        scope.reset();
+        TestAwait::awaitTask(std::move(restore));
+        QVERIFY(m_pushes.isEmpty());
+    }
+
     void clearForSignOut_data()
     {
         QTest::addColumn<QStringList>("keys");
