@@ -37,10 +37,7 @@ public:
     [[nodiscard]] const std::optional<QString>& currentLeaderId() const { return m_leaderId; }
     // The same as currentLeaderId().
     [[nodiscard]] const std::optional<QString>& leaderId() const { return m_leaderId; }
-    [[nodiscard]] const std::optional<SessionTeamMembership>& currentTeam() const
-    {
-        return m_team;
-    }
+    [[nodiscard]] const std::optional<SessionTeamMembership>& currentTeam() const { return m_team; }
     // Null while acting for oneself.
     [[nodiscard]] const std::shared_ptr<const TeamMemberPermissions>& permissions() const
     {

@@ -36,9 +36,9 @@ private Q_SLOTS:
         QVERIFY(m.ok());
         m.storeTokens(QStringLiteral("tok-access"), QStringLiteral("tok-refresh"), 3600'000);
         SessionContext::Fields fields{.userId = QStringLiteral("u-1")};
-        fields.teamMemberships = std::make_shared<const SessionContext::Memberships>(
-            SessionContext::Memberships{membership(QStringLiteral("L1")),
-                                        membership(QStringLiteral("u-1"))});
+        fields.teamMemberships =
+            std::make_shared<const SessionContext::Memberships>(SessionContext::Memberships{
+                membership(QStringLiteral("L1")), membership(QStringLiteral("u-1"))});
         m.m_session = SessionContext(std::move(fields));
         TeamContextViewModel::setSessionSourceForTesting([this] { return m.m_session; });
     }
@@ -56,21 +56,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("another leader's workspace") << "L1" << "" << "/tasks" << "" << true;
-        QTest::newRow("own id as leader") << "u-1" << "" << "/tasks" << "" << false;
-        QTest::newRow("auth path") << "L1" << "" << "/auth/me" << "" << false;
-        QTest::newRow("oauth path") << "L1" << "" << "/oauth/x/connect" << "" << false;
-        QTest::newRow("consent path") << "L1" << "" << "/user/ai-consent" << "" << false;
-        QTest::newRow("below the consent path") << "L1" << "" << "/user/ai-consent/grant" << ""
-                                                << false;
-        QTest::newRow("auth as a later segment") << "L1" << "" << "/tasks/auth/list" << "" << true;
-        QTest::newRow("oauth inside the query") << "L1" << "" << "/search" << "/oauth/" << true;
-        QTest::newRow("longer name than consent") << "L1" << "" << "/user/ai-consent-log" << ""
-                                                  << true;
-        QTest::newRow("auth path below a host base path") << "L1" << "/v1" << "/auth/me" << ""
-                                                          << false;
-        QTest::newRow("ordinary path below a host base path") << "L1" << "/v1" << "/tasks" << ""
-                                                              << true;
+        QTest::newRow("another leader's workspace") << "L1"
+                                                    << ""
+                                                    << "/tasks"
+                                                    << "" << true;
+        QTest::newRow("own id as leader") << "u-1"
+                                          << ""
+                                          << "/tasks"
+                                          << "" << false;
+        QTest::newRow("auth path") << "L1"
+                                   << ""
+                                   << "/auth/me"
+                                   << "" << false;
+        QTest::newRow("oauth path") << "L1"
+                                    << ""
+                                    << "/oauth/x/connect"
+                                    << "" << false;
+        QTest::newRow("consent path") << "L1"
+                                      << ""
+                                      << "/user/ai-consent"
+                                      << "" << false;
+        QTest::newRow("below the consent path") << "L1"
+                                                << ""
+                                                << "/user/ai-consent/grant"
+                                                << "" << false;
+        QTest::newRow("auth as a later segment") << "L1"
+                                                 << ""
+                                                 << "/tasks/auth/list"
+                                                 << "" << true;
+        QTest::newRow("oauth inside the query") << "L1"
+                                                << ""
+                                                << "/search"
+                                                << "/oauth/" << true;
+        QTest::newRow("longer name than consent") << "L1"
+                                                  << ""
+                                                  << "/user/ai-consent-log"
+                                                  << "" << true;
+        QTest::newRow("auth path below a host base path") << "L1"
+                                                          << "/v1"
+                                                          << "/auth/me"
+                                                          << "" << false;
+        QTest::newRow("ordinary path below a host base path") << "L1"
+                                                              << "/v1"
+                                                              << "/tasks"
+                                                              << "" << true;
     }
 
     void nextRequestCarriesTheWorkspace()

@@ -98,39 +98,62 @@ private Q_SLOTS:
         QTest::addColumn<int>("published");
         QTest::addColumn<QString>("line");
         const QStringList two{QStringLiteral("L1"), QStringLiteral("L2")};
-        QTest::newRow("operator without a workspace record")
-            << Own::absent << two << 0 << "" << "/dashboard" << "/onboarding/walker" << "" << 0
-            << "";
-        QTest::newRow("operator not onboarded")
-            << Own::notOnboarded << QStringList{} << 0 << "" << "/dashboard"
-            << "/onboarding/walker" << "" << 0 << "";
+        QTest::newRow("operator without a workspace record") << Own::absent << two << 0 << ""
+                                                             << "/dashboard"
+                                                             << "/onboarding/walker"
+                                                             << "" << 0 << "";
+        QTest::newRow("operator not onboarded") << Own::notOnboarded << QStringList{} << 0 << ""
+                                                << "/dashboard"
+                                                << "/onboarding/walker"
+                                                << "" << 0 << "";
         QTest::newRow("onboarded operator without memberships")
-            << Own::onboarded << QStringList{} << 0 << "L1" << "/dashboard" << "/dashboard" << ""
-            << 0 << "[PostAuthNav] Operator going to dashboard";
+            << Own::onboarded << QStringList{} << 0 << "L1"
+            << "/dashboard"
+            << "/dashboard"
+            << "" << 0 << "[PostAuthNav] Operator going to dashboard";
         QTest::newRow("onboarded operator in the narrow layout")
-            << Own::onboarded << QStringList{} << 0 << "" << "/unified-home" << "/unified-home"
+            << Own::onboarded << QStringList{} << 0 << ""
+            << "/unified-home"
+            << "/unified-home"
             << "" << 0 << "";
         QTest::newRow("onboarded operator returns to the stored team")
-            << Own::onboarded << two << 0 << "L2" << "/dashboard" << "/dashboard" << "L2" << 2
-            << "[PostAuthNav] Operator restoring team context: Leader L2";
+            << Own::onboarded << two << 0 << "L2"
+            << "/dashboard"
+            << "/dashboard"
+            << "L2" << 2 << "[PostAuthNav] Operator restoring team context: Leader L2";
         QTest::newRow("onboarded operator with a stored id of no team")
-            << Own::onboarded << two << 0 << "L9" << "/dashboard" << "/dashboard" << "" << 2 << "";
+            << Own::onboarded << two << 0 << "L9"
+            << "/dashboard"
+            << "/dashboard"
+            << "" << 2 << "";
         QTest::newRow("single member whatever is stored")
-            << Own::none << QStringList{QStringLiteral("L1")} << 0 << "L9" << "/dashboard"
-            << "/dashboard" << "L1" << 0 << "[PostAuthNav] Setting team context for: Leader L1";
+            << Own::none << QStringList{QStringLiteral("L1")} << 0 << "L9"
+            << "/dashboard"
+            << "/dashboard"
+            << "L1" << 0 << "[PostAuthNav] Setting team context for: Leader L1";
         QTest::newRow("multi member without a stored id")
-            << Own::none << two << 0 << "" << "/dashboard" << "/team-selector" << "" << 0
-            << "[PostAuthNav] Showing team selector";
-        QTest::newRow("multi member with a stored id of no team")
-            << Own::none << two << 0 << "L9" << "/dashboard" << "/team-selector" << "" << 0 << "";
+            << Own::none << two << 0 << ""
+            << "/dashboard"
+            << "/team-selector"
+            << "" << 0 << "[PostAuthNav] Showing team selector";
+        QTest::newRow("multi member with a stored id of no team") << Own::none << two << 0 << "L9"
+                                                                  << "/dashboard"
+                                                                  << "/team-selector"
+                                                                  << "" << 0 << "";
         QTest::newRow("multi member with a stored team")
-            << Own::none << two << 0 << "L1" << "/unified-home" << "/unified-home" << "L1" << 0
-            << "[PostAuthNav] Restoring last team: Leader L1";
+            << Own::none << two << 0 << "L1"
+            << "/unified-home"
+            << "/unified-home"
+            << "L1" << 0 << "[PostAuthNav] Restoring last team: Leader L1";
         QTest::newRow("supporter only")
-            << Own::none << QStringList{} << 2 << "" << "/dashboard" << "/supporter-home" << ""
-            << 0 << "[PostAuthNav] Supporter going to supporter-home";
-        QTest::newRow("nothing at all") << Own::none << QStringList{} << 0 << "" << "/dashboard"
-                                        << "/onboarding/walker" << "" << 0
+            << Own::none << QStringList{} << 2 << ""
+            << "/dashboard"
+            << "/supporter-home"
+            << "" << 0 << "[PostAuthNav] Supporter going to supporter-home";
+        QTest::newRow("nothing at all") << Own::none << QStringList{} << 0 << ""
+                                        << "/dashboard"
+                                        << "/onboarding/walker"
+                                        << "" << 0
                                         << "[PostAuthNav] capacities — hasOwnWorkspace=false "
                                            "teamMemberships=0 supporterOf=0";
     }
@@ -180,8 +203,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("personal");
         QTest::addColumn<QString>("location");
         QTest::newRow("plain name") << "Ana" << false << "/switching?target=Ana";
-        QTest::newRow("ampersand and blank") << "Ana & Ben" << false
-                                             << "/switching?target=Ana%20%26%20Ben";
+        QTest::newRow("ampersand and blank")
+            << "Ana & Ben" << false << "/switching?target=Ana%20%26%20Ben";
         QTest::newRow("own account") << "" << true << "/switching?target=your%20account";
     }
 
@@ -241,7 +264,8 @@ private Q_SLOTS:
         prefs.setString(QStringLiteral("profile_data"), QStringLiteral("{}"));
         prefs.setString(QStringLiteral("lastLeaderId"), QStringLiteral("L1"));
         if (withOrchestrator) {
-            ServiceLocator::instance().setWidgetOrchestrator(std::make_unique<WidgetOrchestrator>());
+            ServiceLocator::instance().setWidgetOrchestrator(
+                std::make_unique<WidgetOrchestrator>());
         }
         MessageCapture capture;
         TestAwait::awaitTask(TeamSwitching::flushTeamCaches());

@@ -73,9 +73,9 @@ private Q_SLOTS:
         QVERIFY(m.ok());
         m.storeTokens(QStringLiteral("tok-access"), QStringLiteral("tok-refresh"), 3600'000);
         SessionContext::Fields fields{.userId = QStringLiteral("u-1")};
-        fields.teamMemberships = std::make_shared<const SessionContext::Memberships>(
-            SessionContext::Memberships{membership(QStringLiteral("A")),
-                                        membership(QStringLiteral("B"))});
+        fields.teamMemberships =
+            std::make_shared<const SessionContext::Memberships>(SessionContext::Memberships{
+                membership(QStringLiteral("A")), membership(QStringLiteral("B"))});
         m.m_session = SessionContext(std::move(fields));
         TeamContextViewModel::setSessionSourceForTesting([this] { return m.m_session; });
         m_pushes.clear();
@@ -102,17 +102,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("savedAfter");
         QTest::addColumn<QStringList>("pushes");
         const auto two = Reply::json(subjectsBody({QStringLiteral("s1"), QStringLiteral("s2")}));
-        QTest::newRow("saved subject is listed")
-            << "s2" << two << "s2" << "s2" << QStringList{QStringLiteral("s2")};
+        QTest::newRow("saved subject is listed") << "s2" << two << "s2"
+                                                 << "s2" << QStringList{QStringLiteral("s2")};
         QTest::newRow("stale subject is dropped and none pushed")
-            << "s9" << two << "none" << "" << QStringList{QStringLiteral("none"), QStringLiteral("none")};
+            << "s9" << two << "none"
+            << "" << QStringList{QStringLiteral("none"), QStringLiteral("none")};
         QTest::newRow("empty list drops the saved subject")
-            << "s1" << Reply::json(subjectsBody({})) << "none" << ""
-            << QStringList{QStringLiteral("none"), QStringLiteral("none")};
+            << "s1" << Reply::json(subjectsBody({})) << "none"
+            << "" << QStringList{QStringLiteral("none"), QStringLiteral("none")};
         QTest::newRow("failed fetch keeps the saved subject")
-            << "s1" << Reply::json(Json{{"message", "down"}}, 500) << "s1" << "s1"
-            << QStringList{QStringLiteral("s1")};
-        QTest::newRow("nothing saved") << "" << two << "none" << "" << QStringList{QStringLiteral("none")};
+            << "s1" << Reply::json(Json{{"message", "down"}}, 500) << "s1"
+            << "s1" << QStringList{QStringLiteral("s1")};
+        QTest::newRow("nothing saved") << "" << two << "none"
+                                       << "" << QStringList{QStringLiteral("none")};
     }
 
     void restoreFromStorage()
@@ -142,8 +144,9 @@ private Q_SLOTS:
         const QString restored = QStringLiteral("[ScopeContext] Restored from storage (") + key +
                                  QStringLiteral("): ") + (saved.isEmpty() ? "null" : saved);
         QVERIFY2(capture.lines.contains(restored), qPrintable(capture.lines.join('\n')));
-        QCOMPARE(capture.lines.contains(QStringLiteral("[ScopeContext] Cleared stale currentSubjectId")),
-                 savedAfter.isEmpty() && !saved.isEmpty());
+        QCOMPARE(
+            capture.lines.contains(QStringLiteral("[ScopeContext] Cleared stale currentSubjectId")),
+            savedAfter.isEmpty() && !saved.isEmpty());
     }
 
     // Each workspace keeps its own scope: the list of each comes from the service under that
@@ -214,7 +217,8 @@ private Q_SLOTS:
         QStringList events;
         connect(&scope, &ScopeContextViewModel::changed, this, [&] {
             events.append(QStringLiteral("changed:") +
-                          prefs().getString(QStringLiteral("scope.currentSubjectId"))
+                          prefs()
+                              .getString(QStringLiteral("scope.currentSubjectId"))
                               .value_or(QStringLiteral("-")));
         });
         MessageCapture capture;
@@ -275,7 +279,8 @@ private Q_SLOTS:
     void holderDroppedDuringRestore()
     {
         m.fake().on("GET", kSubjects,
-                    Reply::json(subjectsBody({QStringLiteral("s1")})).withDelay(std::chrono::milliseconds(150)));
+                    Reply::json(subjectsBody({QStringLiteral("s1")}))
+                        .withDelay(std::chrono::milliseconds(150)));
         registerOrchestrator();
         auto scope = std::make_unique<ScopeContextViewModel>();
         auto restore = scope->restoreFromStorage();
@@ -292,8 +297,8 @@ private Q_SLOTS:
         QTest::newRow("every workspace")
             << QStringList{"scope.A.currentSubjectId", "scope.currentSubjectId", "scope.B.x"}
             << "[ScopeContext] Cleared 3 persisted focus key(s)";
-        QTest::newRow("nothing saved") << QStringList{}
-                                       << "[ScopeContext] Cleared 0 persisted focus key(s)";
+        QTest::newRow("nothing saved")
+            << QStringList{} << "[ScopeContext] Cleared 0 persisted focus key(s)";
     }
 
     void clearForSignOut()
@@ -348,7 +353,8 @@ private Q_SLOTS:
         ScopeContextViewModel scope;
         try {
             if (rename) {
-                TestAwait::awaitTask(scope.renameOperates(QStringLiteral("s1"), QStringLiteral("N")));
+                TestAwait::awaitTask(
+                    scope.renameOperates(QStringLiteral("s1"), QStringLiteral("N")));
             } else {
                 TestAwait::awaitTask(scope.addOperates());
             }

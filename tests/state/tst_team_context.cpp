@@ -73,8 +73,8 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         prefs().reloadFrom(m_dir->filePath(QStringLiteral("prefs.json")));
-        m_session = session(SessionContext::Memberships{membership("L1", "Ana"),
-                                                        membership("L2", "Ben")});
+        m_session =
+            session(SessionContext::Memberships{membership("L1", "Ana"), membership("L2", "Ben")});
         TeamContextViewModel::setSessionSourceForTesting([this] { return m_session; });
         AuthState::instance().setAuthenticated(true);
     }
@@ -95,13 +95,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("availableAfter");
         QTest::addColumn<QString>("line");
         QTest::newRow("stored leader among memberships")
-            << "L2" << 2 << "L2" << "L2" << 2 << "[TeamContext] Restored from storage: L2 (Ben)";
+            << "L2" << 2 << "L2"
+            << "L2" << 2 << "[TeamContext] Restored from storage: L2 (Ben)";
         QTest::newRow("stale id removed")
-            << "L9" << 2 << "" << "" << 2 << "[TeamContext] Cleared stale lastLeaderId: L9";
+            << "L9" << 2 << ""
+            << "" << 2 << "[TeamContext] Cleared stale lastLeaderId: L9";
         QTest::newRow("empty membership list makes it stale")
-            << "L1" << 1 << "" << "" << 0 << "[TeamContext] Cleared stale lastLeaderId: L1";
-        QTest::newRow("no session context keeps it") << "L1" << 0 << "" << "L1" << 0 << "";
-        QTest::newRow("nothing stored publishes the teams") << "" << 2 << "" << "" << 2 << "";
+            << "L1" << 1 << ""
+            << "" << 0 << "[TeamContext] Cleared stale lastLeaderId: L1";
+        QTest::newRow("no session context keeps it") << "L1" << 0 << ""
+                                                     << "L1" << 0 << "";
+        QTest::newRow("nothing stored publishes the teams") << "" << 2 << ""
+                                                            << "" << 2 << "";
     }
 
     void restoreFromStorage()
@@ -184,8 +189,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("toPersonal");
         QTest::addColumn<QString>("storedAtNotify");
         QTest::addColumn<QString>("line");
-        QTest::newRow("to a leader") << false << "L2" << "[TeamContext] Set current team: L2 (Ben)";
-        QTest::newRow("to personal") << true << "" << "[TeamContext] Switched to personal account";
+        QTest::newRow("to a leader") << false << "L2"
+                                     << "[TeamContext] Set current team: L2 (Ben)";
+        QTest::newRow("to personal") << true << ""
+                                     << "[TeamContext] Switched to personal account";
     }
 
     void switchesStoreBeforeTheyNotify()
@@ -199,18 +206,19 @@ private Q_SLOTS:
         QStringList events;
         connect(&team, &TeamContextViewModel::changed, this, [&] {
             events.append(QStringLiteral("changed:") +
-                          prefs().getString(kLastLeader).value_or(QString()) +
-                          QLatin1Char(':') + team.currentLeaderId().value_or(QString()));
+                          prefs().getString(kLastLeader).value_or(QString()) + QLatin1Char(':') +
+                          team.currentLeaderId().value_or(QString()));
         });
         team.setActiveTeamCallback([&] { events.append(QStringLiteral("callback")); });
         MessageCapture capture;
         if (toPersonal) {
             TestAwait::awaitTask(team.clearAndNavigateToPersonal());
         } else {
-            TestAwait::awaitTask(team.setCurrentTeam(QStringLiteral("L2"), membership("L2", "Ben")));
+            TestAwait::awaitTask(
+                team.setCurrentTeam(QStringLiteral("L2"), membership("L2", "Ben")));
         }
-        const QString notified = QStringLiteral("changed:") + storedAtNotify + QLatin1Char(':') +
-                                 storedAtNotify;
+        const QString notified =
+            QStringLiteral("changed:") + storedAtNotify + QLatin1Char(':') + storedAtNotify;
         QCOMPARE(events, QStringList({notified, QStringLiteral("callback")}));
         QVERIFY2(capture.lines.contains(line), qPrintable(capture.lines.join('\n')));
         QCOMPARE(team.availableTeams().size(), 1);
@@ -248,9 +256,8 @@ private Q_SLOTS:
         int callbacks = 0;
         team.setActiveTeamCallback([&] { ++callbacks; });
         QSignalSpy changed(&team, &TeamContextViewModel::changed);
-        auto task = toPersonal
-                        ? team.clearAndNavigateToPersonal()
-                        : team.setCurrentTeam(QStringLiteral("L2"), membership("L2", "Ben"));
+        auto task = toPersonal ? team.clearAndNavigateToPersonal()
+                               : team.setCurrentTeam(QStringLiteral("L2"), membership("L2", "Ben"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, TestAwait::awaitTask(std::move(task)));
         QCOMPARE(team.currentLeaderId(), std::optional<QString>(QStringLiteral("L1")));
         QCOMPARE(team.currentTeam()->leaderName(), QStringLiteral("Ana"));
@@ -323,7 +330,8 @@ private Q_SLOTS:
                             QStringLiteral("own-layout"), true);
         TeamContextViewModel team;
         if (active) {
-            TestAwait::awaitTask(team.setCurrentTeam(QStringLiteral("L1"), membership("L1", "Ana")));
+            TestAwait::awaitTask(
+                team.setCurrentTeam(QStringLiteral("L1"), membership("L1", "Ana")));
         }
         if (!hasSession) {
             m_session.reset();
