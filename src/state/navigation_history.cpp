@@ -35,9 +35,11 @@ NavigationHistory::~NavigationHistory()
 
 bool NavigationHistory::isReset(const QString& location)
 {
+    // The path decides: the switching page is always opened with a query ("?target=...").
+    const QString path = location.section(QLatin1Char('?'), 0, 0);
     for (const char* reset : kResetLocations) {
         const QLatin1String prefix(reset);
-        if (location == prefix || location.startsWith(prefix + QLatin1Char('/'))) {
+        if (path == prefix || path.startsWith(prefix + QLatin1Char('/'))) {
             return true;
         }
     }

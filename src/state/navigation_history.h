@@ -40,8 +40,8 @@ public:
     // The newest entry's stamped depth; nothing before the stamp.
     [[nodiscard]] std::optional<int> currentShellDepth() const;
 
-    // True for "/login", "/switching", "/onboarding", "/collect-email" and the locations below
-    // them ("/login/x", not "/onboarding-lab").
+    // True when the location's path (its query aside) is "/login", "/switching", "/onboarding",
+    // "/collect-email" or lies below one of them ("/login/x", not "/onboarding-lab").
     [[nodiscard]] static bool isReset(const QString& location);
 
     NavigationHistory(const NavigationHistory&) = delete;

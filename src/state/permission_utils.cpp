@@ -78,8 +78,9 @@ constexpr std::array kCountedPermissions{
 QString permissionKeysOf(const TeamMemberPermissions& permissions)
 {
     QStringList keys;
-    for (const auto& [key, value] : permissions.toJson().items()) {
-        keys.append(QString::fromStdString(key));
+    const nlohmann::ordered_json json = permissions.toJson();
+    for (const auto& item : json.items()) {
+        keys.append(QString::fromStdString(item.key()));
     }
     return QLatin1Char('[') + keys.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
