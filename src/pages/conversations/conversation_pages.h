@@ -12,7 +12,7 @@ struct RouterState;
 // class name.
 
 // A conversation by path id; the id "new" opens a new conversation. The hand-off (seed text,
-// attachments, screen snapshot) arrives as the extra.
+// attachments, screen snapshot) is read from the extra by ConversationHandoff::fromExtra.
 [[nodiscard]] QWidget* buildConversationDetailPage(const RouterState& state);
 
 // A new conversation, without arguments (shown in a band).
