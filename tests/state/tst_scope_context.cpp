@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -273,6 +274,47 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 0);
         QVERIFY(m_pushes.isEmpty());
         prefs().reloadFrom(good);
+    }
+
+    void fetchOperatesSubjects_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("objects of the list, others passed over")
+            << Reply::json(
+                   Json{{"data", Json::array({Json{{"id", "s1"}}, 7, "x", Json{{"id", 2}}})}})
+            << QStringList{QStringLiteral("s1"), QStringLiteral("2")} << false;
+        QTest::newRow("no list") << Reply::json(Json{{"data", Json{{"id", "s1"}}}}) << QStringList{}
+                                 << false;
+        QTest::newRow("service failure")
+            << Reply::json(Json{{"message", "down"}}, 503) << QStringList{} << true;
+        QTest::newRow("unreadable subject")
+            << Reply::json(Json{{"data", Json::array({Json{{"id", "s1"}, {"name", 5}}})}})
+            << QStringList{} << true;
+    }
+
+    void fetchOperatesSubjects()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QStringList, ids);
+        QFETCH(bool, failed);
+        m.fake().on("GET", kSubjects, reply);
+        ScopeContextViewModel scope;
+        MessageCapture capture;
+        const auto fetched = TestAwait::awaitTask(scope.scopeService().fetchOperatesSubjects());
+        QStringList got;
+        for (const auto& subject : fetched.subjects) {
+            got.append(subject.id());
+        }
+        QCOMPARE(got, ids);
+        QCOMPARE(fetched.failed, failed);
+        const bool logged =
+            std::any_of(capture.lines.cbegin(), capture.lines.cend(), [](const QString& l) {
+                return l.startsWith(
+                    QStringLiteral("[ScopeService] fetchOperatesSubjects failed: "));
+            });
+        QCOMPARE(logged, failed);
     }
 
     // A restart drops the holder while its restore still waits for the service.
