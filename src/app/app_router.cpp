@@ -9,6 +9,7 @@
 #include "state/active_screen_context.h"
 #include "state/auth_state.h"
 #include "state/navigation_history.h"
+#include "state/navigation_sink.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
 #include "state/root_state_holders.h"
@@ -83,6 +84,14 @@ std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
                    RouteTable::onboardingOutsideShellRoutes(), RouteTable::shellRoutes()};
     auto router = createWithTree(std::move(tree), holders, initial);
     NavigationHistory::instance().attach(router.get());
+    // Helpers outside the interface layer navigate through the sink.
+    NavigationSink::instance().setHandler([guard = QPointer<AppRouter>(router.get())](
+                                              const QString& location) {
+        if (guard) {
+            guard->go(location);
+        }
+    });
+    router->m_ownsNavigationSink = true;
     return router;
 }
 
@@ -106,6 +115,9 @@ AppRouter::AppRouter(RouteTree tree, RootStateHolders* holders)
 
 AppRouter::~AppRouter()
 {
+    if (m_ownsNavigationSink) {
+        NavigationSink::instance().setHandler({});
+    }
     releaseShell();
     delete m_root.data();
 }

@@ -30,7 +30,8 @@ public:
     static constexpr int kMaxRedirects = 5;
 
     // The application's router over the route table, at the initial location, with the
-    // navigation history attached. Called once by the root.
+    // navigation history attached and NavigationSink's handler installed. Called once by the
+    // root.
     [[nodiscard]] static std::unique_ptr<AppRouter> createRouter(RootStateHolders* holders = nullptr);
     // A router over `tree` starting at `initialLocation`; attaches nothing (tests).
     [[nodiscard]] static std::unique_ptr<AppRouter>
@@ -110,4 +111,5 @@ private:
     int m_nextPageKey = 1;
     bool m_refreshing = false;
     bool m_navigating = false;
+    bool m_ownsNavigationSink = false;
 };

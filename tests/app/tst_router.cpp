@@ -6,6 +6,8 @@
 #include "models/screen_snapshot_module.h"
 #include "router_test_support.h"
 #include "services/file_logger.h"
+#include "state/navigation_history.h"
+#include "state/navigation_sink.h"
 #include "state/navigation_context.h"
 #include "state/role_based_navigation.h"
 #include "state/screen_context_registry.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -319,6 +322,46 @@ private Q_SLOTS:
         ShellNavigatorKey::registerNavigator(nullptr);
         composer->submit(QStringLiteral("hello"));
         QCOMPARE(router->location(), QStringLiteral("/dashboard"));
+    }
+
+    // The application's router over the real route table.
+    void theRouteTableRefusesSignedOutUsers()
+    {
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        QCOMPARE(router->location(), QStringLiteral("/login"));
+        router->go(QStringLiteral("/contacts/42"));
+        QCOMPARE(router->location(), QStringLiteral("/login"));
+        QVERIFY(logFileText().contains(QStringLiteral(
+            "[ROUTER] Redirecting to /login: fullPath=/contacts/:id loggedIn=false")));
+        // Helpers outside the interface navigate through the sink.
+        NavigationSink::instance().go(QStringLiteral("/help"));
+        QCOMPARE(router->location(), QStringLiteral("/contact"));
+        router.reset();
+        QVERIFY(!NavigationSink::instance().hasHandler());
+    }
+
+    void theRouteTableHandsTheQuestionToTheConversationPage()
+    {
+        ScreenContextRegistry::dashboard().registerModule(
+            QStringLiteral("goals"), ScreenSnapshotModule::fromJson(
+                                         nlohmann::ordered_json{{"moduleId", "goals"}}));
+        authState().setAuthenticated(true);
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        router->widget()->resize(1000, 700);
+        router->widget()->show();
+        router->go(QStringLiteral("/dashboard"));
+        QCOMPARE(router->location(), QStringLiteral("/dashboard"));
+        router->shell()->composer()->submit(QStringLiteral("a & b"));
+        QCOMPARE(router->location(), QStringLiteral("/conversation/new?query=a+%26+b"));
+        const RouterState& state = router->currentState();
+        QCOMPARE(state.fullPattern, QStringLiteral("/conversation/:id"));
+        QCOMPARE(state.query(QStringLiteral("query")), std::optional<QString>(QStringLiteral("a & b")));
+        const ConversationHandoff handoff = ConversationHandoff::fromExtra(state.extra);
+        QVERIFY(handoff.screenSnapshot);
+        QCOMPARE(NavigationHistory::instance().locations(),
+                 (QStringList{"/dashboard", "/conversation/new?query=a+%26+b"}));
     }
 
 private:
