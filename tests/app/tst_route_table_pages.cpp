@@ -4,10 +4,14 @@
 #include "models/session_context.h"
 #include "pages/auth/team_selector_route_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "support/screenshot.h"
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
 #include "tst_route_table_support.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 #include <QVariantMap>
@@ -279,6 +283,8 @@ private Q_SLOTS:
     void teamSelectorByFetch_data();
     void teamSelectorByFetch();
     void teamSelectorLeftBeforeTheFrame();
+    void placeholderGallery_data();
+    void placeholderGallery();
 };
 
 void TestRouteTablePages::everyRouteBuildsItsPage_data()
@@ -643,6 +649,39 @@ void TestRouteTablePages::teamSelectorLeftBeforeTheFrame()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(wentHome, 0);
+}
+
+void TestRouteTablePages::placeholderGallery_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("messages light")
+        << u"/messaging/m1?recipientId=r1"_s << u"/messaging/:conversationId"_s << false;
+    QTest::newRow("messages dark")
+        << u"/messaging/m1?recipientId=r1"_s << u"/messaging/:conversationId"_s << true;
+    QTest::newRow("automation light") << u"/automation"_s << u"/automation"_s << false;
+    QTest::newRow("missing video dark")
+        << u"/documents/video/f1/scenes"_s << u"/documents/video/:fileId/scenes"_s << true;
+}
+
+void TestRouteTablePages::placeholderGallery()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, pattern);
+    QFETCH(bool, dark);
+    AppFonts::ensureLoaded();
+    std::unique_ptr<QWidget> page = build(location, pattern);
+    QVERIFY(page);
+    AppTheme::setScopeTheme(page.get(), dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, AppTheme::bg(page.get()));
+    page->setPalette(palette);
+    const QString name =
+        u"route_placeholder_"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    const QString path = Screenshot::save(page.get(), name, QSize(900, 560));
+    QVERIFY(QFileInfo(path).size() > 0);
 }
 
 KELD_TEST(TestRouteTablePages);

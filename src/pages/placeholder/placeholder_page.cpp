@@ -23,6 +23,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAccessibleName(QString::fromLatin1(icon.name));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
     [[nodiscard]] QSize sizeHint() const override
@@ -30,6 +31,7 @@ public:
         const int side = ZoomScope::pxi(this, kIconSize);
         return {side, side};
     }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
