@@ -23,7 +23,9 @@
 #include "widgets/navigation/shell_navigator.h"
 #include "widgets/shell/desktop_shell_v2.h"
 
+#include <QEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QSet>
 
 #include <exception>
@@ -100,6 +102,11 @@ std::unique_ptr<AppRouter> AppRouter::createWithTree(RouteTree tree, RootStateHo
 {
     std::unique_ptr<AppRouter> router(new AppRouter(std::move(tree), holders));
     router->go(initialLocation);
+    if (!router->m_root->isVisible()) {
+        // Chosen before the window had its size: the home of a signed-in user depends on it.
+        router->m_initialRedo = InitialRedo{initialLocation, router->location()};
+        router->m_root->installEventFilter(router.get());
+    }
     return router;
 }
 
@@ -111,6 +118,24 @@ AppRouter::AppRouter(RouteTree tree, RootStateHolders* holders)
     m_emptyState.router = this;
     connect(m_root, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
     connect(&authState(), &AuthState::changed, this, [this] { refresh(); });
+}
+
+bool AppRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_root && event->type() == QEvent::Show && m_initialRedo) {
+        const InitialRedo redo = *m_initialRedo;
+        m_initialRedo.reset();
+        m_root->removeEventFilter(this);
+        // Only while nobody has navigated since.
+        if (location() == redo.reached && redo.reached != redo.initial) {
+            QTimer::singleShot(0, this, [this, redo] {
+                if (location() == redo.reached) {
+                    go(redo.initial);
+                }
+            });
+        }
+    }
+    return LocationRouter::eventFilter(watched, event);
 }
 
 AppRouter::~AppRouter()

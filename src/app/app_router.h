@@ -77,8 +77,16 @@ public:
     // The root's first location ("/login"); prepares the notification service first.
     [[nodiscard]] static QString initialLocation();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class Mode { go, push };
+    // The first navigation when it ran before the view was shown.
+    struct InitialRedo {
+        QString initial;
+        QString reached;
+    };
     struct Resolved;
 
     AppRouter(RouteTree tree, RootStateHolders* holders);
@@ -112,4 +120,5 @@ private:
     bool m_refreshing = false;
     bool m_navigating = false;
     bool m_ownsNavigationSink = false;
+    std::optional<InitialRedo> m_initialRedo;
 };

@@ -164,6 +164,18 @@ private Q_SLOTS:
         QCOMPARE(router->location(), expected);
     }
 
+    void homeChosenBeforeTheWindowShowsIsChosenAgain()
+    {
+        m_env->joinTeam(*m_holders, kAllowed);
+        authState().setAuthenticated(true);
+        auto router = AppRouter::createWithTree(testTree(), m_holders.get(), QStringLiteral("/login"));
+        router->widget()->resize(600, 700);
+        QCOMPARE(router->location(), QStringLiteral("/unified-home"));
+        router->widget()->resize(1000, 700);
+        router->widget()->show();
+        QTRY_COMPARE_WITH_TIMEOUT(router->location(), QStringLiteral("/dashboard"), 1000);
+    }
+
     void postAuthNavigationKeepsTheSignInPage()
     {
         m_env->joinTeam(*m_holders, kAllowed);
