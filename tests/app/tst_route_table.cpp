@@ -5,6 +5,7 @@
 #include "config/env_config.h"
 #include "models/session_context.h"
 #include "state/team_context_view_model.h"
+#include "support/message_capture.h"
 #include "tst_route_table_support.h"
 
 #include <QScopeGuard>
@@ -173,11 +174,14 @@ void TestRouteTable::shellEntriesInMatchingOrder()
                                u"/chat-home"_s,
                                u"/switching"_s,
                                u"/unified-home"_s};
+    MessageCapture capture;
     QStringList actual;
     for (const RouteEntry& entry : RouteTable::shellRoutes()) {
         actual.append(entry.path);
     }
     QCOMPARE(actual, expected);
+    // Every row of the area tables has its place in the order.
+    QCOMPARE(capture.lines.filter(u"[RouteTable]"_s), QStringList());
 }
 
 void TestRouteTable::childRoutes_data()
