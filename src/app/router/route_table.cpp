@@ -185,8 +185,8 @@ std::vector<RouteEntry> shellRoutes()
     for (const char16_t* path : kShellOrder) {
         auto it = byPath.find(QString::fromUtf16(path));
         if (it == byPath.end()) {
-            debugPrint(lcUi(),
-                       u"[RouteTable] ⚠️ No shell row for "_s + QString::fromUtf16(path));
+            consolePrint(lcUi(),
+                         u"[RouteTable] ⚠️ No shell row for "_s + QString::fromUtf16(path));
             continue;
         }
         routes.push_back(std::move(*it));
@@ -195,8 +195,8 @@ std::vector<RouteEntry> shellRoutes()
     if (!byPath.isEmpty()) {
         QStringList unplaced = byPath.keys();
         unplaced.sort();
-        debugPrint(lcUi(),
-                   u"[RouteTable] ⚠️ Shell rows without a place: "_s + unplaced.join(u", "_s));
+        consolePrint(lcUi(), u"[RouteTable] ⚠️ Shell rows without a place: "_s +
+                                 unplaced.join(u", "_s));
     }
     return routes;
 }
