@@ -432,32 +432,41 @@ void AppRouter::showMatch(const Resolved& resolved, Mode mode)
         return;
     }
 
-    const bool shellOnTop = m_shell && m_root->topWidget() == m_shell;
-    const Mode shellMode = shellOnTop ? mode : Mode::go;
+    // Inside a shell that is already there, the navigation's own kind; a new shell starts with
+    // the matched pages.
+    const bool hadShell = m_shell && m_root->widgets().contains(m_shell.data());
     ensureShell(resolved.state, mode);
-    if (shellMode == Mode::push) {
+    if (hadShell && mode == Mode::push) {
         m_shellNavigator->push(std::move(pages.back()));
     } else {
         m_shellNavigator->replaceAll(std::move(pages));
     }
-    rebuildComposer(resolved.state);
 }
 
 void AppRouter::ensureShell(const RouterState& state, Mode mode)
 {
-    const bool shellOnTop = m_shell && m_root->topWidget() == m_shell;
-    if (shellOnTop) {
+    if (m_shell && m_root->widgets().contains(m_shell.data())) {
+        if (m_root->topWidget() == m_shell) {
+            return;
+        }
+        // Root pages lying over the shell: a push uncovers it, a go leaves only the shell.
+        if (mode == Mode::push) {
+            m_root->popUntil(m_shell);
+            return;
+        }
+        std::vector<RouterNavigator::Page> pages;
+        pages.push_back({m_shell, std::nullopt, PageTransitions::platformAware()});
+        m_root->replaceAll(std::move(pages));
         return;
     }
-    if (!m_shell) {
-        auto* navigator = new RouterNavigator(QString::fromLatin1(ShellNavigatorKey::kDebugLabel));
-        navigator->addObserver(&NavigationHistory::shellDepthObserver());
-        connect(navigator, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
-        m_shellNavigator = navigator;
-        ShellNavigatorKey::registerNavigator(navigator);
-        m_shell = new DesktopShellV2(navigator, nullptr);
-        rebuildComposer(state);
-    }
+    releaseShell();
+    auto* navigator = new RouterNavigator(QString::fromLatin1(ShellNavigatorKey::kDebugLabel));
+    navigator->addObserver(&NavigationHistory::shellDepthObserver());
+    connect(navigator, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
+    m_shellNavigator = navigator;
+    ShellNavigatorKey::registerNavigator(navigator);
+    m_shell = new DesktopShellV2(navigator, nullptr);
+    rebuildComposer(state);
     RouterNavigator::Page frame{m_shell, std::nullopt, PageTransitions::platformAware()};
     if (mode == Mode::push) {
         m_root->push(std::move(frame));
@@ -538,10 +547,19 @@ void AppRouter::onStackChanged()
     if (m_navigating) {
         return;
     }
+    if (m_shell && m_root && !m_root->widgets().contains(m_shell.data())) {
+        // The shell page left the root stack (popped): its navigator goes with it.
+        const QScopedValueRollback<bool> batch(m_navigating, true);
+        releaseShell();
+    }
     const QString now = location();
     if (now == m_lastLocation) {
         return;
     }
     m_lastLocation = now;
+    if (m_shell && m_root && m_root->topWidget() == m_shell) {
+        // The shell is built again for every location inside it.
+        rebuildComposer(currentState());
+    }
     Q_EMIT locationChanged(now);
 }

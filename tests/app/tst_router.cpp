@@ -282,6 +282,34 @@ private Q_SLOTS:
         QCOMPARE(router->location(), QStringLiteral("/full-screen"));
         QVERIFY(router->pop());
         QCOMPARE(router->location(), QStringLiteral("/contacts/new"));
+
+        // Pushing a shell route uncovers the shell first.
+        router->push(QStringLiteral("/full-screen"));
+        router->push(QStringLiteral("/tasks/9"));
+        QCOMPARE(router->rootNavigator()->depth(), 1);
+        QCOMPARE(shell->depth(), 2);
+        QCOMPARE(router->location(), QStringLiteral("/tasks/9"));
+
+        // Going outside the shell takes the shell navigator and its pages away.
+        router->go(QStringLiteral("/contact"));
+        QVERIFY(!router->shell());
+        QTRY_VERIFY_WITH_TIMEOUT(!ShellNavigatorKey::currentNavigator(), 1000);
+        QCOMPARE(NavigationHistory::shellDepthObserver().depth(), 0);
+    }
+
+    void composerAsksForTheLocationShownAfterAPop()
+    {
+        ScreenContextRegistry::dashboard().registerModule(
+            QStringLiteral("goals"), ScreenSnapshotModule::fromJson(
+                                         nlohmann::ordered_json{{"moduleId", "goals"}}));
+        authState().setAuthenticated(true);
+        auto router = makeRouter(m_holders.get());
+        router->go(QStringLiteral("/dashboard"));
+        router->push(QStringLiteral("/tasks"));
+        QVERIFY(router->pop());
+        router->shell()->composer()->submit(QStringLiteral("why"));
+        QCOMPARE(router->location(), QStringLiteral("/conversation/new?query=why"));
+        QVERIFY(currentProbe(*router)->state.extraAs<ConversationHandoff>());
     }
 
     void composerHandsTheQuestionToANewConversation_data()
