@@ -59,8 +59,8 @@ PageTransition transitionOf(const std::optional<RouteTransition>& kind)
 
 bool isDashboardPath(const QString& path)
 {
-    return path == QLatin1String("/dashboard") || path == QLatin1String("/scope")
-           || path == QLatin1String("/unified-home");
+    return path == QLatin1String("/dashboard") || path == QLatin1String("/scope") ||
+           path == QLatin1String("/unified-home");
 }
 } // namespace
 
@@ -69,8 +69,9 @@ QString AppRouter::initialLocation()
     try {
         (void)ServiceLocator::instance().notificationService();
     } catch (const std::exception& e) {
-        consolePrint(QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: ")
-                     + QString::fromUtf8(e.what()));
+        consolePrint(
+            QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: ") +
+            QString::fromUtf8(e.what()));
     } catch (...) {
         consolePrint(QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: "
                                     "unknown error"));
@@ -87,12 +88,12 @@ std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
     auto router = createWithTree(std::move(tree), holders, initial);
     NavigationHistory::instance().attach(router.get());
     // Helpers outside the interface layer navigate through the sink.
-    NavigationSink::instance().setHandler([guard = QPointer<AppRouter>(router.get())](
-                                              const QString& location) {
-        if (guard) {
-            guard->go(location);
-        }
-    });
+    NavigationSink::instance().setHandler(
+        [guard = QPointer<AppRouter>(router.get())](const QString& location) {
+            if (guard) {
+                guard->go(location);
+            }
+        });
     router->m_ownsNavigationSink = true;
     return router;
 }
@@ -223,8 +224,8 @@ void AppRouter::push(const QString& location, std::any extra)
 
 bool AppRouter::canPop() const
 {
-    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator
-        && m_shellNavigator->canPop()) {
+    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator &&
+        m_shellNavigator->canPop()) {
         return true;
     }
     return m_root && m_root->canPop();
@@ -232,8 +233,7 @@ bool AppRouter::canPop() const
 
 bool AppRouter::pop()
 {
-    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator
-        && m_shellNavigator->pop()) {
+    if (m_root && m_root->topWidget() == m_shell && m_shellNavigator && m_shellNavigator->pop()) {
         return true;
     }
     return m_root && m_root->pop();
@@ -288,14 +288,14 @@ std::optional<QString> AppRouter::topLevelRedirect(const RouterState& state) con
         return std::nullopt;
     }
     // "/reset-password" is open as well: the link of a reset mail is opened signed out.
-    if (pattern == QLatin1String("/login") || pattern.startsWith(QLatin1String("/onboarding"))
-        || pattern.startsWith(QLatin1String("/collect-email"))
-        || pattern == QLatin1String("/contact") || pattern == QLatin1String("/help")
-        || pattern == QLatin1String("/reset-password")) {
+    if (pattern == QLatin1String("/login") || pattern.startsWith(QLatin1String("/onboarding")) ||
+        pattern.startsWith(QLatin1String("/collect-email")) ||
+        pattern == QLatin1String("/contact") || pattern == QLatin1String("/help") ||
+        pattern == QLatin1String("/reset-password")) {
         return std::nullopt;
     }
-    FileLogger::log(QStringLiteral("[ROUTER] Redirecting to /login: fullPath=") + pattern
-                    + QStringLiteral(" loggedIn=false"));
+    FileLogger::log(QStringLiteral("[ROUTER] Redirecting to /login: fullPath=") + pattern +
+                    QStringLiteral(" loggedIn=false"));
     return QStringLiteral("/login");
 }
 
@@ -304,8 +304,8 @@ std::optional<QString> AppRouter::routeRedirects(const RouteMatch& match,
 {
     for (const RouteEntry* route : match.chain) {
         if (route->permissionKey) {
-            if (auto refused = PermissionUtils::checkRoutePermission(state.context,
-                                                                     *route->permissionKey)) {
+            if (auto refused =
+                    PermissionUtils::checkRoutePermission(state.context, *route->permissionKey)) {
                 return refused;
             }
         }
@@ -383,9 +383,8 @@ QWidget* AppRouter::buildPage(const RouteEntry& route, const RouterState& state)
 
 void AppRouter::showError(const QString& location, Mode mode)
 {
-    auto* page = new NotFoundPage(location, [this] {
-        go(RoleBasedNavigation::getHomeRouteSync(navigationContext()));
-    });
+    auto* page = new NotFoundPage(
+        location, [this] { go(RoleBasedNavigation::getHomeRouteSync(navigationContext())); });
     RouteMatch none;
     remember(page, stateFor(location, none, {}));
     RouterNavigator::Page entry{page, location, PageTransitions::platformAware()};
@@ -407,7 +406,8 @@ void AppRouter::showMatch(const Resolved& resolved, Mode mode)
     std::vector<RouterNavigator::Page> pages;
     if (mode == Mode::push) {
         if (QWidget* page = buildPage(*match.chain.back(), resolved.state)) {
-            pages.push_back({page, resolved.location, transitionOf(match.chain.back()->transition)});
+            pages.push_back(
+                {page, resolved.location, transitionOf(match.chain.back()->transition)});
         }
     } else {
         for (const RouteEntry* route : match.chain) {
@@ -517,8 +517,7 @@ QString AppRouter::conversationLocationFor(const QString& text)
     return QStringLiteral("/conversation/new?query=") + UriComponents::encodeQueryComponent(text);
 }
 
-void AppRouter::ask(const QString& shellPath, const QString& text,
-                    const QList<Attachment>& files)
+void AppRouter::ask(const QString& shellPath, const QString& text, const QList<Attachment>& files)
 {
     if (!ShellNavigatorKey::currentNavigator()) {
         return;

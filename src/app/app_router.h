@@ -32,7 +32,8 @@ public:
     // The application's router over the route table, at the initial location, with the
     // navigation history attached and NavigationSink's handler installed. Called once by the
     // root.
-    [[nodiscard]] static std::unique_ptr<AppRouter> createRouter(RootStateHolders* holders = nullptr);
+    [[nodiscard]] static std::unique_ptr<AppRouter>
+    createRouter(RootStateHolders* holders = nullptr);
     // A router over `tree` starting at `initialLocation`; attaches nothing (tests).
     [[nodiscard]] static std::unique_ptr<AppRouter>
     createWithTree(RouteTree tree, RootStateHolders* holders, const QString& initialLocation);

@@ -32,7 +32,8 @@ std::optional<QString> drillRouteFor(const QString& title, const nlohmann::order
     }
     QStringList params;
     if (const auto subjectId = nestedText(metadata, "subject", "id")) {
-        params.append(QStringLiteral("subjectId=") + UriComponents::encodeQueryComponent(*subjectId));
+        params.append(QStringLiteral("subjectId=") +
+                      UriComponents::encodeQueryComponent(*subjectId));
     }
     if (!title.isEmpty()) {
         params.append(QStringLiteral("title=") + UriComponents::encodeQueryComponent(title));

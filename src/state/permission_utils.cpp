@@ -67,12 +67,10 @@ constexpr std::array kDisplayNames{
 };
 
 constexpr std::array kCountedPermissions{
-    "content_management", "content_approval", "team_management",
-    "team_view", "task_management", "task_view",
-    "calendar_management", "calendar_view", "analytics_export",
-    "analytics_view", "social_media_management", "social_media_view",
-    "notes_management", "files_management", "goals_management",
-    "goals_view",
+    "content_management", "content_approval", "team_management",         "team_view",
+    "task_management",    "task_view",        "calendar_management",     "calendar_view",
+    "analytics_export",   "analytics_view",   "social_media_management", "social_media_view",
+    "notes_management",   "files_management", "goals_management",        "goals_view",
 };
 
 QString permissionKeysOf(const TeamMemberPermissions& permissions)
@@ -133,8 +131,7 @@ std::optional<QString> PermissionUtils::checkRoutePermission(const NavigationCon
     return RoleBasedNavigation::getHomeRouteSync(context);
 }
 
-bool PermissionUtils::hasPermission(const NavigationContext& context,
-                                    const QString& permissionKey)
+bool PermissionUtils::hasPermission(const NavigationContext& context, const QString& permissionKey)
 {
     const auto membership = activeMembership(context.teamContext);
     debugPrint(QStringLiteral("[PermissionUtils] hasPermission(%1): teamContext=%2, currentTeam=%3")
@@ -159,8 +156,8 @@ void PermissionUtils::showPermissionDeniedToast(const QString& permissionKey)
 {
     UiBridge::Toast toast;
     toast.title = QStringLiteral("Access denied");
-    toast.message = QStringLiteral("You don't have permission to access ")
-                    + getPermissionDisplayName(permissionKey).toLower();
+    toast.message = QStringLiteral("You don't have permission to access ") +
+                    getPermissionDisplayName(permissionKey).toLower();
     toast.variant = ToastVariant::warning;
     toast.duration = std::chrono::seconds(3);
     UiBridge::instance().showToast(toast);

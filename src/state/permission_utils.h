@@ -18,8 +18,8 @@ public:
     // Nothing: the route may open. Otherwise the home route; the refusal toast follows after
     // the current frame while the context is still mounted. `routeKey` is the route's fixed key,
     // never the location being opened.
-    [[nodiscard]] static std::optional<QString> checkRoutePermission(
-        const NavigationContext& context, const QString& routeKey);
+    [[nodiscard]] static std::optional<QString>
+    checkRoutePermission(const NavigationContext& context, const QString& routeKey);
     [[nodiscard]] static bool hasPermission(const NavigationContext& context,
                                             const QString& permissionKey);
     // The permission of a route: the exact key of the table, else the first key it begins with
@@ -33,8 +33,8 @@ public:
 
     // The membership whose workspace is active, or nothing in the own workspace or without a
     // workspace holder.
-    [[nodiscard]] static std::optional<SessionTeamMembership> activeMembership(
-        const TeamContextViewModel* teamContext);
+    [[nodiscard]] static std::optional<SessionTeamMembership>
+    activeMembership(const TeamContextViewModel* teamContext);
 
     PermissionUtils() = delete;
 

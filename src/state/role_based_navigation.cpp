@@ -76,8 +76,8 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
             return homeForBreakpoint(context);
         }
     } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error determining home route: ")
-                     + describe(std::current_exception()));
+        consolePrint(QStringLiteral("[RoleBasedNav] Error determining home route: ") +
+                     describe(std::current_exception()));
     }
     consolePrint(QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
     return QStringLiteral("/login");
@@ -86,13 +86,14 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
 QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context)
 {
     try {
-        const auto session = co_await ServiceLocator::instance().authService().fetchSessionContext();
+        const auto session =
+            co_await ServiceLocator::instance().authService().fetchSessionContext();
         if (session && context.isMounted()) {
             co_return homeForSession(context, *session);
         }
     } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error fetching session context: ")
-                     + describe(std::current_exception()));
+        consolePrint(QStringLiteral("[RoleBasedNav] Error fetching session context: ") +
+                     describe(std::current_exception()));
     }
     if (context.isMounted()) {
         try {
@@ -100,8 +101,8 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
                 co_return homeForBreakpoint(context);
             }
         } catch (...) {
-            consolePrint(QStringLiteral("[RoleBasedNav] No team context available: ")
-                         + describe(std::current_exception()));
+            consolePrint(QStringLiteral("[RoleBasedNav] No team context available: ") +
+                         describe(std::current_exception()));
         }
     }
     consolePrint(QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
@@ -141,8 +142,8 @@ bool RoleBasedNavigation::canAccessRoute(const NavigationContext& context, const
         for (const auto& [drawerRoute, key] : kDrawerPermissions) {
             if (route == QLatin1String(drawerRoute)) {
                 const QLatin1String permission(key);
-                return permission.isEmpty()
-                       || context.teamContext->hasPermission(QString(permission));
+                return permission.isEmpty() ||
+                       context.teamContext->hasPermission(QString(permission));
             }
         }
         return false;

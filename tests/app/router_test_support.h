@@ -101,14 +101,14 @@ inline RouteTree testTree()
     tree.shell.push_back(probe(QStringLiteral("/onboarding/summary")));
     tree.shell.push_back(probe(QStringLiteral("/tasks"), QStringLiteral("/tasks")));
     tree.shell.push_back(probe(QStringLiteral("/tasks/:id"), QStringLiteral("/tasks")));
-    tree.shell.push_back(probe(
-        QStringLiteral("/team"), QStringLiteral("/team"),
-        {probe(QStringLiteral("member/:userId"), QStringLiteral("/team"),
-               {probe(QStringLiteral("edit"), QStringLiteral("/team"))})}));
+    tree.shell.push_back(probe(QStringLiteral("/team"), QStringLiteral("/team"),
+                               {probe(QStringLiteral("member/:userId"), QStringLiteral("/team"),
+                                      {probe(QStringLiteral("edit"), QStringLiteral("/team"))})}));
     tree.shell.push_back(probe(QStringLiteral("/contacts"), QStringLiteral("/contacts")));
     tree.shell.push_back(probe(QStringLiteral("/contacts/new"), QStringLiteral("/contacts")));
     tree.shell.push_back(probe(QStringLiteral("/contacts/:id"), QStringLiteral("/contacts")));
-    tree.shell.push_back(probe(QStringLiteral("/conversation/:id"), QStringLiteral("/conversation")));
+    tree.shell.push_back(
+        probe(QStringLiteral("/conversation/:id"), QStringLiteral("/conversation")));
     RouteEntry over = probe(QStringLiteral("/full-screen"));
     over.onRootNavigator = true;
     tree.shell.push_back(over);

@@ -56,10 +56,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("starts empty at the sign-in page") << QStringList{} << QStringList{};
         QTest::newRow("same location twice is one entry")
-            << QStringList{"/dashboard", "/tasks", "/tasks"}
-            << QStringList{"/dashboard", "/tasks"};
-        QTest::newRow("sign-in empties it") << QStringList{"/dashboard", "/tasks", "/login"}
-                                            << QStringList{};
+            << QStringList{"/dashboard", "/tasks", "/tasks"} << QStringList{"/dashboard", "/tasks"};
+        QTest::newRow("sign-in empties it")
+            << QStringList{"/dashboard", "/tasks", "/login"} << QStringList{};
         QTest::newRow("below onboarding empties it")
             << QStringList{"/dashboard", "/onboarding/walker"} << QStringList{};
         QTest::newRow("switching with its query empties it")
@@ -69,8 +68,8 @@ private Q_SLOTS:
         QTest::newRow("a name that only begins like a reset location")
             << QStringList{"/dashboard", "/onboarding-lab"}
             << QStringList{"/dashboard", "/onboarding-lab"};
-        QTest::newRow("collect e-mail below") << QStringList{"/tasks", "/collect-email/x", "/notes"}
-                                              << QStringList{"/notes"};
+        QTest::newRow("collect e-mail below")
+            << QStringList{"/tasks", "/collect-email/x", "/notes"} << QStringList{"/notes"};
     }
 
     void recordsVisits()
@@ -168,12 +167,18 @@ private Q_SLOTS:
             << "Q3 & Q4"
             << R"({"drillTarget":{"layoutId":"sales funnel"},"subject":{"id":"s1"}})"
             << "/insight/sales%20funnel?subjectId=s1&title=Q3+%26+Q4";
-        QTest::newRow("no subject, empty title")
-            << "" << R"({"drillTarget":{"layoutId":"sales funnel"}})" << "/insight/sales%20funnel";
+        QTest::newRow("no subject, empty title") << ""
+                                                 << R"({"drillTarget":{"layoutId":"sales funnel"}})"
+                                                 << "/insight/sales%20funnel";
         QTest::newRow("empty subject id is left out")
-            << "" << R"({"drillTarget":{"layoutId":"x"},"subject":{"id":""}})" << "/insight/x";
-        QTest::newRow("no drill layout") << "Cards" << R"({"subject":{"id":"s1"}})" << "";
-        QTest::newRow("layout id not a text") << "Cards" << R"({"drillTarget":{"layoutId":3}})"
+            << ""
+            << R"({"drillTarget":{"layoutId":"x"},"subject":{"id":""}})"
+            << "/insight/x";
+        QTest::newRow("no drill layout") << "Cards"
+                                         << R"({"subject":{"id":"s1"}})"
+                                         << "";
+        QTest::newRow("layout id not a text") << "Cards"
+                                              << R"({"drillTarget":{"layoutId":3}})"
                                               << "";
     }
 
@@ -196,8 +201,7 @@ private Q_SLOTS:
         authState().setAuthenticated(true);
         router->go(QStringLiteral("/settings"));
         router->go(QStringLiteral("/notes"));
-        QCOMPARE(NavigationHistory::instance().locations(),
-                 (QStringList{"/settings", "/notes"}));
+        QCOMPARE(NavigationHistory::instance().locations(), (QStringList{"/settings", "/notes"}));
         router.reset();
         NavigationHistory::instance().attach(nullptr);
     }

@@ -56,11 +56,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("routeKey");
         QTest::addColumn<QString>("message");
         QTest::newRow("display name in lower case")
-            << "/calendar" << "You don't have permission to access view calendar";
+            << "/calendar"
+            << "You don't have permission to access view calendar";
         QTest::newRow("key without display name")
-            << "/configurations/sms-templates" << "You don't have permission to access messaging_view";
+            << "/configurations/sms-templates"
+            << "You don't have permission to access messaging_view";
         QTest::newRow("detail key of contacts")
-            << "/contacts" << "You don't have permission to access contacts_view";
+            << "/contacts"
+            << "You don't have permission to access contacts_view";
     }
 
     void refusalToastNamesThePermission()
@@ -90,9 +93,9 @@ private Q_SLOTS:
     void outsideATeamEveryCheckPasses_data()
     {
         QTest::addColumn<QString>("key");
-        for (const char* key : {"/tasks", "/calendar", "/analytics", "/team", "/contacts",
-                                "/digests", "/conversation", "/profile/brand-kit",
-                                "/configurations/voice-templates"}) {
+        for (const char* key :
+             {"/tasks", "/calendar", "/analytics", "/team", "/contacts", "/digests",
+              "/conversation", "/profile/brand-kit", "/configurations/voice-templates"}) {
             QTest::newRow(key) << QString::fromLatin1(key);
         }
     }
@@ -104,7 +107,8 @@ private Q_SLOTS:
         NavigationContext context{&m_holders->teamContext(), 900, &owner};
         QVERIFY(!PermissionUtils::isTeamMember(context));
         QCOMPARE(PermissionUtils::checkRoutePermission(context, key), std::nullopt);
-        QVERIFY(PermissionUtils::hasPermission(context, *PermissionUtils::getRequiredPermission(key)));
+        QVERIFY(
+            PermissionUtils::hasPermission(context, *PermissionUtils::getRequiredPermission(key)));
         // No workspace holder provided at all: the same.
         NavigationContext none{nullptr, 900, &owner};
         QCOMPARE(PermissionUtils::checkRoutePermission(none, key), std::nullopt);
@@ -116,14 +120,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("expected"); // empty: none
-        QTest::newRow("detail with query") << "/contacts/12?tab=notes" << "contacts_view";
-        QTest::newRow("no entry") << "/reports" << "";
-        QTest::newRow("digests exact before digest") << "/digests" << "content_management";
-        QTest::newRow("digest prefix") << "/digest/latest" << "content_management";
-        QTest::newRow("plain text prefix") << "/teams" << "team_view";
-        QTest::newRow("conversation") << "/conversation" << "ai_chat";
-        QTest::newRow("brand kit") << "/profile/brand-kit" << "brand_kit_view";
-        QTest::newRow("profile itself") << "/profile" << "";
+        QTest::newRow("detail with query") << "/contacts/12?tab=notes"
+                                           << "contacts_view";
+        QTest::newRow("no entry") << "/reports"
+                                  << "";
+        QTest::newRow("digests exact before digest") << "/digests"
+                                                     << "content_management";
+        QTest::newRow("digest prefix") << "/digest/latest"
+                                       << "content_management";
+        QTest::newRow("plain text prefix") << "/teams"
+                                           << "team_view";
+        QTest::newRow("conversation") << "/conversation"
+                                      << "ai_chat";
+        QTest::newRow("brand kit") << "/profile/brand-kit"
+                                   << "brand_kit_view";
+        QTest::newRow("profile itself") << "/profile"
+                                        << "";
     }
 
     void requiredPermission()
@@ -157,10 +169,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("admin in lower case") << "admin" << "Administrator";
-        QTest::newRow("member") << "MEMBER" << "Team Member";
-        QTest::newRow("viewer") << "Viewer" << "Viewer";
-        QTest::newRow("other kept as given") << "Owner" << "Owner";
+        QTest::newRow("admin in lower case") << "admin"
+                                             << "Administrator";
+        QTest::newRow("member") << "MEMBER"
+                                << "Team Member";
+        QTest::newRow("viewer") << "Viewer"
+                                << "Viewer";
+        QTest::newRow("other kept as given") << "Owner"
+                                             << "Owner";
     }
 
     void roleDisplayName()

@@ -60,22 +60,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("logLine"); // empty: no line
-        QTest::newRow("detail page") << "/contacts/42" << "/login"
+        QTest::newRow("detail page") << "/contacts/42"
+                                     << "/login"
                                      << "[ROUTER] Redirecting to /login: fullPath=/contacts/:id "
                                         "loggedIn=false";
-        QTest::newRow("contacts list") << "/contacts" << "/login"
+        QTest::newRow("contacts list") << "/contacts"
+                                       << "/login"
                                        << "[ROUTER] Redirecting to /login: fullPath=/contacts "
                                           "loggedIn=false";
-        QTest::newRow("unmatched") << "/nope" << "/login"
+        QTest::newRow("unmatched") << "/nope"
+                                   << "/login"
                                    << "[ROUTER] Redirecting to /login: fullPath= loggedIn=false";
-        QTest::newRow("root") << "/" << "/login" << "";
+        QTest::newRow("root") << "/"
+                              << "/login"
+                              << "";
         QTest::newRow("onboarding outside the shell") << "/onboarding/walker"
-                                                      << "/onboarding/walker" << "";
+                                                      << "/onboarding/walker"
+                                                      << "";
         QTest::newRow("onboarding inside the shell") << "/onboarding/summary"
-                                                     << "/onboarding/summary" << "";
-        QTest::newRow("contact") << "/contact" << "/contact" << "";
-        QTest::newRow("help continues to contact") << "/help" << "/contact" << "";
-        QTest::newRow("reset link") << "/reset-password?code=1" << "/reset-password?code=1" << "";
+                                                     << "/onboarding/summary"
+                                                     << "";
+        QTest::newRow("contact") << "/contact"
+                                 << "/contact"
+                                 << "";
+        QTest::newRow("help continues to contact") << "/help"
+                                                   << "/contact"
+                                                   << "";
+        QTest::newRow("reset link") << "/reset-password?code=1"
+                                    << "/reset-password?code=1"
+                                    << "";
     }
 
     void signedOutUsersAreKeptOnOpenPages()
@@ -101,10 +114,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected"); // empty: the error page
-        QTest::newRow("five in a row open the page") << "/count/5" << "/count/0";
-        QTest::newRow("six in a row") << "/count/6" << "";
-        QTest::newRow("loop") << "/loop-a" << "";
-        QTest::newRow("redirect to the same location is none") << "/count/0" << "/count/0";
+        QTest::newRow("five in a row open the page") << "/count/5"
+                                                     << "/count/0";
+        QTest::newRow("six in a row") << "/count/6"
+                                      << "";
+        QTest::newRow("loop") << "/loop-a"
+                              << "";
+        QTest::newRow("redirect to the same location is none") << "/count/0"
+                                                               << "/count/0";
     }
 
     void redirectsEndOnTheErrorPageAfterFive()
@@ -168,7 +185,8 @@ private Q_SLOTS:
     {
         m_env->joinTeam(*m_holders, kAllowed);
         authState().setAuthenticated(true);
-        auto router = AppRouter::createWithTree(testTree(), m_holders.get(), QStringLiteral("/login"));
+        auto router =
+            AppRouter::createWithTree(testTree(), m_holders.get(), QStringLiteral("/login"));
         router->widget()->resize(600, 700);
         QCOMPARE(router->location(), QStringLiteral("/unified-home"));
         router->widget()->resize(1000, 700);
@@ -212,13 +230,13 @@ private Q_SLOTS:
         QTest::newRow("owner not onboarded")
             << R"({"hasOwnWorkspace":true,"ownWorkspace":{"onboardingComplete":false}})" << 840
             << "/onboarding/walker";
-        QTest::newRow("owner without workspace record") << R"({"hasOwnWorkspace":true})" << 840
-                                                        << "/onboarding/walker";
+        QTest::newRow("owner without workspace record")
+            << R"({"hasOwnWorkspace":true})" << 840 << "/onboarding/walker";
         QTest::newRow("supporter only")
             << R"({"hasOwnWorkspace":false,"supporterOf":[{"operatorId":"o1"}]})" << 840
             << "/supporter-home";
-        QTest::newRow("nothing at all") << R"({"hasOwnWorkspace":false})" << 840
-                                        << "/onboarding/walker";
+        QTest::newRow("nothing at all")
+            << R"({"hasOwnWorkspace":false})" << 840 << "/onboarding/walker";
         QTest::newRow("team member")
             << R"({"hasOwnWorkspace":false,"teamMemberships":[{"leaderId":"L1"}]})" << 839
             << "/unified-home";
@@ -229,8 +247,8 @@ private Q_SLOTS:
         QFETCH(QString, session);
         QFETCH(int, width);
         QFETCH(QString, expected);
-        const auto context = SessionContext::fromJson(
-            nlohmann::ordered_json::parse(session.toStdString()));
+        const auto context =
+            SessionContext::fromJson(nlohmann::ordered_json::parse(session.toStdString()));
         NavigationContext nav;
         nav.windowWidth = width;
         QCOMPARE(RoleBasedNavigation::homeForSession(nav, context), expected);
@@ -300,8 +318,8 @@ private Q_SLOTS:
     void composerAsksForTheLocationShownAfterAPop()
     {
         ScreenContextRegistry::dashboard().registerModule(
-            QStringLiteral("goals"), ScreenSnapshotModule::fromJson(
-                                         nlohmann::ordered_json{{"moduleId", "goals"}}));
+            QStringLiteral("goals"),
+            ScreenSnapshotModule::fromJson(nlohmann::ordered_json{{"moduleId", "goals"}}));
         authState().setAuthenticated(true);
         auto router = makeRouter(m_holders.get());
         router->go(QStringLiteral("/dashboard"));
@@ -325,8 +343,8 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(bool, withSnapshot);
         ScreenContextRegistry::dashboard().registerModule(
-            QStringLiteral("goals"), ScreenSnapshotModule::fromJson(
-                                         nlohmann::ordered_json{{"moduleId", "goals"}}));
+            QStringLiteral("goals"),
+            ScreenSnapshotModule::fromJson(nlohmann::ordered_json{{"moduleId", "goals"}}));
         authState().setAuthenticated(true);
         auto router = makeRouter(m_holders.get());
         router->go(from);
@@ -341,7 +359,8 @@ private Q_SLOTS:
         QCOMPARE(router->shellNavigator()->depth(), 2);
         auto* page = currentProbe(*router);
         QVERIFY(page);
-        QCOMPARE(page->state.query(QStringLiteral("query")), std::optional<QString>(QStringLiteral("a & b")));
+        QCOMPARE(page->state.query(QStringLiteral("query")),
+                 std::optional<QString>(QStringLiteral("a & b")));
         const auto* handoff = page->state.extraAs<ConversationHandoff>();
         QCOMPARE(handoff != nullptr, withSnapshot);
         if (withSnapshot) {
@@ -384,8 +403,8 @@ private Q_SLOTS:
     void theRouteTableHandsTheQuestionToTheConversationPage()
     {
         ScreenContextRegistry::dashboard().registerModule(
-            QStringLiteral("goals"), ScreenSnapshotModule::fromJson(
-                                         nlohmann::ordered_json{{"moduleId", "goals"}}));
+            QStringLiteral("goals"),
+            ScreenSnapshotModule::fromJson(nlohmann::ordered_json{{"moduleId", "goals"}}));
         authState().setAuthenticated(true);
         auto router = AppRouter::createRouter(m_holders.get());
         const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
@@ -397,7 +416,8 @@ private Q_SLOTS:
         QCOMPARE(router->location(), QStringLiteral("/conversation/new?query=a+%26+b"));
         const RouterState& state = router->currentState();
         QCOMPARE(state.fullPattern, QStringLiteral("/conversation/:id"));
-        QCOMPARE(state.query(QStringLiteral("query")), std::optional<QString>(QStringLiteral("a & b")));
+        QCOMPARE(state.query(QStringLiteral("query")),
+                 std::optional<QString>(QStringLiteral("a & b")));
         const ConversationHandoff handoff = ConversationHandoff::fromExtra(state.extra);
         QVERIFY(handoff.screenSnapshot);
         QCOMPARE(NavigationHistory::instance().locations(),

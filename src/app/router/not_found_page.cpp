@@ -43,8 +43,7 @@ protected:
 };
 } // namespace
 
-NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome,
-                           QWidget* parent)
+NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome, QWidget* parent)
     : QWidget(parent)
     , m_location(location)
     , m_goHome(std::move(goHome))
@@ -81,8 +80,8 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome
     column->setSpacing(16);
     column->addStretch(1);
     column->addWidget(new MutedIcon(body), 0, Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium,
-                                      {}, body);
+    auto* title =
+        new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium, {}, body);
     title->setObjectName(QStringLiteral("NotFoundTitle"));
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -93,11 +92,14 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome
     where->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     where->setAlignment(Qt::AlignHCenter);
     column->addWidget(where, 0, Qt::AlignHCenter);
-    auto* home = new PrimaryButton(tr("Go home"), [this] {
-        if (m_goHome) {
-            m_goHome();
-        }
-    }, body);
+    auto* home = new PrimaryButton(
+        tr("Go home"),
+        [this] {
+            if (m_goHome) {
+                m_goHome();
+            }
+        },
+        body);
     home->setObjectName(QStringLiteral("NotFoundGoHome"));
     column->addWidget(home, 0, Qt::AlignHCenter);
     column->addStretch(1);

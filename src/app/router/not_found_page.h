@@ -12,8 +12,7 @@ class NotFoundPage final : public QWidget {
     Q_OBJECT
 public:
     // `goHome` runs for the back button and for "Go home".
-    NotFoundPage(const QString& location, std::function<void()> goHome,
-                 QWidget* parent = nullptr);
+    NotFoundPage(const QString& location, std::function<void()> goHome, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& location() const { return m_location; }
 

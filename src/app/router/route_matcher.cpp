@@ -103,8 +103,8 @@ RouteMatch matchRoute(const RouteTree& tree, const QString& path)
     if (segments.isEmpty()) {
         return match;
     }
-    for (const auto* routes : {&tree.outsideShell, &tree.studioEditors,
-                               &tree.onboardingOutsideShell}) {
+    for (const auto* routes :
+         {&tree.outsideShell, &tree.studioEditors, &tree.onboardingOutsideShell}) {
         if (matchRoutes(*routes, segments, 0, {}, match)) {
             return match;
         }

@@ -50,8 +50,7 @@ struct RouterState {
     [[nodiscard]] QString param(const QString& name, const QString& fallback = {}) const;
 
     // The extra when it holds exactly a T, else null.
-    template <typename T>
-    [[nodiscard]] const T* extraAs() const
+    template <typename T> [[nodiscard]] const T* extraAs() const
     {
         return std::any_cast<T>(&extra);
     }

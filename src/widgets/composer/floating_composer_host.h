@@ -17,7 +17,8 @@ class QPushButton;
 class FloatingComposerHost final : public QWidget {
     Q_OBJECT
 public:
-    using AskCallback = std::function<void(const QString& text, const QList<Attachment>& attachments)>;
+    using AskCallback =
+        std::function<void(const QString& text, const QList<Attachment>& attachments)>;
 
     explicit FloatingComposerHost(AskCallback onAsk, QWidget* parent = nullptr);
 
