@@ -141,6 +141,9 @@ bool AppRouter::eventFilter(QObject* watched, QEvent* event)
 
 AppRouter::~AppRouter()
 {
+    // Nobody hears of the stacks emptied on the way out.
+    m_navigating = true;
+    disconnect(&authState(), nullptr, this, nullptr);
     if (m_ownsNavigationSink) {
         NavigationSink::instance().setHandler({});
     }
