@@ -1,10 +1,12 @@
 #include "support/message_capture.h"
+#include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "tst_repository_support.h"
 
 #include "repositories/brand_kit_repository.h"
 #include "repositories/brand_kit_upload_exception.h"
 #include "services/dio_client.h"
+#include "utils/json_read.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,6 +82,63 @@ private Q_SLOTS:
         file.write("PNGDATA");
     }
     void cleanup() { m_host.reset(); }
+
+    void readsKitRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("defaults; unparsable and missing times are the time of reading")
+            << bodyOf(Json{{"createdAt", "soon"}})
+            << dumpOf(Json{{"id", ""},
+                           {"userId", ""},
+                           {"name", ""},
+                           {"isDefault", false},
+                           {"status", "ACTIVE"},
+                           {"createdAt", "NOW"},
+                           {"updatedAt", "NOW"}});
+        QTest::newRow("optional values written only when present, in order")
+            << bodyOf(Json{{"designLanguage", "calm"},
+                           {"fontFileIds", {"f1"}},
+                           {"logoFileId", "l"},
+                           {"isDefault", true},
+                           {"fontLicenseAttested", false},
+                           {"brandColors", {{"primary", "#000"}}},
+                           {"status", "ARCHIVED"},
+                           {"createdAt", "2025-03-04T05:06:07Z"}})
+            << dumpOf(Json{{"id", ""},
+                           {"userId", ""},
+                           {"name", ""},
+                           {"isDefault", true},
+                           {"logoFileId", "l"},
+                           {"fontFileIds", {"f1"}},
+                           {"brandColors", {{"primary", "#000"}}},
+                           {"fontLicenseAttested", false},
+                           {"designLanguage", "calm"},
+                           {"status", "ARCHIVED"},
+                           {"createdAt", "2025-03-04T05:06:07.000Z"},
+                           {"updatedAt", "NOW"}});
+        QTest::newRow("a name of another type fails") << bodyOf(Json{{"name", 5}}) << "fails";
+        QTest::newRow("a time that is no text fails") << bodyOf(Json{{"createdAt", 5}}) << "fails";
+        QTest::newRow("font ids with a number fail")
+            << bodyOf(Json{{"fontFileIds", {1}}}) << "fails";
+        QTest::newRow("colours that are no object fail")
+            << bodyOf(Json{{"brandColors", "red"}}) << "fails";
+    }
+    void readsKitRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, written);
+        const TestClock clock;
+        QString made;
+        try {
+            made = dumpOf(BrandKit::fromJson(Json::parse(json.toStdString())).toJson());
+        } catch (const JsonReadError&) {
+            made = QStringLiteral("fails");
+        }
+        // The time of reading is local time, written without an offset.
+        QCOMPARE(made, written.replace(QStringLiteral("NOW"), Timestamp::now().toIso8601()));
+    }
 
     void readsKitLists_data()
     {
