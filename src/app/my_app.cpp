@@ -9,6 +9,7 @@
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
 #include "theme/app_theme.h"
+#include "theme/system_color_scheme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/move_to_applications_prompt.h"
@@ -37,6 +38,12 @@ MyApp::MyApp(std::function<void()> deferredStart, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    // In the system mode the look follows the desktop while the app runs.
+    connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, [this] {
+        if (m_holders && m_holders->theme().themeMode() == ThemeMode::system) {
+            applyTheme();
+        }
+    });
     connect(&AppRestart::notifier(), &AppRestart::valueChanged, this,
             [this](int value) { rebuildRoot(value); });
     rebuildRoot(AppRestart::notifier().value());
@@ -109,12 +116,10 @@ void MyApp::buildApplication()
 void MyApp::applyTheme()
 {
     const ThemeMode mode = m_holders->theme().themeMode();
-    bool dark = mode == ThemeMode::dark;
-    if (mode == ThemeMode::system) {
-        dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    }
+    const bool dark =
+        mode == ThemeMode::system ? SystemColorScheme::instance().isDark() : mode == ThemeMode::dark;
     // The root takes the animated theme's palette; the application palette stays the
-    // desktop's, which the system mode above reads.
+    // desktop's, which the system colour scheme reads.
     auto& animator = ThemeAnimator::instance();
     animator.attach(this);
     animator.animateTo(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
