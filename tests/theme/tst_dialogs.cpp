@@ -7,6 +7,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_info_dialog.h"
 #include "theme/ui/elegant/elegant_loading_controller.h"
+#include "theme/ui/elegant/elegant_progress_dialog.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -14,7 +15,9 @@
 #include "theme/ui/styled_text_label.h"
 #include "tst_sheets_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -348,6 +351,56 @@ private Q_SLOTS:
         controller.dismiss();
         TestAwait::awaitTask(std::move(showing));
         QVERIFY(!controller.isShowing());
+    }
+    void progressDialogResolvesOnlyFromItsContent_data()
+    {
+        QTest::addColumn<bool>("withValue");
+        QTest::newRow("closed with a value") << true;
+        QTest::newRow("closed without one") << false;
+    }
+
+    void progressDialogResolvesOnlyFromItsContent()
+    {
+        QFETCH(bool, withValue);
+        Window w;
+        QVERIFY(w.waitActive());
+        const int before = ModalPresence::instance().count();
+        QPointer<PrimaryButton> done;
+        auto task = showElegantProgressDialog<int>(w.host, [&done, withValue] {
+            auto* button = new PrimaryButton(QStringLiteral("Done"));
+            button->setObjectName(QStringLiteral("progressDone"));
+            button->setOnPressed([button, withValue] {
+                closeElegantProgressDialog(button, withValue ? QVariant(42) : QVariant());
+            });
+            done = button;
+            return button;
+        });
+        QCOMPARE(ModalPresence::instance().count(), before + 1);
+        QVERIFY(done);
+
+        // Neither a tap outside nor Escape walks away from it.
+        act(w, Press::barrier);
+        QTest::keyClick(w.top<ElegantDialogSurface>(), Qt::Key_Escape);
+        QCOMPARE(w.sheetEntries(), 1);
+        QCOMPARE(ModalPresence::instance().count(), before + 1);
+
+        QTest::mouseClick(done, Qt::LeftButton);
+        QCOMPARE(TestAwait::awaitTask(std::move(task)),
+                 withValue ? std::optional<int>(42) : std::optional<int>());
+        QCOMPARE(ModalPresence::instance().count(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(w.sheetEntries(), 0, 1000);
+    }
+
+    void progressDialogEndsWithItsWindow()
+    {
+        auto w = std::make_unique<Window>();
+        QVERIFY(w->waitActive());
+        const int before = ModalPresence::instance().count();
+        auto task = showElegantProgressDialog<int>(w->host, [] { return new QLabel("Working"); });
+        QCOMPARE(ModalPresence::instance().count(), before + 1);
+        w.reset();
+        QCOMPARE(TestAwait::awaitTask(std::move(task)), std::optional<int>());
+        QCOMPARE(ModalPresence::instance().count(), before);
     }
 };
 
