@@ -40,6 +40,7 @@ public:
     static constexpr AppIcon chevronDown{0xE06D, "chevron-down"};
     static constexpr AppIcon chevronRight{0xE06F, "chevron-right"};
     static constexpr AppIcon chevronUp{0xE070, "chevron-up"};
+    static constexpr AppIcon circle{0xE076, "circle"};
     static constexpr AppIcon circleExclamationPoint{0xE077, "circle-exclamation-point"};
     static constexpr AppIcon checkCircle{0xE07C, "check-circle"};
     static constexpr AppIcon playCircle{0xE080, "play-circle"};
@@ -79,6 +80,7 @@ public:
     static constexpr AppIcon shrink{0xE220, "shrink"};
     static constexpr AppIcon rocket{0xE286, "rocket"};
     static constexpr AppIcon barChart3{0xE2A3, "bar-chart-3"};
+    static constexpr AppIcon circleDot{0xE345, "circle-dot"};
     static constexpr AppIcon newspaper{0xE348, "newspaper"};
     static constexpr AppIcon apple{0xE34E, "apple"};
     static constexpr AppIcon messagesSquare{0xE40D, "messages-square"};

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_icon_painter.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -37,8 +36,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintLineIcon(painter, QRectF(rect()), AppIcons::circleExclamationPoint.codePoint,
-                      AppTheme::txtTertiary(this));
+        AppIcons::paint(painter, QRectF(rect()), AppIcons::circleExclamationPoint,
+                        AppTheme::txtTertiary(this));
     }
 };
 } // namespace

@@ -1,7 +1,6 @@
 #include "pages/placeholder/placeholder_page.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_icon_painter.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -38,7 +37,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintLineIcon(painter, QRectF(rect()), m_icon.codePoint, AppTheme::txtTertiary(this));
+        AppIcons::paint(painter, QRectF(rect()), m_icon, AppTheme::txtTertiary(this));
     }
 
 private:

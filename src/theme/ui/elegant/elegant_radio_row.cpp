@@ -1,7 +1,6 @@
 #include "theme/ui/elegant/elegant_radio_row.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_icon_painter.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
@@ -96,8 +95,8 @@ void ElegantRadioRow::paintEvent(QPaintEvent* event)
     // The mark is centred on the first line of the label.
     const double firstLine = std::max(mark, lineHeight);
     const QRectF markRect(ZoomScope::px(this, kPadH), padV + (firstLine - mark) / 2, mark, mark);
-    paintLineIcon(p, markRect, m_selected ? kSelectedMark : kUnselectedMark,
-                  m_selected ? elegantToneColor(m_tone) : AppTheme::txtTertiary(this));
+    AppIcons::paint(p, markRect, m_selected ? kSelectedMark : kUnselectedMark,
+                    m_selected ? elegantToneColor(m_tone) : AppTheme::txtTertiary(this));
 
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);

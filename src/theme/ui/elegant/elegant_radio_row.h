@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 
@@ -15,8 +16,8 @@
 class ElegantRadioRow final : public ElegantPressable {
     Q_OBJECT
 public:
-    static constexpr char16_t kSelectedMark = 0xE345;
-    static constexpr char16_t kUnselectedMark = 0xE076;
+    static constexpr AppIcon kSelectedMark = AppIcons::circleDot;
+    static constexpr AppIcon kUnselectedMark = AppIcons::circle;
     static constexpr double kMark = 18;
     static constexpr double kGap = 8;
     static constexpr double kPadH = 4;
