@@ -3,14 +3,12 @@
 #include "app/app_router.h"
 #include "app/my_app.h"
 #include "services/ui_bridge.h"
+#include "theme/app_icons.h"
+#include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/toasts.h"
-#include "utils/shared_result.h"
 
-#include <QAbstractButton>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 
 
 namespace {
@@ -22,29 +20,12 @@ QCoro::Task<std::optional<int>> chooseModal(QPointer<MyApp> root, UiBridge::Choi
     if (!root) {
         co_return std::nullopt;
     }
-    auto* box = new QMessageBox(root->window());
-    box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(dialog.title);
-    box->setText(dialog.title);
-    box->setInformativeText(dialog.text);
+    std::optional<AppIcon> icon;
     if (dialog.icon == QLatin1String("warning")) {
-        box->setIcon(QMessageBox::Warning);
+        icon = AppIcons::triangleExclamationPoint;
     }
-    QList<QAbstractButton*> buttons;
-    for (const auto& label : dialog.actions) {
-        // Action roles only: Escape and the title bar cannot dismiss the box.
-        buttons.append(box->addButton(label, QMessageBox::ActionRole));
-    }
-    // Completed by the answer, or with nothing when the root (and the box with it) goes away.
-    SharedResult<std::optional<int>> answer;
-    QObject::connect(box, &QMessageBox::finished, box, [answer, box, buttons]() mutable {
-        const auto index = buttons.indexOf(box->clickedButton());
-        answer.complete(index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index)));
-        box->deleteLater();
-    });
-    QObject::connect(box, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
-    box->open();
-    const std::optional<int> chosen = co_await answer.wait();
+    const std::optional<int> chosen = co_await showElegantChoiceDialog(
+        root, dialog.title, dialog.text, dialog.actions, icon);
     co_return chosen;
 }
 

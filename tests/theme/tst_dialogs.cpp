@@ -3,6 +3,7 @@
 #include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "theme/ui/circular_loader.h"
+#include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_info_dialog.h"
@@ -352,6 +353,51 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(showing));
         QVERIFY(!controller.isShowing());
     }
+    void choiceDialogAnswersWithTheActionPressed_data()
+    {
+        QTest::addColumn<QString>("button"); // empty: Enter
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("first action") << "dialogAction0" << std::optional<int>(0);
+        QTest::newRow("last action") << "dialogAction1" << std::optional<int>(1);
+        QTest::newRow("enter presses the last") << "" << std::optional<int>(1);
+    }
+
+    void choiceDialogAnswersWithTheActionPressed()
+    {
+        QFETCH(QString, button);
+        QFETCH(std::optional<int>, expected);
+        Window w;
+        QVERIFY(w.waitActive());
+        const int before = ModalPresence::instance().count();
+        auto task = showElegantChoiceDialog(
+            w.host, QStringLiteral("Wrong App"), QStringLiteral("Please use the other app."),
+            {QStringLiteral("OK"), QStringLiteral("Get it")}, AppIcons::triangleExclamationPoint);
+        QCOMPARE(ModalPresence::instance().count(), before + 1);
+        auto* surface = w.top<ElegantDialogSurface>();
+        QVERIFY(surface->findChild<QLabel*>(QStringLiteral("dialogIcon")));
+        QCOMPARE(texts(surface),
+                 (QStringList{"Wrong App", "Please use the other app.", "OK", "Get it"}));
+
+        // It must be answered: neither Escape nor a tap outside closes it, and the tap leaves
+        // the focus on the main action.
+        act(w, Press::escape);
+        act(w, Press::barrier);
+        QCOMPARE(w.sheetEntries(), 1);
+        QCOMPARE(QApplication::focusWidget(),
+                 surface->findChild<QWidget*>(QStringLiteral("dialogAction1")));
+
+        if (button.isEmpty()) {
+            act(w, Press::enter);
+        } else {
+            auto* target = surface->findChild<QAbstractButton*>(button);
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        QCOMPARE(TestAwait::awaitTask(std::move(task)), expected);
+        QCOMPARE(ModalPresence::instance().count(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(w.sheetEntries(), 0, 1000);
+    }
+
     void progressDialogResolvesOnlyFromItsContent_data()
     {
         QTest::addColumn<bool>("withValue");

@@ -31,6 +31,9 @@ ElegantDialogSurface::ElegantDialogSurface(QWidget* content, double maxWidth, QW
     , m_maxWidth(maxWidth)
 {
     setObjectName(QStringLiteral("ElegantDialogSurface"));
+    // A click on the barrier or on the card's empty space lands here, not on the window behind,
+    // and focusInEvent hands it back to the main action.
+    setFocusPolicy(Qt::ClickFocus);
     m_card = new ElegantCard(content, this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setPadding(QMarginsF(kCardPadding, kCardPadding, kCardPadding, kCardPadding));
@@ -109,6 +112,14 @@ void ElegantDialogSurface::showEvent(QShowEvent* event)
     m_started = true;
     place();
     m_enterAnimation->start();
+}
+
+void ElegantDialogSurface::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason && m_focus) {
+        m_focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ElegantDialogSurface::mousePressEvent(QMouseEvent* event)
