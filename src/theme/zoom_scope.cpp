@@ -48,15 +48,56 @@ void ZoomScope::setFactor(QWidget* scope, double factor)
         QObject::connect(scope, &QObject::destroyed, [scope] { factors().remove(scope); });
     }
     table.insert(scope, factor);
+    auto& self = notifier();
+    if (!self.m_watching && qApp) {
+        // From the first scope on, moves of widget trees are watched (see eventFilter).
+        self.m_watching = true;
+        qApp->installEventFilter(&self);
+    }
     scope->updateGeometry();
-    for (QWidget* child : scope->findChildren<QWidget*>()) {
+    refreshBelow(scope);
+    scope->update();
+    Q_EMIT self.factorChanged(scope);
+}
+
+void ZoomScope::refreshBelow(QWidget* root)
+{
+    for (QWidget* child : root->findChildren<QWidget*>()) {
         child->updateGeometry();
         // Lets controls that keep a font of their own pick up the new size.
         QEvent event(QEvent::FontChange);
         QCoreApplication::sendEvent(child, &event);
     }
-    scope->update();
-    Q_EMIT notifier().factorChanged(scope);
+}
+
+bool ZoomScope::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ParentChange || !watched->isWidgetType() || factors().isEmpty()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    // No event comes before a move, so the factor a moved widget read is noted when it lands
+    // somewhere zoomed; without a note it read 1.0. The widgets below the moved one hear nothing
+    // of the move, so the whole tree is told as after a factor change.
+    const double now = of(widget);
+    const auto note = m_movedFactor.constFind(watched);
+    const double was = note == m_movedFactor.constEnd() ? 1.0 : *note;
+    if (now == 1.0) {
+        m_movedFactor.remove(watched);
+    } else {
+        if (note == m_movedFactor.constEnd()) {
+            connect(widget, &QObject::destroyed, this,
+                    [this, watched] { m_movedFactor.remove(watched); });
+        }
+        m_movedFactor.insert(watched, now);
+    }
+    if (now != was) {
+        widget->updateGeometry();
+        QEvent fontChange(QEvent::FontChange);
+        QCoreApplication::sendEvent(widget, &fontChange);
+        refreshBelow(widget);
+    }
+    return false;
 }
 
 void ZoomScope::clear(QWidget* scope)

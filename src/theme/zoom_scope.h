@@ -2,13 +2,16 @@
 
 #include "theme/text_style.h"
 
+#include <QHash>
 #include <QObject>
 
 class QWidget;
 
 // The scale factor that the design system's metrics and fonts read. A scope is a widget (the
 // shell's main pane) given a factor; everything below it reads that factor through of() and
-// sizes itself with px() and font(). Widgets outside every scope read 1.0.
+// sizes itself with px() and font(). Widgets outside every scope read 1.0. A widget tree moved
+// to where another factor holds (built first, then added to a zoomed pane) is refreshed like a
+// factor change below it.
 class ZoomScope final : public QObject {
     Q_OBJECT
 public:
@@ -27,10 +30,18 @@ public:
     // The style's font at the factor around `context`.
     [[nodiscard]] static QFont font(const QWidget* context, const TextStyle& style);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // Widgets that cache scaled pictures rebuild them when a scope above them changes.
     void factorChanged(QWidget* scope);
 
 private:
     ZoomScope() = default;
+    static void refreshBelow(QWidget* root);
+
+    // The factor read by each moved widget that landed where a factor other than 1.0 holds.
+    QHash<const QObject*, double> m_movedFactor;
+    bool m_watching = false;
 };

@@ -6,6 +6,7 @@
 #include "theme/provider_icons.h"
 #include "theme/strip_palette.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/circular_loader.h"
 #include "theme/zoom_scope.h"
 
 #include <QFile>
@@ -217,6 +218,25 @@ private Q_SLOTS:
         QCOMPARE(ZoomScope::pxi(child, 0.5), 1);
         QCOMPARE(ZoomScope::px(child, 0), 0.0);
         QCOMPARE(ZoomScope::font(child, AppTheme::bodyMedium).pixelSize(), 10);
+    }
+
+    void treesMovedAcrossScopesTakeTheNewFactor()
+    {
+        // Built outside any scope, then moved in (and out again): the control deep inside must
+        // size itself by where it now is, not where it was built.
+        QWidget pane;
+        ZoomScope::setFactor(&pane, 1.5);
+        auto* tree = new QWidget;
+        auto* inner = new QWidget(tree);
+        auto* loader = new CircularLoader(20, 2, QColor(Qt::red), 1000, inner);
+        QCOMPARE(loader->size(), QSize(20, 20));
+
+        tree->setParent(&pane);
+        QCOMPARE(loader->size(), QSize(30, 30));
+
+        QWidget outside;
+        tree->setParent(&outside);
+        QCOMPARE(loader->size(), QSize(20, 20));
     }
 };
 
