@@ -4,6 +4,8 @@
 #include "services/notification_service.h"
 #include "services/service_locator.h"
 #include "state/app_restart.h"
+#include "state/post_auth_navigation.h"
+#include "state/role_based_navigation.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 #include "state/team_context_view_model.h"
@@ -51,6 +53,8 @@ MyApp::MyApp(std::function<void()> deferredStart, QWidget* parent)
 
 MyApp::~MyApp()
 {
+    // The installed home route reads the router that goes below.
+    PostAuthNavigation::setHomeRoute({});
     // The pages go before the holders they read.
     m_router.reset();
 }
@@ -86,6 +90,11 @@ void MyApp::makeRouter()
 {
     // The router keeps its own page stacks: a location change rebuilds nothing here.
     m_router = AppRouter::createRouter(m_holders.get());
+    // The post-sign-in navigation goes home by the layout of the router's window.
+    PostAuthNavigation::setHomeRoute([router = QPointer<AppRouter>(m_router.get())] {
+        return RoleBasedNavigation::homeForBreakpoint(router ? router->navigationContext()
+                                                             : NavigationContext{});
+    });
 }
 
 void MyApp::rebuild()
