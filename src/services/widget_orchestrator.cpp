@@ -40,8 +40,23 @@ void WidgetOrchestrator::registerProvider(std::shared_ptr<WidgetProvider> provid
     m_providers.insert(at, std::move(provider));
 }
 
+void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
+{
+    if (subjectId == m_scope) {
+        return;
+    }
+    const auto text = [](const std::optional<QString>& scope) {
+        return scope ? *scope : QStringLiteral("null");
+    };
+    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Scope change: ") + text(m_scope) +
+                             QStringLiteral(" → ") + text(subjectId));
+    m_scope = std::move(subjectId);
+    Q_EMIT scopeChanged();
+}
+
 QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
 {
+    m_scope.reset();
     m_initialized = false;
     debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Reset for team switch"));
     co_return;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <qcorotask.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WidgetProvider;
@@ -30,11 +32,20 @@ public:
         return m_providers;
     }
 
-    // Forgets what belongs to the workspace being left, so the next use initialises again.
-    // The providers stay registered.
+    // The subject the cards are shown for; none is every subject.
+    [[nodiscard]] const std::optional<QString>& scope() const { return m_scope; }
+    // Stores and announces a new scope; the scope already held is ignored (no line, no signal).
+    void setScope(std::optional<QString> subjectId);
+
+    // Forgets what belongs to the workspace being left (the scope too, without announcing
+    // it), so the next use initialises again. The providers stay registered.
     QCoro::Task<void> resetForTeamSwitch();
+
+Q_SIGNALS:
+    void scopeChanged();
 
 private:
     std::vector<std::shared_ptr<WidgetProvider>> m_providers;
+    std::optional<QString> m_scope;
     bool m_initialized = false;
 };

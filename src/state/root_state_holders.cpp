@@ -1,6 +1,7 @@
 #include "state/root_state_holders.h"
 
 #include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/widget_orchestrator.h"
 #include "state/active_screen_context.h"
 #include "state/ads_view_model.h"
 #include "state/attachment_staging_controller.h"
@@ -23,7 +24,14 @@ T& lazy(std::unique_ptr<T>& slot)
 }
 } // namespace
 
-RootStateHolders::RootStateHolders() = default;
+RootStateHolders::RootStateHolders()
+{
+    // Every tree installs the same receiver, so a restart leaves the link as it was.
+    ScopeContextViewModel::setScopeReceiver(
+        [](WidgetOrchestrator& orchestrator, const std::optional<QString>& scope) {
+            orchestrator.setScope(scope);
+        });
+}
 
 RootStateHolders::~RootStateHolders()
 {
