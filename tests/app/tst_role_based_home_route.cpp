@@ -2,6 +2,8 @@
 #include "support/test_registry.h"
 
 #include "app/my_app.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
 #include "state/navigation_context.h"
 #include "state/post_auth_navigation.h"
 #include "state/role_based_navigation.h"
@@ -61,6 +63,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // The reads cached their session in the process-wide service; later tests expect none.
+        ServiceLocator::instance().authService().clearCachedSessionContext();
         TeamContextViewModel::setSessionSourceForTesting({});
         m_env.reset();
     }
