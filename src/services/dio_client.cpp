@@ -89,9 +89,14 @@ QUrl resolveTarget(const HttpRequest& request)
     }
     QUrl target(address);
     if (!request.query.isEmpty()) {
+        // QUrlQuery leaves "+" raw, which form-decoding servers read as a space; "%2B" is
+        // kept as written, so it is the only character encoded here.
+        const auto plusEncoded = [](QString text) {
+            return text.replace(QLatin1Char('+'), QLatin1String("%2B"));
+        };
         QUrlQuery query(target);
         for (const auto& [key, value] : request.query) {
-            query.addQueryItem(key, value);
+            query.addQueryItem(plusEncoded(key), plusEncoded(value));
         }
         target.setQuery(query);
     }
@@ -358,7 +363,10 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             QHttpPart part;
             QByteArray disposition = "form-data; name=\"" + field.name + '"';
             if (!field.fileName.isEmpty()) {
-                disposition += "; filename=\"" + field.fileName.toUtf8() + '"';
+                // A quote or line break would end the header early: escaped as browsers do.
+                QByteArray fileName = field.fileName.toUtf8();
+                fileName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+                disposition += "; filename=\"" + fileName + '"';
             }
             part.setRawHeader("Content-Disposition", disposition);
             if (!field.contentType.isEmpty()) {
