@@ -18,11 +18,6 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bodyOf(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json kitJson(const char* id)
 {
     return Json{{"id", id}, {"name", "Kit"}};
@@ -73,8 +68,7 @@ class TestBrandKitRepository final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
+        QVERIFY(startHost(m_host));
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("logo.png"));
         QFile file(m_file);
@@ -512,14 +506,9 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("k1"))), result);
 
         QCOMPARE(m_host->fake.count(method, path), 1);
-        const QStringList logged =
-            linesStartingWith(capture.lines, QStringLiteral("[BrandKitRepository]"));
-        if (line.isEmpty()) {
-            QCOMPARE(logged, QStringList());
-        } else {
-            QCOMPARE(logged.size(), 1);
-            QVERIFY2(logged.first().startsWith(line), qPrintable(logged.first()));
-        }
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[BrandKitRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
 private:

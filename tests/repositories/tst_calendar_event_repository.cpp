@@ -12,11 +12,6 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json eventJson(const char* id)
 {
     return Json{{"id", id},
@@ -54,11 +49,7 @@ QCoro::Task<QString> eventsOutcome(const CalendarEventRepository& repository)
 class TestCalendarEventRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void events_data()
@@ -70,19 +61,19 @@ private Q_SLOTS:
         const QString empty = QStringLiteral("[] page 1 limit 0 total 0 pages 0 next 0 previous 0");
         QTest::newRow("the page under data")
             << 200
-            << bytes(Json{{"status", "success"},
-                          {"data",
-                           {{"items", {eventJson("e1"), eventJson("e2")}},
-                            {"pagination",
-                             {{"page", 1}, {"limit", 2}, {"total", 2}, {"totalPages", 1}}}}}})
+            << bodyOf(Json{{"status", "success"},
+                           {"data",
+                            {{"items", {eventJson("e1"), eventJson("e2")}},
+                             {"pagination",
+                              {{"page", 1}, {"limit", 2}, {"total", 2}, {"totalPages", 1}}}}}})
             << "[e1,e2] page 1 limit 2 total 2 pages 1 next 0 previous 0";
         QTest::newRow("no success: page 1 of limit 0, not an echo of a request")
-            << 200 << bytes(Json{{"status", "error"}}) << empty;
+            << 200 << bodyOf(Json{{"status", "error"}}) << empty;
         QTest::newRow("no body: the same empty page") << 200 << QByteArray() << empty;
         QTest::newRow("an unreadable event reaches the caller")
             << 200
-            << bytes(Json{{"status", "success"},
-                          {"data", {{"items", Json::array({Json{{"id", "e1"}}})}}}})
+            << bodyOf(Json{{"status", "success"},
+                           {"data", {{"items", Json::array({Json{{"id", "e1"}}})}}}})
             << "raises";
         QTest::newRow("500 reaches the caller") << 500 << QByteArray() << "raises";
     }

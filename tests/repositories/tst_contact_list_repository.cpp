@@ -92,11 +92,7 @@ const Operation kOperations[] = {
 class TestContactListRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void writesCreateBody_data()
@@ -391,16 +387,15 @@ private Q_SLOTS:
 
         QCOMPARE(m_host->fake.count(method, path), 1);
         QCOMPARE(error.has_value(), raises);
-        const QStringList logged =
-            linesStartingWith(capture.lines, QStringLiteral("[ContactListRepository]"));
-        if (line.isEmpty()) {
-            QCOMPARE(logged, QStringList());
-        } else {
-            QCOMPARE(logged.size(), 1);
-            QVERIFY2(logged.first() == line + *error ||
-                         logged.first() == line + QStringLiteral("JsonReadError: ") + *error,
-                     qPrintable(logged.first()));
-        }
+        // The line carries the error that the caller receives.
+        const QStringList accepted =
+            line.isEmpty()
+                ? QStringList()
+                : QStringList{line + error.value_or(QString()),
+                              line + QStringLiteral("JsonReadError: ") + error.value_or(QString())};
+        const QString logged =
+            loggedLineMismatch(capture.lines, QStringLiteral("[ContactListRepository]"), accepted);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
 private:

@@ -71,11 +71,7 @@ QCoro::Task<void> runOperation(ContactRepository& repository, QString operation,
 class TestContactRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void readsPages_data()
@@ -430,17 +426,15 @@ private Q_SLOTS:
         const auto error = errorOf(runOperation(repository, operation, QStringLiteral("c1")));
 
         QCOMPARE(error.has_value(), raises);
-        const QStringList logged =
-            linesStartingWith(capture.lines, QStringLiteral("[ContactRepository]"));
-        if (line.isEmpty()) {
-            QCOMPARE(logged, QStringList());
-        } else {
-            // The line carries the error that the caller receives.
-            QCOMPARE(logged.size(), 1);
-            QVERIFY2(logged.first() == line + *error ||
-                         logged.first() == line + QStringLiteral("JsonReadError: ") + *error,
-                     qPrintable(logged.first()));
-        }
+        // The line carries the error that the caller receives.
+        const QStringList accepted =
+            line.isEmpty()
+                ? QStringList()
+                : QStringList{line + error.value_or(QString()),
+                              line + QStringLiteral("JsonReadError: ") + error.value_or(QString())};
+        const QString logged =
+            loggedLineMismatch(capture.lines, QStringLiteral("[ContactRepository]"), accepted);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     void keepsHttpStatusForCaller()

@@ -17,11 +17,6 @@ Json decisionJson(const char* id)
     return Json{{"id", id}, {"condition", "When a reporter asks"}, {"status", "ACTIVE"}};
 }
 
-QByteArray text(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json successJson(const Json& data)
 {
     return Json{{"status", "success"}, {"data", data}};
@@ -29,7 +24,7 @@ Json successJson(const Json& data)
 
 QByteArray success(const Json& data)
 {
-    return text(successJson(data));
+    return bodyOf(successJson(data));
 }
 
 // One operation run by name against id; its result in a few words ("none", "decision d1",
@@ -88,11 +83,7 @@ QString pathOf(const QString& operation, const QString& segment)
 class TestDecisionRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void updateBodies_data()
@@ -293,7 +284,7 @@ private Q_SLOTS:
             << success(Json{{"items", Json{{"summary", "a"}}}}) << QStringList{};
         QTest::newRow("data not an object gives none") << success(Json::array()) << QStringList{};
         QTest::newRow("no success gives none")
-            << text(Json{{"status", "error"}, {"data", {{"items", {Json{{"summary", "a"}}}}}}})
+            << bodyOf(Json{{"status", "error"}, {"data", {{"items", {Json{{"summary", "a"}}}}}}})
             << QStringList{};
     }
     void executions()
@@ -325,7 +316,7 @@ private Q_SLOTS:
         QTest::newRow("200 with an empty body is a success") << 200 << QByteArray() << true;
         QTest::newRow("status envelope success") << 200 << success(nullptr) << true;
         QTest::newRow("an envelope naming another status is no success")
-            << 200 << text(Json{{"status", "error"}}) << false;
+            << 200 << bodyOf(Json{{"status", "error"}}) << false;
     }
     void deleteReplies()
     {
@@ -348,7 +339,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
 
         const QByteArray notObject = success(Json::array());
-        const QByteArray refused = text(Json{{"status", "error"}, {"data", decisionJson("d1")}});
+        const QByteArray refused = bodyOf(Json{{"status", "error"}, {"data", decisionJson("d1")}});
         QTest::newRow("list: 500 is logged and raised")
             << "getDecisions" << 500 << QByteArray() << "raises"
             << "[DecisionRepository] Failed to fetch decisions: DioException [badResponse] status "

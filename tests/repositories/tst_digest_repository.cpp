@@ -12,20 +12,9 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json digestJson(const char* id)
 {
     return Json{{"id", id}, {"content", "# Morning"}, {"createdAt", "2026-03-07T08:00:00Z"}};
-}
-
-QByteArray contentTypeOf(const QByteArray& body)
-{
-    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
-                                                        : QByteArray("text/plain");
 }
 
 QString digestOutcome(const std::optional<Digest>& digest)
@@ -33,32 +22,12 @@ QString digestOutcome(const std::optional<Digest>& digest)
     return digest ? QStringLiteral("digest ") + digest->id() : QStringLiteral("none");
 }
 
-// The single line of the repository, or an empty text when it wrote none; "<n lines>" else.
-QString onlyLine(const MessageCapture& capture)
-{
-    const QStringList lines = linesStartingWith(capture.lines, "[DigestRepository]");
-    if (lines.size() > 1) {
-        return QStringLiteral("<%1 lines>").arg(lines.size());
-    }
-    return lines.value(0);
-}
-
-// Expected empty: no line was written; otherwise the line starts with it.
-bool lineMatches(const QString& actual, const QString& expected)
-{
-    return expected.isEmpty() ? actual.isEmpty() : actual.startsWith(expected);
-}
-
 } // namespace
 
 class TestDigestRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void latestDigest_data()
@@ -70,13 +39,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("success flag: the digest under data")
-            << 200 << bytes(Json{{"success", true}, {"data", digestJson("g1")}}) << "digest g1"
+            << 200 << bodyOf(Json{{"success", true}, {"data", digestJson("g1")}}) << "digest g1"
             << "";
         QTest::newRow("a status envelope without the flag is no success")
-            << 200 << bytes(Json{{"status", "success"}, {"data", digestJson("g1")}}) << "none"
+            << 200 << bodyOf(Json{{"status", "success"}, {"data", digestJson("g1")}}) << "none"
             << "";
         QTest::newRow("data null gives none")
-            << 200 << bytes(Json{{"success", true}, {"data", nullptr}}) << "none"
+            << 200 << bodyOf(Json{{"success", true}, {"data", nullptr}}) << "none"
             << "";
         QTest::newRow("no body gives none") << 200 << QByteArray() << "none"
                                             << "";
@@ -84,7 +53,7 @@ private Q_SLOTS:
             << 200 << QByteArray("later") << "none"
             << "[DigestRepository] Error fetching latest digest: JsonReadError: ";
         QTest::newRow("an unreadable digest is a logged failure")
-            << 200 << bytes(Json{{"success", true}, {"data", {{"content", 5}}}}) << "none"
+            << 200 << bodyOf(Json{{"success", true}, {"data", {{"content", 5}}}}) << "none"
             << "[DigestRepository] Error fetching latest digest: JsonReadError: content";
         QTest::newRow("500 is logged, none")
             << 500 << QByteArray() << "none"
@@ -103,7 +72,9 @@ private Q_SLOTS:
 
         QCOMPARE(digestOutcome(TestAwait::awaitTask(repository.getLatestDigest())), outcome);
 
-        QVERIFY2(lineMatches(onlyLine(capture), line), qPrintable(onlyLine(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DigestRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     void digestById_data()
@@ -117,30 +88,30 @@ private Q_SLOTS:
 
         QTest::newRow("data unwrapped, no status read")
             << "g1"
-            << "/digest/g1" << 200 << bytes(Json{{"data", digestJson("g1")}}) << "digest g1"
+            << "/digest/g1" << 200 << bodyOf(Json{{"data", digestJson("g1")}}) << "digest g1"
             << "";
         QTest::newRow("a bare digest is read from the body")
             << "g1"
-            << "/digest/g1" << 200 << bytes(digestJson("g2")) << "digest g2"
+            << "/digest/g1" << 200 << bodyOf(digestJson("g2")) << "digest g2"
             << "";
         QTest::newRow("data null: the body itself")
             << "g1"
-            << "/digest/g1" << 200 << bytes(Json{{"data", nullptr}, {"id", "g3"}}) << "digest g3"
+            << "/digest/g1" << 200 << bodyOf(Json{{"data", nullptr}, {"id", "g3"}}) << "digest g3"
             << "";
         QTest::newRow("the id is percent-encoded")
             << "g/1 x"
-            << "/digest/g%2F1%20x" << 200 << bytes(Json{{"data", digestJson("g1")}}) << "digest g1"
+            << "/digest/g%2F1%20x" << 200 << bodyOf(Json{{"data", digestJson("g1")}}) << "digest g1"
             << "";
         QTest::newRow("no body gives none") << "g1"
                                             << "/digest/g1" << 200 << QByteArray() << "none"
                                             << "";
         QTest::newRow("a list is a logged failure")
             << "g1"
-            << "/digest/g1" << 200 << bytes(Json::array({digestJson("g1")})) << "none"
+            << "/digest/g1" << 200 << bodyOf(Json::array({digestJson("g1")})) << "none"
             << "[DigestRepository] Error fetching digest g1: JsonReadError: ";
         QTest::newRow("data not an object is a logged failure")
             << "g1"
-            << "/digest/g1" << 200 << bytes(Json{{"data", "g1"}}) << "none"
+            << "/digest/g1" << 200 << bodyOf(Json{{"data", "g1"}}) << "none"
             << "[DigestRepository] Error fetching digest g1: JsonReadError: ";
         QTest::newRow("404 is logged, none")
             << "g1"
@@ -166,7 +137,9 @@ private Q_SLOTS:
         QCOMPARE(digestOutcome(TestAwait::awaitTask(repository.getDigest(id))), outcome);
 
         QCOMPARE(m_host->fake.requests().size(), id.isEmpty() ? 0 : 1);
-        QVERIFY2(lineMatches(onlyLine(capture), line), qPrintable(onlyLine(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DigestRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     void history_data()
@@ -179,25 +152,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("success false is read all the same")
-            << 200 << bytes(Json{{"success", false}, {"data", {{"digests", {digestJson("g1")}}}}})
+            << 200 << bodyOf(Json{{"success", false}, {"data", {{"digests", {digestJson("g1")}}}}})
             << QStringList{"g1"} << 1 << 1 << "";
         QTest::newRow("items and pagination under data")
             << 200
-            << bytes(Json{{"success", true},
-                          {"data",
-                           {{"items", {digestJson("g1"), digestJson("g2")}},
-                            {"pagination", {{"page", 2}, {"totalPages", 3}}}}}})
+            << bodyOf(Json{{"success", true},
+                           {"data",
+                            {{"items", {digestJson("g1"), digestJson("g2")}},
+                             {"pagination", {{"page", 2}, {"totalPages", 3}}}}}})
             << QStringList{"g1", "g2"} << 2 << 3 << "";
         QTest::newRow("digests at the top without data")
-            << 200 << bytes(Json{{"digests", {digestJson("g4")}}}) << QStringList{"g4"} << 1 << 1
+            << 200 << bodyOf(Json{{"digests", {digestJson("g4")}}}) << QStringList{"g4"} << 1 << 1
             << "";
         QTest::newRow("no body reads as an empty object")
             << 200 << QByteArray() << QStringList{} << 1 << 1 << "";
         QTest::newRow("an entry that is not an object fails the page")
-            << 200 << bytes(Json{{"digests", {digestJson("g1"), "g2"}}}) << QStringList{} << 4 << 0
+            << 200 << bodyOf(Json{{"digests", {digestJson("g1"), "g2"}}}) << QStringList{} << 4 << 0
             << "[DigestRepository] Error fetching digests: JsonReadError: ";
         QTest::newRow("a list body is a failure")
-            << 200 << bytes(Json::array()) << QStringList{} << 4 << 0
+            << 200 << bodyOf(Json::array()) << QStringList{} << 4 << 0
             << "[DigestRepository] Error fetching digests: JsonReadError: ";
         QTest::newRow("500: the requested page with no pages")
             << 500 << QByteArray() << QStringList{} << 4 << 0
@@ -226,7 +199,9 @@ private Q_SLOTS:
         QCOMPARE(response.pagination().totalPages(), totalPages);
         QCOMPARE(m_host->fake.requests().first().query.toString(),
                  QStringLiteral("page=4&limit=20"));
-        QVERIFY2(lineMatches(onlyLine(capture), line), qPrintable(onlyLine(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DigestRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     void audio_data()
@@ -239,17 +214,18 @@ private Q_SLOTS:
 
         QTest::newRow("the object under data")
             << 200
-            << bytes(Json{{"success", true}, {"data", {{"audioUrl", "https://cdn.example/a.mp3"}}}})
+            << bodyOf(
+                   Json{{"success", true}, {"data", {{"audioUrl", "https://cdn.example/a.mp3"}}}})
             << "https://cdn.example/a.mp3"
             << "";
         QTest::newRow("data null gives none")
-            << 200 << bytes(Json{{"success", true}, {"data", nullptr}}) << "none"
+            << 200 << bodyOf(Json{{"success", true}, {"data", nullptr}}) << "none"
             << "";
         QTest::newRow("without the success flag, none")
-            << 200 << bytes(Json{{"data", {{"audioUrl", "u"}}}}) << "none"
+            << 200 << bodyOf(Json{{"data", {{"audioUrl", "u"}}}}) << "none"
             << "";
         QTest::newRow("data not an object is a logged failure")
-            << 200 << bytes(Json{{"success", true}, {"data", "u"}}) << "none"
+            << 200 << bodyOf(Json{{"success", true}, {"data", "u"}}) << "none"
             << "[DigestRepository] Error generating audio for g1: JsonReadError: ";
         QTest::newRow("500 is logged, none")
             << 500 << QByteArray() << "none"
@@ -274,7 +250,9 @@ private Q_SLOTS:
                  outcome);
         QCOMPARE(m_host->fake.requests().size(), 1);
         QVERIFY(m_host->fake.requests().first().body.isEmpty());
-        QVERIFY2(lineMatches(onlyLine(capture), line), qPrintable(onlyLine(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DigestRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     // The digest page waits for the audio far less than the client's two minutes.

@@ -12,26 +12,9 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json documentJson(const char* id)
 {
     return Json{{"id", id}, {"fileName", "brief.pdf"}, {"createdAt", "2026-03-01T10:00:00Z"}};
-}
-
-QByteArray contentTypeOf(const QByteArray& body)
-{
-    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
-                                                        : QByteArray("text/plain");
-}
-
-QString lineOf(const MessageCapture& capture)
-{
-    const QStringList lines = linesStartingWith(capture.lines, "[DocumentRepository]");
-    return lines.size() > 1 ? QStringLiteral("<%1 lines>").arg(lines.size()) : lines.value(0);
 }
 
 QCoro::Task<QString> documentOutcome(const DocumentRepository& repository, QString id)
@@ -68,22 +51,12 @@ QCoro::Task<QString> pageOutcome(const DocumentRepository& repository)
     }
 }
 
-// Expected empty: no line was written; otherwise the line starts with it.
-bool lineMatches(const QString& actual, const QString& expected)
-{
-    return expected.isEmpty() ? actual.isEmpty() : actual.startsWith(expected);
-}
-
 } // namespace
 
 class TestDocumentRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void documentById_data()
@@ -98,41 +71,43 @@ private Q_SLOTS:
         QTest::newRow("success flag")
             << "doc1"
             << "/documents/doc1" << 200
-            << bytes(Json{{"success", true}, {"data", documentJson("doc1")}}) << "document doc1"
+            << bodyOf(Json{{"success", true}, {"data", documentJson("doc1")}}) << "document doc1"
             << "";
         QTest::newRow("status envelope")
             << "doc1"
             << "/documents/doc1" << 200
-            << bytes(Json{{"status", "success"}, {"data", documentJson("doc1")}}) << "document doc1"
+            << bodyOf(Json{{"status", "success"}, {"data", documentJson("doc1")}})
+            << "document doc1"
             << "";
         QTest::newRow("id read from documentId, id encoded")
             << "d/1"
             << "/documents/d%2F1" << 200
-            << bytes(Json{{"success", true},
-                          {"data", {{"documentId", "d/1"}, {"createdAt", "2026-03-01T10:00:00Z"}}}})
+            << bodyOf(
+                   Json{{"success", true},
+                        {"data", {{"documentId", "d/1"}, {"createdAt", "2026-03-01T10:00:00Z"}}}})
             << "document d/1"
             << "";
         QTest::newRow("a list gives none")
             << "doc1"
-            << "/documents/doc1" << 200 << bytes(Json::array({documentJson("doc1")})) << "none"
+            << "/documents/doc1" << 200 << bodyOf(Json::array({documentJson("doc1")})) << "none"
             << "";
         QTest::newRow("no body gives none") << "doc1"
                                             << "/documents/doc1" << 200 << QByteArray() << "none"
                                             << "";
         QTest::newRow("data a list gives none")
             << "doc1"
-            << "/documents/doc1" << 200 << bytes(Json{{"success", true}, {"data", Json::array()}})
+            << "/documents/doc1" << 200 << bodyOf(Json{{"success", true}, {"data", Json::array()}})
             << "none"
             << "";
         QTest::newRow("no success gives none")
             << "doc1"
             << "/documents/doc1" << 200
-            << bytes(Json{{"success", false}, {"data", documentJson("doc1")}}) << "none"
+            << bodyOf(Json{{"success", false}, {"data", documentJson("doc1")}}) << "none"
             << "";
         QTest::newRow("a document without createdAt fails, raised")
             << "doc1"
             << "/documents/doc1" << 200
-            << bytes(Json{{"success", true}, {"data", {{"id", "doc1"}}}}) << "raises"
+            << bodyOf(Json{{"success", true}, {"data", {{"id", "doc1"}}}}) << "raises"
             << "[DocumentRepository] Failed to fetch document doc1: JsonReadError: createdAt";
         QTest::newRow("404 is logged and raised")
             << "doc1"
@@ -159,7 +134,9 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(documentOutcome(repository, id)), outcome);
 
         QCOMPARE(m_host->fake.requests().size(), id.isEmpty() ? 0 : 1);
-        QVERIFY2(lineMatches(lineOf(capture), line), qPrintable(lineOf(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DocumentRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
     void availableQuery_data()
@@ -196,22 +173,22 @@ private Q_SLOTS:
 
         QTest::newRow("page read from the object under data")
             << 200
-            << bytes(Json{{"status", "success"},
-                          {"data",
-                           {{"items", {documentJson("a"), documentJson("b")}},
-                            {"pagination",
-                             {{"page", 2}, {"limit", 100}, {"total", 102}, {"totalPages", 2}}}}}})
+            << bodyOf(Json{{"status", "success"},
+                           {"data",
+                            {{"items", {documentJson("a"), documentJson("b")}},
+                             {"pagination",
+                              {{"page", 2}, {"limit", 100}, {"total", 102}, {"totalPages", 2}}}}}})
             << "[a,b] page 2 limit 100 total 102"
             << "";
         QTest::newRow("no success: the empty page of the request")
-            << 200 << bytes(Json{{"success", true}, {"data", {{"items", {documentJson("a")}}}}})
+            << 200 << bodyOf(Json{{"success", true}, {"data", {{"items", {documentJson("a")}}}}})
             << "[] page 2 limit 100 total 0"
             << "";
         QTest::newRow("no body: the empty page")
             << 200 << QByteArray() << "[] page 2 limit 100 total 0"
             << "";
         QTest::newRow("data a list is a failure, raised")
-            << 200 << bytes(Json{{"status", "success"}, {"data", Json::array()}}) << "raises"
+            << 200 << bodyOf(Json{{"status", "success"}, {"data", Json::array()}}) << "raises"
             << "[DocumentRepository] Failed to fetch documents: JsonReadError: ";
         QTest::newRow("500 is logged and raised")
             << 500 << QByteArray() << "raises"
@@ -230,7 +207,9 @@ private Q_SLOTS:
 
         QCOMPARE(TestAwait::awaitTask(pageOutcome(repository)), outcome);
 
-        QVERIFY2(lineMatches(lineOf(capture), line), qPrintable(lineOf(capture)));
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[DocumentRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
 private:

@@ -37,11 +37,7 @@ QString rowText(const InputStreamRow& row)
 class TestInputStreamRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void readsRows_data()
@@ -130,25 +126,24 @@ private Q_SLOTS:
         // Empty: the list completes without a line; otherwise it raises after this line.
         QTest::addColumn<QString>("line");
 
-        const auto bytes = [](const Json& json) { return QByteArray::fromStdString(json.dump()); };
         const Json two = Json{{"items", {Json{{"name", "a"}}, Json{{"name", "b"}}}}};
         QTest::newRow("ok with two rows: total is the rows read")
-            << 200 << bytes(okJson(two)) << 2 << 2 << "";
+            << 200 << bodyOf(okJson(two)) << 2 << 2 << "";
         QTest::newRow("elements that are not objects are skipped")
-            << 200 << bytes(okJson(Json{{"items", {Json{{"name", "a"}}, 5}}})) << 1 << 1 << "";
+            << 200 << bodyOf(okJson(Json{{"items", {Json{{"name", "a"}}, 5}}})) << 1 << 1 << "";
         QTest::newRow("success is not ok here")
-            << 200 << bytes(Json{{"status", "success"}, {"data", two}}) << 0 << 0 << "";
+            << 200 << bodyOf(Json{{"status", "success"}, {"data", two}}) << 0 << 0 << "";
         QTest::newRow("data not an object is the empty result")
-            << 200 << bytes(Json{{"status", "ok"}, {"data", Json::array()}}) << 0 << 0 << "";
+            << 200 << bodyOf(Json{{"status", "ok"}, {"data", Json::array()}}) << 0 << 0 << "";
         QTest::newRow("no body is the empty result") << 200 << QByteArray() << 0 << 0 << "";
         QTest::newRow("a row that fails to read fails the list")
-            << 200 << bytes(okJson(Json{{"items", {Json{{"name", "a"}, {"schemaTag", 1}}}}})) << 0
+            << 200 << bodyOf(okJson(Json{{"items", {Json{{"name", "a"}, {"schemaTag", 1}}}}})) << 0
             << 0 << "[InputStreamRepository] list failed: JsonReadError: ";
         QTest::newRow("items not a list fails the list")
-            << 200 << bytes(okJson(Json{{"items", "none"}})) << 0 << 0
+            << 200 << bodyOf(okJson(Json{{"items", "none"}})) << 0 << 0
             << "[InputStreamRepository] list failed: JsonReadError: ";
         QTest::newRow("total not a number fails the list")
-            << 200 << bytes(okJson(Json{{"items", Json::array()}, {"total", "3"}})) << 0 << 0
+            << 200 << bodyOf(okJson(Json{{"items", Json::array()}, {"total", "3"}})) << 0 << 0
             << "[InputStreamRepository] list failed: JsonReadError: ";
         QTest::newRow("500 is logged and raised")
             << 500 << QByteArray() << 0 << 0

@@ -43,11 +43,6 @@ QByteArray notesPage(int count, const Json& pagination = Json())
     return QByteArray::fromStdString(Json{{"status", "success"}, {"data", data}}.dump());
 }
 
-QByteArray bodyOf(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 // Built outside the coroutine below: GCC 12 rejects braced initializers inside one.
 NoteRepository::NoteValues someValues()
 {
@@ -123,11 +118,7 @@ QCoro::Task<QString> runOperation(QString operation, QString id)
 class TestNoteRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void scansPlaybookPages_data()
@@ -554,14 +545,9 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("n1"))), result);
 
         QCOMPARE(m_host->fake.count(method, path), 1);
-        const QStringList logged =
-            linesStartingWith(capture.lines, QStringLiteral("[NoteRepository]"));
-        if (line.isEmpty()) {
-            QCOMPARE(logged, QStringList());
-        } else {
-            QCOMPARE(logged.size(), 1);
-            QVERIFY2(logged.first().startsWith(line), qPrintable(logged.first()));
-        }
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[NoteRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
 private:

@@ -19,17 +19,6 @@ namespace {
 
 const QString kShape = QStringLiteral("Server returned an unexpected response shape.");
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
-QByteArray contentTypeOf(const QByteArray& body)
-{
-    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
-                                                        : QByteArray("text/plain");
-}
-
 // Status 0: the connection is cut without a reply.
 Reply scripted(int status, const QByteArray& body)
 {
@@ -110,11 +99,7 @@ QString pathOf(const QString& operation)
 class TestPreferencesRepositories final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void replies_data()
@@ -141,29 +126,29 @@ private Q_SLOTS:
 
         QTest::newRow("notifications: empty data gives the defaults and no catalogue")
             << "notifications.fetch" << 200
-            << bytes(Json{{"status", "ok"}, {"data", Json::object()}}) << defaults + " catalog []"
+            << bodyOf(Json{{"status", "ok"}, {"data", Json::object()}}) << defaults + " catalog []"
             << "";
         QTest::newRow("notifications: success, prefs and catalogue objects only")
             << "notifications.fetch" << 200
-            << bytes(
+            << bodyOf(
                    Json{{"status", "success"},
                         {"data", {{"prefs", prefs}, {"catalog", {{{"key", "mentions"}}, "text"}}}}})
             << prefsRead + " catalog [mentions]"
             << "";
         QTest::newRow("notifications: prefs not an object gives the defaults")
             << "notifications.fetch" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"prefs", "x"}, {"catalog", "y"}}}})
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"prefs", "x"}, {"catalog", "y"}}}})
             << defaults + " catalog []"
             << "";
         QTest::newRow("notifications: no status is a shape failure")
-            << "notifications.fetch" << 200 << bytes(Json{{"data", Json::object()}})
+            << "notifications.fetch" << 200 << bodyOf(Json{{"data", Json::object()}})
             << "NotificationPreferencesException: " + kShape
             << "[NotificationPreferencesRepository] fetch failed: "
                "NotificationPreferencesException: " +
                    kShape;
         QTest::newRow("notifications: data a list is a shape failure")
             << "notifications.fetch" << 200
-            << bytes(Json{{"status", "ok"}, {"data", Json::array()}})
+            << bodyOf(Json{{"status", "ok"}, {"data", Json::array()}})
             << "NotificationPreferencesException: " + kShape
             << "[NotificationPreferencesRepository] fetch failed: ";
         QTest::newRow("notifications: no body is a shape failure")
@@ -178,16 +163,16 @@ private Q_SLOTS:
                "status 500";
         QTest::newRow("notifications: an unreadable catalogue entry, the load message")
             << "notifications.fetch" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"catalog", {{{"key", 5}}}}}}})
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"catalog", {{{"key", 5}}}}}}})
             << "NotificationPreferencesException: I couldn't load your notification settings. "
                "Try again in a moment."
             << "[NotificationPreferencesRepository] fetch failed: JsonReadError: ";
         QTest::newRow("notifications: update reads the saved prefs")
             << "notifications.update" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"prefs", prefs}}}}) << prefsRead << "";
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"prefs", prefs}}}}) << prefsRead << "";
         QTest::newRow("notifications: update without prefs is a shape failure")
             << "notifications.update" << 200
-            << bytes(Json{{"status", "ok"}, {"data", Json::object()}})
+            << bodyOf(Json{{"status", "ok"}, {"data", Json::object()}})
             << "NotificationPreferencesException: " + kShape
             << "[NotificationPreferencesRepository] update failed: ";
         QTest::newRow("notifications: update 500, the save message")
@@ -198,21 +183,21 @@ private Q_SLOTS:
 
         QTest::newRow("voice: the flag")
             << "voice.fetch" << 200
-            << bytes(
+            << bodyOf(
                    Json{{"status", "ok"}, {"data", {{"prefs", {{"transcriptDisclosure", true}}}}}})
             << "true"
             << "";
         QTest::newRow("voice: absent flag is false")
             << "voice.fetch" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"prefs", Json::object()}}}}) << "false"
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"prefs", Json::object()}}}}) << "false"
             << "";
         QTest::newRow("voice: no prefs is a shape failure")
-            << "voice.fetch" << 200 << bytes(Json{{"status", "success"}, {"data", Json::object()}})
+            << "voice.fetch" << 200 << bodyOf(Json{{"status", "success"}, {"data", Json::object()}})
             << "VoicePreferencesException: " + kShape
             << "[VoicePreferencesRepository] fetch failed: ";
         QTest::newRow("voice: a flag of another type, the load message")
             << "voice.fetch" << 200
-            << bytes(
+            << bodyOf(
                    Json{{"status", "ok"}, {"data", {{"prefs", {{"transcriptDisclosure", "yes"}}}}}})
             << "VoicePreferencesException: I couldn't load your call settings. Try again in a "
                "moment."
@@ -224,13 +209,13 @@ private Q_SLOTS:
             << "[VoicePreferencesRepository] fetch failed: DioException";
         QTest::newRow("voice: update reads the saved flag")
             << "voice.update" << 200
-            << bytes(
+            << bodyOf(
                    Json{{"status", "ok"}, {"data", {{"prefs", {{"transcriptDisclosure", false}}}}}})
             << "false"
             << "";
         QTest::newRow("voice: update without the flag is a shape failure")
             << "voice.update" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"prefs", Json::object()}}}})
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"prefs", Json::object()}}}})
             << "VoicePreferencesException: " + kShape
             << "[VoicePreferencesRepository] update failed: VoicePreferencesException: " + kShape;
         QTest::newRow("voice: update 500, the save message")
@@ -240,11 +225,11 @@ private Q_SLOTS:
 
         QTest::newRow("consent: the status under data")
             << "consent.grant" << 200
-            << bytes(Json{{"status", "ok"}, {"data", {{"granted", true}}}}) << "granted"
+            << bodyOf(Json{{"status", "ok"}, {"data", {{"granted", true}}}}) << "granted"
             << "";
         QTest::newRow("consent: an error status is a shape failure")
             << "consent.grant" << 200
-            << bytes(Json{{"status", "error"}, {"data", {{"granted", true}}}})
+            << bodyOf(Json{{"status", "error"}, {"data", {{"granted", true}}}})
             << "AiConsentException: " + kShape << "[AiConsentRepository] grant failed: ";
         QTest::newRow("consent: no reply at all, the save message")
             << "consent.grant" << 0 << QByteArray()

@@ -16,6 +16,7 @@
 #include <qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 // The loopback service the repository tests talk to: every host points at it, and the shared
@@ -50,6 +51,19 @@ namespace RepositoryTest {
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
+// A JSON reply body as compact text.
+inline QByteArray bodyOf(const Json& json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+// What a scripted body is served as: JSON when it opens an object or a list, else plain text.
+inline QByteArray contentTypeOf(const QByteArray& body)
+{
+    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
+                                                        : QByteArray("text/plain");
+}
+
 // The reply scripted by a failure-table row: a status, a body and its content type.
 inline Reply replyOf(int status, const QByteArray& body, const QByteArray& contentType)
 {
@@ -80,6 +94,40 @@ inline QStringList linesStartingWith(const QStringList& lines, const QString& pr
         }
     }
     return found;
+}
+
+// "" when the lines starting with tag are none (acceptedLines empty) or exactly one that equals
+// one of acceptedLines; otherwise what was logged, for the failure message.
+inline QString loggedLineMismatch(const QStringList& lines, const QString& tag,
+                                  const QStringList& acceptedLines)
+{
+    const QStringList logged = linesStartingWith(lines, tag);
+    if (acceptedLines.isEmpty() ? logged.isEmpty()
+                                : logged.size() == 1 && acceptedLines.contains(logged.first())) {
+        return {};
+    }
+    return logged.isEmpty() ? QStringLiteral("<no line>") : logged.join(QLatin1Char('\n'));
+}
+
+// The same for a prefix: no line when expectedPrefix is empty, else one line starting with it.
+inline QString loggedLinePrefixMismatch(const QStringList& lines, const QString& tag,
+                                        const QString& expectedPrefix)
+{
+    const QStringList logged = linesStartingWith(lines, tag);
+    if (expectedPrefix.isEmpty()
+            ? logged.isEmpty()
+            : logged.size() == 1 && logged.first().startsWith(expectedPrefix)) {
+        return {};
+    }
+    return logged.isEmpty() ? QStringLiteral("<no line>") : logged.join(QLatin1Char('\n'));
+}
+
+// Starts a fresh loopback host in `slot`; false when it cannot listen.
+[[nodiscard]] inline bool startHost(std::unique_ptr<RepositoryTestHost>& slot)
+{
+    slot.reset();
+    slot = std::make_unique<RepositoryTestHost>();
+    return slot->isListening();
 }
 
 inline QString dumpOf(const Json& json)

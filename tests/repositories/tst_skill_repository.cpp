@@ -13,20 +13,9 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json skillJson(const char* key, bool enabled)
 {
     return Json{{"key", key}, {"label", "Press release"}, {"isEnabled", enabled}};
-}
-
-QByteArray contentTypeOf(const QByteArray& body)
-{
-    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
-                                                        : QByteArray("text/plain");
 }
 
 QCoro::Task<QString> listOutcome(const SkillRepository& repository)
@@ -63,11 +52,7 @@ QStringList linesOf(const MessageCapture& capture)
 class TestSkillRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void list_data()
@@ -79,28 +64,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("the list under data")
-            << 200 << bytes(Json{{"data", {skillJson("a", true), skillJson("b", false)}}})
+            << 200 << bodyOf(Json{{"data", {skillJson("a", true), skillJson("b", false)}}})
             << "[a,b]"
             << "";
         QTest::newRow("an empty list under data")
-            << 200 << bytes(Json{{"data", Json::array()}}) << "[]"
+            << 200 << bodyOf(Json{{"data", Json::array()}}) << "[]"
             << "";
         QTest::newRow("success with data null: the body is no list")
-            << 200 << bytes(Json{{"success", true}, {"data", nullptr}}) << "[]"
+            << 200 << bodyOf(Json{{"success", true}, {"data", nullptr}}) << "[]"
             << "";
-        QTest::newRow("no success, no data") << 200 << bytes(Json{{"status", "error"}}) << "[]"
+        QTest::newRow("no success, no data") << 200 << bodyOf(Json{{"status", "error"}}) << "[]"
                                              << "";
         QTest::newRow("no body") << 200 << QByteArray() << "[]"
                                  << "";
         QTest::newRow("data an object is no list")
-            << 200 << bytes(Json{{"data", skillJson("a", true)}}) << "[]"
+            << 200 << bodyOf(Json{{"data", skillJson("a", true)}}) << "[]"
             << "";
         QTest::newRow("an element that is not an object fails the list")
-            << 200 << bytes(Json{{"data", {skillJson("a", true), "b"}}})
+            << 200 << bodyOf(Json{{"data", {skillJson("a", true), "b"}}})
             << "raises data[1]: expected an object"
             << "[SkillRepository] list error: JsonReadError: data[1]";
         QTest::newRow("a bare list body is a failure")
-            << 200 << bytes(Json::array({skillJson("a", true)})) << "raises"
+            << 200 << bodyOf(Json::array({skillJson("a", true)})) << "raises"
             << "[SkillRepository] list error: JsonReadError: ";
         QTest::newRow("500 is logged and raised unchanged")
             << 500 << QByteArray() << "raises DioException [badResponse] status 500"
@@ -139,16 +124,16 @@ private Q_SLOTS:
 
         QTest::newRow("the item under data")
             << "k1"
-            << "/skills/k1" << 200 << bytes(Json{{"data", skillJson("k1", true)}}) << "k1 on"
+            << "/skills/k1" << 200 << bodyOf(Json{{"data", skillJson("k1", true)}}) << "k1 on"
             << "";
         QTest::newRow("the key is percent-encoded")
             << "a b/c"
-            << "/skills/a%20b%2Fc" << 200 << bytes(Json{{"data", skillJson("a b/c", true)}})
+            << "/skills/a%20b%2Fc" << 200 << bodyOf(Json{{"data", skillJson("a b/c", true)}})
             << "a b/c on"
             << "";
         QTest::newRow("data null raises the generic error")
             << "k1"
-            << "/skills/k1" << 200 << bytes(Json{{"data", nullptr}})
+            << "/skills/k1" << 200 << bodyOf(Json{{"data", nullptr}})
             << "raises Exception: Empty response from PATCH /skills/k1"
             << "[SkillRepository] setEnabled error: Exception: Empty response from PATCH "
                "/skills/k1";
@@ -160,7 +145,7 @@ private Q_SLOTS:
                "/skills/k1";
         QTest::newRow("a list body is a reading failure")
             << "k1"
-            << "/skills/k1" << 200 << bytes(Json::array()) << "raises"
+            << "/skills/k1" << 200 << bodyOf(Json::array()) << "raises"
             << "[SkillRepository] setEnabled error: JsonReadError: ";
         QTest::newRow("500 is logged and raised unchanged")
             << "k1"

@@ -12,11 +12,6 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bytes(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 Json subjectJson(const char* id, const char* name)
 {
     return Json{{"id", id}, {"name", name}};
@@ -46,11 +41,7 @@ QStringList linesCutTo(const QStringList& lines, const QStringList& prefixes)
 class TestSubjectRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void listSubjects_data()
@@ -63,21 +54,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fellBack");
         QTest::addColumn<QStringList>("lines");
 
-        const QByteArray operates = bytes(Json{{"data", {subjectJson("o1", "Older")}}});
+        const QByteArray operates = bodyOf(Json{{"data", {subjectJson("o1", "Older")}}});
         QTest::newRow("data a list")
-            << 200 << bytes(Json{{"data", {subjectJson("s1", "Acme"), subjectJson("s2", "Bolt")}}})
+            << 200 << bodyOf(Json{{"data", {subjectJson("s1", "Acme"), subjectJson("s2", "Bolt")}}})
             << 200 << operates << QStringList{"Acme", "Bolt"} << false << QStringList{};
         QTest::newRow("an empty list is an answer, no fall-back")
-            << 200 << bytes(Json{{"data", Json::array()}}) << 200 << operates << QStringList{}
+            << 200 << bodyOf(Json{{"data", Json::array()}}) << 200 << operates << QStringList{}
             << false << QStringList{};
         QTest::newRow("items under data, non-objects skipped")
-            << 200 << bytes(Json{{"data", {{"items", {subjectJson("s1", "Acme"), 4}}}}}) << 200
+            << 200 << bodyOf(Json{{"data", {{"items", {subjectJson("s1", "Acme"), 4}}}}}) << 200
             << operates << QStringList{"Acme"} << false << QStringList{};
         QTest::newRow("subjects under data")
-            << 200 << bytes(Json{{"data", {{"subjects", {subjectJson("s1", "Acme")}}}}}) << 200
+            << 200 << bodyOf(Json{{"data", {{"subjects", {subjectJson("s1", "Acme")}}}}}) << 200
             << operates << QStringList{"Acme"} << false << QStringList{};
         QTest::newRow("data with neither items nor subjects falls back")
-            << 200 << bytes(Json{{"data", {{"total", 0}}}}) << 200 << operates
+            << 200 << bodyOf(Json{{"data", {{"total", 0}}}}) << 200 << operates
             << QStringList{"Older"} << true << QStringList{};
         QTest::newRow("no body falls back")
             << 200 << QByteArray() << 200 << operates << QStringList{"Older"} << true
@@ -91,7 +82,7 @@ private Q_SLOTS:
             << 0 << QByteArray() << 200 << operates << QStringList{"Older"} << true
             << QStringList{};
         QTest::newRow("a reading failure is unexpected, then falls back")
-            << 200 << bytes(Json{{"data", {{"items", "s1"}}}}) << 200 << operates
+            << 200 << bodyOf(Json{{"data", {{"items", "s1"}}}}) << 200 << operates
             << QStringList{"Older"} << true
             << QStringList{"[SubjectRepository] /subjects unexpected: JsonReadError: data.items"};
         QTest::newRow("both 404: an empty list and only the fall-back line")
@@ -99,7 +90,7 @@ private Q_SLOTS:
             << QStringList{"[SubjectRepository] operates fallback failed: DioException "
                            "[badResponse] status 404"};
         QTest::newRow("a fall-back without a list: empty, silently")
-            << 404 << QByteArray() << 200 << bytes(Json{{"data", {{"total", 0}}}}) << QStringList{}
+            << 404 << QByteArray() << 200 << bodyOf(Json{{"data", {{"total", 0}}}}) << QStringList{}
             << true << QStringList{};
     }
     void listSubjects()

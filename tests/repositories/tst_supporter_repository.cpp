@@ -14,11 +14,6 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray bodyOf(const Json& json)
-{
-    return QByteArray::fromStdString(json.dump());
-}
-
 QByteArray success(const Json& data)
 {
     return bodyOf(Json{{"status", "success"}, {"data", data}});
@@ -139,11 +134,7 @@ const Operation kOperations[] = {
 class TestSupporterRepository final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_unique<RepositoryTestHost>();
-        QVERIFY(m_host->isListening());
-    }
+    void init() { QVERIFY(startHost(m_host)); }
     void cleanup() { m_host.reset(); }
 
     void sendsSupporterQuery_data()
@@ -454,14 +445,9 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("s1"))), result);
 
         QCOMPARE(m_host->fake.count(method, path), 1);
-        const QStringList logged =
-            linesStartingWith(capture.lines, QStringLiteral("[SupporterRepository]"));
-        if (line.isEmpty()) {
-            QCOMPARE(logged, QStringList());
-        } else {
-            QCOMPARE(logged.size(), 1);
-            QVERIFY2(logged.first().startsWith(line), qPrintable(logged.first()));
-        }
+        const QString logged =
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[SupporterRepository]"), line);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
 private:

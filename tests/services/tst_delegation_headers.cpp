@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/team_session_support.h"
 #include "support/test_registry.h"
 #include "tst_dio_client_support.h"
 
@@ -32,15 +33,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m.setUp();
-        QVERIFY(m.ok());
-        m.storeTokens(QStringLiteral("tok-access"), QStringLiteral("tok-refresh"), 3600'000);
-        SessionContext::Fields fields{.userId = QStringLiteral("u-1")};
-        fields.teamMemberships =
-            std::make_shared<const SessionContext::Memberships>(SessionContext::Memberships{
-                membership(QStringLiteral("L1")), membership(QStringLiteral("u-1"))});
-        m.m_session = SessionContext(std::move(fields));
-        TeamContextViewModel::setSessionSourceForTesting([this] { return m.m_session; });
+        QVERIFY(TeamSessionSupport::signInWithTeams(
+            m, {membership(QStringLiteral("L1")), membership(QStringLiteral("u-1"))}));
     }
 
     void cleanup()

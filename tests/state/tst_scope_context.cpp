@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/message_capture.h"
+#include "support/team_session_support.h"
 #include "support/test_registry.h"
 #include "services/tst_dio_client_support.h"
 
@@ -70,15 +71,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m.setUp();
-        QVERIFY(m.ok());
-        m.storeTokens(QStringLiteral("tok-access"), QStringLiteral("tok-refresh"), 3600'000);
-        SessionContext::Fields fields{.userId = QStringLiteral("u-1")};
-        fields.teamMemberships =
-            std::make_shared<const SessionContext::Memberships>(SessionContext::Memberships{
-                membership(QStringLiteral("A")), membership(QStringLiteral("B"))});
-        m.m_session = SessionContext(std::move(fields));
-        TeamContextViewModel::setSessionSourceForTesting([this] { return m.m_session; });
+        QVERIFY(TeamSessionSupport::signInWithTeams(
+            m, {membership(QStringLiteral("A")), membership(QStringLiteral("B"))}));
         m_pushes.clear();
         ServiceLocator::instance().resetForTesting();
         ScopeContextViewModel::setScopeReceiver(
