@@ -337,13 +337,7 @@ private Q_SLOTS:
 
     void handlesFailures_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("raises");
-        QTest::addColumn<QString>("line");
+        addFailureColumns<bool>("raises");
 
         const QByteArray malformed("{\"status\": ");
         const QByteArray notSuccess("{\"success\": false}");
@@ -371,28 +365,23 @@ private Q_SLOTS:
     }
     void handlesFailures()
     {
-        QFETCH(QString, operation);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        const FailureRow row = fetchFailureRow();
         QFETCH(bool, raises);
-        QFETCH(QString, line);
-        m_host->fake.on(method, path, replyOf(status, body, "application/json"));
+        m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, "application/json"));
         ContactListRepository repository(DioClient::instance());
         MessageCapture capture;
 
         const auto error = errorOf(
-            runOperation(repository, operation, QStringLiteral("l1"), QStringLiteral("c1")));
+            runOperation(repository, row.operation, QStringLiteral("l1"), QStringLiteral("c1")));
 
-        QCOMPARE(m_host->fake.count(method, path), 1);
+        QCOMPARE(m_host->fake.count(row.method, row.path), 1);
         QCOMPARE(error.has_value(), raises);
         // The line carries the error that the caller receives.
         const QStringList accepted =
-            line.isEmpty()
-                ? QStringList()
-                : QStringList{line + error.value_or(QString()),
-                              line + QStringLiteral("JsonReadError: ") + error.value_or(QString())};
+            row.line.isEmpty() ? QStringList()
+                               : QStringList{row.line + error.value_or(QString()),
+                                             row.line + QStringLiteral("JsonReadError: ") +
+                                                 error.value_or(QString())};
         const QString logged =
             loggedLineMismatch(capture.lines, QStringLiteral("[ContactListRepository]"), accepted);
         QVERIFY2(logged.isEmpty(), qPrintable(logged));

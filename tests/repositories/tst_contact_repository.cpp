@@ -363,13 +363,7 @@ private Q_SLOTS:
 
     void handlesFailures_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("raises");
-        QTest::addColumn<QString>("line");
+        addFailureColumns<bool>("raises");
 
         const QByteArray malformed("{\"status\": \"success\", ");
         const QByteArray notSuccess("{\"success\": false}");
@@ -412,26 +406,21 @@ private Q_SLOTS:
     }
     void handlesFailures()
     {
-        QFETCH(QString, operation);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        const FailureRow row = fetchFailureRow();
         QFETCH(bool, raises);
-        QFETCH(QString, line);
-        m_host->fake.on(method, path, replyOf(status, body, "application/json"));
+        m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, "application/json"));
         ContactRepository repository(DioClient::instance());
         MessageCapture capture;
 
-        const auto error = errorOf(runOperation(repository, operation, QStringLiteral("c1")));
+        const auto error = errorOf(runOperation(repository, row.operation, QStringLiteral("c1")));
 
         QCOMPARE(error.has_value(), raises);
         // The line carries the error that the caller receives.
         const QStringList accepted =
-            line.isEmpty()
-                ? QStringList()
-                : QStringList{line + error.value_or(QString()),
-                              line + QStringLiteral("JsonReadError: ") + error.value_or(QString())};
+            row.line.isEmpty() ? QStringList()
+                               : QStringList{row.line + error.value_or(QString()),
+                                             row.line + QStringLiteral("JsonReadError: ") +
+                                                 error.value_or(QString())};
         const QString logged =
             loggedLineMismatch(capture.lines, QStringLiteral("[ContactRepository]"), accepted);
         QVERIFY2(logged.isEmpty(), qPrintable(logged));

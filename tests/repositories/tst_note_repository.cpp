@@ -472,13 +472,7 @@ private Q_SLOTS:
 
     void handlesFailures_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("line");
+        addFailureColumns<QString>("result");
 
         struct Op {
             const char* name;
@@ -532,21 +526,16 @@ private Q_SLOTS:
     }
     void handlesFailures()
     {
-        QFETCH(QString, operation);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        const FailureRow row = fetchFailureRow();
         QFETCH(QString, result);
-        QFETCH(QString, line);
-        m_host->fake.on(method, path, replyOf(status, body, "application/json"));
+        m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, "application/json"));
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("n1"))), result);
+        QCOMPARE(TestAwait::awaitTask(runOperation(row.operation, QStringLiteral("n1"))), result);
 
-        QCOMPARE(m_host->fake.count(method, path), 1);
+        QCOMPARE(m_host->fake.count(row.method, row.path), 1);
         const QString logged =
-            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[NoteRepository]"), line);
+            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[NoteRepository]"), row.line);
         QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 

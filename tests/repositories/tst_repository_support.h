@@ -64,6 +64,40 @@ inline QByteArray contentTypeOf(const QByteArray& body)
                                                         : QByteArray("text/plain");
 }
 
+// The columns of a failure table: operation, method, path, status, body, the outcome column
+// (named `outcome`, of type Outcome), then line.
+template <class Outcome> void addFailureColumns(const char* outcome)
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Outcome>(outcome);
+    QTest::addColumn<QString>("line");
+}
+
+// The current failure-table row but its outcome, which each test fetches itself.
+struct FailureRow {
+    QString operation;
+    QByteArray method;
+    QString path;
+    int status = 0;
+    QByteArray body;
+    QString line;
+};
+
+inline FailureRow fetchFailureRow()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, line);
+    return {operation, method, path, status, body, line};
+}
+
 // The reply scripted by a failure-table row: a status, a body and its content type.
 inline Reply replyOf(int status, const QByteArray& body, const QByteArray& contentType)
 {

@@ -400,13 +400,7 @@ private Q_SLOTS:
 
     void handlesFailures_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("line");
+        addFailureColumns<QString>("result");
 
         const QByteArray malformed("{\"status\": \"success\", \"data\"");
         const QByteArray notSuccess("{\"success\": false, \"data\": {}}");
@@ -430,23 +424,18 @@ private Q_SLOTS:
     }
     void handlesFailures()
     {
-        QFETCH(QString, operation);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        const FailureRow row = fetchFailureRow();
         QFETCH(QString, result);
-        QFETCH(QString, line);
-        const QByteArray type =
-            body.startsWith("plain") ? QByteArray("text/plain") : QByteArray("application/json");
-        m_host->fake.on(method, path, replyOf(status, body, type));
+        const QByteArray type = row.body.startsWith("plain") ? QByteArray("text/plain")
+                                                             : QByteArray("application/json");
+        m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, type));
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("s1"))), result);
+        QCOMPARE(TestAwait::awaitTask(runOperation(row.operation, QStringLiteral("s1"))), result);
 
-        QCOMPARE(m_host->fake.count(method, path), 1);
-        const QString logged =
-            loggedLinePrefixMismatch(capture.lines, QStringLiteral("[SupporterRepository]"), line);
+        QCOMPARE(m_host->fake.count(row.method, row.path), 1);
+        const QString logged = loggedLinePrefixMismatch(
+            capture.lines, QStringLiteral("[SupporterRepository]"), row.line);
         QVERIFY2(logged.isEmpty(), qPrintable(logged));
     }
 
