@@ -237,13 +237,8 @@ private Q_SLOTS:
         ContactListRepository repository(DioClient::instance());
         MessageCapture capture;
 
-        std::optional<int> status;
-        try {
-            TestAwait::awaitTask(
-                repository.addContactsToListBulk(QStringLiteral("l1"), {QStringLiteral("c1")}));
-        } catch (const DioException& error) {
-            status = error.statusCode();
-        }
+        const std::optional<int> status = statusOf(
+            repository.addContactsToListBulk(QStringLiteral("l1"), {QStringLiteral("c1")}));
 
         QCOMPARE(status, std::optional<int>(405));
         QCOMPARE(linesStartingWith(capture.lines,

@@ -430,12 +430,7 @@ private Q_SLOTS:
     {
         m_host->fake.on("DELETE", "/contacts/c1", Reply::empty(404));
         ContactRepository repository(DioClient::instance());
-        std::optional<int> status;
-        try {
-            TestAwait::awaitTask(repository.deleteContact(QStringLiteral("c1")));
-        } catch (const DioException& error) {
-            status = error.statusCode();
-        }
+        const std::optional<int> status = statusOf(repository.deleteContact(QStringLiteral("c1")));
         QCOMPARE(status, std::optional<int>(404));
     }
 

@@ -5,6 +5,7 @@
 
 #include "config/env_config.h"
 #include "services/dio_client.h"
+#include "services/dio_exception.h"
 
 #include <QByteArray>
 #include <QString>
@@ -116,6 +117,18 @@ template <class T> std::optional<QString> errorOf(QCoro::Task<T> task)
         return QString::fromUtf8(error.what());
     }
     return std::nullopt;
+}
+
+// Runs the task; the HTTP status of the DioException it raised, or nothing when it completed.
+template <class T> std::optional<int> statusOf(QCoro::Task<T> task)
+{
+    std::optional<int> status;
+    try {
+        TestAwait::awaitTask(std::move(task));
+    } catch (const DioException& error) {
+        status = error.statusCode();
+    }
+    return status;
 }
 
 // The captured lines that start with prefix.

@@ -320,13 +320,8 @@ private Q_SLOTS:
         m_host->fake.on("GET", "/supporters/by-slug/jane", Reply::empty(404));
         MessageCapture capture;
 
-        std::optional<int> status;
-        try {
-            (void)TestAwait::awaitTask(
-                SupporterRepository().getMorvestaCardBySlug(QStringLiteral("jane")));
-        } catch (const DioException& error) {
-            status = error.statusCode();
-        }
+        const std::optional<int> status =
+            statusOf(SupporterRepository().getMorvestaCardBySlug(QStringLiteral("jane")));
 
         QCOMPARE(status, std::optional<int>(404));
         QCOMPARE(linesStartingWith(capture.lines,
