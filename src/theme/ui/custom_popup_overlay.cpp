@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 #include "theme/ui/popup_entry_effect.h"
+#include "theme/ui/popup_menu_row.h"
 #include "theme/zoom_scope.h"
 
 #include <QKeyEvent>
@@ -15,41 +16,20 @@
 #include <cmath>
 
 namespace {
-constexpr double kOuter = 4;
+constexpr double kOuter = PopupMenuRow::kWashInset;
 constexpr double kInner = 12;
 constexpr double kIcon = 16;
 constexpr double kGap = 10;
 constexpr double kRadius = 10;
-constexpr double kEntryRadius = 6;
 constexpr TextStyle kLabel{13, 400, 0.0, 1.4};
 
-class PopupEntry final : public QWidget {
+class PopupEntry final : public PopupMenuRow {
 public:
     PopupEntry(const CustomPopupItem& item, QWidget* parent)
-        : QWidget(parent)
+        : PopupMenuRow(true, parent)
         , m_item(item)
     {
         setAccessibleName(item.label);
-        m_hover.setDuration(80);
-        QObject::connect(&m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-    std::function<void()> onTap;
-    std::function<void(bool)> onHover;
-
-    void setHighlighted(bool on)
-    {
-        if (m_on == on) {
-            return;
-        }
-        m_on = on;
-        const double from = m_hover.state() == QAbstractAnimation::Running
-                                ? m_hover.currentValue().toDouble()
-                                : (on ? 0.0 : 1.0);
-        m_hover.stop();
-        m_hover.setStartValue(from);
-        m_hover.setEndValue(on ? 1.0 : 0.0);
-        m_hover.start();
     }
 
     [[nodiscard]] int naturalWidth() const
@@ -60,48 +40,12 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        if (onHover) {
-            onHover(true);
-        }
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (onHover) {
-            onHover(false);
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        m_pressed = event->button() == Qt::LeftButton;
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        const bool tap = m_pressed && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (tap && onTap) {
-            onTap();
-        }
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const auto s = [this](double v) { return ZoomScope::px(this, v); };
-        const double hover = m_hover.state() == QAbstractAnimation::Running
-                                 ? m_hover.currentValue().toDouble()
-                                 : (m_on ? 1.0 : 0.0);
-        if (hover > 0) {
-            QColor wash = AppTheme::subtleOverlay(this, 0.06);
-            wash.setAlphaF(wash.alphaF() * hover);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()).adjusted(s(kOuter), 0, -s(kOuter), 0),
-                                s(kEntryRadius), s(kEntryRadius));
-            p.fillPath(path, wash);
-        }
+        paintHighlight(p);
         double x = s(kOuter + kInner);
         const double mid = height() / 2.0;
         if (m_item.icon) {
@@ -120,9 +64,6 @@ protected:
 
 private:
     CustomPopupItem m_item;
-    QVariantAnimation m_hover;
-    bool m_on = false;
-    bool m_pressed = false;
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "theme/ui/motion_curves.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/popup_entry_effect.h"
+#include "theme/ui/popup_menu_row.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 
@@ -29,8 +30,7 @@ constexpr double kEstimatePadding = 16;
 constexpr double kEdgeMargin = 8;
 constexpr double kAnchorGap = 4;
 constexpr double kRadius = 10;
-constexpr double kRowRadius = 6;
-constexpr double kRowOuter = 4;
+constexpr double kRowOuter = PopupMenuRow::kWashInset;
 constexpr double kRowInner = 12;
 constexpr double kIconBox = 16;
 constexpr double kIconSize = 14;
@@ -38,7 +38,6 @@ constexpr double kIconGap = 10;
 constexpr double kShortcutGap = 12;
 constexpr double kCheckGap = 8;
 constexpr double kCheckSize = 14;
-constexpr int kHoverMs = 80;
 constexpr TextStyle kLabelStyle{14, 500, 0.25, 1.4};
 constexpr TextStyle kShortcutStyle{14, 300, 0.25, 1.4};
 
@@ -99,29 +98,20 @@ private:
 
 // One row: icon box, label, optional shortcut and check mark. The menu owns the highlight
 // (pointer hover and keyboard share it) and the selected flag.
-class MenuRow final : public QWidget {
+class MenuRow final : public PopupMenuRow {
 public:
     MenuRow(const ElegantPopupItem& item, QWidget* parent)
-        : QWidget(parent)
+        : PopupMenuRow(item.enabled, parent)
         , m_item(item)
     {
         setAccessibleName(item.label);
         if (!item.shortcut.isEmpty()) {
             setAccessibleDescription(item.shortcut);
         }
-        setCursor(item.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_hover.setDuration(kHoverMs);
-        m_hover.setStartValue(0.0);
-        m_hover.setEndValue(1.0);
-        QObject::connect(&m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
 
-    std::function<void()> onTap;
-    std::function<void(bool)> onHover;
-
     [[nodiscard]] const ElegantPopupItem& item() const { return m_item; }
-    [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
 
     void setSelected(bool selected)
     {
@@ -132,72 +122,19 @@ public:
     }
     [[nodiscard]] bool isSelected() const { return m_selected; }
 
-    void setHighlighted(bool on)
-    {
-        if (m_highlighted == on || (on && !m_item.enabled)) {
-            return;
-        }
-        m_highlighted = on;
-        const double from = m_hover.state() == QAbstractAnimation::Running
-                                ? m_hover.currentValue().toDouble()
-                                : (on ? 0.0 : 1.0);
-        m_hover.stop();
-        m_hover.setStartValue(from);
-        m_hover.setEndValue(on ? 1.0 : 0.0);
-        m_hover.start();
-    }
-
     [[nodiscard]] QSize sizeHint() const override
     {
         return {0, ZoomScope::pxi(this, ElegantPopupMenu::kRowHeight)};
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        if (m_item.enabled && onHover) {
-            onHover(true);
-        }
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (onHover) {
-            onHover(false);
-        }
-    }
-    // A press on a disabled row is taken too, so it never reaches the closing layer.
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        m_pressed = event->button() == Qt::LeftButton && m_item.enabled;
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        const bool tap = m_pressed && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (tap && onTap) {
-            onTap();
-        }
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const auto s = [this](double v) { return ZoomScope::px(this, v); };
 
-        const double hover = m_hover.state() == QAbstractAnimation::Running
-                                 ? m_hover.currentValue().toDouble()
-                                 : (m_highlighted ? 1.0 : 0.0);
-        if (hover > 0) {
-            QColor wash = AppTheme::subtleOverlay(this, 0.06);
-            wash.setAlphaF(wash.alphaF() * hover);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()).adjusted(s(kRowOuter), 0, -s(kRowOuter), 0),
-                                s(kRowRadius), s(kRowRadius));
-            p.fillPath(path, wash);
-        }
+        paintHighlight(p);
 
         const QColor accent = menuAccent(this);
         QColor text = AppTheme::txtPrimary(this);
@@ -251,10 +188,7 @@ protected:
 
 private:
     ElegantPopupItem m_item;
-    QVariantAnimation m_hover;
-    bool m_highlighted = false;
     bool m_selected = false;
-    bool m_pressed = false;
 };
 } // namespace
 
