@@ -25,7 +25,6 @@ constexpr double kIconSize = 18;
 constexpr double kIconGap = 8;
 constexpr double kHoverWash = 0.04;
 constexpr double kRippleWash = 0.10;
-constexpr double kFocusRingWidth = 2;
 
 QList<BoxShadow> raisedShadows()
 {
@@ -43,15 +42,13 @@ QEasingCurve easeOutCubic()
 
 CleanButton::CleanButton(const QString& text, CleanButtonVariant variant,
                          std::function<void()> onPressed, QWidget* parent)
-    : QAbstractButton(parent)
+    : DesignButton(parent)
     , m_variant(variant)
     , m_fade(new QVariantAnimation(this))
     , m_ripple(new InkRipple(this))
     , m_spinner(new IndeterminateSpinner(kSpinnerSize, kSpinnerStroke, this))
 {
     setText(text);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_spinner->setColorSource([this](const QWidget*) { return contentColor(); });
     m_spinner->hide();
@@ -66,15 +63,8 @@ CleanButton::CleanButton(const QString& text, CleanButtonVariant variant,
             m_shadow->update();
         }
     });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        // Copy first: the callback may delete the button.
-        const auto callback = m_onPressed;
-        if (callback && !m_loading) {
-            callback();
-        }
-    });
     m_shadow = new ShadowUnderlay(this, [this] { return scaledDecoration(); });
-    m_onPressed = std::move(onPressed);
+    setPressedCallback(std::move(onPressed));
     refreshEnabled();
     m_fade->stop();
     m_opacity = m_toOpacity;
@@ -88,7 +78,7 @@ CleanButton::~CleanButton()
 
 void CleanButton::setOnPressed(std::function<void()> onPressed)
 {
-    m_onPressed = std::move(onPressed);
+    setPressedCallback(std::move(onPressed));
     refreshEnabled();
 }
 
@@ -181,8 +171,7 @@ BoxDecoration CleanButton::scaledDecoration() const
 
 void CleanButton::refreshEnabled()
 {
-    setEnabled(bool(m_onPressed) && !m_loading);
-    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setEnabled(hasPressedCallback() && !m_loading);
     const double target = targetOpacity();
     if (target == m_toOpacity) {
         return;
@@ -247,7 +236,7 @@ void CleanButton::paintEvent(QPaintEvent*)
 
     // Ink first: the decoration covers it on the filled variants.
     if (isEnabled()) {
-        if (m_hovered) {
+        if (isHovered()) {
             painter.fillPath(outline, AppTheme::subtleOverlay(this, kHoverWash));
         }
         m_ripple->paint(painter, outline, AppTheme::subtleOverlay(this, kRippleWash));
@@ -286,45 +275,14 @@ void CleanButton::paintEvent(QPaintEvent*)
                          shown);
     }
 
-    if (m_keyboardFocus && hasFocus()) {
-        const double w = ZoomScope::px(this, kFocusRingWidth);
-        const double inset = m_variant == CleanButtonVariant::primary ? w * 1.5 : w / 2;
-        painter.setOpacity(1.0);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(m_variant == CleanButtonVariant::primary
-                                ? QColor(255, 255, 255, 230)
-                                : AppTheme::color(AppTheme::accent),
-                            w));
-        painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset),
-                                         insetRadii(d.radius, inset)));
+    if (showsFocusRing()) {
+        paintFocusRing(painter, box, d.radius, m_variant == CleanButtonVariant::primary);
     }
-}
-
-void CleanButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
-    }
-    QAbstractButton::changeEvent(event);
-}
-
-void CleanButton::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CleanButton::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void CleanButton::mousePressEvent(QMouseEvent* event)
 {
-    QAbstractButton::mousePressEvent(event);
+    DesignButton::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && isEnabled()) {
         m_ripple->start(event->position());
     }
@@ -333,49 +291,29 @@ void CleanButton::mousePressEvent(QMouseEvent* event)
 void CleanButton::mouseReleaseEvent(QMouseEvent* event)
 {
     m_ripple->release();
-    QAbstractButton::mouseReleaseEvent(event);
+    DesignButton::mouseReleaseEvent(event);
 }
 
 void CleanButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        event->accept();
-        m_ripple->start(QPointF(width() / 2.0, height() / 2.0));
-        m_ripple->release();
-        click();
-        return;
-    }
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                           event->key() == Qt::Key_Space;
+    if (activates && !event->isAutoRepeat() && isEnabled()) {
+        // The ink answers the key from the middle of the button.
         m_ripple->start(QPointF(width() / 2.0, height() / 2.0));
         m_ripple->release();
     }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void CleanButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    update();
-    QAbstractButton::focusInEvent(event);
-}
-
-void CleanButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    update();
-    QAbstractButton::focusOutEvent(event);
+    DesignButton::keyPressEvent(event);
 }
 
 void CleanButton::hideEvent(QHideEvent* event)
 {
     m_ripple->stop();
-    m_hovered = false;
-    QAbstractButton::hideEvent(event);
+    DesignButton::hideEvent(event);
 }
 
 void CleanButton::resizeEvent(QResizeEvent* event)
 {
-    QAbstractButton::resizeEvent(event);
+    DesignButton::resizeEvent(event);
     placeSpinner();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "theme/ui/design_button.h"
+
 #include "theme/app_icons.h"
 #include "theme/box_decoration.h"
 
-#include <QAbstractButton>
 #include <QMarginsF>
 #include <QPointer>
 
@@ -30,7 +31,7 @@ enum class CleanButtonVariant { primary, secondary, outline, ghost };
 // spinner (stroke 2, content colour) instead of the content. Disabled or loading, the whole
 // button is drawn at opacity 0.38 (blending over 200 ms) and ignores taps and keys. Takes focus
 // from Tab; Enter or Space activates it.
-class CleanButton final : public QAbstractButton {
+class CleanButton final : public DesignButton {
     Q_OBJECT
 public:
     static constexpr QMarginsF kDefaultPadding{24, 16, 24, 16};
@@ -71,30 +72,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    [[nodiscard]] bool acceptsTap() const override { return !m_loading; }
+    void applyMetrics() override;
 
 private:
     void refreshEnabled();
-    void applyMetrics();
     void placeSpinner();
     [[nodiscard]] BoxDecoration scaledDecoration() const;
 
-    std::function<void()> m_onPressed;
     CleanButtonVariant m_variant;
     bool m_loading = false;
     std::optional<AppIcon> m_icon;
     QMarginsF m_padding = kDefaultPadding;
-    bool m_hovered = false;
-    bool m_keyboardFocus = false;
     double m_opacity = kDisabledOpacity;
     double m_fromOpacity = kDisabledOpacity;
     double m_toOpacity = kDisabledOpacity;

@@ -18,7 +18,6 @@
 namespace {
 constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
                                 1.2};
-constexpr double kFocusRingWidth = 2;
 constexpr double kDisabledFillOpacity = 0.08;
 
 QEasingCurve easeOut()
@@ -32,11 +31,10 @@ QEasingCurve easeOut()
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString& text, QWidget* parent)
-    : QAbstractButton(parent)
+    : DesignButton(parent)
 {
     setText(text);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
+    setDisabledCursor(Qt::ForbiddenCursor);
     m_animation = new QVariantAnimation(this);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(easeOut());
@@ -48,8 +46,7 @@ PrimaryButton::PrimaryButton(const QString& text, QWidget* parent)
         m_enabledMix = m_fromMix + (m_toMix - m_fromMix) * t;
         update();
     });
-    connect(this, &QAbstractButton::clicked, this, &PrimaryButton::onClicked);
-    QAbstractButton::setEnabled(false);
+    setEnabled(false);
     m_toMix = m_enabledMix = 0;
     applyMetrics();
 }
@@ -76,8 +73,8 @@ PrimaryButton* PrimaryButton::topBar(const QString& text, std::function<void()> 
 
 void PrimaryButton::setOnPressed(std::function<void()> onPressed)
 {
-    m_onPressed = std::move(onPressed);
-    setEnabled(bool(m_onPressed));
+    setPressedCallback(std::move(onPressed));
+    setEnabled(hasPressedCallback());
     refreshLook();
 }
 
@@ -136,7 +133,7 @@ int PrimaryButton::targetOverlayAlpha() const
     if (isDown()) {
         return kPressedOverlayAlpha;
     }
-    return m_hovered ? kHoverOverlayAlpha : 0;
+    return isHovered() ? kHoverOverlayAlpha : 0;
 }
 
 int PrimaryButton::overlayAlpha() const
@@ -257,104 +254,8 @@ void PrimaryButton::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.fillPath(shape, QColor(0, 0, 0, int(std::lround(m_overlay))));
     }
-    if (m_keyboardFocus && hasFocus()) {
-        const double w = ZoomScope::px(this, kFocusRingWidth);
-        const double inset = w * 1.5;
-        CornerRadii r = scaledRadii(this, m_radius);
-        r = {std::max(0.0, r.topLeft - inset), std::max(0.0, r.topRight - inset),
-             std::max(0.0, r.bottomRight - inset), std::max(0.0, r.bottomLeft - inset)};
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(255, 255, 255, 230), w));
-        painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset), r));
+    if (showsFocusRing()) {
+        paintFocusRing(painter, box, scaledRadii(this, m_radius), true);
     }
 }
 
-void PrimaryButton::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::EnabledChange:
-        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-        refreshLook();
-        break;
-    case QEvent::FontChange:
-    case QEvent::ParentChange:
-        applyMetrics();
-        break;
-    default:
-        break;
-    }
-    QAbstractButton::changeEvent(event);
-}
-
-void PrimaryButton::enterEvent(QEnterEvent* event)
-{
-    m_hovered = isEnabled();
-    refreshLook();
-    QAbstractButton::enterEvent(event);
-}
-
-void PrimaryButton::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    refreshLook();
-    QAbstractButton::leaveEvent(event);
-}
-
-void PrimaryButton::mousePressEvent(QMouseEvent* event)
-{
-    QAbstractButton::mousePressEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::mouseMoveEvent(QMouseEvent* event)
-{
-    QAbstractButton::mouseMoveEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    QAbstractButton::mouseReleaseEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::keyReleaseEvent(QKeyEvent* event)
-{
-    QAbstractButton::keyReleaseEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    update();
-    QAbstractButton::focusInEvent(event);
-}
-
-void PrimaryButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    refreshLook();
-}
-
-void PrimaryButton::onClicked()
-{
-    // Copy first: the callback may delete the button.
-    const auto onPressed = m_onPressed;
-    if (onPressed) {
-        onPressed();
-    }
-}

@@ -2,8 +2,8 @@
 
 #include "theme/app_icons.h"
 #include "theme/box_decoration.h"
+#include "theme/ui/design_button.h"
 
-#include <QAbstractButton>
 #include <QMarginsF>
 
 #include <functional>
@@ -24,7 +24,7 @@ class QVariantAnimation;
 // of alpha 20 on hover and 46 while pressed, blending over 120 ms (ease-out). Disabled: the
 // subtleOverlay(0.08) fill, txtTertiary content, no wash, the forbidden cursor.
 // Without a width the button is as wide as its content; setWidth(kFill) stretches it.
-class PrimaryButton final : public QAbstractButton {
+class PrimaryButton final : public DesignButton {
     Q_OBJECT
 public:
     static constexpr double kFill = std::numeric_limits<double>::infinity();
@@ -58,7 +58,6 @@ public:
     void setHeight(double height);
     [[nodiscard]] double logicalHeight() const { return m_height; }
 
-    [[nodiscard]] bool isHovered() const { return m_hovered; }
     // The wash alpha (0–255) the button is heading to for its current state.
     [[nodiscard]] int targetOverlayAlpha() const;
     // The wash alpha shown now (moves to the target over 120 ms).
@@ -73,31 +72,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void refreshLook() override;
+    void applyMetrics() override;
 
 private:
-    void refreshLook();
-    void applyMetrics();
-    void onClicked();
-
-    std::function<void()> m_onPressed;
     std::optional<AppIcon> m_icon;
     QMarginsF m_padding = kDefaultPadding;
     CornerRadii m_radius = CornerRadii::all(kDefaultRadius);
     std::optional<double> m_width;
     double m_height = kDefaultHeight;
 
-    bool m_hovered = false;
-    bool m_keyboardFocus = false;
     // Blend state: wash alpha and how "enabled" the fill is (0 disabled fill, 1 gradient).
     double m_overlay = 0;
     double m_enabledMix = 0;

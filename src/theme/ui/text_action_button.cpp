@@ -13,14 +13,9 @@
 
 #include <algorithm>
 
-namespace {
-constexpr double kFocusRingWidth = 2;
-
-} // namespace
-
 TextActionButton::TextActionButton(QWidget* child, std::function<void()> onPressed,
                                    QWidget* parent)
-    : QAbstractButton(parent)
+    : DesignButton(parent)
     , m_child(child)
     , m_layout(new QHBoxLayout(this))
 {
@@ -29,11 +24,8 @@ TextActionButton::TextActionButton(QWidget* child, std::function<void()> onPress
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_layout->addWidget(child, 0, Qt::AlignCenter);
     }
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QAbstractButton::setEnabled(false);
-    setCursor(Qt::ArrowCursor);
+    setEnabled(false);
     setOnPressed(std::move(onPressed));
     applyMetrics();
 }
@@ -56,16 +48,8 @@ TextActionButton::TextActionButton(const QString& text, const TextStyle& style, 
 
 void TextActionButton::setOnPressed(std::function<void()> onPressed)
 {
-    m_onPressed = std::move(onPressed);
-    setEnabled(bool(m_onPressed));
-    disconnect(this, &QAbstractButton::clicked, this, nullptr);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        // Copy first: the callback may delete the button.
-        const auto onPressed = m_onPressed;
-        if (onPressed) {
-            onPressed();
-        }
-    });
+    setPressedCallback(std::move(onPressed));
+    setEnabled(hasPressedCallback());
     update();
 }
 
@@ -110,7 +94,7 @@ QColor TextActionButton::currentFill() const
     if (isDown()) {
         return m_pressedColor.value_or(QColor::fromRgba(kDefaultPressedColor));
     }
-    if (m_hovered) {
+    if (isHovered()) {
         return m_hoverColor.value_or(QColor::fromRgba(kDefaultHoverColor));
     }
     return Qt::transparent;
@@ -137,72 +121,8 @@ void TextActionButton::paintEvent(QPaintEvent*)
     if (fill.alpha() > 0) {
         painter.fillPath(roundedRectPath(rect(), r), fill);
     }
-    if (m_keyboardFocus && hasFocus()) {
-        const double w = ZoomScope::px(this, kFocusRingWidth);
-        const CornerRadii inner{std::max(0.0, r.topLeft - w / 2), std::max(0.0, r.topRight - w / 2),
-                                std::max(0.0, r.bottomRight - w / 2),
-                                std::max(0.0, r.bottomLeft - w / 2)};
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), w));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            roundedRectPath(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), inner));
+    if (showsFocusRing()) {
+        paintFocusRing(painter, QRectF(rect()), r, false);
     }
 }
 
-void TextActionButton::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::EnabledChange:
-        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
-        break;
-    case QEvent::FontChange:
-    case QEvent::ParentChange:
-        applyMetrics();
-        break;
-    default:
-        break;
-    }
-    QAbstractButton::changeEvent(event);
-}
-
-void TextActionButton::enterEvent(QEnterEvent* event)
-{
-    if (isEnabled()) {
-        m_hovered = true;
-        update();
-    }
-    QAbstractButton::enterEvent(event);
-}
-
-void TextActionButton::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void TextActionButton::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void TextActionButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    update();
-    QAbstractButton::focusInEvent(event);
-}
-
-void TextActionButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    update();
-    QAbstractButton::focusOutEvent(event);
-}

@@ -2,8 +2,8 @@
 
 #include "theme/box_decoration.h"
 #include "theme/text_style.h"
+#include "theme/ui/design_button.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QMarginsF>
 #include <QPointer>
@@ -20,7 +20,7 @@ class QHBoxLayout;
 // Enabled exactly while an onPressed callback is set; a completed tap (click, or Enter/Space
 // while it has keyboard focus) calls it and emits clicked(). Disabled, it never shows a fill and
 // ignores the pointer. It takes focus from Tab only, never from a click.
-class TextActionButton final : public QAbstractButton {
+class TextActionButton final : public DesignButton {
     Q_OBJECT
 public:
     using ColorSource = std::function<QColor(const QWidget*)>;
@@ -51,7 +51,6 @@ public:
     [[nodiscard]] CornerRadii radius() const { return m_radius; }
 
     [[nodiscard]] QWidget* child() const { return m_child; }
-    [[nodiscard]] bool isHovered() const { return m_hovered; }
     // The fill painted now: transparent, the hover colour or the pressed colour.
     [[nodiscard]] QColor currentFill() const;
 
@@ -60,23 +59,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void applyMetrics() override;
 
 private:
-    void applyMetrics();
 
     QPointer<QWidget> m_child;
     QHBoxLayout* m_layout = nullptr;
-    std::function<void()> m_onPressed;
     QMarginsF m_padding = kDefaultPadding;
     std::optional<QColor> m_pressedColor;
     std::optional<QColor> m_hoverColor;
     CornerRadii m_radius = CornerRadii::all(kDefaultRadius);
-    bool m_hovered = false;
-    bool m_keyboardFocus = false;
 };

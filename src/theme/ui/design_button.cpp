@@ -1,0 +1,154 @@
+#include "theme/ui/design_button.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr double kFocusRingWidth = 2;
+} // namespace
+
+DesignButton::DesignButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Copy first: the callback may delete the button.
+        const auto callback = m_callback;
+        if (callback && acceptsTap()) {
+            callback();
+        }
+    });
+    updateCursor();
+}
+
+void DesignButton::setPressedCallback(std::function<void()> callback)
+{
+    m_callback = std::move(callback);
+}
+
+void DesignButton::setDisabledCursor(Qt::CursorShape shape)
+{
+    m_disabledCursor = shape;
+    updateCursor();
+}
+
+void DesignButton::updateCursor()
+{
+    setCursor(isEnabled() ? Qt::PointingHandCursor : m_disabledCursor);
+}
+
+void DesignButton::refreshLook()
+{
+    update();
+}
+
+void DesignButton::applyMetrics() {}
+
+void DesignButton::paintFocusRing(QPainter& painter, const QRectF& box, const CornerRadii& radii,
+                                  bool onFill) const
+{
+    const double w = ZoomScope::px(this, kFocusRingWidth);
+    const double inset = onFill ? w * 1.5 : w / 2;
+    painter.save();
+    painter.setOpacity(1.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(onFill ? QColor(255, 255, 255, 230) : AppTheme::color(AppTheme::accent), w));
+    painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset),
+                                     insetRadii(radii, inset)));
+    painter.restore();
+}
+
+void DesignButton::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        // Hover stays noted until the pointer leaves; the looks ignore it while disabled.
+        updateCursor();
+        refreshLook();
+        break;
+    case QEvent::FontChange:
+    case QEvent::ParentChange:
+        applyMetrics();
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+void DesignButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = isEnabled();
+    refreshLook();
+    QAbstractButton::enterEvent(event);
+}
+
+void DesignButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    refreshLook();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DesignButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    refreshLook();
+}
+
+void DesignButton::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    refreshLook();
+}
+
+void DesignButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseReleaseEvent(event);
+    refreshLook();
+}
+
+void DesignButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+    refreshLook();
+}
+
+void DesignButton::keyReleaseEvent(QKeyEvent* event)
+{
+    QAbstractButton::keyReleaseEvent(event);
+    refreshLook();
+}
+
+void DesignButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    refreshLook();
+    QAbstractButton::focusInEvent(event);
+}
+
+void DesignButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    refreshLook();
+}
+
+void DesignButton::hideEvent(QHideEvent* event)
+{
+    m_hovered = false;
+    QAbstractButton::hideEvent(event);
+}
