@@ -98,9 +98,10 @@ private Q_SLOTS:
 
     void stacksNewestLowestEachWithItsOwnTimer()
     {
-        // The long toast comes first: it must outlive the short one shown after it.
-        showToast(m_host, QStringLiteral("long"), {}, ToastVariant::info, 1500ms);
-        showToast(m_host, QStringLiteral("short"), {}, ToastVariant::info, 250ms);
+        // The long toast comes first: it must outlive the short one shown after it. The short
+        // one lives long enough for all three to have slid in on a loaded machine.
+        showToast(m_host, QStringLiteral("long"), {}, ToastVariant::info, 3000ms);
+        showToast(m_host, QStringLiteral("short"), {}, ToastVariant::info, 1000ms);
         showToast(m_host, QStringLiteral("newest"), {}, ToastVariant::info, kStays);
         QTRY_VERIFY_WITH_TIMEOUT(allIn(m_host), 2000);
         QCOMPARE(titlesTopDown(m_host), (QStringList{"long", "short", "newest"}));
@@ -108,14 +109,14 @@ private Q_SLOTS:
         const QPointer<ToastView> newest = viewsOf(m_host).last();
         const int newestBottom = inHost(newest, m_host).bottom();
 
-        QTRY_COMPARE_WITH_TIMEOUT(titlesTopDown(m_host), (QStringList{"long", "newest"}), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(titlesTopDown(m_host), (QStringList{"long", "newest"}), 3000);
         // The others keep their views, animations and timers.
         QVERIFY(longView && newest);
         QCOMPARE(longView->progress(), 1.0);
         QVERIFY(longView->isTimerRunning() && !longView->isLeaving());
         QCOMPARE(inHost(newest, m_host).bottom(), newestBottom);
 
-        QTRY_COMPARE_WITH_TIMEOUT(titlesTopDown(m_host), QStringList{"newest"}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(titlesTopDown(m_host), QStringList{"newest"}, 5000);
         QVERIFY(newest);
         QCOMPARE(newest->progress(), 1.0);
     }
