@@ -12,6 +12,7 @@
 #include "services/oauth_connection_service.h"
 #include "services/secure_store.h"
 #include "services/web_authenticator.h"
+#include "support/scripted_web_authenticator.h"
 #include "services/x_link_hijack_guard.h"
 
 #include <QLoggingCategory>
@@ -42,25 +43,15 @@ void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text)
     capturedLines().append(text);
 }
 
-// Answers each run with the scripted callback, or fails as the user closing the window.
-class ScriptedAuthenticator final : public WebAuthenticator {
-public:
-    QList<QUrl> opened;
-    QList<WebAuthOptions> options;
-    QUrl callback;
-    bool closeWindow = false;
-
-    QCoro::Task<QUrl> authenticate(QUrl address, WebAuthOptions runOptions) override
-    {
-        opened.append(address);
-        options.append(runOptions);
-        if (closeWindow) {
-            throw WebAuthenticationError(WebAuthenticationError::Reason::cancelled,
-                                         QStringLiteral("CANCELED"));
-        }
-        co_return QUrl(callback);
+// Every run answers `callback`, or fails as the user closing the window.
+void script(ScriptedWebAuthenticator& auth, const QUrl& callback, bool closeWindow = false)
+{
+    if (closeWindow) {
+        auth.failWith(WebAuthenticationError::Reason::cancelled);
+    } else {
+        auth.setScript([callback](const QUrl&, const WebAuthOptions&) { return callback; });
     }
-};
+}
 
 ordered_json initiateReply(const QString& redirect)
 {
@@ -95,7 +86,8 @@ private Q_SLOTS:
         DioClient::setSessionSeamsForTesting(
             {[](QString) -> QCoro::Task<void> { co_return; },
              []() -> std::optional<SessionContext> { return std::nullopt; }});
-        auto authenticator = std::make_unique<ScriptedAuthenticator>();
+        auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
+        script(*authenticator, QUrl());
         m_auth = authenticator.get();
         WebAuthenticator::setInstance(std::move(authenticator));
     }
@@ -241,17 +233,17 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         m_fake->on("POST", QStringLiteral("/oauth/initiate-connection"),
                    Reply::json(initiateReply(redirect)));
-        m_auth->callback = QUrl(callbackOf(QStringLiteral("status=success&code=") + kCode +
-                                           QStringLiteral("&pendingSelection=true")));
+        script(*m_auth, QUrl(callbackOf(QStringLiteral("status=success&code=") + kCode +
+                                        QStringLiteral("&pendingSelection=true"))));
         const QMap<QString, QString> result = TestAwait::awaitTask(
             OAuthConnectionService::connect(QStringLiteral("facebook"), QStringLiteral("meta_facebook")));
 
-        QCOMPARE(m_auth->opened.size(), 1);
-        QCOMPARE(m_auth->opened.at(0).toString(),
-                 m_fake->baseUrl() + suffix + BrandConfig::brand());
-        QCOMPARE(m_auth->options.at(0).callbackScheme, BrandConfig::callbackUrlScheme());
-        QVERIFY(m_auth->options.at(0).preferEphemeral);
-        QCOMPARE(m_auth->options.at(0).timeout, std::chrono::milliseconds(300000));
+        QCOMPARE(m_auth->runs().size(), 1);
+        const auto& run = m_auth->runs().at(0);
+        QCOMPARE(run.address.toString(), m_fake->baseUrl() + suffix + BrandConfig::brand());
+        QCOMPARE(run.options.callbackScheme, BrandConfig::callbackUrlScheme());
+        QVERIFY(run.options.preferEphemeral);
+        QCOMPARE(run.options.timeout, std::chrono::milliseconds(300000));
 
         const auto sent = m_fake->requestsTo("POST", QStringLiteral("/oauth/initiate-connection"));
         QCOMPARE(sent.size(), 1);
@@ -299,7 +291,7 @@ private Q_SLOTS:
             failure = QString::fromUtf8(e.what());
         }
         QCOMPARE(failure, QStringLiteral("Failed to get connection token"));
-        QVERIFY(m_auth->opened.isEmpty());
+        QVERIFY(m_auth->runs().isEmpty());
     }
 
     void runInPlaceConnect_data()
@@ -345,8 +337,7 @@ private Q_SLOTS:
         m_fake->on("POST", QStringLiteral("/oauth/initiate-connection"),
                    serviceFails ? Reply::empty(500)
                                 : Reply::json(initiateReply(QStringLiteral("/oauth/consent"))));
-        m_auth->callback = QUrl(callbackOf(callbackQuery));
-        m_auth->closeWindow = closeWindow;
+        script(*m_auth, QUrl(callbackOf(callbackQuery)), closeWindow);
         QStringList pickedFor;
         setOAuthAssetPickerPresenter(
             [&pickedFor](QObject*, QString provider) -> QCoro::Task<OAuthAssetPickerResult> {
@@ -421,7 +412,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<FakeService> m_fake;
-    ScriptedAuthenticator* m_auth = nullptr;
+    ScriptedWebAuthenticator* m_auth = nullptr;
     QtMessageHandler m_previousHandler = nullptr;
 };
 
