@@ -4,6 +4,7 @@
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
@@ -97,7 +98,7 @@ QWidget* fillText(const QString& text)
     return column;
 }
 
-enum class Shot { sheet, fullSheet, draggable, raw, confirm, info, unsaved, loading };
+enum class Shot { sheet, fullSheet, draggable, raw, confirm, info, unsaved, loading, choice };
 
 } // namespace
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
                                                         {"confirm", Shot::confirm},
                                                         {"info", Shot::info},
                                                         {"unsaved_changes", Shot::unsaved},
-                                                        {"loading", Shot::loading}};
+                                                        {"loading", Shot::loading},
+                                                        {"choice", Shot::choice}};
         for (const auto& [name, shot] : shots) {
             QTest::addRow("%s_light", name) << shot << false << 1.0;
             QTest::addRow("%s_dark", name) << shot << true << 1.0;
@@ -137,6 +139,7 @@ private Q_SLOTS:
         std::optional<QCoro::Task<std::optional<bool>>> confirm;
         std::optional<QCoro::Task<void>> info;
         std::optional<QCoro::Task<std::optional<UnsavedChangesChoice>>> unsaved;
+        std::optional<QCoro::Task<std::optional<int>>> choice;
         std::unique_ptr<ElegantLoadingController> loading;
         std::optional<QCoro::Task<void>> loadingShown;
         switch (shot) {
@@ -176,6 +179,14 @@ private Q_SLOTS:
         case Shot::unsaved:
             unsaved.emplace(showElegantUnsavedChanges(
                 stage.host, QStringLiteral("You have changes to this note that are not saved.")));
+            break;
+        case Shot::choice:
+            choice.emplace(showElegantChoiceDialog(
+                stage.host, QStringLiteral("Wrong App"),
+                QStringLiteral("Your account is registered on another app. Please download and "
+                               "use that app to sign in."),
+                {QStringLiteral("OK"), QStringLiteral("Get the app")},
+                AppIcons::triangleExclamationPoint));
             break;
         case Shot::loading:
             loading = std::make_unique<ElegantLoadingController>(
@@ -222,6 +233,9 @@ private Q_SLOTS:
         }
         if (unsaved) {
             TestAwait::awaitTask(std::move(*unsaved));
+        }
+        if (choice) {
+            TestAwait::awaitTask(std::move(*choice));
         }
         if (loadingShown) {
             TestAwait::awaitTask(std::move(*loadingShown));
