@@ -13,6 +13,7 @@
 #include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/user_canceled_sign_in_exception.h"
+#include "services/user_service.h"
 #include "services/web_authenticator.h"
 #include "state/auth_state.h"
 #include "state/scope_context_view_model.h"
@@ -38,8 +39,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-
-const QString kProfileCacheKey = QStringLiteral("profile");
 
 constexpr qint64 kExpirySkewMillis = 10000;
 constexpr qint64 kDefaultLifetimeSeconds = 86400;
@@ -922,7 +921,7 @@ QCoro::Task<void> AuthService::signOut(QString reason)
     } catch (...) {
     }
     try {
-        DataCache::clear(kProfileCacheKey);
+        DataCache::clear(UserService::kProfileCacheKey);
     } catch (...) {
     }
 }

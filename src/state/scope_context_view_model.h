@@ -63,7 +63,7 @@ public:
     // The preference key of the active workspace's scope.
     [[nodiscard]] static QString storageKey();
 
-    // How a scope reaches the registered orchestrator; the dashboard engine installs it. With
+    // How a scope reaches the registered orchestrator; the root's holders install it. With
     // none installed, pushes go nowhere.
     using ScopeReceiver =
         std::function<void(WidgetOrchestrator& orchestrator, const std::optional<QString>& scope)>;
