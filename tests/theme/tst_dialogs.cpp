@@ -374,7 +374,7 @@ private Q_SLOTS:
             {QStringLiteral("OK"), QStringLiteral("Get it")}, AppIcons::triangleExclamationPoint);
         QCOMPARE(ModalPresence::instance().count(), before + 1);
         auto* surface = w.top<ElegantDialogSurface>();
-        QVERIFY(surface->findChild<QLabel*>(QStringLiteral("dialogIcon")));
+        QVERIFY(surface->findChild<QWidget*>(QStringLiteral("dialogIcon")));
         QCOMPARE(texts(surface),
                  (QStringList{"Wrong App", "Please use the other app.", "OK", "Get it"}));
 

@@ -1,6 +1,7 @@
 #include "app/router/not_found_page.h"
 
 #include "theme/app_icons.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/app_theme.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -17,29 +18,6 @@ namespace {
 constexpr double kTopBarHeight = 52;
 constexpr double kIconSize = 64;
 
-class MutedIcon final : public QWidget {
-public:
-    explicit MutedIcon(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, kIconSize);
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paint(painter, QRectF(rect()), AppIcons::circleExclamationPoint,
-                        AppTheme::txtTertiary(this));
-    }
-};
 } // namespace
 
 NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome, QWidget* parent)
@@ -78,7 +56,9 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(new MutedIcon(body), 0, Qt::AlignHCenter);
+    column->addWidget(
+        new LineIconView(AppIcons::circleExclamationPoint, kIconSize, &AppTheme::txtTertiary, body),
+        0, Qt::AlignHCenter);
     auto* title =
         new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium, {}, body);
     title->setObjectName(QStringLiteral("NotFoundTitle"));

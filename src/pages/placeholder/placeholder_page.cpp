@@ -1,6 +1,7 @@
 #include "pages/placeholder/placeholder_page.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -12,37 +13,6 @@ namespace {
 
 constexpr double kIconSize = 40;
 constexpr double kMaxBodyWidth = 520;
-
-// The muted line icon above the title; repainted in the current theme's colour.
-class PlaceholderIcon final : public QWidget {
-public:
-    PlaceholderIcon(const AppIcon& icon, QWidget* parent)
-        : QWidget(parent)
-        , m_icon(icon)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleName(QString::fromLatin1(icon.name));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, kIconSize);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paint(painter, QRectF(rect()), m_icon, AppTheme::txtTertiary(this));
-    }
-
-private:
-    AppIcon m_icon;
-};
 
 StyledTextLabel* makeLabel(const QString& text, const TextStyle& style,
                            StyledTextLabel::ColorSource color, QWidget* parent)
@@ -121,7 +91,7 @@ void PlaceholderPage::setIcon(const AppIcon& icon)
 {
     m_icon = icon;
     delete m_iconView;
-    m_iconView = new PlaceholderIcon(icon, m_body);
+    m_iconView = new LineIconView(icon, kIconSize, &AppTheme::txtTertiary, m_body);
     static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(0, m_iconView, 0, Qt::AlignHCenter);
 }
 

@@ -1,14 +1,12 @@
 #include "theme/ui/elegant/elegant_choice_dialog.h"
 
 #include "theme/app_theme.h"
-#include "theme/theme_animator.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/zoom_scope.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 constexpr double kIconSize = 20;
@@ -20,17 +18,8 @@ QWidget* titleRow(const QString& title, const AppIcon& icon)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* mark = new QLabel(row);
+    auto* mark = new LineIconView(icon, kIconSize, &AppTheme::warningClr, row);
     mark->setObjectName(QStringLiteral("dialogIcon"));
-    mark->setAccessibleName(QString::fromLatin1(icon.name));
-    const auto paint = [mark, icon] {
-        const double side = ZoomScope::px(mark, kIconSize);
-        mark->setFixedSize(qCeil(side), qCeil(side));
-        mark->setPixmap(AppIcons::pixmap(icon, side, AppTheme::warningClr(mark),
-                                         mark->devicePixelRatioF()));
-    };
-    paint();
-    QObject::connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, mark, paint);
     layout->addWidget(mark, 0, Qt::AlignTop);
     layout->addSpacing(qRound(kIconGap));
     layout->addWidget(ElegantDialogSurface::makeTitle(title), 1);
