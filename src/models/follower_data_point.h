@@ -1,0 +1,13 @@
+#pragma once
+
+#include "utils/timestamp.h"
+
+#include <QtGlobal>
+
+// One point of an account's follower history.
+struct FollowerDataPoint {
+    Timestamp capturedAt;
+    qint64 followers = 0;
+
+    friend bool operator==(const FollowerDataPoint&, const FollowerDataPoint&) = default;
+};

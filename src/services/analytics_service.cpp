@@ -1,0 +1,287 @@
+#include "services/analytics_service.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "services/translate_ads_mutation_error.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using MutationResult = AnalyticsService::MutationResult;
+
+Json dateBody(const Timestamp& start, const Timestamp& end)
+{
+    return Json{{"startDate", JsonWrite::text(AnalyticsService::dayText(start))},
+                {"endDate", JsonWrite::text(AnalyticsService::dayText(end))}};
+}
+
+bool successTrue(const Json& body)
+{
+    return body.is_object() && JsonRead::trueOnlyFlag(body, "success");
+}
+
+// The "data" list of a reply whose "success" is true; null otherwise.
+const Json* successList(const Json& body)
+{
+    if (!successTrue(body)) {
+        return nullptr;
+    }
+    const Json* data = JsonRead::find(body, "data");
+    return data && data->is_array() ? data : nullptr;
+}
+
+template <class T> QList<T> readEach(const Json* list, const QString& platform)
+{
+    QList<T> results;
+    if (!list) {
+        return results;
+    }
+    for (const Json& element : *list) {
+        if (element.is_object()) {
+            results.append(T::fromJson(element, platform));
+        }
+    }
+    return results;
+}
+
+QString campaignPath(const QString& campaignId)
+{
+    return QStringLiteral("/ads-management/campaigns/") +
+           RepositoryConventions::pathSegment(campaignId);
+}
+
+QCoro::Task<MutationResult> mutate(HttpRequest request, QString platform, QString operation)
+{
+    try {
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+        co_return MutationResult{successTrue(response.data()), std::nullopt};
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] ") + operation +
+                     QStringLiteral(" error: ") + RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, platform)};
+    }
+}
+
+} // namespace
+
+QString AnalyticsService::dayText(const Timestamp& time)
+{
+    return time.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QCoro::Task<QList<AccountAnalyticsRecord>> AnalyticsService::getAccountAnalytics(Timestamp start,
+                                                                                 Timestamp end)
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/analytics"));
+    request.query = {{QStringLiteral("analyticsType"), QStringLiteral("ACCOUNT")},
+                     {QStringLiteral("startDate"), dayText(start)},
+                     {QStringLiteral("endDate"), dayText(end)}};
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    QList<AccountAnalyticsRecord> records;
+    const Json& body = response.data();
+    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
+    if (data && data->is_array()) {
+        for (const Json& element : *data) {
+            if (element.is_object()) {
+                records.append(AccountAnalyticsRecord::fromJson(element));
+            }
+        }
+    }
+    co_return records;
+}
+
+QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
+{
+    ConnectedSocialAccounts accounts;
+    try {
+        HttpRequest request = HttpRequest::get(QStringLiteral("/user/social-media-accounts"));
+        request.query = {{QStringLiteral("category"), QStringLiteral("SOCIAL")}};
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+        const Json& body = response.data();
+        if (!body.is_object() ||
+            JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
+            co_return accounts;
+        }
+        JsonRead::forEachObject(body, "data", [&](const Json& account) {
+            if (JsonRead::lenientText(account, "accountStatus") != QStringLiteral("ACTIVE")) {
+                return;
+            }
+            if (const auto platform = JsonRead::lenientText(account, "platform")) {
+                if (!platform->isEmpty()) {
+                    accounts.platforms.insert(platform->toLower());
+                }
+            }
+            const auto id = JsonRead::lenientText(account, "platformUserId");
+            const auto name = JsonRead::lenientText(account, "displayName");
+            if (id && name && !id->isEmpty() && !name->isEmpty()) {
+                accounts.namesById.insert(*id, *name);
+            }
+        });
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] getConnectedAccounts error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return ConnectedSocialAccounts();
+    }
+    co_return accounts;
+}
+
+QCoro::Task<QList<AdsAccountStatsResult>>
+AnalyticsService::getAdsStats(Timestamp start, Timestamp end, QString platform)
+{
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/ads-analytics/stats"), dateBody(start, end));
+    request.query = {{QStringLiteral("platform"), platform}};
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    co_return readEach<AdsAccountStatsResult>(successList(response.data()), platform);
+}
+
+QCoro::Task<QList<AdsAccountDailyResult>>
+AnalyticsService::getAdsDailyBreakdown(Timestamp start, Timestamp end, QString platform)
+{
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/ads-analytics/daily"), dateBody(start, end));
+    request.query = {{QStringLiteral("platform"), platform}};
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    co_return readEach<AdsAccountDailyResult>(successList(response.data()), platform);
+}
+
+QCoro::Task<QList<AdSetsForAccount>> AnalyticsService::listAdSetsForCampaign(QString platform,
+                                                                             QString campaignId,
+                                                                             Timestamp start,
+                                                                             Timestamp end)
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/ads-management/adsets"));
+    request.query = {{QStringLiteral("platform"), platform},
+                     {QStringLiteral("campaignId"), campaignId},
+                     {QStringLiteral("startDate"), dayText(start)},
+                     {QStringLiteral("endDate"), dayText(end)}};
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    co_return readEach<AdSetsForAccount>(successList(response.data()), platform);
+}
+
+QCoro::Task<QList<AdsForAccount>>
+AnalyticsService::listAdsForAudience(QString platform, QString adSetId,
+                                     std::optional<QString> campaignId, Timestamp start,
+                                     Timestamp end)
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/ads-management/ads"));
+    request.query = {{QStringLiteral("platform"), platform}, {QStringLiteral("adSetId"), adSetId}};
+    if (campaignId) {
+        request.query.append({QStringLiteral("campaignId"), *campaignId});
+    }
+    request.query.append({QStringLiteral("startDate"), dayText(start)});
+    request.query.append({QStringLiteral("endDate"), dayText(end)});
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    co_return readEach<AdsForAccount>(successList(response.data()), platform);
+}
+
+QCoro::Task<MutationResult> AnalyticsService::deleteCampaign(QString adAccountId,
+                                                             QString campaignId, QString platform)
+{
+    HttpRequest request;
+    try {
+        request = HttpRequest::del(campaignPath(campaignId));
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] deleteCampaign error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, platform)};
+    }
+    request.query = {{QStringLiteral("platform"), platform},
+                     {QStringLiteral("adAccountId"), adAccountId}};
+    co_return co_await mutate(std::move(request), platform, QStringLiteral("deleteCampaign"));
+}
+
+QCoro::Task<MutationResult> AnalyticsService::setCampaignStatus(QString adAccountId,
+                                                                QString campaignId,
+                                                                QString platform, bool active)
+{
+    const Json body{{"platform", JsonWrite::text(platform)},
+                    {"adAccountId", JsonWrite::text(adAccountId)},
+                    {"status", active ? "ACTIVE" : "PAUSED"}};
+    QString path;
+    try {
+        path = campaignPath(campaignId);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] setCampaignStatus error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, platform)};
+    }
+    co_return co_await mutate(HttpRequest::put(path, body), platform,
+                              QStringLiteral("setCampaignStatus"));
+}
+
+QCoro::Task<MutationResult> AnalyticsService::setCampaignBudget(BudgetChange change)
+{
+    Json budget{{"amount", change.amount}, {"type", JsonWrite::text(change.budgetType.toUpper())}};
+    if (change.currency && change.currency->size() == 3) {
+        budget["currency"] = JsonWrite::text(change.currency->toUpper());
+    }
+    const Json body{{"platform", JsonWrite::text(change.platform)},
+                    {"adAccountId", JsonWrite::text(change.adAccountId)},
+                    {"budget", std::move(budget)}};
+    QString path;
+    try {
+        path = campaignPath(change.campaignId);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] setCampaignBudget error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, change.platform)};
+    }
+    co_return co_await mutate(HttpRequest::put(path, body), change.platform,
+                              QStringLiteral("setCampaignBudget"));
+}
+
+QCoro::Task<MutationResult>
+AnalyticsService::setCampaignSchedule(QString adAccountId, QString campaignId, QString platform,
+                                      std::optional<Timestamp> startDate,
+                                      std::optional<Timestamp> endDate)
+{
+    if (!startDate && !endDate) {
+        co_return MutationResult{};
+    }
+    Json schedule = Json::object();
+    if (startDate) {
+        schedule["startDate"] = JsonWrite::text(dayText(*startDate));
+    }
+    if (endDate) {
+        schedule["endDate"] = JsonWrite::text(dayText(*endDate));
+    }
+    const Json body{{"platform", JsonWrite::text(platform)},
+                    {"adAccountId", JsonWrite::text(adAccountId)},
+                    {"schedule", std::move(schedule)}};
+    QString path;
+    try {
+        path = campaignPath(campaignId);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] setCampaignSchedule error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, platform)};
+    }
+    co_return co_await mutate(HttpRequest::put(path, body), platform,
+                              QStringLiteral("setCampaignSchedule"));
+}
+
+QCoro::Task<MutationResult> AnalyticsService::setDayparting(QString adAccountId, QString audienceId,
+                                                            QString platform, Json windows)
+{
+    const Json body{{"platform", JsonWrite::text(platform)},
+                    {"adAccountId", JsonWrite::text(adAccountId)},
+                    {"dayparting", Json{{"timezone", "USER"}, {"windows", std::move(windows)}}}};
+    QString path;
+    try {
+        path = QStringLiteral("/ads-management/audiences/") +
+               RepositoryConventions::pathSegment(audienceId) + QStringLiteral("/dayparting");
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] setDayparting error: ") +
+                     RepositoryConventions::errorText(error));
+        co_return MutationResult{false, translateAdsMutationError(error, platform)};
+    }
+    co_return co_await mutate(HttpRequest::put(path, body), platform,
+                              QStringLiteral("setDayparting"));
+}

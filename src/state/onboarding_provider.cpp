@@ -1,0 +1,541 @@
+#include "state/onboarding_provider.h"
+
+#include "repositories/onboarding_repository.h"
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "services/file_logger.h"
+#include "services/user_service.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+#include "utils/shared_result.h"
+
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Loaded = std::pair<OnboardingConfig, OnboardingStatus>;
+
+std::optional<std::chrono::milliseconds>& timeScale()
+{
+    static std::optional<std::chrono::milliseconds> perSecond;
+    return perSecond;
+}
+
+std::optional<std::chrono::milliseconds>& loadLimitOverride()
+{
+    static std::optional<std::chrono::milliseconds> limit;
+    return limit;
+}
+
+OnboardingProvider::ProfileSource& profileSource()
+{
+    static OnboardingProvider::ProfileSource source;
+    return source;
+}
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds nominal)
+{
+    if (const auto perSecond = timeScale()) {
+        return std::chrono::milliseconds(nominal.count() * perSecond->count() / 1000);
+    }
+    return nominal;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString errorTextOf(const std::exception& error)
+{
+    return RepositoryConventions::errorText(error);
+}
+
+// Completes out with both replies, or fails it with the first failure.
+QCoro::Task<void> loadBoth(std::shared_ptr<OnboardingRepository> repository,
+                           SharedResult<Loaded> out)
+{
+    try {
+        auto configRequest = repository->getConfig();
+        auto statusRequest = repository->getStatus();
+        OnboardingConfig config = co_await std::move(configRequest);
+        OnboardingStatus status = co_await std::move(statusRequest);
+        out.complete(Loaded(std::move(config), std::move(status)));
+    } catch (...) {
+        out.fail(std::current_exception());
+    }
+}
+
+QCoro::Task<std::optional<Json>> fetchProfile()
+{
+    if (const auto& source = profileSource()) {
+        co_return co_await source();
+    }
+    co_return co_await UserService::fetchUserProfile();
+}
+
+} // namespace
+
+OnboardingProvider::OnboardingProvider(QObject* parent)
+    : QObject(parent)
+    , m_repository(std::make_shared<OnboardingRepository>(DioClient::instance()))
+{
+}
+
+OnboardingProvider::~OnboardingProvider()
+{
+    stopPolling();
+}
+
+void OnboardingProvider::setTimeScaleForTesting(std::optional<std::chrono::milliseconds> perSecond)
+{
+    timeScale() = perSecond;
+}
+
+void OnboardingProvider::setLoadTimeLimitForTesting(std::optional<std::chrono::milliseconds> limit)
+{
+    loadLimitOverride() = limit;
+}
+
+void OnboardingProvider::setProfileSourceForTesting(ProfileSource source)
+{
+    profileSource() = std::move(source);
+}
+
+std::chrono::milliseconds OnboardingProvider::pollDelay(int pollCount)
+{
+    using std::chrono::seconds;
+    if (pollCount <= 0) {
+        return seconds(20);
+    }
+    if (pollCount <= 3) {
+        return seconds(15);
+    }
+    if (pollCount <= 8) {
+        return seconds(10);
+    }
+    return seconds(5);
+}
+
+QList<OnboardingConfig::Step> OnboardingProvider::steps() const
+{
+    return m_config ? m_config->sortedSteps() : QList<OnboardingConfig::Step>();
+}
+
+std::optional<OnboardingConfig::Step> OnboardingProvider::currentStep() const
+{
+    if (!m_config || !m_status || !m_status->currentStepId()) {
+        return std::nullopt;
+    }
+    return m_config->getStepById(*m_status->currentStepId());
+}
+
+double OnboardingProvider::progress() const
+{
+    if (!m_config || !m_status || m_config->steps().isEmpty()) {
+        return 0;
+    }
+    int done = 0;
+    for (const OnboardingConfig::Step& step : m_config->steps()) {
+        done += m_status->getStepStatus(step.id).isDone() ? 1 : 0;
+    }
+    return double(done) / double(m_config->steps().size());
+}
+
+bool OnboardingProvider::hasInProgressStep() const
+{
+    return m_status && m_status->hasInProgressStep();
+}
+
+StepStatus OnboardingProvider::getStepStatus(const QString& stepId) const
+{
+    return m_status ? m_status->getStepStatus(stepId) : StepStatus();
+}
+
+void OnboardingProvider::notify()
+{
+    if (!m_disposed) {
+        Q_EMIT changed();
+    }
+}
+
+void OnboardingProvider::logFlow(const QString& text)
+{
+    const QString line = QStringLiteral("[Onboarding] ") + text;
+    consolePrint(line);
+    FileLogger::log(line);
+}
+
+QString OnboardingProvider::statusLine() const
+{
+    const QString current =
+        m_status && m_status->currentStepId() ? *m_status->currentStepId() : QStringLiteral("null");
+    const QString overall =
+        m_status ? OnboardingStatus::wireText(m_status->overallStatus()) : QStringLiteral("null");
+    return QStringLiteral("currentStepId=") + current + QStringLiteral(" overall=") + overall +
+           QStringLiteral(" inProgress=") + yesNo(hasInProgressStep());
+}
+
+QCoro::Task<void> OnboardingProvider::initialize()
+{
+    if (m_loading) {
+        co_return;
+    }
+    QPointer self(this);
+    const auto repository = m_repository;
+    logFlow(QStringLiteral("initialize: start"));
+    m_loading = true;
+    m_error.reset();
+    notify();
+    try {
+        SharedResult<Loaded> joined;
+        AsyncErrors::detach(loadBoth(repository, joined));
+        const std::chrono::milliseconds limit = loadLimitOverride().value_or(kLoadTimeLimit);
+        if (!co_await joined.waitFor(limit)) {
+            throw std::runtime_error("Onboarding did not respond within 15s");
+        }
+        Loaded loaded = co_await joined.wait();
+        if (!self) {
+            co_return;
+        }
+        m_config = std::move(loaded.first);
+        m_status = std::move(loaded.second);
+        logFlow(QStringLiteral("initialize: loaded steps=") +
+                QString::number(m_config->steps().size()) + QLatin1Char(' ') + statusLine());
+        AsyncErrors::detach(prefillIntroduction());
+        if (hasInProgressStep()) {
+            logFlow(QStringLiteral("initialize: starting poll loop (in-progress step detected)"));
+            startPolling();
+        }
+        m_error.reset();
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return;
+        }
+        m_error = QStringLiteral("Failed to load onboarding: ") + errorTextOf(error);
+        logFlow(QStringLiteral("initialize: ERROR ") + errorTextOf(error));
+    }
+    m_loading = false;
+    notify();
+    logFlow(QStringLiteral("initialize: done isLoading=false hasError=") +
+            yesNo(m_error.has_value()));
+}
+
+QCoro::Task<void> OnboardingProvider::refreshStatus()
+{
+    QPointer self(this);
+    const auto repository = m_repository;
+    try {
+        OnboardingStatus status = co_await repository->getStatus();
+        if (!self) {
+            co_return;
+        }
+        m_status = std::move(status);
+        notify();
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[OnboardingProvider] Refresh error: ") + errorTextOf(error));
+    }
+}
+
+QCoro::Task<void> OnboardingProvider::fetchSummary()
+{
+    QPointer self(this);
+    const auto repository = m_repository;
+    try {
+        (void)co_await repository->getSummary();
+        if (self) {
+            notify();
+        }
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[OnboardingProvider] Summary error: ") + errorTextOf(error));
+    }
+}
+
+void OnboardingProvider::startPolling()
+{
+    stopPolling();
+    m_polling = true;
+    m_pollCount = 0;
+    schedulePoll();
+}
+
+void OnboardingProvider::stopPolling()
+{
+    ++m_pollSession;
+    m_polling = false;
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+        m_pollTimer->deleteLater();
+    }
+    m_pollTimer = nullptr;
+}
+
+void OnboardingProvider::schedulePoll()
+{
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+        m_pollTimer->deleteLater();
+    }
+    const std::chrono::milliseconds delay = pollDelay(m_pollCount);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(scaled(delay));
+    const quint64 session = m_pollSession;
+    connect(timer, &QTimer::timeout, this, [this, timer, session] {
+        timer->deleteLater();
+        if (m_pollTimer == timer) {
+            m_pollTimer = nullptr;
+        }
+        AsyncErrors::detach(pollTick(session));
+    });
+    m_pollTimer = timer;
+    timer->start();
+    Q_EMIT pollScheduled(delay);
+}
+
+QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
+{
+    QPointer self(this);
+    const int count = ++m_pollCount;
+    try {
+        co_await refreshStatus();
+        if (!self || session != m_pollSession) {
+            co_return;
+        }
+        logFlow(QStringLiteral("poll #") + QString::number(count) + QStringLiteral(": ") +
+                statusLine());
+        const bool completed =
+            m_status && m_status->overallStatus() == OnboardingStatus::Overall::completed;
+        if (!completed && hasInProgressStep()) {
+            schedulePoll();
+            co_return;
+        }
+        logFlow(QStringLiteral("poll: stopping (complete=") + yesNo(completed) +
+                QStringLiteral(")"));
+        stopPolling();
+        if (completed) {
+            co_await fetchSummary();
+        }
+    } catch (const std::exception& error) {
+        if (!self || session != m_pollSession) {
+            co_return;
+        }
+        logFlow(QStringLiteral("poll #") + QString::number(count) + QStringLiteral(": ERROR ") +
+                errorTextOf(error));
+        schedulePoll();
+    }
+}
+
+QCoro::Task<bool> OnboardingProvider::submitStep(QString stepId, Json data)
+{
+    if (m_busy) {
+        co_return false;
+    }
+    QStringList keys;
+    if (data.is_object()) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            keys.append(QString::fromStdString(it.key()));
+        }
+    }
+    logFlow(QStringLiteral("submitStep: stepId=") + stepId + QStringLiteral(" dataKeys=[") +
+            keys.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    QPointer self(this);
+    const auto repository = m_repository;
+    m_busy = true;
+    m_error.reset();
+    notify();
+    try {
+        co_await repository->kickOff(stepId, std::move(data));
+        logFlow(QStringLiteral("submitStep: kickoff accepted stepId=") + stepId);
+        if (self) {
+            co_await refreshStatus();
+        }
+        if (!self) {
+            co_return true;
+        }
+        startPolling();
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return false;
+        }
+        m_error = QStringLiteral("Failed to submit step: ") + errorTextOf(error);
+        logFlow(QStringLiteral("submitStep: ERROR stepId=") + stepId + QLatin1Char(' ') +
+                errorTextOf(error));
+        m_busy = false;
+        notify();
+        co_return false;
+    }
+    m_busy = false;
+    notify();
+    co_return true;
+}
+
+QCoro::Task<bool> OnboardingProvider::retryStep(QString stepId)
+{
+    if (m_busy) {
+        co_return false;
+    }
+    QPointer self(this);
+    const auto repository = m_repository;
+    m_busy = true;
+    m_error.reset();
+    notify();
+    try {
+        OnboardingStatus status = co_await repository->retryStep(stepId);
+        if (!self) {
+            co_return true;
+        }
+        m_status = std::move(status);
+        startPolling();
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return false;
+        }
+        m_error = QStringLiteral("Failed to retry step: ") + errorTextOf(error);
+        consolePrint(QStringLiteral("[OnboardingProvider] Retry error: ") + errorTextOf(error));
+        m_busy = false;
+        notify();
+        co_return false;
+    }
+    m_busy = false;
+    notify();
+    co_return true;
+}
+
+QCoro::Task<bool> OnboardingProvider::skipStep(QString stepId)
+{
+    if (m_busy) {
+        co_return false;
+    }
+    QPointer self(this);
+    const auto repository = m_repository;
+    m_busy = true;
+    m_error.reset();
+    notify();
+    try {
+        OnboardingStatus status = co_await repository->skipStep(stepId);
+        if (!self) {
+            co_return true;
+        }
+        m_status = std::move(status);
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return false;
+        }
+        m_error = QStringLiteral("Failed to skip step: ") + errorTextOf(error);
+        consolePrint(QStringLiteral("[OnboardingProvider] Skip error: ") + errorTextOf(error));
+        m_busy = false;
+        notify();
+        co_return false;
+    }
+    m_busy = false;
+    notify();
+    co_return true;
+}
+
+QCoro::Task<bool> OnboardingProvider::completeOnboarding()
+{
+    if (m_busy) {
+        co_return false;
+    }
+    QPointer self(this);
+    const auto repository = m_repository;
+    m_busy = true;
+    m_error.reset();
+    notify();
+    try {
+        OnboardingStatus status =
+            co_await repository->completeOnboarding(QStringLiteral("user_skipped"));
+        if (!self) {
+            co_return true;
+        }
+        m_status = std::move(status);
+        stopPolling();
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return false;
+        }
+        m_error = QStringLiteral("Failed to complete onboarding: ") + errorTextOf(error);
+        consolePrint(QStringLiteral("[OnboardingProvider] Complete onboarding error: ") +
+                     errorTextOf(error));
+        m_busy = false;
+        notify();
+        co_return false;
+    }
+    m_busy = false;
+    notify();
+    co_return true;
+}
+
+void OnboardingProvider::togglePlatform(const QString& platform)
+{
+    if (m_platforms.contains(platform)) {
+        if (m_platforms.size() > 1) {
+            m_platforms.removeAll(platform);
+        }
+    } else {
+        m_platforms.append(platform);
+    }
+    notify();
+}
+
+void OnboardingProvider::setLinkedinUsername(QString username)
+{
+    m_linkedinUsername = std::move(username);
+    notify();
+}
+
+void OnboardingProvider::dispose()
+{
+    stopPolling();
+    m_disposed = true;
+}
+
+QCoro::Task<void> OnboardingProvider::prefillIntroduction()
+{
+    QPointer self(this);
+    try {
+        const std::optional<Json> profile = co_await fetchProfile();
+        if (!self || !profile) {
+            co_return;
+        }
+        const std::optional<QString> prefill = introPrefillFrom(*profile);
+        if (!prefill) {
+            co_return;
+        }
+        m_introPrefill = prefill;
+        logFlow(QStringLiteral("initialize: prefilled intro length=") +
+                QString::number(prefill->size()));
+        notify();
+    } catch (const std::exception& error) {
+        logFlow(QStringLiteral("initialize: profile fetch for prefill failed (non-fatal): ") +
+                errorTextOf(error));
+    }
+}
+
+std::optional<QString> OnboardingProvider::introPrefillFrom(const Json& profile)
+{
+    const Json* data = JsonRead::lenientObject(profile, "data");
+    const Json& source = data ? *data : profile;
+    const QString name = JsonRead::lenientText(source, "name").value_or(QString()).trimmed();
+    QString introduction =
+        JsonRead::lenientText(source, "introduction").value_or(QString()).trimmed();
+    if (name.isEmpty() && introduction.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString separator = QStringLiteral(" - ");
+    if (!name.isEmpty() && introduction.startsWith(name + separator)) {
+        introduction = introduction.mid(name.size() + separator.size());
+    }
+    if (name.isEmpty()) {
+        return introduction;
+    }
+    return name + separator + introduction;
+}
