@@ -1,7 +1,7 @@
 #include "support/await_task.h"
 #include "support/message_capture.h"
 #include "support/test_registry.h"
-#include "../repositories/tst_repository_support.h"
+#include "repositories/tst_repository_support.h"
 
 #include "state/ads_view_model.h"
 
