@@ -10,3 +10,9 @@ ConversationHandoff ConversationHandoff::fromExtra(const std::any& extra)
     }
     return {};
 }
+
+const ConversationHandoff& ConversationHandoff::empty()
+{
+    static const ConversationHandoff kEmpty;
+    return kEmpty;
+}
