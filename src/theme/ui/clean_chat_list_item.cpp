@@ -1,0 +1,114 @@
+#include "theme/ui/clean_chat_list_item.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/logical_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "utils/relative_time.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kPadding = 20;
+constexpr TextStyle kTitleStyle{16, 600, -0.1, 1.3};
+constexpr TextStyle kTimeStyle{11, 400, 0.6, 1.4};
+constexpr TextStyle kPreviewStyle{14, 300, 0.1, 1.45};
+constexpr double kChevronOpacity = 0.5;
+
+// A widget at the top of a column, below `top` of space and with `left` of space before it.
+QWidget* topAligned(QWidget* item, double top, double left = 0)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new LogicalGap(top));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    if (left > 0) {
+        row->addWidget(new LogicalGap(0, left));
+    }
+    row->addWidget(item);
+    column->addLayout(row);
+    column->addStretch(1);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return box;
+}
+} // namespace
+
+CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
+    : InkTapSurface(parent)
+{
+    setRadius(CornerRadii::all(6));
+    setOnTap(options.onTap);
+
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    row->addWidget(
+        topAligned(new AssetIconView(options.iconAsset, 22,
+                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+                   2));
+    row->addWidget(new LogicalGap(0, 16));
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(0);
+    m_title = new StyledTextLabel(options.title, kTitleStyle,
+                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    m_title->setWordWrap(false);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    head->addWidget(m_title, 1, Qt::AlignTop);
+    head->addWidget(new LogicalGap(0, 12));
+    m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt), kTimeStyle,
+                                 [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    m_time->setWordWrap(false);
+    head->addWidget(m_time, 0, Qt::AlignTop);
+    column->addLayout(head);
+    if (options.preview && !options.preview->isEmpty()) {
+        column->addWidget(new LogicalGap(6));
+        m_preview = new ClampedTextLabel(
+            *options.preview, kPreviewStyle,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2);
+        column->addWidget(m_preview);
+    }
+    row->addLayout(column, 1);
+    row->addWidget(topAligned(new LineIconView(AppIcons::chevronRight, 20,
+                                               [](const QWidget* w) {
+                                                   return AppTheme::withOpacity(
+                                                       AppTheme::txtTertiary(w), kChevronOpacity);
+                                               }),
+                              8, 8));
+    setAccessibleName(options.title);
+    applyMetrics();
+}
+
+QString CleanChatListItem::titleText() const
+{
+    return m_title->text();
+}
+
+QString CleanChatListItem::timeText() const
+{
+    return m_time->text();
+}
+
+void CleanChatListItem::applyMetrics()
+{
+    const int p = ZoomScope::pxi(this, kPadding);
+    layout()->setContentsMargins(p, p, p, p);
+}
+
+void CleanChatListItem::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    InkTapSurface::changeEvent(event);
+}

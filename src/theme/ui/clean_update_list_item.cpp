@@ -1,0 +1,300 @@
+#include "theme/ui/clean_update_list_item.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/provider_icons.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/logical_gap.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/update_thumbnail.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr double kRadius = 16;
+constexpr TextStyle kTitleStyle{13, 600, 0.5, 1.4};
+constexpr TextStyle kMetaStyle{11, 300, 0.25, 1.4};
+constexpr TextStyle kChipStyle{11, 600, 0.25, 1.4};
+constexpr TextStyle kSummaryStyle{14, 400, 0.2, 1.4};
+constexpr TextStyle kImportanceStyle{12, 600, 0.25, 1.4};
+constexpr TextStyle kScoreStyle{11, 500, 0.25, 1.4};
+constexpr TextStyle kReasonStyle{11, 300, 0.25, 1.4};
+const QString kFallbackAsset = QStringLiteral("assets/icons/website.svg");
+
+QColor accent()
+{
+    return AppTheme::color(CleanUpdateListItem::kAccent);
+}
+
+// A fixed-size rounded box filled with a colour, holding one child with padding; the padding and
+// size follow the zoom.
+class FilledBox final : public QWidget {
+public:
+    FilledBox(QWidget* child, QMarginsF padding, double radius,
+              std::function<QColor(const QWidget*)> fill, CornerRadii corners = {})
+        : m_padding(padding)
+        , m_radius(radius)
+        , m_corners(corners)
+        , m_fill(std::move(fill))
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setSpacing(0);
+        layout->addWidget(child);
+        setAttribute(Qt::WA_TransparentForMouseEvents, child == nullptr);
+        applyMetrics();
+    }
+    void applyMetrics()
+    {
+        layout()->setContentsMargins(
+            ZoomScope::pxi(this, m_padding.left()), ZoomScope::pxi(this, m_padding.top()),
+            ZoomScope::pxi(this, m_padding.right()), ZoomScope::pxi(this, m_padding.bottom()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const CornerRadii radii =
+            m_corners == CornerRadii{} ? CornerRadii::all(m_radius) : m_corners;
+        p.fillPath(roundedRectPath(rect(), scaledRadii(this, radii)), m_fill(this));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+            applyMetrics();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QMarginsF m_padding;
+    double m_radius;
+    CornerRadii m_corners;
+    std::function<QColor(const QWidget*)> m_fill;
+};
+
+// The body's padding (20 × 16) at the zoom.
+class PaddedSurface final : public InkTapSurface {
+public:
+    PaddedSurface() { setRadius(CornerRadii::all(kRadius)); }
+    void applyMetrics()
+    {
+        if (layout()) {
+            layout()->setContentsMargins(ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 16),
+                                         ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 16));
+        }
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+            applyMetrics();
+        }
+        InkTapSurface::changeEvent(event);
+    }
+};
+} // namespace
+
+CleanUpdateListItem::Importance CleanUpdateListItem::importanceFor(double score)
+{
+    if (score >= 9) {
+        return Importance::critical;
+    }
+    return score >= 7 ? Importance::important : Importance::routine;
+}
+
+QString CleanUpdateListItem::importanceWord(Importance importance)
+{
+    switch (importance) {
+    case Importance::critical:
+        return QStringLiteral("Critical");
+    case Importance::important:
+        return QStringLiteral("Important");
+    case Importance::routine:
+        break;
+    }
+    return QStringLiteral("Routine");
+}
+
+QString CleanUpdateListItem::formatScore(double score)
+{
+    const double tenths = std::round(score * 10);
+    const double whole = tenths / 10;
+    const QString number = std::fmod(tenths, 10) == 0 ? QString::number(qint64(whole))
+                                                      : QString::number(whole, 'f', 1);
+    return number + QStringLiteral("/10");
+}
+
+QString CleanUpdateListItem::formatAuthorAndDate(const std::optional<QString>& sourceLabel,
+                                                 const QString& date)
+{
+    if (sourceLabel && !sourceLabel->isEmpty()) {
+        return *sourceLabel + QStringLiteral(" | ") + date;
+    }
+    return date;
+}
+
+std::optional<QString> CleanUpdateListItem::moreChipText(int developmentCount)
+{
+    if (developmentCount <= 1) {
+        return std::nullopt;
+    }
+    return QStringLiteral("+") + QString::number(developmentCount - 1) + QStringLiteral(" more");
+}
+
+QColor CleanUpdateListItem::importanceColor() const
+{
+    if (!m_importance) {
+        return {};
+    }
+    switch (*m_importance) {
+    case Importance::critical:
+        return accent();
+    case Importance::important:
+        return AppTheme::txtPrimary(this);
+    case Importance::routine:
+        break;
+    }
+    return AppTheme::txtTertiary(this);
+}
+
+CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent)
+    : QWidget(parent)
+{
+    const bool scored = options.score.has_value();
+    auto* container = new CleanContainer;
+    container->setBorderRadius(kRadius);
+    // The container holds its height to its size hint otherwise, cutting wrapped text.
+    container->setFixedLogicalWidth(CleanContainer::kFill);
+    container->setFixedLogicalHeight(CleanContainer::kFill);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(container);
+    QVBoxLayout* column = container->bodyLayout();
+    column->setSpacing(0);
+
+    auto* body = new PaddedSurface;
+    body->setOnTap(options.onTap);
+    body->setAccessibleName(options.title);
+    m_body = body;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setSpacing(0);
+    body->applyMetrics();
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(0);
+    const QString asset =
+        providerIconAsset(options.platform, kFallbackAsset).value_or(kFallbackAsset);
+    auto* badge =
+        new FilledBox(new AssetIconView(asset, 20, [](const QWidget*) { return accent(); }),
+                      QMarginsF(6, 6, 6, 6), 4,
+                      [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.15); });
+    head->addWidget(badge, 0, Qt::AlignVCenter);
+    head->addWidget(new LogicalGap(0, 12));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(new ClampedTextLabel(
+        options.title, kTitleStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
+    auto* meta =
+        new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date), kMetaStyle,
+                            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    meta->setWordWrap(false);
+    meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(meta);
+    head->addLayout(titles, 1);
+    if (const auto chipText = moreChipText(options.developmentCount)) {
+        auto* chipLabel =
+            new StyledTextLabel(*chipText, kChipStyle, [](const QWidget*) { return accent(); });
+        chipLabel->setWordWrap(false);
+        m_chip = new FilledBox(chipLabel, QMarginsF(8, 3, 8, 3), 4,
+                               [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.12); });
+        head->addWidget(new LogicalGap(0, 8));
+        head->addWidget(m_chip, 0, Qt::AlignVCenter);
+        head->addWidget(new LogicalGap(0, 8));
+    } else {
+        head->addWidget(new LogicalGap(0, 8));
+    }
+    head->addWidget(new LineIconView(AppIcons::chevronRight, 18,
+                                     [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+                    0, Qt::AlignVCenter);
+    bodyColumn->addLayout(head);
+
+    const bool hasSummary = !options.summary.trimmed().isEmpty();
+    const bool hasThumbnail = options.thumbnailUrl.has_value();
+    const auto primary = [](const QWidget* w) { return AppTheme::txtPrimary(w); };
+    if (hasSummary && hasThumbnail) {
+        bodyColumn->addWidget(new LogicalGap(12));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        m_thumbnail = new UpdateThumbnail(*options.thumbnailUrl, options.isVideo);
+        row->addWidget(m_thumbnail, 0, Qt::AlignTop);
+        row->addWidget(new LogicalGap(0, 12));
+        m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 3);
+        row->addWidget(m_summary, 1, Qt::AlignTop);
+        bodyColumn->addLayout(row);
+    } else if (hasSummary) {
+        bodyColumn->addWidget(new LogicalGap(12));
+        m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 2);
+        bodyColumn->addWidget(m_summary);
+    } else if (hasThumbnail) {
+        bodyColumn->addWidget(new LogicalGap(12));
+        m_thumbnail = new UpdateThumbnail(*options.thumbnailUrl, options.isVideo);
+        bodyColumn->addWidget(m_thumbnail, 0, Qt::AlignLeft);
+    }
+    column->addWidget(body);
+
+    if (scored) {
+        body->setRadius(CornerRadii::top(kRadius));
+        m_importance = importanceFor(*options.score);
+        m_importanceText = importanceWord(*m_importance);
+        m_scoreText = formatScore(*options.score);
+        const auto tone = [this](const QWidget*) { return importanceColor(); };
+        auto* footerRow = new QWidget;
+        auto* row = new QHBoxLayout(footerRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new LineIconView(AppIcons::trendingUp, 16, tone), 0, Qt::AlignVCenter);
+        row->addWidget(new LogicalGap(0, 6));
+        auto* word = new StyledTextLabel(m_importanceText, kImportanceStyle, tone);
+        word->setWordWrap(false);
+        row->addWidget(word, 0, Qt::AlignVCenter);
+        row->addWidget(new LogicalGap(0, 6));
+        auto* scoreLabel = new StyledTextLabel(
+            m_scoreText, kScoreStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        scoreLabel->setWordWrap(false);
+        row->addWidget(scoreLabel, 0, Qt::AlignVCenter);
+        if (options.reason) {
+            row->addWidget(new LogicalGap(0, 8));
+            auto* reason = new StyledTextLabel(*options.reason, kReasonStyle, [](const QWidget* w) {
+                return AppTheme::txtSecondary(w);
+            });
+            reason->setWordWrap(false);
+            reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            row->addWidget(reason, 1, Qt::AlignVCenter);
+        } else {
+            row->addStretch(1);
+        }
+        m_footer = new FilledBox(
+            footerRow, QMarginsF(16, 8, 16, 8), 0,
+            [](const QWidget* w) { return AppTheme::bgSecondary(w); },
+            CornerRadii{0, 0, kRadius, kRadius});
+        m_footer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        column->addWidget(m_footer);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}

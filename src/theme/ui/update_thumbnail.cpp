@@ -1,0 +1,129 @@
+#include "theme/ui/update_thumbnail.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+namespace {
+constexpr double kDisc = 28;
+constexpr double kDiscOpacity = 0.45;
+constexpr double kPlaySize = 15;
+constexpr double kBrokenSize = 20;
+} // namespace
+
+QNetworkAccessManager& UpdateThumbnail::network()
+{
+    static QNetworkAccessManager* manager = [] {
+        auto* m = new QNetworkAccessManager;
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return m;
+    }();
+    return *manager;
+}
+
+UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent)
+    : QWidget(parent)
+    , m_isVideo(isVideo)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != u"https" && scheme != u"http") ||
+        address.host().isEmpty()) {
+        m_phase = Phase::failed;
+        return;
+    }
+    QNetworkRequest request(address);
+    request.setTransferTimeout(30000);
+    m_reply = network().get(request);
+    QNetworkReply* reply = m_reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+        if (received > kMaxBytes) {
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+UpdateThumbnail::~UpdateThumbnail()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void UpdateThumbnail::finish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError) {
+        image.loadFromData(reply->readAll());
+    }
+    setImageForTest(image);
+}
+
+void UpdateThumbnail::setImageForTest(const QImage& image)
+{
+    m_image = image;
+    m_phase = image.isNull() ? Phase::failed : Phase::shown;
+    update();
+}
+
+QSize UpdateThumbnail::sizeHint() const
+{
+    return {ZoomScope::pxi(this, kWidth), ZoomScope::pxi(this, kHeight)};
+}
+
+void UpdateThumbnail::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box = rect();
+    const QPainterPath clip = roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, kRadius)));
+    p.setClipPath(clip);
+    p.fillRect(box, AppTheme::bgSecondary(this));
+    if (m_phase == Phase::shown) {
+        // Cover: scaled to fill the box, the overflow cut evenly on both sides.
+        const QSizeF scaled =
+            QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(box.center().x() - scaled.width() / 2,
+                            box.center().y() - scaled.height() / 2, scaled.width(),
+                            scaled.height());
+        p.drawImage(target, m_image);
+    } else if (m_phase == Phase::failed) {
+        const double s = ZoomScope::px(this, kBrokenSize);
+        AppIcons::paint(p, QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
+                        AppIcons::image, AppTheme::txtSecondary(this));
+    }
+    if (m_isVideo) {
+        const double d = ZoomScope::px(this, kDisc);
+        const QRectF disc(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::withOpacity(Qt::black, kDiscOpacity));
+        p.drawEllipse(disc);
+        const double s = ZoomScope::px(this, kPlaySize);
+        AppIcons::paint(p, QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
+                        AppIcons::play, Qt::white);
+    }
+}
+
+void UpdateThumbnail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The picture of an update card: a 96 × 72 box clipped to radius 4, filled bgSecondary, with the
+// picture at `url` covering it once loaded; for a video a 28 disc of black at 0.45 in the centre
+// with the play glyph (15, white). A picture that cannot be loaded (also an address that is not
+// http or https) shows the image glyph (20, txtSecondary) over the fill. The download belongs to
+// the thumbnail and is aborted when it goes.
+class UpdateThumbnail final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kWidth = 96;
+    static constexpr double kHeight = 72;
+    static constexpr double kRadius = 4;
+    static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+
+    enum class Phase { loading, shown, failed };
+
+    UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent = nullptr);
+    ~UpdateThumbnail() override;
+
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    [[nodiscard]] bool isVideo() const { return m_isVideo; }
+    // For pictures and tests: show `image` as if it had been downloaded (a null image fails).
+    void setImageForTest(const QImage& image);
+
+    // The manager thumbnails download through; tests may point it elsewhere.
+    [[nodiscard]] static QNetworkAccessManager& network();
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void finish(QNetworkReply* reply);
+
+    bool m_isVideo;
+    Phase m_phase = Phase::loading;
+    QImage m_image;
+    QPointer<QNetworkReply> m_reply;
+};
