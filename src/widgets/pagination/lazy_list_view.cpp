@@ -1,0 +1,461 @@
+#include "widgets/pagination/lazy_list_view.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+constexpr double kIndicatorSize = 40;
+constexpr double kIndicatorSpinner = 22;
+constexpr double kIndicatorStroke = 2.5;
+constexpr double kIndicatorTop = 12;
+constexpr int kPullResetMs = 400;
+constexpr double kSingleStep = 24;
+
+QMargins scaledMargins(const QWidget* context, const QMarginsF& m)
+{
+    return {ZoomScope::pxi(context, m.left()), ZoomScope::pxi(context, m.top()),
+            ZoomScope::pxi(context, m.right()), ZoomScope::pxi(context, m.bottom())};
+}
+} // namespace
+
+// The spinner disc shown at the top of the list while a refresh runs.
+class RefreshIndicator final : public QWidget {
+public:
+    explicit RefreshIndicator(QWidget* parent)
+        : QWidget(parent)
+        , m_spinner(new IndeterminateSpinner(kIndicatorSpinner, kIndicatorStroke, this))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_spinner->setColor(AppTheme::color(LazyListView::kRefreshColor));
+        applyMetrics();
+    }
+
+    void applyMetrics()
+    {
+        const int s = ZoomScope::pxi(this, kIndicatorSize);
+        setFixedSize(s, s);
+        const QSize hint = m_spinner->sizeHint();
+        m_spinner->setGeometry((s - hint.width()) / 2, (s - hint.height()) / 2, hint.width(),
+                               hint.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setPen(QPen(AppTheme::bdrLight(this), 1));
+        p.setBrush(AppTheme::bgCard(this));
+        p.drawEllipse(disc);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            applyMetrics();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    IndeterminateSpinner* m_spinner;
+};
+
+LazyListView::LazyListView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_pullReset(new QTimer(this))
+    , m_indicator(new RefreshIndicator(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    m_indicator->hide();
+    m_pullReset->setSingleShot(true);
+    m_pullReset->setInterval(kPullResetMs);
+    connect(m_pullReset, &QTimer::timeout, this, [this] { m_pull = 0; });
+}
+
+LazyListView::~LazyListView() = default;
+
+void LazyListView::setRowBuilder(RowBuilder builder)
+{
+    m_builder = std::move(builder);
+    resetRows(m_count);
+}
+
+void LazyListView::setRowCount(int count)
+{
+    count = std::max(0, count);
+    for (const int index : builtRows()) {
+        if (index >= count) {
+            dropRow(index);
+        }
+    }
+    for (int i = count; i < m_heights.size(); ++i) {
+        if (m_heights[i] >= 0) {
+            m_measuredSum -= m_heights[i];
+            --m_measuredCount;
+        }
+    }
+    m_heights.resize(count, -1);
+    m_count = count;
+    relayout();
+}
+
+void LazyListView::resetRows(int count)
+{
+    for (const int index : builtRows()) {
+        dropRow(index);
+    }
+    m_heights.clear();
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_count = 0;
+    verticalScrollBar()->setValue(0);
+    setRowCount(count);
+}
+
+void LazyListView::rebuildRow(int index)
+{
+    if (index < 0 || index >= m_count) {
+        return;
+    }
+    dropRow(index);
+    if (m_heights[index] >= 0) {
+        m_measuredSum -= m_heights[index];
+        --m_measuredCount;
+        m_heights[index] = -1;
+    }
+    relayout();
+}
+
+void LazyListView::setPadding(const QMarginsF& padding)
+{
+    m_padding = padding;
+    relayout();
+}
+
+void LazyListView::setBandRule(BandRule rule)
+{
+    m_bandRule = std::move(rule);
+    relayout();
+}
+
+void LazyListView::setScrollable(bool scrollable)
+{
+    m_scrollable = scrollable;
+    setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!scrollable) {
+        verticalScrollBar()->setValue(0);
+    }
+    relayout();
+}
+
+void LazyListView::setOnRefresh(RefreshAction action)
+{
+    m_onRefresh = std::move(action);
+}
+
+void LazyListView::triggerRefresh()
+{
+    if (m_refreshing || !m_onRefresh || !m_scrollable) {
+        return;
+    }
+    // Started, not awaited: the spinner shows until the refresh ends.
+    auto running = runRefresh();
+}
+
+QCoro::Task<void> LazyListView::runRefresh()
+{
+    m_refreshing = true;
+    placeIndicator();
+    m_indicator->show();
+    m_indicator->raise();
+    QPointer<LazyListView> self(this);
+    try {
+        // Copied first: the owner may replace the action while the refresh runs.
+        const RefreshAction action = m_onRefresh;
+        co_await action();
+    } catch (const std::exception&) {
+        // The owner shows its own failure state; the spinner only has to stop.
+    } catch (...) {
+    }
+    if (!self) {
+        co_return;
+    }
+    m_refreshing = false;
+    m_indicator->hide();
+}
+
+QList<int> LazyListView::builtRows() const
+{
+    QList<int> rows = m_rows.keys();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QRect LazyListView::rowBox(int index) const
+{
+    if (index < 0 || index >= m_count) {
+        return {};
+    }
+    const QMargins pad = scaledMargins(this, m_padding);
+    int y = pad.top();
+    for (int i = 0; i < index; ++i) {
+        y += heightOf(i);
+    }
+    const int w = boxWidth();
+    const double available = std::max(0, viewport()->width() - pad.left() - pad.right());
+    return {pad.left() + int((available - w) / 2), y, w, heightOf(index)};
+}
+
+double LazyListView::scrollOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+double LazyListView::maxScrollExtent() const
+{
+    return verticalScrollBar()->maximum();
+}
+
+void LazyListView::scrollToOffset(double offset)
+{
+    verticalScrollBar()->setValue(int(offset));
+}
+
+void LazyListView::scrollToRow(int index)
+{
+    scrollToOffset(rowBox(index).top());
+}
+
+void LazyListView::layoutNow()
+{
+    relayout();
+}
+
+QSize LazyListView::sizeHint() const
+{
+    return {ZoomScope::pxi(this, 360), ZoomScope::pxi(this, 480)};
+}
+
+QSize LazyListView::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void LazyListView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    placeIndicator();
+    relayout();
+}
+
+void LazyListView::scrollContentsBy(int, int)
+{
+    relayout();
+    Q_EMIT scrolled(scrollOffset(), maxScrollExtent());
+}
+
+void LazyListView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollable) {
+        event->ignore();
+        return;
+    }
+    const double delta =
+        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 2.0;
+    if (m_onRefresh && !m_refreshing && delta > 0 &&
+        verticalScrollBar()->value() == verticalScrollBar()->minimum()) {
+        m_pull += delta;
+        m_pullReset->start();
+        if (m_pull >= ZoomScope::px(this, kPullDistance)) {
+            m_pull = 0;
+            triggerRefresh();
+        }
+        event->accept();
+        return;
+    }
+    m_pull = 0;
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void LazyListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        m_measuredWidth = -1;
+        m_indicator->applyMetrics();
+        placeIndicator();
+        relayout();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void LazyListView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+bool LazyListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && !m_inLayout) {
+        // A row whose content changed its height is measured again.
+        for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+            if (it.value() == watched) {
+                const int index = it.key();
+                const int h = measure(it.value(), boxWidth());
+                if (index < m_heights.size() && h != m_heights[index]) {
+                    if (m_heights[index] >= 0) {
+                        m_measuredSum -= m_heights[index];
+                        --m_measuredCount;
+                    }
+                    m_heights[index] = h;
+                    m_measuredSum += h;
+                    ++m_measuredCount;
+                    scheduleLayout();
+                }
+                break;
+            }
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void LazyListView::scheduleLayout()
+{
+    if (m_layoutPending) {
+        return;
+    }
+    m_layoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_layoutPending = false;
+        relayout();
+    });
+}
+
+int LazyListView::boxWidth() const
+{
+    const QMargins pad = scaledMargins(this, m_padding);
+    const double available = std::max(0, viewport()->width() - pad.left() - pad.right());
+    const double box = m_bandRule ? std::min(available, m_bandRule(available)) : available;
+    return std::max(0, int(box));
+}
+
+int LazyListView::estimate() const
+{
+    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount)
+                               : ZoomScope::pxi(this, kFallbackRowHeight);
+}
+
+int LazyListView::heightOf(int index) const
+{
+    const int h = m_heights.value(index, -1);
+    return h >= 0 ? h : estimate();
+}
+
+int LazyListView::measure(QWidget* row, int width) const
+{
+    row->ensurePolished();
+    const int h = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    return std::max({0, h, row->minimumHeight()});
+}
+
+void LazyListView::dropRow(int index)
+{
+    QPointer<QWidget> row = m_rows.take(index);
+    if (row) {
+        row->removeEventFilter(this);
+        row->hide();
+        // Later: the row may be the one whose tap is being handled.
+        row->deleteLater();
+    }
+}
+
+void LazyListView::placeIndicator()
+{
+    const int s = m_indicator->width();
+    m_indicator->move((width() - s) / 2, ZoomScope::pxi(this, kIndicatorTop));
+}
+
+void LazyListView::relayout()
+{
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        return;
+    }
+    m_inLayout = true;
+    int guard = 0;
+    do {
+        m_layoutAgain = false;
+        const int w = boxWidth();
+        if (w != m_measuredWidth) {
+            m_heights.fill(-1);
+            m_measuredSum = 0;
+            m_measuredCount = 0;
+            m_measuredWidth = w;
+        }
+        const QMargins pad = scaledMargins(this, m_padding);
+        const int vh = viewport()->height();
+        const double available = std::max(0, viewport()->width() - pad.left() - pad.right());
+        const int x = pad.left() + int((available - w) / 2);
+        const int scrollY = m_scrollable ? verticalScrollBar()->value() : 0;
+        const int cache = int(vh * kCacheExtentFraction);
+        const int from = scrollY - cache;
+        const int to = scrollY + vh + cache;
+        QSet<int> keep;
+        int y = pad.top();
+        for (int i = 0; i < m_count; ++i) {
+            int h = heightOf(i);
+            if (y + h >= from && y <= to && m_builder) {
+                QPointer<QWidget> row = m_rows.value(i);
+                if (!row) {
+                    row = m_builder(i);
+                    if (row) {
+                        row->setParent(viewport());
+                        row->installEventFilter(this);
+                        m_rows.insert(i, row);
+                    }
+                }
+                if (row) {
+                    if (m_heights[i] < 0) {
+                        h = measure(row, w);
+                        m_heights[i] = h;
+                        m_measuredSum += h;
+                        ++m_measuredCount;
+                    } else {
+                        h = m_heights[i];
+                    }
+                    row->setGeometry(x, y - scrollY, w, h);
+                    row->show();
+                    keep.insert(i);
+                }
+            }
+            y += h;
+        }
+        for (const int index : builtRows()) {
+            if (!keep.contains(index)) {
+                dropRow(index);
+            }
+        }
+        const int total = y + pad.bottom();
+        QScrollBar* bar = verticalScrollBar();
+        bar->setPageStep(std::max(1, vh));
+        bar->setSingleStep(ZoomScope::pxi(this, kSingleStep));
+        bar->setRange(0, m_scrollable ? std::max(0, total - vh) : 0);
+    } while (m_layoutAgain && ++guard < 8);
+    m_inLayout = false;
+}

@@ -1,0 +1,251 @@
+#include "widgets/pagination/paginated_list_view_base.h"
+
+#include "theme/ui/elegant/friendly_error_view.h"
+#include "utils/console.h"
+#include "widgets/common/widget_responsive.h"
+#include "widgets/pagination/lazy_list_view.h"
+#include "widgets/pagination/pagination_loading_indicator.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+PaginatedListViewBase::PaginatedListViewBase(Common common, QWidget* parent)
+    : QWidget(parent)
+    , m_common(std::move(common))
+    , m_stack(new QStackedLayout(this))
+    , m_list(new LazyListView)
+    , m_placeholder(new LazyListView)
+    , m_errorHost(new QWidget)
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    const auto band = [this](double available) {
+        return rowBandWidth(available, WidgetResponsive::isExpanded(this));
+    };
+    m_list->setBandRule(band);
+    m_list->setRowBuilder([this](int index) { return buildRow(index); });
+    m_list->setAccessibleName(QStringLiteral("List"));
+    QPointer<PaginatedListViewBase> self(this);
+    m_list->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            co_await self->refresh();
+        }
+    });
+    connect(m_list, &LazyListView::scrolled, this, &PaginatedListViewBase::onScroll);
+
+    m_placeholder->setBandRule(band);
+    m_placeholder->setScrollable(false);
+    m_placeholder->setAccessibleName(QStringLiteral("Loading"));
+    m_placeholder->setRowBuilder([this](int) -> QWidget* {
+        return m_common.skeletonBuilder ? m_common.skeletonBuilder() : nullptr;
+    });
+
+    auto* errorLayout = new QVBoxLayout(m_errorHost);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(0);
+    errorLayout->addStretch(1);
+
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_errorHost);
+    if (m_common.emptyState) {
+        m_stack->addWidget(m_common.emptyState);
+    }
+    applyPadding();
+}
+
+PaginatedListViewBase::~PaginatedListViewBase()
+{
+    // The row builders and the scroll watch call into the derived view, which is gone by now.
+    disconnect(m_list, nullptr, this, nullptr);
+    m_list->setOnRefresh({});
+    m_list->setRowBuilder({});
+    m_placeholder->setRowBuilder({});
+}
+
+double PaginatedListViewBase::rowBandWidth(double available, bool expanded)
+{
+    const double inner = available - 2 * kBandGutter;
+    if (!expanded || inner <= 0) {
+        return available;
+    }
+    return std::clamp(inner, 0.0, kBandMaxWidth);
+}
+
+void PaginatedListViewBase::setBottomClearance(double clearance)
+{
+    m_clearance = std::max(0.0, clearance);
+    applyPadding();
+}
+
+void PaginatedListViewBase::applyPadding()
+{
+    QMarginsF listPadding = m_common.padding;
+    if (m_clearance > 0) {
+        listPadding.setBottom(listPadding.bottom() + m_clearance);
+    }
+    m_list->setPadding(listPadding);
+    m_placeholder->setPadding(m_common.padding);
+}
+
+void PaginatedListViewBase::start()
+{
+    // Started, not awaited: the first frame already shows the placeholder rows.
+    auto loading = loadInitialPage();
+}
+
+QCoro::Task<void> PaginatedListViewBase::reload()
+{
+    return loadInitialPage();
+}
+
+QWidget* PaginatedListViewBase::currentView() const
+{
+    return m_stack->currentWidget();
+}
+
+QCoro::Task<void> PaginatedListViewBase::loadInitialPage()
+{
+    if (m_state == PaginationState::Loading) {
+        co_return;
+    }
+    m_state = PaginationState::Loading;
+    m_error = nullptr;
+    ++m_epoch;
+    showView();
+
+    QPointer<PaginatedListViewBase> self(this);
+    std::shared_ptr<ErasedPage> page;
+    std::exception_ptr failure;
+    try {
+        page = co_await fetch(PaginationParams{.page = 1, .limit = m_common.pageSize});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure || !page) {
+        m_error = failure ? failure : std::make_exception_ptr(std::runtime_error("no page"));
+        m_state = PaginationState::Error;
+        showView();
+        co_return;
+    }
+    consolePrint(QStringLiteral("[PaginatedListView] Loaded page 1: ") +
+                 QString::number(page->count) + QStringLiteral(" items"));
+    consolePrint(QStringLiteral("[PaginatedListView] hasNext: ") +
+                 (page->meta.hasNext() ? QStringLiteral("true") : QStringLiteral("false")) +
+                 QStringLiteral(", total: ") + QString::number(page->meta.total()));
+    replaceItems(*page);
+    m_meta = page->meta;
+    m_state = PaginationState::Loaded;
+    m_hasReachedEnd = !page->meta.hasNext();
+    m_list->resetRows(int(itemCount()) + (m_isLoadingMore ? 1 : 0));
+    showView();
+    notifyItemsLoaded();
+}
+
+QCoro::Task<void> PaginatedListViewBase::loadNextPage()
+{
+    if (m_isLoadingMore || m_hasReachedEnd || !m_meta) {
+        co_return;
+    }
+    m_isLoadingMore = true;
+    const quint64 epoch = m_epoch;
+    // A service that reports no usable limit would be asked for pages of nothing.
+    const qint64 limit = m_meta->limit() >= 1 ? m_meta->limit() : m_common.pageSize;
+    const PaginationParams params{.page = m_meta->page() + 1, .limit = limit};
+    m_list->setRowCount(int(itemCount()) + 1);
+
+    QPointer<PaginatedListViewBase> self(this);
+    std::shared_ptr<ErasedPage> page;
+    bool failed = false;
+    try {
+        page = co_await fetch(params);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_isLoadingMore = false;
+    const int oldCount = int(itemCount());
+    if (failed || !page || epoch != m_epoch) {
+        // A failed page is asked for again on the next scroll past the threshold; a page of an
+        // earlier first-page load would mix two snapshots of the list.
+        if (m_state == PaginationState::Loaded) {
+            m_list->setRowCount(oldCount);
+        }
+        co_return;
+    }
+    appendItems(*page);
+    m_meta = page->meta;
+    m_hasReachedEnd = !page->meta.hasNext();
+    m_list->setRowCount(int(itemCount()));
+    m_list->rebuildRow(oldCount);
+    notifyItemsLoaded();
+}
+
+void PaginatedListViewBase::onScroll(double offset, double maxExtent)
+{
+    if (m_isLoadingMore || m_hasReachedEnd || m_state != PaginationState::Loaded) {
+        return;
+    }
+    if (offset >= maxExtent * m_common.loadMoreThreshold) {
+        // Started, not awaited: the loading row shows meanwhile.
+        auto loading = loadNextPage();
+    }
+}
+
+QWidget* PaginatedListViewBase::buildRow(int index)
+{
+    if (index < itemCount()) {
+        return buildItemRow(index);
+    }
+    return new PaginationLoadingIndicator(QMarginsF(16, 16, 16, 16));
+}
+
+void PaginatedListViewBase::showView()
+{
+    if (m_errorPanel && (m_state != PaginationState::Error || m_error)) {
+        // Later: the panel's own retry button may be running this.
+        m_errorPanel->hide();
+        m_errorPanel->deleteLater();
+        m_errorPanel = nullptr;
+    }
+    switch (m_state) {
+    case PaginationState::Loading:
+        m_placeholder->resetRows(std::max(0, m_common.skeletonCount));
+        m_stack->setCurrentWidget(m_placeholder);
+        return;
+    case PaginationState::Error:
+        if (m_error) {
+            QPointer<PaginatedListViewBase> self(this);
+            const auto retry = [self] {
+                if (self) {
+                    auto loading = self->reload();
+                }
+            };
+            QWidget* panel = m_common.errorBuilder
+                                 ? m_common.errorBuilder(m_error, retry)
+                                 : new FriendlyErrorView(m_error, std::nullopt, retry);
+            m_errorPanel = panel;
+            if (panel) {
+                static_cast<QVBoxLayout*>(m_errorHost->layout())->insertWidget(0, panel);
+            }
+            m_stack->setCurrentWidget(m_errorHost);
+            return;
+        }
+        break;
+    case PaginationState::Loaded:
+        if (itemCount() == 0 && m_common.emptyState) {
+            m_stack->setCurrentWidget(m_common.emptyState);
+            return;
+        }
+        break;
+    case PaginationState::Initial:
+        break;
+    }
+    m_stack->setCurrentWidget(m_list);
+}

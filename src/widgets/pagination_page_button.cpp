@@ -1,0 +1,85 @@
+#include "widgets/pagination_page_button.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr TextStyle kLabelStyle{14, 500, 0.2, 1.4};
+constexpr double kPadH = 12;
+constexpr double kPadV = 6;
+constexpr double kRadius = 4;
+} // namespace
+
+PaginationPageButton::PaginationPageButton(const QString& label, bool enabled, bool selected,
+                                           std::function<void()> onTap, QWidget* parent)
+    : InkTapSurface(parent)
+    , m_enabled(enabled)
+    , m_selected(selected)
+    , m_onTap(std::move(onTap))
+{
+    setRadius(CornerRadii::all(kRadius));
+    m_label = new StyledTextLabel(label, kLabelStyle.withWeight(selected ? 600 : 500),
+                                  [this](const QWidget*) { return labelColor(); });
+    m_label->setWordWrap(false);
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    row->addWidget(m_label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    if (enabled && !selected) {
+        setOnTap([this] { tap(); });
+    }
+    applyMetrics();
+}
+
+QString PaginationPageButton::label() const
+{
+    return m_label->text();
+}
+
+QColor PaginationPageButton::labelColor() const
+{
+    if (!m_enabled) {
+        return AppTheme::withOpacity(AppTheme::txtTertiary(this), kDisabledOpacity);
+    }
+    return m_selected ? AppTheme::color(AppTheme::brandPrimary) : AppTheme::txtPrimary(this);
+}
+
+void PaginationPageButton::tap()
+{
+    if (!m_enabled || m_selected || !m_onTap) {
+        return;
+    }
+    // Copied first: the owner rebuilds the footer, deleting this button.
+    const auto onTap = m_onTap;
+    onTap();
+}
+
+void PaginationPageButton::paintBackground(QPainter& painter, const QPainterPath& outline)
+{
+    if (m_selected) {
+        painter.fillPath(outline,
+                         AppTheme::withOpacity(AppTheme::brandPrimary, kSelectedFillOpacity));
+    }
+}
+
+void PaginationPageButton::applyMetrics()
+{
+    const int h = ZoomScope::pxi(this, kPadH);
+    const int v = ZoomScope::pxi(this, kPadV);
+    layout()->setContentsMargins(h, v, h, v);
+}
+
+void PaginationPageButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    InkTapSurface::changeEvent(event);
+}
