@@ -1,0 +1,36 @@
+#include "widgets/elegant_table/elegant_table_row.h"
+
+#include "theme/app_theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+ElegantTableRow::ElegantTableRow(bool odd, const QString& label, std::function<void()> onTap,
+                                 QWidget* parent)
+    : InkTapSurface(parent)
+    , m_odd(odd)
+{
+    setHoverWash(false);
+    setOnTap(std::move(onTap));
+    setAccessibleName(label);
+    connect(this, &InkTapSurface::hoveredChanged, this, [this] { update(); });
+}
+
+QColor ElegantTableRow::background() const
+{
+    if (isHovered()) {
+        return AppTheme::subtleOverlay(this, kHoverOpacity);
+    }
+    if (m_odd) {
+        return AppTheme::withOpacity(Qt::black, kZebraOpacity);
+    }
+    return Qt::transparent;
+}
+
+void ElegantTableRow::paintBackground(QPainter& painter, const QPainterPath& outline)
+{
+    const QColor fill = background();
+    if (fill.alpha() > 0) {
+        painter.fillPath(outline, fill);
+    }
+}
