@@ -1,0 +1,234 @@
+#include "theme/ui/setup_list_page.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/page_intro_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/logical_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "widgets/common/widget_responsive.h"
+#include "widgets/pagination/lazy_list_view.h"
+#include "widgets/shell/app_scaffold.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr QMarginsF kListPadding{16, 16, 16, 32};
+constexpr double kBandMaxWidth = 1280;
+constexpr double kBandGutter = 96;
+
+// A bar of the placeholder cards: bdrNeutral at `opacity`, radius 4, not animated.
+class SkeletonBar final : public QWidget {
+public:
+    SkeletonBar(std::optional<double> width, double height, double opacity)
+        : m_width(width)
+        , m_height(height)
+        , m_opacity(opacity)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(width ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {m_width ? ZoomScope::pxi(this, *m_width) : 0, ZoomScope::pxi(this, m_height)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::withOpacity(AppTheme::bdrNeutral(this), m_opacity));
+        const double r = ZoomScope::px(this, 4);
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    std::optional<double> m_width;
+    double m_height;
+    double m_opacity;
+};
+} // namespace
+
+double SetupListPage::bandWidth(double available, bool expanded)
+{
+    const double inner = available - 2 * kBandGutter;
+    if (!expanded || inner <= 0) {
+        return available;
+    }
+    return std::clamp(inner, 0.0, kBandMaxWidth);
+}
+
+SetupListPage::SetupListPage(const Options& options, QWidget* parent)
+    : QWidget(parent)
+    , m_onRefresh(options.onRefresh)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QPointer<SetupListPage> self(this);
+    const auto itemBuilder = options.itemBuilder;
+    const auto rows = [self, itemBuilder](int index) -> QWidget* {
+        return itemBuilder && self ? itemBuilder(self.data(), index) : nullptr;
+    };
+    const bool controlsShown =
+        options.controls && options.showControls && !options.isLoading && !options.error;
+    if (controlsShown) {
+        m_controlsSlot = new QWidget;
+        auto* slot = new QVBoxLayout(m_controlsSlot);
+        slot->setSpacing(0);
+        slot->addWidget(options.controls);
+        column->addWidget(m_controlsSlot);
+        m_list = makeList(options.itemCount, rows, kListPadding);
+        column->addWidget(m_list, 1);
+    } else {
+        delete options.controls;
+        if (options.isLoading) {
+            m_list = makeList(
+                std::max(0, options.skeletonCount),
+                [this](int index) { return buildSkeletonCard(index); }, kListPadding);
+            m_list->setAccessibleName(QStringLiteral("Loading"));
+            column->addWidget(m_list, 1);
+        } else if (!options.error) {
+            m_list = makeList(options.itemCount, rows, kListPadding);
+            column->addWidget(m_list, 1);
+        } else if (options.errorBuilder) {
+            // In a list of one row, so that it can still be pulled to refresh.
+            const auto errorBuilder = options.errorBuilder;
+            const QString text = *options.error;
+            m_list = makeList(
+                1, [errorBuilder, text](int) { return errorBuilder(text); }, QMarginsF());
+            column->addWidget(m_list, 1);
+        } else {
+            m_errorText = *options.error;
+            const QString text = *options.error;
+            m_list = makeList(
+                1, [this, text](int) { return buildErrorCard(text); }, QMarginsF(16, 16, 16, 16));
+            column->addWidget(m_list, 1);
+        }
+    }
+
+    auto* intro = new PageIntroCard({.pageId = options.pageId,
+                                     .title = options.introTitle,
+                                     .description = options.description,
+                                     .eyebrow = options.eyebrow,
+                                     .example = options.example,
+                                     .inSheet = false});
+    auto* frame = new AppScaffold({.title = options.title,
+                                   .body = body,
+                                   .introCard = intro,
+                                   .showBack = true,
+                                   .onBack = options.onBack});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    setAccessibleName(options.title);
+    applyControlsPadding();
+}
+
+LazyListView* SetupListPage::makeList(int rows, std::function<QWidget*(int)> builder,
+                                      const QMarginsF& padding)
+{
+    auto* list = new LazyListView;
+    QPointer<SetupListPage> self(this);
+    list->setBandRule([self](double available) {
+        return bandWidth(available, self && WidgetResponsive::isExpanded(self.data()));
+    });
+    list->setPadding(padding);
+    list->setRowBuilder(std::move(builder));
+    list->setRowCount(rows);
+    if (m_onRefresh) {
+        const auto refresh = m_onRefresh;
+        list->setOnRefresh([refresh]() { return refresh(); });
+    }
+    return list;
+}
+
+QWidget* SetupListPage::buildSkeletonCard(int index) const
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new SkeletonBar(index == 0 ? 200.0 : 150.0, 16, 0.25), 0, Qt::AlignLeft);
+    column->addWidget(new LogicalGap(12));
+    column->addWidget(new SkeletonBar(std::nullopt, 12, 0.15));
+    auto* card = new ElegantCard(content);
+    card->setElevation(ElegantElevation::standard);
+    card->setRadius(6);
+    auto* row = new QWidget;
+    auto* rowLayout = new QVBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    rowLayout->addWidget(card);
+    rowLayout->addWidget(new LogicalGap(12));
+    return row;
+}
+
+QWidget* SetupListPage::buildErrorCard(const QString& error)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18,
+                                    [](const QWidget*) { return AppTheme::color(kErrorAccent); }),
+                   0, Qt::AlignTop);
+    row->addWidget(new LogicalGap(0, 8));
+    row->addWidget(new StyledTextLabel(error, AppTheme::bodyMedium,
+                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
+                   1);
+    auto* card = new ElegantCard(content);
+    card->setAccent(AppTheme::color(kErrorAccent));
+    card->setElevation(ElegantElevation::standard);
+    card->setRadius(6);
+    card->setAccessibleName(error);
+    m_errorCard = card;
+    return card;
+}
+
+void SetupListPage::applyControlsPadding()
+{
+    if (!m_controlsSlot) {
+        return;
+    }
+    const bool wide = WidgetResponsive::isExpanded(this);
+    const QMarginsF m = wide ? QMarginsF(0, 20, 0, 12) : QMarginsF(16, 16, 16, 8);
+    m_controlsSlot->layout()->setContentsMargins(
+        ZoomScope::pxi(this, m.left()), ZoomScope::pxi(this, m.top()),
+        ZoomScope::pxi(this, m.right()), ZoomScope::pxi(this, m.bottom()));
+}
+
+void SetupListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyControlsPadding();
+}
+
+void SetupListPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyControlsPadding();
+    }
+    QWidget::changeEvent(event);
+}
