@@ -74,7 +74,8 @@ PaginationFooter::PaginationFooter(int currentPage, int totalPages,
     addButton(QStringLiteral("Next"), currentPage < totalPages, false, currentPage + 1);
     m_buttons.first()->setAccessibleName(QStringLiteral("Previous page"));
     m_buttons.last()->setAccessibleName(QStringLiteral("Next page"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Preferred, not fixed: a narrow footer wraps onto more runs and needs their height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     applyMetrics();
 }
 

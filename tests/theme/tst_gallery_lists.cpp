@@ -108,7 +108,7 @@ struct Built {
     QList<UpdateThumbnail*> pictures;
 };
 
-Built build(bool dark)
+Built build(bool dark, double zoom)
 {
     Built b;
     auto* page = new Canvas;
@@ -177,7 +177,7 @@ Built build(bool dark)
     auto* left =
         columnOf({new ElegantSectionLabel(QStringLiteral("Conversations")), chats,
                   new ElegantSectionLabel(QStringLiteral("Notifications")), notes, section});
-    left->setFixedWidth(440);
+    left->setFixedWidth(int(440 * zoom));
     grid->addWidget(left);
 
     // Middle: update cards, empty and error states.
@@ -220,7 +220,7 @@ Built build(bool dark)
     auto* middle =
         columnOf({new ElegantSectionLabel(QStringLiteral("Updates")), scored, video, plain,
                   new ElegantSectionLabel(QStringLiteral("Empty and error")), empty, error});
-    middle->setFixedWidth(480);
+    middle->setFixedWidth(int(480 * zoom));
     grid->addWidget(middle);
 
     // Right: table, footers and a paged list.
@@ -283,7 +283,7 @@ Built build(bool dark)
     list.common.skeletonCount = 2;
     list.common.padding = QMarginsF(0, 0, 0, 0);
     auto* paged = new PaginatedListView<int>(std::move(list));
-    paged->setFixedHeight(300);
+    paged->setFixedHeight(int(300 * zoom));
 
     PaginatedListView<int>::Options loading;
     loading.fetchPage = [](PaginationParams) -> QCoro::Task<PaginatedResponse<int>> {
@@ -296,13 +296,13 @@ Built build(bool dark)
     loading.common.skeletonCount = 2;
     loading.common.padding = QMarginsF();
     auto* placeholder = new PaginatedListView<int>(std::move(loading));
-    placeholder->setFixedHeight(220);
+    placeholder->setFixedHeight(int(220 * zoom));
 
     auto* right =
         columnOf({new ElegantSectionLabel(QStringLiteral("Table")), table, emptyTable,
                   new ElegantSectionLabel(QStringLiteral("Pages")), b.footer, firstPage,
                   new ElegantSectionLabel(QStringLiteral("Paged list")), paged, placeholder});
-    right->setFixedWidth(520);
+    right->setFixedWidth(int(520 * zoom));
     grid->addWidget(right);
     grid->addStretch(1);
     return b;
@@ -333,7 +333,7 @@ void TestGalleryLists::rendersEveryControl()
 {
     QFETCH(bool, dark);
     QFETCH(double, zoom);
-    Built b = build(dark);
+    Built b = build(dark, zoom);
     std::unique_ptr<QWidget> owner(b.page);
     if (zoom != 1.0) {
         ZoomScope::setFactor(b.page, zoom);

@@ -19,6 +19,8 @@ ElegantEmptyState::ElegantEmptyState(const Options& options, QWidget* parent)
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // A taller card than the column needs keeps the column in its middle.
+    column->addStretch(1);
     const auto tertiary = [](const QWidget* w) { return AppTheme::txtTertiary(w); };
     QWidget* icon = nullptr;
     if (options.iconAsset) {
@@ -47,6 +49,7 @@ ElegantEmptyState::ElegantEmptyState(const Options& options, QWidget* parent)
     if (options.action) {
         column->addWidget(options.action, 0, Qt::AlignHCenter);
     }
+    column->addStretch(1);
     setChild(m_column);
     setAccessibleName(options.title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

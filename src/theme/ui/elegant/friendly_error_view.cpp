@@ -79,6 +79,8 @@ FriendlyErrorView::FriendlyErrorView(const std::exception_ptr& error,
     band->addWidget(card, 1);
     band->addStretch(0);
     outer->addLayout(band);
+    // Extra height stays below the card: the card keeps the least height.
+    outer->addStretch(1);
     setAccessibleName(m_error.title());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     applyMetrics();
