@@ -1,0 +1,19 @@
+#include "services/authoring_service.h"
+
+#include "services/setup_session_exception.h"
+
+AuthoringService::AuthoringService(SetupSessionService sessions)
+    : m_sessions(sessions)
+{
+}
+
+QCoro::Task<QString> AuthoringService::openSession(JsonObject context, QString originHint) const
+{
+    const std::optional<SetupOriginHint> hint = setupOriginHintFromWire(originHint);
+    if (!hint) {
+        throw SetupSessionException(QStringLiteral("Unknown origin hint: ") + originHint);
+    }
+    const SetupSessionHandle handle =
+        co_await m_sessions.openSession(std::move(context), SetupKind::strategy, *hint);
+    co_return QString(handle.conversationId);
+}
