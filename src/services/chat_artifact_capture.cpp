@@ -43,14 +43,15 @@ ChatArtifactCapture::Captured ChatArtifactCapture::capture(const Json& event,
     const Json* inMetadata = metadata ? JsonRead::find(*metadata, "artifacts") : nullptr;
     const Json* breakdown = metadata ? JsonRead::find(*metadata, "toolCallBreakdown") : nullptr;
     const Json* type = metadata ? JsonRead::find(*metadata, "type") : nullptr;
-    debugPrint(lcStream(),
-               QStringLiteral("[ChatService] _captureArtifacts called: metaType=") +
-                   (type ? JsonRead::boundedTextForm(*type).value_or(QString()) : QStringLiteral("null")) +
-                   QStringLiteral(" topLevelArtifacts=") + yesNo(topLevel && topLevel->is_array()) +
-                   QStringLiteral(" metaArtifacts=") + yesNo(inMetadata && inMetadata->is_array()) +
-                   QStringLiteral(" toolCallBreakdown=") +
-                   (breakdown ? JsonRead::boundedTextForm(*breakdown).value_or(QString())
-                              : QStringLiteral("<none>")));
+    debugPrint(
+        lcStream(),
+        QStringLiteral("[ChatService] _captureArtifacts called: metaType=") +
+            (type ? JsonRead::boundedTextForm(*type).value_or(QString()) : QStringLiteral("null")) +
+            QStringLiteral(" topLevelArtifacts=") + yesNo(topLevel && topLevel->is_array()) +
+            QStringLiteral(" metaArtifacts=") + yesNo(inMetadata && inMetadata->is_array()) +
+            QStringLiteral(" toolCallBreakdown=") +
+            (breakdown ? JsonRead::boundedTextForm(*breakdown).value_or(QString())
+                       : QStringLiteral("<none>")));
 
     const Json* list = nullptr;
     if (topLevel && topLevel->is_array()) {
@@ -107,7 +108,8 @@ ChatArtifactCapture::Captured ChatArtifactCapture::capture(const Json& event,
     if (!out.announced.isEmpty()) {
         debugPrint(lcStream(), QStringLiteral("[ChatService] artifacts arrived (") +
                                    QString::number(out.announced.size()) +
-                                   QStringLiteral(" new): ") + described.join(QStringLiteral(", ")));
+                                   QStringLiteral(" new): ") +
+                                   described.join(QStringLiteral(", ")));
     }
     return out;
 }
@@ -136,8 +138,9 @@ std::optional<ArtifactPreOpenSignal> ChatArtifactCapture::maybePreOpen(const Jso
     }
     m_preOpenedFileNames.insert(*fileName);
     const std::optional<QString> summary = textAt(*args, "summary");
-    debugPrint(lcStream(), QStringLiteral("[ChatService] artifact pre-open: fileName=") + *fileName +
-                               QStringLiteral(" kind=") + *kind + QStringLiteral(" summary=") +
+    debugPrint(lcStream(), QStringLiteral("[ChatService] artifact pre-open: fileName=") +
+                               *fileName + QStringLiteral(" kind=") + *kind +
+                               QStringLiteral(" summary=") +
                                (summary ? QStringLiteral("<set>") : QStringLiteral("<none>")));
     return ArtifactPreOpenSignal{*fileName, *kind, summary};
 }

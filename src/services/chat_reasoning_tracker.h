@@ -36,9 +36,8 @@ public:
     // A forced break (segmentBoundary or stepSinceLast) starts a new paragraph of `reasoning`;
     // inside the round's segment chunks are joined without it.
     [[nodiscard]] Message appendReasoningChunk(const Message& message, const QString& chunk,
-                                               qint64 round, bool stepSinceLast,
-                                               bool directConcat, bool segmentBoundary,
-                                               const QString& conversationId);
+                                               qint64 round, bool stepSinceLast, bool directConcat,
+                                               bool segmentBoundary, const QString& conversationId);
     // Appends {"message", "icon"} to "reasoningSteps" and marks the step for the next chunk.
     [[nodiscard]] Message appendReasoningStep(const Message& message, const QString& text,
                                               const QString& icon);
@@ -47,15 +46,14 @@ public:
 
     // A "tool_progress" event's "data" (and "metadata" for the tool call id); nothing when the
     // event is ignored (no stage, or neither url nor domain nor target).
-    [[nodiscard]] std::optional<Message> applyToolProgress(const Message& message,
-                                                           const Json& data,
-                                                           const Json& metadata,
-                                                           const Json& event);
+    [[nodiscard]] std::optional<Message> applyToolProgress(const Message& message, const Json& data,
+                                                           const Json& metadata, const Json& event);
     // Nothing when no step has the tool call id.
-    [[nodiscard]] std::optional<Message>
-    mergeToolResult(const Message& message, std::optional<qint64> durationMs,
-                    std::optional<QString> resultDigest, const QString& status,
-                    const QString& toolCallId);
+    [[nodiscard]] std::optional<Message> mergeToolResult(const Message& message,
+                                                         std::optional<qint64> durationMs,
+                                                         std::optional<QString> resultDigest,
+                                                         const QString& status,
+                                                         const QString& toolCallId);
 
     // Joins chunk B to text A: as they are when either is empty; a paragraph break with
     // `forceBreak`; directly with `directConcat`; else with one blank unless white space already

@@ -24,8 +24,8 @@ public:
         QString body;
     };
 
-    ChatReplyStream(QNetworkAccessManager& network, const QNetworkRequest& request,
-                    QByteArray body, QObject* parent = nullptr);
+    ChatReplyStream(QNetworkAccessManager& network, const QNetworkRequest& request, QByteArray body,
+                    QObject* parent = nullptr);
     ~ChatReplyStream() override;
 
     // Waits for the head. Answers nothing on 200; a Refused for any other status; throws

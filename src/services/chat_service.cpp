@@ -349,13 +349,14 @@ QList<Message> ChatService::processInterrupts(const QList<Message>& messages)
         const QString interruptId = textAt(metadata, "interruptId").value_or(message.id());
         const Json* statusValue = JsonRead::find(metadata, "interruptStatus");
         const std::optional<QString> status =
-            statusValue ? std::optional<QString>(JsonRead::boundedTextForm(*statusValue).value_or(
-                              QString()))
+            statusValue ? std::optional<QString>(
+                              JsonRead::boundedTextForm(*statusValue).value_or(QString()))
                         : std::nullopt;
         const bool pending = status == QStringLiteral("PENDING");
         if ((!status || pending) && m_pendingResolutions.contains(interruptId)) {
             Json overlaid = metadata;
-            for (const auto& [key, value] : m_pendingResolutions.value(interruptId).json().items()) {
+            for (const auto& [key, value] :
+                 m_pendingResolutions.value(interruptId).json().items()) {
                 overlaid[key] = value;
             }
             out.append(message.copyWith({.metadata = JsonObject(std::move(overlaid))}));
@@ -367,10 +368,11 @@ QList<Message> ChatService::processInterrupts(const QList<Message>& messages)
         if (pending) {
             if (nowMillis - message.createdAt().toMillisSinceEpoch() > kInterruptLifetimeMillis) {
                 out.append(message.copyWith(
-                    {.content = QStringLiteral("⏰ This action has expired (no response within 1 hour)")}));
+                    {.content =
+                         QStringLiteral("⏰ This action has expired (no response within 1 hour)")}));
             } else {
-                out.append(message.copyWith({.interruptId = interruptId,
-                                             .messageType = QStringLiteral("interrupt")}));
+                out.append(message.copyWith(
+                    {.interruptId = interruptId, .messageType = QStringLiteral("interrupt")}));
             }
             continue;
         }
@@ -535,9 +537,11 @@ QCoro::Task<bool> ChatService::loadOlderMessages()
         }
         if (m_conversationId != id) {
             // Opened another conversation meanwhile: its pages are not these.
-        } else if (conversation && conversation->messages() && !conversation->messages()->isEmpty()) {
+        } else if (conversation && conversation->messages() &&
+                   !conversation->messages()->isEmpty()) {
             m_currentPage = page;
-            QList<Message> older = applyBroadcastOrdering(processInterrupts(*conversation->messages()));
+            QList<Message> older =
+                applyBroadcastOrdering(processInterrupts(*conversation->messages()));
             older.append(m_messages);
             m_messages = std::move(older);
             m_hasMoreMessages = qint64(m_currentPage) * kPageSize < m_totalMessages;
@@ -582,8 +586,7 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
     try {
         const auto& context = ServiceLocator::instance().authService().sessionContext();
         if (context) {
-            const auto leaderId =
-                PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
+            const auto leaderId = PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
             if (leaderId && !leaderId->isEmpty() && *leaderId != context->userId()) {
                 headers.emplaceBack("X-Morvesta-Effected-Id", leaderId->toUtf8());
                 headers.emplaceBack("X-Morvesta-Effector-Id", context->userId().toUtf8());
@@ -949,8 +952,8 @@ void ChatService::processEvent(const Json& event, const QString& replyId)
         if (const int index = indexOf(replyId); index >= 0) {
             Json meta = metadataJson(m_messages.at(index));
             meta["stoppedByUser"] = true;
-            replaceAt(index, m_messages.at(index).copyWith(
-                                 {.metadata = JsonObject(std::move(meta)), .status = Status::Active}));
+            replaceAt(index, m_messages.at(index).copyWith({.metadata = JsonObject(std::move(meta)),
+                                                            .status = Status::Active}));
         }
         m_workflowStatus.reset();
         finishStreaming();
@@ -973,7 +976,8 @@ void ChatService::processEvent(const Json& event, const QString& replyId)
                 list.push_back(prompt.toStdString());
             }
             meta["suggestedPrompts"] = std::move(list);
-            replaceAt(index, m_messages.at(index).copyWith({.metadata = JsonObject(std::move(meta))}));
+            replaceAt(index,
+                      m_messages.at(index).copyWith({.metadata = JsonObject(std::move(meta))}));
         }
         notifyListeners();
         return;
@@ -1068,9 +1072,9 @@ void ChatService::applyMeta(const Json& event)
         for (int i = int(m_messages.size()) - 1; i >= 0; --i) {
             const Message& message = m_messages.at(i);
             if (message.id().startsWith(kTempUser)) {
-                replaceAt(i, message.copyWith(
-                                 {.conversationId = m_conversationId.value_or(message.conversationId()),
-                                  .id = *userMessageId}));
+                replaceAt(i, message.copyWith({.conversationId = m_conversationId.value_or(
+                                                   message.conversationId()),
+                                               .id = *userMessageId}));
                 break;
             }
         }
@@ -1114,8 +1118,9 @@ void ChatService::applyFinalMessage(const Json& event, const QString& replyId)
             QStringList names;
             for (const auto& item : *artifacts) {
                 const Json& entry = item.is_object() ? item : emptyObject();
-                names.append(textAt(entry, "fileName")
-                                 .value_or(textAt(entry, "artifactId").value_or(QStringLiteral("?"))));
+                names.append(
+                    textAt(entry, "fileName")
+                        .value_or(textAt(entry, "artifactId").value_or(QStringLiteral("?"))));
             }
             log(QStringLiteral("[ChatService] final message artifacts (") +
                 QString::number(artifacts->size()) + QStringLiteral("): ") +
@@ -1131,8 +1136,8 @@ void ChatService::applyFinalMessage(const Json& event, const QString& replyId)
     const int index = indexOf(replyId);
     const bool wasEmpty = index >= 0 && m_messages.at(index).content().isEmpty();
     log(QStringLiteral("[ChatService] final message: replyIndex=") + QString::number(index) +
-        QStringLiteral(", contentWasEmpty=") + boolText(wasEmpty) + QStringLiteral(", textLength=") +
-        QString::number(text.size()));
+        QStringLiteral(", contentWasEmpty=") + boolText(wasEmpty) +
+        QStringLiteral(", textLength=") + QString::number(text.size()));
     if (wasEmpty && !text.isEmpty()) {
         setReplyContent(replyId, text);
         notifyListeners();
@@ -1205,8 +1210,9 @@ void ChatService::applyStatus(const Json& event, const QString& replyId)
     const Json& data = objectAt(metadata, "data");
     const std::optional<QString> message = filledText(metadata, "message");
     if (message) {
-        const QString icon = filledText(data, "icon")
-                                 .value_or(filledText(metadata, "icon").value_or(QStringLiteral("settings")));
+        const QString icon =
+            filledText(data, "icon")
+                .value_or(filledText(metadata, "icon").value_or(QStringLiteral("settings")));
         if (const int index = indexOf(replyId); index >= 0) {
             replaceAt(index, m_reasoning.appendReasoningStep(m_messages.at(index), *message, icon));
             const qint64 round = m_reasoning.resolveRoundIndex(replyId, event);
@@ -1222,7 +1228,8 @@ void ChatService::applyStatus(const Json& event, const QString& replyId)
         if (const int index = indexOf(replyId); index >= 0) {
             Json meta = metadataJson(m_messages.at(index));
             meta["thinkingDuration"] = *duration;
-            replaceAt(index, m_messages.at(index).copyWith({.metadata = JsonObject(std::move(meta))}));
+            replaceAt(index,
+                      m_messages.at(index).copyWith({.metadata = JsonObject(std::move(meta))}));
         }
     }
     setWorkflowStatus(message);
@@ -1249,10 +1256,12 @@ void ChatService::applyThinking(const Json& event, const QString& replyId)
 {
     const Json& metadata = objectAt(event, "metadata");
     const Json& data = objectAt(metadata, "data");
-    const QString text = filledText(event, "text").value_or(
-        filledText(metadata, "message").value_or(QStringLiteral("Thinking...")));
-    const QString icon = filledText(data, "icon").value_or(
-        filledText(metadata, "icon").value_or(QStringLiteral("thinking")));
+    const QString text =
+        filledText(event, "text")
+            .value_or(filledText(metadata, "message").value_or(QStringLiteral("Thinking...")));
+    const QString icon =
+        filledText(data, "icon")
+            .value_or(filledText(metadata, "icon").value_or(QStringLiteral("thinking")));
     if (const int index = indexOf(replyId); index >= 0) {
         replaceAt(index, m_reasoning.appendReasoningStep(m_messages.at(index), text, icon));
         const qint64 round = m_reasoning.resolveRoundIndex(replyId, event);
@@ -1270,18 +1279,22 @@ void ChatService::applyToolExecution(const Json& event, const QString& replyId)
 {
     const Json& metadata = objectAt(event, "metadata");
     const Json& data = objectAt(metadata, "data");
-    const QString toolName = filledText(data, "toolName").value_or(
-        filledText(metadata, "toolName").value_or(QStringLiteral("tool")));
-    const QString text = filledText(event, "text").value_or(filledText(metadata, "message").value_or(
-        QStringLiteral("Working on ") + toolName));
-    const QString icon = filledText(data, "icon").value_or(
-        filledText(metadata, "icon").value_or(QStringLiteral("settings")));
-    const std::optional<QString> toolCallId =
-        filledText(metadata, "toolCallId") ? filledText(metadata, "toolCallId")
-                                           : filledText(data, "toolCallId");
-    const std::optional<QString> argsDigest =
-        filledText(metadata, "argsDigest") ? filledText(metadata, "argsDigest")
-                                           : filledText(data, "argsDigest");
+    const QString toolName =
+        filledText(data, "toolName")
+            .value_or(filledText(metadata, "toolName").value_or(QStringLiteral("tool")));
+    const QString text =
+        filledText(event, "text")
+            .value_or(
+                filledText(metadata, "message").value_or(QStringLiteral("Working on ") + toolName));
+    const QString icon =
+        filledText(data, "icon")
+            .value_or(filledText(metadata, "icon").value_or(QStringLiteral("settings")));
+    const std::optional<QString> toolCallId = filledText(metadata, "toolCallId")
+                                                  ? filledText(metadata, "toolCallId")
+                                                  : filledText(data, "toolCallId");
+    const std::optional<QString> argsDigest = filledText(metadata, "argsDigest")
+                                                  ? filledText(metadata, "argsDigest")
+                                                  : filledText(data, "argsDigest");
     if (const int index = indexOf(replyId); index >= 0) {
         replaceAt(index, m_reasoning.appendReasoningStep(m_messages.at(index), text, icon));
         const qint64 round = m_reasoning.resolveRoundIndex(replyId, event);
@@ -1297,12 +1310,12 @@ void ChatService::applyToolExecution(const Json& event, const QString& replyId)
         }
         step["status"] = "executing";
         step["timestamp"] = Timestamp::now().toIso8601().toStdString();
-        replaceAt(index,
-                  m_reasoning.appendThinkingSegmentStep(m_messages.at(index), round, std::move(step)));
+        replaceAt(index, m_reasoning.appendThinkingSegmentStep(m_messages.at(index), round,
+                                                               std::move(step)));
     }
     setWorkflowStatus(text);
-    if (toolName == QLatin1String("create_artifact") || toolName == QLatin1String("generate_image") ||
-        toolName == QLatin1String("edit_image")) {
+    if (toolName == QLatin1String("create_artifact") ||
+        toolName == QLatin1String("generate_image") || toolName == QLatin1String("edit_image")) {
         if (auto signal = m_artifactCapture.maybePreOpen(data, metadata)) {
             setPreOpen(std::move(*signal));
         }
@@ -1337,8 +1350,9 @@ void ChatService::applyToolResult(const Json& event, const QString& replyId)
     const int index = indexOf(replyId);
     std::optional<Message> merged;
     if (index >= 0) {
-        merged = m_reasoning.mergeToolResult(m_messages.at(index), roundedAt(metadata, "durationMs"),
-                                             textAt(metadata, "resultDigest"), status, *toolCallId);
+        merged =
+            m_reasoning.mergeToolResult(m_messages.at(index), roundedAt(metadata, "durationMs"),
+                                        textAt(metadata, "resultDigest"), status, *toolCallId);
     }
     if (!merged) {
         log(QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=") +
@@ -1444,7 +1458,8 @@ QCoro::Task<void> ChatService::stopGeneration()
     cancelReplyStream();
     for (int i = int(m_messages.size()) - 1; i >= 0; --i) {
         const Message& message = m_messages.at(i);
-        if (message.direction() != MessageDirection::Inbound || message.status() != Status::Pending) {
+        if (message.direction() != MessageDirection::Inbound ||
+            message.status() != Status::Pending) {
             continue;
         }
         if (message.content().isEmpty()) {
@@ -1476,8 +1491,7 @@ QCoro::Task<void> ChatService::postStopRun(QString conversationId)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString text = QString::fromUtf8(reply->readAll());
         const QString error = reply->errorString();
-        const bool answered =
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         reply->deleteLater();
         if (!answered) {
             throw std::runtime_error(error.toStdString());
@@ -1487,8 +1501,9 @@ QCoro::Task<void> ChatService::postStopRun(QString conversationId)
                 QString::number(status) + QStringLiteral(": ") + text);
         }
     } catch (...) {
-        log(QStringLiteral("[ChatService] /conversation/stop failed (non-fatal — the server run may "
-                           "keep going until it completes on its own): ") +
+        log(QStringLiteral(
+                "[ChatService] /conversation/stop failed (non-fatal — the server run may "
+                "keep going until it completes on its own): ") +
             describeError(std::current_exception()));
     }
 }
@@ -1541,7 +1556,8 @@ QCoro::Task<bool> ChatService::editAndResume(QString messageId, QString newText)
         m_messages.remove(index, m_messages.size() - index);
     } else {
         const Timestamp boundary = result->boundaryCreatedAt;
-        m_messages.removeIf([&](const Message& message) { return message.createdAt() >= boundary; });
+        m_messages.removeIf(
+            [&](const Message& message) { return message.createdAt() >= boundary; });
     }
     notifyListeners();
     setSending(false);
@@ -1597,7 +1613,8 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
             m_suppressNextStreamError = false;
             co_return false;
         }
-        m_messages.removeIf([&](const Message& message) { return message.id() == placeholder.id(); });
+        m_messages.removeIf(
+            [&](const Message& message) { return message.id() == placeholder.id(); });
         m_error = texts.failure + reason;
         log(texts.failureLog + reason);
         finishStreaming();

@@ -174,7 +174,10 @@ public:
     [[nodiscard]] static QCoro::Task<Headers> authHeaders();
     [[nodiscard]] static QUrl aiUrl(const QString& path);
     [[nodiscard]] static QUrl apiUrl(const QString& path);
-    [[nodiscard]] static QUrl respondUrl() { return aiUrl(QStringLiteral("/conversation/respond")); }
+    [[nodiscard]] static QUrl respondUrl()
+    {
+        return aiUrl(QStringLiteral("/conversation/respond"));
+    }
     // The service's own plain client; replies made with it die with the service.
     [[nodiscard]] QNetworkAccessManager& network();
 
@@ -191,6 +194,9 @@ public:
     void setWorkflowStatus(std::optional<QString> status);
     void setPollingStatus(std::optional<QString> status);
     void setError(std::optional<QString> error);
+
+    // Stops the result poll (every turn and answer does first).
+    void stopResultPoll();
 
     // Kept until a load sees the interrupt settled on the server.
     void setPendingResolution(const QString& interruptId, JsonObject resolution);
@@ -272,7 +278,6 @@ private:
     QCoro::Task<void> postStopRun(QString conversationId);
 
     // The helpers' calls; no-ops while a helper is absent.
-    void stopResultPoll();
     bool stopRunStatusPoll();
     void startResultPoll(const nlohmann::ordered_json& instruction);
     void resumeBroadcastPollingIfNeeded(const QList<Message>& loaded);
