@@ -27,6 +27,7 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -117,7 +118,6 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         Backdrop root;
-        Theming{dark, zoom}.apply(&root);
         auto* grid = new QGridLayout(&root);
         grid->setContentsMargins(24, 24, 24, 24);
         grid->setHorizontalSpacing(24);
@@ -160,7 +160,13 @@ private Q_SLOTS:
         auto* savingMulti = new MultiSelectQuestion({"Pick the regions", channels()}, {});
         auto* empty = new RadioQuestion({"Which plan?", {}, std::nullopt, std::nullopt, true}, {});
         auto* narrowConfirm = new ConfirmationQuestion({"Archive this goal?"}, {});
-        narrowConfirm->setMaximumWidth(int(340 * zoom));
+        narrowConfirm->setFixedWidth(int(340 * zoom));
+        // A row gives the card its own width, so its height is asked for that width.
+        auto* narrowRow = new QWidget;
+        auto* narrowLayout = new QHBoxLayout(narrowRow);
+        narrowLayout->setContentsMargins(0, 0, 0, 0);
+        narrowLayout->addWidget(narrowConfirm);
+        narrowLayout->addStretch(1);
 
         add(0, 0, QStringLiteral("multi-select, min 2, picked 1, hovered + focused pills"),
             multi);
@@ -168,13 +174,15 @@ private Q_SLOTS:
         add(1, 0, QStringLiteral("radio with initial pick and Other"), radio);
         add(1, 1, QStringLiteral("prose with draft"), prose);
         add(2, 0, QStringLiteral("confirmation (row)"), confirm);
-        add(2, 1, QStringLiteral("confirmation stacked below 360 / submitting"), narrowConfirm);
+        add(2, 1, QStringLiteral("confirmation stacked below 360"), narrowRow);
         add(3, 0, QStringLiteral("multi-select submitting"), savingMulti);
         add(3, 1, QStringLiteral("no options + Other"), empty);
         add(4, 1, QStringLiteral("confirmation submitting"), saving);
         grid->setRowStretch(5, 1);
 
         const QSize size = QSize(1160, 1480) * zoom;
+        // After the content is built: fields pick up the scope's theme on the refresh.
+        Theming{dark, zoom}.apply(&root);
         root.resize(size);
         root.show();
         QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -190,7 +198,8 @@ private Q_SLOTS:
         savingMulti->setSubmitting(true);
         hover(multi->body()->pills().at(2));
         multi->body()->pills().at(4)->setFocus(Qt::TabFocusReason);
-        QTest::qWait(200); // lets the 150 ms selection blend finish for the picture
+        // Lets the 150 ms selection blend and the ripples' fade finish for the picture.
+        QTest::qWait(400);
 
         // Measures: pills 16 + 8 padding around a 16 px line of 1.55; buttons 44 high.
         const QuestionOptionPill* pill = multi->body()->pills().at(0);
@@ -230,7 +239,6 @@ private Q_SLOTS:
         // Wide: an expanded window.
         {
             Backdrop root;
-            Theming{dark, zoom}.apply(&root);
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
@@ -240,6 +248,7 @@ private Q_SLOTS:
             column->addWidget(plain);
             column->addStretch(1);
             const QSize size = QSize(1100, 260) * zoom;
+            Theming{dark, zoom}.apply(&root);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -254,7 +263,6 @@ private Q_SLOTS:
         // Compact: a narrow window, inline and in the sheet form.
         {
             Backdrop root;
-            Theming{dark, zoom}.apply(&root);
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
@@ -265,6 +273,7 @@ private Q_SLOTS:
             column->addWidget(new PageIntroCard(params(QStringLiteral("gallery-wide"), false, true)));
             column->addStretch(1);
             const QSize size = QSize(420, 420) * zoom;
+            Theming{dark, zoom}.apply(&root);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -306,7 +315,6 @@ private Q_SLOTS:
         TextController aloneSearch;
         {
             Backdrop root;
-            Theming{dark, zoom}.apply(&root);
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 24, 0, 24);
             column->setSpacing(int(24 * zoom));
@@ -314,6 +322,7 @@ private Q_SLOTS:
             column->addWidget(controls);
             column->addStretch(1);
             const QSize size = QSize(1280, 200) * zoom;
+            Theming{dark, zoom}.apply(&root);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -328,7 +337,6 @@ private Q_SLOTS:
         }
         {
             Backdrop root;
-            Theming{dark, zoom}.apply(&root);
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(16, 16, 16, 16);
             column->setSpacing(int(20 * zoom));
@@ -339,6 +347,7 @@ private Q_SLOTS:
             column->addWidget(alone);
             column->addStretch(1);
             const QSize size = QSize(520, 420) * zoom;
+            Theming{dark, zoom}.apply(&root);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
