@@ -14,6 +14,7 @@
 #include "state/role_based_navigation.h"
 #include "state/root_state_holders.h"
 #include "state/screen_context_registry.h"
+#include "theme/ui/desktop_shell_v2.h"
 #include "utils/console.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
@@ -21,7 +22,6 @@
 #include "widgets/composer/floating_composer_host.h"
 #include "widgets/navigation/router_navigator.h"
 #include "widgets/navigation/shell_navigator.h"
-#include "widgets/shell/desktop_shell_v2.h"
 
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -174,6 +174,9 @@ DesktopShellV2* AppRouter::shell() const
 void AppRouter::setHolders(RootStateHolders* holders)
 {
     m_holders = holders;
+    if (m_shell) {
+        m_shell->attach(this, m_holders);
+    }
     refresh();
 }
 
@@ -469,6 +472,7 @@ void AppRouter::ensureShell(const RouterState& state, Mode mode)
     m_shellNavigator = navigator;
     ShellNavigatorKey::registerNavigator(navigator);
     m_shell = new DesktopShellV2(navigator, nullptr);
+    m_shell->attach(this, m_holders);
     rebuildComposer(state);
     RouterNavigator::Page frame{m_shell, std::nullopt, PageTransitions::platformAware()};
     if (mode == Mode::push) {

@@ -6,15 +6,15 @@
 #include "models/screen_snapshot_module.h"
 #include "router_test_support.h"
 #include "services/file_logger.h"
+#include "state/navigation_context.h"
 #include "state/navigation_history.h"
 #include "state/navigation_sink.h"
-#include "state/navigation_context.h"
 #include "state/role_based_navigation.h"
 #include "state/screen_context_registry.h"
+#include "theme/ui/desktop_shell_v2.h"
 #include "widgets/composer/floating_composer_host.h"
 #include "widgets/navigation/router_navigator.h"
 #include "widgets/navigation/shell_navigator.h"
-#include "widgets/shell/desktop_shell_v2.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,3 +1,88 @@
 #include "services/artifact_panel/artifact_panel_controller.h"
 
-ArtifactPanelController::ArtifactPanelController(QObject* parent) : QObject(parent) {}
+#include "services/preferences_store.h"
+#include "state/shell_chrome_state.h"
+
+#include <QTimer>
+
+ArtifactPanelController::ArtifactPanelController(QObject* parent) : QObject(parent)
+{
+    m_width = PreferencesStore::instance().getDouble(widthKey());
+}
+
+QString ArtifactPanelController::widthKey()
+{
+    return QStringLiteral("document_panel_width");
+}
+
+bool ArtifactPanelController::isShown() const
+{
+    if (!m_artifact && !m_loading) {
+        return false;
+    }
+    return m_visible;
+}
+
+void ArtifactPanelController::open(const QString& artifactId)
+{
+    m_artifact = artifactId;
+    m_loading = false;
+    m_visible = true;
+    ShellChromeState::instance().setMiddleColumnCollapsed(true);
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::beginLoading()
+{
+    if (!isShown()) {
+        ShellChromeState::instance().setMiddleColumnCollapsed(true);
+    }
+    ++m_loadGeneration;
+    m_loading = true;
+    m_visible = true;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::toggleVisibility()
+{
+    m_visible = !m_visible;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::setWidth(double width)
+{
+    m_width = width;
+    Q_EMIT changed();
+    PreferencesStore::instance().setDouble(widthKey(), width);
+}
+
+void ArtifactPanelController::close()
+{
+    if (!m_artifact && !m_loading) {
+        return;
+    }
+    m_artifact.reset();
+    m_loading = false;
+    ShellChromeState::instance().setMiddleColumnCollapsed(false);
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::setActiveConversation(const std::optional<QString>& conversationId)
+{
+    if (conversationId == m_conversationId) {
+        return;
+    }
+    const bool unbound = m_conversationId.has_value() && !conversationId.has_value();
+    m_conversationId = conversationId;
+    if (!unbound) {
+        Q_EMIT changed();
+        return;
+    }
+    const quint64 generation = m_loadGeneration;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_loadGeneration) {
+            close();
+        }
+        Q_EMIT changed();
+    });
+}

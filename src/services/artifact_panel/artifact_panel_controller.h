@@ -1,13 +1,57 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-// The artifact side panel. Placeholder: the panel starts closed; opening and editing documents arrive with the artifact work.
+#include <optional>
+
+// The artifact side panel's app-wide state: the open artifact, whether the panel is visible,
+// the conversation it is bound to and the saved panel width ("document_panel_width", read at
+// construction). Notifies changed() on every change. The artifact itself is known by its id
+// until the artifact records arrive; loading and failure carry no payload yet.
 class ArtifactPanelController final : public QObject {
     Q_OBJECT
 public:
     explicit ArtifactPanelController(QObject* parent = nullptr);
 
+    [[nodiscard]] static QString widthKey();
+
+    [[nodiscard]] const std::optional<QString>& openArtifact() const { return m_artifact; }
+    [[nodiscard]] bool hasOpenArtifact() const { return m_artifact.has_value(); }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
+    // False while nothing is open, loading or failed; otherwise the visibility flag.
+    [[nodiscard]] bool isShown() const;
+    [[nodiscard]] const std::optional<QString>& activeConversationId() const
+    {
+        return m_conversationId;
+    }
+    [[nodiscard]] std::optional<double> savedWidth() const { return m_width; }
+
+    // Opens and shows the artifact; folds the shell's middle column away.
+    void open(const QString& artifactId);
+    // Starts a load; folds the middle column away when the panel was hidden.
+    void beginLoading();
+    void toggleVisibility();
+    // Stores, notifies and saves the width.
+    void setWidth(double width);
+    // Clears the artifact and the load and unfolds the middle column; nothing when nothing is
+    // open or loading.
+    void close();
+    // Nothing for the bound id. Unbinding (an id to none) closes the panel after the current
+    // event, unless a newer load started meanwhile, and notifies then; any other change
+    // notifies at once.
+    void setActiveConversation(const std::optional<QString>& conversationId);
+
 Q_SIGNALS:
     void changed();
+
+private:
+    std::optional<QString> m_artifact;
+    std::optional<QString> m_conversationId;
+    std::optional<double> m_width;
+    bool m_loading = false;
+    bool m_visible = false;
+    // Raised by every load, so a deferred close sees a newer one.
+    quint64 m_loadGeneration = 0;
 };

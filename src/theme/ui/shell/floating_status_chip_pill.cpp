@@ -1,0 +1,69 @@
+#include "theme/ui/shell/floating_status_chip_pill.h"
+
+#include "services/desktop_context/desktop_context_service.h"
+#include "theme/app_theme.h"
+#include "theme/box_decoration.h"
+#include "theme/theme_animator.h"
+#include "widgets/desktop_context/desktop_context_status_chip.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kPadX = 12;
+constexpr int kPadY = 6;
+} // namespace
+
+FloatingStatusChipPill::FloatingStatusChipPill(QWidget* parent)
+    : QWidget(parent)
+    , m_chip(new DesktopContextStatusChip(true, this))
+{
+    setObjectName(QStringLiteral("FloatingStatusChipPill"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    connect(&DesktopContextService::instance(), &DesktopContextService::changed, this,
+            &FloatingStatusChipPill::refresh);
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void FloatingStatusChipPill::setPlaced(bool placed)
+{
+    if (m_placed != placed) {
+        m_placed = placed;
+        refresh();
+    }
+}
+
+void FloatingStatusChipPill::refresh()
+{
+    setVisible(m_placed &&
+               DesktopContextService::instance().status() != DesktopContextStatus::unavailable);
+    updateGeometry();
+}
+
+QSize FloatingStatusChipPill::sizeHint() const
+{
+    const QSize chip = m_chip->sizeHint();
+    return {chip.width() + 2 * kPadX + 2 * kShadowMargin,
+            chip.height() + 2 * kPadY + 2 * kShadowMargin};
+}
+
+void FloatingStatusChipPill::resizeEvent(QResizeEvent*)
+{
+    m_chip->setGeometry(kShadowMargin + kPadX, kShadowMargin + kPadY,
+                        width() - 2 * (kShadowMargin + kPadX),
+                        height() - 2 * (kShadowMargin + kPadY));
+}
+
+void FloatingStatusChipPill::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
+                                                -kShadowMargin);
+    BoxDecoration decoration;
+    decoration.fill = AppTheme::bgCard(this);
+    decoration.radius = CornerRadii::all(body.height() / 2.0);
+    decoration.shadows = {BoxShadow{QColor(0, 0, 0, 20), QPointF(0, 2), 8, 0}};
+    decoration.paint(p, body);
+}

@@ -1,0 +1,6 @@
+#include "widgets/shell/scope_menu_column.h"
+
+ScopeMenuColumn::ScopeMenuColumn(QWidget* parent)
+    : ShellStandInBox(QStringLiteral("ScopeMenuColumn"), Surface::sidebar, Qt::RightEdge, parent)
+{
+}
