@@ -1,0 +1,88 @@
+#pragma once
+
+#include "models/message.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class ChatService;
+class QTimer;
+
+// The two polls of a chat engine that keep a conversation current when its reply stream alone
+// cannot: the run-status poll (a run still active on the server while no stream is open shows a
+// "Thinking..." placeholder until the server says it is over, then the page reloads) and the
+// result poll (progress messages of work that finishes after the stream, above all broadcasts,
+// refreshed until one reports completion or a time limit passes).
+//
+// Owned by its ChatService and destroyed with it. Every await is followed by a check that the
+// service still exists and is not disposed; a tick of a poll that was stopped or replaced while
+// it waited ends without touching anything. UI thread only.
+class ChatRunPolling final {
+public:
+    static constexpr int kRunStatusIntervalMs = 2500;
+    static constexpr int kRunStatusTimeoutMs = 5000;
+    static constexpr qint64 kDefaultPollIntervalMs = 5000;
+    static constexpr qint64 kDefaultPollMaxDurationMs = 300000;
+
+    // Only stores the service; calls nothing on it.
+    explicit ChatRunPolling(ChatService& chat);
+    ~ChatRunPolling();
+    ChatRunPolling(const ChatRunPolling&) = delete;
+    ChatRunPolling& operator=(const ChatRunPolling&) = delete;
+
+    // After a load: when the server reports the conversation's run active, shows the rehydrate
+    // placeholder with "Thinking..." and starts the run-status poll. Never throws.
+    QCoro::Task<void> checkRunStatusAndRehydrate();
+    // "data"."active" of the run-status endpoint; nothing for any other answer or a failure
+    // (time-out 5 s). Never throws.
+    [[nodiscard]] QCoro::Task<std::optional<bool>> fetchRunStatus(QString conversationId);
+    void startRunStatusPoll(const QString& conversationId);
+    // True when a poll was running.
+    bool stopRunStatusPoll();
+    [[nodiscard]] bool isRunStatusPolling() const;
+
+    // Starts the result poll of a poll instruction ("conversationId", "interval", "maxDuration",
+    // "reason"); an instruction without a conversation id starts nothing. Stops a running one
+    // first.
+    void startResultPoll(const nlohmann::ordered_json& instruction);
+    // Clears the polling status (notifying) when one was shown.
+    void stopResultPoll();
+    [[nodiscard]] bool isResultPolling() const;
+    // Starts the broadcast poll when a loaded progress message of a broadcast is unfinished.
+    void resumeBroadcastPollingIfNeeded(const QList<Message>& loaded);
+
+    // The placeholder shown while a run is active without a stream.
+    [[nodiscard]] Message buildRehydratePlaceholder(const QString& conversationId) const;
+    // Whether a progress message's content reports the end of its work.
+    [[nodiscard]] static bool reportsCompletion(const QString& content);
+
+private:
+    QCoro::Task<void> runStatusTick(QString conversationId, quint64 generation);
+    QCoro::Task<void> resultPollTick(quint64 generation);
+
+    ChatService& m_chat;
+
+    std::unique_ptr<QTimer> m_runStatusTimer;
+    quint64 m_runStatusGeneration = 0;
+
+    struct ResultPoll {
+        QString conversationId;
+        qint64 maxDurationMs = kDefaultPollMaxDurationMs;
+        qint64 startedAtMs = 0;
+        // Message id -> content as last seen.
+        QHash<QString, QString> snapshot;
+        bool firstTick = true;
+        bool tickInFlight = false;
+    };
+    std::unique_ptr<QTimer> m_resultTimer;
+    std::optional<ResultPoll> m_resultPoll;
+    quint64 m_resultGeneration = 0;
+};
