@@ -1,0 +1,69 @@
+#pragma once
+
+#include "services/chat_service.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class ChatResumeEvent;
+
+// A chat engine's answers to interrupts: approvals and rejections (with an optional resume
+// event), question cards and strategy drafts. Every answer is posted like a turn and resolves
+// the interrupt message at once when the service accepts it; the mark is kept as a pending
+// resolution until a load sees the interrupt settled. Owned by its ChatService. UI thread only.
+class ChatInterruptResponder final {
+public:
+    // Only stores the service; calls nothing on it.
+    explicit ChatInterruptResponder(ChatService& chat);
+
+    // All four give true when the reply stream started, false when refused (a turn or answer is
+    // running) or when the answer failed (ChatService::error() tells).
+    QCoro::Task<bool> sendInterruptResponse(QString interruptId, QString action,
+                                            ChatService::InterruptAnswer extra);
+    QCoro::Task<bool> sendQuestionResponse(QString interruptId, std::optional<bool> confirmed,
+                                           std::optional<QString> freeText,
+                                           QStringList selectedValues);
+    // Commits the setup session's draft on the API host first; a failed commit posts nothing.
+    QCoro::Task<bool> finalizeStrategyDraft(QString interruptId, std::optional<QString> name,
+                                            std::optional<QString> narrative);
+    QCoro::Task<bool> refineStrategyDraft(QString interruptId, QString instructions);
+
+    // "HITL_ACTION::APPROVE" for "APPROVE", "HITL_ACTION::REJECT" for "REJECT", else the action.
+    [[nodiscard]] static QString commandFor(const QString& action);
+    // "approve", "reject" or "mixed" for a multi-item decision object in JSON text; nothing for
+    // any other action.
+    [[nodiscard]] static std::optional<QString> multiItemOutcome(const QString& action);
+
+    struct Resolution {
+        std::optional<QString> kind;
+        // An object, or null for none.
+        std::shared_ptr<const nlohmann::ordered_json> payload;
+    };
+    [[nodiscard]] static Resolution
+    deriveOptimisticResolution(const QString& action, const std::optional<QString>& payloadKind,
+                               const ChatResumeEvent* resumeEvent);
+
+    // The answer's request body, keys in their wire order.
+    [[nodiscard]] nlohmann::ordered_json answerBody(const QString& command,
+                                                    const QString& interruptId,
+                                                    const ChatService::InterruptAnswer& extra) const;
+
+private:
+    [[nodiscard]] bool refuses() const;
+    QCoro::Task<bool> sendToApi(QString command, QString interruptId, QString action,
+                                ChatService::InterruptAnswer extra);
+    void resolveOptimistically(const QString& interruptId, const QString& action,
+                               const ChatResumeEvent* resumeEvent);
+    // True when the commit was accepted; sets the error otherwise.
+    QCoro::Task<bool> commitSetupSession(QString conversationId, std::optional<QString> name,
+                                         std::optional<QString> narrative);
+
+    ChatService& m_chat;
+};
