@@ -618,13 +618,15 @@ QNetworkAccessManager& ChatService::network()
     return *m_network;
 }
 
-QCoro::Task<ChatService::Headers> ChatService::turnHeaders() const
+QCoro::Task<ChatService::Headers> ChatService::turnHeaders()
 {
+    QPointer<ChatService> self(this);
     Headers headers = co_await authHeaders();
     headers.emplaceBack("Content-Type", "application/json");
     headers.emplaceBack("Accept", "text/event-stream");
     // Read after the await: a "meta" event of the previous turn may have named it meanwhile.
-    if (m_conversationId) {
+    // The service may be gone by then; its caller checks that too.
+    if (self && m_conversationId) {
         headers.emplaceBack("x-conversation-id", m_conversationId->toUtf8());
     }
     co_return headers;

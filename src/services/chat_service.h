@@ -243,7 +243,7 @@ private:
     [[nodiscard]] Message buildReplyPlaceholder() const;
     [[nodiscard]] QString ownConversationId() const { return m_conversationId.value_or(QString()); }
 
-    [[nodiscard]] QCoro::Task<Headers> turnHeaders() const;
+    [[nodiscard]] QCoro::Task<Headers> turnHeaders();
     // Opens the stream; throws with the failure's text before it is subscribed.
     QCoro::Task<void> openReplyStream(Headers headers, QByteArray body, TurnTexts texts);
     void subscribe(TurnTexts texts);

@@ -176,6 +176,15 @@ private Q_SLOTS:
         QVERIFY(chat.messages().isEmpty());
     }
 
+    void closingTheChatWhileATurnStartsEndsTheTurn()
+    {
+        m_env.fake().on("POST", kRespond, streamOf({token("late", true)}).withDelay(200ms));
+        auto turn = m_env.chat->sendMessage(QStringLiteral("hello"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kRespond), 1, 3000);
+        m_env.chat.reset();
+        QVERIFY(!TestAwait::awaitTask(std::move(turn), std::chrono::seconds(3)));
+    }
+
     void replyEvents_data()
     {
         QTest::addColumn<QList<Json>>("events");
