@@ -4,7 +4,9 @@
 #include "models/chat_entity_changed_sse_event.h"
 #include "models/session_context.h"
 #include "services/auth_service.h"
+#include "services/chat_interrupt_responder.h"
 #include "services/chat_reply_stream.h"
+#include "services/chat_run_polling.h"
 #include "services/conversation_not_found_exception.h"
 #include "services/conversation_service.h"
 #include "services/desktop_context/desktop_context_service.h"
@@ -35,21 +37,6 @@
 
 #include <cmath>
 #include <stdexcept>
-
-// The polling and interrupt-answer helpers are built beside the engine; until a helper exists
-// its calls do nothing.
-#if __has_include("services/chat_run_polling.h")
-#include "services/chat_run_polling.h"
-#define KELD_CHAT_RUN_POLLING 1
-#else
-class ChatRunPolling final {};
-#endif
-#if __has_include("services/chat_interrupt_responder.h")
-#include "services/chat_interrupt_responder.h"
-#define KELD_CHAT_INTERRUPT_RESPONDER 1
-#else
-class ChatInterruptResponder final {};
-#endif
 
 namespace {
 
@@ -176,12 +163,8 @@ ChatService::ChatService(QObject* parent)
             notifyListeners();
         }
     });
-#ifdef KELD_CHAT_RUN_POLLING
     m_polling = std::make_unique<ChatRunPolling>(*this);
-#endif
-#ifdef KELD_CHAT_INTERRUPT_RESPONDER
     m_responder = std::make_unique<ChatInterruptResponder>(*this);
-#endif
 }
 
 ChatService::~ChatService()
@@ -414,9 +397,7 @@ QCoro::Task<void> ChatService::initializeConversation(QString conversationId)
     if (!self || m_isDisposed) {
         co_return;
     }
-#ifdef KELD_CHAT_RUN_POLLING
     co_await m_polling->checkRunStatusAndRehydrate();
-#endif
 }
 
 void ChatService::initializeNewChat()
@@ -765,23 +746,21 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
         log(QStringLiteral("[ChatService] POST ") + respondUrl().toString() +
             QStringLiteral(" body: ") + redactData(body));
 
-        co_await openReplyStream(std::move(headers), QByteArray::fromStdString(body.dump()),
-                                 {QStringLiteral("Failed to stream response: "),
-                                  QStringLiteral("Failed to send message: "),
-                                  QStringLiteral("[ChatService] Error sending streamed message: "),
-                                  QStringLiteral("Error receiving response: "),
-                                  QStringLiteral("[ChatService] Stream error: ")});
+        // Named: GCC 12 may destroy a non-trivial temporary of a co_await expression twice.
+        const TurnTexts texts{QStringLiteral("Failed to stream response: "),
+                              QStringLiteral("Failed to send message: "),
+                              QStringLiteral("[ChatService] Error sending streamed message: "),
+                              QStringLiteral("Error receiving response: "),
+                              QStringLiteral("[ChatService] Stream error: ")};
+        QByteArray bytes = QByteArray::fromStdString(body.dump());
+        co_await openReplyStream(std::move(headers), std::move(bytes), texts);
         if (!self) {
             co_return false;
         }
         m_currentReplyId = placeholder.id();
         m_messages.append(placeholder);
         notifyListeners();
-        subscribe({QStringLiteral("Failed to stream response: "),
-                   QStringLiteral("Failed to send message: "),
-                   QStringLiteral("[ChatService] Error sending streamed message: "),
-                   QStringLiteral("Error receiving response: "),
-                   QStringLiteral("[ChatService] Stream error: ")});
+        subscribe(texts);
         setSending(false);
         co_return true;
     } catch (...) {
@@ -1563,7 +1542,8 @@ QCoro::Task<bool> ChatService::editAndResume(QString messageId, QString newText)
     }
     notifyListeners();
     setSending(false);
-    const bool started = co_await sendMessageStreamed(trimmed);
+    ChatTurnOptions plain;
+    const bool started = co_await sendMessageStreamed(trimmed, std::move(plain));
     co_return started;
 }
 
@@ -1595,7 +1575,8 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
         }
         log(QStringLiteral("[ChatService] Sending interrupt response to ") +
             respondUrl().toString() + QStringLiteral(" with empty history"));
-        co_await openReplyStream(std::move(headers), QByteArray::fromStdString(body.dump()), texts);
+        QByteArray bytes = QByteArray::fromStdString(body.dump());
+        co_await openReplyStream(std::move(headers), std::move(bytes), texts);
         if (!self) {
             co_return false;
         }
@@ -1628,16 +1609,9 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
 QCoro::Task<bool> ChatService::sendInterruptResponse(QString interruptId, QString action,
                                                      InterruptAnswer answer)
 {
-#ifdef KELD_CHAT_INTERRUPT_RESPONDER
     const bool started = co_await m_responder->sendInterruptResponse(
         std::move(interruptId), std::move(action), std::move(answer));
     co_return started;
-#else
-    Q_UNUSED(interruptId);
-    Q_UNUSED(action);
-    Q_UNUSED(answer);
-    co_return false;
-#endif
 }
 
 QCoro::Task<bool> ChatService::sendQuestionResponse(QString interruptId,
@@ -1645,80 +1619,45 @@ QCoro::Task<bool> ChatService::sendQuestionResponse(QString interruptId,
                                                     std::optional<QString> freeText,
                                                     QStringList selectedValues)
 {
-#ifdef KELD_CHAT_INTERRUPT_RESPONDER
     const bool started = co_await m_responder->sendQuestionResponse(
         std::move(interruptId), confirmed, std::move(freeText), std::move(selectedValues));
     co_return started;
-#else
-    Q_UNUSED(interruptId);
-    Q_UNUSED(confirmed);
-    Q_UNUSED(freeText);
-    Q_UNUSED(selectedValues);
-    co_return false;
-#endif
 }
 
 QCoro::Task<bool> ChatService::finalizeStrategyDraft(QString interruptId,
                                                      std::optional<QString> name,
                                                      std::optional<QString> narrative)
 {
-#ifdef KELD_CHAT_INTERRUPT_RESPONDER
     const bool started = co_await m_responder->finalizeStrategyDraft(
         std::move(interruptId), std::move(name), std::move(narrative));
     co_return started;
-#else
-    Q_UNUSED(interruptId);
-    Q_UNUSED(name);
-    Q_UNUSED(narrative);
-    co_return false;
-#endif
 }
 
 QCoro::Task<bool> ChatService::refineStrategyDraft(QString interruptId, QString instructions)
 {
-#ifdef KELD_CHAT_INTERRUPT_RESPONDER
     const bool started =
         co_await m_responder->refineStrategyDraft(std::move(interruptId), std::move(instructions));
     co_return started;
-#else
-    Q_UNUSED(interruptId);
-    Q_UNUSED(instructions);
-    co_return false;
-#endif
 }
 
 // ---- Polling ----
 
 void ChatService::stopResultPoll()
 {
-#ifdef KELD_CHAT_RUN_POLLING
     m_polling->stopResultPoll();
-#endif
 }
 
 bool ChatService::stopRunStatusPoll()
 {
-#ifdef KELD_CHAT_RUN_POLLING
     return m_polling->stopRunStatusPoll();
-#else
-    return false;
-#endif
 }
 
 void ChatService::startResultPoll(const Json& instruction)
 {
-#ifdef KELD_CHAT_RUN_POLLING
     m_polling->startResultPoll(instruction);
-#else
-    Q_UNUSED(instruction);
-#endif
 }
 
 void ChatService::resumeBroadcastPollingIfNeeded(const QList<Message>& loaded)
 {
-#ifdef KELD_CHAT_RUN_POLLING
     m_polling->resumeBroadcastPollingIfNeeded(loaded);
-#else
-    Q_UNUSED(loaded);
-#endif
 }

@@ -277,7 +277,7 @@ private:
 
     QCoro::Task<void> postStopRun(QString conversationId);
 
-    // The helpers' calls; no-ops while a helper is absent.
+    // Calls into the polling helper.
     bool stopRunStatusPoll();
     void startResultPoll(const nlohmann::ordered_json& instruction);
     void resumeBroadcastPollingIfNeeded(const QList<Message>& loaded);
