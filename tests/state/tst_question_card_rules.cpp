@@ -61,13 +61,13 @@ private Q_SLOTS:
             << 0 << OptInt() << OptInt() << "Pick at least one to continue." << false;
         QTest::newRow("min 1 reads like no limit")
             << 0 << OptInt(1) << OptInt() << "Pick at least one to continue." << false;
-        QTest::newRow("one pick is enough without limits") << 1 << OptInt() << OptInt() << ""
-                                                           << true;
+        QTest::newRow("one pick is enough without limits")
+            << 1 << OptInt() << OptInt() << "" << true;
         QTest::newRow("min 0 submittable at once") << 0 << OptInt(0) << OptInt() << "" << true;
-        QTest::newRow("min 2, no pick") << 0 << OptInt(2) << OptInt()
-                                        << "Pick at least 2 to continue." << false;
-        QTest::newRow("min 2, one pick") << 1 << OptInt(2) << OptInt()
-                                         << "Pick at least 2 to continue." << false;
+        QTest::newRow("min 2, no pick")
+            << 0 << OptInt(2) << OptInt() << "Pick at least 2 to continue." << false;
+        QTest::newRow("min 2, one pick")
+            << 1 << OptInt(2) << OptInt() << "Pick at least 2 to continue." << false;
         QTest::newRow("min 2, two picks") << 2 << OptInt(2) << OptInt() << "" << true;
         QTest::newRow("max 2, three picks: over-limit hint, never blocks")
             << 3 << OptInt() << OptInt(2)

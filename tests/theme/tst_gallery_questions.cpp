@@ -63,8 +63,11 @@ void hover(QWidget* widget)
 
 QList<QuestionCardOption> channels()
 {
-    return {{"email", "Email newsletter"}, {"linkedin", "LinkedIn"}, {"x", "X"},
-            {"podcast", "Podcast"},        {"events", "Local events"}};
+    return {{"email", "Email newsletter"},
+            {"linkedin", "LinkedIn"},
+            {"x", "X"},
+            {"podcast", "Podcast"},
+            {"events", "Local events"}};
 }
 
 QString tagFor(bool dark, double zoom)
@@ -140,21 +143,21 @@ private Q_SLOTS:
             {});
         auto* over = new MultiSelectQuestion(
             {"Which topics matter most?", channels(), std::nullopt, std::nullopt, 2}, {});
-        auto* radio = new RadioQuestion({"How formal should the tone be?",
-                                         {{"casual", "Casual"},
-                                          {"balanced", "Balanced"},
-                                          {"formal", "Formal"}},
-                                         QStringLiteral("Sets the voice of every draft."),
-                                         QStringLiteral("balanced"), true},
-                                        {});
-        auto* prose = new ProseQuestion({"What should the strategist know about your audience?",
-                                         std::nullopt, std::nullopt,
-                                         QStringLiteral("Mostly local small-business owners.")},
-                                        {});
-        auto* confirm = new ConfirmationQuestion(
-            {"Publish the three approved posts now?",
-             QStringLiteral("They are scheduled for Monday otherwise.")},
+        auto* radio = new RadioQuestion(
+            {"How formal should the tone be?",
+             {{"casual", "Casual"}, {"balanced", "Balanced"}, {"formal", "Formal"}},
+             QStringLiteral("Sets the voice of every draft."),
+             QStringLiteral("balanced"),
+             true},
             {});
+        auto* prose =
+            new ProseQuestion({"What should the strategist know about your audience?", std::nullopt,
+                               std::nullopt, QStringLiteral("Mostly local small-business owners.")},
+                              {});
+        auto* confirm =
+            new ConfirmationQuestion({"Publish the three approved posts now?",
+                                      QStringLiteral("They are scheduled for Monday otherwise.")},
+                                     {});
         auto* saving = new ConfirmationQuestion({"Send the digest to the team?"}, {});
         saving->setSubmitting(true);
         auto* savingMulti = new MultiSelectQuestion({"Pick the regions", channels()}, {});
@@ -168,8 +171,7 @@ private Q_SLOTS:
         narrowLayout->addWidget(narrowConfirm);
         narrowLayout->addStretch(1);
 
-        add(0, 0, QStringLiteral("multi-select, min 2, picked 1, hovered + focused pills"),
-            multi);
+        add(0, 0, QStringLiteral("multi-select, min 2, picked 1, hovered + focused pills"), multi);
         add(0, 1, QStringLiteral("multi-select, max 2, picked 3"), over);
         add(1, 0, QStringLiteral("radio with initial pick and Other"), radio);
         add(1, 1, QStringLiteral("prose with draft"), prose);
@@ -212,8 +214,7 @@ private Q_SLOTS:
         QVERIFY(narrowConfirm->confirmButton()->y() < narrowConfirm->declineButton()->y());
         QCOMPARE(confirm->confirmButton()->y(), confirm->declineButton()->y());
 
-        const QString path =
-            save(&root, QStringLiteral("questions_") + tagFor(dark, zoom), size);
+        const QString path = save(&root, QStringLiteral("questions_") + tagFor(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -256,8 +257,7 @@ private Q_SLOTS:
             hover(wide->dismissButton());
             plain->dismissButton()->setFocus(Qt::TabFocusReason);
             QCOMPARE(wide->dismissButton()->width(), qRound(28 * zoom));
-            QVERIFY(QFileInfo(save(&root, QStringLiteral("intro_wide_") + tagFor(dark, zoom),
-                                   size))
+            QVERIFY(QFileInfo(save(&root, QStringLiteral("intro_wide_") + tagFor(dark, zoom), size))
                         .size() > 0);
         }
         // Compact: a narrow window, inline and in the sheet form.
@@ -270,7 +270,8 @@ private Q_SLOTS:
                 new PageIntroCard(params(QStringLiteral("gallery-compact"), true, false));
             column->addWidget(compact);
             column->addWidget(caption(QStringLiteral("  sheet form")));
-            column->addWidget(new PageIntroCard(params(QStringLiteral("gallery-wide"), false, true)));
+            column->addWidget(
+                new PageIntroCard(params(QStringLiteral("gallery-wide"), false, true)));
             column->addStretch(1);
             const QSize size = QSize(420, 420) * zoom;
             Theming{dark, zoom}.apply(&root);
@@ -278,9 +279,9 @@ private Q_SLOTS:
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
             QVERIFY(!compact->isWideLayout());
-            QVERIFY(QFileInfo(save(&root, QStringLiteral("intro_compact_") + tagFor(dark, zoom),
-                                   size))
-                        .size() > 0);
+            QVERIFY(
+                QFileInfo(save(&root, QStringLiteral("intro_compact_") + tagFor(dark, zoom), size))
+                    .size() > 0);
         }
     }
 
@@ -330,10 +331,10 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(controls->isWideLayout(), 1000);
             QCOMPARE(controls->filterPills().first()->height(), qRound(46 * zoom));
             hover(controls->sortPill());
-            QVERIFY(QFileInfo(save(&root, QStringLiteral("list_controls_wide_") +
-                                              tagFor(dark, zoom),
-                                   size))
-                        .size() > 0);
+            QVERIFY(
+                QFileInfo(
+                    save(&root, QStringLiteral("list_controls_wide_") + tagFor(dark, zoom), size))
+                    .size() > 0);
         }
         {
             Backdrop root;
@@ -355,10 +356,10 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!controls->isWideLayout(), 1000);
             alone->editor()->setFocus(Qt::TabFocusReason);
             QVERIFY(controls->searchField()->clearButton()->isVisible());
-            QVERIFY(QFileInfo(save(&root, QStringLiteral("list_controls_narrow_") +
-                                              tagFor(dark, zoom),
-                                   size))
-                        .size() > 0);
+            QVERIFY(
+                QFileInfo(
+                    save(&root, QStringLiteral("list_controls_narrow_") + tagFor(dark, zoom), size))
+                    .size() > 0);
         }
     }
 

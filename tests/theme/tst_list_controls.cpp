@@ -229,9 +229,9 @@ private Q_SLOTS:
         QCOMPARE(after.size(), 3);
         QVERIFY(after.at(2) != after.at(0) && after.at(2) != after.at(1));
         QTRY_VERIFY_WITH_TIMEOUT(after.at(2)->isVisible(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            inArea(controls, after.at(2)).left() - inArea(controls, after.at(1)).right() - 1, 8,
-            1000);
+        QTRY_COMPARE_WITH_TIMEOUT(inArea(controls, after.at(2)).left() -
+                                      inArea(controls, after.at(1)).right() - 1,
+                                  8, 1000);
     }
 };
 

@@ -70,7 +70,8 @@ private Q_SLOTS:
             QVERIFY(!card->isShowingContent());
             QTRY_COMPARE_WITH_TIMEOUT(card->height(), 0, 1000);
         }
-        QCOMPARE(PreferencesStore::instance().getBool(QStringLiteral("pageIntroCard.dismissed.calendar")),
+        QCOMPARE(PreferencesStore::instance().getBool(
+                     QStringLiteral("pageIntroCard.dismissed.calendar")),
                  std::optional<bool>(true));
 
         // A new run reads the file afresh.
@@ -132,14 +133,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownExample");
         QTest::newRow("eyebrow: title in upper case, example after e.g.")
             << std::optional<QString>(" What is on your ")
-            << std::optional<QString>(" the Friday review ") << "CALENDAR" << "What is on your"
+            << std::optional<QString>(" the Friday review ") << "CALENDAR"
+            << "What is on your"
             << "e.g., the Friday review";
         QTest::newRow("blank eyebrow counts as none: title unchanged")
             << std::optional<QString>("   ") << std::optional<QString>() << "Calendar"
-            << "<none>" << "<none>";
+            << "<none>"
+            << "<none>";
         QTest::newRow("blank example shows no example line")
             << std::optional<QString>() << std::optional<QString>("  ") << "Calendar"
-            << "<none>" << "<none>";
+            << "<none>"
+            << "<none>";
     }
 
     void texts()

@@ -98,8 +98,8 @@ private Q_SLOTS:
         QTest::newRow("max 2, three picks: over-limit hint, still enabled")
             << OptInt() << OptInt(2) << QStringList{"a", "b", "c"}
             << "Picked 3. The AI suggested up to 2 — you can still continue." << true;
-        QTest::newRow("min 0: submittable at once") << OptInt(0) << OptInt() << QStringList{}
-                                                    << "" << true;
+        QTest::newRow("min 0: submittable at once")
+            << OptInt(0) << OptInt() << QStringList{} << "" << true;
     }
 
     void multiSelectLimits()
@@ -111,8 +111,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         Answers answers;
         auto* card = new MultiSelectQuestion(
-            {"Which channels?", abc(), std::nullopt, min, max, false, false},
-            answers.callback());
+            {"Which channels?", abc(), std::nullopt, min, max, false, false}, answers.callback());
         Stage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         for (const QString& tap : taps) {
@@ -140,7 +139,8 @@ private Q_SLOTS:
         QVERIFY(card->findChild<QuestionOptionPill*>("multi-select-a")->isSelected());
         QTest::mouseClick(submitOf(card), Qt::LeftButton);
         QCOMPARE(answers.got.size(), 1);
-        QCOMPARE(answers.got.first(), QuestionResponse({"b", "c", "a"}, std::nullopt, std::nullopt));
+        QCOMPARE(answers.got.first(),
+                 QuestionResponse({"b", "c", "a"}, std::nullopt, std::nullopt));
     }
 
     void duplicateOptionValuesKeepTheFirst()
@@ -179,9 +179,9 @@ private Q_SLOTS:
         QVERIFY(body->emptyLabel());
         QCOMPARE(body->emptyLabel()->text(), QStringLiteral("No options provided."));
         QVERIFY(body->pills().isEmpty());
-        QCOMPARE(body->otherField()->hintText(), radio
-                                                     ? QStringLiteral("Or describe in your own words")
-                                                     : QStringLiteral("Add anything else worth knowing"));
+        QCOMPARE(body->otherField()->hintText(),
+                 radio ? QStringLiteral("Or describe in your own words")
+                       : QStringLiteral("Add anything else worth knowing"));
         QVERIFY(!submitOf(card)->isEnabled());
         typeInto(body->otherField(), QStringLiteral("   "));
         QVERIFY2(!submitOf(card)->isEnabled(), "blanks only count as empty");
@@ -203,8 +203,8 @@ private Q_SLOTS:
             << std::optional<QString>("z") << QStringList{} << false << QStringList{};
         QTest::newRow("matching initial value: enabled at once")
             << std::optional<QString>("b") << QStringList{} << true << QStringList{"b"};
-        QTest::newRow("a tap replaces the pick") << std::optional<QString>("b")
-                                                 << QStringList{"c"} << true << QStringList{"c"};
+        QTest::newRow("a tap replaces the pick")
+            << std::optional<QString>("b") << QStringList{"c"} << true << QStringList{"c"};
         QTest::newRow("tapping the picked pill keeps it")
             << std::optional<QString>() << QStringList{"a", "a"} << true << QStringList{"a"};
     }
@@ -247,8 +247,8 @@ private Q_SLOTS:
             << true << "" << true << std::optional<QString>(QString(""));
         QTest::newRow("blanks without allowEmpty keep Continue disabled")
             << false << "   " << false << std::optional<QString>();
-        QTest::newRow("typed text is trimmed") << false << "  Weekly " << true
-                                               << std::optional<QString>("Weekly");
+        QTest::newRow("typed text is trimmed")
+            << false << "  Weekly " << true << std::optional<QString>("Weekly");
     }
 
     void proseAnswers()
@@ -284,12 +284,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("className");
         QTest::addColumn<bool>("hasSubmit");
-        QTest::newRow("multiSelect") << int(QuestionCardKind::multiSelect)
-                                     << "MultiSelectQuestion" << true;
+        QTest::newRow("multiSelect")
+            << int(QuestionCardKind::multiSelect) << "MultiSelectQuestion" << true;
         QTest::newRow("radio") << int(QuestionCardKind::radio) << "RadioQuestion" << true;
         QTest::newRow("prose") << int(QuestionCardKind::prose) << "ProseQuestion" << true;
-        QTest::newRow("confirmation") << int(QuestionCardKind::confirmation)
-                                      << "ConfirmationQuestion" << false;
+        QTest::newRow("confirmation")
+            << int(QuestionCardKind::confirmation) << "ConfirmationQuestion" << false;
     }
 
     void cardBuildsTheKind()

@@ -86,8 +86,7 @@ ElegantDropdownButton* ElegantListControls::makePill(const ListControlsDropdown&
                                                      bool isSort, int index)
 {
     auto* pill = new ElegantDropdownButton(dropdown.label, m_area);
-    pill->setObjectName(isSort ? QStringLiteral("sort")
-                               : QStringLiteral("filter-%1").arg(index));
+    pill->setObjectName(isSort ? QStringLiteral("sort") : QStringLiteral("filter-%1").arg(index));
     pill->setPillHeight(kPillHeight);
     pill->setFillRole(&AppTheme::bgSecondary);
     updatePill(pill, dropdown);

@@ -79,8 +79,8 @@ protected:
 private:
     [[nodiscard]] bool hasPills() const;
     [[nodiscard]] bool hasActions() const;
-    [[nodiscard]] ElegantDropdownButton* makePill(const ListControlsDropdown& dropdown,
-                                                  bool isSort, int index);
+    [[nodiscard]] ElegantDropdownButton* makePill(const ListControlsDropdown& dropdown, bool isSort,
+                                                  int index);
     static void updatePill(ElegantDropdownButton* pill, const ListControlsDropdown& dropdown);
     void openMenu(ElegantDropdownButton* pill, bool isSort, int index);
     void rebuildFrame();

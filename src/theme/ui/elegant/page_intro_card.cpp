@@ -210,10 +210,9 @@ void PageIntroCard::applyMetrics()
     const QMarginsF padding = m_params.inSheet ? kSheetPadding : kInlinePadding;
     // The band's bottom border sits inside the bottom padding; 20 of space follow the band.
     const int below = m_params.inSheet ? 0 : ZoomScope::pxi(this, kBottomGap);
-    m_layout->setContentsMargins(ZoomScope::pxi(this, padding.left()),
-                                 ZoomScope::pxi(this, padding.top()),
-                                 ZoomScope::pxi(this, padding.right()),
-                                 ZoomScope::pxi(this, padding.bottom()) + below);
+    m_layout->setContentsMargins(
+        ZoomScope::pxi(this, padding.left()), ZoomScope::pxi(this, padding.top()),
+        ZoomScope::pxi(this, padding.right()), ZoomScope::pxi(this, padding.bottom()) + below);
 }
 
 QWidget* PageIntroCard::buildIcon() const
@@ -238,8 +237,7 @@ QWidget* PageIntroCard::buildTitleStack() const
         title->setObjectName(QStringLiteral("title"));
         column->addWidget(title);
     } else {
-        auto* title =
-            new ClampedTextLabel(m_params.title, kTitleStyle, &AppTheme::txtPrimary, 2);
+        auto* title = new ClampedTextLabel(m_params.title, kTitleStyle, &AppTheme::txtPrimary, 2);
         title->setObjectName(QStringLiteral("title"));
         column->addWidget(title);
     }

@@ -41,9 +41,9 @@ public:
     }
     [[nodiscard]] QSize minimumSizeHint() const override
     {
-        return {std::max(m_decline->minimumSizeHint().width(),
-                         m_confirm->minimumSizeHint().width()),
-                buttonHeight()};
+        return {
+            std::max(m_decline->minimumSizeHint().width(), m_confirm->minimumSizeHint().width()),
+            buttonHeight()};
     }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override
@@ -79,8 +79,8 @@ private:
             const int confirmWidth = m_confirm->sizeHint().width();
             const int declineWidth = m_decline->sizeHint().width();
             m_confirm->setGeometry(width() - confirmWidth, 0, confirmWidth, h);
-            m_decline->setGeometry(width() - confirmWidth - gap() - declineWidth, 0,
-                                   declineWidth, h);
+            m_decline->setGeometry(width() - confirmWidth - gap() - declineWidth, 0, declineWidth,
+                                   h);
             setTabOrder(m_decline, m_confirm);
         } else {
             m_confirm->setGeometry(0, 0, width(), h);
@@ -104,8 +104,7 @@ PrimaryButton* answerButton(const QString& label, const QString& name)
 }
 } // namespace
 
-ConfirmationQuestion::ConfirmationQuestion(Params params, SubmitCallback onSubmit,
-                                           QWidget* parent)
+ConfirmationQuestion::ConfirmationQuestion(Params params, SubmitCallback onSubmit, QWidget* parent)
     : QWidget(parent)
     , m_params(std::move(params))
     , m_onSubmit(std::move(onSubmit))

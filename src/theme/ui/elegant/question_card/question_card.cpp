@@ -15,19 +15,19 @@ QuestionCard::QuestionCard(const Params& params, SubmitCallback onSubmit, QWidge
     setObjectName(QStringLiteral("QuestionCard"));
     switch (params.kind) {
     case QuestionCardKind::multiSelect: {
-        auto* kind = new MultiSelectQuestion(
-            {params.question, params.options, params.rationale, params.minSelections,
-             params.maxSelections, params.allowFreeText, params.isSubmitting},
-            std::move(onSubmit));
+        auto* kind = new MultiSelectQuestion({params.question, params.options, params.rationale,
+                                              params.minSelections, params.maxSelections,
+                                              params.allowFreeText, params.isSubmitting},
+                                             std::move(onSubmit));
         m_setSubmitting = [kind](bool on) { kind->setSubmitting(on); };
         m_content = kind;
         break;
     }
     case QuestionCardKind::radio: {
-        auto* kind = new RadioQuestion({params.question, params.options, params.rationale,
-                                        params.initialValue, params.allowFreeText,
-                                        params.isSubmitting},
-                                       std::move(onSubmit));
+        auto* kind =
+            new RadioQuestion({params.question, params.options, params.rationale,
+                               params.initialValue, params.allowFreeText, params.isSubmitting},
+                              std::move(onSubmit));
         m_setSubmitting = [kind](bool on) { kind->setSubmitting(on); };
         m_content = kind;
         break;

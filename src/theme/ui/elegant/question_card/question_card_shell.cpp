@@ -24,8 +24,8 @@ QuestionCardShell::QuestionCardShell(const Params& params, QWidget* body, QWidge
     column->setSpacing(0);
 
     if (!params.question.isEmpty()) {
-        m_question = new StyledTextLabel(params.question, AppTheme::bodyMedium,
-                                         &AppTheme::txtPrimary);
+        m_question =
+            new StyledTextLabel(params.question, AppTheme::bodyMedium, &AppTheme::txtPrimary);
         m_question->setObjectName(QStringLiteral("question"));
         column->addWidget(m_question);
         if (params.rationale && !params.rationale->isEmpty()) {

@@ -47,7 +47,8 @@ QuestionChoiceBody::QuestionChoiceBody(const QList<QuestionCardOption>& options,
         m_other->setMaxLines(4);
         m_other->setTextCapitalization(ElegantTextField::Capitalization::sentences);
         m_other->setAccessibleName(QStringLiteral("Other"));
-        connect(m_other, &ElegantTextField::textEdited, this, [this] { Q_EMIT otherTextChanged(); });
+        connect(m_other, &ElegantTextField::textEdited, this,
+                [this] { Q_EMIT otherTextChanged(); });
         column->addWidget(m_other);
     }
     m_hintGap = new ScaledGap(kHintGap);

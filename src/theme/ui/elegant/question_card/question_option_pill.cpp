@@ -17,10 +17,9 @@ namespace {
 QColor mix(const QColor& from, const QColor& to, double t)
 {
     const auto lerp = [t](double a, double b) { return a + (b - a) * t; };
-    return QColor::fromRgbF(float(lerp(from.redF(), to.redF())),
-                            float(lerp(from.greenF(), to.greenF())),
-                            float(lerp(from.blueF(), to.blueF())),
-                            float(lerp(from.alphaF(), to.alphaF())));
+    return QColor::fromRgbF(
+        float(lerp(from.redF(), to.redF())), float(lerp(from.greenF(), to.greenF())),
+        float(lerp(from.blueF(), to.blueF())), float(lerp(from.alphaF(), to.alphaF())));
 }
 } // namespace
 
@@ -33,9 +32,9 @@ QuestionOptionPill::QuestionOptionPill(QuestionCardOption option, Look look, boo
     , m_animation(new QVariantAnimation(this))
     , m_ripple(new InkRipple(this))
 {
-    setObjectName((look == Look::multiSelect ? QStringLiteral("multi-select-")
-                                             : QStringLiteral("radio-")) +
-                  m_option.value());
+    setObjectName(
+        (look == Look::multiSelect ? QStringLiteral("multi-select-") : QStringLiteral("radio-")) +
+        m_option.value());
     setAccessibleName(m_option.label());
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -162,9 +161,10 @@ void QuestionOptionPill::paintEvent(QPaintEvent* event)
     paintPressable(p, QRectF(rect()), kRadius);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), radius, radius);
-    m_ripple->paint(p, clip, m_selected && m_look == Look::multiSelect
-                                 ? AppTheme::withOpacity(Qt::white, 0.18)
-                                 : AppTheme::subtleOverlay(this, 0.10));
+    m_ripple->paint(p, clip,
+                    m_selected && m_look == Look::multiSelect
+                        ? AppTheme::withOpacity(Qt::white, 0.18)
+                        : AppTheme::subtleOverlay(this, 0.10));
     if (colors.border.alpha() > 0) {
         p.setPen(QPen(colors.border, border));
         p.setBrush(Qt::NoBrush);
