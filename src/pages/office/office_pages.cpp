@@ -1,5 +1,6 @@
 #include "pages/office/office_pages.h"
 
+#include "pages/office/task_detail_page_v2.h"
 #include "pages/placeholder/route_args.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,8 +12,7 @@ QWidget* buildTasksPage(const RouterState& state)
 
 QWidget* buildTaskDetailPageV2(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"TaskDetailPageV2"_s,
-                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+    return new TaskDetailPageV2(state);
 }
 
 QWidget* buildTeamPage(const RouterState& state)
