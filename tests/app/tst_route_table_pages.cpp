@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/ui/page_width_band.h"
 #include "tst_route_table_support.h"
 
 #include <nlohmann/json.hpp>
@@ -597,7 +598,7 @@ void TestRouteTablePages::unifiedHomeByLayout()
     std::unique_ptr<QWidget> page = build(location, u"/unified-home"_s, {}, width);
     QVERIFY(page);
     QCOMPARE(placeholderIn(page.get())->title(), title);
-    QCOMPARE(page->property("pageWidthBand").toBool(), inBand);
+    QCOMPARE(qobject_cast<PageWidthBand*>(page.get()) != nullptr, inBand);
     QCOMPARE(argumentOf(page.get(), u"conversationId"_s), conversationId);
     QCOMPARE(argumentOf(page.get(), u"from"_s), from);
 }

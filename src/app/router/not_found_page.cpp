@@ -4,18 +4,16 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/app_theme.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kTopBarHeight = 52;
 constexpr double kIconSize = 64;
 
 } // namespace
@@ -30,25 +28,18 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("NotFoundTopBar"));
-    bar->setFixedHeight(ZoomScope::pxi(this, kTopBarHeight));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("NotFoundBack"));
-    back->setAccessibleName(tr("Back"));
-    back->setText(QStringLiteral("←"));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
+    PageTopBar::Params barParams;
+    barParams.title = tr("Page not found");
+    barParams.showBack = true;
+    barParams.onBack = [this] {
         if (m_goHome) {
             m_goHome();
         }
-    });
-    auto* barTitle = new StyledTextLabel(tr("Page not found"), AppTheme::compactTitle, {}, bar);
-    barTitle->setObjectName(QStringLiteral("NotFoundBarTitle"));
-    barLayout->addWidget(back);
-    barLayout->addWidget(barTitle, 1);
+    };
+    barParams.fallbackRoute = QStringLiteral("/dashboard");
+    barParams.leadingWidth = 0;
+    auto* bar = new PageTopBar(std::move(barParams), this);
+    bar->setObjectName(QStringLiteral("NotFoundTopBar"));
     layout->addWidget(bar);
 
     auto* body = new QWidget(this);

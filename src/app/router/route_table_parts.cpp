@@ -1,6 +1,7 @@
 #include "app/router/route_table_parts.h"
 
 #include "state/team_context_view_model.h"
+#include "theme/ui/page_width_band.h"
 #include "utils/responsive_utils.h"
 
 #include <QWidget>
@@ -41,12 +42,7 @@ RouteEntry withChildren(RouteEntry entry, std::vector<RouteEntry> children)
 
 QWidget* inBand(QWidget* page)
 {
-    // The band (a centred body at most 1280 wide) is drawn by the design system's PageWidthBand
-    // once it exists; until then the page carries the mark for it and fills the pane.
-    if (page) {
-        page->setProperty("pageWidthBand", true);
-    }
-    return page;
+    return page ? new PageWidthBand(page) : nullptr;
 }
 
 bool isExpanded(const RouterState& state)
