@@ -9,6 +9,7 @@
 #include "theme/ui/logical_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "utils/page_band_width.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/pagination/lazy_list_view.h"
 #include "widgets/shell/app_scaffold.h"
@@ -70,11 +71,7 @@ private:
 
 double SetupListPage::bandWidth(double available, bool expanded)
 {
-    const double inner = available - 2 * kBandGutter;
-    if (!expanded || inner <= 0) {
-        return available;
-    }
-    return std::clamp(inner, 0.0, kBandMaxWidth);
+    return expanded ? pageBandWidth(available, kBandMaxWidth, kBandGutter) : available;
 }
 
 SetupListPage::SetupListPage(const Options& options, QWidget* parent)

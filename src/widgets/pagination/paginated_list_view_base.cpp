@@ -2,6 +2,7 @@
 
 #include "theme/ui/elegant/friendly_error_view.h"
 #include "utils/console.h"
+#include "utils/page_band_width.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/pagination/lazy_list_view.h"
 #include "widgets/pagination/pagination_loading_indicator.h"
@@ -66,11 +67,7 @@ PaginatedListViewBase::~PaginatedListViewBase()
 
 double PaginatedListViewBase::rowBandWidth(double available, bool expanded)
 {
-    const double inner = available - 2 * kBandGutter;
-    if (!expanded || inner <= 0) {
-        return available;
-    }
-    return std::clamp(inner, 0.0, kBandMaxWidth);
+    return expanded ? pageBandWidth(available, kBandMaxWidth, kBandGutter) : available;
 }
 
 void PaginatedListViewBase::setBottomClearance(double clearance)

@@ -8,6 +8,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "utils/page_band_width.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/common/widget_responsive.h"
 
@@ -98,8 +99,7 @@ QString FriendlyErrorView::messageText() const
 
 double FriendlyErrorView::bandWidth(double available, double maxWidth, double gutter)
 {
-    const double inner = available - 2 * gutter;
-    return inner > 0 ? std::clamp(inner, 0.0, maxWidth) : available;
+    return pageBandWidth(available, maxWidth, gutter);
 }
 
 void FriendlyErrorView::applyMetrics()
