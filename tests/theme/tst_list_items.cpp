@@ -16,8 +16,8 @@
 #include "theme/ui/elegant/elegant_list_section_card.h"
 #include "theme/ui/elegant/friendly_error_view.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
 #include "utils/relative_time.h"
@@ -259,7 +259,7 @@ void TestListItems::emptyStateColumn()
     ElegantEmptyState state(options);
     QStringList seen;
     for (QWidget* w : state.columnWidgets()) {
-        if (auto* gap = qobject_cast<LogicalGap*>(w)) {
+        if (auto* gap = qobject_cast<ScaledGap*>(w)) {
             seen.append(QString::number(gap->logicalHeight()));
         } else if (qobject_cast<AssetIconView*>(w)) {
             seen.append(QStringLiteral("asset"));

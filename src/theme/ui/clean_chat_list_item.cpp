@@ -5,7 +5,7 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/relative_time.h"
@@ -28,11 +28,11 @@ QWidget* topAligned(QWidget* item, double top, double left = 0)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new LogicalGap(top));
+    column->addWidget(new ScaledGap(top));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     if (left > 0) {
-        row->addWidget(new LogicalGap(0, left));
+        row->addWidget(new ScaledGap(0, left));
     }
     row->addWidget(item);
     column->addLayout(row);
@@ -54,7 +54,7 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
         topAligned(new AssetIconView(options.iconAsset, 22,
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
                    2));
-    row->addWidget(new LogicalGap(0, 16));
+    row->addWidget(new ScaledGap(0, 16));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -65,14 +65,14 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1, Qt::AlignTop);
-    head->addWidget(new LogicalGap(0, 12));
+    head->addWidget(new ScaledGap(0, 12));
     m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt), kTimeStyle,
                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_time->setWordWrap(false);
     head->addWidget(m_time, 0, Qt::AlignTop);
     column->addLayout(head);
     if (options.preview && !options.preview->isEmpty()) {
-        column->addWidget(new LogicalGap(6));
+        column->addWidget(new ScaledGap(6));
         m_preview = new ClampedTextLabel(
             *options.preview, kPreviewStyle,
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2);

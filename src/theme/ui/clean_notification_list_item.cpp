@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/relative_time.h"
@@ -63,11 +63,11 @@ QWidget* topAligned(QWidget* item, double top, double left = 0)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new LogicalGap(top));
+    column->addWidget(new ScaledGap(top));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     if (left > 0) {
-        row->addWidget(new LogicalGap(0, left));
+        row->addWidget(new ScaledGap(0, left));
     }
     row->addWidget(item);
     column->addLayout(row);
@@ -139,7 +139,7 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
         return read ? AppTheme::txtTertiary(w) : AppTheme::color(kUnreadColor);
     });
     row->addWidget(topAligned(m_glyph, 2));
-    row->addWidget(new LogicalGap(0, 16));
+    row->addWidget(new ScaledGap(0, 16));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -147,11 +147,11 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
         options.title, kTitleStyle.withWeight(read ? 400 : 500),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2);
     column->addWidget(m_title);
-    column->addWidget(new LogicalGap(6));
+    column->addWidget(new ScaledGap(6));
     column->addWidget(new ClampedTextLabel(
         options.message, kMessageStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         2));
-    column->addWidget(new LogicalGap(8));
+    column->addWidget(new ScaledGap(8));
     m_time = new StyledTextLabel(formatRelativeTime(options.createdAt), kTimeStyle,
                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_time->setWordWrap(false);

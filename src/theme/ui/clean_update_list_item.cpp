@@ -8,8 +8,8 @@
 #include "theme/ui/clean_container.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
 #include "theme/ui/rounded_path.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
@@ -205,7 +205,7 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
                       QMarginsF(6, 6, 6, 6), 4,
                       [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.15); });
     head->addWidget(badge, 0, Qt::AlignVCenter);
-    head->addWidget(new LogicalGap(0, 12));
+    head->addWidget(new ScaledGap(0, 12));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(new ClampedTextLabel(
@@ -223,11 +223,11 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
         chipLabel->setWordWrap(false);
         m_chip = new FilledBox(chipLabel, QMarginsF(8, 3, 8, 3), 4,
                                [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.12); });
-        head->addWidget(new LogicalGap(0, 8));
+        head->addWidget(new ScaledGap(0, 8));
         head->addWidget(m_chip, 0, Qt::AlignVCenter);
-        head->addWidget(new LogicalGap(0, 8));
+        head->addWidget(new ScaledGap(0, 8));
     } else {
-        head->addWidget(new LogicalGap(0, 8));
+        head->addWidget(new ScaledGap(0, 8));
     }
     head->addWidget(new LineIconView(AppIcons::chevronRight, 18,
                                      [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
@@ -238,21 +238,21 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     const bool hasThumbnail = options.thumbnailUrl.has_value();
     const auto primary = [](const QWidget* w) { return AppTheme::txtPrimary(w); };
     if (hasSummary && hasThumbnail) {
-        bodyColumn->addWidget(new LogicalGap(12));
+        bodyColumn->addWidget(new ScaledGap(12));
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         m_thumbnail = new UpdateThumbnail(*options.thumbnailUrl, options.isVideo);
         row->addWidget(m_thumbnail, 0, Qt::AlignTop);
-        row->addWidget(new LogicalGap(0, 12));
+        row->addWidget(new ScaledGap(0, 12));
         m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 3);
         row->addWidget(m_summary, 1, Qt::AlignTop);
         bodyColumn->addLayout(row);
     } else if (hasSummary) {
-        bodyColumn->addWidget(new LogicalGap(12));
+        bodyColumn->addWidget(new ScaledGap(12));
         m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 2);
         bodyColumn->addWidget(m_summary);
     } else if (hasThumbnail) {
-        bodyColumn->addWidget(new LogicalGap(12));
+        bodyColumn->addWidget(new ScaledGap(12));
         m_thumbnail = new UpdateThumbnail(*options.thumbnailUrl, options.isVideo);
         bodyColumn->addWidget(m_thumbnail, 0, Qt::AlignLeft);
     }
@@ -269,17 +269,17 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(new LineIconView(AppIcons::trendingUp, 16, tone), 0, Qt::AlignVCenter);
-        row->addWidget(new LogicalGap(0, 6));
+        row->addWidget(new ScaledGap(0, 6));
         auto* word = new StyledTextLabel(m_importanceText, kImportanceStyle, tone);
         word->setWordWrap(false);
         row->addWidget(word, 0, Qt::AlignVCenter);
-        row->addWidget(new LogicalGap(0, 6));
+        row->addWidget(new ScaledGap(0, 6));
         auto* scoreLabel = new StyledTextLabel(
             m_scoreText, kScoreStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         scoreLabel->setWordWrap(false);
         row->addWidget(scoreLabel, 0, Qt::AlignVCenter);
         if (options.reason) {
-            row->addWidget(new LogicalGap(0, 8));
+            row->addWidget(new ScaledGap(0, 8));
             auto* reason = new StyledTextLabel(*options.reason, kReasonStyle, [](const QWidget* w) {
                 return AppTheme::txtSecondary(w);
             });

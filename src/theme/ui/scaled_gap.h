@@ -10,6 +10,8 @@ public:
     // A vertical gap (`height` tall, no width of its own) by default.
     explicit ScaledGap(double height, double width = 0, QWidget* parent = nullptr);
 
+    [[nodiscard]] double logicalHeight() const { return m_height; }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 

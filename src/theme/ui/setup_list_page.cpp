@@ -6,7 +6,7 @@
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
@@ -168,7 +168,7 @@ QWidget* SetupListPage::buildSkeletonCard(int index) const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new SkeletonBar(index == 0 ? 200.0 : 150.0, 16, 0.25), 0, Qt::AlignLeft);
-    column->addWidget(new LogicalGap(12));
+    column->addWidget(new ScaledGap(12));
     column->addWidget(new SkeletonBar(std::nullopt, 12, 0.15));
     auto* card = new ElegantCard(content);
     card->setElevation(ElegantElevation::standard);
@@ -178,7 +178,7 @@ QWidget* SetupListPage::buildSkeletonCard(int index) const
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
     rowLayout->addWidget(card);
-    rowLayout->addWidget(new LogicalGap(12));
+    rowLayout->addWidget(new ScaledGap(12));
     return row;
 }
 
@@ -191,7 +191,7 @@ QWidget* SetupListPage::buildErrorCard(const QString& error)
     row->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18,
                                     [](const QWidget*) { return AppTheme::color(kErrorAccent); }),
                    0, Qt::AlignTop);
-    row->addWidget(new LogicalGap(0, 8));
+    row->addWidget(new ScaledGap(0, 8));
     row->addWidget(new StyledTextLabel(error, AppTheme::bodyMedium,
                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
                    1);

@@ -5,7 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -43,7 +43,7 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
     }
     row->addWidget(m_title, 0, Qt::AlignVCenter);
     if (const auto d = direction()) {
-        row->addWidget(new LogicalGap(0, kGlyphGap));
+        row->addWidget(new ScaledGap(0, kGlyphGap));
         m_glyph = new LineIconView(
             *d == ElegantSortDirection::ascending ? AppIcons::chevronUp : AppIcons::chevronDown,
             kGlyphSize, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });

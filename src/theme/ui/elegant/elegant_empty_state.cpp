@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QVBoxLayout>
@@ -30,21 +30,21 @@ ElegantEmptyState::ElegantEmptyState(const Options& options, QWidget* parent)
     }
     if (icon) {
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        column->addWidget(new LogicalGap(16));
+        column->addWidget(new ScaledGap(16));
     }
     m_title = new StyledTextLabel(options.title, kTitleStyle,
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_title);
     if (options.message) {
-        column->addWidget(new LogicalGap(8));
+        column->addWidget(new ScaledGap(8));
         m_message = new StyledTextLabel(*options.message, AppTheme::bodyMedium,
                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         m_message->setAlignment(Qt::AlignHCenter);
         column->addWidget(m_message);
-        column->addWidget(new LogicalGap(16));
+        column->addWidget(new ScaledGap(16));
     } else if (options.action) {
-        column->addWidget(new LogicalGap(16));
+        column->addWidget(new ScaledGap(16));
     }
     if (options.action) {
         column->addWidget(options.action, 0, Qt::AlignHCenter);

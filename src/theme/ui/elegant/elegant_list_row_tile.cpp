@@ -5,7 +5,7 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -66,7 +66,7 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
                                                                          0.8);
                                         }),
                       0, Qt::AlignVCenter);
-    layout->addWidget(new LogicalGap(0, 14));
+    layout->addWidget(new ScaledGap(0, 14));
     layout->addWidget(
         new ClampedTextLabel(
             row.label, kLabelStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2),
@@ -74,11 +74,11 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
     if (row.showDot) {
         m_dot = new RowDot(row.dotColor.value_or(AppTheme::color(kDefaultDotColor)));
         layout->addWidget(m_dot, 0, Qt::AlignVCenter);
-        layout->addWidget(new LogicalGap(0, 10));
+        layout->addWidget(new ScaledGap(0, 10));
     }
     if (row.trailing) {
         layout->addWidget(row.trailing, 0, Qt::AlignVCenter);
-        layout->addWidget(new LogicalGap(0, 8));
+        layout->addWidget(new ScaledGap(0, 8));
     }
     layout->addWidget(new LineIconView(AppIcons::chevronRight, 18,
                                        [](const QWidget* w) {

@@ -4,7 +4,7 @@
 #include "theme/ui/elegant/elegant_list_row_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
-#include "theme/ui/logical_gap.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QHBoxLayout>
@@ -19,12 +19,12 @@ ElegantListSectionCard::ElegantListSectionCard(const QString& title,
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    titleRow->addWidget(new LogicalGap(0, 4));
+    titleRow->addWidget(new ScaledGap(0, 4));
     auto* label = new StyledTextLabel(title, kTitleStyle);
     label->setWordWrap(false);
     titleRow->addWidget(label, 1);
     column->addLayout(titleRow);
-    column->addWidget(new LogicalGap(12));
+    column->addWidget(new ScaledGap(12));
 
     auto* card = new ElegantCard;
     card->setPadding(QMarginsF());

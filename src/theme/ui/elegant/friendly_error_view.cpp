@@ -4,8 +4,8 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
-#include "theme/ui/logical_gap.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
@@ -36,7 +36,7 @@ FriendlyErrorView::FriendlyErrorView(const std::exception_ptr& error,
     column->setSpacing(0);
     m_title = new ElegantSectionLabel(m_error.title());
     column->addWidget(m_title);
-    column->addWidget(new LogicalGap(6));
+    column->addWidget(new ScaledGap(6));
     m_message = new StyledTextLabel(m_error.message(), AppTheme::bodyMedium,
                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     column->addWidget(m_message);
@@ -62,7 +62,7 @@ FriendlyErrorView::FriendlyErrorView(const std::exception_ptr& error,
     if (m_button) {
         m_button->setRadius(CornerRadii::all(kButtonRadius));
         m_button->setHeight(kButtonHeight);
-        column->addWidget(new LogicalGap(16));
+        column->addWidget(new ScaledGap(16));
         column->addWidget(m_button, 0, Qt::AlignRight);
     }
 
