@@ -2,6 +2,19 @@
 
 #include "utils/json_read.h"
 
+namespace {
+
+bool isDoneMarker(const QString& line)
+{
+    QStringView payload(line);
+    if (payload.startsWith(QLatin1String("data:"))) {
+        payload = payload.mid(5).trimmed();
+    }
+    return payload == QLatin1String("[DONE]");
+}
+
+} // namespace
+
 QList<ChatStreamFramer::Item> ChatStreamFramer::feed(const QString& chunk)
 {
     m_buffer += chunk;
@@ -13,7 +26,8 @@ QList<ChatStreamFramer::Item> ChatStreamFramer::feed(const QString& chunk)
         if (line.isEmpty()) {
             continue;
         }
-        if (line.contains(QLatin1String("[DONE]"))) {
+        // The end marker is a whole payload; a reply whose text mentions "[DONE]" goes on.
+        if (isDoneMarker(line)) {
             out.append(Item{Item::Kind::done});
             return out;
         }

@@ -46,9 +46,13 @@ private Q_SLOTS:
         QTest::newRow("done ends the reply and drops the rest of its chunk")
             << QStringList{QStringLiteral("data: {\"k\":1}\ndata: [DONE]\ndata: {\"k\":2}\n")}
             << QStringList{QStringLiteral("{\"k\":1}"), QStringLiteral("done")};
-        QTest::newRow("done anywhere in a line ends the reply")
-            << QStringList{QStringLiteral("junk [DONE] junk\n")}
+        QTest::newRow("a bare done line ends the reply")
+            << QStringList{QStringLiteral("[DONE]\ndata: {\"k\":2}\n")}
             << QStringList{QStringLiteral("done")};
+        QTest::newRow("done inside a line or a reply's text does not end the reply")
+            << QStringList{QStringLiteral("junk [DONE] junk\ndata: {\"text\":\"say [DONE]\"}\n"
+                                          "data: [DONE] later\n")}
+            << QStringList{QStringLiteral("{\"text\":\"say [DONE]\"}")};
         QTest::newRow("carriage returns and blank lines are skipped")
             << QStringList{QStringLiteral("\r\n  \r\ndata: {\"k\":1}\r\n")}
             << QStringList{QStringLiteral("{\"k\":1}")};
