@@ -38,6 +38,7 @@ public:
     static constexpr AppIcon camera{0xE064, "camera"};
     static constexpr AppIcon check{0xE06C, "check"};
     static constexpr AppIcon chevronDown{0xE06D, "chevron-down"};
+    static constexpr AppIcon chevronLeft{0xE06E, "chevron-left"};
     static constexpr AppIcon chevronRight{0xE06F, "chevron-right"};
     static constexpr AppIcon chevronUp{0xE070, "chevron-up"};
     static constexpr AppIcon circle{0xE076, "circle"};
@@ -63,9 +64,12 @@ public:
     static constexpr AppIcon play{0xE13C, "play"};
     static constexpr AppIcon plus{0xE13D, "plus"};
     static constexpr AppIcon refreshCw{0xE145, "refresh-cw"};
+    static constexpr AppIcon search{0xE151, "search"};
     static constexpr AppIcon send{0xE152, "send"};
     static constexpr AppIcon settings{0xE154, "settings"};
     static constexpr AppIcon smartphone{0xE163, "smartphone"};
+    static constexpr AppIcon square{0xE167, "square"};
+    static constexpr AppIcon squareCheckBig{0xE16A, "square-check-big"};
     static constexpr AppIcon star{0xE176, "star"};
     static constexpr AppIcon trash2{0xE18E, "trash-2"};
     static constexpr AppIcon trendingUp{0xE191, "trending-up"};
@@ -78,6 +82,7 @@ public:
     static constexpr AppIcon pencil{0xE1F9, "pencil"};
     static constexpr AppIcon expand{0xE21A, "expand"};
     static constexpr AppIcon shrink{0xE220, "shrink"};
+    static constexpr AppIcon circleCheck{0xE226, "circle-check"};
     static constexpr AppIcon rocket{0xE286, "rocket"};
     static constexpr AppIcon barChart3{0xE2A3, "bar-chart-3"};
     static constexpr AppIcon circleDot{0xE345, "circle-dot"};
