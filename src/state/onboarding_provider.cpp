@@ -10,10 +10,13 @@
 #include "utils/json_read.h"
 #include "utils/shared_result.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -79,6 +82,49 @@ QCoro::Task<std::optional<Json>> fetchProfile()
         co_return co_await source();
     }
     co_return co_await UserService::fetchUserProfile();
+}
+
+// One action of the provider under its busy flag. Refused (false) while another runs. Sets the
+// flag, clears the error and notifies; runs `action`; then clears the flag, or on a failure
+// sets the error to `errorPrefix` + the failure's text (logged through logError first), and
+// notifies again. Once the provider is gone nothing is touched: a success still answers true.
+QCoro::Task<bool> runBusyStep(QPointer<OnboardingProvider> self, bool& busy,
+                              std::optional<QString>& error, std::function<void()> notify,
+                              std::function<QCoro::Task<void>()> action, QString errorPrefix,
+                              std::function<void(const QString&)> logError)
+{
+    if (busy) {
+        co_return false;
+    }
+    busy = true;
+    error.reset();
+    notify();
+    try {
+        co_await action();
+    } catch (const std::exception& failure) {
+        if (!self) {
+            co_return false;
+        }
+        const QString text = errorTextOf(failure);
+        logError(text);
+        error = errorPrefix + text;
+        busy = false;
+        notify();
+        co_return false;
+    }
+    if (!self) {
+        co_return true;
+    }
+    busy = false;
+    notify();
+    co_return true;
+}
+
+std::function<void(const QString&)> consoleError(const QString& what)
+{
+    return [what](const QString& text) {
+        consolePrint(QStringLiteral("[OnboardingProvider] ") + what + text);
+    };
 }
 
 } // namespace
@@ -335,143 +381,76 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
 
 QCoro::Task<bool> OnboardingProvider::submitStep(QString stepId, Json data)
 {
-    if (m_busy) {
-        co_return false;
+    if (!m_busy) {
+        QStringList keys;
+        if (data.is_object()) {
+            for (auto it = data.begin(); it != data.end(); ++it) {
+                keys.append(QString::fromStdString(it.key()));
+            }
+        }
+        logFlow(QStringLiteral("submitStep: stepId=") + stepId + QStringLiteral(" dataKeys=[") +
+                keys.join(QStringLiteral(", ")) + QLatin1Char(']'));
     }
-    QStringList keys;
-    if (data.is_object()) {
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            keys.append(QString::fromStdString(it.key()));
-        }
-    }
-    logFlow(QStringLiteral("submitStep: stepId=") + stepId + QStringLiteral(" dataKeys=[") +
-            keys.join(QStringLiteral(", ")) + QLatin1Char(']'));
-    QPointer self(this);
-    const auto repository = m_repository;
-    m_busy = true;
-    m_error.reset();
-    notify();
-    try {
-        co_await repository->kickOff(stepId, std::move(data));
-        logFlow(QStringLiteral("submitStep: kickoff accepted stepId=") + stepId);
-        if (self) {
-            co_await refreshStatus();
-        }
-        if (!self) {
-            co_return true;
-        }
-        startPolling();
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return false;
-        }
-        m_error = QStringLiteral("Failed to submit step: ") + errorTextOf(error);
-        logFlow(QStringLiteral("submitStep: ERROR stepId=") + stepId + QLatin1Char(' ') +
-                errorTextOf(error));
-        m_busy = false;
-        notify();
-        co_return false;
-    }
-    m_busy = false;
-    notify();
-    co_return true;
+    return runBusyStep(
+        QPointer(this), m_busy, m_error, [this] { notify(); },
+        [this, self = QPointer(this), repository = m_repository, stepId,
+         data = std::move(data)]() mutable -> QCoro::Task<void> {
+            co_await repository->kickOff(stepId, std::move(data));
+            logFlow(QStringLiteral("submitStep: kickoff accepted stepId=") + stepId);
+            if (self) {
+                co_await refreshStatus();
+            }
+            if (self) {
+                startPolling();
+            }
+        },
+        QStringLiteral("Failed to submit step: "),
+        [stepId](const QString& error) {
+            logFlow(QStringLiteral("submitStep: ERROR stepId=") + stepId + QLatin1Char(' ') + error);
+        });
 }
 
 QCoro::Task<bool> OnboardingProvider::retryStep(QString stepId)
 {
-    if (m_busy) {
-        co_return false;
-    }
-    QPointer self(this);
-    const auto repository = m_repository;
-    m_busy = true;
-    m_error.reset();
-    notify();
-    try {
-        OnboardingStatus status = co_await repository->retryStep(stepId);
-        if (!self) {
-            co_return true;
-        }
-        m_status = std::move(status);
-        startPolling();
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return false;
-        }
-        m_error = QStringLiteral("Failed to retry step: ") + errorTextOf(error);
-        consolePrint(QStringLiteral("[OnboardingProvider] Retry error: ") + errorTextOf(error));
-        m_busy = false;
-        notify();
-        co_return false;
-    }
-    m_busy = false;
-    notify();
-    co_return true;
+    return runBusyStep(
+        QPointer(this), m_busy, m_error, [this] { notify(); },
+        [this, self = QPointer(this), repository = m_repository, stepId]() -> QCoro::Task<void> {
+            OnboardingStatus status = co_await repository->retryStep(stepId);
+            if (self) {
+                m_status = std::move(status);
+                startPolling();
+            }
+        },
+        QStringLiteral("Failed to retry step: "), consoleError(QStringLiteral("Retry error: ")));
 }
 
 QCoro::Task<bool> OnboardingProvider::skipStep(QString stepId)
 {
-    if (m_busy) {
-        co_return false;
-    }
-    QPointer self(this);
-    const auto repository = m_repository;
-    m_busy = true;
-    m_error.reset();
-    notify();
-    try {
-        OnboardingStatus status = co_await repository->skipStep(stepId);
-        if (!self) {
-            co_return true;
-        }
-        m_status = std::move(status);
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return false;
-        }
-        m_error = QStringLiteral("Failed to skip step: ") + errorTextOf(error);
-        consolePrint(QStringLiteral("[OnboardingProvider] Skip error: ") + errorTextOf(error));
-        m_busy = false;
-        notify();
-        co_return false;
-    }
-    m_busy = false;
-    notify();
-    co_return true;
+    return runBusyStep(
+        QPointer(this), m_busy, m_error, [this] { notify(); },
+        [this, self = QPointer(this), repository = m_repository, stepId]() -> QCoro::Task<void> {
+            OnboardingStatus status = co_await repository->skipStep(stepId);
+            if (self) {
+                m_status = std::move(status);
+            }
+        },
+        QStringLiteral("Failed to skip step: "), consoleError(QStringLiteral("Skip error: ")));
 }
 
 QCoro::Task<bool> OnboardingProvider::completeOnboarding()
 {
-    if (m_busy) {
-        co_return false;
-    }
-    QPointer self(this);
-    const auto repository = m_repository;
-    m_busy = true;
-    m_error.reset();
-    notify();
-    try {
-        OnboardingStatus status =
-            co_await repository->completeOnboarding(QStringLiteral("user_skipped"));
-        if (!self) {
-            co_return true;
-        }
-        m_status = std::move(status);
-        stopPolling();
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return false;
-        }
-        m_error = QStringLiteral("Failed to complete onboarding: ") + errorTextOf(error);
-        consolePrint(QStringLiteral("[OnboardingProvider] Complete onboarding error: ") +
-                     errorTextOf(error));
-        m_busy = false;
-        notify();
-        co_return false;
-    }
-    m_busy = false;
-    notify();
-    co_return true;
+    return runBusyStep(
+        QPointer(this), m_busy, m_error, [this] { notify(); },
+        [this, self = QPointer(this), repository = m_repository]() -> QCoro::Task<void> {
+            OnboardingStatus status =
+                co_await repository->completeOnboarding(QStringLiteral("user_skipped"));
+            if (self) {
+                m_status = std::move(status);
+                stopPolling();
+            }
+        },
+        QStringLiteral("Failed to complete onboarding: "),
+        consoleError(QStringLiteral("Complete onboarding error: ")));
 }
 
 void OnboardingProvider::togglePlatform(const QString& platform)
