@@ -1,10 +1,13 @@
 #include "app/router/route_table_parts.h"
 
+#include "app/app_router.h"
 #include "pages/auth/auth_pages.h"
 #include "pages/conversations/conversation_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"
+
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,12 +17,23 @@ namespace {
 
 using T = RouteTransition;
 
+// The sign-in page's help action opens the contact page on top of it.
+QWidget* buildLogin(const RouterState& state)
+{
+    const QPointer<AppRouter> router(state.router);
+    return buildLoginScreen(state, [router] {
+        if (router) {
+            router->push(u"/contact"_s);
+        }
+    });
+}
+
 } // namespace
 
 std::vector<RouteEntry> fixedOutsideShellRoutes()
 {
     std::vector<RouteEntry> routes;
-    routes.push_back(page(u"/login"_s, buildLoginScreen, std::nullopt));
+    routes.push_back(page(u"/login"_s, buildLogin, std::nullopt));
     routes.push_back(page(u"/compact"_s, buildCompactAssistantPage, T::fade));
     routes.push_back(page(u"/collect-email"_s, buildCollectEmailPage, std::nullopt));
     routes.push_back(page(u"/contact"_s, buildContactUsPage, T::platformAware, Band::yes));

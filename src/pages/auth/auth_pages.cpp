@@ -1,18 +1,49 @@
 #include "pages/auth/auth_pages.h"
 
+#include "app/router/router_state.h"
+#include "pages/auth/collect_email_page.h"
+#include "pages/auth/login_screen.h"
+#include "pages/auth/reset_password_screen.h"
 #include "pages/placeholder/route_args.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
+
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
-QWidget* buildLoginScreen(const RouterState& state)
+namespace {
+
+ThemeProvider* themeOf(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"LoginScreen"_s);
+    return state.holders ? &state.holders->theme() : nullptr;
+}
+
+QPointer<TeamContextViewModel> teamOf(const RouterState& state)
+{
+    return state.holders ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                         : QPointer<TeamContextViewModel>();
+}
+
+} // namespace
+
+QWidget* buildLoginScreen(const RouterState& state, std::function<void()> onHelp)
+{
+    LoginScreen::Environment environment;
+    environment.navigation = state.context;
+    environment.team = teamOf(state);
+    environment.theme = themeOf(state);
+    environment.onHelp = std::move(onHelp);
+    return new LoginScreen(ServiceLocator::instance().authService(), std::move(environment));
 }
 
 QWidget* buildCollectEmailPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"CollectEmailPage"_s,
-                                  {{u"state"_s, RouteArgs::queryOr(state, u"state"_s, QString())}});
+    return new CollectEmailPage(ServiceLocator::instance().authService(),
+                                RouteArgs::queryOr(state, u"state"_s, QString()), teamOf(state),
+                                themeOf(state));
 }
 
 QWidget* buildContactUsPage(const RouterState& state)
@@ -22,9 +53,9 @@ QWidget* buildContactUsPage(const RouterState& state)
 
 QWidget* buildResetPasswordScreen(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ResetPasswordScreen"_s,
-                                  {{u"email"_s, RouteArgs::queryOr(state, u"email"_s, QString())},
-                                   {u"token"_s, RouteArgs::queryOr(state, u"token"_s, QString())}});
+    return new ResetPasswordScreen(
+        ServiceLocator::instance().authService(), RouteArgs::queryOr(state, u"email"_s, QString()),
+        RouteArgs::queryOr(state, u"token"_s, QString()), {}, themeOf(state));
 }
 
 QWidget* buildStubLandingPage(const RouterState& state)

@@ -1,6 +1,8 @@
 #include "pages/auth/team_selector_route_page.h"
 
-#include "pages/placeholder/route_args.h"
+#include "pages/team/team_selector_page.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
 #include "utils/async_errors.h"
 #include "widgets/pagination/loading_indicator.h"
 
@@ -47,9 +49,9 @@ QCoro::Task<void> TeamSelectorRoutePage::load(Fetch fetch)
         goHomeAfterFrame();
         co_return;
     }
-    // The selector is built with the session context once its page lands.
-    m_selector = RouteArgs::placeholder(m_state, u"TeamSelectorPage"_s,
-                                        {{u"sessionContext"_s, RouteArgs::given(true)}});
+    m_selector = new TeamSelectorPage(
+        *context, m_state.holders ? QPointer<TeamContextViewModel>(&m_state.holders->teamContext())
+                                  : QPointer<TeamContextViewModel>());
     m_stack->addWidget(m_selector);
     m_stack->setCurrentWidget(m_selector);
 }

@@ -1,0 +1,115 @@
+#include "pages/auth/auth_form_parts.h"
+
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/zoom_scope.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The password character of the program's fields (U+2022).
+constexpr int kBullet = 0x2022;
+
+void tintLeadingIcon(QAction* action, const AppIcon& icon, const QWidget* field)
+{
+    action->setIcon(AppIcons::icon(icon, AppTheme::txtSecondary(field),
+                                   ZoomScope::pxi(field, AuthFormParts::kIconSize)));
+}
+
+} // namespace
+
+AuthFormParts::Column AuthFormParts::column(QWidget* page)
+{
+    // Made inside the page so that every control reads the page's zoom from the start.
+    Column column;
+    column.widget = new QWidget(page);
+    column.layout = new QVBoxLayout(column.widget);
+    column.layout->setContentsMargins(0, 0, 0, 0);
+    column.layout->setSpacing(ZoomScope::pxi(page, 16));
+    return column;
+}
+
+AuthLayout* AuthFormParts::frame(QWidget* page, AuthLayout::Params params)
+{
+    auto* frame = new AuthLayout(std::move(params), page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    return frame;
+}
+
+QWidget* AuthFormParts::centredFooter(QWidget* page, TextActionButton* button)
+{
+    auto* footer = new QWidget(page);
+    auto* row = new QVBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button, 0, Qt::AlignHCenter);
+    return footer;
+}
+
+ElegantTextField* AuthFormParts::field(const QString& label, std::optional<AppIcon> icon,
+                                       bool obscured, std::function<void(const QString&)> onEdited,
+                                       QWidget* parent)
+{
+    auto* field = new ElegantTextField(parent);
+    field->setLabelText(label);
+    auto* line = qobject_cast<QLineEdit*>(field->editor());
+    if (line && obscured) {
+        line->setEchoMode(QLineEdit::Password);
+        line->setStyleSheet(
+            QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(kBullet));
+    }
+    if (line && icon) {
+        auto* action = new QAction(line);
+        action->setEnabled(false);
+        line->addAction(action, QLineEdit::LeadingPosition);
+        tintLeadingIcon(action, *icon, field);
+        const AppIcon glyph = *icon;
+        QObject::connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, action,
+                         [action, glyph, field] { tintLeadingIcon(action, glyph, field); });
+    }
+    if (onEdited) {
+        QObject::connect(field, &ElegantTextField::textEdited, field, std::move(onEdited));
+    }
+    return field;
+}
+
+CleanButton* AuthFormParts::mainButton(const QString& text, CleanButtonVariant variant,
+                                       QWidget* parent)
+{
+    auto* button = new CleanButton(text, variant, {}, parent);
+    button->setAccessibleName(text);
+    button->setFixedHeight(ZoomScope::pxi(button, kButtonHeight));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+TextActionButton* AuthFormParts::textButton(const QString& text, std::function<void()> onPressed,
+                                            QWidget* parent)
+{
+    auto* button = new TextActionButton(
+        text, AppTheme::labelMedium,
+        [](const QWidget* context) { return AppTheme::accentText(context, AppTheme::accent); },
+        std::move(onPressed), parent);
+    button->setAccessibleName(text);
+    return button;
+}
+
+void AuthFormParts::enable(CleanButton* button, bool enabled,
+                           const std::function<void()>& onPressed)
+{
+    button->setOnPressed(enabled ? onPressed : std::function<void()>());
+}
+
+void AuthFormParts::sync(ElegantTextField* field, const QString& text)
+{
+    if (field->text() != text) {
+        field->setText(text);
+    }
+}

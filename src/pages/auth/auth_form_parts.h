@@ -1,0 +1,53 @@
+#pragma once
+
+#include "theme/app_icons.h"
+#include "theme/ui/clean_button.h"
+#include "widgets/auth_layout.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ElegantTextField;
+class QVBoxLayout;
+class QWidget;
+class TextActionButton;
+
+// The pieces every sign-in form is built from, so that the pages look and read alike.
+class AuthFormParts final {
+public:
+    // The height of a form's main button.
+    static constexpr double kButtonHeight = 48;
+    static constexpr double kIconSize = 18;
+
+    struct Column {
+        QWidget* widget = nullptr;
+        QVBoxLayout* layout = nullptr;
+    };
+    // A form column made inside `page` (the frame takes it over later), its rows 16 apart.
+    [[nodiscard]] static Column column(QWidget* page);
+    // The sign-in frame filling `page`, which owns it.
+    static AuthLayout* frame(QWidget* page, AuthLayout::Params params);
+    // A footer made inside `page` holding `button` centred.
+    [[nodiscard]] static QWidget* centredFooter(QWidget* page, TextActionButton* button);
+
+    // A labelled single-line field with `icon` in front (none when absent); `obscured` hides
+    // the text behind "•". Each edit reports the whole text to `onEdited`.
+    [[nodiscard]] static ElegantTextField* field(const QString& label, std::optional<AppIcon> icon,
+                                                 bool obscured,
+                                                 std::function<void(const QString&)> onEdited,
+                                                 QWidget* parent = nullptr);
+    // A form's main button, 48 high and as wide as the form.
+    [[nodiscard]] static CleanButton* mainButton(const QString& text, CleanButtonVariant variant,
+                                                 QWidget* parent = nullptr);
+    // A text button in the accent colour ("Forgot password?", "Back to Login").
+    [[nodiscard]] static TextActionButton*
+    textButton(const QString& text, std::function<void()> onPressed, QWidget* parent = nullptr);
+    // Enables `button` with `onPressed` when `enabled`, else disables it.
+    static void enable(CleanButton* button, bool enabled, const std::function<void()>& onPressed);
+    // Puts `text` in `field` unless it already shows it (keeps the cursor while typing).
+    static void sync(ElegantTextField* field, const QString& text);
+
+    AuthFormParts() = delete;
+};

@@ -1,0 +1,126 @@
+#include "state/forgot_password_screen_state.h"
+
+#include "services/auth_outcome.h"
+#include "services/auth_service.h"
+#include "state/auth_page_text.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+ForgotPasswordScreenState::ForgotPasswordScreenState(AuthService& auth,
+                                                     std::function<bool()> isShown, QObject* parent)
+    : SignInFormState(std::move(isShown), parent)
+    , m_auth(auth)
+{
+}
+
+void ForgotPasswordScreenState::setEmail(const QString& text)
+{
+    setField(m_email, text);
+}
+
+void ForgotPasswordScreenState::setCode(const QString& text)
+{
+    setField(m_code, text);
+}
+
+void ForgotPasswordScreenState::setNewPassword(const QString& text)
+{
+    setField(m_newPassword, text);
+}
+
+void ForgotPasswordScreenState::setConfirmation(const QString& text)
+{
+    setField(m_confirmation, text);
+}
+
+bool ForgotPasswordScreenState::canSendCode() const
+{
+    return !m_email.trimmed().isEmpty() && m_email.contains(u'@') && !isBusy();
+}
+
+bool ForgotPasswordScreenState::canResetPassword() const
+{
+    return m_code.trimmed().size() >= kMinCodeLength &&
+           m_newPassword.size() >= kMinPasswordLength && m_newPassword == m_confirmation &&
+           !isBusy();
+}
+
+QCoro::Task<void> ForgotPasswordScreenState::handlePasswordReset()
+{
+    if (m_email.trimmed().isEmpty()) {
+        setError(u"Please enter your email address"_s);
+        co_return;
+    }
+    setBusy(true);
+    setError(std::nullopt);
+    QPointer<ForgotPasswordScreenState> self(this);
+    const QString email = m_email.trimmed();
+    try {
+        const AuthOutcome outcome = co_await m_auth.requestPasswordReset(email);
+        if (!self || !shown()) {
+            co_return;
+        }
+        if (outcome.success) {
+            m_codeSent = true;
+            setError(std::nullopt);
+            Q_EMIT changed();
+        } else {
+            setError(
+                AuthPageText::codeRequestFailure(outcome, AuthPageText::CodeFlow::passwordReset));
+        }
+    } catch (...) {
+        if (self && shown()) {
+            setError(QString::fromUtf8(AuthPageText::kUnexpected));
+        }
+    }
+    if (self && shown()) {
+        setBusy(false);
+    }
+}
+
+QCoro::Task<void> ForgotPasswordScreenState::handleResetPassword()
+{
+    if (m_code.trimmed().isEmpty()) {
+        setError(u"Please enter the OTP"_s);
+        co_return;
+    }
+    if (m_newPassword.isEmpty()) {
+        setError(u"Please enter a new password"_s);
+        co_return;
+    }
+    if (m_newPassword.size() < kMinPasswordLength) {
+        setError(u"Password must be at least 8 characters"_s);
+        co_return;
+    }
+    if (m_newPassword != m_confirmation) {
+        setError(u"Passwords do not match"_s);
+        co_return;
+    }
+    setBusy(true);
+    setError(std::nullopt);
+    QPointer<ForgotPasswordScreenState> self(this);
+    const QString email = m_email.trimmed();
+    const QString newPassword = m_newPassword;
+    const QString code = m_code.trimmed();
+    try {
+        const AuthOutcome outcome = co_await m_auth.resetPassword(email, newPassword, code);
+        if (!self) {
+            co_return;
+        }
+        if (outcome.success) {
+            m_resetDone = true;
+            setError(std::nullopt);
+            Q_EMIT changed();
+        } else {
+            setError(AuthPageText::passwordResetFailure(
+                outcome, u"That code did not work. Please request a new one."_s));
+        }
+    } catch (...) {
+        if (self) {
+            setError(QString::fromUtf8(AuthPageText::kUnexpected));
+        }
+    }
+    if (self) {
+        setBusy(false);
+    }
+}
