@@ -1,0 +1,329 @@
+#include "widgets/leader_card.h"
+
+#include "state/navigation_sink.h"
+#include "state/team_switch_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/padded_box.h"
+#include "theme/ui/rounded_path.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/shadow_underlay.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/update_thumbnail.h"
+#include "theme/zoom_scope.h"
+#include "utils/json_read.h"
+#include "utils/timestamp.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr TextStyle kNameStyle{17, 600, -0.2, 1.4};
+constexpr TextStyle kEmailStyle{14, 400, 0.0, 1.4};
+constexpr TextStyle kIntroStyle{14, 400, 0.0, 1.5};
+constexpr TextStyle kSupportStyle{12, 400, 0.3, 1.4};
+constexpr TextStyle kActionStyle{12, 500, 0.2, 1.4};
+constexpr TextStyle kLetterStyle{22, 700, 0.0, 1.2};
+constexpr qint64 kMaxAvatarBytes = 5 * 1024 * 1024;
+
+QColor muted(const QWidget* w)
+{
+    return AppTheme::warmTextMutedClr(w);
+}
+
+QList<BoxShadow> cardShadows()
+{
+    return {{QColor::fromRgba(0x06D97548), {0, 1}, 1, 0},
+            {QColor::fromRgba(0x08000000), {0, 4}, 12, 0},
+            {QColor::fromRgba(0x04000000), {0, 8}, 24, 0}};
+}
+
+DecoratedTapSurface* action(const AppIcon& icon, const QString& label, std::function<void()> onTap)
+{
+    auto* button = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 14, 12, 14),
+                                           [](const QWidget*) { return BoxDecoration{}; });
+    button->box()->addStretch(1);
+    button->box()->addWidget(new LineIconView(icon, 15, muted), 0, Qt::AlignVCenter);
+    button->box()->addWidget(new ScaledGap(0, 6));
+    auto* text = new StyledTextLabel(label, kActionStyle, muted);
+    text->setWordWrap(false);
+    button->box()->addWidget(text, 0, Qt::AlignVCenter);
+    button->box()->addStretch(1);
+    button->setAccessibleName(label);
+    button->setOnTap(std::move(onTap));
+    return button;
+}
+
+QWidget* hairline(Qt::Orientation orientation, double length = 0)
+{
+    auto* line = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(), [](const QWidget* w) {
+        BoxDecoration d;
+        d.fill = AppTheme::warmBorderSubtleClr(w);
+        return d;
+    });
+    if (orientation == Qt::Horizontal) {
+        line->setFixedHeight(1);
+    } else {
+        line->setFixedWidth(1);
+        line->setMinimumHeight(int(length));
+    }
+    return line;
+}
+
+} // namespace
+
+// A disc of radius 28: the picture at the leader's http(s) address once loaded, else the
+// upper-case initial, else the user glyph. The download belongs to the avatar.
+class LeaderCard::Avatar final : public QWidget {
+public:
+    Avatar(QString letter, const QString& url)
+        : m_letter(std::move(letter))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QUrl address(url);
+        const QString scheme = address.scheme().toLower();
+        if (url.isEmpty() || !address.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            return;
+        }
+        QNetworkRequest request(address);
+        m_reply = UpdateThumbnail::network().get(request);
+        QNetworkReply* reply = m_reply;
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply](qint64 received, qint64) {
+                             if (received > kMaxAvatarBytes) {
+                                 reply->abort();
+                             }
+                         });
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            QImage image;
+            if (reply->error() == QNetworkReply::NoError && image.loadFromData(reply->readAll())) {
+                m_image = image;
+                update();
+            }
+        });
+    }
+    ~Avatar() override
+    {
+        if (m_reply) {
+            m_reply->abort();
+        }
+    }
+
+    [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int side = ZoomScope::pxi(this, kAvatarRadius * 2);
+        return {side, side};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF box = rect();
+        QPainterPath disc;
+        disc.addEllipse(box);
+        p.fillPath(disc, AppTheme::color(kAvatarFill));
+        if (!m_image.isNull()) {
+            p.setClipPath(disc);
+            const QSizeF scaled = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(box.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled),
+                        m_image);
+            return;
+        }
+        const QColor accent = AppTheme::color(kAccentStart);
+        if (m_letter.isEmpty()) {
+            const double side = box.width() * 0.45;
+            AppIcons::paint(p, QRectF(box.center() - QPointF(side, side) / 2, QSizeF(side, side)),
+                            AppIcons::user, accent);
+            return;
+        }
+        p.setFont(ZoomScope::font(this, kLetterStyle));
+        p.setPen(accent);
+        p.drawText(box, Qt::AlignCenter, m_letter);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QString m_letter;
+    QImage m_image;
+    QPointer<QNetworkReply> m_reply;
+};
+
+LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()> onEdit,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    using JsonRead::lenientText;
+    const nlohmann::ordered_json* leaderValue = data.is_object() ? JsonRead::find(data, "leader") : nullptr;
+    const nlohmann::ordered_json leader =
+        leaderValue && leaderValue->is_object() ? *leaderValue : nlohmann::ordered_json::object();
+    const QString name = lenientText(leader, "name").value_or(QString()).trimmed();
+    const QString email = lenientText(leader, "email").value_or(QString());
+    const QString avatarUrl = lenientText(leader, "avatar").value_or(QString()).trimmed();
+    const QString intro = lenientText(leader, "introduction").value_or(QString()).trimmed();
+    const std::optional<QString> createdAt =
+        data.is_object() ? lenientText(data, "createdAt") : std::nullopt;
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    // The content sits inside the 1-wide border, so the border stays visible around it.
+    column->setContentsMargins(1, 1, 1, 1);
+    column->addWidget(new ScaledGap(kAccentHeight - 1));
+
+    auto* body = new PaddedBox(Qt::Vertical, QMarginsF(17, 18, 17, 16));
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(0);
+    m_avatar = new Avatar(TeamSwitchRules::initialOf(name, QString()), avatarUrl);
+    identity->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    identity->addWidget(new ScaledGap(0, 12));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_name = new StyledTextLabel(name.isEmpty() ? QStringLiteral("Unnamed leader") : name,
+                                 kNameStyle,
+                                 [](const QWidget* w) { return AppTheme::warmTextNearBlackClr(w); });
+    m_name->setWordWrap(false);
+    texts->addWidget(m_name);
+    if (!email.isEmpty()) {
+        texts->addWidget(new ScaledGap(4));
+        auto* mail = new StyledTextLabel(email, kEmailStyle, muted);
+        mail->setWordWrap(false);
+        texts->addWidget(mail);
+    }
+    identity->addLayout(texts, 1);
+    body->box()->addLayout(identity);
+    if (!intro.isEmpty()) {
+        body->box()->addWidget(new ScaledGap(12));
+        m_introduction = new ClampedTextLabel(intro, kIntroStyle, muted, 2);
+        m_introduction->setItalic(true);
+        body->box()->addWidget(m_introduction);
+    }
+    body->box()->addWidget(new ScaledGap(14));
+    auto* since = new QHBoxLayout;
+    since->setSpacing(0);
+    const auto tertiary = [](const QWidget* w) { return AppTheme::txtTertiary(w); };
+    since->addWidget(new LineIconView(AppIcons::clock, 13, tertiary), 0, Qt::AlignVCenter);
+    since->addWidget(new ScaledGap(0, 6));
+    m_support = new StyledTextLabel(
+        QStringLiteral("Supporting ") + TeamSwitchRules::supportDuration(createdAt, Timestamp::now()),
+        kSupportStyle, tertiary);
+    m_support->setWordWrap(false);
+    since->addWidget(m_support, 1, Qt::AlignVCenter);
+    body->box()->addLayout(since);
+    column->addWidget(body);
+
+    auto* bar = new DecoratedTapSurface(Qt::Vertical, QMarginsF(), [](const QWidget* w) {
+        BoxDecoration d;
+        d.fill = AppTheme::warmSurfaceMutedClr(w);
+        d.radius = {0, 0, kRadius - 1, kRadius - 1};
+        return d;
+    });
+    bar->box()->addWidget(hairline(Qt::Horizontal));
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(0);
+    m_alerts = action(AppIcons::bell, QStringLiteral("Alerts"),
+                      [] { NavigationSink::instance().go(QStringLiteral("/notifications")); });
+    m_edit = action(AppIcons::pencil, QStringLiteral("Edit"), [onEdit = std::move(onEdit)] {
+        if (onEdit) {
+            const auto run = onEdit;
+            run();
+        }
+    });
+    actions->addWidget(m_alerts, 1);
+    actions->addWidget(hairline(Qt::Vertical, 40), 0, Qt::AlignVCenter);
+    actions->addWidget(m_edit, 1);
+    bar->box()->addLayout(actions);
+    column->addWidget(bar);
+
+    m_shadow = new ShadowUnderlay(this, [this] {
+        BoxDecoration d;
+        const double r = ZoomScope::px(this, kRadius);
+        d.radius = CornerRadii::all(r);
+        for (BoxShadow s : cardShadows()) {
+            s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
+            s.blur = ZoomScope::px(this, s.blur);
+            d.shadows.append(s);
+        }
+        return d;
+    });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+LeaderCard::~LeaderCard()
+{
+    delete m_shadow;
+}
+
+QString LeaderCard::nameText() const
+{
+    return m_name->text();
+}
+
+QWidget* LeaderCard::avatar() const
+{
+    return m_avatar;
+}
+
+bool LeaderCard::showsAvatarImage() const
+{
+    return m_avatar->hasImage();
+}
+
+QString LeaderCard::supportText() const
+{
+    return m_support->text();
+}
+
+void LeaderCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const double r = ZoomScope::px(this, kRadius);
+    const QPainterPath outline = roundedRectPath(box, CornerRadii::all(r));
+    p.fillPath(outline, AppTheme::bgCard(this));
+    p.save();
+    p.setClipPath(outline);
+    QLinearGradient accent(box.topLeft(), box.topRight());
+    accent.setColorAt(0, AppTheme::color(kAccentStart));
+    accent.setColorAt(1, AppTheme::color(kAccentEnd));
+    p.fillRect(QRectF(box.left(), box.top(), box.width(), ZoomScope::px(this, kAccentHeight)),
+               accent);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(AppTheme::warmBorderSubtleClr(this), 1));
+    p.drawPath(roundedRectPath(box.adjusted(0.5, 0.5, -0.5, -0.5), CornerRadii::all(r - 0.5)));
+}
+
+void LeaderCard::changeEvent(QEvent* event)
+{
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) &&
+        m_shadow) {
+        static_cast<ShadowUnderlay*>(m_shadow)->sync();
+    }
+    QWidget::changeEvent(event);
+}

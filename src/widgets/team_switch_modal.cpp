@@ -1,0 +1,376 @@
+#include "widgets/team_switch_modal.h"
+
+#include "state/permission_utils.h"
+#include "state/team_context_view_model.h"
+#include "state/team_switch_rules.h"
+#include "state/team_switching.h"
+#include "state/text_controller.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_sheet_scroll_link.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/padded_box.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
+#include "widgets/page_search_field.h"
+
+#include <QBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace {
+
+constexpr TextStyle kTitleStyle{20, 600, 0.15, 1.4};
+constexpr TextStyle kSubtitleStyle{14, 300, 0.25, 1.4};
+constexpr TextStyle kNameStyle{17, 600, 0.2, 1.6};
+constexpr TextStyle kAvatarLetterStyle{18, 600, 0.2, 1.4};
+constexpr TextStyle kBadgeStyle{10, 300, 0.6, 1.4};
+constexpr TextStyle kCurrentStyle{12, 600, 0.6, 1.4};
+
+StyledTextLabel::ColorSource secondary()
+{
+    return [](const QWidget* w) { return AppTheme::txtSecondary(w); };
+}
+
+StyledTextLabel* oneLine(const QString& text, const TextStyle& style,
+                         StyledTextLabel::ColorSource color = {})
+{
+    auto* label = new StyledTextLabel(text, style, std::move(color));
+    label->setWordWrap(false);
+    return label;
+}
+
+// A square with a painted fill (flat colour or the brand gradient) and a centred letter.
+class LetterTile final : public QWidget {
+public:
+    LetterTile(QString letter, double size, double radius, bool gradient)
+        : m_letter(std::move(letter))
+        , m_size(size)
+        , m_radius(radius)
+        , m_gradient(gradient)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int side = ZoomScope::pxi(this, m_size);
+        return {side, side};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = rect();
+        p.setPen(Qt::NoPen);
+        if (m_gradient) {
+            QLinearGradient g(box.topLeft(), box.bottomRight());
+            g.setColorAt(0, AppTheme::color(TeamSwitchModal::kBrand));
+            g.setColorAt(1, AppTheme::color(TeamSwitchModal::kBrandEnd));
+            p.setBrush(g);
+        } else {
+            p.setBrush(AppTheme::bgSecondary(this));
+        }
+        const double r = ZoomScope::px(this, m_radius);
+        p.drawRoundedRect(box, r, r);
+        p.setFont(ZoomScope::font(this, kAvatarLetterStyle));
+        p.setPen(m_gradient ? QColor(Qt::white) : AppTheme::txtSecondary(this));
+        p.drawText(box, Qt::AlignCenter, m_letter);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QString m_letter;
+    double m_size;
+    double m_radius;
+    bool m_gradient;
+};
+
+DecoratedTapSurface* badge(const QString& text, std::function<QColor(const QWidget*)> color)
+{
+    auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2),
+                                        [color](const QWidget* w) {
+                                            BoxDecoration d;
+                                            d.fill = AppTheme::withOpacity(color(w), 0.1);
+                                            d.radius = CornerRadii::all(4);
+                                            return d;
+                                        });
+    box->box()->addWidget(oneLine(text, kBadgeStyle, color));
+    return box;
+}
+
+} // namespace
+
+TeamSwitchModal::TeamSwitchModal(QList<SessionTeamMembership> teams,
+                                 TeamContextViewModel* teamContext, ElegantSheetScrollLink* scroll,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , m_teams(std::move(teams))
+    , m_teamContext(teamContext)
+    , m_search(new TextController(QString(), this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new PaddedBox(Qt::Horizontal, QMarginsF(24, 8, 16, 12));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(oneLine(QStringLiteral("Switch Team"), kTitleStyle));
+    titles->addWidget(new ScaledGap(4));
+    titles->addWidget(new StyledTextLabel(QStringLiteral("Select which leader you want to work with"),
+                                          kSubtitleStyle, secondary()));
+    header->box()->addLayout(titles, 1);
+    auto* close = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 7, 7, 7), [](const QWidget* w) {
+        BoxDecoration d;
+        d.fill = AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.1);
+        d.radius = CornerRadii::all(16);
+        return d;
+    });
+    close->box()->addWidget(new LineIconView(AppIcons::close, 18, secondary()));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setOnTap([this] { closeSheet(); });
+    m_closeButton = close;
+    header->box()->addWidget(close, 0, Qt::AlignTop);
+    column->addWidget(header);
+
+    auto* searchBox = new PaddedBox(Qt::Vertical, QMarginsF(20, 0, 20, 12));
+    m_searchField = new PageSearchField(m_search, QStringLiteral("Search teams"));
+    m_searchField->setFillColor([](const QWidget* w) { return AppTheme::bgSecondary(w); });
+    searchBox->box()->addWidget(m_searchField);
+    column->addWidget(searchBox);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new PaddedBox(Qt::Vertical, QMarginsF(20, 0, 20, 16));
+    content->setAutoFillBackground(false);
+    m_cards = new QVBoxLayout;
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(0);
+    content->box()->addLayout(m_cards);
+    content->box()->addWidget(new ScaledGap(16));
+    auto* divider = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(), [](const QWidget* w) {
+        BoxDecoration d;
+        d.fill = AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.1);
+        return d;
+    });
+    divider->setFixedHeight(1);
+    content->box()->addWidget(divider);
+    content->box()->addWidget(new ScaledGap(16));
+    m_personalCard = buildMyAccountCard();
+    content->box()->addWidget(m_personalCard);
+    content->box()->addWidget(new ScaledGap(8));
+    content->box()->addStretch(1);
+    m_scroll->setWidget(content);
+    column->addWidget(m_scroll, 1);
+    if (scroll) {
+        scroll->attach(m_scroll);
+    }
+
+    connect(m_search, &TextController::textChanged, this, &TeamSwitchModal::rebuild);
+    if (m_teamContext) {
+        connect(m_teamContext, &TeamContextViewModel::changed, this, &TeamSwitchModal::rebuild);
+    }
+    rebuild();
+}
+
+TeamSwitchModal::~TeamSwitchModal() = default;
+
+void TeamSwitchModal::rebuild()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_shown.clear();
+    m_noMatch = nullptr;
+
+    const std::optional<QString> activeId =
+        m_teamContext ? m_teamContext->currentLeaderId() : std::nullopt;
+    const QList<SessionTeamMembership> matching = TeamSwitchRules::filterTeams(m_teams, m_search->text());
+    if (matching.isEmpty()) {
+        auto* empty = new PaddedBox(Qt::Vertical, QMarginsF(0, 24, 0, 24));
+        auto* text = new StyledTextLabel(QStringLiteral("No teams match your search"),
+                                         kSubtitleStyle, secondary());
+        text->setAlignment(Qt::AlignHCenter);
+        empty->box()->addWidget(text);
+        m_noMatch = empty;
+        m_cards->addWidget(empty);
+        return;
+    }
+    for (qsizetype i = 0; i < matching.size(); ++i) {
+        if (i > 0) {
+            m_cards->addWidget(new ScaledGap(12));
+        }
+        const SessionTeamMembership& team = matching[i];
+        QWidget* card = buildTeamCard(team, activeId && *activeId == team.leaderId());
+        m_cards->addWidget(card);
+        m_shown.append({team.leaderId(), card});
+    }
+}
+
+QStringList TeamSwitchModal::shownLeaderIds() const
+{
+    QStringList ids;
+    for (const auto& [id, card] : m_shown) {
+        ids.append(id);
+    }
+    return ids;
+}
+
+bool TeamSwitchModal::showsNoMatch() const
+{
+    return m_noMatch != nullptr;
+}
+
+QWidget* TeamSwitchModal::cardFor(const QString& leaderId) const
+{
+    for (const auto& [id, card] : m_shown) {
+        if (id == leaderId) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool current)
+{
+    auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(), [current](const QWidget* w) {
+        BoxDecoration d;
+        d.fill = current ? AppTheme::withOpacity(kBrand, 0.03) : AppTheme::bgCard(w);
+        d.borderColor = current ? AppTheme::withOpacity(kBrand, 0.2)
+                                : AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.12);
+        d.borderWidth = 0.5;
+        d.radius = CornerRadii::all(12);
+        d.shadows = AppTheme::shadowThemed(w);
+        return d;
+    });
+
+    auto* body = new PaddedBox(Qt::Horizontal, QMarginsF(16, 16, 16, 16));
+    body->setAttribute(Qt::WA_TransparentForMouseEvents);
+    body->box()->addWidget(new LetterTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6,
+                                          current),
+                           0, Qt::AlignVCenter);
+    body->box()->addWidget(new ScaledGap(0, 12));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(oneLine(team.leaderName(), kNameStyle));
+    texts->addWidget(new ScaledGap(2));
+    texts->addWidget(oneLine(team.leaderEmail(), kSubtitleStyle, secondary()));
+    body->box()->addLayout(texts, 1);
+    card->box()->addWidget(body);
+
+    auto* footer = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 8, 16, 8),
+                                           [current](const QWidget* w) {
+                                               BoxDecoration d;
+                                               d.fill = current
+                                                            ? AppTheme::withOpacity(kBrand, 0.03)
+                                                            : AppTheme::withOpacity(
+                                                                  AppTheme::bgSecondary(w), 0.5);
+                                               d.radius = {0, 0, 12, 12};
+                                               return d;
+                                           });
+    footer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    footer->box()->addWidget(badge(PermissionUtils::getRoleDisplayName(team.role()), secondary()));
+    footer->box()->addWidget(new ScaledGap(0, 8));
+    footer->box()->addWidget(
+        badge(QString::number(PermissionUtils::countEnabledPermissions(team.permissions())) +
+                  QStringLiteral(" permissions"),
+              [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+    footer->box()->addStretch(1);
+    if (current) {
+        const auto green = [](const QWidget*) { return AppTheme::color(kCurrentGreen); };
+        footer->box()->addWidget(new LineIconView(AppIcons::checkCircle, 14, green));
+        footer->box()->addWidget(new ScaledGap(0, 4));
+        footer->box()->addWidget(oneLine(QStringLiteral("Current"), kCurrentStyle, green));
+    }
+    card->box()->addWidget(footer);
+
+    card->setAccessibleName(team.leaderName() + (current ? QStringLiteral(", current") : QString()));
+    if (!current) {
+        // A copy: the tap closes the sheet, which deletes this card and its captures' owner.
+        const SessionTeamMembership chosen = team;
+        card->setOnTap([this, chosen] { selectTeam(chosen); });
+    }
+    return card;
+}
+
+QWidget* TeamSwitchModal::buildMyAccountCard()
+{
+    auto* card = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 16, 16, 16),
+                                         [](const QWidget*) {
+                                             BoxDecoration d;
+                                             d.fill = AppTheme::withOpacity(kPersonal, 0.05);
+                                             d.borderColor = AppTheme::withOpacity(kPersonal, 0.2);
+                                             d.borderWidth = 0.5;
+                                             d.radius = CornerRadii::all(12);
+                                             return d;
+                                         });
+    // The splash and its clip are rounder than nothing but tighter than the box.
+    card->setRadius(CornerRadii::all(6));
+    auto* tile = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 12, 12, 12),
+                                         [](const QWidget*) {
+                                             BoxDecoration d;
+                                             d.fill = AppTheme::withOpacity(kPersonal, 0.1);
+                                             d.radius = CornerRadii::all(8);
+                                             return d;
+                                         });
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto blue = [](const QWidget*) { return AppTheme::color(kPersonal); };
+    tile->box()->addWidget(new LineIconView(AppIcons::user, 24, blue));
+    card->box()->addWidget(tile, 0, Qt::AlignVCenter);
+    card->box()->addWidget(new ScaledGap(0, 16));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(oneLine(QStringLiteral("My Personal Account"), kNameStyle, blue));
+    texts->addWidget(new ScaledGap(2));
+    texts->addWidget(oneLine(QStringLiteral("Switch to your personal account"), kSubtitleStyle,
+                             secondary()));
+    card->box()->addLayout(texts, 1);
+    card->box()->addWidget(new LineIconView(AppIcons::arrowRight, 20,
+                                            [](const QWidget*) {
+                                                return AppTheme::withOpacity(kPersonal, 0.6);
+                                            }),
+                           0, Qt::AlignVCenter);
+    card->setAccessibleName(QStringLiteral("My Personal Account"));
+    card->setOnTap([this] { switchToMyAccount(); });
+    return card;
+}
+
+void TeamSwitchModal::closeSheet()
+{
+    if (ElegantRoute* route = ElegantRoute::of(this)) {
+        route->pop();
+    }
+}
+
+void TeamSwitchModal::selectTeam(const SessionTeamMembership& team)
+{
+    // Copied before the sheet closes: closing may delete this modal.
+    SessionTeamMembership chosen = team;
+    closeSheet();
+    AsyncErrors::detach(TeamSwitching::switchToTeam(std::move(chosen)));
+}
+
+void TeamSwitchModal::switchToMyAccount()
+{
+    closeSheet();
+    AsyncErrors::detach(TeamSwitching::switchToPersonal());
+}
