@@ -1,6 +1,7 @@
 #include "services/authoring_service.h"
 
 #include "services/setup_session_exception.h"
+#include "utils/console.h"
 
 AuthoringService::AuthoringService(SetupSessionService sessions)
     : m_sessions(sessions)
@@ -15,5 +16,10 @@ QCoro::Task<QString> AuthoringService::openSession(JsonObject context, QString o
     }
     const SetupSessionHandle handle =
         co_await m_sessions.openSession(std::move(context), SetupKind::strategy, *hint);
+    if (handle.conversationId.trimmed().isEmpty()) {
+        debugPrint(QStringLiteral("[AuthoringService] setup session opened without a "
+                                  "conversation id"));
+        throw SetupSessionException(QStringLiteral("Couldn't open setup session — try again?"));
+    }
     co_return QString(handle.conversationId);
 }

@@ -14,7 +14,8 @@ public:
     explicit AuthoringService(SetupSessionService sessions = {});
 
     // originHint must be a wire word exactly ("new", "restrategize", ...); another word fails
-    // before any request. Fails only with SetupSessionException.
+    // before any request. A session opened without a conversation id fails too: there is no
+    // conversation to open. Fails only with SetupSessionException.
     [[nodiscard]] QCoro::Task<QString> openSession(JsonObject context, QString originHint) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "repositories/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_redaction.h"
 #include "utils/timestamp.h"
 
 #include <QNetworkAccessManager>
@@ -31,6 +32,15 @@ const QString kApprove = QStringLiteral("APPROVE");
 const QString kReject = QStringLiteral("REJECT");
 const QString kCommitFailed =
     QStringLiteral("I couldn't finish setting up this plan. Please try again.");
+const QString kCommitTimedOut = QStringLiteral(
+    "I couldn't finish setting up this plan: the service took too long to answer. Please try "
+    "again.");
+
+std::chrono::milliseconds& commitTimeoutOverride()
+{
+    static std::chrono::milliseconds timeout{0};
+    return timeout;
+}
 // Enough of a refused commit's body to tell what went wrong without writing all of it out.
 constexpr int kLoggedBodyChars = 200;
 
@@ -221,13 +231,23 @@ Json ChatInterruptResponder::answerBody(const QString& command, const QString& i
     return body;
 }
 
-bool ChatInterruptResponder::refuses() const
+std::chrono::milliseconds ChatInterruptResponder::commitTimeout()
 {
-    return m_chat.isSending() || m_chat.isStreaming();
+    const auto timeout = commitTimeoutOverride();
+    return timeout.count() > 0 ? timeout : kCommitTimeout;
 }
 
-QCoro::Task<bool> ChatInterruptResponder::sendInterruptResponse(QString interruptId,
-                                                                QString action,
+void ChatInterruptResponder::setCommitTimeoutForTesting(std::chrono::milliseconds timeout)
+{
+    commitTimeoutOverride() = timeout;
+}
+
+bool ChatInterruptResponder::refuses() const
+{
+    return m_committing || m_chat.isSending() || m_chat.isStreaming();
+}
+
+QCoro::Task<bool> ChatInterruptResponder::sendInterruptResponse(QString interruptId, QString action,
                                                                 ChatService::InterruptAnswer extra)
 {
     if (refuses()) {
@@ -274,9 +294,15 @@ QCoro::Task<bool> ChatInterruptResponder::finalizeStrategyDraft(QString interrup
     m_chat.stopResultPoll();
     log(QStringLiteral("Finalizing strategy draft for ") + interruptId);
     const QPointer<ChatService> chat(&m_chat);
+    m_committing = true;
     const bool committed = co_await commitSetupSession(*m_chat.conversationId(), std::move(name),
                                                        std::move(narrative));
-    if (!chat || chat->isDisposed() || !committed) {
+    // Gone with its service otherwise.
+    if (!chat) {
+        co_return false;
+    }
+    m_committing = false;
+    if (chat->isDisposed() || !committed) {
         co_return false;
     }
     // The user may have started a turn while the commit ran.
@@ -314,7 +340,8 @@ QCoro::Task<bool> ChatInterruptResponder::sendToApi(QString command, QString int
     std::function<void()> onAccepted = [this, interruptId, action, event] {
         resolveOptimistically(interruptId, action, event.get());
     };
-    const bool started = co_await m_chat.postInterruptAnswer(std::move(body), std::move(onAccepted));
+    const bool started =
+        co_await m_chat.postInterruptAnswer(std::move(body), std::move(onAccepted));
     co_return started;
 }
 
@@ -378,12 +405,13 @@ QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversatio
             co_return false;
         }
         QNetworkRequest request(ChatService::apiUrl(
-            QStringLiteral("/setup/sessions/") + RepositoryConventions::pathSegment(conversationId) +
-            QStringLiteral("/commit")));
+            QStringLiteral("/setup/sessions/") +
+            RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/commit")));
         for (const auto& [headerName, value] : headers) {
             request.setRawHeader(headerName, value);
         }
         request.setRawHeader("Content-Type", "application/json");
+        request.setTransferTimeout(int(commitTimeout().count()));
         Json body = Json::object();
         if (name && !name->trimmed().isEmpty()) {
             body["name"] = name->trimmed().toStdString();
@@ -402,7 +430,10 @@ QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversatio
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            m_chat.setError(kCommitFailed);
+            // The transfer time-out aborts the request; nothing else cancels it.
+            const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
+                                  reply->error() == QNetworkReply::TimeoutError;
+            m_chat.setError(timedOut ? kCommitTimedOut : kCommitFailed);
             log(QStringLiteral("commit error: ") + reply->errorString());
             co_return false;
         }
@@ -418,7 +449,7 @@ QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversatio
             }
             m_chat.setError(message);
             log(QStringLiteral("commit failed: ") + QString::number(status.toInt()) + u' ' +
-                QString::fromUtf8(bytes).left(kLoggedBodyChars));
+                redactSensitive(QString::fromUtf8(bytes).left(kLoggedBodyChars)));
             co_return false;
         }
         co_return true;

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,9 +32,16 @@ public:
                                            std::optional<QString> freeText,
                                            QStringList selectedValues);
     // Commits the setup session's draft on the API host first; a failed commit posts nothing.
+    // While a commit runs every answer is refused, so a second click commits nothing; a commit
+    // unanswered after commitTimeout() fails.
     QCoro::Task<bool> finalizeStrategyDraft(QString interruptId, std::optional<QString> name,
                                             std::optional<QString> narrative);
     QCoro::Task<bool> refineStrategyDraft(QString interruptId, QString instructions);
+
+    static constexpr std::chrono::milliseconds kCommitTimeout{30000};
+    [[nodiscard]] static std::chrono::milliseconds commitTimeout();
+    // A shorter limit for tests; zero restores kCommitTimeout.
+    static void setCommitTimeoutForTesting(std::chrono::milliseconds timeout);
 
     // "HITL_ACTION::APPROVE" for "APPROVE", "HITL_ACTION::REJECT" for "REJECT", else the action.
     [[nodiscard]] static QString commandFor(const QString& action);
@@ -51,9 +59,9 @@ public:
                                const ChatResumeEvent* resumeEvent);
 
     // The answer's request body, keys in their wire order.
-    [[nodiscard]] nlohmann::ordered_json answerBody(const QString& command,
-                                                    const QString& interruptId,
-                                                    const ChatService::InterruptAnswer& extra) const;
+    [[nodiscard]] nlohmann::ordered_json
+    answerBody(const QString& command, const QString& interruptId,
+               const ChatService::InterruptAnswer& extra) const;
 
 private:
     [[nodiscard]] bool refuses() const;
@@ -66,4 +74,5 @@ private:
                                          std::optional<QString> narrative);
 
     ChatService& m_chat;
+    bool m_committing = false;
 };

@@ -163,6 +163,7 @@ bool ChatRunPolling::stopRunStatusPoll()
     m_runStatusTimer->stop();
     m_runStatusTimer.release()->deleteLater();
     ++m_runStatusGeneration;
+    m_runStatusTickInFlight = false;
     return true;
 }
 
@@ -177,16 +178,21 @@ QCoro::Task<void> ChatRunPolling::runStatusTick(QString conversationId, quint64 
         stopRunStatusPoll();
         co_return;
     }
+    if (m_runStatusTickInFlight) {
+        co_return;
+    }
+    m_runStatusTickInFlight = true;
     const QPointer<ChatService> chat(&m_chat);
     const std::optional<bool> active = co_await fetchRunStatus(conversationId);
     if (!chat) {
         co_return;
     }
-    // Ticks overlap: one that outlived its poll (finished run, new turn) must not touch the
-    // state a newer poll or turn owns.
+    // A tick that outlived its poll (finished run, new turn) must not touch the state a newer
+    // poll or turn owns; stopping the poll cleared the in-flight mark.
     if (generation != m_runStatusGeneration) {
         co_return;
     }
+    m_runStatusTickInFlight = false;
     if (m_chat.isDisposed() || m_chat.conversationId() != conversationId) {
         stopRunStatusPoll();
         co_return;
@@ -225,11 +231,13 @@ bool ChatRunPolling::reportsCompletion(const QString& content)
 void ChatRunPolling::startResultPoll(const nlohmann::ordered_json& instruction)
 {
     stopResultPoll();
-    const std::optional<QString> conversationId = JsonRead::lenientText(instruction, "conversationId");
+    const std::optional<QString> conversationId =
+        JsonRead::lenientText(instruction, "conversationId");
     if (!conversationId) {
         return;
     }
-    qint64 interval = JsonRead::lenientInt(instruction, "interval").value_or(kDefaultPollIntervalMs);
+    qint64 interval =
+        JsonRead::lenientInt(instruction, "interval").value_or(kDefaultPollIntervalMs);
     // A period of 0 or less would tick without pause against the service.
     if (interval <= 0) {
         interval = kDefaultPollIntervalMs;
@@ -274,6 +282,14 @@ bool ChatRunPolling::isResultPolling() const
     return m_resultPoll.has_value();
 }
 
+std::optional<int> ChatRunPolling::resultPollIntervalMs() const
+{
+    if (!m_resultTimer) {
+        return std::nullopt;
+    }
+    return m_resultTimer->interval();
+}
+
 QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
 {
     if (!m_resultPoll || m_resultPoll->tickInFlight || m_chat.isDisposed()) {
@@ -313,8 +329,8 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
                     Message::Changes changes;
                     changes.content = fetched.content();
                     changes.updatedAt = fetched.updatedAt();
-                    changes.metadata = fetched.metadata() ? fetched.metadata()
-                                                          : messages[index].metadata();
+                    changes.metadata =
+                        fetched.metadata() ? fetched.metadata() : messages[index].metadata();
                     messages[index] = messages[index].copyWith(changes);
                     m_chat.setTranscript(std::move(messages));
                 } else {

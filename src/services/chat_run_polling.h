@@ -56,6 +56,8 @@ public:
     // Clears the polling status (notifying) when one was shown.
     void stopResultPoll();
     [[nodiscard]] bool isResultPolling() const;
+    // The running result poll's period; nothing when none runs.
+    [[nodiscard]] std::optional<int> resultPollIntervalMs() const;
     // Starts the broadcast poll when a loaded progress message of a broadcast is unfinished.
     void resumeBroadcastPollingIfNeeded(const QList<Message>& loaded);
 
@@ -72,6 +74,8 @@ private:
 
     std::unique_ptr<QTimer> m_runStatusTimer;
     quint64 m_runStatusGeneration = 0;
+    // A tick whose request outlasts the period makes the next ticks skip, not overlap it.
+    bool m_runStatusTickInFlight = false;
 
     struct ResultPoll {
         QString conversationId;

@@ -11,7 +11,6 @@
 #include "services/conversation_service.h"
 #include "services/desktop_context/desktop_context_service.h"
 #include "services/dio_client.h"
-#include "services/dio_error_rules.h"
 #include "services/new_conversation_notifier.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
@@ -44,6 +43,16 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::chrono::milliseconds kReasoningNotifyWindow{80};
 constexpr std::chrono::milliseconds kStopTimeout{3000};
+// Enough of a refused request's body to tell what went wrong without writing all of it out.
+constexpr int kLoggedBodyChars = 200;
+
+// What the user reads; the technical cause goes to the log only.
+const QString kLoadFailed = QStringLiteral("I couldn't load this conversation. Please try again.");
+const QString kSendFailed = QStringLiteral("I couldn't send your message. Please try again.");
+const QString kAnswerFailed = QStringLiteral("I couldn't send your answer. Please try again.");
+const QString kReplyBroken =
+    QStringLiteral("I couldn't finish my reply: the connection broke off. Please try again.");
+const QString kEditFailed = QStringLiteral("I couldn't edit this message. Please try again.");
 
 const QString kTempUser = QStringLiteral("temp-user-");
 const QString kTempAi = QStringLiteral("temp-ai-");
@@ -127,6 +136,12 @@ QString describeError(std::exception_ptr error)
     }
 }
 
+// Scheme, host and path: a query may carry a signature or a token.
+QString loggableUrl(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -139,6 +154,36 @@ QNetworkRequest jsonRequest(const QUrl& url, const ChatService::Headers& headers
         request.setRawHeader(name, value);
     }
     return request;
+}
+
+bool leadsMembership(const SessionContext& context, const QString& leaderId)
+{
+    for (const auto& membership : context.teamMembershipsOrEmpty()) {
+        if (membership.leaderId() == leaderId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The turn's body as the log may hold it: each key with the size of its value, never the
+// history, the desktop text or a (possibly signed) attachment URL.
+QString bodySummary(const Json& body)
+{
+    QStringList parts;
+    for (const auto& [key, value] : body.items()) {
+        QString part = QString::fromStdString(key);
+        if (value.is_array() || value.is_object()) {
+            part += u'(' + QString::number(value.size()) + u')';
+        } else if (value.is_string()) {
+            part += u'(' + QString::number(value.get_ref<const std::string&>().size()) +
+                    QStringLiteral(" bytes)");
+        } else if (value.is_null()) {
+            part += QStringLiteral("(null)");
+        }
+        parts.append(part);
+    }
+    return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + u'}';
 }
 
 // Requests that may outlive their service (the stop of a run) use this process-wide client.
@@ -202,44 +247,37 @@ void ChatService::notifyListeners()
 
 void ChatService::setLoading(bool loading)
 {
-    m_isLoading = loading;
-    notifyListeners();
+    storeAndNotify(m_isLoading, loading);
 }
 
 void ChatService::setSending(bool sending)
 {
-    m_isSending = sending;
-    notifyListeners();
+    storeAndNotify(m_isSending, sending);
 }
 
 void ChatService::setStreaming(bool streaming)
 {
-    m_isStreaming = streaming;
-    notifyListeners();
+    storeAndNotify(m_isStreaming, streaming);
 }
 
 void ChatService::setWorkflowStatus(std::optional<QString> status)
 {
-    m_workflowStatus = std::move(status);
-    notifyListeners();
+    storeAndNotify(m_workflowStatus, std::move(status));
 }
 
 void ChatService::setPollingStatus(std::optional<QString> status)
 {
-    m_pollingStatus = std::move(status);
-    notifyListeners();
+    storeAndNotify(m_pollingStatus, std::move(status));
 }
 
 void ChatService::setError(std::optional<QString> error)
 {
-    m_error = std::move(error);
-    notifyListeners();
+    storeAndNotify(m_error, std::move(error));
 }
 
 void ChatService::seedScreenSnapshot(std::optional<ScreenSnapshot> snapshot)
 {
-    m_screenSnapshot = std::move(snapshot);
-    notifyListeners();
+    storeAndNotify(m_screenSnapshot, std::move(snapshot));
 }
 
 void ChatService::setPendingResolution(const QString& interruptId, JsonObject resolution)
@@ -464,10 +502,11 @@ QCoro::Task<void> ChatService::loadMessages(LoadOptions options)
             m_error = QStringLiteral("session_not_found");
         } catch (...) {
             log(QStringLiteral("[ChatService] Error loading messages: ") + describeError(failure));
-            m_error = QStringLiteral("Failed to load messages");
+            m_error = kLoadFailed;
         }
     } else if (!conversation || !conversation->messages()) {
-        m_error = QStringLiteral("Conversation not found");
+        log(QStringLiteral("[ChatService] Conversation not found or unreadable: ") + id);
+        m_error = kLoadFailed;
     } else {
         const QList<Message>& received = *conversation->messages();
         m_conversationTitle = conversation->title();
@@ -569,8 +608,15 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
         if (context) {
             const auto leaderId = PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
             if (leaderId && !leaderId->isEmpty() && *leaderId != context->userId()) {
-                headers.emplaceBack("X-Morvesta-Effected-Id", leaderId->toUtf8());
-                headers.emplaceBack("X-Morvesta-Effector-Id", context->userId().toUtf8());
+                // A stored leader the session does not list (left the team, another account)
+                // would let the request act for a workspace the user has no place in.
+                if (leadsMembership(*context, *leaderId)) {
+                    headers.emplaceBack("X-Morvesta-Effected-Id", leaderId->toUtf8());
+                    headers.emplaceBack("X-Morvesta-Effector-Id", context->userId().toUtf8());
+                } else {
+                    log(QStringLiteral("[ChatService] lastLeaderId is no leader of this "
+                                       "session's teams — sending without delegation"));
+                }
             }
         }
     } catch (...) {
@@ -721,7 +767,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
             log(QStringLiteral("[ChatService] attachment ") + attachment.fileName() +
                 QStringLiteral(" status=") + enumText(attachment.uploadStatus()) +
                 QStringLiteral(" url=") +
-                DioErrorRules::loggablePath(attachment.url().value_or(QStringLiteral("null"))) +
+                (attachment.url() ? loggableUrl(QUrl(*attachment.url())) : QStringLiteral("null")) +
                 QStringLiteral(" uploaded=") + boolText(isUploaded(attachment)));
         }
         log(QStringLiteral("[ChatService] sending ") + QString::number(uploaded.size()) +
@@ -742,16 +788,13 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
         if (auto context = DesktopContextService::instance().currentContextForChat()) {
             body["desktopContext"] = std::move(*context);
         }
-        // The body goes to the log through the same redaction as the shared client's requests.
-        log(QStringLiteral("[ChatService] POST ") + respondUrl().toString() +
-            QStringLiteral(" body: ") + redactData(body));
+        log(QStringLiteral("[ChatService] POST ") + loggableUrl(respondUrl()) +
+            QStringLiteral(" body: ") + bodySummary(body));
 
         // Named: GCC 12 may destroy a non-trivial temporary of a co_await expression twice.
-        const TurnTexts texts{QStringLiteral("Failed to stream response: "),
-                              QStringLiteral("Failed to send message: "),
+        const TurnTexts texts{QStringLiteral("Failed to stream response: "), kSendFailed,
                               QStringLiteral("[ChatService] Error sending streamed message: "),
-                              QStringLiteral("Error receiving response: "),
-                              QStringLiteral("[ChatService] Stream error: ")};
+                              kReplyBroken, QStringLiteral("[ChatService] Stream error: ")};
         QByteArray bytes = QByteArray::fromStdString(body.dump());
         co_await openReplyStream(std::move(headers), std::move(bytes), texts);
         if (!self) {
@@ -777,7 +820,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
             return message.id() == user.id() || message.id() == placeholder.id();
         });
         m_retryRecord = RetryRecord{text, options};
-        m_error = QStringLiteral("Failed to send message: ") + reason;
+        m_error = kSendFailed;
         log(QStringLiteral("[ChatService] Error sending streamed message: ") + reason);
         finishStreaming();
         setSending(false);
@@ -798,8 +841,10 @@ QCoro::Task<void> ChatService::openReplyStream(Headers headers, QByteArray body,
         throw std::runtime_error("The request was cancelled");
     }
     if (refused) {
+        // Only for the log: the user is shown texts.failure.
         throw std::runtime_error((texts.refusedStatus + QString::number(refused->status) +
-                                  QStringLiteral(", body: ") + refused->body)
+                                  QStringLiteral(", body: ") +
+                                  redactSensitive(refused->body.left(kLoggedBodyChars)))
                                      .toStdString());
     }
 }
@@ -810,35 +855,9 @@ void ChatService::subscribe(TurnTexts texts)
     if (!stream) {
         return;
     }
-    const QString replyId = m_currentReplyId.value_or(QString());
-    connect(stream, &ChatReplyStream::chunk, this, [this, stream, replyId](const QString& text) {
-        if (m_reply != stream) {
-            return;
-        }
-        const auto items = m_framer.feed(text);
-        for (const auto& item : items) {
-            // An event that ended the turn ends the reading of its chunk too.
-            if (m_reply != stream) {
-                return;
-            }
-            switch (item.kind) {
-            case ChatStreamFramer::Item::Kind::done:
-                finishStreaming();
-                return;
-            case ChatStreamFramer::Item::Kind::malformed:
-                log(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
-                    QStringLiteral(", line: ") + item.line);
-                break;
-            case ChatStreamFramer::Item::Kind::event:
-                try {
-                    processEvent(item.event, replyId);
-                } catch (const std::exception& e) {
-                    log(QStringLiteral("[ChatService] Error parsing JSON: ") +
-                        QString::fromUtf8(e.what()) + QStringLiteral(", line: ") +
-                        QString::fromStdString(item.event.dump()));
-                }
-                break;
-            }
+    connect(stream, &ChatReplyStream::chunk, this, [this, stream](const QString& text) {
+        if (m_reply == stream) {
+            processStreamChunk(text);
         }
     });
     connect(stream, &ChatReplyStream::finished, this, [this, stream] {
@@ -855,10 +874,44 @@ void ChatService::subscribe(TurnTexts texts)
             return;
         }
         log(texts.streamErrorLog + error);
-        m_error = texts.streamError + error;
+        m_error = texts.streamError;
         finishStreaming();
     });
     stream->start();
+}
+
+void ChatService::processStreamChunk(const QString& chunk)
+{
+    ChatReplyStream* stream = m_reply;
+    if (!stream || !m_currentReplyId) {
+        return;
+    }
+    const QString replyId = *m_currentReplyId;
+    const auto items = m_framer.feed(chunk);
+    for (const auto& item : items) {
+        // An event that ended the turn ends the reading of its chunk too.
+        if (m_reply != stream) {
+            return;
+        }
+        switch (item.kind) {
+        case ChatStreamFramer::Item::Kind::done:
+            finishStreaming();
+            return;
+        case ChatStreamFramer::Item::Kind::malformed:
+            log(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
+                QStringLiteral(", line: ") + item.line);
+            break;
+        case ChatStreamFramer::Item::Kind::event:
+            try {
+                processEvent(item.event, replyId);
+            } catch (const std::exception& e) {
+                log(QStringLiteral("[ChatService] Error parsing JSON: ") +
+                    QString::fromUtf8(e.what()) + QStringLiteral(", line: ") +
+                    QString::fromStdString(item.event.dump()));
+            }
+            break;
+        }
+    }
 }
 
 void ChatService::cancelReplyStream()
@@ -1527,7 +1580,7 @@ QCoro::Task<bool> ChatService::editAndResume(QString messageId, QString newText)
         log(QStringLiteral("[ChatService] editAndResume truncate failed: ") +
             describeError(std::current_exception()));
         m_isSending = false;
-        setError(QStringLiteral("Failed to edit this message. Please try again."));
+        setError(kEditFailed);
         co_return false;
     }
     if (!self) {
@@ -1562,10 +1615,9 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
     m_messages.append(placeholder);
     notifyListeners();
 
-    const TurnTexts texts{QStringLiteral("Failed to stream interrupt response: "),
-                          QStringLiteral("Failed to send interrupt response: "),
+    const TurnTexts texts{QStringLiteral("Failed to stream interrupt response: "), kAnswerFailed,
                           QStringLiteral("[ChatService] Error sending interrupt response: "),
-                          QStringLiteral("Error receiving interrupt response: "),
+                          kReplyBroken,
                           QStringLiteral("[ChatService] Interrupt response stream error: ")};
     QPointer<ChatService> self(this);
     try {
@@ -1574,7 +1626,7 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
             co_return false;
         }
         log(QStringLiteral("[ChatService] Sending interrupt response to ") +
-            respondUrl().toString() + QStringLiteral(" with empty history"));
+            loggableUrl(respondUrl()) + QStringLiteral(" with empty history"));
         QByteArray bytes = QByteArray::fromStdString(body.dump());
         co_await openReplyStream(std::move(headers), std::move(bytes), texts);
         if (!self) {
@@ -1598,7 +1650,7 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
         }
         m_messages.removeIf(
             [&](const Message& message) { return message.id() == placeholder.id(); });
-        m_error = texts.failure + reason;
+        m_error = texts.failure;
         log(texts.failureLog + reason);
         finishStreaming();
         setSending(false);

@@ -170,7 +170,8 @@ public:
     // ---- For the engine's helpers (polling, interrupt answers); not for screens. ----
 
     // "Authorization" with the current access token (refreshed first when expired), and the
-    // delegation headers when the user acts for another leader. Never throws.
+    // delegation headers when the user acts for another leader, one of the session's team
+    // memberships. Never throws.
     [[nodiscard]] static QCoro::Task<Headers> authHeaders();
     [[nodiscard]] static QUrl aiUrl(const QString& path);
     [[nodiscard]] static QUrl apiUrl(const QString& path);
@@ -205,6 +206,11 @@ public:
     [[nodiscard]] QString makeTempId(const QString& prefix) const;
     [[nodiscard]] const std::optional<QString>& currentReplyId() const { return m_currentReplyId; }
 
+    // Frames decoded text of the open reply stream and applies its events to the current reply,
+    // as every chunk of the stream is; an unfinished last line waits for the next call. Does
+    // nothing while no reply stream is open.
+    void processStreamChunk(const QString& chunk);
+
     // The shared part of every interrupt answer: the turn flags, a reply placeholder shown at
     // once, the POST to respondUrl() and the reply stream. `onAccepted` runs once the service
     // answered 200, before the stream is read. False (with error() set and the placeholder gone)
@@ -224,6 +230,7 @@ private:
         TurnOptions options;
     };
     // How a reply turn reports: user turns and interrupt answers use their own texts.
+    // `failure` and `streamError` are what the user reads; the others begin log lines.
     struct TurnTexts {
         QString refusedStatus;
         QString failure;
@@ -232,6 +239,11 @@ private:
         QString streamErrorLog;
     };
 
+    template <class T, class V> void storeAndNotify(T& member, V&& value)
+    {
+        member = std::forward<V>(value);
+        notifyListeners();
+    }
     void setLoading(bool loading);
     void setSending(bool sending);
     void clearError() { setError(std::nullopt); }
@@ -247,7 +259,6 @@ private:
     // Opens the stream; throws with the failure's text before it is subscribed.
     QCoro::Task<void> openReplyStream(Headers headers, QByteArray body, TurnTexts texts);
     void subscribe(TurnTexts texts);
-    void processStreamChunk(const QString& chunk);
     void finishStreaming();
     void cancelReplyStream();
 

@@ -59,9 +59,8 @@ PaginatedResponse<Conversation> readConversationPage(const Json& body,
         log(QStringLiteral("Processing legacy list response"));
         QList<Conversation> conversations;
         for (std::size_t i = 0; i < body.size(); ++i) {
-            JsonRead::readNested(QStringLiteral("[%1]").arg(i).toUtf8().constData(), [&] {
-                conversations.append(Conversation::fromJson(body[i]));
-            });
+            JsonRead::readNested(QStringLiteral("[%1]").arg(i).toUtf8().constData(),
+                                 [&] { conversations.append(Conversation::fromJson(body[i])); });
         }
         const auto count = static_cast<qint64>(conversations.size());
         return PaginatedResponse<Conversation>(std::move(conversations),
@@ -208,7 +207,8 @@ QCoro::Task<TruncateResult> ConversationService::truncateMessages(QString conver
     try {
         const QString path = conversationPath(conversationId) + QStringLiteral("/messages/") +
                              Conventions::pathSegment(messageId) + QStringLiteral("/truncate");
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(path));
+        const HttpResponse response =
+            co_await DioClient::instance().request(HttpRequest::post(path));
         TruncateResult result = readTruncateResult(response.data());
         co_return result;
     } catch (const TruncateFailedException&) {
@@ -227,7 +227,8 @@ QCoro::Task<bool> ConversationService::deleteConversation(QString id)
     try {
         const HttpResponse response =
             co_await DioClient::instance().request(HttpRequest::del(conversationPath(id)));
-        co_return response.statusCode() == 200;
+        // 204 is how a delete without a body answers; both are a deletion.
+        co_return response.statusCode() == 200 || response.statusCode() == 204;
     } catch (const std::exception& error) {
         log(QStringLiteral("Failed to delete conversation: ") + Conventions::errorText(error));
     }

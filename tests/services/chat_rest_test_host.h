@@ -2,9 +2,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_service.h"
-
-#include "config/env_config.h"
-#include "services/dio_client.h"
+#include "support/loopback_service_host.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,32 +13,8 @@
 #include <exception>
 #include <optional>
 
-// The loopback service behind every host, with a fresh shared client that is not initialised
-// (no hooks, no toasts, no token). For the REST services of the chat.
-class ChatRestTestHost final {
-public:
-    ChatRestTestHost()
-    {
-        m_listening = fake.listen();
-        const QString base = fake.baseUrl();
-        EnvConfig::setHostOverridesForTesting({base, base, base, base});
-        DioClient::resetForTesting();
-    }
-    ~ChatRestTestHost()
-    {
-        EnvConfig::setHostOverridesForTesting({});
-        DioClient::resetForTesting();
-    }
-    ChatRestTestHost(const ChatRestTestHost&) = delete;
-    ChatRestTestHost& operator=(const ChatRestTestHost&) = delete;
-
-    [[nodiscard]] bool isListening() const { return m_listening; }
-
-    FakeService fake;
-
-private:
-    bool m_listening = false;
-};
+// The loopback service for the REST services of the chat.
+using ChatRestTestHost = LoopbackServiceHost;
 
 namespace ChatRestTest {
 
@@ -54,10 +28,7 @@ inline Reply replyOf(int status, const QByteArray& body)
     if (body.isEmpty()) {
         return Reply::empty(status);
     }
-    const QByteArray type = body.startsWith('{') || body.startsWith('[')
-                                ? QByteArray("application/json")
-                                : QByteArray("text/plain");
-    return Reply::bytes(body, status, type);
+    return Reply::bytes(body, status, LoopbackTest::contentTypeOf(body));
 }
 
 // Runs the task and gives the error it raised as E, or nothing when it completed or raised
@@ -72,15 +43,6 @@ template <class E, class T> std::optional<E> raised(QCoro::Task<T> task)
     return std::nullopt;
 }
 
-inline QStringList linesStartingWith(const QStringList& lines, const QString& prefix)
-{
-    QStringList found;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix)) {
-            found.append(line);
-        }
-    }
-    return found;
-}
+using LoopbackTest::linesStartingWith;
 
 } // namespace ChatRestTest

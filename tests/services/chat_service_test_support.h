@@ -95,6 +95,19 @@ public:
     }
 
     FakeService& fake() { return m_fixture.fake(); }
+
+    // Serves "/conversations/c-1" with these messages.
+    void serveConversation(Json messages)
+    {
+        fake().on("GET", QStringLiteral("/conversations/c-1"),
+                  FakeService::Reply::json(conversationJson("c-1", std::move(messages))));
+    }
+    // Serves it and opens it.
+    void openConversation(Json messages)
+    {
+        serveConversation(std::move(messages));
+        TestAwait::awaitTask(chat->initializeConversation(QStringLiteral("c-1")));
+    }
     DioTestSupport::Fixture& fixture() { return m_fixture; }
 
     // The body of the n-th turn posted.

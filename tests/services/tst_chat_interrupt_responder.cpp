@@ -34,8 +34,8 @@ QString resolutionOf(const ChatService& chat, const QString& interruptId)
         }
         const Json& metadata = message.metadata()->json();
         Json picked = Json::object();
-        for (const char* key : {"interruptStatus", "resolution", "resolutionKind",
-                                "resolutionPayload"}) {
+        for (const char* key :
+             {"interruptStatus", "resolution", "resolutionKind", "resolutionPayload"}) {
             if (metadata.contains(key)) {
                 picked[key] = metadata.at(key);
             }
@@ -58,8 +58,8 @@ struct Opened {
 Opened openWithInterrupt(const char* payloadKind)
 {
     Opened opened{std::make_unique<ChatEngineTestHost>(), std::make_unique<ChatService>()};
-    opened.host->serveConversation(
-        "c1", Json::array({interruptMessage("m-int", "int-1", payloadKind)}));
+    opened.host->serveConversation("c1",
+                                   Json::array({interruptMessage("m-int", "int-1", payloadKind)}));
     opened.host->rest.fake.on("GET", "/conversation/c1/run-status",
                               Reply::json(Json{{"data", {{"active", false}}}}));
     opened.host->rest.fake.on("POST", kRespond, doneStream());
@@ -87,6 +87,7 @@ private Q_SLOTS:
     void finalizeCommitsThenAnswers();
     void finalizeFailures_data();
     void finalizeFailures();
+    void aSecondFinalizeWhileCommittingIsRefused();
     void failedAnswerKeepsInterruptPending();
 };
 
@@ -104,30 +105,42 @@ void TestChatInterruptResponder::interruptAnswer_data()
         q("{'type':'multi_item_decisions','decisions':{'a':{'decision':'approve'},"
           "'b':{'decision':'approve'},'c':{'decision':'reject'}}}");
     QTest::newRow("confirm on a strategy draft finalizes")
-        << "strategy-draft-v2" << "APPROVE" << "confirm" << QString() << QString()
+        << "strategy-draft-v2"
+        << "APPROVE"
+        << "confirm" << QString() << QString()
         << q("{'history':[],'command':'HITL_ACTION::APPROVE','conversationId':'c1',"
              "'isInterruptResponse':true,'interruptId':'int-1',"
              "'resumeEvent':{'kind':'confirm-proposal-v1','proposalId':'int-1'}}")
         << q("{'interruptStatus':'RESOLVED','resolution':'approved','resolutionKind':'finalized'}");
     QTest::newRow("multi-item mixed goes as its own text and is partial")
         << "broadcast-batch-approval-v1" << multi << QString() << QString() << QString()
-        << q("{'history':[],'command':") + QString::fromStdString(Json(multi.toStdString()).dump()) +
+        << q("{'history':[],'command':") +
+               QString::fromStdString(Json(multi.toStdString()).dump()) +
                q(",'conversationId':'c1','isInterruptResponse':true,'interruptId':'int-1'}")
         << q("{'interruptStatus':'RESOLVED','resolution':'partial'}");
     QTest::newRow("blank note dropped, address kept, cancel declines")
-        << "goal-proposal-v1" << "REJECT" << "cancel" << "thread-7" << "   "
+        << "goal-proposal-v1"
+        << "REJECT"
+        << "cancel"
+        << "thread-7"
+        << "   "
         << q("{'history':[],'command':'HITL_ACTION::REJECT','conversationId':'c1',"
              "'isInterruptResponse':true,'interruptId':'int-1','resumeEvent':{'kind':"
              "'cancel-proposal-v1','proposalId':'int-1','resumeAddress':'thread-7'}}")
         << q("{'interruptStatus':'RESOLVED','resolution':'rejected','resolutionKind':'declined'}");
     QTest::newRow("note trimmed, confirm of another kind approves")
-        << "goal-proposal-v1" << "APPROVE" << "confirm" << "" << "  go ahead "
+        << "goal-proposal-v1"
+        << "APPROVE"
+        << "confirm"
+        << ""
+        << "  go ahead "
         << q("{'history':[],'command':'HITL_ACTION::APPROVE','conversationId':'c1',"
              "'isInterruptResponse':true,'interruptId':'int-1','resumeEvent':{'kind':"
              "'confirm-proposal-v1','proposalId':'int-1','operatorNote':'go ahead'}}")
         << q("{'interruptStatus':'RESOLVED','resolution':'approved','resolutionKind':'approved'}");
     QTest::newRow("plain reject declines")
-        << "goal-proposal-v1" << "REJECT" << QString() << QString() << QString()
+        << "goal-proposal-v1"
+        << "REJECT" << QString() << QString() << QString()
         << q("{'history':[],'command':'HITL_ACTION::REJECT','conversationId':'c1',"
              "'isInterruptResponse':true,'interruptId':'int-1'}")
         << q("{'interruptStatus':'RESOLVED','resolution':'rejected','resolutionKind':'declined'}");
@@ -207,8 +220,7 @@ void TestChatInterruptResponder::questionAndRefine_data()
         << q("{'interruptStatus':'RESOLVED','resolution':'approved','resolutionKind':'answered',"
              "'resolutionPayload':{'selectedValues':['a','b'],'freeText':'why'}}");
     QTest::newRow("refine is a rejection of kind refined")
-        << true
-        << q("{'kind':'refine-proposal-v1','proposalId':'int-1','instructions':'shorter'}")
+        << true << q("{'kind':'refine-proposal-v1','proposalId':'int-1','instructions':'shorter'}")
         << q("{'interruptStatus':'RESOLVED','resolution':'rejected','resolutionKind':'refined',"
              "'resolutionPayload':{'instructions':'shorter'}}");
 }
@@ -229,7 +241,8 @@ void TestChatInterruptResponder::questionAndRefine()
     const Json body = opened.host->rest.fake.requestsTo("POST", kRespond).first().json();
     QCOMPARE(QString::fromStdString(body.at("resumeEvent").dump()), event);
     QCOMPARE(QString::fromStdString(body.at("command").get<std::string>()),
-             refine ? QStringLiteral("HITL_ACTION::REJECT") : QStringLiteral("HITL_ACTION::APPROVE"));
+             refine ? QStringLiteral("HITL_ACTION::REJECT")
+                    : QStringLiteral("HITL_ACTION::APPROVE"));
     QCOMPARE(resolutionOf(*opened.chat, "int-1"), resolution);
 }
 
@@ -248,8 +261,9 @@ void TestChatInterruptResponder::finalizeCommitsThenAnswers()
     const Json answer = opened.host->rest.fake.requestsTo("POST", kRespond).first().json();
     QCOMPARE(QString::fromStdString(answer.at("resumeEvent").dump()),
              q("{'kind':'confirm-proposal-v1','proposalId':'int-1'}"));
-    QCOMPARE(resolutionOf(*opened.chat, "int-1"),
-             q("{'interruptStatus':'RESOLVED','resolution':'approved','resolutionKind':'finalized'}"));
+    QCOMPARE(
+        resolutionOf(*opened.chat, "int-1"),
+        q("{'interruptStatus':'RESOLVED','resolution':'approved','resolutionKind':'finalized'}"));
 }
 
 void TestChatInterruptResponder::finalizeFailures_data()
@@ -264,6 +278,10 @@ void TestChatInterruptResponder::finalizeFailures_data()
         << Reply::json(Json{{"message", "  "}}, 500) << fallback;
     QTest::newRow("201 is not accepted") << Reply::json(Json::object(), 201) << fallback;
     QTest::newRow("connection dropped") << Reply::dropped() << fallback;
+    QTest::newRow("no answer within the time-out")
+        << Reply::json(Json::object()).withDelay(std::chrono::milliseconds(1500))
+        << QStringLiteral("I couldn't finish setting up this plan: the service took too long to "
+                          "answer. Please try again.");
 }
 
 void TestChatInterruptResponder::finalizeFailures()
@@ -272,13 +290,34 @@ void TestChatInterruptResponder::finalizeFailures()
     QFETCH(QString, error);
     Opened opened = openWithInterrupt("strategy-draft-v1");
     opened.host->rest.fake.on("POST", kCommit, commit);
+    ChatInterruptResponder::setCommitTimeoutForTesting(std::chrono::milliseconds(200));
 
-    QVERIFY(!TestAwait::awaitTask(
-        opened.chat->finalizeStrategyDraft("int-1", QStringLiteral("Plan"), QStringLiteral("N"))));
+    const bool started = TestAwait::awaitTask(
+        opened.chat->finalizeStrategyDraft("int-1", QStringLiteral("Plan"), QStringLiteral("N")));
+    ChatInterruptResponder::setCommitTimeoutForTesting({});
+
+    QVERIFY(!started);
 
     QCOMPARE(opened.chat->error().value_or(QString()), error);
     QVERIFY(opened.host->rest.fake.requestsTo("POST", kRespond).isEmpty());
     QCOMPARE(resolutionOf(*opened.chat, "int-1"), q("{'interruptStatus':'PENDING'}"));
+}
+
+void TestChatInterruptResponder::aSecondFinalizeWhileCommittingIsRefused()
+{
+    Opened opened = openWithInterrupt("strategy-draft-v1");
+    opened.host->rest.fake.on(
+        "POST", kCommit,
+        Reply::json(Json{{"status", "success"}}).withDelay(std::chrono::milliseconds(200)));
+
+    auto first = opened.chat->finalizeStrategyDraft("int-1");
+    QTRY_COMPARE_WITH_TIMEOUT(opened.host->rest.fake.count("POST", kCommit), 1, 2000);
+    QVERIFY(!TestAwait::awaitTask(opened.chat->finalizeStrategyDraft("int-1")));
+    QVERIFY(!TestAwait::awaitTask(opened.chat->sendInterruptResponse("int-1", "REJECT", {})));
+
+    QVERIFY(TestAwait::awaitTask(std::move(first)));
+    QCOMPARE(opened.host->rest.fake.count("POST", kCommit), 1);
+    QCOMPARE(opened.host->rest.fake.count("POST", kRespond), 1);
 }
 
 void TestChatInterruptResponder::failedAnswerKeepsInterruptPending()
@@ -290,8 +329,8 @@ void TestChatInterruptResponder::failedAnswerKeepsInterruptPending()
     QVERIFY(!TestAwait::awaitTask(opened.chat->sendInterruptResponse("int-1", "APPROVE", {})));
 
     QCOMPARE(opened.chat->messages().size(), before);
-    QVERIFY(opened.chat->error().value_or(QString()).startsWith(
-        QStringLiteral("Failed to send interrupt response: ")));
+    QCOMPARE(opened.chat->error().value_or(QString()),
+             QStringLiteral("I couldn't send your answer. Please try again."));
     QCOMPARE(resolutionOf(*opened.chat, "int-1"), q("{'interruptStatus':'PENDING'}"));
     QVERIFY(!opened.chat->isSending());
     QVERIFY(!opened.chat->isStreaming());

@@ -6,6 +6,7 @@
 #include "services/chat_run_polling.h"
 #include "services/chat_service.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace ChatEngineTest;
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void rehydratesWhileRunActive_data();
     void rehydratesWhileRunActive();
     void inactiveRunShowsNothing();
+    void runStatusTicksNeverOverlap();
+    void runStatusIdIsOneEncodedSegment();
     void resultPollStatusText_data();
     void resultPollStatusText();
     void resultPollFollowsProgressUntilCompletion();
@@ -72,8 +75,7 @@ void TestChatRunPolling::rehydratesWhileRunActive_data()
     QTest::addColumn<bool>("ends");
     QTest::newRow("run over: placeholder gone, reload") << runStatus(false) << true;
     QTest::newRow("failed request keeps placeholder and poll") << Reply::empty(500) << false;
-    QTest::newRow("unreadable answer keeps polling")
-        << Reply::json(Json{{"data", 1}}) << false;
+    QTest::newRow("unreadable answer keeps polling") << Reply::json(Json{{"data", 1}}) << false;
 }
 
 void TestChatRunPolling::rehydratesWhileRunActive()
@@ -122,13 +124,58 @@ void TestChatRunPolling::inactiveRunShowsNothing()
     QCOMPARE(chat.messages().size(), 1);
 }
 
+void TestChatRunPolling::runStatusTicksNeverOverlap()
+{
+    ChatEngineTestHost host;
+    host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
+    // The first tick's answer takes longer than the period.
+    constexpr auto kSlow = std::chrono::milliseconds(ChatRunPolling::kRunStatusIntervalMs + 700);
+    host.rest.fake.on(
+        "GET", kRunStatus,
+        QList<Reply>{runStatus(true), runStatus(true).withDelay(kSlow), runStatus(false)});
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> arrivals;
+    connect(&host.rest.fake, &FakeService::requestReceived, this,
+            [&](const FakeService::RecordedRequest& request) {
+                if (request.path == kRunStatus) {
+                    arrivals.append(clock.elapsed());
+                }
+            });
+    ChatService chat;
+
+    TestAwait::awaitTask(chat.initializeConversation("c1"));
+    QVERIFY(chat.isStreaming());
+
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 3, 10000);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY(arrivals.at(1) - arrivals.at(0) >= ChatRunPolling::kRunStatusIntervalMs * 9 / 10);
+    // Nothing was asked while the slow answer was awaited: the tick in between was skipped.
+    QVERIFY(arrivals.at(2) - arrivals.at(1) >= kSlow.count());
+    QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 2000);
+    QVERIFY(!hasRehydratePlaceholder(chat));
+}
+
+void TestChatRunPolling::runStatusIdIsOneEncodedSegment()
+{
+    ChatEngineTestHost host;
+    host.rest.fake.on("GET", "/conversation/c%2F1%3Fx/run-status", runStatus(true));
+    ChatService chat;
+    ChatRunPolling polling(chat);
+
+    QCOMPARE(TestAwait::awaitTask(polling.fetchRunStatus("c/1?x")), std::optional<bool>(true));
+}
+
 void TestChatRunPolling::resultPollStatusText_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("status");
-    QTest::newRow("broadcast") << "broadcast_pending" << "Waiting for broadcast results...";
-    QTest::newRow("email") << "email_delivery" << "Waiting for email delivery...";
-    QTest::newRow("other") << "" << "Waiting for results...";
+    QTest::newRow("broadcast") << "broadcast_pending"
+                               << "Waiting for broadcast results...";
+    QTest::newRow("email") << "email_delivery"
+                           << "Waiting for email delivery...";
+    QTest::newRow("other") << ""
+                           << "Waiting for results...";
 }
 
 void TestChatRunPolling::resultPollStatusText()
@@ -144,7 +191,9 @@ void TestChatRunPolling::resultPollStatusText()
 
     QVERIFY(polling.isResultPolling());
     QCOMPARE(chat.pollingStatus().value_or(QString()), status);
+    QCOMPARE(polling.resultPollIntervalMs(), std::optional<int>(5000));
     polling.stopResultPoll();
+    QVERIFY(!polling.resultPollIntervalMs());
     QVERIFY(!chat.pollingStatus());
 }
 
@@ -156,14 +205,14 @@ void TestChatRunPolling::resultPollFollowsProgressUntilCompletion()
     ChatService chat;
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     ChatRunPolling polling(chat);
-    host.serveConversation("c1", Json::array({userMessage("u1", "send it"),
-                                              progressMessage("p1", "Sending 1/3")}));
+    host.serveConversation(
+        "c1", Json::array({userMessage("u1", "send it"), progressMessage("p1", "Sending 1/3")}));
 
     polling.startResultPoll(instruction("broadcast"));
 
     QTRY_COMPARE_WITH_TIMEOUT(contentOf(chat, "p1"), QStringLiteral("Sending 1/3"), 2000);
-    host.serveConversation("c1", Json::array({userMessage("u1", "send it"),
-                                              progressMessage("p1", "Sending 2/3")}));
+    host.serveConversation(
+        "c1", Json::array({userMessage("u1", "send it"), progressMessage("p1", "Sending 2/3")}));
     QTRY_COMPARE_WITH_TIMEOUT(contentOf(chat, "p1"), QStringLiteral("Sending 2/3"), 2000);
     QVERIFY(polling.isResultPolling());
     host.serveConversation("c1", Json::array({userMessage("u1", "send it"),

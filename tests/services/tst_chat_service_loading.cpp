@@ -8,6 +8,8 @@ using namespace ChatTestSupport;
 
 namespace {
 
+const QString kLoadFailed = QStringLiteral("I couldn't load this conversation. Please try again.");
+
 Message local(const QString& id, MessageDirection direction, Json metadata)
 {
     return Message({.id = id,
@@ -62,9 +64,7 @@ private Q_SLOTS:
     void aLoadWithoutTotalHasNoOlderPages()
     {
         Json messages = Json::array({messageJson("m1", "user", "hi", Timestamp::now())});
-        m_env.fake().on("GET", QStringLiteral("/conversations/c-1"),
-                        FakeService::Reply::json(conversationJson("c-1", messages)));
-        TestAwait::awaitTask(m_env.chat->initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(messages);
         QCOMPARE(m_env.chat->messages().size(), 1);
         QVERIFY(!m_env.chat->hasMoreMessages());
     }
@@ -77,13 +77,11 @@ private Q_SLOTS:
         QTest::newRow("gone conversation is told apart")
             << 404 << QByteArray("{}") << "session_not_found";
         QTest::newRow("server failure reads as no conversation")
-            << 500 << QByteArray("{}") << "Conversation not found";
-        QTest::newRow("no conversation in the reply")
-            << 200 << QByteArray("{}") << "Conversation not found";
-        QTest::newRow("malformed JSON")
-            << 200 << QByteArray("{\"id\":") << "Conversation not found";
+            << 500 << QByteArray("{}") << kLoadFailed;
+        QTest::newRow("no conversation in the reply") << 200 << QByteArray("{}") << kLoadFailed;
+        QTest::newRow("malformed JSON") << 200 << QByteArray("{\"id\":") << kLoadFailed;
         QTest::newRow("conversation without messages")
-            << 200 << QByteArray("{\"id\":\"c-1\",\"title\":\"t\"}") << "Conversation not found";
+            << 200 << QByteArray("{\"id\":\"c-1\",\"title\":\"t\"}") << kLoadFailed;
     }
 
     void failedLoads()
@@ -92,11 +90,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         auto& chat = *m_env.chat;
-        m_env.fake().on(
-            "GET", QStringLiteral("/conversations/c-1"),
-            FakeService::Reply::json(conversationJson(
-                "c-1", Json::array({messageJson("m1", "user", "kept", Timestamp::now())}))));
-        TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(Json::array({messageJson("m1", "user", "kept", Timestamp::now())}));
         m_env.fake().on("GET", QStringLiteral("/conversations/c-1"),
                         FakeService::Reply::bytes(body, status, "application/json"));
         TestAwait::awaitTask(chat.loadMessages());
@@ -130,9 +124,7 @@ private Q_SLOTS:
             "m1", "assistant", "Approve?", created,
             Json{{"type", "interrupt"}, {"interruptStatus", "PENDING"}, {"interruptId", "int-1"}});
         message["type"] = "interrupt";
-        m_env.fake().on("GET", QStringLiteral("/conversations/c-1"),
-                        FakeService::Reply::json(conversationJson("c-1", Json::array({message}))));
-        TestAwait::awaitTask(m_env.chat->initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(Json::array({message}));
         const Message loaded = m_env.chat->messages().at(0);
         QCOMPARE(loaded.content(), content);
         QCOMPARE(loaded.messageType(), std::optional(messageType));
@@ -146,9 +138,7 @@ private Q_SLOTS:
             Json message = messageJson(
                 "m1", "assistant", "Approve?", Timestamp::now(),
                 Json{{"type", "interrupt"}, {"interruptStatus", status}, {"interruptId", "int-1"}});
-            m_env.fake().on(
-                "GET", QStringLiteral("/conversations/c-1"),
-                FakeService::Reply::json(conversationJson("c-1", Json::array({message}))));
+            m_env.serveConversation(Json::array({message}));
         };
         const auto status = [&] {
             return QString::fromStdString(
@@ -228,11 +218,7 @@ private Q_SLOTS:
     void newChatForgetsTheConversation()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on(
-            "GET", QStringLiteral("/conversations/c-1"),
-            FakeService::Reply::json(conversationJson(
-                "c-1", Json::array({messageJson("m1", "user", "hi", Timestamp::now())}))));
-        TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(Json::array({messageJson("m1", "user", "hi", Timestamp::now())}));
         chat.initializeNewChat();
         QVERIFY(!chat.conversationId());
         QVERIFY(chat.messages().isEmpty());

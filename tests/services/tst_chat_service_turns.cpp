@@ -1,4 +1,6 @@
 #include "services/chat_service_test_support.h"
+#include "support/loopback_service_host.h"
+#include "support/message_capture.h"
 #include "support/test_registry.h"
 
 #include "services/auth_service.h"
@@ -15,6 +17,9 @@ using namespace ChatTestSupport;
 namespace {
 
 const QString kRespond = QStringLiteral("/conversation/respond");
+const QString kSendFailed = QStringLiteral("I couldn't send your message. Please try again.");
+const QString kReplyBroken =
+    QStringLiteral("I couldn't finish my reply: the connection broke off. Please try again.");
 
 Attachment attachment(UploadStatus status, std::optional<QString> url)
 {
@@ -24,6 +29,15 @@ Attachment attachment(UploadStatus status, std::optional<QString> url)
                        .mimeType = QStringLiteral("application/pdf"),
                        .size = 10,
                        .uploadStatus = status});
+}
+
+QStringList keysOf(const Json& object)
+{
+    QStringList keys;
+    for (const auto& [key, value] : object.items()) {
+        keys.append(QString::fromStdString(key));
+    }
+    return keys;
 }
 
 Json token(const char* text, bool synthesis)
@@ -126,6 +140,71 @@ private Q_SLOTS:
         QCOMPARE(later.at("history").size(), std::size_t(3));
     }
 
+    void theBodyKeepsItsKeyOrderAndTheLogOnlyItsShape()
+    {
+        auto& chat = *m_env.chat;
+        m_env.fake().on("POST", kRespond, streamOf({token("ok", true)}));
+        const ScreenSnapshot snapshot({.source = QStringLiteral("tasks.list"),
+                                       .capturedAt = QStringLiteral("2024-01-01T00:00:00Z")});
+        ChatService::TurnOptions options{
+            .attachments = {attachment(UploadStatus::Success,
+                                       QStringLiteral("https://files.test/a1?sig=SECRET-SIG"))},
+            .screenSnapshot = snapshot,
+            .activeArtifactId = QStringLiteral("art-1"),
+            .activeArtifactFingerprint = QStringLiteral("fp")};
+        MessageCapture capture;
+        QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("my private plan"), options)));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
+
+        QCOMPARE(keysOf(m_env.turnBody()),
+                 (QStringList{"history", "command", "conversationId", "screenSnapshot",
+                              "attachments", "activeArtifactId", "fingerprint"}));
+        const QStringList posts =
+            LoopbackTest::linesStartingWith(capture.lines, QStringLiteral("[ChatService] POST "));
+        QCOMPARE(posts.size(), 1);
+        QVERIFY(posts.at(0).endsWith(
+            QStringLiteral("/conversation/respond body: {history(1), command(15 bytes), "
+                           "conversationId(null), screenSnapshot(%1), attachments(1), "
+                           "activeArtifactId(5 bytes), fingerprint(2 bytes)}")
+                .arg(snapshot.toJson().size())));
+        const QString logged = capture.lines.join(u'\n');
+        QVERIFY(!logged.contains(QStringLiteral("my private plan")));
+        QVERIFY(!logged.contains(QStringLiteral("SECRET-SIG")));
+        QVERIFY(logged.contains(QStringLiteral(" url=https://files.test/a1 uploaded=true")));
+    }
+
+    void framing_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("a line cut inside a UTF-8 sequence is dispatched once")
+            << QList<QByteArray>{QByteArray("data: {\"text\":\"caf\xC3"),
+                                 QByteArray("\xA9 ok\"}\n")}
+            << QString::fromUtf8("caf\xC3\xA9 ok");
+        QTest::newRow("CRLF, event and message lines, data and message prefixes")
+            << QList<QByteArray>{QByteArray("event: message\r\ndata: {\"text\":\"Hi\"}\r\n\r\n"),
+                                 QByteArray("message\r\nmessage{\"text\":\"!\"}\r\n")}
+            << QStringLiteral("Hi!");
+    }
+
+    void framing()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QString, content);
+        auto& chat = *m_env.chat;
+        QList<FakeService::Chunk> pieces;
+        for (const auto& chunk : chunks) {
+            pieces.append({chunk, 30ms});
+        }
+        pieces.append({QByteArray("data: [DONE]\n")});
+        m_env.fake().on("POST", kRespond,
+                        FakeService::Reply::stream(pieces, 200, "text/event-stream"));
+        QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
+        QCOMPARE(chat.messages().last().content(), content);
+        QVERIFY(!chat.error());
+    }
+
     void aSecondTurnWhileStreamingIsRefused()
     {
         auto& chat = *m_env.chat;
@@ -149,11 +228,16 @@ private Q_SLOTS:
             .attachments = {attachment(UploadStatus::Success, QStringLiteral("https://f/1"))},
             .activeArtifactId = QStringLiteral("art-1"),
             .activeArtifactFingerprint = QStringLiteral("fp")};
+        MessageCapture capture;
         QVERIFY(!TestAwait::awaitTask(chat.sendMessage(QStringLiteral(" draft "), options)));
         QVERIFY(chat.messages().isEmpty());
-        QCOMPARE(chat.error(),
-                 std::optional(QStringLiteral(
-                     "Failed to send message: Failed to stream response: 500, body: boom")));
+        // The user reads a plain sentence; the status and the body go to the log.
+        QCOMPARE(chat.error(), std::optional(kSendFailed));
+        QCOMPARE(LoopbackTest::linesStartingWith(
+                     capture.lines, QStringLiteral("[ChatService] Error sending streamed message: "
+                                                   "Failed to stream response: 500, body: boom")),
+                 QStringList{QStringLiteral("[ChatService] Error sending streamed message: Failed "
+                                            "to stream response: 500, body: boom")});
         QVERIFY(!chat.isSending());
         QVERIFY(!chat.isStreaming());
 
@@ -171,8 +255,7 @@ private Q_SLOTS:
         auto& chat = *m_env.chat;
         m_env.fake().on("POST", kRespond, FakeService::Reply::dropped());
         QVERIFY(!TestAwait::awaitTask(chat.sendMessage(QStringLiteral("hello"))));
-        QVERIFY(chat.error().value_or(QString()).startsWith(
-            QStringLiteral("Failed to send message: ")));
+        QCOMPARE(chat.error(), std::optional(kSendFailed));
         QVERIFY(chat.messages().isEmpty());
     }
 
@@ -426,6 +509,7 @@ private Q_SLOTS:
                                       3000);
         }
         TestAwait::awaitTask(chat.stopGeneration());
+        QSignalSpy afterStop(&chat, &ChatService::changed);
         QVERIFY(!chat.isStreaming());
         QVERIFY(!chat.error());
         QCOMPARE(chat.messages().size(), withText ? 2 : 1);
@@ -439,6 +523,9 @@ private Q_SLOTS:
             m_env.fake().requestsTo("POST", QStringLiteral("/conversation/stop")).at(0);
         QCOMPARE(stop.json().dump(), std::string("{\"conversationId\":\"c-5\"}"));
         QCOMPARE(stop.header("Authorization"), QByteArray("Bearer tok-chat"));
+        // The cut stream reports nothing: no error, no change.
+        QVERIFY(!chat.error());
+        QCOMPARE(afterStop.count(), 0);
     }
 
     void brokenStreams_data()
@@ -469,8 +556,7 @@ private Q_SLOTS:
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
         if (!cut || chat.error()) {
-            QVERIFY(chat.error().value_or(QString()).startsWith(
-                QStringLiteral("Error receiving response: ")));
+            QCOMPARE(chat.error(), std::optional(kReplyBroken));
         }
         QCOMPARE(contents(chat.messages()), (QStringList{"go", "Kept"}));
         QCOMPARE(chat.messages().last().status(), Status::Active);
@@ -496,14 +582,12 @@ private Q_SLOTS:
         Json messages = Json::array(
             {messageJson("u1", "user", "q1", at(1)), messageJson("r1", "assistant", "a1", at(2)),
              messageJson("u2", "user", "q2", at(3)), messageJson("r2", "assistant", "a2", at(4))});
-        m_env.fake().on("GET", QStringLiteral("/conversations/c-1"),
-                        FakeService::Reply::json(conversationJson("c-1", messages)));
         m_env.fake().on(
             "POST", QStringLiteral("/conversations/c-1/messages/*"),
             FakeService::Reply::json(Json{{"truncatedCount", 3},
                                           {"boundaryCreatedAt", at(2).toIso8601().toStdString()}}));
         m_env.fake().on("POST", kRespond, streamOf({token("new answer", true)}));
-        TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(messages);
 
         QList<QStringList> seen;
         connect(&chat, &ChatService::changed, this,
@@ -535,13 +619,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         auto& chat = *m_env.chat;
-        m_env.fake().on(
-            "GET", QStringLiteral("/conversations/c-1"),
-            FakeService::Reply::json(conversationJson(
-                "c-1", Json::array({messageJson("u1", "user", "q1", Timestamp::now())}))));
         m_env.fake().on("POST", QStringLiteral("/conversations/c-1/messages/*"),
                         FakeService::Reply::bytes(body, status, "application/json"));
-        TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
+        m_env.openConversation(Json::array({messageJson("u1", "user", "q1", Timestamp::now())}));
         QVERIFY(
             !TestAwait::awaitTask(chat.editAndResume(QStringLiteral("u1"), QStringLiteral("new"))));
         QCOMPARE(chat.error(), std::optional(error));
@@ -573,6 +653,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leader");
         QTest::addColumn<QByteArray>("effected");
         QTest::newRow("acting for another leader") << "lead-2" << QByteArray("lead-2");
+        QTest::newRow("a leader outside the memberships sends none") << "lead-3" << QByteArray();
         QTest::newRow("own workspace sends none") << "u-1" << QByteArray();
         QTest::newRow("no leader chosen sends none") << "" << QByteArray();
     }
@@ -584,7 +665,11 @@ private Q_SLOTS:
         auto& auth = ServiceLocator::instance().authService();
         m_env.fake().on(
             "GET", QStringLiteral("/auth/me"),
-            FakeService::Reply::json(Json{{"status", "success"}, {"data", {{"userId", "u-1"}}}}));
+            FakeService::Reply::json(
+                Json{{"status", "success"},
+                     {"data",
+                      {{"userId", "u-1"},
+                       {"teamMemberships", {{{"leaderId", "lead-2"}, {"leaderName", "Lee"}}}}}}}));
         QVERIFY(TestAwait::awaitTask(auth.fetchSessionContext()).has_value());
         PreferencesStore::instance().setString(QStringLiteral("lastLeaderId"), leader);
         const auto headers = TestAwait::awaitTask(ChatService::authHeaders());

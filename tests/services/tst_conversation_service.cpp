@@ -56,8 +56,8 @@ void TestConversationService::listQuery_data()
     QTest::newRow("no filters") << QString() << QString() << "page=2&limit=25";
     QTest::newRow("blank search sends no key") << "   " << QString() << "page=2&limit=25";
     QTest::newRow("search trimmed") << "  acme  " << QString() << "page=2&limit=25&search=acme";
-    QTest::newRow("comma list of sources unchanged")
-        << QString() << "NEW_NEWS,NEW_TWEET" << "page=2&limit=25&source=NEW_NEWS,NEW_TWEET";
+    QTest::newRow("comma list of sources unchanged") << QString() << "NEW_NEWS,NEW_TWEET"
+                                                     << "page=2&limit=25&source=NEW_NEWS,NEW_TWEET";
 }
 
 void TestConversationService::listQuery()
@@ -86,15 +86,19 @@ void TestConversationService::listReading_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("paginated data object")
         << QByteArray(q("{'data':{'items':[") + conversationJson("c1") +
-                      q("],'pagination':{'page':3,'limit':10,'total':21,'totalPages':3,'hasNext':false,'hasPrevious':true}}}"))
-        << QStringList{"c1"} << "3/10/21/3/0/1" << "Processing paginated response";
+                      q("],'pagination':{'page':3,'limit':10,'total':21,'totalPages':3,'hasNext':"
+                        "false,'hasPrevious':true}}}"))
+        << QStringList{"c1"} << "3/10/21/3/0/1"
+        << "Processing paginated response";
     QTest::newRow("legacy list: total is the count, one page")
         << QByteArray("[" + conversationJson("a") + "," + conversationJson("b") + "]")
-        << QStringList{"a", "b"} << "2/25/2/1/0/0" << "Processing legacy list response";
+        << QStringList{"a", "b"} << "2/25/2/1/0/0"
+        << "Processing legacy list response";
     QTest::newRow("empty object: empty page with no pages")
-        << QByteArray("{}") << QStringList{} << "2/25/0/0/0/0" << "No valid conversation data found";
-    QTest::newRow("no body: empty page")
-        << QByteArray() << QStringList{} << "2/25/0/0/0/0" << "No valid conversation data found";
+        << QByteArray("{}") << QStringList{} << "2/25/0/0/0/0"
+        << "No valid conversation data found";
+    QTest::newRow("no body: empty page") << QByteArray() << QStringList{} << "2/25/0/0/0/0"
+                                         << "No valid conversation data found";
 }
 
 void TestConversationService::listReading()
@@ -201,8 +205,8 @@ void TestConversationService::byIdReading_data()
     QTest::newRow("wrapped in data")
         << 200 << QByteArray(q("{'data':") + conversationJson("c2") + "}") << "c2"
         << "Processing wrapped conversation response";
-    QTest::newRow("neither id nor data") << 200 << QByteArray(q("{'x':1}")) << QString()
-                                         << "No valid conversation data found";
+    QTest::newRow("neither id nor data")
+        << 200 << QByteArray(q("{'x':1}")) << QString() << "No valid conversation data found";
     QTest::newRow("unreadable conversation gives nothing")
         << 200 << QByteArray(q("{'data':7}")) << QString() << "Error parsing conversation: ";
     QTest::newRow("server error gives nothing")
@@ -228,9 +232,9 @@ void TestConversationService::byIdReading()
     const auto conversation = TestAwait::awaitTask(ConversationService::getConversationById("c"));
 
     QCOMPARE(conversation ? conversation->id() : QString(), id);
-    QCOMPARE(linesStartingWith(capture.lines, QStringLiteral("[ConversationService] ") + line)
-                 .size(),
-             1);
+    QCOMPARE(
+        linesStartingWith(capture.lines, QStringLiteral("[ConversationService] ") + line).size(),
+        1);
 }
 
 void TestConversationService::byIdNotFoundThrows()
@@ -238,8 +242,8 @@ void TestConversationService::byIdNotFoundThrows()
     ChatRestTestHost host;
     host.fake.on("GET", "/conversations/gone", replyOf(404, q("{'message':'nope'}")));
 
-    const auto error = raised<ConversationNotFoundException>(
-        ConversationService::getConversationById("gone"));
+    const auto error =
+        raised<ConversationNotFoundException>(ConversationService::getConversationById("gone"));
 
     QVERIFY(error);
     QCOMPARE(error->conversationId(), QStringLiteral("gone"));
@@ -264,7 +268,8 @@ void TestConversationService::truncate_data()
         << QString() << "2025-03-01T10:00:00Z";
     QTest::newRow("count as text")
         << 200
-        << QByteArray(q("{'data':{'truncatedCount':'3','boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
+        << QByteArray(
+               q("{'data':{'truncatedCount':'3','boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
         << unexpected << QString();
     QTest::newRow("boundary that does not parse")
         << 200 << QByteArray(q("{'truncatedCount':1,'boundaryCreatedAt':'yesterday'}"))
@@ -310,7 +315,7 @@ void TestConversationService::deleteConversation_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("deleted");
     QTest::newRow("200") << 200 << true;
-    QTest::newRow("204 is not a deletion") << 204 << false;
+    QTest::newRow("204 without a body") << 204 << true;
     QTest::newRow("500 never throws") << 500 << false;
 }
 
@@ -332,11 +337,11 @@ void TestConversationService::artifacts_data()
     QTest::newRow("top-level list, a number skipped")
         << 200 << QByteArray(q("{'artifacts':[{'artifactId':'a1','kind':'pdf'},7]}"))
         << QStringList{"a1"};
-    QTest::newRow("under data")
-        << 200 << QByteArray(q("{'data':{'artifacts':[{'id':'a2'},{'id':'a3'}]}}"))
-        << QStringList{"a2", "a3"};
-    QTest::newRow("artifacts not a list") << 200 << QByteArray(q("{'artifacts':{}}"))
-                                          << QStringList{};
+    QTest::newRow("under data") << 200
+                                << QByteArray(q("{'data':{'artifacts':[{'id':'a2'},{'id':'a3'}]}}"))
+                                << QStringList{"a2", "a3"};
+    QTest::newRow("artifacts not a list")
+        << 200 << QByteArray(q("{'artifacts':{}}")) << QStringList{};
     QTest::newRow("server error never fails") << 500 << QByteArray() << QStringList{};
 }
 

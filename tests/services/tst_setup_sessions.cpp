@@ -35,6 +35,8 @@ private Q_SLOTS:
     void replies();
     void unknownHintFailsBeforeRequest_data();
     void unknownHintFailsBeforeRequest();
+    void authoringWithoutConversationIdFails_data();
+    void authoringWithoutConversationIdFails();
 };
 
 void TestSetupSessions::requestBody_data()
@@ -46,9 +48,10 @@ void TestSetupSessions::requestBody_data()
         << q("{}") << "new" << q("{'kind':'strategy','originHint':'new'}");
     QTest::newRow("context and restrategize")
         << q("{'goalId':'g1','existingStrategyId':'s1'}") << "restrategize"
-        << q("{'kind':'strategy','originHint':'restrategize','context':{'goalId':'g1','existingStrategyId':'s1'}}");
-    QTest::newRow("dashboard-typed") << q("{}") << "dashboard-typed"
-                                     << q("{'kind':'strategy','originHint':'dashboard-typed'}");
+        << q("{'kind':'strategy','originHint':'restrategize','context':{'goalId':'g1','"
+             "existingStrategyId':'s1'}}");
+    QTest::newRow("dashboard-typed")
+        << q("{}") << "dashboard-typed" << q("{'kind':'strategy','originHint':'dashboard-typed'}");
 }
 
 void TestSetupSessions::requestBody()
@@ -96,8 +99,7 @@ void TestSetupSessions::replies()
     QFETCH(QString, conversationId);
     QFETCH(QString, failure);
     ChatRestTestHost host;
-    host.fake.on("POST", "/setup/sessions",
-                 Reply::bytes(body, status, "application/json"));
+    host.fake.on("POST", "/setup/sessions", Reply::bytes(body, status, "application/json"));
     MessageCapture capture;
 
     std::optional<SetupSessionHandle> handle;
@@ -134,6 +136,26 @@ void TestSetupSessions::unknownHintFailsBeforeRequest()
     QCOMPARE(failure->message(), "Unknown origin hint: " + hint);
     QVERIFY(!failure->statusCode());
     QVERIFY(host.fake.requests().isEmpty());
+}
+
+void TestSetupSessions::authoringWithoutConversationIdFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("id absent") << q("{'data':{'draftEntityId':'d1'}}");
+    QTest::newRow("id empty") << q("{'data':{'conversationId':''}}");
+}
+
+void TestSetupSessions::authoringWithoutConversationIdFails()
+{
+    QFETCH(QByteArray, body);
+    ChatRestTestHost host;
+    host.fake.on("POST", "/setup/sessions", Reply::bytes(body, 200, "application/json"));
+
+    const auto failure =
+        raised<SetupSessionException>(AuthoringService().openSession(JsonObject(), "new"));
+
+    QVERIFY(failure);
+    QCOMPARE(failure->message(), QStringLiteral("Couldn't open setup session — try again?"));
 }
 
 KELD_TEST(TestSetupSessions);
