@@ -1,0 +1,57 @@
+#include "widgets/task_status_pill.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/task_visuals.h"
+
+#include <QBoxLayout>
+
+namespace {
+constexpr TextStyle kLabelStyle{12, 500, 0.6, 1.4};
+} // namespace
+
+TaskStatusPill::TaskStatusPill(QString status, QWidget* trailing, QWidget* parent)
+    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 3, 8, 3),
+                          [status](const QWidget* w) {
+                              const QColor tone = toneOf(status, w);
+                              BoxDecoration d;
+                              d.fill = AppTheme::withOpacity(tone, 0.1);
+                              d.borderColor = AppTheme::withOpacity(tone, 0.22);
+                              d.borderWidth = 0.5;
+                              d.radius = CornerRadii::all(6);
+                              return d;
+                          },
+                          parent)
+    , m_status(std::move(status))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_label = new StyledTextLabel(formatTaskStatus(m_status), kLabelStyle,
+                                  [s = m_status](const QWidget* w) { return toneOf(s, w); });
+    m_label->setWordWrap(false);
+    box()->addWidget(m_label, 0, Qt::AlignVCenter);
+    if (trailing) {
+        box()->addWidget(new ScaledGap(0, 2));
+        box()->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    setAccessibleName(m_label->text());
+}
+
+QString TaskStatusPill::label() const
+{
+    return m_label->text();
+}
+
+QColor TaskStatusPill::toneOf(const QString& status, const QWidget* context)
+{
+    const TaskStatusTone tone = taskStatusTone(status);
+    switch (tone.kind) {
+    case TaskStatusTone::Kind::fixed:
+        return AppTheme::color(tone.color);
+    case TaskStatusTone::Kind::tertiaryText:
+        return AppTheme::txtTertiary(context);
+    case TaskStatusTone::Kind::secondaryText:
+        break;
+    }
+    return AppTheme::txtSecondary(context);
+}

@@ -1,0 +1,151 @@
+#include "support/test_clock.h"
+#include "support/test_registry.h"
+
+#include "models/bound_decision_summary.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/bound_decision_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "widgets/calendar_event_card.h"
+#include "widgets/task_meta_chips.h"
+#include "widgets/task_status_pill.h"
+#include "widgets/task_tag_chip.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void tap(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+TrackedEvent trackedEvent(std::optional<QString> description)
+{
+    return TrackedEvent(TrackedEvent::Fields{
+        .title = QStringLiteral("Town hall"),
+        .description = std::move(description),
+        .date = Timestamp::fromMicrosSinceEpoch(TestClock::kDefaultStartMicros + 30LL * 3600 * 1000000,
+                                                true),
+        .type = EventType::Meeting});
+}
+
+} // namespace
+
+class TestTaskChips final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tagRow_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<int>("maxVisible");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("overflow");
+        const QStringList five{"a", "b", "c", "d", "e"};
+        QTest::newRow("five over three") << five << 3 << QStringList{"a", "b", "c"} << "+2";
+        QTest::newRow("three fit") << five.mid(0, 3) << 3 << five.mid(0, 3) << "";
+        QTest::newRow("fewer than allowed") << five.mid(0, 2) << 4 << five.mid(0, 2) << "";
+        QTest::newRow("empty") << QStringList{} << 3 << QStringList{} << "";
+    }
+    void tagRow()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(int, maxVisible);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, overflow);
+        TaskTagChipRow row(tags, maxVisible);
+        QCOMPARE(row.shownTags(), shown);
+        QCOMPARE(row.overflowText(), overflow);
+        if (tags.isEmpty()) {
+            QCOMPARE(row.sizeHint(), QSize(0, 0));
+        }
+    }
+
+    void statusPill_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("secondaryTone");
+        QTest::newRow("known") << "BLOCKED" << "Stuck" << false;
+        QTest::newRow("other wording uses the secondary text colour")
+            << "WAITING_ON_VENDOR" << "Waiting On Vendor" << true;
+    }
+    void statusPill()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, label);
+        QFETCH(bool, secondaryTone);
+        TaskStatusPill pill(status);
+        QCOMPARE(pill.label(), label);
+        QCOMPARE(pill.tone() == AppTheme::txtSecondary(&pill), secondaryTone);
+    }
+
+    void metaLabel()
+    {
+        TaskMetaIconLabel due(AppIcons::calendar, QStringLiteral("No deadline"), Qt::red, true);
+        QCOMPARE(due.label(), QStringLiteral("No deadline"));
+        QVERIFY(due.isEmphasized());
+    }
+
+    void eventCard_data()
+    {
+        QTest::addColumn<std::optional<QString>>("description");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("with a description") << std::optional<QString>(QStringLiteral("Bring flyers"))
+                                            << true;
+        QTest::newRow("without one") << std::optional<QString>() << false;
+        QTest::newRow("empty one") << std::optional<QString>(QString()) << false;
+    }
+    void eventCard()
+    {
+        QFETCH(std::optional<QString>, description);
+        QFETCH(bool, shows);
+        TestClock clock;
+        CalendarEventCard card(trackedEvent(description));
+        QCOMPARE(card.showsDescription(), shows);
+        QCOMPARE(card.timeText(), QStringLiteral("Tomorrow"));
+    }
+
+    void eventCardActions()
+    {
+        TestClock clock;
+        CalendarEventCard card(trackedEvent(std::nullopt));
+        card.resize(520, card.sizeHint().height());
+        card.show();
+        QStringList seen;
+        card.setOnAction([&seen](const QString& kind, const QString& prompt) {
+            seen.append(kind + QStringLiteral(": ") + prompt.section(QLatin1Char(' '), 0, 7));
+        });
+        for (const char* kind : {"Tweet", "Facebook Post", "Video", "Poster"}) {
+            QVERIFY(card.action(QLatin1String(kind)));
+        }
+        tap(card.action(QStringLiteral("Tweet")));
+        tap(card.action(QStringLiteral("Poster")));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("Tweet: Create a compelling tweet about the Meeting event:"),
+                              QStringLiteral("Poster: Design content for a poster promoting the Meeting")}));
+    }
+
+    void boundDecisionRow()
+    {
+        int taps = 0;
+        BoundDecisionRow row(BoundDecisionSummary(BoundDecisionSummary::Fields{
+                                 .id = QStringLiteral("d1"),
+                                 .summary = QStringLiteral("Reply to every review within a day"),
+                                 .scope = QStringLiteral("Google reviews")}),
+                             [&taps] { ++taps; });
+        row.resize(420, row.sizeHint().height());
+        row.show();
+        QCOMPARE(row.summaryText(), QStringLiteral("Reply to every review within a day"));
+        QCOMPARE(row.scopeChip()->label(), QStringLiteral("Google reviews"));
+        QCOMPARE(row.scopeChip()->tone(), ElegantTone::neutral);
+        QVERIFY(!row.scopeChip()->isSolid());
+        tap(&row);
+        QCOMPARE(taps, 1);
+    }
+};
+
+KELD_TEST(TestTaskChips);
+#include "tst_task_chips.moc"
