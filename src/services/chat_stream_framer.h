@@ -12,7 +12,8 @@
 //
 // Per line, trimmed: empty lines, the line "message" and "event:" lines are skipped; "message{"
 // and "data:" prefixes are removed; what then begins with "{" must decode to a JSON object.
-// A line containing "[DONE]" anywhere ends the reply, and the rest of its chunk is dropped.
+// A line whose whole payload (after any "data:") is "[DONE]" ends the reply, and the rest of its
+// chunk is dropped; "[DONE]" inside other text is not an end.
 class ChatStreamFramer final {
 public:
     struct Item {
