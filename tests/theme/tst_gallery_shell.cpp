@@ -10,8 +10,10 @@
 #include "state/shell_chrome_state.h"
 #include "state/zoom_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/app_drawer.h"
+#include "theme/ui/app_scaffold.h"
 #include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/animated_width_box.h"
@@ -19,7 +21,9 @@
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 #include "theme/ui/shell/floating_status_chip_pill.h"
 #include "theme/ui/shell/left_rail.h"
+#include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/shell_main_pane.h"
+#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "widgets/composer/floating_composer_host.h"
 
@@ -84,7 +88,8 @@ struct Stage {
     ScriptedRouter router;
     DesktopShellV2* shell = nullptr;
 
-    Stage(RootStateHolders* holders, bool dark, const QString& location, QSize size)
+    Stage(RootStateHolders* holders, bool dark, const QString& location, QSize size,
+          QWidget* page = nullptr)
         : router(location)
     {
         AppFonts::ensureLoaded();
@@ -92,7 +97,7 @@ struct Stage {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(host);
-        shell = new DesktopShellV2(new Page, new FloatingComposerHost({}));
+        shell = new DesktopShellV2(page ? page : new Page, new FloatingComposerHost({}));
         host->setPage(shell);
         shell->attach(&router, holders);
         window.resize(size);
@@ -116,6 +121,8 @@ private Q_SLOTS:
     void frame();
     void narrowWithDrawer_data();
     void narrowWithDrawer();
+    void pageFrame_data();
+    void pageFrame();
 
 private:
     QTemporaryDir m_dir;
@@ -224,6 +231,52 @@ void TestGalleryShell::narrowWithDrawer()
     QVERIFY(QFileInfo(path).size() > 0);
     drawer->closeNow();
     TestAwait::awaitTask(std::move(task), std::chrono::seconds(3));
+}
+
+void TestGalleryShell::pageFrame_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("expanded_light") << false << QSize(1600, 900);
+    QTest::newRow("expanded_dark") << true << QSize(1600, 900);
+    QTest::newRow("narrow_light") << false << QSize(420, 860);
+    QTest::newRow("narrow_dark") << true << QSize(420, 860);
+}
+
+void TestGalleryShell::pageFrame()
+{
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    PageChromeRegistry::resetForTesting();
+    auto* body = new Page;
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    AppScaffold::Params params;
+    params.title = QStringLiteral("Tasks");
+    params.body = body;
+    params.intro = PageIntroCard::Params{
+        .pageId = QStringLiteral("gallery-tasks"),
+        .title = QStringLiteral("Tasks"),
+        .description = QStringLiteral("What the team is working on this week, by due date."),
+        .eyebrow = QStringLiteral("What are"),
+        .example = QStringLiteral("confirm the catering numbers")};
+    params.actions = {[](QWidget* parent) -> QWidget* {
+        return new TopBarIconButton(AppIcons::plus, QStringLiteral("New task"), [] {}, parent);
+    }};
+    auto* scaffold = new AppScaffold(std::move(params));
+    Stage stage(m_holders.get(), dark, QStringLiteral("/tasks"), size, scaffold);
+    const bool expanded = size.width() >= 840;
+    QCOMPARE(scaffold->isExpandedLayout(), expanded);
+    if (expanded) {
+        // Centred in the frame, with at least the two gutters beside it.
+        const int left = body->mapTo(scaffold, QPoint(0, 0)).x();
+        QCOMPARE(left, (scaffold->width() - body->width()) / 2);
+        QVERIFY(body->width() <= scaffold->width() - 192);
+    }
+    const QString path = Screenshot::save(
+        &stage.window, QStringLiteral("page_frame_") + QString::fromLatin1(QTest::currentDataTag()),
+        size, galleryFolder());
+    qInfo().noquote() << path;
+    QVERIFY(QFileInfo(path).size() > 0);
 }
 
 KELD_TEST(TestGalleryShell);

@@ -51,6 +51,8 @@ public:
     void attach(LocationRouter* router, RootStateHolders* holders);
 
     [[nodiscard]] QWidget* page() const;
+    // The providers given to attach(); null before.
+    [[nodiscard]] RootStateHolders* holders() const { return m_holders; }
     [[nodiscard]] FloatingComposerHost* composer() const;
 
     [[nodiscard]] Frame frame() const { return m_frame; }

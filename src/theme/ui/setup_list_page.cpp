@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/app_scaffold.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -12,7 +13,6 @@
 #include "utils/page_band_width.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/pagination/lazy_list_view.h"
-#include "widgets/shell/app_scaffold.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -125,17 +125,20 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
         }
     }
 
-    auto* intro = new PageIntroCard({.pageId = options.pageId,
-                                     .title = options.introTitle,
-                                     .description = options.description,
-                                     .eyebrow = options.eyebrow,
-                                     .example = options.example,
-                                     .inSheet = false});
+    // The list centres its own rows, so the frame places the body at full width.
     auto* frame = new AppScaffold({.title = options.title,
                                    .body = body,
-                                   .introCard = intro,
+                                   .intro = PageIntroCard::Params{.pageId = options.pageId,
+                                                                  .title = options.introTitle,
+                                                                  .description = options.description,
+                                                                  .eyebrow = options.eyebrow,
+                                                                  .example = options.example,
+                                                                  .inSheet = false},
                                    .showBack = true,
-                                   .onBack = options.onBack});
+                                   .onBack = options.onBack,
+                                   .scrollable = false,
+                                   .fullWidth = true,
+                                   .hideIntroHelp = false});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);

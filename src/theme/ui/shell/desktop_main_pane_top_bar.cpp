@@ -1,7 +1,6 @@
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 
-#include <QMouseEvent>
-#include <QWindow>
+#include "theme/ui/shell/window_drag.h"
 
 DesktopMainPaneTopBar::DesktopMainPaneTopBar(QWidget* parent)
     : ShellStandInBox(QStringLiteral("DesktopMainPaneTopBar"), Surface::background,
@@ -12,27 +11,14 @@ DesktopMainPaneTopBar::DesktopMainPaneTopBar(QWidget* parent)
 
 void DesktopMainPaneTopBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!WindowDrag::press(this, event)) {
         ShellStandInBox::mousePressEvent(event);
-        return;
     }
-    if (QWindow* handle = window()->windowHandle()) {
-        handle->startSystemMove();
-    }
-    event->accept();
 }
 
 void DesktopMainPaneTopBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!WindowDrag::doubleClick(this, event)) {
         ShellStandInBox::mouseDoubleClickEvent(event);
-        return;
     }
-    QWidget* top = window();
-    if (top->isMaximized()) {
-        top->showNormal();
-    } else {
-        top->showMaximized();
-    }
-    event->accept();
 }

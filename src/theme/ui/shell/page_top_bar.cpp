@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/page_back_button.h"
+#include "theme/ui/shell/window_drag.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -183,27 +183,14 @@ bool PageTopBar::event(QEvent* event)
 
 void PageTopBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow* handle = window()->windowHandle()) {
-            event->accept();
-            handle->startSystemMove();
-            return;
-        }
+    if (!WindowDrag::press(this, event)) {
+        QWidget::mousePressEvent(event);
     }
-    QWidget::mousePressEvent(event);
 }
 
 void PageTopBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        QWidget* top = window();
-        if (top->isMaximized()) {
-            top->showNormal();
-        } else {
-            top->showMaximized();
-        }
-        return;
+    if (!WindowDrag::doubleClick(this, event)) {
+        QWidget::mouseDoubleClickEvent(event);
     }
-    QWidget::mouseDoubleClickEvent(event);
 }

@@ -1,0 +1,442 @@
+#include "support/test_registry.h"
+
+#include "services/preferences_store.h"
+#include "state/navigation_sink.h"
+#include "state/role_based_navigation.h"
+#include "theme/ui/app_drawer.h"
+#include "theme/ui/app_scaffold.h"
+#include "theme/ui/elegant/page_intro_card.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_back_button.h"
+#include "theme/ui/shell/page_chrome_registry.h"
+#include "theme/ui/shell/page_scaffold.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+struct Stage {
+    QWidget window;
+    OverlayHost* host = new OverlayHost;
+    QPointer<AppScaffold> scaffold;
+
+    Stage(AppScaffold::Params params, QSize size)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host);
+        window.resize(size);
+        scaffold = new AppScaffold(std::move(params));
+        host->setPage(scaffold);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+PageIntroCard::Params intro()
+{
+    return {.pageId = QStringLiteral("scaffold-test"),
+            .title = QStringLiteral("Calendar"),
+            .description = QStringLiteral("Everything booked for the team."),
+            .eyebrow = QStringLiteral("What is on your"),
+            .example = QStringLiteral("the Thursday venue visit")};
+}
+
+AppScaffold::Params params(bool showBack = false)
+{
+    AppScaffold::Params p;
+    p.title = QStringLiteral("Calendar");
+    p.body = new QWidget;
+    p.showBack = showBack;
+    return p;
+}
+
+PageChrome::ActionFactory namedAction(const QString& name)
+{
+    return [name](QWidget* parent) {
+        auto* action = new QWidget(parent);
+        action->setObjectName(name);
+        action->setFixedSize(32, 32);
+        return action;
+    };
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+} // namespace
+
+class TestAppScaffold final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void centeredBodyWidthRule_data();
+    void centeredBodyWidthRule();
+    void expandedBodyWidth_data();
+    void expandedBodyWidth();
+    void layoutFollowsTheWindow_data();
+    void layoutFollowsTheWindow();
+    void expandedPublishesTheChrome_data();
+    void expandedPublishesTheChrome();
+    void narrowMenuOpensTheDrawer();
+    void edgeSwipe_data();
+    void edgeSwipe();
+    void narrowBack_data();
+    void narrowBack();
+    void narrowIntroHelp_data();
+    void narrowIntroHelp();
+    void introSheetLeadsToHelp();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAppScaffold::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
+}
+
+void TestAppScaffold::init()
+{
+    PageChromeRegistry::resetForTesting();
+}
+
+void TestAppScaffold::cleanup()
+{
+    AppScaffold::setEnvironmentOverride(std::nullopt);
+    PageBackButton::setEnvironmentOverride(std::nullopt);
+    NavigationSink::instance().setHandler({});
+}
+
+void TestAppScaffold::centeredBodyWidthRule_data()
+{
+    QTest::addColumn<double>("available");
+    QTest::addColumn<double>("maxWidth");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("wide: held to 1280") << 1600.0 << 1280.0 << 1280.0;
+    QTest::newRow("1000: less the gutters") << 1000.0 << 1280.0 << 808.0;
+    QTest::newRow("150: the space there is") << 150.0 << 1280.0 << 150.0;
+    QTest::newRow("no limit: less the gutters")
+        << 1600.0 << AppScaffold::kNoWidthLimit << 1408.0;
+    QTest::newRow("no limit under the gutters: all of it")
+        << 180.0 << AppScaffold::kNoWidthLimit << 180.0;
+}
+
+void TestAppScaffold::centeredBodyWidthRule()
+{
+    QFETCH(double, available);
+    QFETCH(double, maxWidth);
+    QFETCH(double, expected);
+    QCOMPARE(AppScaffold::centeredBodyWidth(available, maxWidth), expected);
+}
+
+void TestAppScaffold::expandedBodyWidth_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<double>("maxWidth");
+    QTest::addColumn<bool>("fullWidth");
+    QTest::addColumn<bool>("scrollable");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("1600") << 1600 << AppScaffold::kDefaultMaxContentWidth << false << false
+                          << 1280;
+    QTest::newRow("1000") << 1000 << AppScaffold::kDefaultMaxContentWidth << false << false
+                          << 808;
+    QTest::newRow("1000 scrollable") << 1000 << AppScaffold::kDefaultMaxContentWidth << false
+                                     << true << 808;
+    QTest::newRow("no limit") << 1600 << AppScaffold::kNoWidthLimit << false << false << 1408;
+    QTest::newRow("full width") << 1600 << AppScaffold::kDefaultMaxContentWidth << true << false
+                                << 1600;
+}
+
+void TestAppScaffold::expandedBodyWidth()
+{
+    QFETCH(int, window);
+    QFETCH(double, maxWidth);
+    QFETCH(bool, fullWidth);
+    QFETCH(bool, scrollable);
+    QFETCH(int, expected);
+    AppScaffold::Params p = params();
+    p.maxContentWidth = maxWidth;
+    p.fullWidth = fullWidth;
+    p.scrollable = scrollable;
+    p.body->setMinimumHeight(200);
+    Stage stage(std::move(p), QSize(window, 800));
+    QWidget* body = stage.scaffold->body();
+    QTRY_COMPARE_WITH_TIMEOUT(body->width(), expected, 1000);
+    const QPoint left = body->mapTo(stage.scaffold, QPoint(0, 0));
+    // Centred: the same room on both sides.
+    QCOMPARE(left.x(), (window - expected) / 2);
+}
+
+void TestAppScaffold::layoutFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("839: narrow") << 839 << false;
+    QTest::newRow("840: expanded") << 840 << true;
+}
+
+void TestAppScaffold::layoutFollowsTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, expanded);
+    AppScaffold::Params p = params();
+    p.intro = intro();
+    auto* fab = new QWidget;
+    fab->setFixedSize(56, 56);
+    p.floatingActionButton = fab;
+    Stage stage(std::move(p), QSize(width, 700));
+    AppScaffold* scaffold = stage.scaffold;
+    QWidget* body = scaffold->body();
+    QCOMPARE(scaffold->isExpandedLayout(), expanded);
+    QCOMPARE(scaffold->pageScaffold() != nullptr, expanded);
+    QCOMPARE(scaffold->appBar() != nullptr, !expanded);
+    QCOMPARE(PageChromeRegistry::stack().size(), expanded ? 1 : 0);
+    QCOMPARE(fab->geometry().bottomRight(),
+             QPoint(scaffold->width() - 17, scaffold->height() - 17));
+    if (expanded) {
+        // The intro card stands above the body.
+        QVERIFY(scaffold->introCard()->isVisible());
+        QVERIFY(scaffold->introCard()->geometry().bottom() <
+                body->mapTo(scaffold, QPoint(0, 0)).y());
+    } else {
+        QVERIFY(!scaffold->introCard());
+        QCOMPARE(scaffold->appBar()->height(), 52);
+        const auto cards = scaffold->findChildren<PageIntroCard*>();
+        for (const PageIntroCard* card : cards) {
+            QVERIFY(!card->isVisible());
+        }
+    }
+
+    // Across the threshold the frame changes layout and keeps the same body.
+    stage.window.resize(expanded ? 700 : 1200, 700);
+    QTRY_COMPARE_WITH_TIMEOUT(scaffold->isExpandedLayout(), !expanded, 1000);
+    QCOMPARE(scaffold->body(), body);
+    QVERIFY(body->isVisible());
+    QCOMPARE(PageChromeRegistry::stack().size(), expanded ? 0 : 1);
+}
+
+void TestAppScaffold::expandedPublishesTheChrome_data()
+{
+    QTest::addColumn<bool>("showBack");
+    QTest::addColumn<bool>("withActions");
+    QTest::addColumn<bool>("withOnBack");
+    QTest::newRow("back, actions and callback") << true << true << true;
+    QTest::newRow("no back: left to the bar") << false << false << false;
+}
+
+void TestAppScaffold::expandedPublishesTheChrome()
+{
+    QFETCH(bool, showBack);
+    QFETCH(bool, withActions);
+    QFETCH(bool, withOnBack);
+    AppScaffold::Params p = params(showBack);
+    if (withActions) {
+        p.actions = {namedAction(QStringLiteral("a")), namedAction(QStringLiteral("b"))};
+    }
+    int backs = 0;
+    if (withOnBack) {
+        p.onBack = [&backs] { ++backs; };
+    }
+    Stage stage(std::move(p), QSize(1200, 800));
+    const auto chrome = PageChromeRegistry::current();
+    QCOMPARE(chrome->title, std::optional<QString>(QStringLiteral("Calendar")));
+    QCOMPARE(chrome->showBack, showBack ? std::optional<bool>(true) : std::nullopt);
+    QCOMPARE(chrome->actions->size(), withActions ? 2 : 0);
+    QVERIFY(!chrome->hideShellToggles);
+    QCOMPARE(chrome->onBack != nullptr, withOnBack);
+    if (withOnBack) {
+        (*chrome->onBack)();
+        QCOMPARE(backs, 1);
+    }
+    // No bar of its own in this layout.
+    QVERIFY(!stage.scaffold->findChild<PageBackButton*>());
+
+    delete stage.scaffold;
+    QVERIFY(PageChromeRegistry::stack().isEmpty());
+}
+
+void TestAppScaffold::narrowMenuOpensTheDrawer()
+{
+    Stage stage(params(), QSize(420, 800));
+    auto* menu = qobject_cast<QAbstractButton*>(stage.scaffold->leadingButton());
+    QVERIFY(menu);
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Menu"));
+    QCOMPARE(menu->toolTip(), QStringLiteral("Menu"));
+    menu->click();
+    AppDrawer* drawer = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((drawer = stage.host->findChild<AppDrawer*>()), 1000);
+    QPointer<AppDrawer> guard(drawer);
+    drawer->closeNow();
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, 1000);
+}
+
+void TestAppScaffold::edgeSwipe_data()
+{
+    QTest::addColumn<int>("startX");
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<int>("drags");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("past 24 to the right") << 5 << QList<int>{10, 10, 10} << 1 << 1;
+    QTest::newRow("exactly 24 is not past") << 5 << QList<int>{12, 12} << 1 << 0;
+    QTest::newRow("a start to the left is made up first") << 15 << QList<int>{-10, 30} << 1 << 0;
+    QTest::newRow("made up, then past") << 15 << QList<int>{-10, 30, 5} << 1 << 1;
+    QTest::newRow("back under 24 and past again: once")
+        << 5 << QList<int>{30, -20, 30, 10} << 1 << 1;
+    QTest::newRow("starting outside the strip") << 30 << QList<int>{40} << 1 << 0;
+    QTest::newRow("each drag opens once") << 5 << QList<int>{30, 30} << 2 << 2;
+}
+
+void TestAppScaffold::edgeSwipe()
+{
+    QFETCH(int, startX);
+    QFETCH(QList<int>, moves);
+    QFETCH(int, drags);
+    QFETCH(int, opens);
+    int opened = 0;
+    AppScaffold::setEnvironmentOverride(
+        AppScaffold::Environment{.openDrawer = [&opened](QWidget*) { ++opened; }});
+    Stage stage(params(), QSize(420, 800));
+    QWidget* body = stage.scaffold->body();
+    QVERIFY(body->width() > 100);
+    for (int drag = 0; drag < drags; ++drag) {
+        QPoint pos(startX, 300);
+        sendMouse(body, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        for (int dx : std::as_const(moves)) {
+            pos.rx() += dx;
+            sendMouse(body, QEvent::MouseMove, pos, Qt::LeftButton);
+        }
+        sendMouse(body, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(opened, opens, 1000);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, opens);
+}
+
+void TestAppScaffold::narrowBack_data()
+{
+    QTest::addColumn<bool>("withOnBack");
+    QTest::newRow("nothing to go back to: home") << false;
+    QTest::newRow("the page's own callback") << true;
+}
+
+void TestAppScaffold::narrowBack()
+{
+    QFETCH(bool, withOnBack);
+    QStringList visited;
+    PageBackButton::Environment environment;
+    environment.canPop = [] { return false; };
+    environment.pop = [] { return false; };
+    environment.go = [&visited](const QString& location) { visited.append(location); };
+    PageBackButton::setEnvironmentOverride(environment);
+    int backs = 0;
+    AppScaffold::Params p = params(true);
+    if (withOnBack) {
+        p.onBack = [&backs] { ++backs; };
+    }
+    Stage stage(std::move(p), QSize(420, 800));
+    auto* back = qobject_cast<PageBackButton*>(stage.scaffold->leadingButton());
+    QVERIFY(back);
+    back->click();
+    if (withOnBack) {
+        QCOMPARE(backs, 1);
+        QVERIFY(visited.isEmpty());
+    } else {
+        const QString home =
+            RoleBasedNavigation::getHomeRouteSync(AppScaffold::navigationFor(stage.scaffold));
+        QCOMPARE(visited, QStringList{home});
+    }
+}
+
+void TestAppScaffold::narrowIntroHelp_data()
+{
+    QTest::addColumn<bool>("withIntro");
+    QTest::addColumn<bool>("hideIntroHelp");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("help last") << true << false
+                               << QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                              QStringLiteral("AppScaffoldIntroHelp")};
+    QTest::newRow("hidden help") << true << true
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("no intro") << false << false
+                              << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+}
+
+void TestAppScaffold::narrowIntroHelp()
+{
+    QFETCH(bool, withIntro);
+    QFETCH(bool, hideIntroHelp);
+    QFETCH(QStringList, actions);
+    AppScaffold::Params p = params();
+    p.actions = {namedAction(QStringLiteral("a")), namedAction(QStringLiteral("b"))};
+    if (withIntro) {
+        p.intro = intro();
+    }
+    p.hideIntroHelp = hideIntroHelp;
+    Stage stage(std::move(p), QSize(600, 800));
+    QStringList names;
+    for (const QWidget* action : stage.scaffold->appBarActions()) {
+        names.append(action->objectName());
+    }
+    QCOMPARE(names, actions);
+    if (QWidget* help = stage.scaffold->introHelpButton()) {
+        QCOMPARE(help->toolTip(), QStringLiteral("What is this page?"));
+        // Never inline, before or after the action.
+        QVERIFY(help->isVisible());
+    }
+}
+
+void TestAppScaffold::introSheetLeadsToHelp()
+{
+    QStringList visited;
+    NavigationSink::instance().setHandler(
+        [&visited](const QString& location) { visited.append(location); });
+    AppScaffold::Params p = params();
+    p.intro = intro();
+    Stage stage(std::move(p), QSize(600, 800));
+    auto* help = qobject_cast<QAbstractButton*>(stage.scaffold->introHelpButton());
+    QVERIFY(help);
+    help->click();
+    PageIntroCard* card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (PageIntroCard* c : stage.host->findChildren<PageIntroCard*>()) {
+                if (c->params().inSheet && c->isVisible()) {
+                    card = c;
+                }
+            }
+            return card != nullptr;
+        }(),
+        1000);
+    QCOMPARE(card->params().title, QStringLiteral("Calendar"));
+    QCOMPARE(card->params().eyebrow, std::optional<QString>(QStringLiteral("What is on your")));
+    QVERIFY(card->isShowingContent());
+    PrimaryButton* more = nullptr;
+    for (PrimaryButton* button : stage.host->findChildren<PrimaryButton*>()) {
+        if (button->text() == QStringLiteral("Need more help")) {
+            more = button;
+        }
+    }
+    QVERIFY(more);
+    QCOMPARE(more->height(), 44);
+    QPointer<PageIntroCard> sheetCard(card);
+    more->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!sheetCard, 2000);
+    QCOMPARE(visited, QStringList{QStringLiteral("/help")});
+}
+
+KELD_TEST(TestAppScaffold);
+#include "tst_app_scaffold.moc"
