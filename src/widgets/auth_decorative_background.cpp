@@ -1,0 +1,88 @@
+#include "widgets/auth_decorative_background.h"
+
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
+#include "widgets/dot_grid_painter.h"
+#include "widgets/fine_lines_painter.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace {
+
+void paintGlow(QPainter& painter, const QRectF& box, const QColor& color)
+{
+    QRadialGradient gradient(box.center(), box.width() / 2);
+    QColor rim = color;
+    rim.setAlphaF(0);
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(1, rim);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(box);
+}
+
+void paintPatch(QPainter& painter, const AuthDecorativeBackground::LinePatch& patch,
+                const FineLinesPainter& lines)
+{
+    painter.save();
+    painter.translate(patch.box.center());
+    painter.rotate(patch.degrees);
+    painter.translate(-patch.box.width() / 2, -patch.box.height() / 2);
+    lines.paint(painter, patch.box.size());
+    painter.restore();
+}
+
+} // namespace
+
+AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AuthDecorativeBackground"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+AuthDecorativeBackground::Colors AuthDecorativeBackground::colorsFor(bool dark)
+{
+    if (dark) {
+        return {AppTheme::withOpacity(0xFF3A3530, 0.15), AppTheme::withOpacity(0xFF35302A, 0.12),
+                AppTheme::withOpacity(Qt::white, 0.05), AppTheme::withOpacity(Qt::white, 0.03)};
+    }
+    return {AppTheme::withOpacity(0xFFD4C4A8, 0.25), AppTheme::withOpacity(0xFFCABFA5, 0.2),
+            AppTheme::withOpacity(0xFFCCC0A8, 0.18), AppTheme::withOpacity(0xFFCBBFA4, 0.12)};
+}
+
+QRectF AuthDecorativeBackground::warmGlowBox(const QSizeF& size)
+{
+    return {size.width() + 60 - 320, -80, 320, 320};
+}
+
+QRectF AuthDecorativeBackground::secondGlowBox(const QSizeF& size)
+{
+    return {-80, size.height() + 100 - 400, 400, 400};
+}
+
+AuthDecorativeBackground::LinePatch AuthDecorativeBackground::firstLinePatch(const QSizeF&)
+{
+    return {QRectF(20, 40, 200, 120), -30};
+}
+
+AuthDecorativeBackground::LinePatch AuthDecorativeBackground::secondLinePatch(const QSizeF& size)
+{
+    return {QRectF(size.width() - 30 - 180, size.height() - 60 - 100, 180, 100), 36};
+}
+
+void AuthDecorativeBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF canvas = size();
+    const Colors colors = colorsFor(AppTheme::isDark(this));
+    paintGlow(painter, warmGlowBox(canvas), colors.warmGlow);
+    paintGlow(painter, secondGlowBox(canvas), colors.secondGlow);
+    DotGridPainter(colors.dots).paint(painter, canvas);
+    const FineLinesPainter lines(colors.lines);
+    paintPatch(painter, firstLinePatch(canvas), lines);
+    paintPatch(painter, secondLinePatch(canvas), lines);
+}

@@ -1,0 +1,37 @@
+#include "widgets/brand_footer.h"
+
+#include "services/app_version.h"
+#include "theme/app_theme.h"
+
+BrandFooter::BrandFooter(QWidget* parent)
+    : StyledTextLabel(QString(), kStyle,
+                      [](const QWidget* context) {
+                          return AppTheme::withOpacity(AppTheme::txtTertiary(context), kOpacity);
+                      },
+                      parent)
+{
+    setObjectName(QStringLiteral("BrandFooter"));
+    setAlignment(Qt::AlignHCenter);
+    setWordWrap(false);
+    refresh();
+}
+
+void BrandFooter::refresh()
+{
+    const QString text = AppVersion::displayString();
+    if (text != this->text()) {
+        setText(text);
+        updateGeometry();
+    }
+}
+
+QSize BrandFooter::sizeHint() const
+{
+    return text().isEmpty() ? QSize(0, 0) : StyledTextLabel::sizeHint();
+}
+
+void BrandFooter::showEvent(QShowEvent* event)
+{
+    refresh();
+    StyledTextLabel::showEvent(event);
+}
