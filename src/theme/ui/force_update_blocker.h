@@ -1,0 +1,45 @@
+#pragma once
+
+#include "models/update_info.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class PrimaryButton;
+class StyledTextLabel;
+class QVBoxLayout;
+
+// The screen that replaces every page while a required update is pending: on the page
+// background, a scrollable centred column (32 at the sides, 24 above and below) with the
+// update emblem, the heading, the explanation (naming the version when the update has one),
+// the release notes in a card when there are any, and "Check for Update", which starts the
+// update each time it is pressed. Its only way out is a completed update.
+class ForceUpdateBlocker final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMaxColumnWidth = 480;
+
+    explicit ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget* parent = nullptr);
+
+    void setUpdate(std::optional<UpdateInfo> update);
+
+    // The explanation for `update` (with or without its version).
+    [[nodiscard]] static QString explanation(const std::optional<UpdateInfo>& update);
+
+    [[nodiscard]] StyledTextLabel* heading() const { return m_heading; }
+    [[nodiscard]] StyledTextLabel* explanationLabel() const { return m_explanation; }
+    // Null without release notes.
+    [[nodiscard]] QWidget* notesBox() const { return m_notes; }
+    [[nodiscard]] PrimaryButton* updateButton() const { return m_button; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    StyledTextLabel* m_heading = nullptr;
+    StyledTextLabel* m_explanation = nullptr;
+    QVBoxLayout* m_notesSlot = nullptr;
+    QWidget* m_notes = nullptr;
+    PrimaryButton* m_button = nullptr;
+};

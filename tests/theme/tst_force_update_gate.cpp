@@ -1,0 +1,180 @@
+#include "support/test_registry.h"
+
+#include "services/update_service.h"
+#include "state/modal_presence.h"
+#include "support/await_task.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
+#include "theme/ui/force_update_blocker.h"
+#include "theme/ui/force_update_gate.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/windows_caption_overlay.h"
+#include "tst_sheets_support.h"
+#include "widgets/x_link_handoff_sheet.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+using SheetTest::Window;
+
+namespace {
+
+UpdateInfo required(const QString& version, const QString& notes)
+{
+    UpdateInfo info;
+    info.version = version;
+    info.required = true;
+    if (!notes.isEmpty()) {
+        info.releaseNotes = notes;
+    }
+    return info;
+}
+
+} // namespace
+
+class TestForceUpdateGate final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { UpdateService::instance().resetForTesting(); }
+    void cleanup() { UpdateService::instance().resetForTesting(); }
+
+    void showsThePageWhileNoUpdateIsRequired()
+    {
+        int built = 0;
+        ForceUpdateGate gate([&built] {
+            ++built;
+            return new QLabel(QStringLiteral("page"));
+        });
+        QCOMPARE(built, 1);
+        QVERIFY(!gate.isBlocking());
+        QVERIFY(gate.child());
+    }
+
+    void neverBuildsThePageWhileBlocked()
+    {
+        UpdateService::instance().publishCheckResult(required(QStringLiteral("2.4.0"), {}), true);
+        int built = 0;
+        ForceUpdateGate gate([&built] {
+            ++built;
+            return new QLabel(QStringLiteral("page"));
+        });
+        QCOMPARE(built, 0);
+        QVERIFY(gate.isBlocking());
+        QVERIFY(!gate.child());
+        // A later check that finds no requirement does not lower the flag.
+        UpdateService::instance().publishCheckResult(std::nullopt, false);
+        QVERIFY(UpdateService::instance().updateRequired());
+        QCOMPARE(built, 0);
+    }
+
+    void raisingTheFlagReplacesAnOpenPageAtOnce()
+    {
+        QWidget window;
+        auto* page = new QLabel(QStringLiteral("page"));
+        auto* overlay = new WindowsCaptionOverlay(new ForceUpdateGate(page), &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(overlay);
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* gate = window.findChild<ForceUpdateGate*>();
+        QVERIFY(page->isVisible());
+        UpdateService::instance().publishCheckResult(required(QStringLiteral("2.4.0"), {}), true);
+        QVERIFY(gate->isBlocking());
+        QVERIFY(!page->isVisible());
+        QVERIFY(gate->blocker()->isVisible());
+        // The caption buttons stay above the blocking screen.
+        const auto buttons = overlay->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons) {
+            if (!gate->isAncestorOf(button)) {
+                QVERIFY(button->isEnabled());
+            }
+        }
+    }
+
+    void explanationAndNotes_data()
+    {
+        QTest::addColumn<std::optional<UpdateInfo>>("update");
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("version and notes")
+            << std::optional<UpdateInfo>(required(QStringLiteral("2.4.0"), QStringLiteral("Fixes")))
+            << QStringLiteral("Version 2.4.0 includes critical improvements. Please update to "
+                              "keep using Quobel Keld.")
+            << true;
+        QTest::newRow("empty version, empty notes")
+            << std::optional<UpdateInfo>(required(QString(), QString()))
+            << QStringLiteral("This version is no longer supported. Please update to keep using "
+                              "Quobel Keld.")
+            << false;
+        QTest::newRow("no update details at all")
+            << std::optional<UpdateInfo>()
+            << QStringLiteral("This version is no longer supported. Please update to keep using "
+                              "Quobel Keld.")
+            << false;
+    }
+
+    void explanationAndNotes()
+    {
+        QFETCH(std::optional<UpdateInfo>, update);
+        QFETCH(QString, explanation);
+        QFETCH(bool, notes);
+        ForceUpdateBlocker blocker(update);
+        QCOMPARE(blocker.heading()->text(), QStringLiteral("A required update is available"));
+        QCOMPARE(blocker.explanationLabel()->text(), explanation);
+        QCOMPARE(blocker.notesBox() != nullptr, notes);
+        QCOMPARE(blocker.updateButton()->text(), QStringLiteral("Check for Update"));
+    }
+
+    void everyPressStartsTheUpdate()
+    {
+        UpdateService::instance().publishCheckResult(required(QStringLiteral("2.4.0"), {}), true);
+        ForceUpdateGate gate(ForceUpdateGate::ChildFactory([] { return new QWidget; }));
+        QVERIFY(gate.blocker()->updateButton()->isEnabled());
+        gate.blocker()->updateButton()->click();
+        gate.blocker()->updateButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(UpdateService::instance().triggersRun(), 2, 1000);
+        QVERIFY(gate.isBlocking());
+    }
+
+    void handoffSheetOutcomes_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("the button opens the settings")
+            << true << int(XLinkHandoffChoice::openSettings);
+        QTest::newRow("a tap on the dimmed page dismisses")
+            << false << int(XLinkHandoffChoice::dismissed);
+    }
+
+    void handoffSheetOutcomes()
+    {
+        QFETCH(bool, button);
+        QFETCH(int, choice);
+        Window w(QSize(900, 800));
+        QVERIFY(w.waitActive());
+        const int before = ModalPresence::instance().count();
+        auto task = XLinkHandoffSheet::show(w.host);
+        QCOMPARE(ModalPresence::instance().count(), before + 1);
+        auto* surface = w.top<ElegantSheetSurface>();
+        QVERIFY(surface);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 2000);
+        if (button) {
+            auto* open = surface->findChild<QAbstractButton*>(
+                QStringLiteral("XLinkHandoffOpenSettings"));
+            QVERIFY(open);
+            QCOMPARE(open->text(), QStringLiteral("Open X settings"));
+            open->click();
+        } else {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        QCOMPARE(int(TestAwait::awaitTask(std::move(task))), choice);
+        QCOMPARE(ModalPresence::instance().count(), before);
+    }
+};
+
+KELD_TEST(TestForceUpdateGate);
+#include "tst_force_update_gate.moc"
