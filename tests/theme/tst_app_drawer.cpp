@@ -4,8 +4,8 @@
 #include "state/modal_presence.h"
 #include "theme/ui/app_drawer.h"
 #include "theme/ui/overlay_host.h"
-#include "theme/ui/text_action_button.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -115,7 +115,7 @@ void TestAppDrawer::destinationNavigatesAfterTheSlide()
     auto task = openAppDrawer(stage.page, stage.environment());
     AppDrawer* drawer = stage.drawer();
     QTRY_COMPARE_WITH_TIMEOUT(drawer->slide(), 1.0, 2000);
-    auto* updates = qobject_cast<TextActionButton*>(drawer->tile(QStringLiteral("Updates")));
+    auto* updates = qobject_cast<QAbstractButton*>(drawer->tile(QStringLiteral("Updates")));
     QVERIFY(updates);
     stage.sinceTap.start();
     QTest::mouseClick(updates, Qt::LeftButton);

@@ -10,11 +10,11 @@
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
+#include "theme/ui/design_button.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -141,6 +141,93 @@ protected:
     }
 };
 
+// One destination: the icon, the label and an optional trailing icon on a row 48 high, the
+// contents 20 from both drawer edges; hovered or pressed, a rounded wash inset 8 fills it.
+class DrawerTile final : public DesignButton {
+public:
+    static constexpr double kHeight = 48;
+    static constexpr double kIconGap = 16;
+    static constexpr double kRadius = 8;
+
+    DrawerTile(const QString& label, QWidget* icon, QWidget* trailing, QColor danger,
+               std::function<void()> onPressed)
+    {
+        setObjectName(QStringLiteral("AppDrawerTile"));
+        setAccessibleName(label);
+        setText(label);
+        setPressedCallback(std::move(onPressed));
+        m_row = new QHBoxLayout(this);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->addWidget(icon, 0, Qt::AlignVCenter);
+        auto* text = new StyledTextLabel(label, AppTheme::labelLarge, [danger](const QWidget* w) {
+            return danger.isValid() ? danger : AppTheme::txtPrimary(w);
+        });
+        text->setWordWrap(false);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->addWidget(text, 1, Qt::AlignVCenter);
+        if (trailing) {
+            trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_row->addWidget(trailing, 0, Qt::AlignVCenter);
+        }
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        applyMetrics();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {m_row->sizeHint().width(), ZoomScope::pxi(this, kHeight)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {0, ZoomScope::pxi(this, kHeight)};
+    }
+
+protected:
+    void applyMetrics() override
+    {
+        const int inset = ZoomScope::pxi(this, kInset);
+        m_row->setContentsMargins(inset, 0, inset, 0);
+        m_row->setSpacing(ZoomScope::pxi(this, kIconGap));
+        setFixedHeight(ZoomScope::pxi(this, kHeight));
+        updateGeometry();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double margin = ZoomScope::px(this, kTileMargin);
+        const QRectF box = QRectF(rect()).adjusted(margin, 2, -margin, -2);
+        const CornerRadii radii = CornerRadii::all(ZoomScope::px(this, kRadius));
+        if (isDown() || isHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(AppTheme::subtleOverlay(this, isDown() ? 0.09 : 0.05));
+            const double r = ZoomScope::px(this, kRadius);
+            p.drawRoundedRect(box, r, r);
+        }
+        if (showsFocusRing()) {
+            paintFocusRing(p, box, radii, false);
+        }
+    }
+
+private:
+    QHBoxLayout* m_row;
+};
+
+// The small-capitals heading of a group, 20 from the drawer's left edge, 6 above its tiles.
+QWidget* sectionHeading(const QString& text)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(kInset, 0, kInset, 6);
+    auto* label = new StyledTextLabel(text, AppTheme::sectionLabel,
+                                      [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    label->setWordWrap(false);
+    label->setAccessibleName(text);
+    layout->addWidget(label, 1);
+    return holder;
+}
+
 // The whole window under the drawer: the barrier, darkening with the slide, and the drawer at
 // its slid position. A press on the barrier closes the drawer.
 class DrawerScrim final : public QWidget {
@@ -228,7 +315,7 @@ AppDrawer::AppDrawer(double headerHeight, Environment environment, QWidget* pare
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("AppDrawerList"));
-    list->setAttribute(Qt::WA_TranslucentBackground);
+    list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -240,10 +327,7 @@ AppDrawer::AppDrawer(double headerHeight, Environment environment, QWidget* pare
     column->addWidget(new DrawerHeader(headerHeight));
     const auto sectionLabel = [&](const QString& text, int top) {
         column->addSpacing(top);
-        auto* label = new StyledTextLabel(text, AppTheme::sectionLabel,
-                                          [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-        label->setContentsMargins(kInset, 0, kInset, 6);
-        column->addWidget(label);
+        column->addWidget(sectionHeading(text));
     };
     const auto iconFor = [](const QString& name) {
         return new AssetIconView(QStringLiteral("assets/icons/") + name + QStringLiteral(".svg"),
@@ -325,29 +409,10 @@ QWidget* AppDrawer::addTile(QWidget* list, const QString& label, QWidget* icon, 
                             std::function<void()> onPressed, bool danger)
 {
     Q_UNUSED(list)
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(icon);
-    auto* text = new StyledTextLabel(label, AppTheme::labelLarge, [danger](const QWidget* w) {
-        return danger ? QColor(kLogoutRed) : AppTheme::txtPrimary(w);
-    });
-    layout->addWidget(text, 1);
-    if (trailing) {
-        layout->addWidget(trailing);
-    }
-    auto* button = new TextActionButton(row, std::move(onPressed));
-    button->setObjectName(QStringLiteral("AppDrawerTile"));
-    button->setAccessibleName(label);
-    button->setPadding(QMarginsF(kInset - kTileMargin, 12, kInset - kTileMargin, 12));
-    button->setRadius(CornerRadii::all(8));
-    auto* holder = new QWidget;
-    auto* margins = new QHBoxLayout(holder);
-    margins->setContentsMargins(kTileMargin, 0, kTileMargin, 0);
-    margins->addWidget(button);
-    m_tiles.append({label, button});
-    return holder;
+    auto* tile = new DrawerTile(label, icon, trailing, danger ? QColor(kLogoutRed) : QColor(),
+                                std::move(onPressed));
+    m_tiles.append({label, tile});
+    return tile;
 }
 
 QWidget* AppDrawer::tile(const QString& label) const
