@@ -58,6 +58,19 @@ QColor primaryText(const QWidget* context)
     return AppTheme::txtPrimary(context);
 }
 
+// A frameless vertical scroll view over the surface behind it, holding `content`.
+QScrollArea* verticalScroll(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("AppScaffoldScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
 // A surface in the page background; the theme blend repaints it.
 class PageSurface : public QWidget {
 public:
@@ -94,15 +107,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         if (scrollable) {
-            auto* scroll = new QScrollArea;
-            scroll->setObjectName(QStringLiteral("AppScaffoldScroll"));
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setWidgetResizable(true);
-            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll->viewport()->setAutoFillBackground(false);
             band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            scroll->setWidget(band);
-            layout->addWidget(scroll);
+            layout->addWidget(verticalScroll(band));
             return;
         }
         auto* area = new QWidget;
@@ -439,14 +445,7 @@ QWidget* AppScaffold::wrapBody(bool centred)
         if (!m_params.scrollable) {
             return m_body;
         }
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("AppScaffoldScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(m_body);
-        return scroll;
+        return verticalScroll(m_body);
     }
     return new CenteredBody(m_body, m_params.maxContentWidth, m_params.scrollable);
 }
