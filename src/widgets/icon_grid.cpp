@@ -30,8 +30,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The face starts where the dot's overhang starts, so the dot is not cut off.
         const double icon = ZoomScope::px(this, IconGrid::kIconSize);
-        const QRectF iconBox((width() - icon) / 2, 0, icon, icon);
+        const double inset = ZoomScope::px(this, IconGrid::kBadgeOverhang);
+        const QRectF iconBox((width() - icon) / 2, inset, icon, icon);
         AssetIconView::paintTinted(
             painter, iconBox, QStringLiteral("assets/icons/") + m_item.icon + QStringLiteral(".svg"),
             AppTheme::withOpacity(AppTheme::txtPrimary(this), IconGrid::kIconOpacity));
@@ -47,7 +49,7 @@ protected:
         }
         const QFont font = ZoomScope::font(this, kLabelStyle);
         const QFontMetricsF metrics(font);
-        const double top = icon + ZoomScope::px(this, IconGrid::kLabelGap);
+        const double top = inset + icon + ZoomScope::px(this, IconGrid::kLabelGap);
         const QRectF labelBox(0, top, width(), height() - top);
         painter.setFont(font);
         painter.setPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.8));
@@ -139,12 +141,13 @@ void IconGrid::place()
     const double tile = std::max(0.0, (width() - (kColumns - 1) * spacing) / kColumns);
     const double height = tileHeight();
     const double padding = kTilePadding * s;
+    const double overhang = kBadgeOverhang * s;
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const auto column = i % kColumns;
         const auto row = i / kColumns;
         const QRectF box(column * (tile + spacing), row * (height + kRunSpacing * s), tile, height);
         m_tiles[i]->setGeometry(box.toRect());
-        m_tiles[i]->layout()->setContentsMargins(0, int(std::lround(padding)), 0,
+        m_tiles[i]->layout()->setContentsMargins(0, int(std::lround(padding - overhang)), 0,
                                                  int(std::lround(padding)));
     }
 }
