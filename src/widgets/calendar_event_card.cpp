@@ -9,6 +9,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/scaled_square.h"
 #include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -45,20 +46,14 @@ BoxDecoration cardDecoration(const QWidget* w)
 }
 
 // The 48 square of the type's gradient holding its drawing in white.
-class TypeBadge final : public QWidget {
+class TypeBadge final : public ScaledSquare {
 public:
     explicit TypeBadge(EventType type)
-        : m_type(type)
+        : ScaledSquare(CalendarEventCard::kBadgeSize)
+        , m_type(type)
         , m_asset(CalendarEventTexts::typeIconAsset(type))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, CalendarEventCard::kBadgeSize);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -76,13 +71,6 @@ protected:
         p.drawRoundedRect(box, r, r);
         const double pad = ZoomScope::px(this, 12);
         AssetIconView::paintTinted(p, box.adjusted(pad, pad, -pad, -pad), m_asset, Qt::white);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            updateGeometry();
-        }
-        QWidget::changeEvent(event);
     }
 
 private:

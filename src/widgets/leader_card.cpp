@@ -10,6 +10,7 @@
 #include "theme/ui/padded_box.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/scaled_square.h"
 #include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
@@ -87,12 +88,12 @@ QWidget* hairline(Qt::Orientation orientation, double length = 0)
 
 // A disc of radius 28: the picture at the leader's http(s) address once loaded, else the
 // upper-case initial, else the user glyph. The download belongs to the avatar.
-class LeaderCard::Avatar final : public QWidget {
+class LeaderCard::Avatar final : public ScaledSquare {
 public:
     Avatar(QString letter, const QString& url)
-        : m_letter(std::move(letter))
+        : ScaledSquare(kAvatarRadius * 2)
+        , m_letter(std::move(letter))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
         const QUrl address(url);
         const QString scheme = address.scheme().toLower();
         if (url.isEmpty() || !address.isValid() ||
@@ -125,12 +126,6 @@ public:
     }
 
     [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, kAvatarRadius * 2);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -159,13 +154,6 @@ protected:
         p.setFont(ZoomScope::font(this, kLetterStyle));
         p.setPen(accent);
         p.drawText(box, Qt::AlignCenter, m_letter);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            updateGeometry();
-        }
-        QWidget::changeEvent(event);
     }
 
 private:

@@ -3,9 +3,9 @@
 #include "theme/app_theme.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
-#include "theme/zoom_scope.h"
 #include "utils/task_tag_color.h"
 
 #include <QBoxLayout>
@@ -18,19 +18,13 @@ namespace {
 constexpr TextStyle kTagStyle{12, 500, 0.6, 1.4};
 constexpr double kDotSize = 6;
 
-class Dot final : public QWidget {
+class Dot final : public ScaledSquare {
 public:
     explicit Dot(QRgb color)
-        : m_color(color)
+        : ScaledSquare(kDotSize)
+        , m_color(color)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, kDotSize);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override

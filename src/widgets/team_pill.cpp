@@ -9,6 +9,7 @@
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rounded_path.h"
+#include "theme/ui/scaled_square.h"
 #include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -69,27 +70,18 @@ QList<BoxShadow> blendShadows(const QList<BoxShadow>& from, const QList<BoxShado
 } // namespace
 
 // The user glyph in the own account; the gradient disc with the leader's letter otherwise.
-class TeamPill::Avatar final : public QWidget {
+class TeamPill::Avatar final : public ScaledSquare {
 public:
     explicit Avatar(QWidget* parent)
-        : QWidget(parent)
+        : ScaledSquare(kIconSize, parent)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
     void setLetter(const QString& letter)
     {
         m_letter = letter;
-        updateGeometry();
-        update();
+        setSide(m_letter.isEmpty() ? kIconSize : kAvatarSize);
     }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, m_letter.isEmpty() ? kIconSize : kAvatarSize);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -110,13 +102,6 @@ protected:
         p.setFont(ZoomScope::font(this, kLetterStyle));
         p.setPen(Qt::white);
         p.drawText(box, Qt::AlignCenter, m_letter);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            updateGeometry();
-        }
-        QWidget::changeEvent(event);
     }
 
 private:

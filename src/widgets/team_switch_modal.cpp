@@ -13,6 +13,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -46,22 +47,15 @@ StyledTextLabel* oneLine(const QString& text, const TextStyle& style,
 }
 
 // A square with a painted fill (flat colour or the brand gradient) and a centred letter.
-class LetterTile final : public QWidget {
+class LetterTile final : public ScaledSquare {
 public:
     LetterTile(QString letter, double size, double radius, bool gradient)
-        : m_letter(std::move(letter))
-        , m_size(size)
+        : ScaledSquare(size)
+        , m_letter(std::move(letter))
         , m_radius(radius)
         , m_gradient(gradient)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, m_size);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -84,17 +78,9 @@ protected:
         p.setPen(m_gradient ? QColor(Qt::white) : AppTheme::txtSecondary(this));
         p.drawText(box, Qt::AlignCenter, m_letter);
     }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            updateGeometry();
-        }
-        QWidget::changeEvent(event);
-    }
 
 private:
     QString m_letter;
-    double m_size;
     double m_radius;
     bool m_gradient;
 };

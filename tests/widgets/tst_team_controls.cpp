@@ -2,6 +2,8 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
+#include "overlay_test_window.h"
+
 #include "models/session_context.h"
 #include "services/preferences_store.h"
 #include "state/auth_state.h"
@@ -11,7 +13,6 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/ink_tap_surface.h"
-#include "theme/ui/overlay_host.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/leader_card.h"
 #include "widgets/page_search_field.h"
@@ -76,23 +77,6 @@ void tap(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
 }
-
-// A shown window with an overlay host, for controls that open or live in sheets.
-struct Window {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPointer<OverlayHost> host;
-
-    Window()
-    {
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        host = new OverlayHost;
-        layout->addWidget(host);
-        host->setPage(new QWidget);
-        window->resize(900, 800);
-        window->show();
-    }
-};
 
 } // namespace
 
@@ -273,7 +257,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!TeamSwitching::isSwitchInProgress(), 2000);
         TeamContextViewModel team;
         TestAwait::awaitTask(team.setCurrentTeam(QStringLiteral("L1"), teams(1).first()));
-        Window w;
+        OverlayTestWindow w({900, 800});
         QPointer<TeamSwitchModal> modal;
         bool closedBeforeNavigation = false;
         auto sheet = showElegantDraggableSheet(
@@ -306,7 +290,7 @@ private Q_SLOTS:
     void modalCloseButton()
     {
         TeamContextViewModel team;
-        Window w;
+        OverlayTestWindow w({900, 800});
         QPointer<TeamSwitchModal> modal;
         auto sheet = showElegantDraggableSheet(w.host, [&](QWidget*, ElegantSheetScrollLink* link) {
             modal = new TeamSwitchModal(teams(2), &team, link);

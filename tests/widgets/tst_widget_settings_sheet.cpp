@@ -1,10 +1,11 @@
 #include "support/test_registry.h"
 
+#include "overlay_test_window.h"
+
 #include "services/tst_dio_client_support.h"
 
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/ink_tap_surface.h"
-#include "theme/ui/overlay_host.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/widget_settings_sheet.h"
@@ -39,26 +40,10 @@ void tap(QWidget* widget)
                       QPoint(widget->width() / 2, widget->height() / 2));
 }
 
-struct Window {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QPointer<OverlayHost> host;
-
-    Window()
-    {
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        host = new OverlayHost;
-        layout->addWidget(host);
-        host->setPage(new QWidget);
-        window->resize(1000, 800);
-        window->show();
-    }
-
-    [[nodiscard]] WidgetSettingsSheet* sheet() const
-    {
-        return window->findChild<WidgetSettingsSheet*>();
-    }
-};
+WidgetSettingsSheet* sheetIn(const OverlayTestWindow& w)
+{
+    return w.window->findChild<WidgetSettingsSheet*>();
+}
 
 // Edits the sheet as a row of the tables asks.
 void edit(WidgetSettingsSheet* sheet, const QString& focus, const QString& policy,
@@ -118,12 +103,12 @@ private Q_SLOTS:
         QFETCH(bool, clearSubject);
         QFETCH(QString, body);
         m_fixture.fake().on("PATCH", kPath, FakeService::Reply::json({{"ok", true}}));
-        Window w;
+        OverlayTestWindow w;
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
-        QTRY_VERIFY_WITH_TIMEOUT(w.sheet() && w.sheet()->isVisible(), 2000);
-        QPointer<ElegantRoute> route = ElegantRoute::of(w.sheet());
-        edit(w.sheet(), focus, policy, clearSubject);
-        tap(w.sheet()->saveButton());
+        QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
+        QPointer<ElegantRoute> route = ElegantRoute::of(sheetIn(w));
+        edit(sheetIn(w), focus, policy, clearSubject);
+        tap(sheetIn(w)->saveButton());
         TestAwait::awaitTask(std::move(shown), std::chrono::milliseconds(3000));
         QVERIFY(!route || route->isFinished());
         if (body.isEmpty()) {
@@ -157,10 +142,10 @@ private Q_SLOTS:
                                             : FakeService::Reply::json(
                                                   nlohmann::ordered_json::parse(reply.toStdString()),
                                                   status));
-        Window w;
+        OverlayTestWindow w;
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
-        QTRY_VERIFY_WITH_TIMEOUT(w.sheet() && w.sheet()->isVisible(), 2000);
-        WidgetSettingsSheet* sheet = w.sheet();
+        QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
+        WidgetSettingsSheet* sheet = sheetIn(w);
         edit(sheet, QStringLiteral("mortality"), QString(), false);
         tap(sheet->saveButton());
         QVERIFY(sheet->isSaving());
@@ -196,12 +181,12 @@ private Q_SLOTS:
         m_fixture.fake().on("PATCH", kPath,
                             FakeService::Reply::json({{"message", "Bad focus"}}, status)
                                 .withDelay(std::chrono::milliseconds(300)));
-        Window w;
+        OverlayTestWindow w;
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
-        QTRY_VERIFY_WITH_TIMEOUT(w.sheet() && w.sheet()->isVisible(), 2000);
-        edit(w.sheet(), QStringLiteral("mortality"), QString(), false);
-        tap(w.sheet()->saveButton());
-        QPointer<ElegantRoute> route = ElegantRoute::of(w.sheet());
+        QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
+        edit(sheetIn(w), QStringLiteral("mortality"), QString(), false);
+        tap(sheetIn(w)->saveButton());
+        QPointer<ElegantRoute> route = ElegantRoute::of(sheetIn(w));
         QVERIFY(route);
         route->requestDismiss(); // the barrier
         TestAwait::awaitTask(std::move(shown), std::chrono::milliseconds(3000));
