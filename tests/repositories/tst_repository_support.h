@@ -2,9 +2,8 @@
 
 #include "support/await_task.h"
 #include "support/fake_service.h"
+#include "support/loopback_service_host.h"
 
-#include "config/env_config.h"
-#include "services/dio_client.h"
 #include "services/dio_exception.h"
 
 #include <QByteArray>
@@ -20,32 +19,8 @@
 #include <memory>
 #include <optional>
 
-// The loopback service the repository tests talk to: every host points at it, and the shared
-// client is fresh and not initialised (no hooks, no toasts, no token).
-class RepositoryTestHost final {
-public:
-    RepositoryTestHost()
-    {
-        m_listening = fake.listen();
-        const QString base = fake.baseUrl();
-        EnvConfig::setHostOverridesForTesting({base, base, base, base});
-        DioClient::resetForTesting();
-    }
-    ~RepositoryTestHost()
-    {
-        EnvConfig::setHostOverridesForTesting({});
-        DioClient::resetForTesting();
-    }
-    RepositoryTestHost(const RepositoryTestHost&) = delete;
-    RepositoryTestHost& operator=(const RepositoryTestHost&) = delete;
-
-    [[nodiscard]] bool isListening() const { return m_listening; }
-
-    FakeService fake;
-
-private:
-    bool m_listening = false;
-};
+// The loopback service the repository tests talk to.
+using RepositoryTestHost = LoopbackServiceHost;
 
 namespace RepositoryTest {
 
@@ -58,12 +33,7 @@ inline QByteArray bodyOf(const Json& json)
     return QByteArray::fromStdString(json.dump());
 }
 
-// What a scripted body is served as: JSON when it opens an object or a list, else plain text.
-inline QByteArray contentTypeOf(const QByteArray& body)
-{
-    return body.startsWith('{') || body.startsWith('[') ? QByteArray("application/json")
-                                                        : QByteArray("text/plain");
-}
+using LoopbackTest::contentTypeOf;
 
 // The columns of a failure table: operation, method, path, status, body, the outcome column
 // (named `outcome`, of type Outcome), then line.
@@ -131,17 +101,7 @@ template <class T> std::optional<int> statusOf(QCoro::Task<T> task)
     return status;
 }
 
-// The captured lines that start with prefix.
-inline QStringList linesStartingWith(const QStringList& lines, const QString& prefix)
-{
-    QStringList found;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix)) {
-            found.append(line);
-        }
-    }
-    return found;
-}
+using LoopbackTest::linesStartingWith;
 
 // "" when the lines starting with tag are none (acceptedLines empty) or exactly one that equals
 // one of acceptedLines; otherwise what was logged, for the failure message.
