@@ -165,11 +165,17 @@ void AppIcons::paint(QPainter& painter, const QRectF& rect, const AppIcon& icon,
 {
     const double side = std::min(rect.width(), rect.height());
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     const QPixmap pm = pixmap(icon, side, color, ratio);
     if (pm.isNull()) {
+        // No drawing: the line-icon font carries every code point.
+        painter.save();
+        painter.setFont(font(side));
+        painter.setPen(color);
+        painter.drawText(target, Qt::AlignCenter, glyph(icon));
+        painter.restore();
         return;
     }
-    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     painter.drawPixmap(target, pm, QRectF(pm.rect()));
 }
 

@@ -108,7 +108,8 @@ public:
     // (icon, size, colour, ratio). An unknown drawing gives a null pixmap.
     [[nodiscard]] static QPixmap pixmap(const AppIcon& icon, double size, const QColor& color,
                                         qreal devicePixelRatio = 1.0);
-    // Paints the icon centred in `rect` at min(width, height).
+    // Paints the icon centred in `rect` at min(width, height); an icon without a drawing is
+    // painted as its font glyph.
     static void paint(QPainter& painter, const QRectF& rect, const AppIcon& icon,
                       const QColor& color);
     [[nodiscard]] static QIcon icon(const AppIcon& icon, const QColor& color, int size = 16);

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_glyph.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/zoom_scope.h"
 #include "utils/calendar_utils.h"
@@ -54,9 +53,6 @@ constexpr double kPickRadius = 6;
 constexpr int kPickColumns = 4;
 constexpr int kPickCount = 12;
 constexpr double kFadedOpacity = 0.25;
-
-constexpr AppIcon kPreviousIcon{0xE06E, "chevron-left"};
-constexpr AppIcon kNextIcon = AppIcons::chevronRight;
 
 constexpr TextStyle kPrimaryStyle = AppTheme::headlineMedium;
 constexpr TextStyle kSecondaryStyle = AppTheme::bodyMedium;
@@ -178,19 +174,19 @@ ElegantCalendarWidget::ElegantCalendarWidget(const QDateTime& selectedDate,
                 strokeRoundedRect(painter, r, kNavRadius * s, ZoomScope::px(self, 1),
                                   AppTheme::bdrLight(self));
                 const double side = kNavIcon * s;
-                paintLineGlyph(painter,
-                                QRectF(r.center().x() - side / 2, r.center().y() - side / 2,
-                                       side, side),
-                                icon, AppTheme::txtPrimary(self));
+                AppIcons::paint(
+                    painter,
+                    QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side), icon,
+                    AppTheme::txtPrimary(self));
             },
             this);
         return button;
     };
-    auto* previous = navButton(kPreviousIcon);
+    auto* previous = navButton(AppIcons::chevronLeft);
     previous->setObjectName(QStringLiteral("calendarPrevious"));
     connect(previous, &ElegantPressable::tapped, this, &ElegantCalendarWidget::onPrevious);
     m_previous = previous;
-    auto* next = navButton(kNextIcon);
+    auto* next = navButton(AppIcons::chevronRight);
     next->setObjectName(QStringLiteral("calendarNext"));
     connect(next, &ElegantPressable::tapped, this, &ElegantCalendarWidget::onNext);
     m_next = next;

@@ -16,23 +16,6 @@
 #include <cmath>
 
 namespace {
-// The magnifier of the line-icon font; drawn from the registry when it carries the drawing,
-// else from the font's glyph.
-constexpr char16_t kSearchCodePoint = 0xE151;
-
-void paintSearchIcon(QPainter& painter, const QRectF& box, const QColor& color)
-{
-    if (const std::optional<AppIcon> icon = AppIcons::byCodePoint(kSearchCodePoint)) {
-        AppIcons::paint(painter, box, *icon, color);
-        return;
-    }
-    painter.save();
-    painter.setFont(AppIcons::font(box.height()));
-    painter.setPen(color);
-    painter.drawText(box, Qt::AlignCenter, QString(QChar(kSearchCodePoint)));
-    painter.restore();
-}
-
 // The round icon button that empties the field.
 class ClearButton final : public ElegantPressable {
 public:
@@ -239,8 +222,8 @@ void PageSearchField::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
     const double icon = ZoomScope::px(this, kIconSize);
-    paintSearchIcon(p, QRectF(ZoomScope::px(this, kPadH), (height() - icon) / 2, icon, icon),
-                    AppTheme::txtSecondary(this));
+    AppIcons::paint(p, QRectF(ZoomScope::px(this, kPadH), (height() - icon) / 2, icon, icon),
+                    AppIcons::search, AppTheme::txtSecondary(this));
 }
 
 void PageSearchField::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,8 @@
 #include "widgets/pagination_footer.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/centered_flow_layout.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "widgets/pagination_page_button.h"
 
@@ -47,7 +47,8 @@ PaginationFooter::PaginationFooter(int currentPage, int totalPages,
         setFixedSize(0, 0);
         return;
     }
-    auto* flow = new CenteredFlowLayout(this, 4, 4);
+    auto* flow = new WrapLayout(this, 4, 4, WrapLayout::RunAlignment::center);
+    flow->setRunsCentered(true);
     const auto report = [onPageChanged](int page) {
         return [onPageChanged, page] {
             if (onPageChanged) {

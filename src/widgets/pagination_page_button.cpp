@@ -2,9 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/zoom_scope.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,7 +33,7 @@ PaginationPageButton::PaginationPageButton(const QString& label, bool enabled, b
     if (enabled && !selected) {
         setOnTap([this] { tap(); });
     }
-    applyMetrics();
+    setPadding(QMarginsF(kPadH, kPadV, kPadH, kPadV));
 }
 
 QString PaginationPageButton::label() const
@@ -67,19 +65,4 @@ void PaginationPageButton::paintBackground(QPainter& painter, const QPainterPath
         painter.fillPath(outline,
                          AppTheme::withOpacity(AppTheme::brandPrimary, kSelectedFillOpacity));
     }
-}
-
-void PaginationPageButton::applyMetrics()
-{
-    const int h = ZoomScope::pxi(this, kPadH);
-    const int v = ZoomScope::pxi(this, kPadV);
-    layout()->setContentsMargins(h, v, h, v);
-}
-
-void PaginationPageButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
-    }
-    InkTapSurface::changeEvent(event);
 }

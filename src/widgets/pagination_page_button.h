@@ -31,11 +31,8 @@ public:
 
 protected:
     void paintBackground(QPainter& painter, const QPainterPath& outline) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void applyMetrics();
-
     bool m_enabled;
     bool m_selected;
     std::function<void()> m_onTap;

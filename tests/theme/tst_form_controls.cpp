@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "tst_form_controls_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
@@ -8,7 +9,6 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/overlay_host.h"
 #include "theme/zoom_scope.h"
 
 #include <QLineEdit>
@@ -18,31 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// A shown window with an overlay host whose page holds `control` at (20, 20).
-struct Stage {
-    QWidget window;
-    OverlayHost* host = nullptr;
-
-    explicit Stage(QWidget* control)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        host = new OverlayHost;
-        layout->addWidget(host);
-        auto* page = new QWidget;
-        control->setParent(page);
-        control->move(20, 20);
-        control->resize(control->sizeHint());
-        host->setPage(page);
-        window.resize(800, 600);
-        window.show();
-    }
-    [[nodiscard]] ElegantPopupMenu* menu() const
-    {
-        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
-        return entry ? qobject_cast<ElegantPopupMenu*>(entry->content()) : nullptr;
-    }
-};
+using FormControlsTest::Stage;
 
 QList<ElegantSelectOption> selectOptions(const QList<std::pair<int, QString>>& list)
 {

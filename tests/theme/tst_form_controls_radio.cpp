@@ -1,35 +1,14 @@
 #include "support/test_registry.h"
 
+#include "tst_form_controls_support.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
-#include "theme/ui/overlay_host.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace {
-// A shown window with an overlay host whose page holds `control` at (20, 20).
-struct Stage {
-    QWidget window;
-    OverlayHost* host = nullptr;
-
-    explicit Stage(QWidget* control)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        host = new OverlayHost;
-        layout->addWidget(host);
-        auto* page = new QWidget;
-        control->setParent(page);
-        control->move(20, 20);
-        control->resize(control->sizeHint());
-        host->setPage(page);
-        window.resize(800, 600);
-        window.show();
-    }
-};
-} // namespace
+using FormControlsTest::Stage;
 
 class TestRadioRow final : public QObject {
     Q_OBJECT

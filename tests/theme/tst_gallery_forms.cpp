@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/await_task.h"
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/custom_popup_menu.h"
@@ -29,31 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
-}
-
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppTheme::bg(this)); }
-};
-
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setFont(AppTheme::caption.font());
-    return label;
-}
-
-void hover(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent enter(at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
 QList<ElegantSelectOption> cadence()
 {
     return {{1, QStringLiteral("Daily")},
@@ -63,7 +38,7 @@ QList<ElegantSelectOption> cadence()
 
 // Every form control in its states, on the page colour.
 struct FormsPage {
-    Backdrop root;
+    Gallery::Backdrop root;
     ElegantTextField* focusedField = nullptr;
     ElegantDropdownButton* hoveredPill = nullptr;
     ElegantRadioRow* hoveredRadio = nullptr;
@@ -83,7 +58,7 @@ struct FormsPage {
             auto* box = new QVBoxLayout(cell);
             box->setContentsMargins(0, 0, 0, 0);
             box->setSpacing(4);
-            box->addWidget(caption(name));
+            box->addWidget(Gallery::caption(name));
             box->addWidget(widget, 0, Qt::AlignLeft);
             grid->addWidget(cell, row, column);
         };
@@ -210,7 +185,7 @@ struct FormsPage {
         filterRow->addStretch();
         auto* bar = new ElegantFilterBar(filters);
         bar->setMinimumWidth(520);
-        grid->addWidget(caption(QStringLiteral("filter bar")), row++, 0);
+        grid->addWidget(Gallery::caption(QStringLiteral("filter bar")), row++, 0);
         grid->addWidget(bar, row, 0, 1, 2);
         grid->setRowStretch(row + 1, 1);
 
@@ -251,7 +226,7 @@ struct PopupStage {
         layout->setContentsMargins(0, 0, 0, 0);
         host = new OverlayHost;
         layout->addWidget(host);
-        auto* page = new Backdrop;
+        auto* page = new Gallery::Backdrop;
         startAnchor = new QPushButton(QStringLiteral("Actions"), page);
         startAnchor->setGeometry(24, 24, 100, 32);
         endAnchor = new QPushButton(QStringLiteral("Sort"), page);
@@ -272,23 +247,14 @@ class TestGalleryForms final : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppFonts::ensureLoaded(); }
 
-    void formControls_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light 150") << false << 1.5;
-        QTest::newRow("dark 150") << true << 1.5;
-    }
+    void formControls_data() { Gallery::addLookRows(true); }
 
     void formControls()
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         FormsPage page;
-        AppTheme::setScopeTheme(&page.root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        ZoomScope::setFactor(&page.root, zoom);
+        Gallery::applyLook(&page.root, dark, zoom);
         const QSize size = zoom > 1 ? QSize(1500, 1000) : QSize(1040, 680);
         page.root.resize(size);
         page.root.show();
@@ -300,15 +266,11 @@ private Q_SLOTS:
         QCOMPARE(page.plainSwitch->height(), qRound(40 * zoom));
 
         page.focusedField->editor()->setFocus(Qt::TabFocusReason);
-        hover(page.hoveredPill);
-        hover(page.hoveredRadio);
-        const QString tag = QStringLiteral("%1%2")
-                                .arg(dark ? "dark" : "light")
-                                .arg(zoom > 1 ? QStringLiteral("_150") : QString());
-        const QString path =
-            Screenshot::save(&page.root, QStringLiteral("forms_") + tag, size, galleryFolder());
+        Gallery::hover(page.hoveredPill);
+        Gallery::hover(page.hoveredRadio);
+        const QString tag = Gallery::tag(dark, zoom);
+        const QString path = Gallery::save(&page.root, QStringLiteral("forms_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
 
         // Focus rings, one control at a time.
         QImage rings(QSize(900, 80) * zoom, QImage::Format_ARGB32_Premultiplied);
@@ -324,28 +286,19 @@ private Q_SLOTS:
         }
         painter.end();
         const QString ringsPath =
-            QDir(galleryFolder()).filePath(QStringLiteral("forms_focus_") + tag + ".png");
+            QDir(Gallery::folder()).filePath(QStringLiteral("forms_focus_") + tag + ".png");
         QVERIFY(rings.save(ringsPath));
         qInfo("%s", qPrintable(ringsPath));
     }
 
-    void popupMenus_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light 150") << false << 1.5;
-    }
+    void popupMenus_data() { Gallery::addLookRows(); }
 
     void popupMenus()
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         PopupStage stage;
-        AppTheme::setScopeTheme(&stage.window,
-                                dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        ZoomScope::setFactor(&stage.window, zoom);
+        Gallery::applyLook(&stage.window, dark, zoom);
         const QSize size = QSize(700, 420) * zoom;
         stage.window.resize(size);
         stage.window.show();
@@ -361,14 +314,10 @@ private Q_SLOTS:
         // The card: the width at the zoom, rows 36 high.
         QCOMPARE(menu->boxWidth(), qRound(240 * zoom));
         QCOMPARE(menu->rowWidget(0)->height(), qRound(36 * zoom));
-        const QString tag = QStringLiteral("%1%2")
-                                .arg(dark ? "dark" : "light")
-                                .arg(zoom > 1 ? QStringLiteral("_150") : QString());
+        const QString tag = Gallery::tag(dark, zoom);
         QTest::qWait(120); // lets the 80 ms highlight finish for the picture
-        QString path =
-            Screenshot::save(&stage.window, QStringLiteral("popup_") + tag, size, galleryFolder());
+        QString path = Gallery::save(&stage.window, QStringLiteral("popup_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
         first.dismiss();
 
         // Multi-select with a header, right-aligned on the second anchor.
@@ -397,10 +346,8 @@ private Q_SLOTS:
         settle(multi);
         const QRect card = multi->geometry().marginsRemoved(multi->shadowMargins());
         QCOMPARE(card.right(), stage.endAnchor->geometry().right());
-        path = Screenshot::save(&stage.window, QStringLiteral("popup_multi_") + tag, size,
-                                galleryFolder());
+        path = Gallery::save(&stage.window, QStringLiteral("popup_multi_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
         second.dismiss();
 
         // The context menu, hovered, opened 50 px from the right edge.
@@ -415,10 +362,8 @@ private Q_SLOTS:
         QCOMPARE(body->geometry().right() + 1, size.width() - qRound(8 * zoom));
         QTest::keyClick(body, Qt::Key_Down);
         QTest::qWait(120);
-        path = Screenshot::save(&stage.window, QStringLiteral("popup_context_") + tag, size,
-                                galleryFolder());
+        path = Gallery::save(&stage.window, QStringLiteral("popup_context_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
         QTest::keyClick(body, Qt::Key_Escape);
         QVERIFY(!TestAwait::awaitTask(std::move(context)).has_value());
     }

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -43,21 +43,6 @@
 #include <stdexcept>
 
 namespace {
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../gallery"));
-}
-
-class Canvas final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
 QImage samplePicture()
 {
     QImage image(192, 144, QImage::Format_ARGB32_Premultiplied);
@@ -111,7 +96,7 @@ struct Built {
 Built build(bool dark, double zoom)
 {
     Built b;
-    auto* page = new Canvas;
+    auto* page = new Gallery::Backdrop;
     b.page = page;
     AppTheme::setScopeTheme(page, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     auto* grid = new QHBoxLayout(page);
@@ -322,11 +307,7 @@ KELD_TEST(TestGalleryLists);
 
 void TestGalleryLists::rendersEveryControl_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<double>("zoom");
-    QTest::newRow("light") << false << 1.0;
-    QTest::newRow("dark") << true << 1.0;
-    QTest::newRow("light 150 %") << false << 1.5;
+    Gallery::addLookRows();
 }
 
 void TestGalleryLists::rendersEveryControl()
@@ -349,13 +330,9 @@ void TestGalleryLists::rendersEveryControl()
     b.focusedChat->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 
-    const QString suffix =
-        QStringLiteral("%1%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                   zoom == 1.0 ? QString() : QStringLiteral("_150"));
-    const QString path = Screenshot::save(b.page, QStringLiteral("lists_") + suffix, b.page->size(),
-                                          galleryFolder());
+    const QString suffix = Gallery::tag(dark, zoom);
+    const QString path = Gallery::save(b.page, QStringLiteral("lists_") + suffix, b.page->size());
     QVERIFY(QFileInfo(path).size() > 0);
-    qInfo("%s", qPrintable(path));
 
     // Measures from the Parts, at this zoom.
     QCOMPARE(b.thumbnail->size(), QSize(int(std::lround(96 * zoom)), int(std::lround(72 * zoom))));
@@ -377,7 +354,7 @@ void TestGalleryLists::rendersSetupListPages()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     PreferencesStore::instance().reloadFrom(dir.filePath(QStringLiteral("prefs.json")));
-    auto* page = new Canvas;
+    auto* page = new Gallery::Backdrop;
     std::unique_ptr<QWidget> owner(page);
     AppTheme::setScopeTheme(page, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     auto* row = new QHBoxLayout(page);
@@ -425,12 +402,11 @@ void TestGalleryLists::rendersSetupListPages()
     QVERIFY(pages[0]->showsControls());
     QVERIFY(!pages[1]->showsControls());
     QVERIFY(pages[2]->errorCard());
-    const QString path = Screenshot::save(
+    const QString path = Gallery::save(
         page,
         QStringLiteral("setup_list_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
-        page->size(), galleryFolder());
+        page->size());
     QVERIFY(QFileInfo(path).size() > 0);
-    qInfo("%s", qPrintable(path));
 }
 
 #include "tst_gallery_lists.moc"

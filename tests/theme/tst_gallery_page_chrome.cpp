@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -18,28 +18,6 @@
 
 namespace {
 
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
-}
-
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
-void hover(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent enter(at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
 TopBarIconButton* action(const AppIcon& icon, const QString& name)
 {
     return new TopBarIconButton(icon, name, [] {});
@@ -52,15 +30,15 @@ QWidget* windowMenus()
     auto* row = new QHBoxLayout(menus);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    for (const QString& name : {QStringLiteral("File"), QStringLiteral("Edit"),
-                                QStringLiteral("View")}) {
+    for (const QString& name :
+         {QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View")}) {
         row->addWidget(new StyledTextLabel(name, AppTheme::labelMedium, &AppTheme::txtSecondary));
     }
     return menus;
 }
 
 struct Sheet {
-    Backdrop root;
+    Gallery::Backdrop root;
     QList<PageTopBar*> bars;
     TopBarIconButton* hovered = nullptr;
     TopBarIconButton* focused = nullptr;
@@ -121,11 +99,7 @@ private Q_SLOTS:
 
 void TestGalleryPageChrome::topBars_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<double>("zoom");
-    QTest::newRow("light") << false << 1.0;
-    QTest::newRow("dark") << true << 1.0;
-    QTest::newRow("light 150 %") << false << 1.5;
+    Gallery::addLookRows();
 }
 
 void TestGalleryPageChrome::topBars()
@@ -134,8 +108,7 @@ void TestGalleryPageChrome::topBars()
     QFETCH(double, zoom);
     AppFonts::ensureLoaded();
     Sheet sheet(zoom);
-    AppTheme::setScopeTheme(&sheet.root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-    ZoomScope::setFactor(&sheet.root, zoom);
+    Gallery::applyLook(&sheet.root, dark, zoom);
     const QSize size(int(1000 * zoom), int(260 * zoom));
     sheet.root.resize(size);
     sheet.root.show();
@@ -149,17 +122,14 @@ void TestGalleryPageChrome::topBars()
     // The third bar's title is cut at min(W/2 − 120, W − 138) − 60 − 132 = 188.
     QVERIFY(sheet.bars.last()->titleLabel()->width() <= qRound(188 * zoom));
 
-    hover(sheet.hovered);
-    hover(sheet.hoveredBack);
+    Gallery::hover(sheet.hovered);
+    Gallery::hover(sheet.hoveredBack);
     sheet.focused->setFocus(Qt::TabFocusReason);
     QVERIFY(sheet.focused->hasFocus());
 
-    const QString tag =
-        QStringLiteral("%1%2").arg(dark ? "dark" : "light").arg(zoom > 1 ? "_150" : "");
-    const QString path = Screenshot::save(&sheet.root, QStringLiteral("page_chrome_") + tag, size,
-                                          galleryFolder());
+    const QString tag = Gallery::tag(dark, zoom);
+    const QString path = Gallery::save(&sheet.root, QStringLiteral("page_chrome_") + tag, size);
     QVERIFY(QFileInfo(path).size() > 0);
-    qInfo("%s", qPrintable(path));
     ZoomScope::clear(&sheet.root);
 }
 

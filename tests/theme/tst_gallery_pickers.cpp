@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "support/test_clock.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
@@ -37,31 +37,6 @@ namespace {
 // 15 March 2026, 14:30 local.
 const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 30));
 
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
-}
-
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppTheme::bg(this)); }
-};
-
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setFont(AppTheme::caption.font());
-    return label;
-}
-
-void hover(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent enter(at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
 TrackedEvent event(int day, EventType type)
 {
     TrackedEvent::Fields f;
@@ -84,16 +59,6 @@ QList<TrackedEvent> marchEvents()
     return events;
 }
 
-QString tag(bool dark, double zoom)
-{
-    return QStringLiteral("%1%2").arg(dark ? "dark" : "light").arg(zoom > 1 ? "_150" : "");
-}
-
-void applyLook(QWidget* root, bool dark, double zoom)
-{
-    AppTheme::setScopeTheme(root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-    ZoomScope::setFactor(root, zoom);
-}
 } // namespace
 
 class TestGalleryPickers final : public QObject {
@@ -102,14 +67,7 @@ class TestGalleryPickers final : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppFonts::ensureLoaded(); }
 
-    void looks_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light 150") << false << 1.5;
-    }
+    void looks_data() { Gallery::addLookRows(); }
 
     void calendars_data() { looks_data(); }
 
@@ -118,26 +76,27 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         TestClock clock(kNow.toMSecsSinceEpoch() * 1000);
-        Backdrop root;
-        applyLook(&root, dark, zoom);
+        Gallery::Backdrop root;
+        Gallery::applyLook(&root, dark, zoom);
         auto* grid = new QGridLayout(&root);
         grid->setContentsMargins(16, 16, 16, 16);
         grid->setSpacing(12);
-        auto* days = new ElegantCalendarWidget(QDateTime(QDate(2026, 3, 20), QTime(0, 0)),
-                                               marchEvents());
+        auto* days =
+            new ElegantCalendarWidget(QDateTime(QDate(2026, 3, 20), QTime(0, 0)), marchEvents());
         days->setFirstDate(QDate(2026, 3, 5));
         auto* months = new ElegantCalendarWidget(kNow, {});
         months->setLastDate(QDate(2026, 9, 30));
         auto* years = new ElegantCalendarWidget(kNow, {});
         years->setFirstDate(QDate(2019, 1, 1));
-        grid->addWidget(caption(QStringLiteral("days: events, selected 20, today 15, before 5 "
-                                               "faded, hovered 11, focused 24")),
-                        0, 0);
+        grid->addWidget(
+            Gallery::caption(QStringLiteral("days: events, selected 20, today 15, before 5 "
+                                            "faded, hovered 11, focused 24")),
+            0, 0);
         grid->addWidget(days, 1, 0, Qt::AlignTop);
-        grid->addWidget(caption(QStringLiteral("months: after September faded, hovered Feb")), 0,
-                        1);
+        grid->addWidget(
+            Gallery::caption(QStringLiteral("months: after September faded, hovered Feb")), 0, 1);
         grid->addWidget(months, 1, 1, Qt::AlignTop);
-        grid->addWidget(caption(QStringLiteral("years: before 2019 faded")), 0, 2);
+        grid->addWidget(Gallery::caption(QStringLiteral("years: before 2019 faded")), 0, 2);
         grid->addWidget(years, 1, 2, Qt::AlignTop);
         grid->setRowStretch(2, 1);
         const QSize size = QSize(1240, 600) * zoom;
@@ -148,17 +107,16 @@ private Q_SLOTS:
         QTest::mouseClick(years->titleButton(), Qt::LeftButton);
         QTest::mouseClick(years->titleButton(), Qt::LeftButton);
         QCOMPARE(years->headerPrimary(), QStringLiteral("2016 – 2027"));
-        hover(days->dayCell(11));
-        hover(months->pickCell(1));
+        Gallery::hover(days->dayCell(11));
+        Gallery::hover(months->pickCell(1));
         days->dayCell(24)->setFocus(Qt::TabFocusReason);
         // Measures: a header button is 36 square, a day cell 1.4 times as wide as high.
         QCOMPARE(days->previousButton()->size(), QSize(36, 36) * zoom);
         const QSize cell = days->dayCell(1)->size();
         QVERIFY(qAbs(cell.width() / 1.4 - cell.height()) <= 1.0);
-        const QString path = Screenshot::save(&root, QStringLiteral("calendar_") + tag(dark, zoom),
-                                              size, galleryFolder());
+        const QString path =
+            Gallery::save(&root, QStringLiteral("calendar_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
     }
 
     void pickerDialogs_data() { looks_data(); }
@@ -173,13 +131,13 @@ private Q_SLOTS:
         layout->setContentsMargins(0, 0, 0, 0);
         auto* host = new OverlayHost;
         layout->addWidget(host);
-        auto* page = new Backdrop;
+        auto* page = new Gallery::Backdrop;
         auto* pageColumn = new QVBoxLayout(page);
         pageColumn->addWidget(new StyledTextLabel(QStringLiteral("Watch plan"),
                                                   AppTheme::displaySmall, &AppTheme::txtPrimary));
         pageColumn->addStretch(1);
         host->setPage(page);
-        applyLook(&window, dark, zoom);
+        Gallery::applyLook(&window, dark, zoom);
         const QSize size = QSize(900, 640) * zoom;
         window.resize(size);
         window.show();
@@ -197,13 +155,12 @@ private Q_SLOTS:
             host->topEntry(OverlayHost::Layer::sheet)->content());
         QVERIFY(surface);
         auto* rows = qobject_cast<ElegantPickerList*>(surface->content());
-        QTRY_VERIFY_WITH_TIMEOUT(surface->cardRect().center().y() >= size.height() / 2 - 1, 1000);
-        hover(rows->row(1));
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 1000);
+        Gallery::hover(rows->row(1));
         QCOMPARE(surface->cardRect().width(), qRound(420 * zoom));
-        QString path = Screenshot::save(&window, QStringLiteral("picker_list_") + tag(dark, zoom),
-                                        size, galleryFolder());
+        QString path =
+            Gallery::save(&window, QStringLiteral("picker_list_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(list.isReady(), 1000);
 
@@ -211,14 +168,13 @@ private Q_SLOTS:
                                           QDateTime(QDate(2026, 3, 20), QTime(9, 0)), [] {});
         surface = qobject_cast<ElegantPickerSurface*>(
             host->topEntry(OverlayHost::Layer::sheet)->content());
-        QTRY_VERIFY_WITH_TIMEOUT(surface->cardRect().center().y() >= size.height() / 2 - 1, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 1000);
         auto* panel = qobject_cast<ElegantDatePickerPanel*>(surface->content());
-        hover(panel->cancelButton());
+        Gallery::hover(panel->cancelButton());
         QCOMPARE(surface->cardRect().width(), qRound(380 * zoom));
-        path = Screenshot::save(&window, QStringLiteral("picker_date_") + tag(dark, zoom), size,
-                                galleryFolder());
+        path =
+            Gallery::save(&window, QStringLiteral("picker_date_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(date.isReady(), 1000);
     }
@@ -229,8 +185,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        Backdrop root;
-        applyLook(&root, dark, zoom);
+        Gallery::Backdrop root;
+        Gallery::applyLook(&root, dark, zoom);
         auto* grid = new QGridLayout(&root);
         grid->setContentsMargins(20, 20, 20, 20);
         grid->setHorizontalSpacing(24);
@@ -245,8 +201,9 @@ private Q_SLOTS:
         const auto body = [](const QString& text) {
             return new StyledTextLabel(text, AppTheme::bodyMedium, &AppTheme::txtSecondary);
         };
-        column0->addWidget(caption(QStringLiteral("accordion: collapsed / expanded / leading, "
-                                                  "trailing, focused / accent")));
+        column0->addWidget(
+            Gallery::caption(QStringLiteral("accordion: collapsed / expanded / leading, "
+                                            "trailing, focused / accent")));
         column0->addWidget(new ElegantAccordion(label(QStringLiteral("Never auto-send")),
                                                 body(QStringLiteral("Hidden body"))));
         ElegantAccordion::Options open;
@@ -269,7 +226,7 @@ private Q_SLOTS:
         auto* hovered = new ElegantAccordion(label(QStringLiteral("Accent, hovered")),
                                              body(QStringLiteral("Body")), accent);
         column0->addWidget(hovered);
-        column0->addWidget(caption(QStringLiteral("playbook chapters")));
+        column0->addWidget(Gallery::caption(QStringLiteral("playbook chapters")));
         column0->addWidget(new PlaybookChaptersView(QStringLiteral(
             "# Launch playbook\nKeep the tone **warm** and concrete.\n## Voice\n- Short "
             "sentences\n- One idea per post\n## Timing\nPost before 9 am.")));
@@ -279,7 +236,8 @@ private Q_SLOTS:
         // Column 1: walkthrough, tiles, verdicts.
         auto* column1 = new QVBoxLayout;
         column1->setSpacing(0);
-        column1->addWidget(caption(QStringLiteral("walkthrough steps, code block (copied)")));
+        column1->addWidget(
+            Gallery::caption(QStringLiteral("walkthrough steps, code block (copied)")));
         column1->addSpacing(8);
         WalkthroughStep::Content one;
         one.number = 1;
@@ -306,14 +264,16 @@ private Q_SLOTS:
         three.isLast = true;
         column1->addWidget(new WalkthroughStep(three));
         column1->addSpacing(12);
-        column1->addWidget(caption(QStringLiteral("tracking tiles: selected / not / hovered")));
+        column1->addWidget(
+            Gallery::caption(QStringLiteral("tracking tiles: selected / not / hovered")));
         column1->addSpacing(8);
         column1->addWidget(new TrackingSurfaceTile(
             QStringLiteral("Cost anomalies"), QStringLiteral("Daily spend against the forecast"),
-            true, [] {}, {QStringLiteral("3 accounts"), QString()}, QStringLiteral("Checked daily")));
-        auto* plainTile = new TrackingSurfaceTile(QStringLiteral("Budget alerts"),
-                                                  QStringLiteral("When a budget passes 80 %"),
-                                                  false, [] {}, {}, QStringLiteral("Hourly"));
+            true, [] {}, {QStringLiteral("3 accounts"), QString()},
+            QStringLiteral("Checked daily")));
+        auto* plainTile = new TrackingSurfaceTile(
+            QStringLiteral("Budget alerts"), QStringLiteral("When a budget passes 80 %"), false,
+            [] {}, {}, QStringLiteral("Hourly"));
         column1->addWidget(plainTile);
         column1->addSpacing(4);
         column1->addWidget(new SurfaceVerdictRow(QStringLiteral("Cost explorer"),
@@ -322,13 +282,13 @@ private Q_SLOTS:
         column1->addWidget(new SurfaceVerdictRow(QStringLiteral("Budgets"),
                                                  SurfaceVerdictStatus::failed,
                                                  QStringLiteral("The role lacks budgets:View")));
-        column1->addWidget(caption(QStringLiteral("profile card: 4 actions (overflow)")));
+        column1->addWidget(Gallery::caption(QStringLiteral("profile card: 4 actions (overflow)")));
         column1->addSpacing(8);
         MorvestaCard::Content card;
         auto* avatar = new QLabel;
         avatar->setFixedSize(QSize(44, 44) * zoom);
-        avatar->setStyleSheet(QStringLiteral("background: #3D4A94; border-radius: %1px;")
-                                  .arg(22 * zoom));
+        avatar->setStyleSheet(
+            QStringLiteral("background: #3D4A94; border-radius: %1px;").arg(22 * zoom));
         card.leading = avatar;
         card.title = QStringLiteral("Quobel Studio");
         card.subtitle = QStringLiteral("@quobel · 12.4k followers");
@@ -352,16 +312,15 @@ private Q_SLOTS:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         focused->headerArea()->setFocus(Qt::TabFocusReason);
-        hover(hovered->headerArea());
-        hover(plainTile->card());
+        Gallery::hover(hovered->headerArea());
+        Gallery::hover(plainTile->card());
         QTest::mouseClick(code->copyButton(), Qt::LeftButton);
         QCOMPARE(code->buttonLabel(), QStringLiteral("Copied"));
         // Measures: the code box stays within 260, the step badge is 28.
         QVERIFY(code->codeBox()->height() <= qRound(260 * zoom));
-        const QString path = Screenshot::save(&root, QStringLiteral("surfaces_ii_") + tag(dark, zoom),
-                                              size, galleryFolder());
+        const QString path =
+            Gallery::save(&root, QStringLiteral("surfaces_ii_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
     }
 };
 

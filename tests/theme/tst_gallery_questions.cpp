@@ -2,7 +2,7 @@
 
 #include "services/preferences_store.h"
 #include "state/text_controller.h"
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
@@ -36,31 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
-}
-
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppTheme::bg(this)); }
-};
-
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setFont(AppTheme::caption.font());
-    return label;
-}
-
-void hover(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent enter(at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
 QList<QuestionCardOption> channels()
 {
     return {{"email", "Email newsletter"},
@@ -70,28 +45,6 @@ QList<QuestionCardOption> channels()
             {"events", "Local events"}};
 }
 
-QString tagFor(bool dark, double zoom)
-{
-    return QStringLiteral("%1%2").arg(dark ? "dark" : "light",
-                                      zoom > 1 ? QStringLiteral("_150") : QString());
-}
-
-struct Theming {
-    bool dark;
-    double zoom;
-    void apply(QWidget* root) const
-    {
-        AppTheme::setScopeTheme(root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        ZoomScope::setFactor(root, zoom);
-    }
-};
-
-QString save(QWidget* root, const QString& name, QSize size)
-{
-    const QString path = Screenshot::save(root, name, size, galleryFolder());
-    qInfo("%s", qPrintable(path));
-    return path;
-}
 } // namespace
 
 class TestGalleryQuestions final : public QObject {
@@ -105,14 +58,7 @@ private Q_SLOTS:
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
     }
 
-    void themes_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light 150") << false << 1.5;
-    }
+    void themes_data() { Gallery::addLookRows(); }
 
     void questionCards_data() { themes_data(); }
 
@@ -120,7 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        Backdrop root;
+        Gallery::Backdrop root;
         auto* grid = new QGridLayout(&root);
         grid->setContentsMargins(24, 24, 24, 24);
         grid->setHorizontalSpacing(24);
@@ -130,7 +76,7 @@ private Q_SLOTS:
             auto* box = new QVBoxLayout(cell);
             box->setContentsMargins(0, 0, 0, 0);
             box->setSpacing(6);
-            box->addWidget(caption(name));
+            box->addWidget(Gallery::caption(name));
             box->addWidget(card);
             box->addStretch(1);
             grid->addWidget(cell, row, column);
@@ -184,7 +130,7 @@ private Q_SLOTS:
 
         const QSize size = QSize(1160, 1480) * zoom;
         // After the content is built: fields pick up the scope's theme on the refresh.
-        Theming{dark, zoom}.apply(&root);
+        Gallery::applyLook(&root, dark, zoom);
         root.resize(size);
         root.show();
         QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -198,7 +144,7 @@ private Q_SLOTS:
         }
         QTest::mouseClick(savingMulti->body()->pills().at(2), Qt::LeftButton);
         savingMulti->setSubmitting(true);
-        hover(multi->body()->pills().at(2));
+        Gallery::hover(multi->body()->pills().at(2));
         multi->body()->pills().at(4)->setFocus(Qt::TabFocusReason);
         // Lets the 150 ms selection blend and the ripples' fade finish for the picture.
         QTest::qWait(400);
@@ -214,7 +160,8 @@ private Q_SLOTS:
         QVERIFY(narrowConfirm->confirmButton()->y() < narrowConfirm->declineButton()->y());
         QCOMPARE(confirm->confirmButton()->y(), confirm->declineButton()->y());
 
-        const QString path = save(&root, QStringLiteral("questions_") + tagFor(dark, zoom), size);
+        const QString path =
+            Gallery::save(&root, QStringLiteral("questions_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -239,7 +186,7 @@ private Q_SLOTS:
         };
         // Wide: an expanded window.
         {
-            Backdrop root;
+            Gallery::Backdrop root;
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
@@ -249,38 +196,42 @@ private Q_SLOTS:
             column->addWidget(plain);
             column->addStretch(1);
             const QSize size = QSize(1100, 260) * zoom;
-            Theming{dark, zoom}.apply(&root);
+            Gallery::applyLook(&root, dark, zoom);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
             QVERIFY(wide->isWideLayout());
-            hover(wide->dismissButton());
+            Gallery::hover(wide->dismissButton());
             plain->dismissButton()->setFocus(Qt::TabFocusReason);
             QCOMPARE(wide->dismissButton()->width(), qRound(28 * zoom));
-            QVERIFY(QFileInfo(save(&root, QStringLiteral("intro_wide_") + tagFor(dark, zoom), size))
+            QVERIFY(QFileInfo(
+                        Gallery::save(
+                            &root, QStringLiteral("intro_wide_") + Gallery::tag(dark, zoom), size))
                         .size() > 0);
         }
         // Compact: a narrow window, inline and in the sheet form.
         {
-            Backdrop root;
+            Gallery::Backdrop root;
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
             auto* compact =
                 new PageIntroCard(params(QStringLiteral("gallery-compact"), true, false));
             column->addWidget(compact);
-            column->addWidget(caption(QStringLiteral("  sheet form")));
+            column->addWidget(Gallery::caption(QStringLiteral("  sheet form")));
             column->addWidget(
                 new PageIntroCard(params(QStringLiteral("gallery-wide"), false, true)));
             column->addStretch(1);
             const QSize size = QSize(420, 420) * zoom;
-            Theming{dark, zoom}.apply(&root);
+            Gallery::applyLook(&root, dark, zoom);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
             QVERIFY(!compact->isWideLayout());
             QVERIFY(
-                QFileInfo(save(&root, QStringLiteral("intro_compact_") + tagFor(dark, zoom), size))
+                QFileInfo(Gallery::save(&root,
+                                        QStringLiteral("intro_compact_") + Gallery::tag(dark, zoom),
+                                        size))
                     .size() > 0);
         }
     }
@@ -315,7 +266,7 @@ private Q_SLOTS:
         TextController narrowSearch(QStringLiteral("launch"));
         TextController aloneSearch;
         {
-            Backdrop root;
+            Gallery::Backdrop root;
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(0, 24, 0, 24);
             column->setSpacing(int(24 * zoom));
@@ -323,32 +274,33 @@ private Q_SLOTS:
             column->addWidget(controls);
             column->addStretch(1);
             const QSize size = QSize(1280, 200) * zoom;
-            Theming{dark, zoom}.apply(&root);
+            Gallery::applyLook(&root, dark, zoom);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
             QVERIFY(controls->card());
             QTRY_VERIFY_WITH_TIMEOUT(controls->isWideLayout(), 1000);
             QCOMPARE(controls->filterPills().first()->height(), qRound(46 * zoom));
-            hover(controls->sortPill());
-            QVERIFY(
-                QFileInfo(
-                    save(&root, QStringLiteral("list_controls_wide_") + tagFor(dark, zoom), size))
-                    .size() > 0);
+            Gallery::hover(controls->sortPill());
+            QVERIFY(QFileInfo(Gallery::save(&root,
+                                            QStringLiteral("list_controls_wide_") +
+                                                Gallery::tag(dark, zoom),
+                                            size))
+                        .size() > 0);
         }
         {
-            Backdrop root;
+            Gallery::Backdrop root;
             auto* column = new QVBoxLayout(&root);
             column->setContentsMargins(16, 16, 16, 16);
             column->setSpacing(int(20 * zoom));
             auto* controls = build(&narrowSearch);
             auto* alone = new PageSearchField(&aloneSearch, QStringLiteral("Search contacts"));
             column->addWidget(controls);
-            column->addWidget(caption(QStringLiteral("page search field alone, focused")));
+            column->addWidget(Gallery::caption(QStringLiteral("page search field alone, focused")));
             column->addWidget(alone);
             column->addStretch(1);
             const QSize size = QSize(520, 420) * zoom;
-            Theming{dark, zoom}.apply(&root);
+            Gallery::applyLook(&root, dark, zoom);
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowActive(&root));
@@ -356,10 +308,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!controls->isWideLayout(), 1000);
             alone->editor()->setFocus(Qt::TabFocusReason);
             QVERIFY(controls->searchField()->clearButton()->isVisible());
-            QVERIFY(
-                QFileInfo(
-                    save(&root, QStringLiteral("list_controls_narrow_") + tagFor(dark, zoom), size))
-                    .size() > 0);
+            QVERIFY(QFileInfo(Gallery::save(&root,
+                                            QStringLiteral("list_controls_narrow_") +
+                                                Gallery::tag(dark, zoom),
+                                            size))
+                        .size() > 0);
         }
     }
 

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -34,28 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
-}
-
-void hover(QWidget* w)
-{
-    const QPointF inside(w->width() / 2.0, w->height() / 2.0);
-    QEnterEvent enter(inside, w->mapTo(w->window(), inside), w->mapToGlobal(inside));
-    QCoreApplication::sendEvent(w, &enter);
-}
-
-// The page background, so cards and shadows read as they do on a screen.
-class Canvas final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
 StyledTextLabel* caption(const QString& text)
 {
     return new StyledTextLabel(text, AppTheme::caption,
@@ -86,15 +64,16 @@ QWidget* labelled(const QString& text, QWidget* item)
     return w;
 }
 
-ElegantCard* card(const QString& title, ElegantElevation elevation, std::optional<QColor> accent = {})
+ElegantCard* card(const QString& title, ElegantElevation elevation,
+                  std::optional<QColor> accent = {})
 {
     auto* c = new ElegantCard(new StyledTextLabel(title, AppTheme::labelLarge));
     c->setElevation(elevation);
     c->setAccent(accent);
     c->setFixedWidth(170);
-    c->bodyLayout()->addWidget(new StyledTextLabel(
-        QStringLiteral("Weekly digest"), AppTheme::bodySmall,
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    c->bodyLayout()->addWidget(
+        new StyledTextLabel(QStringLiteral("Weekly digest"), AppTheme::bodySmall,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     return c;
 }
 
@@ -113,7 +92,7 @@ struct Built {
 Built build(bool dark, double zoom)
 {
     Built b;
-    auto* page = new Canvas;
+    auto* page = new Gallery::Backdrop;
     b.page = page;
     AppTheme::setScopeTheme(page, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     auto* column = new QVBoxLayout(page);
@@ -127,11 +106,12 @@ Built build(bool dark, double zoom)
     hoverCard->setObjectName(QStringLiteral("hoverCard"));
     b.cardFocus = card(QStringLiteral("Tappable, focused"), ElegantElevation::standard);
     b.cardFocus->setOnTap([] {});
-    column->addWidget(row({b.plainCard, card(QStringLiteral("Standard"), ElegantElevation::standard),
-                           card(QStringLiteral("Lifted"), ElegantElevation::lifted),
-                           card(QStringLiteral("Accent"), ElegantElevation::standard,
-                                AppTheme::color(AppTheme::infoBlue)),
-                           hoverCard, b.cardFocus}));
+    column->addWidget(
+        row({b.plainCard, card(QStringLiteral("Standard"), ElegantElevation::standard),
+             card(QStringLiteral("Lifted"), ElegantElevation::lifted),
+             card(QStringLiteral("Accent"), ElegantElevation::standard,
+                  AppTheme::color(AppTheme::infoBlue)),
+             hoverCard, b.cardFocus}));
 
     column->addWidget(new ElegantSectionLabel(QStringLiteral("Chips")));
     QList<QWidget*> chips;
@@ -166,16 +146,16 @@ Built build(bool dark, double zoom)
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
     auto* hitl = new ElegantHitlCard(QMarginsF(16, 14, 16, 14));
-    hitl->column()->addWidget(new StyledTextLabel(QStringLiteral("Approve the draft reply?"),
-                                                  AppTheme::labelLarge));
+    hitl->column()->addWidget(
+        new StyledTextLabel(QStringLiteral("Approve the draft reply?"), AppTheme::labelLarge));
     hitl->column()->addWidget(new ElegantBulletRow(QStringLiteral("Answers the press question")));
     hitl->column()->addWidget(new ElegantDivider(QMarginsF(0, 8, 0, 8)));
     hitl->column()->addWidget(new ElegantBulletRow(
         QStringLiteral("Mentions the town hall date, which is not confirmed yet")));
     right->addWidget(hitl);
     right->addSpacing(12);
-    auto* clean = new CleanContainer(new StyledTextLabel(QStringLiteral("Clean container"),
-                                                         AppTheme::bodyMedium));
+    auto* clean = new CleanContainer(
+        new StyledTextLabel(QStringLiteral("Clean container"), AppTheme::bodyMedium));
     clean->setPadding(QMarginsF(16, 12, 16, 12));
     right->addWidget(clean, 0, Qt::AlignLeft);
     surfacesLayout->addLayout(left, 3);
@@ -192,19 +172,18 @@ Built build(bool dark, double zoom)
     primaryIcon->setAppIcon(AppIcons::plus);
     b.primaryFocus = new PrimaryButton(QStringLiteral("Focused"), [] {});
     b.topBar = PrimaryButton::topBar(QStringLiteral("Export"), [] {});
-    column->addWidget(row({labelled(QStringLiteral("rest"), b.primary),
-                           labelled(QStringLiteral("hover"), primaryHover),
-                           labelled(QStringLiteral("pressed"), primaryPressed),
-                           labelled(QStringLiteral("disabled"),
-                                    new PrimaryButton(QStringLiteral("Disabled"))),
-                           labelled(QStringLiteral("icon"), primaryIcon),
-                           labelled(QStringLiteral("focus"), b.primaryFocus),
-                           labelled(QStringLiteral("topBar"), b.topBar)}));
+    column->addWidget(
+        row({labelled(QStringLiteral("rest"), b.primary),
+             labelled(QStringLiteral("hover"), primaryHover),
+             labelled(QStringLiteral("pressed"), primaryPressed),
+             labelled(QStringLiteral("disabled"), new PrimaryButton(QStringLiteral("Disabled"))),
+             labelled(QStringLiteral("icon"), primaryIcon),
+             labelled(QStringLiteral("focus"), b.primaryFocus),
+             labelled(QStringLiteral("topBar"), b.topBar)}));
 
     const auto textButton = [](const QString& text, bool enabled) {
-        auto* t = new TextActionButton(
-            text, AppTheme::labelMedium.withWeight(600),
-            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+        auto* t = new TextActionButton(text, AppTheme::labelMedium.withWeight(600),
+                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         if (enabled) {
             t->setOnPressed([] {});
         }
@@ -215,12 +194,12 @@ Built build(bool dark, double zoom)
     auto* textPressed = textButton(QStringLiteral("Pressed"), true);
     textPressed->setObjectName(QStringLiteral("textPressed"));
     b.textFocus = textButton(QStringLiteral("Focused"), true);
-    column->addWidget(row({labelled(QStringLiteral("rest"), textButton(QStringLiteral("Skip"), true)),
-                           labelled(QStringLiteral("hover"), textHover),
-                           labelled(QStringLiteral("pressed"), textPressed),
-                           labelled(QStringLiteral("disabled"),
-                                    textButton(QStringLiteral("Disabled"), false)),
-                           labelled(QStringLiteral("focus"), b.textFocus)}));
+    column->addWidget(
+        row({labelled(QStringLiteral("rest"), textButton(QStringLiteral("Skip"), true)),
+             labelled(QStringLiteral("hover"), textHover),
+             labelled(QStringLiteral("pressed"), textPressed),
+             labelled(QStringLiteral("disabled"), textButton(QStringLiteral("Disabled"), false)),
+             labelled(QStringLiteral("focus"), b.textFocus)}));
 
     QList<QWidget*> cleans;
     for (const auto& [name, variant] : {std::pair{"Primary", CleanButtonVariant::primary},
@@ -230,11 +209,13 @@ Built build(bool dark, double zoom)
         cleans.append(labelled(QString::fromLatin1(name).toLower(),
                                new CleanButton(QString::fromLatin1(name), variant, [] {})));
     }
-    auto* cleanHover = new CleanButton(QStringLiteral("Hovered"), CleanButtonVariant::outline, [] {});
+    auto* cleanHover =
+        new CleanButton(QStringLiteral("Hovered"), CleanButtonVariant::outline, [] {});
     cleanHover->setObjectName(QStringLiteral("cleanHover"));
     cleans.append(labelled(QStringLiteral("outline hover"), cleanHover));
-    cleans.append(labelled(QStringLiteral("disabled"),
-                           new CleanButton(QStringLiteral("Disabled"), CleanButtonVariant::secondary)));
+    cleans.append(
+        labelled(QStringLiteral("disabled"),
+                 new CleanButton(QStringLiteral("Disabled"), CleanButtonVariant::secondary)));
     auto* loading = new CleanButton(QStringLiteral("Saving"), CleanButtonVariant::primary, [] {});
     loading->setLoading(true);
     cleans.append(labelled(QStringLiteral("loading"), loading));
@@ -257,9 +238,9 @@ Built build(bool dark, double zoom)
     shimmerLayout->setSpacing(0);
     shimmerLayout->addWidget(new ShimmerLoader(std::nullopt, 14, 4, ShimmerLoader::Shape::rectangle,
                                                QMarginsF(0, 0, 0, 6)));
-    shimmerLayout->addWidget(new ShimmerLoader(180, 14, 4, ShimmerLoader::Shape::rectangle,
-                                               QMarginsF(0, 0, 0, 8)),
-                             0, Qt::AlignLeft);
+    shimmerLayout->addWidget(
+        new ShimmerLoader(180, 14, 4, ShimmerLoader::Shape::rectangle, QMarginsF(0, 0, 0, 8)), 0,
+        Qt::AlignLeft);
     shimmerLayout->addWidget(new ShimmerLoader(std::nullopt, 60, 10));
     loaders.append(shimmerColumn);
     loaders.append(new ShimmerLoader(44, 44, 0, ShimmerLoader::Shape::circle));
@@ -285,13 +266,13 @@ void forceStates(QWidget* page)
 {
     for (const char* name : {"hoverCard", "primaryHover", "primaryPressed", "textHover",
                              "textPressed", "cleanHover"}) {
-        hover(page->findChild<QWidget*>(QString::fromLatin1(name)));
+        Gallery::hover(page->findChild<QWidget*>(QString::fromLatin1(name)));
     }
     for (const char* name : {"primaryPressed", "textPressed"}) {
         page->findChild<QAbstractButton*>(QString::fromLatin1(name))->setDown(true);
     }
     // setDown() bypasses the pointer path: hover again so the look is recomputed.
-    hover(page->findChild<QWidget*>(QStringLiteral("primaryPressed")));
+    Gallery::hover(page->findChild<QWidget*>(QStringLiteral("primaryPressed")));
     for (CircularLoader* loader : page->findChildren<CircularLoader*>(QStringLiteral("circular"))) {
         loader->setProgressForTest(loader->property("galleryProgress").toDouble());
     }
@@ -307,14 +288,7 @@ class TestGallerySurfaces final : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppFonts::ensureLoaded(); }
 
-    void rendersEveryControl_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light 150 %") << false << 1.5;
-    }
+    void rendersEveryControl_data() { Gallery::addLookRows(); }
 
     void rendersEveryControl()
     {
@@ -322,10 +296,7 @@ private Q_SLOTS:
         QFETCH(double, zoom);
         Built b = build(dark, zoom);
         std::unique_ptr<QWidget> owner(b.page);
-        const QString suffix = QStringLiteral("%1%2").arg(dark ? QStringLiteral("dark")
-                                                               : QStringLiteral("light"),
-                                                          zoom == 1.0 ? QString()
-                                                                      : QStringLiteral("_150"));
+        const QString suffix = Gallery::tag(dark, zoom);
         b.page->resize(int(1240 * zoom), int(1180 * zoom));
         b.page->show();
         QVERIFY(QTest::qWaitForWindowActive(b.page));
@@ -337,22 +308,24 @@ private Q_SLOTS:
 
         forceStates(b.page);
         auto* pressed = b.page->findChild<PrimaryButton*>(QStringLiteral("primaryPressed"));
-        QTRY_COMPARE_WITH_TIMEOUT(pressed->overlayAlpha(), PrimaryButton::kPressedOverlayAlpha, 1000);
-        const QString path = Screenshot::save(b.page, QStringLiteral("surfaces_") + suffix,
-                                              b.page->size(), galleryFolder());
+        QTRY_COMPARE_WITH_TIMEOUT(pressed->overlayAlpha(), PrimaryButton::kPressedOverlayAlpha,
+                                  1000);
+        const QString path =
+            Gallery::save(b.page, QStringLiteral("surfaces_") + suffix, b.page->size());
         QVERIFY(QFileInfo(path).size() > 0);
-        qInfo("%s", qPrintable(path));
 
         // Keyboard focus: one control at a time.
-        const QList<std::pair<QString, QWidget*>> focused{{QStringLiteral("primary"), b.primaryFocus},
-                                                          {QStringLiteral("text"), b.textFocus},
-                                                          {QStringLiteral("clean"), b.cleanFocus},
-                                                          {QStringLiteral("card"), b.cardFocus}};
+        const QList<std::pair<QString, QWidget*>> focused{
+            {QStringLiteral("primary"), b.primaryFocus},
+            {QStringLiteral("text"), b.textFocus},
+            {QStringLiteral("clean"), b.cleanFocus},
+            {QStringLiteral("card"), b.cardFocus}};
         for (const auto& [name, widget] : focused) {
             widget->setFocus(Qt::TabFocusReason);
             QWidget* holder = widget->parentWidget();
-            const QString focusPath = QDir(galleryFolder()).filePath(
-                QStringLiteral("surfaces_focus_%1_%2.png").arg(name, suffix));
+            const QString focusPath =
+                QDir(Gallery::folder())
+                    .filePath(QStringLiteral("surfaces_focus_%1_%2.png").arg(name, suffix));
             QVERIFY(holder->grab().save(focusPath));
             qInfo("%s", qPrintable(focusPath));
         }

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "support/screenshot.h"
+#include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/overlay_host.h"
@@ -24,12 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString galleryFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../gallery"));
-}
 
 // A page background with cards laid out in a column, their shadows drawn as the stack does.
 class Board final : public QWidget {
@@ -82,13 +76,6 @@ protected:
                          QStringLiteral("Page content"));
     }
 };
-
-QString saved(QWidget* widget, const QString& name, QSize size)
-{
-    const QString path = Screenshot::save(widget, name, size, galleryFolder());
-    qInfo().noquote() << "gallery:" << path;
-    return path;
-}
 
 } // namespace
 
@@ -149,10 +136,10 @@ private Q_SLOTS:
         QCOMPARE(saved1->height(), 52);
         QVERIFY(withAction->height() > saved1->height());
 
-        const QString path =
-            saved(&board,
-                  dark ? QStringLiteral("toasts_cards_dark") : QStringLiteral("toasts_cards_light"),
-                  board.fit());
+        const QString path = Gallery::save(&board,
+                                           dark ? QStringLiteral("toasts_cards_dark")
+                                                : QStringLiteral("toasts_cards_light"),
+                                           board.fit());
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -168,7 +155,8 @@ private Q_SLOTS:
         auto* small = new ToastCard(QStringLiteral("Saved"), {}, ToastVariant::success, {});
         board.add(small, 570);
         QCOMPARE(small->height(), 78);
-        const QString path = saved(&board, QStringLiteral("toasts_cards_zoom150"), board.fit());
+        const QString path =
+            Gallery::save(&board, QStringLiteral("toasts_cards_zoom150"), board.fit());
         QCOMPARE(card->closeButton()->width(), 54);
         QVERIFY(QFileInfo(path).size() > 0);
     }
@@ -213,11 +201,11 @@ private Q_SLOTS:
             QCOMPARE(at.right() + 1, width - (width >= 600 ? 16 : 12));
         }
         const QString path =
-            saved(&host,
-                  QStringLiteral("toasts_window_%1_%2")
-                      .arg(width >= 600 ? QStringLiteral("wide") : QStringLiteral("narrow"),
-                           dark ? QStringLiteral("dark") : QStringLiteral("light")),
-                  host.size());
+            Gallery::save(&host,
+                          QStringLiteral("toasts_window_%1_%2")
+                              .arg(width >= 600 ? QStringLiteral("wide") : QStringLiteral("narrow"),
+                                   dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                          host.size());
         QVERIFY(QFileInfo(path).size() > 0);
     }
 };

@@ -6,10 +6,12 @@
 #include "theme/ui/elegant/setup_walkthrough/surface_verdict_row.h"
 #include "theme/ui/elegant/setup_walkthrough/tracking_surface_tile.h"
 #include "theme/ui/elegant/setup_walkthrough/walkthrough_step.h"
-#include "theme/ui/elegant/line_glyph_view.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/morvesta_card.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/app_theme.h"
+#include "theme/zoom_scope.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -123,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QRgb, color);
         SurfaceVerdictRow row(QStringLiteral("Inbox"), SurfaceVerdictStatus(status),
                               QStringLiteral("Read access confirmed"));
-        auto* icon = row.findChild<LineGlyphView*>(QStringLiteral("verdictIcon"));
+        auto* icon = row.findChild<LineIconView*>(QStringLiteral("verdictIcon"));
         QVERIFY(icon);
         QCOMPARE(int(icon->icon().codePoint), codePoint);
         QCOMPARE(icon->color(), AppTheme::color(color));
@@ -162,6 +164,56 @@ private Q_SLOTS:
         } else {
             QVERIFY(box->height() < 260);
             QCOMPARE(box->verticalScrollBar()->maximum(), 0);
+        }
+    }
+
+    void codeBlockScrollBarsFollowTheTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("light") << false << 1.0;
+        QTest::newRow("dark at 150 %") << true << 1.5;
+    }
+
+    void codeBlockScrollBarsFollowTheTheme()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        QWidget root;
+        AppTheme::setScopeTheme(&root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        ZoomScope::setFactor(&root, zoom);
+        auto* column = new QVBoxLayout(&root);
+        QStringList code;
+        for (int i = 0; i < 40; ++i) {
+            code.append(QStringLiteral("gcloud projects add-iam-policy-binding keld-%1 "
+                                       "--role=roles/billing.viewer")
+                            .arg(i));
+        }
+        auto* block = new CopyableCodeBlock(code.join('\n'), QStringLiteral("Commands"));
+        column->addWidget(block);
+        root.resize(QSize(420, 800) * zoom);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        for (QScrollBar* bar :
+             {block->codeBox()->verticalScrollBar(), block->codeBox()->horizontalScrollBar()}) {
+            auto* themed = qobject_cast<ThemedScrollBar*>(bar);
+            QVERIFY(themed);
+            QVERIFY(bar->maximum() > 0);
+            // Thin (a 6 handle, 2 from each edge), and the handle takes the whole track: no
+            // arrow buttons.
+            const int thickness = bar->orientation() == Qt::Vertical ? bar->width() : bar->height();
+            QCOMPARE(thickness, qRound(10 * zoom));
+            const QRectF handle = themed->handleRect();
+            QCOMPARE(qRound(std::min(handle.width(), handle.height())), qRound(6 * zoom));
+            QCOMPARE(themed->handleColor(),
+                     AppTheme::withOpacity(AppTheme::txtTertiary(bar),
+                                           ThemedScrollBar::kRestOpacity));
+            // Scrolled to the end, the handle reaches the end of the bar (less the edge gap).
+            bar->setValue(bar->maximum());
+            const QRectF end = themed->handleRect();
+            const double reach = bar->orientation() == Qt::Vertical ? end.bottom() : end.right();
+            const int length = bar->orientation() == Qt::Vertical ? bar->height() : bar->width();
+            QVERIFY(reach >= length - 2 * zoom - 1.5);
         }
     }
 

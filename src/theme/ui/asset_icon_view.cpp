@@ -35,10 +35,15 @@ bool AssetIconView::hasDrawing() const
 void AssetIconView::paintTinted(QPainter& painter, const QRectF& rect, const QString& asset,
                                 const QColor& color)
 {
-    if (asset.isEmpty()) {
-        return;
+    if (!asset.isEmpty()) {
+        paintTintedFile(painter, rect, assetResourcePath(asset), color);
     }
-    QSvgRenderer renderer(assetResourcePath(asset));
+}
+
+void AssetIconView::paintTintedFile(QPainter& painter, const QRectF& rect, const QString& path,
+                                    const QColor& color)
+{
+    QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         return;
     }

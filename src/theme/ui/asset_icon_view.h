@@ -26,6 +26,9 @@ public:
     // Paints `asset` into `rect` in `color`; nothing when the asset does not exist.
     static void paintTinted(QPainter& painter, const QRectF& rect, const QString& asset,
                             const QColor& color);
+    // The same for an SVG file given by its resource or file path.
+    static void paintTintedFile(QPainter& painter, const QRectF& rect, const QString& path,
+                                const QColor& color);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

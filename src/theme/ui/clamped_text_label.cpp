@@ -1,11 +1,11 @@
 #include "theme/ui/clamped_text_label.h"
 
+#include "theme/ui/text_lines.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -52,52 +52,12 @@ double ClampedTextLabel::lineHeight() const
 
 QStringList ClampedTextLabel::shownLines(int width) const
 {
-    const QFont font = currentFont();
-    const QFontMetricsF metrics(font);
-    const double w = std::max(1.0, double(width));
-    QStringList lines;
-    QString rest;
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        const QString& paragraph = paragraphs.at(p);
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(w);
-            any = true;
-            if (m_maxLines && lines.size() + 1 == *m_maxLines) {
-                // The last allowed line takes everything left, cut to fit.
-                rest = paragraph.mid(line.textStart());
-                for (qsizetype q = p + 1; q < paragraphs.size(); ++q) {
-                    rest += QLatin1Char(' ') + paragraphs.at(q);
-                }
-                break;
-            }
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-        if (!rest.isNull()) {
-            lines.append(metrics.elidedText(rest.trimmed(), Qt::ElideRight, w));
-            return lines;
-        }
-        if (!any) {
-            lines.append(QString());
-        }
-    }
-    return lines;
+    return lineTexts(wrapTextLines(m_text, currentFont(), width, m_maxLines));
 }
 
 QSize ClampedTextLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(currentFont());
-    double widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    }
+    const double widest = widestParagraph(m_text, QFontMetricsF(currentFont()));
     // Slack for the letter spacing counted after the last glyph.
     const int width =
         int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
@@ -126,8 +86,7 @@ void ClampedTextLabel::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(textColor());
     const double box = lineHeight();
-    // The leading of a line box is shared evenly above and below the glyphs.
-    const double baseline = (box - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
+    const double baseline = centredBaseline(box, metrics);
     double y = 0;
     for (const QString& line : shownLines(width())) {
         painter.drawText(QPointF(0, y + baseline), line);

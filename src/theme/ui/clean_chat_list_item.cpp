@@ -7,10 +7,9 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/zoom_scope.h"
+#include "theme/ui/top_aligned_box.h"
 #include "utils/relative_time.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -20,26 +19,6 @@ constexpr TextStyle kTitleStyle{16, 600, -0.1, 1.3};
 constexpr TextStyle kTimeStyle{11, 400, 0.6, 1.4};
 constexpr TextStyle kPreviewStyle{14, 300, 0.1, 1.45};
 constexpr double kChevronOpacity = 0.5;
-
-// A widget at the top of a column, below `top` of space and with `left` of space before it.
-QWidget* topAligned(QWidget* item, double top, double left = 0)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ScaledGap(top));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    if (left > 0) {
-        row->addWidget(new ScaledGap(0, left));
-    }
-    row->addWidget(item);
-    column->addLayout(row);
-    column->addStretch(1);
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return box;
-}
 } // namespace
 
 CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
@@ -51,9 +30,9 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
     row->addWidget(
-        topAligned(new AssetIconView(options.iconAsset, 22,
-                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
-                   2));
+        topAlignedBox(new AssetIconView(options.iconAsset, 22,
+                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+                      2));
     row->addWidget(new ScaledGap(0, 16));
 
     auto* column = new QVBoxLayout;
@@ -79,14 +58,15 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
         column->addWidget(m_preview);
     }
     row->addLayout(column, 1);
-    row->addWidget(topAligned(new LineIconView(AppIcons::chevronRight, 20,
-                                               [](const QWidget* w) {
-                                                   return AppTheme::withOpacity(
-                                                       AppTheme::txtTertiary(w), kChevronOpacity);
-                                               }),
-                              8, 8));
+    row->addWidget(topAlignedBox(new LineIconView(AppIcons::chevronRight, 20,
+                                                  [](const QWidget* w) {
+                                                      return AppTheme::withOpacity(
+                                                          AppTheme::txtTertiary(w),
+                                                          kChevronOpacity);
+                                                  }),
+                                 8, 8));
     setAccessibleName(options.title);
-    applyMetrics();
+    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
 }
 
 QString CleanChatListItem::titleText() const
@@ -97,18 +77,4 @@ QString CleanChatListItem::titleText() const
 QString CleanChatListItem::timeText() const
 {
     return m_time->text();
-}
-
-void CleanChatListItem::applyMetrics()
-{
-    const int p = ZoomScope::pxi(this, kPadding);
-    layout()->setContentsMargins(p, p, p, p);
-}
-
-void CleanChatListItem::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
-    }
-    InkTapSurface::changeEvent(event);
 }

@@ -35,12 +35,7 @@ public:
     // Null when there is no preview.
     [[nodiscard]] ClampedTextLabel* previewLabel() const { return m_preview; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void applyMetrics();
-
     StyledTextLabel* m_title = nullptr;
     StyledTextLabel* m_time = nullptr;
     ClampedTextLabel* m_preview = nullptr;

@@ -88,15 +88,7 @@ BoxDecoration CleanContainer::decoration() const
 
 BoxDecoration CleanContainer::scaledDecoration() const
 {
-    BoxDecoration d = decoration();
-    d.radius = scaledRadii(this, d.radius);
-    d.borderWidth = d.borderWidth * ZoomScope::of(this);
-    for (BoxShadow& s : d.shadows) {
-        s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
-        s.blur = ZoomScope::px(this, s.blur);
-        s.spread = s.spread == 0 ? 0 : ZoomScope::px(this, s.spread);
-    }
-    return d;
+    return ::scaledDecoration(this, decoration());
 }
 
 void CleanContainer::applyMetrics()

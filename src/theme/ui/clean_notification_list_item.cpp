@@ -5,6 +5,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_aligned_box.h"
 #include "theme/zoom_scope.h"
 #include "utils/relative_time.h"
 
@@ -12,9 +13,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
-
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -56,25 +56,6 @@ protected:
         QWidget::changeEvent(event);
     }
 };
-
-QWidget* topAligned(QWidget* item, double top, double left = 0)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ScaledGap(top));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    if (left > 0) {
-        row->addWidget(new ScaledGap(0, left));
-    }
-    row->addWidget(item);
-    column->addLayout(row);
-    column->addStretch(1);
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return box;
-}
 } // namespace
 
 AppIcon CleanNotificationListItem::iconForType(const std::optional<QString>& type)
@@ -138,7 +119,7 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
     m_glyph = new LineIconView(iconForType(options.type), 22, [read](const QWidget* w) {
         return read ? AppTheme::txtTertiary(w) : AppTheme::color(kUnreadColor);
     });
-    row->addWidget(topAligned(m_glyph, 2));
+    row->addWidget(topAlignedBox(m_glyph, 2));
     row->addWidget(new ScaledGap(0, 16));
 
     auto* column = new QVBoxLayout;
@@ -159,11 +140,11 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
     row->addLayout(column, 1);
     if (!read) {
         m_dot = new UnreadDot;
-        row->addWidget(topAligned(m_dot, 8, 12));
+        row->addWidget(topAlignedBox(m_dot, 8, 12));
     }
     setAccessibleName(options.title);
     setAccessibleDescription(read ? QStringLiteral("Read") : QStringLiteral("Unread"));
-    applyMetrics();
+    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
 }
 
 QString CleanNotificationListItem::timeText() const
@@ -181,18 +162,4 @@ void CleanNotificationListItem::paintBackground(QPainter& painter, const QPainte
     if (!m_read) {
         painter.fillPath(outline, fillColor());
     }
-}
-
-void CleanNotificationListItem::applyMetrics()
-{
-    const int p = ZoomScope::pxi(this, kPadding);
-    layout()->setContentsMargins(p, p, p, p);
-}
-
-void CleanNotificationListItem::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
-    }
-    InkTapSurface::changeEvent(event);
 }

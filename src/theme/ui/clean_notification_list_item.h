@@ -50,11 +50,8 @@ public:
 
 protected:
     void paintBackground(QPainter& painter, const QPainterPath& outline) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void applyMetrics();
-
     bool m_read;
     LineIconView* m_glyph = nullptr;
     ClampedTextLabel* m_title = nullptr;

@@ -86,28 +86,6 @@ private:
     CornerRadii m_corners;
     std::function<QColor(const QWidget*)> m_fill;
 };
-
-// The body's padding (20 × 16) at the zoom.
-class PaddedSurface final : public InkTapSurface {
-public:
-    PaddedSurface() { setRadius(CornerRadii::all(kRadius)); }
-    void applyMetrics()
-    {
-        if (layout()) {
-            layout()->setContentsMargins(ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 16),
-                                         ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 16));
-        }
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-            applyMetrics();
-        }
-        InkTapSurface::changeEvent(event);
-    }
-};
 } // namespace
 
 CleanUpdateListItem::Importance CleanUpdateListItem::importanceFor(double score)
@@ -188,13 +166,14 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     QVBoxLayout* column = container->bodyLayout();
     column->setSpacing(0);
 
-    auto* body = new PaddedSurface;
+    auto* body = new InkTapSurface;
+    body->setRadius(CornerRadii::all(kRadius));
     body->setOnTap(options.onTap);
     body->setAccessibleName(options.title);
     m_body = body;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setSpacing(0);
-    body->applyMetrics();
+    body->setPadding(QMarginsF(20, 16, 20, 16));
 
     auto* head = new QHBoxLayout;
     head->setSpacing(0);

@@ -144,18 +144,13 @@ void CustomPopupOverlay::setCurrent(int index)
 
 void CustomPopupOverlay::keyPressEvent(QKeyEvent* event)
 {
-    const int count = entryCount();
+    if (const std::optional<int> target =
+            PopupMenuRow::moveTarget(event->key(), m_current, entryCount(), {})) {
+        setCurrent(*target);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Down:
-        if (count > 0) {
-            setCurrent(m_current < 0 ? 0 : (m_current + 1) % count);
-        }
-        break;
-    case Qt::Key_Up:
-        if (count > 0) {
-            setCurrent(m_current < 0 ? count - 1 : (m_current + count - 1) % count);
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

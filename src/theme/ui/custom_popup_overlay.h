@@ -9,8 +9,8 @@
 
 // The body of the context menu: a card at least 180 wide (as wide as its widest entry), 6 px of
 // space above and below, entries 40 high with a 16 px icon, a gap of 10 and the label at 13 px.
-// Up / Down move the highlight, Enter / Space choose. It reports a choice through `onChosen`
-// and closes nothing itself.
+// Up / Down (round the ends) and Home / End move the highlight, Enter / Space choose. It reports a
+// choice through `onChosen` and closes nothing itself.
 class CustomPopupOverlay final : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "theme/ui/elegant_picker_list.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_glyph.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/picker_divider.h"
 #include "theme/zoom_scope.h"
@@ -69,10 +69,9 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
                 QRectF text = r.adjusted(kRowPaddingH * s, 0, -kRowPaddingH * s, 0);
                 if (isRowSelected(i)) {
                     const double side = kCheckSize * s;
-                    paintLineGlyph(painter,
-                                   QRectF(text.right() - side, r.center().y() - side / 2, side,
-                                          side),
-                                   AppIcons::checkCircle, AppTheme::color(kCheckColor));
+                    AppIcons::paint(
+                        painter, QRectF(text.right() - side, r.center().y() - side / 2, side, side),
+                        AppIcons::checkCircle, AppTheme::color(kCheckColor));
                     text.setRight(text.right() - side - kCheckGap * s);
                 }
                 const QFont font = ZoomScope::font(self, kRowStyle);

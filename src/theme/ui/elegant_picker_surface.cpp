@@ -1,36 +1,23 @@
 #include "theme/ui/elegant_picker_surface.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 
 ElegantPickerSurface::ElegantPickerSurface(double minWidth, double maxWidth, double maxHeight,
                                            QWidget* parent)
-    : QWidget(parent)
+    : BarrierSurface(kBarrier, parent)
     , m_minWidth(minWidth)
     , m_maxWidth(maxWidth)
     , m_maxHeight(maxHeight)
 {
     setObjectName(QStringLiteral("ElegantPickerSurface"));
-    setFocusPolicy(Qt::ClickFocus);
-    m_enterAnimation = new QVariantAnimation(this);
-    m_enterAnimation->setDuration(kEnterMs);
-    m_enterAnimation->setStartValue(0.0);
-    m_enterAnimation->setEndValue(1.0);
-    m_enterAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_enterAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_enter = v.toDouble();
-        place();
-        update();
-    });
 }
 
 void ElegantPickerSurface::setContent(QWidget* content)
@@ -63,8 +50,7 @@ QRect ElegantPickerSurface::cardRect() const
     const double maxH = std::isinf(m_maxHeight) ? roomH
                                                 : std::min(roomH, ZoomScope::px(this, m_maxHeight));
     h = std::min(h, int(std::floor(maxH)));
-    const int rise = int(std::lround((1.0 - m_enter) * ZoomScope::px(this, 8)));
-    return {(width() - wi) / 2, (height() - h) / 2 + rise, wi, h};
+    return centredBox(wi, h);
 }
 
 void ElegantPickerSurface::place()
@@ -76,64 +62,19 @@ void ElegantPickerSurface::place()
 
 void ElegantPickerSurface::paintEvent(QPaintEvent* event)
 {
-    Q_UNUSED(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor barrier = QColor::fromRgba(kBarrier);
-    barrier.setAlphaF(barrier.alphaF() * m_enter);
-    painter.fillRect(rect(), barrier);
+    BarrierSurface::paintEvent(event);
     if (!m_content) {
         return;
     }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     AppTheme::CleanCardOptions options;
     options.borderRadius = kRadius;
     options.shadow = AppTheme::shadowThemedMd(this);
-    BoxDecoration box = AppTheme::cleanCardDecorationThemed(this, options);
-    const double s = ZoomScope::of(this);
-    box.radius = CornerRadii::all(kRadius * s);
-    box.borderWidth = box.borderWidth > 0 ? ZoomScope::px(this, box.borderWidth) : 0;
-    for (BoxShadow& shadow : box.shadows) {
-        shadow.blur *= s;
-        shadow.spread *= s;
-        shadow.offset *= s;
-    }
-    painter.setOpacity(std::clamp(m_enter * 1.5, 0.0, 1.0));
+    const BoxDecoration box =
+        scaledDecoration(this, AppTheme::cleanCardDecorationThemed(this, options));
+    painter.setOpacity(std::clamp(enterProgress() * 1.5, 0.0, 1.0));
     box.paint(painter, QRectF(cardRect()));
-}
-
-void ElegantPickerSurface::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void ElegantPickerSurface::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_started) {
-        return;
-    }
-    m_started = true;
-    place();
-    m_enterAnimation->start();
-}
-
-void ElegantPickerSurface::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!cardRect().contains(event->position().toPoint())) {
-        if (auto* route = ElegantRoute::of(this)) {
-            route->requestDismiss();
-        }
-    }
-}
-
-void ElegantPickerSurface::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange) {
-        place();
-    }
-    QWidget::changeEvent(event);
 }
 
 bool ElegantPickerSurface::event(QEvent* event)

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "theme/ui/elegant/barrier_surface.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <limits>
 
-class QVariantAnimation;
-
 // The whole-window surface of the pickers: a barrier of black at opacity 0.35 and, at least 24
 // from every window edge, a centred card (cleanCardDecorationThemed with radius 12 and the
 // medium shadow) holding the content. The card is as wide as the room allows between
-// `minWidth` and `maxWidth`, and as high as the content needs up to `maxHeight`. A press on the
-// barrier asks the route around it to dismiss. The barrier fades in over 150 ms.
-class ElegantPickerSurface final : public QWidget {
+// `minWidth` and `maxWidth`, and as high as the content needs up to `maxHeight`.
+class ElegantPickerSurface final : public BarrierSurface {
     Q_OBJECT
 public:
     static constexpr QRgb kBarrier = 0x59000000; // black at 0.35
     static constexpr double kInset = 24;
     static constexpr double kRadius = 12;
-    static constexpr int kEnterMs = 150;
     static constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
     ElegantPickerSurface(double minWidth, double maxWidth, double maxHeight,
@@ -28,24 +26,16 @@ public:
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const { return m_content; }
     // The card's rectangle in the surface.
-    [[nodiscard]] QRect cardRect() const;
+    [[nodiscard]] QRect cardRect() const override;
 
 protected:
+    void place() override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    void place();
-
     double m_minWidth;
     double m_maxWidth;
     double m_maxHeight;
     QPointer<QWidget> m_content;
-    QVariantAnimation* m_enterAnimation = nullptr;
-    double m_enter = 0;
-    bool m_started = false;
 };

@@ -3,11 +3,12 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
-#include "theme/theme_animator.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/popup_entry_effect.h"
 #include "theme/ui/popup_menu_row.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 
@@ -16,8 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -45,29 +44,6 @@ QColor menuAccent(const QWidget* context)
 {
     return AppTheme::isDark(context) ? AppTheme::color(AppTheme::accent)
                                      : AppTheme::color(AppTheme::brandPrimary);
-}
-
-// An SVG asset painted in one colour (its own colours replaced, alpha kept).
-void paintTintedSvg(QPainter& painter, const QRectF& rect, const QString& path, const QColor& color)
-{
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return;
-    }
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize device(std::max(1, int(std::ceil(rect.width() * ratio))),
-                       std::max(1, int(std::ceil(rect.height() * ratio))));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), color);
-    }
-    image.setDevicePixelRatio(ratio);
-    painter.drawImage(rect, image);
 }
 
 // A thin line across the middle of its height.
@@ -153,7 +129,7 @@ protected:
 
         const QRectF iconBox(left, midY - s(kIconBox) / 2, s(kIconBox), s(kIconBox));
         if (!m_item.iconAsset.isEmpty()) {
-            paintTintedSvg(p, iconBox, m_item.iconAsset, icon);
+            AssetIconView::paintTintedFile(p, iconBox, m_item.iconAsset, icon);
         } else if (m_item.icon) {
             const double side = s(kIconSize);
             AppIcons::paint(p,
@@ -213,8 +189,6 @@ ElegantPopupMenu::ElegantPopupMenu(QList<ElegantPopupItem> items,
         }
     }
     build();
-    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
-            &ElegantPopupMenu::restyleScrollBar);
 }
 
 ElegantPopupMenu::~ElegantPopupMenu() = default;
@@ -233,6 +207,7 @@ void ElegantPopupMenu::build()
     }
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusPolicy(Qt::NoFocus);
@@ -269,7 +244,6 @@ void ElegantPopupMenu::build()
     m_scroll->widget()->setAutoFillBackground(false);
     m_layout->addWidget(m_scroll, 1);
     applyMetrics();
-    restyleScrollBar();
 }
 
 void ElegantPopupMenu::applyMetrics()
@@ -288,21 +262,6 @@ void ElegantPopupMenu::applyMetrics()
         m_headerDivider->setFixedHeight(m_headerDivider->sizeHint().height());
     }
     updateGeometry();
-}
-
-void ElegantPopupMenu::restyleScrollBar()
-{
-    const QColor handle = AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.35);
-    const int w = ZoomScope::pxi(this, 6);
-    m_scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 2px; }"
-                       "QScrollBar::handle:vertical { background: %2; border-radius: %3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(w + 4)
-            .arg(handle.name(QColor::HexArgb))
-            .arg(w / 2));
 }
 
 QMargins ElegantPopupMenu::shadowMargins() const
@@ -384,27 +343,6 @@ void ElegantPopupMenu::setCurrent(int index)
     }
 }
 
-void ElegantPopupMenu::moveCurrent(int step)
-{
-    moveFrom(m_current, step);
-}
-
-void ElegantPopupMenu::moveFrom(int start, int step)
-{
-    const int count = rowCount();
-    if (count == 0) {
-        return;
-    }
-    int index = start;
-    for (int tried = 0; tried < count; ++tried) {
-        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
-        if (m_items.at(index).enabled) {
-            setCurrent(index);
-            return;
-        }
-    }
-}
-
 void ElegantPopupMenu::choose(int index)
 {
     if (index < 0 || index >= m_items.size() || !m_items.at(index).enabled) {
@@ -429,19 +367,14 @@ void ElegantPopupMenu::choose(int index)
 
 void ElegantPopupMenu::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<int> target =
+            PopupMenuRow::moveTarget(event->key(), m_current, rowCount(),
+                                     [this](int index) { return m_items.at(index).enabled; })) {
+        setCurrent(*target);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Down:
-        moveCurrent(1);
-        break;
-    case Qt::Key_Up:
-        moveCurrent(-1);
-        break;
-    case Qt::Key_Home:
-        moveFrom(-1, 1);
-        break;
-    case Qt::Key_End:
-        moveFrom(-1, -1);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -468,7 +401,6 @@ void ElegantPopupMenu::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
         applyMetrics();
-        restyleScrollBar();
     }
 }
 

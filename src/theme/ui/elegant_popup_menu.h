@@ -96,11 +96,7 @@ private:
     void build();
     void applyMetrics();
     void setCurrent(int index);
-    void moveCurrent(int step);
-    // From `start` (-1: before the first / after the last row) to the next enabled row.
-    void moveFrom(int start, int step);
     void choose(int index);
-    void restyleScrollBar();
 
     QList<ElegantPopupItem> m_items;
     std::function<void(const QVariant&)> m_onSelected;

@@ -5,14 +5,14 @@
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
+#include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QVariantAnimation>
-
-#include <algorithm>
 
 InkTapSurface::InkTapSurface(QWidget* parent)
     : QWidget(parent)
@@ -52,6 +52,21 @@ void InkTapSurface::setRadius(const CornerRadii& radius)
     update();
 }
 
+void InkTapSurface::setPadding(const QMarginsF& padding)
+{
+    m_padding = padding;
+    applyPadding();
+}
+
+void InkTapSurface::applyPadding()
+{
+    if (layout()) {
+        layout()->setContentsMargins(
+            ZoomScope::pxi(this, m_padding.left()), ZoomScope::pxi(this, m_padding.top()),
+            ZoomScope::pxi(this, m_padding.right()), ZoomScope::pxi(this, m_padding.bottom()));
+    }
+}
+
 void InkTapSurface::setHoverWash(bool on)
 {
     m_hoverWash = on;
@@ -64,6 +79,11 @@ void InkTapSurface::setHoveredForTest(bool hovered)
     m_fade->stop();
     m_wash = hovered ? 1.0 : 0.0;
     update();
+}
+
+bool InkTapSurface::isRippling() const
+{
+    return m_ripple->isRunning();
 }
 
 void InkTapSurface::setHovered(bool hovered)
@@ -105,6 +125,14 @@ void InkTapSurface::paintEvent(QPaintEvent*)
     }
 }
 
+void InkTapSurface::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyPadding();
+    }
+    QWidget::changeEvent(event);
+}
+
 void InkTapSurface::enterEvent(QEnterEvent* event)
 {
     if (m_onTap) {
@@ -142,6 +170,16 @@ void InkTapSurface::mouseReleaseEvent(QMouseEvent* event)
     if (rect().contains(event->position().toPoint())) {
         activate();
     }
+}
+
+void InkTapSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    // A drag that started on the surface stays with it.
+    if (!m_onTap) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void InkTapSurface::keyPressEvent(QKeyEvent* event)

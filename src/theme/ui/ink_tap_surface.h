@@ -2,6 +2,7 @@
 
 #include "theme/box_decoration.h"
 
+#include <QMarginsF>
 #include <QWidget>
 
 #include <functional>
@@ -33,11 +34,17 @@ public:
     // Logical radii of the wash, the ripple and the ring.
     void setRadius(const CornerRadii& radius);
     [[nodiscard]] CornerRadii radius() const { return m_radius; }
+    // Logical space between the edge and the surface's layout, scaled by the zoom and kept in
+    // step with it. Set it once the layout exists.
+    void setPadding(const QMarginsF& padding);
+    [[nodiscard]] QMarginsF padding() const { return m_padding; }
     // Off: no hover wash of its own (for subclasses whose fill shows the hover).
     void setHoverWash(bool on);
 
     [[nodiscard]] bool isHovered() const { return m_hovered; }
     [[nodiscard]] bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
+    // True while an ink ripple is running.
+    [[nodiscard]] bool isRippling() const;
     // For pictures and tests: the hover state as the pointer would set it.
     void setHoveredForTest(bool hovered);
 
@@ -50,10 +57,12 @@ protected:
     virtual void paintBackground(QPainter& painter, const QPainterPath& outline);
 
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -62,9 +71,11 @@ protected:
 private:
     void setHovered(bool hovered);
     void activate();
+    void applyPadding();
 
     std::function<void()> m_onTap;
     CornerRadii m_radius;
+    QMarginsF m_padding;
     bool m_hoverWash = true;
     bool m_hovered = false;
     bool m_pressed = false;

@@ -1,9 +1,9 @@
 #include "theme/ui/morvesta_card.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/font_text_label.h"
-#include "theme/ui/elegant/line_glyph.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant_popup_handle.h"
 #include "theme/ui/elegant_popup_menu.h"
@@ -127,10 +127,10 @@ MorvestaCard::MorvestaCard(const Content& content, QWidget* parent)
                     const QRectF r = QRectF(self->rect());
                     self->paintWash(painter, r, 6);
                     const double side = ZoomScope::px(self, kOverflowIcon);
-                    paintLineGlyph(painter,
-                                   QRectF(r.center().x() - side / 2, r.center().y() - side / 2,
-                                          side, side),
-                                   AppIcons::moreHorizontal, AppTheme::txtSecondary(self));
+                    AppIcons::paint(
+                        painter,
+                        QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+                        AppIcons::moreHorizontal, AppTheme::txtSecondary(self));
                 },
                 m_body);
             more->setObjectName(QStringLiteral("morvestaOverflow"));

@@ -88,3 +88,36 @@ void PopupMenuRow::mouseReleaseEvent(QMouseEvent* event)
         callback();
     }
 }
+
+std::optional<int> PopupMenuRow::moveTarget(int key, int current, int count,
+                                            const std::function<bool(int)>& enabled)
+{
+    int start = current;
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Home:
+        start = -1;
+        step = 1;
+        break;
+    case Qt::Key_End:
+        start = -1;
+        step = -1;
+        break;
+    default:
+        return std::nullopt;
+    }
+    int index = start;
+    for (int tried = 0; tried < count; ++tried) {
+        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+        if (!enabled || enabled(index)) {
+            return index;
+        }
+    }
+    return current;
+}

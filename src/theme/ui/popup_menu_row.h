@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -22,6 +23,13 @@ public:
 
     std::function<void()> onTap;
     std::function<void(bool)> onHover;
+
+    // Where `key` moves the highlight among `count` rows from `current` (-1: none): Down and Up
+    // one row on, round the ends; Home and End to the first and the last row. Rows `enabled`
+    // refuses are passed over; `current` when no row may take it. Empty for keys that move
+    // nothing.
+    [[nodiscard]] static std::optional<int> moveTarget(int key, int current, int count,
+                                                       const std::function<bool(int)>& enabled);
 
     void setHighlighted(bool on);
     [[nodiscard]] bool isHighlighted() const { return m_highlighted; }

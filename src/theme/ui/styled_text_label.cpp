@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -85,45 +84,20 @@ double StyledTextLabel::lineHeight() const
     return m_style.lineHeight(ZoomScope::of(this));
 }
 
-QList<StyledTextLabel::Line> StyledTextLabel::layoutLines(double width) const
+QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
 {
-    QList<Line> lines;
     const QFont font = currentFont();
-    const QFontMetricsF metrics(font);
     if (!m_wrap) {
+        const QFontMetricsF metrics(font);
         const QString shown = metrics.elidedText(m_text, Qt::ElideRight, width);
-        lines.append({shown, metrics.horizontalAdvance(shown)});
-        return lines;
+        return {{shown, metrics.horizontalAdvance(shown)}};
     }
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1.0, width));
-            lines.append({paragraph.mid(line.textStart(), line.textLength()).trimmed(),
-                          line.naturalTextWidth()});
-            any = true;
-        }
-        layout.endLayout();
-        if (!any) {
-            lines.append({QString(), 0});
-        }
-    }
-    return lines;
+    return wrapTextLines(m_text, font, width);
 }
 
 QSize StyledTextLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(currentFont());
-    double widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    }
+    const double widest = widestParagraph(m_text, QFontMetricsF(currentFont()));
     // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
     // width of exactly the advance would wrap the last letter onto a line of its own.
     const int width = int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
@@ -168,10 +142,9 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(textColor());
     const double box = lineHeight();
-    // The leading of a line box is shared evenly above and below the glyphs.
-    const double baseline = (box - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
+    const double baseline = centredBaseline(box, metrics);
     double y = 0;
-    for (const Line& line : layoutLines(width())) {
+    for (const WrappedLine& line : layoutLines(width())) {
         double x = 0;
         if (m_alignment & Qt::AlignHCenter) {
             x = (width() - line.width) / 2.0;

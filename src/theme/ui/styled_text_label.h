@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/text_style.h"
+#include "theme/ui/text_lines.h"
 
 #include <QWidget>
 
@@ -44,11 +45,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Line {
-        QString text;
-        double width = 0;
-    };
-    [[nodiscard]] QList<Line> layoutLines(double width) const;
+    [[nodiscard]] QList<WrappedLine> layoutLines(double width) const;
     [[nodiscard]] QFont currentFont() const;
 
     QString m_text;

@@ -30,6 +30,12 @@ void WrapLayout::setGaps(double spacing, double runSpacing)
     invalidate();
 }
 
+void WrapLayout::setRunsCentered(bool centered)
+{
+    m_runsCentered = centered;
+    invalidate();
+}
+
 void WrapLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
@@ -146,6 +152,13 @@ int WrapLayout::doLayout(const QRect& rect, bool apply, int* runs) const
         }
         if (apply) {
             int x = area.left();
+            if (m_runsCentered) {
+                int runWidth = 0;
+                for (const Placed& placed : lines.at(i)) {
+                    runWidth += (runWidth > 0 ? h : 0) + placed.size.width();
+                }
+                x += std::max(0, (area.width() - runWidth) / 2);
+            }
             for (const Placed& placed : lines.at(i)) {
                 const int dy = m_runAlignment == RunAlignment::center
                                    ? (lineHeight - placed.size.height()) / 2

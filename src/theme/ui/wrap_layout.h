@@ -3,11 +3,11 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out in a row from the left and starts a new run when the next item would not
-// fit the width. Gaps are logical pixels scaled by the zoom around the layout's widget. Each
-// item is given its size hint (capped at the width); within a run items sit at the top or
-// centred across the run. Has a height for every width, so a parent layout gives it the rows
-// it needs.
+// Lays its items out in a row from the left (or centred across the width) and starts a new run
+// when the next item would not fit the width. Gaps are logical pixels scaled by the zoom around the
+// layout's widget. Each item is given its size hint (capped at the width); within a run items sit
+// at the top or centred across the run. Has a height for every width, so a parent layout gives it
+// the rows it needs.
 class WrapLayout final : public QLayout {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ public:
     void setGaps(double spacing, double runSpacing);
     [[nodiscard]] double spacingLogical() const { return m_spacing; }
     [[nodiscard]] double runSpacingLogical() const { return m_runSpacing; }
+    // Each run centred across the width instead of starting at the left.
+    void setRunsCentered(bool centered);
 
     void addItem(QLayoutItem* item) override;
     [[nodiscard]] int count() const override { return int(m_items.size()); }
@@ -45,4 +47,5 @@ private:
     double m_spacing;
     double m_runSpacing;
     RunAlignment m_runAlignment;
+    bool m_runsCentered = false;
 };

@@ -1,7 +1,7 @@
 #include "theme/ui/elegant/elegant_accordion.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_glyph.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
@@ -66,8 +66,8 @@ ElegantAccordion::ElegantAccordion(QWidget* header, QWidget* body, const Options
             painter.save();
             painter.translate(slot.center());
             painter.rotate(chevronTurns() * 360.0);
-            paintLineGlyph(painter, QRectF(-side / 2, -side / 2, side, side),
-                           AppIcons::chevronDown, AppTheme::txtSecondary(self));
+            AppIcons::paint(painter, QRectF(-side / 2, -side / 2, side, side),
+                            AppIcons::chevronDown, AppTheme::txtSecondary(self));
             painter.restore();
         },
         m_card);

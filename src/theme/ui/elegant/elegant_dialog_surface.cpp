@@ -10,10 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -27,13 +25,10 @@ constexpr double kPrimaryRadius = 8;
 } // namespace
 
 ElegantDialogSurface::ElegantDialogSurface(QWidget* content, double maxWidth, QWidget* parent)
-    : QWidget(parent)
+    : BarrierSurface(kBarrier, parent)
     , m_maxWidth(maxWidth)
 {
     setObjectName(QStringLiteral("ElegantDialogSurface"));
-    // A click on the barrier or on the card's empty space lands here, not on the window behind,
-    // and focusInEvent hands it back to the main action.
-    setFocusPolicy(Qt::ClickFocus);
     m_card = new ElegantCard(content, this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setPadding(QMarginsF(kCardPadding, kCardPadding, kCardPadding, kCardPadding));
@@ -41,16 +36,6 @@ ElegantDialogSurface::ElegantDialogSurface(QWidget* content, double maxWidth, QW
     m_card->setRadius(kCardRadius);
     // No empty card shows while the content is still to be built.
     m_card->setVisible(content != nullptr);
-    m_enterAnimation = new QVariantAnimation(this);
-    m_enterAnimation->setDuration(kEnterMs);
-    m_enterAnimation->setStartValue(0.0);
-    m_enterAnimation->setEndValue(1.0);
-    m_enterAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_enterAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_enter = v.toDouble();
-        place();
-        update();
-    });
 }
 
 void ElegantDialogSurface::setContent(QWidget* content)
@@ -71,9 +56,9 @@ void ElegantDialogSurface::setMainAction(std::function<void()> action, QWidget* 
     m_focus = focus;
 }
 
-bool ElegantDialogSurface::isSettled() const
+QRect ElegantDialogSurface::cardRect() const
 {
-    return m_started && m_enterAnimation->state() != QAbstractAnimation::Running;
+    return m_card->geometry();
 }
 
 void ElegantDialogSurface::place()
@@ -83,52 +68,15 @@ void ElegantDialogSurface::place()
     const int w = std::min(room, ZoomScope::pxi(this, m_maxWidth));
     int h = m_card->hasHeightForWidth() ? m_card->heightForWidth(w) : m_card->sizeHint().height();
     h = std::clamp(h, 0, std::max(0, height() - 2 * inset));
-    // The card settles 8 px upwards while the barrier fades in.
-    const int rise = qRound((1.0 - m_enter) * ZoomScope::px(this, 8));
-    m_card->setGeometry((width() - w) / 2, (height() - h) / 2 + rise, w, h);
-}
-
-void ElegantDialogSurface::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event);
-    QPainter painter(this);
-    QColor barrier = QColor::fromRgba(kBarrier);
-    barrier.setAlphaF(barrier.alphaF() * m_enter);
-    painter.fillRect(rect(), barrier);
-}
-
-void ElegantDialogSurface::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void ElegantDialogSurface::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_started) {
-        return;
-    }
-    m_started = true;
-    place();
-    m_enterAnimation->start();
+    m_card->setGeometry(centredBox(w, h));
 }
 
 void ElegantDialogSurface::focusInEvent(QFocusEvent* event)
 {
-    QWidget::focusInEvent(event);
+    // A click on the barrier or the card's empty space hands the focus back to the main action.
+    BarrierSurface::focusInEvent(event);
     if (event->reason() == Qt::MouseFocusReason && m_focus) {
         m_focus->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void ElegantDialogSurface::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!m_card->geometry().contains(event->position().toPoint())) {
-        if (auto* route = ElegantRoute::of(this)) {
-            route->requestDismiss();
-        }
     }
 }
 
@@ -142,7 +90,7 @@ void ElegantDialogSurface::keyPressEvent(QKeyEvent* event)
         action();
         return;
     }
-    QWidget::keyPressEvent(event);
+    BarrierSurface::keyPressEvent(event);
 }
 
 StyledTextLabel* ElegantDialogSurface::makeTitle(const QString& text)

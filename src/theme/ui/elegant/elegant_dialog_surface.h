@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 
 #include <QPointer>
@@ -13,16 +14,14 @@
 class ElegantCard;
 class PrimaryButton;
 class StyledTextLabel;
-class QVariantAnimation;
 
 // The whole-window surface of the program's small dialogs: the toolkit's dimmed barrier and, 20
 // from every window edge at least, a centred box at most `maxWidth` wide holding an ElegantCard
-// (padding 20, elevation lifted, radius 6) around the content. A press on the barrier asks the
-// route to dismiss (the route decides whether it may). Enter or Return that no control takes
-// runs the main action. The barrier fades in over 150 ms.
+// (padding 20, elevation lifted, radius 6) around the content. Enter or Return that no control
+// takes runs the main action.
 //
 // The static builders give the dialogs' shared pieces in the dialogs' text styles.
-class ElegantDialogSurface final : public QWidget {
+class ElegantDialogSurface final : public BarrierSurface {
     Q_OBJECT
 public:
     static constexpr QRgb kBarrier = 0x8A000000;
@@ -31,7 +30,6 @@ public:
     static constexpr double kLoadingMaxWidth = 320;
     static constexpr double kCardPadding = 20;
     static constexpr double kCardRadius = 6;
-    static constexpr int kEnterMs = 150;
 
     // Takes ownership of `content` (may be null and set later).
     explicit ElegantDialogSurface(QWidget* content, double maxWidth = kMaxWidth,
@@ -43,7 +41,7 @@ public:
     [[nodiscard]] ElegantCard* card() const { return m_card; }
     // Enter runs it; `focus` gets the focus once the dialog is up (run()).
     void setMainAction(std::function<void()> action, QWidget* focus = nullptr);
-    [[nodiscard]] bool isSettled() const;
+    [[nodiscard]] QRect cardRect() const override;
 
     // Opens `surface` as a route on the window of `context` and waits for its end; nothing when
     // there is no window to open it on.
@@ -73,21 +71,13 @@ public:
                                                 const QList<double>& gaps);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void place() override;
     void focusInEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void place();
-
     double m_maxWidth;
     ElegantCard* m_card = nullptr;
     std::function<void()> m_mainAction;
     QPointer<QWidget> m_focus;
-    QVariantAnimation* m_enterAnimation = nullptr;
-    double m_enter = 0;
-    bool m_started = false;
 };

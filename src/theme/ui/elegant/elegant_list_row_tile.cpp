@@ -87,19 +87,5 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
                                        }),
                       0, Qt::AlignVCenter);
     setAccessibleName(row.label);
-    applyMetrics();
-}
-
-void ElegantListRowTile::applyMetrics()
-{
-    const int p = ZoomScope::pxi(this, kPadding);
-    layout()->setContentsMargins(p, p, p, p);
-}
-
-void ElegantListRowTile::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
-    }
-    InkTapSurface::changeEvent(event);
+    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
 }

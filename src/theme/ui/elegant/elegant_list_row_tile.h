@@ -17,11 +17,6 @@ public:
     // The dot, else null.
     [[nodiscard]] QWidget* dot() const { return m_dot; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void applyMetrics();
-
     QWidget* m_dot = nullptr;
 };

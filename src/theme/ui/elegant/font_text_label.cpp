@@ -1,16 +1,18 @@
 #include "theme/ui/elegant/font_text_label.h"
 
+#include "theme/ui/text_lines.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 FontTextLabel::FontTextLabel(const QString& text, FontSource font, double lineHeight,
-                                   ColorSource color, QWidget* parent)
+                             ColorSource color, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
     , m_font(std::move(font))
@@ -80,51 +82,12 @@ QMargins FontTextLabel::scaledPadding() const
 
 QStringList FontTextLabel::shownLines(int width) const
 {
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
     if (!m_wrap) {
-        return m_text.isEmpty() ? QStringList() : paragraphs;
+        return m_text.isEmpty() ? QStringList() : m_text.split(QLatin1Char('\n'));
     }
-    const QFont f = currentFont();
-    const QFontMetricsF metrics(f);
     const QMargins pad = scaledPadding();
-    const double room = std::max(1, width - pad.left() - pad.right());
-    QStringList lines;
-    bool clipped = false;
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, f);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(room);
-            if (m_maxLines > 0 && lines.size() == m_maxLines) {
-                clipped = true;
-                break;
-            }
-            lines.append(paragraph.mid(line.textStart(), line.textLength()));
-        }
-        layout.endLayout();
-        if (clipped) {
-            break;
-        }
-    }
-    if (m_maxLines > 0 && lines.size() >= m_maxLines) {
-        const qsizetype shownChars = [&] {
-            qsizetype n = 0;
-            for (const QString& l : std::as_const(lines)) {
-                n += l.size();
-            }
-            return n;
-        }();
-        const bool more = clipped || shownChars + lines.size() - 1 < m_text.size();
-        QString last = lines.last().trimmed();
-        if (more) {
-            last += QChar(0x2026);
-        }
-        lines.last() = metrics.elidedText(last, Qt::ElideRight, room);
-    }
-    return lines;
+    const std::optional<int> limit = m_maxLines > 0 ? std::optional<int>(m_maxLines) : std::nullopt;
+    return lineTexts(wrapTextLines(m_text, currentFont(), width - pad.left() - pad.right(), limit));
 }
 
 int FontTextLabel::heightForWidth(int width) const
@@ -137,11 +100,7 @@ int FontTextLabel::heightForWidth(int width) const
 QSize FontTextLabel::sizeHint() const
 {
     const QMargins pad = scaledPadding();
-    const QFontMetricsF metrics(currentFont());
-    double widest = 0;
-    for (const QString& line : m_text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    }
+    const double widest = widestParagraph(m_text, QFontMetricsF(currentFont()));
     const int w = int(std::ceil(widest)) + pad.left() + pad.right();
     if (m_wrap) {
         return {w, heightForWidth(w)};
@@ -165,14 +124,13 @@ void FontTextLabel::paintEvent(QPaintEvent* event)
     const QFont f = currentFont();
     painter.setFont(f);
     painter.setPen(textColor());
+    painter.setRenderHint(QPainter::TextAntialiasing);
     const QMargins pad = scaledPadding();
     const double box = lineBox();
+    const double baseline = centredBaseline(box, QFontMetricsF(f));
     double y = pad.top();
     for (const QString& line : shownLines(width())) {
-        painter.drawText(QRectF(pad.left(), y, std::max(0, width() - pad.left() - pad.right()) +
-                                                  (m_wrap ? 0 : 100000),
-                                box),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        painter.drawText(QPointF(pad.left(), y + baseline), line);
         y += box;
     }
 }

@@ -17,7 +17,7 @@ public:
     using ColorSource = std::function<QColor(const QWidget*)>;
 
     FontTextLabel(const QString& text, FontSource font, double lineHeight, ColorSource color,
-                     QWidget* parent = nullptr);
+                  QWidget* parent = nullptr);
 
     void setText(const QString& text);
     [[nodiscard]] QString text() const { return m_text; }

@@ -6,7 +6,6 @@
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -118,10 +117,7 @@ ConfirmationQuestion::ConfirmationQuestion(Params params, SubmitCallback onSubmi
     shell.rationale = m_params.rationale;
     shell.showSubmit = false;
     shell.isSubmitting = m_params.isSubmitting;
-    m_shell = new QuestionCardShell(shell, buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_shell = QuestionCardShell::fill(this, shell, buttons);
     refresh();
 }
 

@@ -1,25 +1,20 @@
 #pragma once
 
 #include "models/question_card_option.h"
-#include "models/question_response.h"
 #include "state/picked_values.h"
+#include "theme/ui/elegant/question_card/choice_question.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <QtGlobal>
 
-#include <functional>
 #include <optional>
-
-class QuestionCardShell;
-class QuestionChoiceBody;
 
 // A question answered by picking several options (and, with free text, an "Other" text). Picks
 // are kept in picking order; a tap toggles, also while submitting. "Continue" is enabled with at
 // least the minimum picks (1 when none is given) or a non-blank "Other" text; the suggested
 // maximum only adds a hint. Options repeating an earlier value are left out.
-class MultiSelectQuestion final : public QWidget {
+class MultiSelectQuestion final : public ChoiceQuestion {
     Q_OBJECT
 public:
     struct Params {
@@ -31,23 +26,18 @@ public:
         bool allowFreeText = false;
         bool isSubmitting = false;
     };
-    using SubmitCallback = std::function<void(const QuestionResponse&)>;
 
     MultiSelectQuestion(Params params, SubmitCallback onSubmit, QWidget* parent = nullptr);
 
-    void setSubmitting(bool submitting);
     [[nodiscard]] QStringList pickedValues() const { return m_picked.values(); }
-    [[nodiscard]] QuestionCardShell* shell() const { return m_shell; }
-    [[nodiscard]] QuestionChoiceBody* body() const { return m_body; }
+
+protected:
+    void pillTapped(const QString& value) override;
+    [[nodiscard]] QStringList picks() const override { return m_picked.values(); }
+    [[nodiscard]] bool canSubmit() const override;
+    [[nodiscard]] QString hint() const override;
 
 private:
-    void toggle(const QString& value);
-    void refresh();
-    void handleSubmit();
-
     Params m_params;
-    SubmitCallback m_onSubmit;
     PickedValues m_picked;
-    QuestionCardShell* m_shell = nullptr;
-    QuestionChoiceBody* m_body = nullptr;
 };

@@ -4,8 +4,6 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/question_card/question_card_shell.h"
 
-#include <QVBoxLayout>
-
 ProseQuestion::ProseQuestion(Params params, SubmitCallback onSubmit, QWidget* parent)
     : QWidget(parent)
     , m_params(std::move(params))
@@ -27,10 +25,7 @@ ProseQuestion::ProseQuestion(Params params, SubmitCallback onSubmit, QWidget* pa
     shell.question = m_params.question;
     shell.rationale = m_params.rationale;
     shell.isSubmitting = m_params.isSubmitting;
-    m_shell = new QuestionCardShell(shell, m_field);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_shell = QuestionCardShell::fill(this, shell, m_field);
     connect(m_field, &ElegantTextField::textEdited, this, &ProseQuestion::refresh);
     refresh();
 }

@@ -9,6 +9,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+QuestionCardShell* QuestionCardShell::fill(QWidget* host, const Params& params, QWidget* body)
+{
+    auto* shell = new QuestionCardShell(params, body);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shell);
+    return shell;
+}
+
 QuestionCardShell::QuestionCardShell(const Params& params, QWidget* body, QWidget* parent)
     : QWidget(parent)
     , m_params(params)

@@ -39,6 +39,8 @@ public:
 
     // Takes `body` over.
     QuestionCardShell(const Params& params, QWidget* body, QWidget* parent = nullptr);
+    // A shell around `body` filling `host` edge to edge: the frame every kind sits in.
+    static QuestionCardShell* fill(QWidget* host, const Params& params, QWidget* body);
 
     // An empty callback disables the button (the answer cannot be submitted yet). The callback
     // may delete the card.

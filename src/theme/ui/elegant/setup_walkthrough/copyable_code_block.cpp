@@ -1,11 +1,12 @@
 #include "theme/ui/elegant/setup_walkthrough/copyable_code_block.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/font_text_label.h"
-#include "theme/ui/elegant/line_glyph.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QClipboard>
@@ -69,6 +70,7 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
     m_scroll = new QScrollArea(card);
     m_scroll->setObjectName(QStringLiteral("codeBox"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -92,8 +94,8 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
                                           : AppTheme::txtSecondary(self);
             const double icon = kIconSize * s;
             const double x = kButtonPaddingH * s;
-            paintLineGlyph(painter, QRectF(x, r.center().y() - icon / 2, icon, icon),
-                           m_copied ? AppIcons::check : AppIcons::copy, color);
+            AppIcons::paint(painter, QRectF(x, r.center().y() - icon / 2, icon, icon),
+                            m_copied ? AppIcons::check : AppIcons::copy, color);
             painter.setFont(ZoomScope::font(self, kButtonStyle));
             painter.setPen(color);
             painter.drawText(QRectF(x + icon + kIconGap * s, 0, r.width(), r.height()),

@@ -1,7 +1,7 @@
 #include "theme/ui/elegant/setup_walkthrough/surface_verdict_row.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_glyph_view.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr AppIcon kPassedIcon{0xE226, "circle-check"};
 constexpr double kIconSize = 18;
 constexpr double kIconTop = 2;
 constexpr double kGap = 10;
@@ -27,12 +26,13 @@ SurfaceVerdictRow::SurfaceVerdictRow(const QString& label, SurfaceVerdictStatus 
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
     const bool passed = status == SurfaceVerdictStatus::passed;
-    auto* icon = new LineGlyphView(
-        passed ? kPassedIcon : AppIcons::triangleExclamationPoint, kIconSize,
+    auto* icon = new LineIconView(
+        passed ? AppIcons::circleCheck : AppIcons::triangleExclamationPoint, kIconSize,
         [passed](const QWidget*) {
             return AppTheme::color(passed ? AppTheme::accent : AppTheme::errorRed);
         },
-        kIconTop, this);
+        this);
+    icon->setTopPadding(kIconTop);
     icon->setObjectName(QStringLiteral("verdictIcon"));
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addSpacing(0);

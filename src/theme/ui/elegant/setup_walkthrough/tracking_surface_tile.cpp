@@ -1,9 +1,9 @@
 #include "theme/ui/elegant/setup_walkthrough/tracking_surface_tile.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/line_glyph_view.h"
 #include "theme/ui/elegant/setup_walkthrough/surface_meta_line.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr AppIcon kChecked{0xE16A, "square-check-big"};
-constexpr AppIcon kUnchecked{0xE167, "square"};
 constexpr double kIconSize = 22;
 constexpr double kIconTop = 2;
 constexpr double kIconGap = 12;
@@ -44,7 +42,8 @@ TrackingSurfaceTile::TrackingSurfaceTile(const QString& title, const QString& su
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_icon = new LineGlyphView(kUnchecked, kIconSize, &AppTheme::txtSecondary, kIconTop, content);
+    m_icon = new LineIconView(AppIcons::square, kIconSize, &AppTheme::txtSecondary, content);
+    m_icon->setTopPadding(kIconTop);
     m_icon->setObjectName(QStringLiteral("tileCheck"));
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addSpacing(0);
@@ -82,9 +81,10 @@ void TrackingSurfaceTile::setSelected(bool selected)
 void TrackingSurfaceTile::applySelection()
 {
     if (m_selected) {
-        m_icon->setIcon(kChecked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+        m_icon->setIcon(AppIcons::squareCheckBig,
+                        [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     } else {
-        m_icon->setIcon(kUnchecked, &AppTheme::txtSecondary);
+        m_icon->setIcon(AppIcons::square, &AppTheme::txtSecondary);
     }
     m_card->setAccessibleName(m_title);
     m_card->setAccessibleDescription(m_selected ? QStringLiteral("Selected")

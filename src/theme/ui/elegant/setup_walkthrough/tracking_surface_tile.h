@@ -6,7 +6,7 @@
 #include <functional>
 
 class ElegantCard;
-class LineGlyphView;
+class LineIconView;
 class SurfaceMetaLine;
 
 // One thing the assistant can watch, as a tappable card: a checked or empty box (accent or
@@ -22,7 +22,7 @@ public:
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] ElegantCard* card() const { return m_card; }
-    [[nodiscard]] LineGlyphView* checkIcon() const { return m_icon; }
+    [[nodiscard]] LineIconView* checkIcon() const { return m_icon; }
     [[nodiscard]] SurfaceMetaLine* metaLine() const { return m_meta; }
 
 protected:
@@ -35,6 +35,6 @@ private:
     QString m_title;
     bool m_selected;
     ElegantCard* m_card = nullptr;
-    LineGlyphView* m_icon = nullptr;
+    LineIconView* m_icon = nullptr;
     SurfaceMetaLine* m_meta = nullptr;
 };

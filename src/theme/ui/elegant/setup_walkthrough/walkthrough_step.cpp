@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -169,8 +170,14 @@ void WalkthroughStep::paintEvent(QPaintEvent* event)
     painter.setPen(AppTheme::color(AppTheme::accent));
     painter.drawText(badge, Qt::AlignCenter, QString::number(m_number));
     if (!m_isLast) {
-        painter.setPen(QPen(AppTheme::bdrLight(this), ZoomScope::px(this, 1)));
-        painter.drawLine(connectorLine());
+        // bdrLight all but vanishes on the light page background and reads faint on the dark
+        // one: the stronger border token keeps the steps visibly joined in both themes. The
+        // line sits on a pixel centre so it is one crisp pixel, not two half-tone ones.
+        const QLineF line = connectorLine();
+        const double width = std::max(1.0, std::round(ZoomScope::px(this, 1)));
+        const double x = std::floor(line.x1()) + (int(width) % 2 == 1 ? 0.5 : 0.0);
+        painter.setPen(QPen(AppTheme::bdrStrong(this), width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QLineF(x, line.y1(), x, line.y2()));
     }
 }
 

@@ -45,14 +45,7 @@ BoxDecoration ElegantHitlCard::decorationFor(const QWidget* context)
 
 BoxDecoration ElegantHitlCard::scaledDecoration() const
 {
-    BoxDecoration d = decorationFor(this);
-    d.radius = scaledRadii(this, d.radius);
-    d.borderWidth = ZoomScope::px(this, d.borderWidth);
-    for (BoxShadow& s : d.shadows) {
-        s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
-        s.blur = ZoomScope::px(this, s.blur);
-    }
-    return d;
+    return ::scaledDecoration(this, decorationFor(this));
 }
 
 void ElegantHitlCard::applyMetrics()

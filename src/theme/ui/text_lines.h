@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QFont;
+class QFontMetricsF;
+
+// The line breaking the painted text labels share.
+struct WrappedLine {
+    QString text;
+    // The advance of `text` in the font it was broken with.
+    double width = 0;
+};
+
+// `text` broken at `width`: each paragraph ('\n') on lines of its own, at word boundaries (and
+// anywhere inside a word longer than a line); an empty paragraph keeps an empty line. Lines are
+// trimmed. With `maxLines`, the last allowed line takes everything left (paragraphs joined by a
+// space), cut with an ellipsis when it does not fit.
+[[nodiscard]] QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
+                                               std::optional<int> maxLines = std::nullopt);
+[[nodiscard]] QStringList lineTexts(const QList<WrappedLine>& lines);
+// The advance of the longest paragraph of `text`, unbroken.
+[[nodiscard]] double widestParagraph(const QString& text, const QFontMetricsF& metrics);
+// The baseline in a line box `box` high, the leading shared evenly above and below the glyphs.
+[[nodiscard]] double centredBaseline(double box, const QFontMetricsF& metrics);
