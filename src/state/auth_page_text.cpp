@@ -35,6 +35,21 @@ QString AuthPageText::codeRequestFailure(const AuthOutcome& outcome, CodeFlow fl
            u"again in a moment."_s;
 }
 
+std::optional<QString> AuthPageText::newPasswordProblem(const QString& password,
+                                                        const QString& confirmation)
+{
+    if (password.isEmpty()) {
+        return u"Please enter a new password"_s;
+    }
+    if (password.size() < kMinNewPasswordLength) {
+        return u"Password must be at least 8 characters"_s;
+    }
+    if (password != confirmation) {
+        return u"Passwords do not match"_s;
+    }
+    return std::nullopt;
+}
+
 QString AuthPageText::passwordResetFailure(const AuthOutcome& outcome, const QString& fallback)
 {
     if (outcome.isNetworkError) {

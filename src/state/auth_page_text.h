@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct AuthOutcome;
 
 // Texts the sign-in pages share: the messages of a refused code request and the scrubbing of
@@ -20,6 +22,14 @@ public:
     // that applies: no reply, the statuses the flow names, other statuses below 500 (or none),
     // and 500 or above.
     [[nodiscard]] static QString codeRequestFailure(const AuthOutcome& outcome, CodeFlow flow);
+
+    static constexpr int kMinNewPasswordLength = 8;
+
+    // What is wrong with a new password and its confirmation, checked in this order: empty,
+    // shorter than kMinNewPasswordLength, different from the confirmation (exactly, blanks
+    // included); nothing when both are fine.
+    [[nodiscard]] static std::optional<QString> newPasswordProblem(const QString& password,
+                                                                   const QString& confirmation);
 
     // The message for a refused new password: no reply, else the outcome's message, else
     // `fallback`.

@@ -41,8 +41,8 @@ bool ForgotPasswordScreenState::canSendCode() const
 bool ForgotPasswordScreenState::canResetPassword() const
 {
     return m_code.trimmed().size() >= kMinCodeLength &&
-           m_newPassword.size() >= kMinPasswordLength && m_newPassword == m_confirmation &&
-           !isBusy();
+           m_newPassword.size() >= AuthPageText::kMinNewPasswordLength &&
+           m_newPassword == m_confirmation && !isBusy();
 }
 
 QCoro::Task<void> ForgotPasswordScreenState::handlePasswordReset()
@@ -84,16 +84,9 @@ QCoro::Task<void> ForgotPasswordScreenState::handleResetPassword()
         setError(u"Please enter the OTP"_s);
         co_return;
     }
-    if (m_newPassword.isEmpty()) {
-        setError(u"Please enter a new password"_s);
-        co_return;
-    }
-    if (m_newPassword.size() < kMinPasswordLength) {
-        setError(u"Password must be at least 8 characters"_s);
-        co_return;
-    }
-    if (m_newPassword != m_confirmation) {
-        setError(u"Passwords do not match"_s);
+    if (std::optional<QString> problem =
+            AuthPageText::newPasswordProblem(m_newPassword, m_confirmation)) {
+        setError(std::move(problem));
         co_return;
     }
     setBusy(true);

@@ -20,7 +20,6 @@ class ForgotPasswordScreenState final : public SignInFormState {
     Q_OBJECT
 public:
     static constexpr int kMinCodeLength = 4;
-    static constexpr int kMinPasswordLength = 8;
 
     // `isShown` tells whether the page is still shown (empty: always).
     explicit ForgotPasswordScreenState(AuthService& auth, std::function<bool()> isShown = {},
@@ -40,8 +39,9 @@ public:
 
     // "Send OTP": a trimmed e-mail that is not empty, with "@" as typed, while not busy.
     [[nodiscard]] bool canSendCode() const;
-    // "Reset Password": a trimmed code of at least kMinCodeLength, a new password of at least
-    // kMinPasswordLength equal to the confirmation exactly, while not busy.
+    // "Reset Password": a trimmed code of at least kMinCodeLength, a new password long enough
+    // for AuthPageText::newPasswordProblem and equal to the confirmation exactly, while not
+    // busy.
     [[nodiscard]] bool canResetPassword() const;
 
     QCoro::Task<void> handlePasswordReset();

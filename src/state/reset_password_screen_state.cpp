@@ -27,16 +27,9 @@ void ResetPasswordScreenState::setConfirmation(const QString& text)
 
 QCoro::Task<void> ResetPasswordScreenState::handleResetPassword()
 {
-    if (m_newPassword.isEmpty()) {
-        setError(u"Please enter a new password"_s);
-        co_return;
-    }
-    if (m_newPassword.size() < kMinPasswordLength) {
-        setError(u"Password must be at least 8 characters"_s);
-        co_return;
-    }
-    if (m_newPassword != m_confirmation) {
-        setError(u"Passwords do not match"_s);
+    if (std::optional<QString> problem =
+            AuthPageText::newPasswordProblem(m_newPassword, m_confirmation)) {
+        setError(std::move(problem));
         co_return;
     }
     setBusy(true);

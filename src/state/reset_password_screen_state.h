@@ -18,8 +18,6 @@ class AuthService;
 class ResetPasswordScreenState final : public SignInFormState {
     Q_OBJECT
 public:
-    static constexpr int kMinPasswordLength = 8;
-
     ResetPasswordScreenState(AuthService& auth, QString email, QString token,
                              std::function<bool()> isShown = {}, QObject* parent = nullptr);
 

@@ -1,12 +1,10 @@
 #include "pages/auth/auth_form_parts.h"
 
 #include "theme/app_theme.h"
-#include "theme/theme_animator.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -15,12 +13,6 @@ namespace {
 
 // The password character of the program's fields (U+2022).
 constexpr int kBullet = 0x2022;
-
-void tintLeadingIcon(QAction* action, const AppIcon& icon, const QWidget* field)
-{
-    action->setIcon(AppIcons::icon(icon, AppTheme::txtSecondary(field),
-                                   ZoomScope::pxi(field, AuthFormParts::kIconSize)));
-}
 
 } // namespace
 
@@ -53,8 +45,8 @@ QWidget* AuthFormParts::centredFooter(QWidget* page, TextActionButton* button)
     return footer;
 }
 
-ElegantTextField* AuthFormParts::field(const QString& label, std::optional<AppIcon> icon,
-                                       bool obscured, std::function<void(const QString&)> onEdited,
+ElegantTextField* AuthFormParts::field(const QString& label, bool obscured,
+                                       std::function<void(const QString&)> onEdited,
                                        QWidget* parent)
 {
     auto* field = new ElegantTextField(parent);
@@ -62,22 +54,24 @@ ElegantTextField* AuthFormParts::field(const QString& label, std::optional<AppIc
     auto* line = qobject_cast<QLineEdit*>(field->editor());
     if (line && obscured) {
         line->setEchoMode(QLineEdit::Password);
-        line->setStyleSheet(
-            QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(kBullet));
-    }
-    if (line && icon) {
-        auto* action = new QAction(line);
-        action->setEnabled(false);
-        line->addAction(action, QLineEdit::LeadingPosition);
-        tintLeadingIcon(action, *icon, field);
-        const AppIcon glyph = *icon;
-        QObject::connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, action,
-                         [action, glyph, field] { tintLeadingIcon(action, glyph, field); });
+        // A style sheet replaces the palette's transparent base, so it names it again.
+        line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; "
+                                           "lineedit-password-character: %1; }")
+                                .arg(kBullet));
     }
     if (onEdited) {
         QObject::connect(field, &ElegantTextField::textEdited, field, std::move(onEdited));
     }
     return field;
+}
+
+std::pair<ElegantTextField*, ElegantTextField*>
+AuthFormParts::newPasswordFields(std::function<void(const QString&)> onPassword,
+                                 std::function<void(const QString&)> onConfirmation,
+                                 QWidget* parent)
+{
+    return {field(QObject::tr("New Password"), true, std::move(onPassword), parent),
+            field(QObject::tr("Confirm Password"), true, std::move(onConfirmation), parent)};
 }
 
 CleanButton* AuthFormParts::mainButton(const QString& text, CleanButtonVariant variant,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "theme/app_icons.h"
 #include "theme/ui/clean_button.h"
 #include "widgets/auth_layout.h"
 
@@ -8,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ElegantTextField;
 class QVBoxLayout;
@@ -19,7 +19,6 @@ class AuthFormParts final {
 public:
     // The height of a form's main button.
     static constexpr double kButtonHeight = 48;
-    static constexpr double kIconSize = 18;
 
     struct Column {
         QWidget* widget = nullptr;
@@ -32,12 +31,15 @@ public:
     // A footer made inside `page` holding `button` centred.
     [[nodiscard]] static QWidget* centredFooter(QWidget* page, TextActionButton* button);
 
-    // A labelled single-line field with `icon` in front (none when absent); `obscured` hides
-    // the text behind "•". Each edit reports the whole text to `onEdited`.
-    [[nodiscard]] static ElegantTextField* field(const QString& label, std::optional<AppIcon> icon,
-                                                 bool obscured,
+    // A labelled single-line field; `obscured` hides the text behind "•". Each edit reports
+    // the whole text to `onEdited`.
+    [[nodiscard]] static ElegantTextField* field(const QString& label, bool obscured,
                                                  std::function<void(const QString&)> onEdited,
                                                  QWidget* parent = nullptr);
+    // "New Password" and "Confirm Password", both obscured, reporting their edits.
+    [[nodiscard]] static std::pair<ElegantTextField*, ElegantTextField*>
+    newPasswordFields(std::function<void(const QString&)> onPassword,
+                      std::function<void(const QString&)> onConfirmation, QWidget* parent);
     // A form's main button, 48 high and as wide as the form.
     [[nodiscard]] static CleanButton* mainButton(const QString& text, CleanButtonVariant variant,
                                                  QWidget* parent = nullptr);

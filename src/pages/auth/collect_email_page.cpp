@@ -39,15 +39,14 @@ CollectEmailPage::CollectEmailPage(AuthService& auth, QString stateKey,
 
     const auto [form, column] = AuthFormParts::column(this);
     m_email = AuthFormParts::field(
-        tr("Email Address"), AppIcons::mail, false,
-        [this](const QString& text) { m_state->setEmail(text); }, form);
+        tr("Email Address"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setHintText(tr("Enter your email address"));
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
     m_email->setTextInputAction(ElegantTextField::InputAction::done);
     column->addWidget(m_email);
     m_code = AuthFormParts::field(
-        tr("Verification Code"), AppIcons::hash, false,
-        [this](const QString& text) { m_state->setCode(text); }, form);
+        tr("Verification Code"), false, [this](const QString& text) { m_state->setCode(text); },
+        form);
     m_code->setHintText(u"000000"_s);
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
     m_code->setMaxLength(CollectEmailPageState::kCodeLength);

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
 
 ForgotPasswordScreen::ForgotPasswordScreen(AuthService& auth, std::function<void()> onBack,
@@ -27,22 +29,17 @@ ForgotPasswordScreen::ForgotPasswordScreen(AuthService& auth, std::function<void
     m_success = new AuthNoticeBox(AuthNoticeBox::Tone::success, form);
     column->addWidget(m_success);
     m_email = AuthFormParts::field(
-        tr("Email"), AppIcons::mail, false,
-        [this](const QString& text) { m_state->setEmail(text); }, form);
+        tr("Email"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
     column->addWidget(m_email);
     m_code = AuthFormParts::field(
-        tr("Enter OTP"), AppIcons::hash, false,
-        [this](const QString& text) { m_state->setCode(text); }, form);
+        tr("Enter OTP"), false, [this](const QString& text) { m_state->setCode(text); }, form);
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
     column->addWidget(m_code);
-    m_newPassword = AuthFormParts::field(
-        tr("New Password"), std::nullopt, true,
-        [this](const QString& text) { m_state->setNewPassword(text); }, form);
-    column->addWidget(m_newPassword);
-    m_confirmation = AuthFormParts::field(
-        tr("Confirm Password"), std::nullopt, true,
+    std::tie(m_newPassword, m_confirmation) = AuthFormParts::newPasswordFields(
+        [this](const QString& text) { m_state->setNewPassword(text); },
         [this](const QString& text) { m_state->setConfirmation(text); }, form);
+    column->addWidget(m_newPassword);
     column->addWidget(m_confirmation);
     m_error = new AuthNoticeBox(AuthNoticeBox::Tone::error, form);
     column->addWidget(m_error);

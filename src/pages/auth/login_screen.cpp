@@ -119,13 +119,11 @@ QWidget* LoginScreen::buildForm()
     const auto [form, column] = AuthFormParts::column(this);
 
     m_email = AuthFormParts::field(
-        tr("Email"), AppIcons::mail, false,
-        [this](const QString& text) { m_state->setEmail(text); }, form);
+        tr("Email"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
     column->addWidget(m_email);
     m_password = AuthFormParts::field(
-        tr("Password"), std::nullopt, true,
-        [this](const QString& text) { m_state->setPassword(text); }, form);
+        tr("Password"), true, [this](const QString& text) { m_state->setPassword(text); }, form);
     column->addWidget(m_password);
     for (ElegantTextField* field : {m_email, m_password}) {
         connect(field, &ElegantTextField::submitted, this, [this] { submit(); });

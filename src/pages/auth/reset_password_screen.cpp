@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
 
 ResetPasswordScreen::ResetPasswordScreen(AuthService& auth, QString email, QString token,
@@ -37,13 +39,10 @@ ResetPasswordScreen::ResetPasswordScreen(AuthService& auth, QString email, QStri
         [](const QWidget* context) { return AppTheme::txtSecondary(context); }, form);
     m_emailLine->setWordWrap(true);
     column->addWidget(m_emailLine);
-    m_newPassword = AuthFormParts::field(
-        tr("New Password"), std::nullopt, true,
-        [this](const QString& text) { m_state->setNewPassword(text); }, form);
-    column->addWidget(m_newPassword);
-    m_confirmation = AuthFormParts::field(
-        tr("Confirm Password"), std::nullopt, true,
+    std::tie(m_newPassword, m_confirmation) = AuthFormParts::newPasswordFields(
+        [this](const QString& text) { m_state->setNewPassword(text); },
         [this](const QString& text) { m_state->setConfirmation(text); }, form);
+    column->addWidget(m_newPassword);
     column->addWidget(m_confirmation);
     m_error = new AuthNoticeBox(AuthNoticeBox::Tone::error, form);
     column->addWidget(m_error);
