@@ -105,6 +105,9 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
         m_rows.append(row);
     }
     m_scroll->setWidget(m_rowsBox);
+    // setWidget() turns the background filling on: a square fill would cover the card's
+    // rounded corners.
+    m_rowsBox->setAutoFillBackground(false);
     m_layout->addWidget(m_scroll, 1);
     applyMetrics();
 }

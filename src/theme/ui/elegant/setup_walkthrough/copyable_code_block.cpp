@@ -80,8 +80,9 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
     m_text->setObjectName(QStringLiteral("codeText"));
     m_text->setWrap(false);
     m_text->setPadding(kCodePadding);
-    m_text->setAutoFillBackground(false);
     m_scroll->setWidget(m_text);
+    // setWidget() turns the background filling on; the card's fill shows through instead.
+    m_text->setAutoFillBackground(false);
     m_scroll->installEventFilter(this);
     card->bodyLayout()->addWidget(m_scroll);
 
