@@ -93,6 +93,7 @@ TeamSelectorCard::TeamSelectorCard(const SessionTeamMembership& membership,
 
     auto* card = new CleanContainer(m_surface, this);
     card->setBorderRadius(kRadius);
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     outer->addWidget(card);
 
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this, [this] { restyle(); });
