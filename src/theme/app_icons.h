@@ -45,6 +45,7 @@ public:
     static constexpr AppIcon circleExclamationPoint{0xE077, "circle-exclamation-point"};
     static constexpr AppIcon checkCircle{0xE07C, "check-circle"};
     static constexpr AppIcon playCircle{0xE080, "play-circle"};
+    static constexpr AppIcon circleHelp{0xE082, "circle-help"};
     static constexpr AppIcon clock{0xE087, "clock"};
     static constexpr AppIcon copy{0xE09E, "copy"};
     static constexpr AppIcon moreHorizontal{0xE0B6, "more-horizontal"};
@@ -57,8 +58,10 @@ public:
     static constexpr AppIcon image{0xE0F6, "image"};
     static constexpr AppIcon info{0xE0F9, "info"};
     static constexpr AppIcon link{0xE102, "link"};
+    static constexpr AppIcon lock{0xE10B, "lock"};
     static constexpr AppIcon mail{0xE10F, "mail"};
     static constexpr AppIcon maximize{0xE112, "maximize"};
+    static constexpr AppIcon menu{0xE115, "menu"};
     static constexpr AppIcon messageCircle{0xE116, "message-circle"};
     static constexpr AppIcon messageSquare{0xE117, "message-square"};
     static constexpr AppIcon play{0xE13C, "play"};
