@@ -42,6 +42,10 @@ void DecoratedTapSurface::syncShadow()
 BoxDecoration DecoratedTapSurface::scaledDecoration() const
 {
     BoxDecoration d = decoration();
+    // A decoration without a fill is see-through, never the black of an invalid colour.
+    if (!d.fill.isValid()) {
+        d.fill = Qt::transparent;
+    }
     const auto px = [this](double v) { return v == 0 ? 0.0 : ZoomScope::px(this, v); };
     d.radius = {px(d.radius.topLeft), px(d.radius.topRight), px(d.radius.bottomRight),
                 px(d.radius.bottomLeft)};
