@@ -122,8 +122,9 @@ private Q_SLOTS:
         auto page = showLogin();
         typeInto(page->emailField(), kEmail);
         typeInto(page->passwordField(), kPassword);
-        // Enter in the password field signs in.
+        // Enter in the password field does not sign in; the button does, once.
         QTest::keyClick(page->passwordField()->editor(), Qt::Key_Return);
+        QTest::mouseClick(page->signInButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("POST", QStringLiteral("/auth/login")), 1,
                                   3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->state()->isBusy(), 3000);

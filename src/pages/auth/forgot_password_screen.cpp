@@ -48,11 +48,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AuthService& auth, std::function<void
     m_reset = AuthFormParts::mainButton(tr("Reset Password"), CleanButtonVariant::primary, form);
     column->addWidget(m_reset);
 
-    // Enter in a field runs the step's button when the button would.
-    connect(m_email, &ElegantTextField::submitted, this, [this] { send(); });
-    for (ElegantTextField* field : {m_code, m_newPassword, m_confirmation}) {
-        connect(field, &ElegantTextField::submitted, this, [this] { reset(); });
-    }
+    // Enter in a field sends nothing here: only the step's button does.
 
     m_back = AuthFormParts::textButton(tr("Back to Login"), std::move(onBack), this);
 

@@ -125,9 +125,7 @@ QWidget* LoginScreen::buildForm()
     m_password = AuthFormParts::field(
         tr("Password"), true, [this](const QString& text) { m_state->setPassword(text); }, form);
     column->addWidget(m_password);
-    for (ElegantTextField* field : {m_email, m_password}) {
-        connect(field, &ElegantTextField::submitted, this, [this] { submit(); });
-    }
+    // Enter in either field does not sign in: only the button does.
 
     m_forgot = AuthFormParts::textButton(
         tr("Forgot password?"), [this] { m_state->navigateToForgotPassword(); }, form);
