@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +37,17 @@ PlaceholderPage* currentPlaceholder(const AppRouter& router)
         return placeholder;
     }
     return page ? page->findChild<PlaceholderPage*>() : nullptr;
+}
+
+bool showsPageOfClass(QWidget* page, const QString& className)
+{
+    const QByteArray name = className.toLatin1();
+    if (page->inherits(name.constData())) {
+        return true;
+    }
+    const QList<QWidget*> children = page->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [&name](QWidget* child) { return child->inherits(name.constData()); });
 }
 
 } // namespace
@@ -171,9 +183,14 @@ void TestRouteTableNavigation::signedOutAliasesStayOpen()
     auto router = makeTableRouter(m_holders.get(), 1000);
     router->go(location);
     QCOMPARE(router->location(), finalLocation);
-    PlaceholderPage* page = currentPlaceholder(*router);
-    QVERIFY(page);
-    QCOMPARE(page->title(), title);
+    // Built pages are named by their class; pages still to come by their placeholder's title.
+    QWidget* current = router->currentPage();
+    QVERIFY(current);
+    if (PlaceholderPage* page = currentPlaceholder(*router)) {
+        QCOMPARE(page->title(), title);
+    } else {
+        QVERIFY2(showsPageOfClass(current, title), qPrintable(title));
+    }
 }
 
 void TestRouteTableNavigation::conversationReceivesTheHandoff()

@@ -2,8 +2,14 @@
 
 #include "models/playbook_library_entry.h"
 #include "models/session_context.h"
+#include "pages/auth/collect_email_page.h"
+#include "pages/auth/login_screen.h"
+#include "pages/auth/reset_password_screen.h"
 #include "pages/auth/team_selector_route_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "pages/team/team_selector_page.h"
+#include "state/collect_email_page_state.h"
+#include "state/reset_password_screen_state.h"
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
@@ -153,11 +159,8 @@ const QList<std::pair<QString, QString>>& expectedTitles()
         {u"/mentions"_s, u"MentionsDossierPage"_s},
         {u"/mentions/current"_s, u"MentionsCurrentPage"_s},
         {u"/mentions/reports/:reportId"_s, u"MentionsDossierReportPage"_s},
-        {u"/login"_s, u"LoginScreen"_s},
         {u"/compact"_s, u"CompactAssistantPage"_s},
-        {u"/collect-email"_s, u"CollectEmailPage"_s},
         {u"/contact"_s, u"ContactUsPage"_s},
-        {u"/reset-password"_s, u"ResetPasswordScreen"_s},
         {u"/support-join/:cardId"_s, u"SupportJoinPage"_s},
         {u"/support/enter"_s, u"SupportUrlEntryPage"_s},
         {u"/documents/deck/:fileId/editor"_s, u"Presentation"_s},
@@ -273,6 +276,7 @@ private Q_SLOTS:
     void everyPageRouteIsListed();
     void argumentsReachTheBuilder_data();
     void argumentsReachTheBuilder();
+    void signInRoutesBuildTheirPages();
     void typedExtras();
     void researchInterviewReadsItsExtra_data();
     void researchInterviewReadsItsExtra();
@@ -312,7 +316,8 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
 
 void TestRouteTablePages::everyPageRouteIsListed()
 {
-    QSet<QString> listed{u"/unified-home"_s, u"/team-selector"_s};
+    QSet<QString> listed{u"/unified-home"_s, u"/team-selector"_s, u"/login"_s,
+                         u"/collect-email"_s, u"/reset-password"_s};
     for (const auto& entry : expectedTitles()) {
         listed.insert(entry.first);
     }
@@ -427,13 +432,6 @@ void TestRouteTablePages::argumentsReachTheBuilder_data()
                                  << u"campaignId"_s << V(u"123"_s);
     QTest::newRow("typed ad has no extra")
         << u"/ads/p1/123"_s << u"/ads/:platform/:campaignId"_s << u"extra"_s << none;
-    QTest::newRow("collect e-mail state")
-        << u"/collect-email?state=x"_s << u"/collect-email"_s << u"state"_s << V(u"x"_s);
-    QTest::newRow("reset e-mail decoded")
-        << u"/reset-password?email=a%40b.example"_s << u"/reset-password"_s << u"email"_s
-        << V(u"a@b.example"_s);
-    QTest::newRow("reset token empty") << u"/reset-password?email=a%40b.example"_s
-                                       << u"/reset-password"_s << u"token"_s << V(QString());
     QTest::newRow("support card") << u"/support/join/k1"_s << u"/support/join/:cardId"_s
                                   << u"cardId"_s << V(u"k1"_s);
     QTest::newRow("manuscript file id")
@@ -458,6 +456,31 @@ void TestRouteTablePages::argumentsReachTheBuilder()
     std::unique_ptr<QWidget> page = build(location, pattern);
     QVERIFY(page);
     QCOMPARE(argumentOf(page.get(), argument), expected);
+}
+
+void TestRouteTablePages::signInRoutesBuildTheirPages()
+{
+    // The page is the built widget itself or sits inside a wrapper.
+    const auto pageIn = []<typename T>(QWidget* built, T*) -> T* {
+        if (auto* self = qobject_cast<T*>(built)) {
+            return self;
+        }
+        return built ? built->findChild<T*>() : nullptr;
+    };
+
+    std::unique_ptr<QWidget> login = build(u"/login"_s, u"/login"_s);
+    QVERIFY(pageIn(login.get(), static_cast<LoginScreen*>(nullptr)));
+
+    std::unique_ptr<QWidget> collect = build(u"/collect-email?state=x"_s, u"/collect-email"_s);
+    auto* collectPage = pageIn(collect.get(), static_cast<CollectEmailPage*>(nullptr));
+    QVERIFY(collectPage);
+    QCOMPARE(collectPage->state()->stateKey(), u"x"_s);
+
+    std::unique_ptr<QWidget> reset =
+        build(u"/reset-password?email=a%40b.example"_s, u"/reset-password"_s);
+    auto* resetPage = pageIn(reset.get(), static_cast<ResetPasswordScreen*>(nullptr));
+    QVERIFY(resetPage);
+    QCOMPARE(resetPage->state()->email(), u"a@b.example"_s);
 }
 
 void TestRouteTablePages::typedExtras()
@@ -631,7 +654,7 @@ void TestRouteTablePages::teamSelectorByFetch()
         stateFor(u"/team-selector"_s, u"/team-selector"_s), fetch, [&wentHome] { ++wentHome; });
     if (selector) {
         QTRY_VERIFY_WITH_TIMEOUT(page->selector(), 1000);
-        QCOMPARE(placeholderIn(page->selector())->title(), u"TeamSelectorPage"_s);
+        QVERIFY(qobject_cast<TeamSelectorPage*>(page->selector()));
         QCOMPARE(wentHome, 0);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(wentHome, 1, 1000);
