@@ -6,7 +6,7 @@
 #include <QString>
 
 // Levels of the console mirror, least severe first.
-enum class LogLevel { info, warning, error };
+enum class LogLevel { debug, info, warning, error };
 
 // One recorded console line. Immutable.
 class ConsoleLogEntry final {

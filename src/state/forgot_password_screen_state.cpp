@@ -51,31 +51,10 @@ QCoro::Task<void> ForgotPasswordScreenState::handlePasswordReset()
         setError(u"Please enter your email address"_s);
         co_return;
     }
-    setBusy(true);
-    setError(std::nullopt);
-    QPointer<ForgotPasswordScreenState> self(this);
-    const QString email = m_email.trimmed();
-    try {
-        const AuthOutcome outcome = co_await m_auth.requestPasswordReset(email);
-        if (!self || !shown()) {
-            co_return;
-        }
-        if (outcome.success) {
-            m_codeSent = true;
-            setError(std::nullopt);
-            Q_EMIT changed();
-        } else {
-            setError(
-                AuthPageText::codeRequestFailure(outcome, AuthPageText::CodeFlow::passwordReset));
-        }
-    } catch (...) {
-        if (self && shown()) {
-            setError(QString::fromUtf8(AuthPageText::kUnexpected));
-        }
-    }
-    if (self && shown()) {
-        setBusy(false);
-    }
+    const FailureText failure = [](const AuthOutcome& outcome) {
+        return AuthPageText::codeRequestFailure(outcome, AuthPageText::CodeFlow::passwordReset);
+    };
+    co_await awaitAuthRequest(m_auth.requestPasswordReset(m_email.trimmed()), m_codeSent, failure);
 }
 
 QCoro::Task<void> ForgotPasswordScreenState::handleResetPassword()
@@ -89,31 +68,11 @@ QCoro::Task<void> ForgotPasswordScreenState::handleResetPassword()
         setError(std::move(problem));
         co_return;
     }
-    setBusy(true);
-    setError(std::nullopt);
-    QPointer<ForgotPasswordScreenState> self(this);
-    const QString email = m_email.trimmed();
-    const QString newPassword = m_newPassword;
-    const QString code = m_code.trimmed();
-    try {
-        const AuthOutcome outcome = co_await m_auth.resetPassword(email, newPassword, code);
-        if (!self) {
-            co_return;
-        }
-        if (outcome.success) {
-            m_resetDone = true;
-            setError(std::nullopt);
-            Q_EMIT changed();
-        } else {
-            setError(AuthPageText::passwordResetFailure(
-                outcome, u"That code did not work. Please request a new one."_s));
-        }
-    } catch (...) {
-        if (self) {
-            setError(QString::fromUtf8(AuthPageText::kUnexpected));
-        }
-    }
-    if (self) {
-        setBusy(false);
-    }
+    const FailureText failure = [](const AuthOutcome& outcome) {
+        return AuthPageText::passwordResetFailure(
+            outcome, u"That code did not work. Please request a new one."_s);
+    };
+    co_await awaitAuthRequest(
+        m_auth.resetPassword(m_email.trimmed(), m_newPassword, m_code.trimmed()), m_resetDone,
+        failure);
 }

@@ -32,31 +32,10 @@ QCoro::Task<void> ResetPasswordScreenState::handleResetPassword()
         setError(std::move(problem));
         co_return;
     }
-    setBusy(true);
-    setError(std::nullopt);
-    QPointer<ResetPasswordScreenState> self(this);
-    const QString email = m_email;
-    const QString newPassword = m_newPassword;
-    const QString token = m_token;
-    try {
-        const AuthOutcome outcome = co_await m_auth.resetPassword(email, newPassword, token);
-        if (!self || !shown()) {
-            co_return;
-        }
-        if (outcome.success) {
-            m_resetDone = true;
-            setError(std::nullopt);
-            Q_EMIT changed();
-        } else {
-            setError(AuthPageText::passwordResetFailure(
-                outcome, u"That reset link did not work. Please request a new one."_s));
-        }
-    } catch (...) {
-        if (self && shown()) {
-            setError(QString::fromUtf8(AuthPageText::kUnexpected));
-        }
-    }
-    if (self && shown()) {
-        setBusy(false);
-    }
+    const FailureText failure = [](const AuthOutcome& outcome) {
+        return AuthPageText::passwordResetFailure(
+            outcome, u"That reset link did not work. Please request a new one."_s);
+    };
+    co_await awaitAuthRequest(m_auth.resetPassword(m_email, m_newPassword, m_token), m_resetDone,
+                              failure);
 }

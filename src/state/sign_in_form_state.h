@@ -3,8 +3,12 @@
 #include <QObject>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include <functional>
 #include <optional>
+
+struct AuthOutcome;
 
 // What every sign-in form's state shares: the busy flag that disables its action buttons, the
 // one inline error message, the test whether the page is still shown (asked after every
@@ -27,6 +31,14 @@ protected:
     void setError(std::optional<QString> message);
     // Puts `text` in `field`, notifying when it differs.
     void setField(QString& field, const QString& text);
+
+    using FailureText = std::function<std::optional<QString>(const AuthOutcome&)>;
+    // Awaits one started auth request with the busy flag up and the error cleared. An outcome
+    // that arrives while the page is still shown is applied: success raises `done` (a member of
+    // this state) and notifies, failure shows `failureText`; a request that throws shows the
+    // unexpected-error text. Nothing is touched once the page is gone.
+    QCoro::Task<void> awaitAuthRequest(QCoro::Task<AuthOutcome> request, bool& done,
+                                       FailureText failureText);
 
 private:
     std::function<bool()> m_isShown;

@@ -10,8 +10,7 @@ bool ConsoleLogFilter::passesLevel(LogLevel level, std::optional<LogLevel> minim
 }
 
 QList<ConsoleLogEntry> ConsoleLogFilter::apply(const QList<ConsoleLogEntry>& entries,
-                                               std::optional<LogLevel> minimum,
-                                               const QString& text)
+                                               std::optional<LogLevel> minimum, const QString& text)
 {
     QList<ConsoleLogEntry> visible;
     const QString needle = text.toLower();
@@ -31,6 +30,8 @@ QList<ConsoleLogEntry> ConsoleLogFilter::apply(const QList<ConsoleLogEntry>& ent
 QString ConsoleLogFilter::levelLabel(LogLevel level)
 {
     switch (level) {
+    case LogLevel::debug:
+        return QStringLiteral("DBG");
     case LogLevel::info:
         return QStringLiteral("INF");
     case LogLevel::warning:
@@ -44,6 +45,8 @@ QString ConsoleLogFilter::levelLabel(LogLevel level)
 QColor ConsoleLogFilter::levelColor(LogLevel level)
 {
     switch (level) {
+    case LogLevel::debug:
+        return QColor::fromRgba(0xFF00AA00);
     case LogLevel::info:
         return QColor::fromRgba(0xFF00CC66);
     case LogLevel::warning:

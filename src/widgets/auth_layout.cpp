@@ -9,6 +9,7 @@
 #include "theme/ui/shell/debug_console_mount.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "widgets/auth_decorative_background.h"
 #include "widgets/brand_footer.h"
@@ -37,12 +38,13 @@ constexpr TextStyle kSubtitleStyle{16, 400, 0.2, 1.4};
 // replaced, its transparency kept). A brand without the picture shows the empty square.
 class BrandLogo final : public QWidget {
 public:
-    explicit BrandLogo(QWidget* parent) : QWidget(parent)
+    explicit BrandLogo(QWidget* parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("AuthBrandLogo"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_image = QImage(QStringLiteral(":/") +
-                         BrandConfig::asset(QStringLiteral("splash_logo.png")));
+        m_image =
+            QImage(QStringLiteral(":/") + BrandConfig::asset(QStringLiteral("splash_logo.png")));
         applyMetrics();
     }
 
@@ -88,7 +90,8 @@ private:
 // A gap whose height the frame sets (8 % of the window height).
 class TopSpace final : public QWidget {
 public:
-    explicit TopSpace(QWidget* parent) : QWidget(parent)
+    explicit TopSpace(QWidget* parent)
+        : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
@@ -96,7 +99,8 @@ public:
 
 } // namespace
 
-AuthLayout::AuthLayout(Params params, QWidget* parent) : QWidget(parent)
+AuthLayout::AuthLayout(Params params, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("AuthLayout"));
     setAutoFillBackground(false);
@@ -172,6 +176,7 @@ AuthLayout::AuthLayout(Params params, QWidget* parent) : QWidget(parent)
     m_scroll->setObjectName(QStringLiteral("AuthScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(band);

@@ -80,7 +80,8 @@ private:
 
 DecoratedTapSurface* chip(std::function<BoxDecoration(const QWidget*)> decoration)
 {
-    auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4), std::move(decoration));
+    auto* box =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4), std::move(decoration));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
@@ -102,9 +103,8 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     body->box()->addWidget(new ScaledGap(0, 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(new ClampedTextLabel(m_event.title(), kTitleStyle,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                          2));
+    texts->addWidget(new ClampedTextLabel(
+        m_event.title(), kTitleStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
     texts->addWidget(new ScaledGap(4));
     const QString description = m_event.description().value_or(QString());
     if (!description.isEmpty()) {
@@ -139,12 +139,13 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
         return d;
     });
     timeChip->box()->addWidget(
-        new LineIconView(AppIcons::clock, 12, [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+        new LineIconView(AppIcons::clock, 12,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         0, Qt::AlignVCenter);
     timeChip->box()->addWidget(new ScaledGap(0, 4));
-    auto* timeLabel = new StyledTextLabel(CalendarEventTexts::timeDisplay(m_event, Timestamp::now()),
-                                          kTimeChipStyle,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* timeLabel = new StyledTextLabel(
+        CalendarEventTexts::timeDisplay(m_event, Timestamp::now()), kTimeChipStyle,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     timeLabel->setWordWrap(false);
     m_time = timeLabel;
     timeChip->box()->addWidget(timeLabel, 0, Qt::AlignVCenter);
@@ -170,8 +171,9 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     topBorder->setFixedHeight(1);
     footer->box()->addWidget(topBorder);
     auto* actions = new PaddedBox(Qt::Horizontal, QMarginsF(16, 8, 16, 8));
-    auto* generate = new StyledTextLabel(QStringLiteral("Generate"), kGenerateStyle,
-                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* generate =
+        new StyledTextLabel(QStringLiteral("Generate"), kGenerateStyle,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     generate->setWordWrap(false);
     actions->box()->addWidget(generate, 0, Qt::AlignVCenter);
     actions->box()->addWidget(new ScaledGap(0, 16));
@@ -180,18 +182,18 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     icons->addStretch(1);
     for (const FooterAction& item : kFooterActions) {
         const QString kind = QLatin1String(item.kind);
-        auto* button = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 8, 8, 8),
-                                               [](const QWidget* w) {
-                                                   BoxDecoration d;
-                                                   d.fill = AppTheme::chatBubbleUser(w);
-                                                   d.borderColor = AppTheme::bdrLight(w);
-                                                   d.borderWidth = 1;
-                                                   d.radius = CornerRadii::all(8);
-                                                   return d;
-                                               });
-        button->box()->addWidget(new AssetIconView(QLatin1String(item.asset), 16, [](const QWidget* w) {
-            return AppTheme::txtSecondary(w);
-        }));
+        auto* button =
+            new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 8, 8, 8), [](const QWidget* w) {
+                BoxDecoration d;
+                d.fill = AppTheme::chatBubbleUser(w);
+                d.borderColor = AppTheme::bdrLight(w);
+                d.borderWidth = 1;
+                d.radius = CornerRadii::all(8);
+                return d;
+            });
+        button->box()->addWidget(
+            new AssetIconView(QLatin1String(item.asset), 16,
+                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         button->setAccessibleName(kind);
         button->setOnTap([this, kind] { trigger(kind); });
         icons->addWidget(button);
@@ -273,7 +275,7 @@ void CalendarEventCard::changeEvent(QEvent* event)
 {
     if ((event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) &&
         m_shadow) {
-        static_cast<ShadowUnderlay*>(m_shadow)->sync();
+        m_shadow->sync();
     }
     QWidget::changeEvent(event);
 }

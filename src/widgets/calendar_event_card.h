@@ -2,12 +2,14 @@
 
 #include "models/tracked_event.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class ClampedTextLabel;
 class QPaintEvent;
+class ShadowUnderlay;
 
 // One tracked calendar event: its type badge, title, optional description, a type chip and a
 // time chip, over a footer of four content actions ("Tweet", "Facebook Post", "Video",
@@ -44,5 +46,6 @@ private:
     QWidget* m_description = nullptr;
     QList<QPair<QString, QWidget*>> m_actions;
     std::function<void(const QString&, const QString&)> m_onAction;
-    QWidget* m_shadow = nullptr;
+    // A sibling: the parent may delete it before this card.
+    QPointer<ShadowUnderlay> m_shadow;
 };

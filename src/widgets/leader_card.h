@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <nlohmann/json_fwd.hpp>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class ClampedTextLabel;
+class ShadowUnderlay;
 class StyledTextLabel;
 
 // The card of one leader whom a supporter backs: a warm accent bar, the leader's avatar, name,
@@ -51,5 +53,6 @@ private:
     QWidget* m_alerts = nullptr;
     QWidget* m_edit = nullptr;
     Avatar* m_avatar = nullptr;
-    QWidget* m_shadow = nullptr;
+    // A sibling: the parent may delete it before this card.
+    QPointer<ShadowUnderlay> m_shadow;
 };

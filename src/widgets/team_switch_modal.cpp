@@ -15,6 +15,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/page_search_field.h"
@@ -87,13 +88,13 @@ private:
 
 DecoratedTapSurface* badge(const QString& text, std::function<QColor(const QWidget*)> color)
 {
-    auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2),
-                                        [color](const QWidget* w) {
-                                            BoxDecoration d;
-                                            d.fill = AppTheme::withOpacity(color(w), 0.1);
-                                            d.radius = CornerRadii::all(4);
-                                            return d;
-                                        });
+    auto* box =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [color](const QWidget* w) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(color(w), 0.1);
+            d.radius = CornerRadii::all(4);
+            return d;
+        });
     box->box()->addWidget(oneLine(text, kBadgeStyle, color));
     return box;
 }
@@ -117,15 +118,16 @@ TeamSwitchModal::TeamSwitchModal(QList<SessionTeamMembership> teams,
     titles->setSpacing(0);
     titles->addWidget(oneLine(QStringLiteral("Switch Team"), kTitleStyle));
     titles->addWidget(new ScaledGap(4));
-    titles->addWidget(new StyledTextLabel(QStringLiteral("Select which leader you want to work with"),
-                                          kSubtitleStyle, secondary()));
+    titles->addWidget(new StyledTextLabel(
+        QStringLiteral("Select which leader you want to work with"), kSubtitleStyle, secondary()));
     header->box()->addLayout(titles, 1);
-    auto* close = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 7, 7, 7), [](const QWidget* w) {
-        BoxDecoration d;
-        d.fill = AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.1);
-        d.radius = CornerRadii::all(16);
-        return d;
-    });
+    auto* close =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 7, 7, 7), [](const QWidget* w) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.1);
+            d.radius = CornerRadii::all(16);
+            return d;
+        });
     close->box()->addWidget(new LineIconView(AppIcons::close, 18, secondary()));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
@@ -144,6 +146,7 @@ TeamSwitchModal::TeamSwitchModal(QList<SessionTeamMembership> teams,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThemedScrollBar::install(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new PaddedBox(Qt::Vertical, QMarginsF(20, 0, 20, 16));
     content->setAutoFillBackground(false);
@@ -190,7 +193,8 @@ void TeamSwitchModal::rebuild()
 
     const std::optional<QString> activeId =
         m_teamContext ? m_teamContext->currentLeaderId() : std::nullopt;
-    const QList<SessionTeamMembership> matching = TeamSwitchRules::filterTeams(m_teams, m_search->text());
+    const QList<SessionTeamMembership> matching =
+        TeamSwitchRules::filterTeams(m_teams, m_search->text());
     if (matching.isEmpty()) {
         auto* empty = new PaddedBox(Qt::Vertical, QMarginsF(0, 24, 0, 24));
         auto* text = new StyledTextLabel(QStringLiteral("No teams match your search"),
@@ -251,9 +255,9 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
 
     auto* body = new PaddedBox(Qt::Horizontal, QMarginsF(16, 16, 16, 16));
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
-    body->box()->addWidget(new LetterTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6,
-                                          current),
-                           0, Qt::AlignVCenter);
+    body->box()->addWidget(
+        new LetterTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6, current), 0,
+        Qt::AlignVCenter);
     body->box()->addWidget(new ScaledGap(0, 12));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -263,16 +267,14 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
     body->box()->addLayout(texts, 1);
     card->box()->addWidget(body);
 
-    auto* footer = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 8, 16, 8),
-                                           [current](const QWidget* w) {
-                                               BoxDecoration d;
-                                               d.fill = current
-                                                            ? AppTheme::withOpacity(kBrand, 0.03)
-                                                            : AppTheme::withOpacity(
-                                                                  AppTheme::bgSecondary(w), 0.5);
-                                               d.radius = {0, 0, 12, 12};
-                                               return d;
-                                           });
+    auto* footer = new DecoratedTapSurface(
+        Qt::Horizontal, QMarginsF(16, 8, 16, 8), [current](const QWidget* w) {
+            BoxDecoration d;
+            d.fill = current ? AppTheme::withOpacity(kBrand, 0.03)
+                             : AppTheme::withOpacity(AppTheme::bgSecondary(w), 0.5);
+            d.radius = {0, 0, 12, 12};
+            return d;
+        });
     footer->setAttribute(Qt::WA_TransparentForMouseEvents);
     footer->box()->addWidget(badge(PermissionUtils::getRoleDisplayName(team.role()), secondary()));
     footer->box()->addWidget(new ScaledGap(0, 8));
@@ -289,7 +291,8 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
     }
     card->box()->addWidget(footer);
 
-    card->setAccessibleName(team.leaderName() + (current ? QStringLiteral(", current") : QString()));
+    card->setAccessibleName(team.leaderName() +
+                            (current ? QStringLiteral(", current") : QString()));
     if (!current) {
         // A copy: the tap closes the sheet, which deletes this card and its captures' owner.
         const SessionTeamMembership chosen = team;
@@ -300,24 +303,24 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
 
 QWidget* TeamSwitchModal::buildMyAccountCard()
 {
-    auto* card = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 16, 16, 16),
-                                         [](const QWidget*) {
-                                             BoxDecoration d;
-                                             d.fill = AppTheme::withOpacity(kPersonal, 0.05);
-                                             d.borderColor = AppTheme::withOpacity(kPersonal, 0.2);
-                                             d.borderWidth = 0.5;
-                                             d.radius = CornerRadii::all(12);
-                                             return d;
-                                         });
+    auto* card =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 16, 16, 16), [](const QWidget*) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(kPersonal, 0.05);
+            d.borderColor = AppTheme::withOpacity(kPersonal, 0.2);
+            d.borderWidth = 0.5;
+            d.radius = CornerRadii::all(12);
+            return d;
+        });
     // The splash and its clip are rounder than nothing but tighter than the box.
     card->setRadius(CornerRadii::all(6));
-    auto* tile = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 12, 12, 12),
-                                         [](const QWidget*) {
-                                             BoxDecoration d;
-                                             d.fill = AppTheme::withOpacity(kPersonal, 0.1);
-                                             d.radius = CornerRadii::all(8);
-                                             return d;
-                                         });
+    auto* tile =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 12, 12, 12), [](const QWidget*) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(kPersonal, 0.1);
+            d.radius = CornerRadii::all(8);
+            return d;
+        });
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto blue = [](const QWidget*) { return AppTheme::color(kPersonal); };
     tile->box()->addWidget(new LineIconView(AppIcons::user, 24, blue));
@@ -327,14 +330,13 @@ QWidget* TeamSwitchModal::buildMyAccountCard()
     texts->setSpacing(0);
     texts->addWidget(oneLine(QStringLiteral("My Personal Account"), kNameStyle, blue));
     texts->addWidget(new ScaledGap(2));
-    texts->addWidget(oneLine(QStringLiteral("Switch to your personal account"), kSubtitleStyle,
-                             secondary()));
+    texts->addWidget(
+        oneLine(QStringLiteral("Switch to your personal account"), kSubtitleStyle, secondary()));
     card->box()->addLayout(texts, 1);
-    card->box()->addWidget(new LineIconView(AppIcons::arrowRight, 20,
-                                            [](const QWidget*) {
-                                                return AppTheme::withOpacity(kPersonal, 0.6);
-                                            }),
-                           0, Qt::AlignVCenter);
+    card->box()->addWidget(
+        new LineIconView(AppIcons::arrowRight, 20,
+                         [](const QWidget*) { return AppTheme::withOpacity(kPersonal, 0.6); }),
+        0, Qt::AlignVCenter);
     card->setAccessibleName(QStringLiteral("My Personal Account"));
     card->setOnTap([this] { switchToMyAccount(); });
     return card;

@@ -78,6 +78,9 @@ private Q_SLOTS:
         auto& service = ConsoleLogService::instance();
         const QString message = QStringLiteral("accounts: 2");
         switch (LogLevel(level)) {
+        case LogLevel::debug:
+            QFAIL("the mirror has no debug recorder");
+            break;
         case LogLevel::info:
             service.info(message, tag);
             break;

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace AuthTest;
@@ -249,6 +250,54 @@ private Q_SLOTS:
                           (ordered_json{{"email", ""},
                                         {"token", ""},
                                         {"newPassword", kNewPassword.toStdString()}}));
+    }
+
+    // A reply that arrives after its screen was closed changes nothing on either screen.
+    void replyAfterCloseIsDropped_data()
+    {
+        QTest::addColumn<bool>("withLink");
+        QTest::newRow("code screen") << false;
+        QTest::newRow("reset link") << true;
+    }
+
+    void replyAfterCloseIsDropped()
+    {
+        QFETCH(bool, withLink);
+        bool shown = true;
+        const auto isShown = [&shown] { return shown; };
+        m_env->service.on("POST", kVerify,
+                          FakeService::Reply::json(ordered_json::object())
+                              .withDelay(std::chrono::milliseconds(50)));
+        std::unique_ptr<SignInFormState> screen;
+        std::function<QCoro::Task<void>()> reset;
+        std::function<bool()> done;
+        if (withLink) {
+            auto state = std::make_unique<ResetPasswordScreenState>(
+                *m_auth, QStringLiteral("ana@example.com"), QStringLiteral("tok"), isShown);
+            state->setNewPassword(kNewPassword);
+            state->setConfirmation(kNewPassword);
+            reset = [s = state.get()] { return s->handleResetPassword(); };
+            done = [s = state.get()] { return s->isResetDone(); };
+            screen = std::move(state);
+        } else {
+            m_env->service.on("POST", kRequest, FakeService::Reply::json(ordered_json::object()));
+            auto state = std::make_unique<ForgotPasswordScreenState>(*m_auth, isShown);
+            state->setEmail(QStringLiteral("ana@example.com"));
+            AUTH_AWAIT(settle(state->handlePasswordReset()));
+            state->setCode(kCode);
+            state->setNewPassword(kNewPassword);
+            state->setConfirmation(kNewPassword);
+            reset = [s = state.get()] { return s->handleResetPassword(); };
+            done = [s = state.get()] { return s->isResetDone(); };
+            screen = std::move(state);
+        }
+        auto settled = settle(reset());
+        QVERIFY(screen->isBusy());
+        shown = false;
+        AUTH_AWAIT(settled);
+        QCOMPARE(m_env->service.requestsTo("POST", kVerify).size(), 1);
+        QVERIFY(!done());
+        QVERIFY(!screen->errorMessage());
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/shadow_underlay.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -71,8 +72,8 @@ private Q_SLOTS:
             << false << rgba(0x330078D4) << int(ElegantElevation::standard) << rgba(0xFFFAF7F0)
             << rgba(0x470078D4) << 1.0 << standard;
         QTest::newRow("dark fill with the same black shadow")
-            << true << QColor() << int(ElegantElevation::standard) << rgba(0xFF2B2720)
-            << QColor() << 0.0 << standard;
+            << true << QColor() << int(ElegantElevation::standard) << rgba(0xFF2B2720) << QColor()
+            << 0.0 << standard;
     }
 
     void cardBoxFollowsAccentElevationAndTheme()
@@ -235,8 +236,8 @@ private Q_SLOTS:
         QTest::newRow("neutral is primary text, dark")
             << true << int(ElegantTone::neutral) << rgba(0xFFEFEAE0);
         QTest::newRow("success is green") << false << int(ElegantTone::success) << rgba(0xFF2D8B3D);
-        QTest::newRow("warning is the accent") << true << int(ElegantTone::warning)
-                                               << rgba(0xFFD97548);
+        QTest::newRow("warning is the accent")
+            << true << int(ElegantTone::warning) << rgba(0xFFD97548);
     }
 
     void statTileValueColour()
@@ -326,6 +327,28 @@ private Q_SLOTS:
         Page dark(true);
         auto* darkBox = new CleanContainer(nullptr, &dark);
         QVERIFY(darkBox->decoration().shadows.isEmpty());
+    }
+
+    // Wrapped text needs more lines in a column narrower than the text's own hint: the
+    // container must get the height for the width it is given, not its hint's height.
+    void cleanContainerGrowsForTextWrappedNarrowerThanItsHint()
+    {
+        Page page(false);
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* text = new QLabel(QStringLiteral("Invalid email or password. Please check your "
+                                               "credentials and try again, then sign in."));
+        text->setWordWrap(true);
+        auto* box = new CleanContainer(text);
+        box->setFixedLogicalWidth(CleanContainer::kFill);
+        box->setPadding(QMarginsF(10, 10, 10, 10));
+        column->addWidget(box);
+        column->addStretch(1);
+        page.resize(160, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(text->heightForWidth(text->width()) > text->sizeHint().height());
+        QCOMPARE(text->height(), text->heightForWidth(text->width()));
     }
 };
 

@@ -105,6 +105,13 @@ private Q_SLOTS:
         QCOMPARE(page->microsoftTile()->x() - page->appleTile()->geometry().right() - 1,
                  qRound(16 * zoom));
         QCOMPARE(page->signInButton()->height(), qRound(48 * zoom));
+        // Nothing in the card is squeezed below its height.
+        for (QWidget* field : {static_cast<QWidget*>(page->emailField()),
+                               static_cast<QWidget*>(page->passwordField())}) {
+            QCOMPARE(field->height(), field->sizeHint().height());
+        }
+        QCOMPARE(page->errorBox()->height(),
+                 page->errorBox()->heightForWidth(page->errorBox()->width()));
         QVERIFY(page->xTile()->castsShadow());
         QVERIFY(!page->appleTile()->castsShadow());
         QVERIFY(QFileInfo(Gallery::save(&root,

@@ -237,6 +237,9 @@ private Q_SLOTS:
         item->setFixedWidth(columnWidth);
         layout->addWidget(item, 0, Qt::AlignLeft | Qt::AlignTop);
         page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The bars follow the window's size once its resize has been laid out.
+        QCoreApplication::sendPostedEvents();
         const QList<ShimmerLoader*> bars = item->bars();
         QCOMPARE(bars.size(), lineCount + 1);
         QCOMPARE(item->avatar()->blockRect().size(), QSizeF(48, 48));
@@ -261,6 +264,8 @@ private Q_SLOTS:
         layout->addWidget(skeleton);
         layout->addStretch(1);
         page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::sendPostedEvents();
         const QList<ShimmerLoader*> bars = skeleton->bars();
         QCOMPARE(bars.size(), 4);
         const int full = 800 - 2 * 16 - 2 * 16 - 40 - 16;

@@ -13,9 +13,10 @@ Timestamp at(int h, int m, int s, int ms)
     return Timestamp::fromQDateTime(QDateTime(QDate(2026, 3, 1), QTime(h, m, s, ms)));
 }
 
-QList<ConsoleLogEntry> fourLevels()
+QList<ConsoleLogEntry> everyLevel()
 {
     return {
+        ConsoleLogEntry(QStringLiteral("socket frame"), LogLevel::debug, at(9, 5, 3, 0)),
         ConsoleLogEntry(QStringLiteral("[Messaging] accounts: 2"), LogLevel::info, at(9, 5, 3, 7)),
         ConsoleLogEntry(QStringLiteral("disk low"), LogLevel::warning, at(9, 5, 4, 0)),
         ConsoleLogEntry(QStringLiteral("store broken"), LogLevel::error, at(13, 0, 0, 120)),
@@ -40,24 +41,29 @@ class TestConsoleLogFilter final : public QObject {
 private Q_SLOTS:
     void filters_data()
     {
-        const QString masked = QStringLiteral("ws?token=") + QString::fromUtf8(CredentialMask::kMask);
+        const QString masked =
+            QStringLiteral("ws?token=") + QString::fromUtf8(CredentialMask::kMask);
         QTest::addColumn<std::optional<LogLevel>>("minimum");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("ALL shows every line, credentials masked")
             << std::optional<LogLevel>() << QString()
+            << QStringList{"socket frame", "[Messaging] accounts: 2", "disk low", "store broken",
+                           masked};
+        QTest::newRow("INF hides debug lines")
+            << std::optional<LogLevel>(LogLevel::info) << QString()
             << QStringList{"[Messaging] accounts: 2", "disk low", "store broken", masked};
         QTest::newRow("WRN shows warnings and errors")
             << std::optional<LogLevel>(LogLevel::warning) << QString()
             << QStringList{"disk low", "store broken"};
         QTest::newRow("ERR shows errors only")
-            << std::optional<LogLevel>(LogLevel::error) << QString()
-            << QStringList{"store broken"};
+            << std::optional<LogLevel>(LogLevel::error) << QString() << QStringList{"store broken"};
         QTest::newRow("lower-case text matches the bracketed tag")
             << std::optional<LogLevel>() << QStringLiteral("messaging")
             << QStringList{"[Messaging] accounts: 2"};
         QTest::newRow("text is a plain substring, not a pattern")
-            << std::optional<LogLevel>() << QStringLiteral("[m") << QStringList{"[Messaging] accounts: 2"};
+            << std::optional<LogLevel>() << QStringLiteral("[m")
+            << QStringList{"[Messaging] accounts: 2"};
         QTest::newRow("the hidden token cannot be searched for")
             << std::optional<LogLevel>() << QStringLiteral("abc") << QStringList{};
         QTest::newRow("both filters apply")
@@ -70,14 +76,15 @@ private Q_SLOTS:
         QFETCH(std::optional<LogLevel>, minimum);
         QFETCH(QString, text);
         QFETCH(QStringList, shown);
-        QCOMPARE(texts(ConsoleLogFilter::apply(fourLevels(), minimum, text)), shown);
+        QCOMPARE(texts(ConsoleLogFilter::apply(everyLevel(), minimum, text)), shown);
     }
 
     void copyTextJoinsTheVisibleLines()
     {
-        const auto visible = ConsoleLogFilter::apply(fourLevels(), std::nullopt, QString());
+        const auto visible = ConsoleLogFilter::apply(everyLevel(), std::nullopt, QString());
         QCOMPARE(ConsoleLogFilter::copyText(visible),
-                 QStringLiteral("09:05:03.007 [INF] [Messaging] accounts: 2\n"
+                 QStringLiteral("09:05:03.000 [DBG] socket frame\n"
+                                "09:05:03.007 [INF] [Messaging] accounts: 2\n"
                                 "09:05:04.000 [WRN] disk low\n"
                                 "13:00:00.120 [ERR] store broken\n"
                                 "23:59:59.999 [INF] ws?token=") +
@@ -88,6 +95,8 @@ private Q_SLOTS:
     void levelLooks()
     {
         QCOMPARE(ConsoleLogFilter::levelLabel(LogLevel::warning), QStringLiteral("WRN"));
+        QCOMPARE(ConsoleLogFilter::levelLabel(LogLevel::debug), QStringLiteral("DBG"));
+        QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::debug), QColor::fromRgba(0xFF00AA00));
         QCOMPARE(ConsoleLogFilter::levelColor(LogLevel::info), QColor::fromRgba(0xFF00CC66));
         QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::info), QColor::fromRgba(0xFF00FF00));
         QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::error), QColor::fromRgba(0xFFEF5350));

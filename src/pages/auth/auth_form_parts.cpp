@@ -1,7 +1,9 @@
 #include "pages/auth/auth_form_parts.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 // The password character of the program's fields (U+2022).
 constexpr int kBullet = 0x2022;
+constexpr double kLeadingIconSize = 18;
 
 } // namespace
 
@@ -58,11 +61,19 @@ ElegantTextField* AuthFormParts::field(const QString& label, bool obscured,
         line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; "
                                            "lineedit-password-character: %1; }")
                                 .arg(kBullet));
+        setLeadingIcon(field, AppIcons::lock);
     }
     if (onEdited) {
         QObject::connect(field, &ElegantTextField::textEdited, field, std::move(onEdited));
     }
     return field;
+}
+
+void AuthFormParts::setLeadingIcon(ElegantTextField* field, const AppIcon& icon)
+{
+    field->setPrefix(new LineIconView(icon, kLeadingIconSize, [](const QWidget* context) {
+        return AppTheme::txtTertiary(context);
+    }));
 }
 
 std::pair<ElegantTextField*, ElegantTextField*>

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+struct AppIcon;
 class ElegantTextField;
 class QVBoxLayout;
 class QWidget;
@@ -31,11 +32,13 @@ public:
     // A footer made inside `page` holding `button` centred.
     [[nodiscard]] static QWidget* centredFooter(QWidget* page, TextActionButton* button);
 
-    // A labelled single-line field; `obscured` hides the text behind "•". Each edit reports
-    // the whole text to `onEdited`.
+    // A labelled single-line field; `obscured` hides the text behind "•" and puts a lock in
+    // front. Each edit reports the whole text to `onEdited`.
     [[nodiscard]] static ElegantTextField* field(const QString& label, bool obscured,
                                                  std::function<void(const QString&)> onEdited,
                                                  QWidget* parent = nullptr);
+    // Puts `icon` in front of the field's text (obscured fields get the lock by themselves).
+    static void setLeadingIcon(ElegantTextField* field, const AppIcon& icon);
     // "New Password" and "Confirm Password", both obscured, reporting their edits.
     [[nodiscard]] static std::pair<ElegantTextField*, ElegantTextField*>
     newPasswordFields(std::function<void(const QString&)> onPassword,

@@ -4,6 +4,7 @@
 #include "pages/auth/auth_notice_box.h"
 #include "state/collect_email_page_state.h"
 #include "state/team_context_view_model.h"
+#include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
@@ -42,6 +43,7 @@ CollectEmailPage::CollectEmailPage(AuthService& auth, QString stateKey,
         tr("Email Address"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setHintText(tr("Enter your email address"));
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
+    AuthFormParts::setLeadingIcon(m_email, AppIcons::mail);
     m_email->setTextInputAction(ElegantTextField::InputAction::done);
     column->addWidget(m_email);
     m_code = AuthFormParts::field(
@@ -49,6 +51,7 @@ CollectEmailPage::CollectEmailPage(AuthService& auth, QString stateKey,
         form);
     m_code->setHintText(u"000000"_s);
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
+    AuthFormParts::setLeadingIcon(m_code, AppIcons::hash);
     m_code->setMaxLength(CollectEmailPageState::kCodeLength);
     if (auto* line = qobject_cast<QLineEdit*>(m_code->editor())) {
         line->setAlignment(Qt::AlignCenter);

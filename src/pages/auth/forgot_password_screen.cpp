@@ -3,6 +3,7 @@
 #include "pages/auth/auth_form_parts.h"
 #include "pages/auth/auth_notice_box.h"
 #include "state/forgot_password_screen_state.h"
+#include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
@@ -31,10 +32,12 @@ ForgotPasswordScreen::ForgotPasswordScreen(AuthService& auth, std::function<void
     m_email = AuthFormParts::field(
         tr("Email"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
+    AuthFormParts::setLeadingIcon(m_email, AppIcons::mail);
     column->addWidget(m_email);
     m_code = AuthFormParts::field(
         tr("Enter OTP"), false, [this](const QString& text) { m_state->setCode(text); }, form);
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
+    AuthFormParts::setLeadingIcon(m_code, AppIcons::hash);
     column->addWidget(m_code);
     std::tie(m_newPassword, m_confirmation) = AuthFormParts::newPasswordFields(
         [this](const QString& text) { m_state->setNewPassword(text); },

@@ -6,6 +6,7 @@
 #include "pages/auth/sign_in_provider_tile.h"
 #include "services/ui_bridge.h"
 #include "state/login_screen_state.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/app_drawer.h"
@@ -121,6 +122,7 @@ QWidget* LoginScreen::buildForm()
     m_email = AuthFormParts::field(
         tr("Email"), false, [this](const QString& text) { m_state->setEmail(text); }, form);
     m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
+    AuthFormParts::setLeadingIcon(m_email, AppIcons::mail);
     column->addWidget(m_email);
     m_password = AuthFormParts::field(
         tr("Password"), true, [this](const QString& text) { m_state->setPassword(text); }, form);

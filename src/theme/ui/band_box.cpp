@@ -14,7 +14,11 @@ BandBox::BandBox(QWidget* child, WidthRule rule, QWidget* parent)
         m_child->installEventFilter(this);
         m_child->show();
     }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A scroll area asks a layout-less widget's policy, not hasHeightForWidth(), whether it
+    // trades height for width; without the flag it gives the child its minimum height only.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 int BandBox::ruleWidth(int available) const

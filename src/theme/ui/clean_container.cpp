@@ -36,6 +36,7 @@ void CleanContainer::setChild(QWidget* child)
     if (child) {
         m_body->insertWidget(0, child);
     }
+    applyMetrics();
 }
 
 void CleanContainer::setFixedLogicalWidth(std::optional<double> width)
@@ -115,7 +116,11 @@ void CleanContainer::applyMetrics()
             policy.setVerticalPolicy(QSizePolicy::Expanding);
         }
     } else {
-        policy.setVerticalPolicy(QSizePolicy::Maximum);
+        // A layout caps a Maximum item at its size hint, which is measured at the hint's own
+        // width: wrapped text needs more height at a narrower width, so such content must be
+        // free to take its height for the width it gets.
+        policy.setVerticalPolicy(m_body->hasHeightForWidth() ? QSizePolicy::Preferred
+                                                             : QSizePolicy::Maximum);
     }
     setSizePolicy(policy);
     if (m_shadow) {

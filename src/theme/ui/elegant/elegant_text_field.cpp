@@ -353,6 +353,27 @@ void ElegantTextField::setSuffix(QWidget* suffix)
     relayout();
 }
 
+void ElegantTextField::setPrefix(QWidget* prefix)
+{
+    if (prefix == m_prefix) {
+        return;
+    }
+    delete m_prefix;
+    m_prefix = prefix;
+    if (prefix) {
+        prefix->setParent(this);
+        prefix->show();
+    }
+    relayout();
+    update();
+}
+
+double ElegantTextField::textLeft() const
+{
+    const double padH = ZoomScope::px(this, kPadH);
+    return m_prefix ? padH + m_prefix->sizeHint().width() + ZoomScope::px(this, kAffixGap) : padH;
+}
+
 void ElegantTextField::setMaxLines(std::optional<int> lines)
 {
     const bool wasMultiline = isMultiline();
@@ -593,18 +614,28 @@ void ElegantTextField::relayout()
     const double padH = ZoomScope::px(this, kPadH);
     const double padV = ZoomScope::px(this, kPadV);
     double right = frame.right() - padH;
+    const double lineTop = frame.top() + padV;
+    const double lineHeight = AppTheme::bodyMedium.lineHeight(ZoomScope::of(this));
+    // Affixes sit on the first line's centre (the frame's centre when multi-line).
+    const auto affixTop = [&](const QSize& hint) {
+        return m_plain ? frame.center().y() - hint.height() / 2.0
+                       : lineTop + (lineHeight - hint.height()) / 2;
+    };
     if (m_suffix) {
         const QSize hint = m_suffix->sizeHint();
-        const double lineTop = frame.top() + padV;
-        const double lineHeight = AppTheme::bodyMedium.lineHeight(ZoomScope::of(this));
-        const double y = m_plain ? frame.center().y() - hint.height() / 2.0
-                                 : lineTop + (lineHeight - hint.height()) / 2;
         m_suffix->setGeometry(
-            QRectF(right - hint.width(), y, hint.width(), hint.height()).toAlignedRect());
-        right -= hint.width() + ZoomScope::px(this, 8);
+            QRectF(right - hint.width(), affixTop(hint), hint.width(), hint.height())
+                .toAlignedRect());
+        right -= hint.width() + ZoomScope::px(this, kAffixGap);
     }
-    const QRectF area(frame.left() + padH, frame.top() + padV, std::max(0.0, right - padH),
-                      frame.height() - 2 * padV);
+    if (m_prefix) {
+        const QSize hint = m_prefix->sizeHint();
+        m_prefix->setGeometry(
+            QRectF(frame.left() + padH, affixTop(hint), hint.width(), hint.height())
+                .toAlignedRect());
+    }
+    const double left = frame.left() + textLeft();
+    const QRectF area(left, lineTop, std::max(0.0, right - left), frame.height() - 2 * padV);
     widget->setGeometry(area.toAlignedRect());
     const int before = height();
     updateGeometry();
@@ -727,7 +758,8 @@ void ElegantTextField::paintEvent(QPaintEvent* event)
         const double restCentre = frame.top() + padV + AppTheme::bodyMedium.lineHeight(scale) / 2;
         const double centre = restCentre + (frame.top() - restCentre) * progress;
         const double w = metrics.horizontalAdvance(m_label) * size;
-        labelAt = QPointF(padH, centre);
+        // Resting, the label starts where the text does; floating, at the padding.
+        labelAt = QPointF(textLeft() + (padH - textLeft()) * progress, centre);
         if (progress > 0) {
             const double pad = ZoomScope::px(this, 4) * progress;
             gap = QRectF(padH - pad, frame.top() - borderWidth * 2, w + 2 * pad, borderWidth * 4);

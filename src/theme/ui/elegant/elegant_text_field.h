@@ -34,6 +34,8 @@ public:
 
     static constexpr double kPadH = 16;
     static constexpr double kPadV = 12;
+    // Between an affix and the text.
+    static constexpr double kAffixGap = 8;
     static constexpr double kRadius = 8;
     static constexpr double kSubtextGap = 6;
     static constexpr double kFloatingScale = 0.75;
@@ -55,6 +57,10 @@ public:
     // Shown at the end inside the field; taken over (null removes it).
     void setSuffix(QWidget* suffix);
     [[nodiscard]] QWidget* suffix() const { return m_suffix; }
+    // Shown in front of the text (an icon); taken over (null removes it). The resting label
+    // starts where the text does.
+    void setPrefix(QWidget* prefix);
+    [[nodiscard]] QWidget* prefix() const { return m_prefix; }
 
     // Most visible lines (1 by default; absent: grows without limit). Fewest lines: absent
     // means as many as the most when that is set.
@@ -116,6 +122,8 @@ private:
     [[nodiscard]] int visibleLines() const;
     [[nodiscard]] QRectF frameRect() const;
     [[nodiscard]] bool hasSubtext() const;
+    // Where the text starts inside the frame, after the prefix.
+    [[nodiscard]] double textLeft() const;
 
     QString m_label;
     QString m_hint;
@@ -123,6 +131,7 @@ private:
     QString m_error;
     QString m_validationError;
     QWidget* m_suffix = nullptr;
+    QWidget* m_prefix = nullptr;
     std::optional<int> m_maxLines = 1;
     std::optional<int> m_minLines;
     std::optional<int> m_maxLength;
