@@ -69,10 +69,13 @@ protected:
             const QRectF card(px(40) + (i % 2) * (cardWidth + px(20)),
                               px(84) + (i / 2) * px(150), cardWidth, px(130));
             AppTheme::cleanCardDecorationThemed(this).paint(p, card);
-            p.setFont(ZoomScope::font(this, AppTheme::labelLarge));
+            const QFont title = ZoomScope::font(this, AppTheme::labelLarge);
+            p.setFont(title);
             p.setPen(AppTheme::txtPrimary(this));
-            p.drawText(card.adjusted(px(20), px(20), -px(20), -px(20)),
-                       QStringLiteral("Follow up with the venue"));
+            const QRectF titleBox = card.adjusted(px(20), px(20), -px(20), -px(20));
+            p.drawText(titleBox, Qt::TextSingleLine,
+                       QFontMetrics(title).elidedText(QStringLiteral("Follow up with the venue"),
+                                                      Qt::ElideRight, titleBox.width()));
             p.setFont(ZoomScope::font(this, AppTheme::bodySmall));
             p.setPen(AppTheme::txtSecondary(this));
             p.drawText(card.adjusted(px(20), px(52), -px(20), -px(20)), Qt::TextWordWrap,

@@ -44,8 +44,8 @@ constexpr double kBarGap = 8;
 constexpr double kSheetBottom = 20;
 constexpr double kSheetGap = 16;
 constexpr double kSheetSideInset = 20;
-constexpr AppIcon kMenuIcon = AppIcons::moreHorizontal;
-constexpr AppIcon kIntroHelpIcon = AppIcons::info;
+constexpr AppIcon kMenuIcon = AppIcons::menu;
+constexpr AppIcon kIntroHelpIcon = AppIcons::circleHelp;
 
 std::optional<AppScaffold::Environment>& environmentOverride()
 {
