@@ -73,7 +73,11 @@ void TestGalleryMenus::cleanup()
 
 void TestGalleryMenus::columns_data()
 {
-    Gallery::addLookRows(true);
+    // The shell's middle columns stay outside the main pane's zoom.
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("light") << false << 1.0;
+    QTest::newRow("dark") << true << 1.0;
 }
 
 void TestGalleryMenus::columns()

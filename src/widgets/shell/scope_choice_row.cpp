@@ -51,6 +51,13 @@ ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selected
     setChild(row);
 }
 
+QWidget* ScopeChoiceRow::inset(ScopeChoiceRow* row)
+{
+    auto* box = new PaddedBox(Qt::Vertical, QMarginsF(12, 2, 12, 2));
+    box->box()->addWidget(row);
+    return box;
+}
+
 QString ScopeChoiceRow::label() const
 {
     return m_label->text();

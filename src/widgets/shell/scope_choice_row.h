@@ -21,6 +21,9 @@ public:
                    std::optional<QString> iconAsset, std::function<void()> onTap,
                    QWidget* parent = nullptr);
 
+    // `row` set 12 in from the sides with 2 above and below, as the lists place it.
+    [[nodiscard]] static QWidget* inset(ScopeChoiceRow* row);
+
     [[nodiscard]] QString label() const;
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] int labelWeight() const;

@@ -66,10 +66,10 @@ void ScopeMenuColumn::rebuild()
     header->setObjectName(QStringLiteral("ScopeMenuHeader"));
     column->addWidget(inset(header, QMarginsF(20, 8, 20, 4)));
     column->addWidget(new ScaledGap(8));
-    column->addWidget(inset(new ScopeChoiceRow(QStringLiteral("Everything you run"), !current,
-                                               600, 500, QStringLiteral("assets/icons/target.svg"),
-                                               [this] { choose(std::nullopt); }),
-                            QMarginsF(12, 2, 12, 2)));
+    column->addWidget(ScopeChoiceRow::inset(
+        new ScopeChoiceRow(QStringLiteral("Everything you run"), !current, 600, 500,
+                           QStringLiteral("assets/icons/target.svg"),
+                           [this] { choose(std::nullopt); })));
     column->addWidget(new ScaledGap(12));
 
     for (const auto& [category, members] : groups) {
@@ -80,9 +80,8 @@ void ScopeMenuColumn::rebuild()
         }
         for (const Subject& subject : members) {
             const QString id = subject.id();
-            column->addWidget(inset(new ScopeChoiceRow(subject.name(), current == id, 600, 400,
-                                                       std::nullopt, [this, id] { choose(id); }),
-                                    QMarginsF(12, 2, 12, 2)));
+            column->addWidget(ScopeChoiceRow::inset(new ScopeChoiceRow(
+                subject.name(), current == id, 600, 400, std::nullopt, [this, id] { choose(id); })));
         }
         column->addWidget(new ScopeAddRow(
             QStringLiteral("+ Add another ") + ScopeMenuRules::categorySingular(category),

@@ -19,17 +19,17 @@ ScopeSwitcherRows::ScopeSwitcherRows(const QList<Subject>& subjects,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ScopeChoiceRow(QStringLiteral("Everything you run"), !currentId, 600,
-                                         500, QStringLiteral("assets/icons/target.svg"),
-                                         std::move(onEverything)));
+    column->addWidget(ScopeChoiceRow::inset(
+        new ScopeChoiceRow(QStringLiteral("Everything you run"), !currentId, 600, 500,
+                           QStringLiteral("assets/icons/target.svg"), std::move(onEverything))));
     for (const Subject& subject : ScopeMenuRules::alphabetical(subjects)) {
-        column->addWidget(new ScopeChoiceRow(subject.name(), currentId == subject.id(), 600, 500,
-                                             std::nullopt,
-                                             [onSubject, subject] {
-                                                 if (onSubject) {
-                                                     onSubject(subject);
-                                                 }
-                                             }));
+        column->addWidget(ScopeChoiceRow::inset(new ScopeChoiceRow(
+            subject.name(), currentId == subject.id(), 600, 500, std::nullopt,
+            [onSubject, subject] {
+                if (onSubject) {
+                    onSubject(subject);
+                }
+            })));
     }
     column->addWidget(new ElegantDivider(QMarginsF(12, 8, 12, 8), 0.04));
     column->addWidget(new ScopeAddRow(QStringLiteral("+ ") +
