@@ -33,16 +33,7 @@ FakeService::Reply countsReply(const ordered_json& data)
 // The labels of one shown section, in order.
 QStringList sectionLabels(const MenuListColumn& column, const QString& title)
 {
-    for (const MenuSection& section : column.shownSections()) {
-        if (section.title == title) {
-            QStringList labels;
-            for (const MenuItem& item : section.items) {
-                labels.append(item.label);
-            }
-            return labels;
-        }
-    }
-    return {};
+    return MenuTestSupport::sectionLabels(column.shownSections(), title);
 }
 
 QString chipText(const MenuItemTile* tile)

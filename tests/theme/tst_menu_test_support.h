@@ -10,6 +10,7 @@
 #include "models/team_member_permissions.h"
 #include "state/location_router.h"
 #include "state/team_context_view_model.h"
+#include "theme/ui/shell/menu_section_model.h"
 
 #include <QStringList>
 
@@ -40,6 +41,21 @@ public:
 private:
     QString m_location;
 };
+
+// The labels of the section titled `title`, in order; empty when no section has that title.
+inline QStringList sectionLabels(const QList<MenuSection>& sections, const QString& title)
+{
+    for (const MenuSection& section : sections) {
+        if (section.title == title) {
+            QStringList labels;
+            for (const MenuItem& item : section.items) {
+                labels.append(item.label);
+            }
+            return labels;
+        }
+    }
+    return {};
+}
 
 // Every permission key the menus use.
 inline const QStringList& menuPermissionKeys()

@@ -20,20 +20,6 @@ Q_DECLARE_METATYPE(OptionalCount)
 
 namespace {
 
-QStringList labelsOf(const QList<MenuSection>& sections, const QString& title)
-{
-    for (const MenuSection& section : sections) {
-        if (section.title == title) {
-            QStringList labels;
-            for (const MenuItem& item : section.items) {
-                labels.append(item.label);
-            }
-            return labels;
-        }
-    }
-    return {};
-}
-
 QStringList titlesOf(const QList<MenuSection>& sections)
 {
     QStringList titles;
@@ -157,7 +143,7 @@ void TestShellMenus::permissionFilter()
     const QList<MenuSection> all =
         menu == QLatin1String("setup") ? setupMenuSections({}) : commandCenterMenuSections();
     const QList<MenuSection> shown = filterMenuSectionsByPermission(context, all);
-    QCOMPARE(labelsOf(shown, section), labels);
+    QCOMPARE(MenuTestSupport::sectionLabels(shown, section), labels);
     QCOMPARE(titlesOf(shown).contains(section), !labels.isEmpty());
 }
 
@@ -165,10 +151,10 @@ void TestShellMenus::filterKeepsTheGivenSections()
 {
     const MenuContext context = contextFor({QStringLiteral("analytics_access")}, true);
     const QList<MenuSection> all = commandCenterMenuSections();
-    const QStringList before = labelsOf(all, QStringLiteral("ANALYTICS"));
+    const QStringList before = MenuTestSupport::sectionLabels(all, QStringLiteral("ANALYTICS"));
     const QList<MenuSection> shown = filterMenuSectionsByPermission(context, all);
-    QCOMPARE(labelsOf(shown, QStringLiteral("ANALYTICS")), QStringList{"My Broadcasts"});
-    QCOMPARE(labelsOf(all, QStringLiteral("ANALYTICS")), before);
+    QCOMPARE(MenuTestSupport::sectionLabels(shown, QStringLiteral("ANALYTICS")), QStringList{"My Broadcasts"});
+    QCOMPARE(MenuTestSupport::sectionLabels(all, QStringLiteral("ANALYTICS")), before);
     QCOMPARE(titlesOf(all), titlesOf(commandCenterMenuSections()));
 }
 
@@ -210,7 +196,7 @@ void TestShellMenus::camerasFollowTheLayout()
     }
     const QList<MenuSection> shown =
         filterMenuSectionsByPermission(context, setupMenuSections(items));
-    QCOMPARE(labelsOf(shown, QStringLiteral("WHAT I AM TRACKING")), labels);
+    QCOMPARE(MenuTestSupport::sectionLabels(shown, QStringLiteral("WHAT I AM TRACKING")), labels);
 }
 
 void TestShellMenus::diagnosticsByRole_data()
@@ -239,7 +225,7 @@ void TestShellMenus::diagnosticsByRole()
     const QList<MenuSection> sections = settingsMenuSections(user);
     QCOMPARE(titlesOf(sections),
              (QStringList{"ACCOUNT", "DIAGNOSTICS", "SYSTEM", "SUPPORT"}));
-    QCOMPARE(labelsOf(sections, QStringLiteral("DIAGNOSTICS")), labels);
+    QCOMPARE(MenuTestSupport::sectionLabels(sections, QStringLiteral("DIAGNOSTICS")), labels);
     // Only the upload entry has an action of its own.
     for (const MenuSection& section : sections) {
         for (const MenuItem& entry : section.items) {
