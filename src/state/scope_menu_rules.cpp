@@ -49,9 +49,8 @@ ScopeMenuRules::Groups ScopeMenuRules::groupByCategory(const QList<Subject>& sor
 {
     Groups groups;
     for (const Subject& subject : sortedSubjects) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
-            return g.first == subject.category();
-        });
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.first == subject.category(); });
         if (group == groups.end()) {
             groups.append({subject.category(), {subject}});
         } else {

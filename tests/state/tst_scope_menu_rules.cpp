@@ -13,9 +13,8 @@ QList<Subject> subjects(const QStringList& pairs)
     int id = 0;
     for (const QString& pair : pairs) {
         const QStringList parts = pair.split(QLatin1Char(':'));
-        list.append(Subject(Subject::Fields{.id = QString::number(++id),
-                                            .name = parts.value(0),
-                                            .category = parts.value(1)}));
+        list.append(Subject(Subject::Fields{
+            .id = QString::number(++id), .name = parts.value(0), .category = parts.value(1)}));
     }
     return list;
 }
@@ -53,9 +52,8 @@ void TestScopeMenuRules::alphabetical_data()
     QTest::newRow("lower-cased code-unit order")
         << QStringList{"Ward 9:REGION", "ward 10:REGION", "Ward 2:REGION"}
         << QStringList{"ward 10", "Ward 2", "Ward 9"};
-    QTest::newRow("case does not decide")
-        << QStringList{"beta:FARM", "Alpha:FARM", "alpha:FARM"}
-        << QStringList{"Alpha", "alpha", "beta"};
+    QTest::newRow("case does not decide") << QStringList{"beta:FARM", "Alpha:FARM", "alpha:FARM"}
+                                          << QStringList{"Alpha", "alpha", "beta"};
     QTest::newRow("none") << QStringList{} << QStringList{};
 }
 
@@ -73,12 +71,24 @@ void TestScopeMenuRules::nouns_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("singular");
     QTest::addColumn<QString>("plural");
-    QTest::newRow("region") << "REGION" << "constituency" << "Constituencies";
-    QTest::newRow("organization") << "ORGANIZATION" << "branch" << "Branches";
-    QTest::newRow("place") << "PLACE" << "site" << "Sites";
-    QTest::newRow("farm in lower case") << "farm" << "farm" << "Farms";
-    QTest::newRow("other") << "WAREHOUSE" << "place" << "Places";
-    QTest::newRow("empty") << "" << "place" << "Places";
+    QTest::newRow("region") << "REGION"
+                            << "constituency"
+                            << "Constituencies";
+    QTest::newRow("organization") << "ORGANIZATION"
+                                  << "branch"
+                                  << "Branches";
+    QTest::newRow("place") << "PLACE"
+                           << "site"
+                           << "Sites";
+    QTest::newRow("farm in lower case") << "farm"
+                                        << "farm"
+                                        << "Farms";
+    QTest::newRow("other") << "WAREHOUSE"
+                           << "place"
+                           << "Places";
+    QTest::newRow("empty") << ""
+                           << "place"
+                           << "Places";
 }
 
 void TestScopeMenuRules::nouns()
@@ -94,12 +104,10 @@ void TestScopeMenuRules::grouping_data()
 {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QStringList>("groups");
-    QTest::newRow("order of first subject")
-        << QStringList{"Acre:FARM", "Depot:PLACE", "Barn:FARM"}
-        << QStringList{"FARM=Acre,Barn", "PLACE=Depot"};
-    QTest::newRow("written case groups apart")
-        << QStringList{"Acre:FARM", "Barn:farm", "Corn:FARM"}
-        << QStringList{"FARM=Acre,Corn", "farm=Barn"};
+    QTest::newRow("order of first subject") << QStringList{"Acre:FARM", "Depot:PLACE", "Barn:FARM"}
+                                            << QStringList{"FARM=Acre,Barn", "PLACE=Depot"};
+    QTest::newRow("written case groups apart") << QStringList{"Acre:FARM", "Barn:farm", "Corn:FARM"}
+                                               << QStringList{"FARM=Acre,Corn", "farm=Barn"};
 }
 
 void TestScopeMenuRules::grouping()
@@ -118,13 +126,17 @@ void TestScopeMenuRules::labels_data()
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("addAnother");
-    QTest::newRow("no subjects") << QStringList{} << "What you run" << "Add another place";
+    QTest::newRow("no subjects") << QStringList{} << "What you run"
+                                 << "Add another place";
     QTest::newRow("regions only") << QStringList{"Ward 9:REGION", "Ward 2:REGION"}
-                                  << "Pick a constituency" << "Add another constituency";
-    QTest::newRow("farms and places") << QStringList{"Acre:FARM", "Depot:PLACE"}
-                                      << "Pick a place you run" << "Add another place you run";
+                                  << "Pick a constituency"
+                                  << "Add another constituency";
+    QTest::newRow("farms and places")
+        << QStringList{"Acre:FARM", "Depot:PLACE"} << "Pick a place you run"
+        << "Add another place you run";
     QTest::newRow("same category in two cases")
-        << QStringList{"Acre:FARM", "Barn:farm"} << "Pick a place you run" << "Add another farm";
+        << QStringList{"Acre:FARM", "Barn:farm"} << "Pick a place you run"
+        << "Add another farm";
 }
 
 void TestScopeMenuRules::labels()

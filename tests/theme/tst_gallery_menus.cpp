@@ -51,8 +51,13 @@ void TestGalleryMenus::init()
         FakeService::Reply::json(
             {{"status", "ok"},
              {"data",
-              {{"notificationsUnread", 7}, {"tasks", 12}, {"notes", 3}, {"goals", 4},
-               {"decisions", 2}, {"operatesSubjects", 3}, {"team", 5},
+              {{"notificationsUnread", 7},
+               {"tasks", 12},
+               {"notes", 3},
+               {"goals", 4},
+               {"decisions", 2},
+               {"operatesSubjects", 3},
+               {"team", 5},
                {"inputStreamsByProvider", {{"twitter", 5}, {"youtube", 2}, {"news", 1}}}}}}));
     m_fixture.fake().on(
         "GET", QStringLiteral("/user/operates-subjects"),
@@ -109,12 +114,12 @@ void TestGalleryMenus::columns()
     auto* scopeColumn = new ScopeMenuColumn(&scope, nullptr);
     auto* switcherBox = new QWidget;
     auto* switcherColumn = new QVBoxLayout(switcherBox);
-    switcherColumn->addWidget(new ScopeSwitcherRows(scope.availableSubjects(),
-                                                    scope.currentSubjectId(), {}, {}, {}));
+    switcherColumn->addWidget(
+        new ScopeSwitcherRows(scope.availableSubjects(), scope.currentSubjectId(), {}, {}, {}));
     switcherColumn->addStretch(1);
-    for (QWidget* column : {static_cast<QWidget*>(commandCentre), static_cast<QWidget*>(setup),
-                            static_cast<QWidget*>(settingsColumn),
-                            static_cast<QWidget*>(scopeColumn)}) {
+    for (QWidget* column :
+         {static_cast<QWidget*>(commandCentre), static_cast<QWidget*>(setup),
+          static_cast<QWidget*>(settingsColumn), static_cast<QWidget*>(scopeColumn)}) {
         row->addWidget(column);
     }
     row->addWidget(switcherBox, 1);

@@ -89,8 +89,9 @@ void TestMenuColumns::columnsShareOneCountsFetch()
     MenuTestSupport::Router router(QStringLiteral("/tasks"));
     MenuListColumn commandCentre(QStringLiteral("commandCenter"), commandCenterMenuSections,
                                  &router, nullptr);
-    MenuListColumn settings(QStringLiteral("settings"),
-                            [] { return settingsMenuSections(std::nullopt); }, &router, nullptr);
+    MenuListColumn settings(
+        QStringLiteral("settings"), [] { return settingsMenuSections(std::nullopt); }, &router,
+        nullptr);
     SetupMenuColumn setup(&router, nullptr);
     QCOMPARE(chipText(commandCentre.tile(QStringLiteral("Tasks"))), QString());
 
@@ -168,8 +169,8 @@ void TestMenuColumns::trackedSources_data()
         << QStringList{"What you run", "Competitors", "Twitter", "YouTube"}
         << QStringList{"YouTube"} << QStringList{"", "", "5", "2"};
     QTest::newRow("failed fetch: none, rest of the menu stays")
-        << QByteArray() << "/goals" << QStringList{"What you run", "Competitors"}
-        << QStringList{} << QStringList{"", ""};
+        << QByteArray() << "/goals" << QStringList{"What you run", "Competitors"} << QStringList{}
+        << QStringList{"", ""};
 }
 
 void TestMenuColumns::trackedSources()
@@ -187,8 +188,7 @@ void TestMenuColumns::trackedSources()
     SetupMenuColumn column(&router, nullptr);
     const QString tracking = QStringLiteral("WHAT I AM TRACKING");
     // Nothing of the tracked sources before the fetch has ended.
-    QCOMPARE(sectionLabels(*column.list(), tracking),
-             (QStringList{"What you run", "Competitors"}));
+    QCOMPARE(sectionLabels(*column.list(), tracking), (QStringList{"What you run", "Competitors"}));
     QTRY_VERIFY_WITH_TIMEOUT(MenuCountsBus::instance().isLoaded(), 2000);
 
     QCOMPARE(sectionLabels(*column.list(), tracking), labels);

@@ -61,12 +61,12 @@ inline QStringList sectionLabels(const QList<MenuSection>& sections, const QStri
 inline const QStringList& menuPermissionKeys()
 {
     static const QStringList keys{
-        "task_view",       "calendar_view",       "notes_management", "files_management",
-        "analytics_access", "messaging_view",     "reviews_view",     "ads_view",
-        "team_view",       "contacts_view",       "supporters_view",  "leader_support_view",
-        "research_view",   "playbook_view",       "memory_view",      "skill_usage",
-        "goals_view",      "mandates_view",       "social_media_view", "brand_kit_view",
-        "prompts_view",    "content_management"};
+        "task_view",        "calendar_view",     "notes_management",  "files_management",
+        "analytics_access", "messaging_view",    "reviews_view",      "ads_view",
+        "team_view",        "contacts_view",     "supporters_view",   "leader_support_view",
+        "research_view",    "playbook_view",     "memory_view",       "skill_usage",
+        "goals_view",       "mandates_view",     "social_media_view", "brand_kit_view",
+        "prompts_view",     "content_management"};
     return keys;
 }
 

@@ -114,20 +114,34 @@ void TestScopeMenuColumn::column_data()
 {
     QTest::addColumn<QStringList>("subjects");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("no subjects")
-        << QStringList{} << QStringList{"What you run", "* Everything you run"};
+    QTest::newRow("no subjects") << QStringList{}
+                                 << QStringList{"What you run", "* Everything you run"};
     QTest::newRow("regions in lower-cased order, no label")
         << QStringList{"w9:Ward 9:REGION", "w10:ward 10:REGION", "w2:Ward 2:REGION"}
-        << QStringList{"Pick a constituency", "* Everything you run", "ward 10", "Ward 2",
-                       "Ward 9", "+ Add another constituency"};
+        << QStringList{
+               "Pick a constituency",       "* Everything you run", "ward 10", "Ward 2", "Ward 9",
+               "+ Add another constituency"};
     QTest::newRow("farms and places, each with its label and add row")
         << QStringList{"p1:Depot:PLACE", "f1:Acre:FARM", "f2:Barn:FARM"}
-        << QStringList{"Pick a place you run", "* Everything you run", "[Farms]", "Acre",
-                       "Barn", "+ Add another farm", "[Sites]", "Depot", "+ Add another site"};
+        << QStringList{"Pick a place you run",
+                       "* Everything you run",
+                       "[Farms]",
+                       "Acre",
+                       "Barn",
+                       "+ Add another farm",
+                       "[Sites]",
+                       "Depot",
+                       "+ Add another site"};
     QTest::newRow("lower-case category: own group, same nouns")
         << QStringList{"f1:Acre:FARM", "f2:Barn:farm"}
-        << QStringList{"Pick a place you run", "* Everything you run", "[Farms]", "Acre",
-                       "+ Add another farm", "[Farms]", "Barn", "+ Add another farm"};
+        << QStringList{"Pick a place you run",
+                       "* Everything you run",
+                       "[Farms]",
+                       "Acre",
+                       "+ Add another farm",
+                       "[Farms]",
+                       "Barn",
+                       "+ Add another farm"};
 }
 
 void TestScopeMenuColumn::column()
@@ -151,21 +165,19 @@ void TestScopeMenuColumn::choosingSetsTheScope()
 
     ScopeChoiceRow* ward = rowLabelled(column, QStringLiteral("Ward 9"));
     QTest::mouseClick(ward, Qt::LeftButton, {}, ward->rect().center());
-    QTRY_COMPARE_WITH_TIMEOUT(m_scope->currentSubjectId(), std::optional<QString>(u"w9"_qs),
+    QTRY_COMPARE_WITH_TIMEOUT(m_scope->currentSubjectId(), std::optional<QString>(u"w9"_qs), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(reading(column),
+                              (QStringList{"Pick a constituency", "Everything you run", "Ward 2",
+                                           "* Ward 9", "+ Add another constituency"}),
                               2000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        reading(column),
-        (QStringList{"Pick a constituency", "Everything you run", "Ward 2", "* Ward 9",
-                     "+ Add another constituency"}),
-        2000);
     QCOMPARE(rowLabelled(column, QStringLiteral("Ward 9"))->labelWeight(), 600);
 
     ScopeChoiceRow* all = rowLabelled(column, QStringLiteral("Everything you run"));
     all->setFocus(Qt::TabFocusReason);
     QTest::keyClick(all, Qt::Key_Space);
     QTRY_COMPARE_WITH_TIMEOUT(m_scope->currentSubjectId(), std::optional<QString>(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(rowLabelled(column, QStringLiteral("Everything you run"))->isSelected(),
-                             2000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rowLabelled(column, QStringLiteral("Everything you run"))->isSelected(), 2000);
 }
 
 void TestScopeMenuColumn::addRowOpensTheSubjectsPage()

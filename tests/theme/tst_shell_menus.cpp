@@ -115,8 +115,7 @@ void TestShellMenus::permissionFilter_data()
         << "commandCenter" << noAnalytics << true << "UPDATES"
         << QStringList{"SM Activity", "Messaging", "Emails", "Reviews", "Ads"};
     QTest::newRow("no analytics: broadcasts only")
-        << "commandCenter" << noAnalytics << true << "ANALYTICS"
-        << QStringList{"My Broadcasts"};
+        << "commandCenter" << noAnalytics << true << "ANALYTICS" << QStringList{"My Broadcasts"};
     QTest::newRow("no contacts: people keeps the rest")
         << "commandCenter" << QStringList{"contacts_view"} << true << "PEOPLE"
         << QStringList{"Team", "Supporters", "Leaders", "My Keld Card"};
@@ -153,7 +152,8 @@ void TestShellMenus::filterKeepsTheGivenSections()
     const QList<MenuSection> all = commandCenterMenuSections();
     const QStringList before = MenuTestSupport::sectionLabels(all, QStringLiteral("ANALYTICS"));
     const QList<MenuSection> shown = filterMenuSectionsByPermission(context, all);
-    QCOMPARE(MenuTestSupport::sectionLabels(shown, QStringLiteral("ANALYTICS")), QStringList{"My Broadcasts"});
+    QCOMPARE(MenuTestSupport::sectionLabels(shown, QStringLiteral("ANALYTICS")),
+             QStringList{"My Broadcasts"});
     QCOMPARE(MenuTestSupport::sectionLabels(all, QStringLiteral("ANALYTICS")), before);
     QCOMPARE(titlesOf(all), titlesOf(commandCenterMenuSections()));
 }
@@ -166,16 +166,17 @@ void TestShellMenus::camerasFollowTheLayout_data()
     QTest::addColumn<QStringList>("tracked");
     QTest::addColumn<QStringList>("labels");
     QTest::newRow("own layout with feeds")
-        << false << "dashboard.poultry" << "" << QStringList{}
-        << QStringList{"What you run", "Competitors", "Cameras"};
+        << false << "dashboard.poultry"
+        << "" << QStringList{} << QStringList{"What you run", "Competitors", "Cameras"};
     QTest::newRow("own layout without feeds")
-        << false << "dashboard.bakery" << "" << QStringList{}
-        << QStringList{"What you run", "Competitors"};
+        << false << "dashboard.bakery"
+        << "" << QStringList{} << QStringList{"What you run", "Competitors"};
     QTest::newRow("member layout decides")
-        << true << "dashboard.poultry" << "dashboard.bakery" << QStringList{}
-        << QStringList{"What you run", "Competitors"};
+        << true << "dashboard.poultry"
+        << "dashboard.bakery" << QStringList{} << QStringList{"What you run", "Competitors"};
     QTest::newRow("tracked sources follow in the given order")
-        << true << "" << "dashboard.retail" << QStringList{"YouTube", "Twitter"}
+        << true << ""
+        << "dashboard.retail" << QStringList{"YouTube", "Twitter"}
         << QStringList{"What you run", "Competitors", "Cameras", "YouTube", "Twitter"};
 }
 
@@ -223,8 +224,7 @@ void TestShellMenus::diagnosticsByRole()
         user = userWithRole(role.isEmpty() ? std::nullopt : std::optional<QString>(role));
     }
     const QList<MenuSection> sections = settingsMenuSections(user);
-    QCOMPARE(titlesOf(sections),
-             (QStringList{"ACCOUNT", "DIAGNOSTICS", "SYSTEM", "SUPPORT"}));
+    QCOMPARE(titlesOf(sections), (QStringList{"ACCOUNT", "DIAGNOSTICS", "SYSTEM", "SUPPORT"}));
     QCOMPARE(MenuTestSupport::sectionLabels(sections, QStringLiteral("DIAGNOSTICS")), labels);
     // Only the upload entry has an action of its own.
     for (const MenuSection& section : sections) {
@@ -306,8 +306,8 @@ void TestShellMenus::selection()
     }
     const qsizetype mark = location.indexOf(QLatin1Char('?'));
     const QString path = mark < 0 ? location : location.left(mark);
-    const auto query = mark < 0 ? QMap<QString, QString>{}
-                                : menuQueryParameters(location.mid(mark + 1));
+    const auto query =
+        mark < 0 ? QMap<QString, QString>{} : menuQueryParameters(location.mid(mark + 1));
     QList<bool> actual;
     for (const MenuItem& entry : section.items) {
         actual.append(isMenuItemSelected(entry, section, path, query));

@@ -9,8 +9,8 @@ namespace {
 constexpr TextStyle kText{14, 500, 0.0, 1.4};
 } // namespace
 
-ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding,
-                         std::function<void()> onTap, QWidget* parent)
+ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding, std::function<void()> onTap,
+                         QWidget* parent)
     : InkTapSurface(parent)
 {
     setObjectName(QStringLiteral("ScopeAddRow"));

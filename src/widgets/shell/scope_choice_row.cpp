@@ -15,9 +15,9 @@ constexpr double kPadding = 12;
 constexpr TextStyle kLabel{14, 400, 0.0, 1.4};
 } // namespace
 
-ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selectedWeight,
-                               int weight, std::optional<QString> iconAsset,
-                               std::function<void()> onTap, QWidget* parent)
+ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selectedWeight, int weight,
+                               std::optional<QString> iconAsset, std::function<void()> onTap,
+                               QWidget* parent)
     : ElegantCard(nullptr, parent)
     , m_selected(selected)
 {

@@ -66,10 +66,9 @@ void ScopeMenuColumn::rebuild()
     header->setObjectName(QStringLiteral("ScopeMenuHeader"));
     column->addWidget(inset(header, QMarginsF(20, 8, 20, 4)));
     column->addWidget(new ScaledGap(8));
-    column->addWidget(ScopeChoiceRow::inset(
-        new ScopeChoiceRow(QStringLiteral("Everything you run"), !current, 600, 500,
-                           QStringLiteral("assets/icons/target.svg"),
-                           [this] { choose(std::nullopt); })));
+    column->addWidget(ScopeChoiceRow::inset(new ScopeChoiceRow(
+        QStringLiteral("Everything you run"), !current, 600, 500,
+        QStringLiteral("assets/icons/target.svg"), [this] { choose(std::nullopt); })));
     column->addWidget(new ScaledGap(12));
 
     for (const auto& [category, members] : groups) {
@@ -80,16 +79,17 @@ void ScopeMenuColumn::rebuild()
         }
         for (const Subject& subject : members) {
             const QString id = subject.id();
-            column->addWidget(ScopeChoiceRow::inset(new ScopeChoiceRow(
-                subject.name(), current == id, 600, 400, std::nullopt, [this, id] { choose(id); })));
+            column->addWidget(ScopeChoiceRow::inset(
+                new ScopeChoiceRow(subject.name(), current == id, 600, 400, std::nullopt,
+                                   [this, id] { choose(id); })));
         }
-        column->addWidget(new ScopeAddRow(
-            QStringLiteral("+ Add another ") + ScopeMenuRules::categorySingular(category),
-            QMarginsF(20, 8, 20, 4), [this] {
-                if (m_router) {
-                    m_router->goTo(kAddRoute);
-                }
-            }));
+        column->addWidget(new ScopeAddRow(QStringLiteral("+ Add another ") +
+                                              ScopeMenuRules::categorySingular(category),
+                                          QMarginsF(20, 8, 20, 4), [this] {
+                                              if (m_router) {
+                                                  m_router->goTo(kAddRoute);
+                                              }
+                                          }));
         column->addWidget(new ScaledGap(12));
     }
     column->addStretch(1);
@@ -103,4 +103,3 @@ void ScopeMenuColumn::choose(std::optional<QString> subjectId)
         AsyncErrors::detach(m_scope->setCurrent(std::move(subjectId)));
     }
 }
-

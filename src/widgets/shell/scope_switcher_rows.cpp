@@ -23,16 +23,16 @@ ScopeSwitcherRows::ScopeSwitcherRows(const QList<Subject>& subjects,
         new ScopeChoiceRow(QStringLiteral("Everything you run"), !currentId, 600, 500,
                            QStringLiteral("assets/icons/target.svg"), std::move(onEverything))));
     for (const Subject& subject : ScopeMenuRules::alphabetical(subjects)) {
-        column->addWidget(ScopeChoiceRow::inset(new ScopeChoiceRow(
-            subject.name(), currentId == subject.id(), 600, 500, std::nullopt,
-            [onSubject, subject] {
-                if (onSubject) {
-                    onSubject(subject);
-                }
-            })));
+        column->addWidget(
+            ScopeChoiceRow::inset(new ScopeChoiceRow(subject.name(), currentId == subject.id(), 600,
+                                                     500, std::nullopt, [onSubject, subject] {
+                                                         if (onSubject) {
+                                                             onSubject(subject);
+                                                         }
+                                                     })));
     }
     column->addWidget(new ElegantDivider(QMarginsF(12, 8, 12, 8), 0.04));
-    column->addWidget(new ScopeAddRow(QStringLiteral("+ ") +
-                                          ScopeMenuRules::addAnotherLabel(subjects),
-                                      QMarginsF(20, 4, 20, 4), std::move(onAddAnother)));
+    column->addWidget(
+        new ScopeAddRow(QStringLiteral("+ ") + ScopeMenuRules::addAnotherLabel(subjects),
+                        QMarginsF(20, 4, 20, 4), std::move(onAddAnother)));
 }

@@ -39,8 +39,7 @@ QSize MenuCountChip::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, kDigits));
     const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
-    const double height =
-        kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+    const double height = kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 

@@ -49,11 +49,10 @@ MenuItemTile::MenuItemTile(const QString& label, const QString& iconPath, bool s
         return selected ? AppTheme::color(AppTheme::accent) : AppTheme::txtSecondary(w);
     }));
     row->addWidget(new ScaledGap(0, 12));
-    m_label = new StyledTextLabel(label, selected ? kLabel.withWeight(500) : kLabel,
-                                  [selected](const QWidget* w) {
-                                      return selected ? AppTheme::txtPrimary(w)
-                                                      : AppTheme::txtSecondary(w);
-                                  });
+    m_label = new StyledTextLabel(
+        label, selected ? kLabel.withWeight(500) : kLabel, [selected](const QWidget* w) {
+            return selected ? AppTheme::txtPrimary(w) : AppTheme::txtSecondary(w);
+        });
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label, 1);

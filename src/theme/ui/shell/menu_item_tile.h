@@ -18,8 +18,8 @@ public:
     static constexpr double kSelectedFill = 0.10;
 
     // `trailing`: taken over; null for none. `count`: shown when there is no trailing control.
-    MenuItemTile(const QString& label, const QString& iconPath, bool selected,
-                 QWidget* trailing, std::optional<qint64> count, std::function<void()> onTap,
+    MenuItemTile(const QString& label, const QString& iconPath, bool selected, QWidget* trailing,
+                 std::optional<qint64> count, std::function<void()> onTap,
                  QWidget* parent = nullptr);
 
     [[nodiscard]] QString label() const;

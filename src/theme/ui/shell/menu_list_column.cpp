@@ -74,8 +74,8 @@ void MenuListColumn::rebuild()
     const QMap<QString, QString> query =
         mark < 0 ? QMap<QString, QString>{} : menuQueryParameters(location.mid(mark + 1));
 
-    m_shown = filterMenuSectionsByPermission(context(), m_sections ? m_sections()
-                                                                   : QList<MenuSection>{});
+    m_shown =
+        filterMenuSectionsByPermission(context(), m_sections ? m_sections() : QList<MenuSection>{});
 
     auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, 8, 0, 16));
     list->setObjectName(QStringLiteral("MenuList"));
@@ -126,4 +126,3 @@ void MenuListColumn::activate(const MenuItem& item)
         m_router->goTo(item.route);
     }
 }
-

@@ -15,8 +15,7 @@ class TeamContextViewModel;
 class SetupMenuColumn final : public QWidget {
     Q_OBJECT
 public:
-    SetupMenuColumn(LocationRouter* router, TeamContextViewModel* team,
-                    QWidget* parent = nullptr);
+    SetupMenuColumn(LocationRouter* router, TeamContextViewModel* team, QWidget* parent = nullptr);
 
     [[nodiscard]] MenuListColumn* list() const { return m_list; }
 

@@ -164,10 +164,10 @@ const QList<MenuSection>& setupSectionsAfter()
                    key("brand_kit_view")),
              entry("WhatsApp Templates", "/configurations/whatsapp-templates", "messaging.svg",
                    std::nullopt, key("messaging_view")),
-             entry("Email Templates", "/configurations/email-templates", "email.svg",
-                   std::nullopt, key("messaging_view")),
-             entry("SMS Templates", "/configurations/sms-templates", "messaging.svg",
-                   std::nullopt, key("messaging_view")),
+             entry("Email Templates", "/configurations/email-templates", "email.svg", std::nullopt,
+                   key("messaging_view")),
+             entry("SMS Templates", "/configurations/sms-templates", "messaging.svg", std::nullopt,
+                   key("messaging_view")),
              entry("Voice Templates", "/configurations/voice-templates", "mic.svg", std::nullopt,
                    key("messaging_view")),
          }},
@@ -178,8 +178,8 @@ const QList<MenuSection>& setupSectionsAfter()
          }},
         {QStringLiteral("ARCHIVED"),
          {
-             entry("Relevance", "/profile/instructions/relevancePrompt", "magic.svg",
-                   std::nullopt, key("prompts_view")),
+             entry("Relevance", "/profile/instructions/relevancePrompt", "magic.svg", std::nullopt,
+                   key("prompts_view")),
              entry("Tweet", "/profile/instructions/tweetCreationPrompt", "x.svg", std::nullopt,
                    key("content_management")),
              entry("LinkedIn", "/profile/instructions/linkedinPostCreationPrompt", "linkedin.svg",
@@ -188,8 +188,8 @@ const QList<MenuSection>& setupSectionsAfter()
                    std::nullopt, key("content_management")),
              entry("Video", "/profile/instructions/videoCreationPrompt", "play.svg", std::nullopt,
                    key("content_management")),
-             entry("Meme", "/profile/instructions/memeCreationPrompt", "special.svg",
-                   std::nullopt, key("content_management")),
+             entry("Meme", "/profile/instructions/memeCreationPrompt", "special.svg", std::nullopt,
+                   key("content_management")),
          }},
     };
     return sections;
@@ -253,8 +253,8 @@ QList<MenuSection> commandCenterMenuSections()
 QList<MenuSection> setupMenuSections(const QList<MenuItem>& trackedSources)
 {
     QList<MenuSection> sections = setupSectionsBefore();
-    sections.append(MenuSection{QStringLiteral("WHAT I AM TRACKING"),
-                                trackingItems() + trackedSources});
+    sections.append(
+        MenuSection{QStringLiteral("WHAT I AM TRACKING"), trackingItems() + trackedSources});
     sections.append(setupSectionsAfter());
     return sections;
 }
@@ -280,8 +280,7 @@ QList<MenuSection> settingsMenuSections(const std::optional<User>& user)
 
     MenuSection diagnostics{QStringLiteral("DIAGNOSTICS"), {}};
     if (isMenuAdministrator(user)) {
-        MenuItem upload =
-            entry("Upload Logs", "/settings/diagnostics/upload-logs", "export.svg");
+        MenuItem upload = entry("Upload Logs", "/settings/diagnostics/upload-logs", "export.svg");
         upload.onTap = uploadLogs;
         diagnostics.items.append(upload);
     }
