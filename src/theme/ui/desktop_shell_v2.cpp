@@ -18,6 +18,7 @@
 #include "theme/ui/shell/menu_list_column.h"
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_main_pane.h"
+#include "theme/ui/shell/shell_menu_data.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/debug_console.h"
 #include "widgets/shell/scope_menu_column.h"
@@ -166,15 +167,18 @@ QWidget* DesktopShellV2::middleColumnForMode(std::optional<ShellMode> mode)
     case ShellMode::conversation:
         return new AppSidebar(false, kMiddleColumnWidth);
     case ShellMode::setup:
-        return new SetupMenuColumn;
+        return new SetupMenuColumn(m_router, m_holders ? &m_holders->teamContext() : nullptr);
     case ShellMode::commandCenter:
-        return new MenuListColumn(QStringLiteral("commandCenter"));
+        return new MenuListColumn(QStringLiteral("commandCenter"), commandCenterMenuSections,
+                                  m_router, m_holders ? &m_holders->teamContext() : nullptr);
     case ShellMode::settings:
-        return new MenuListColumn(QStringLiteral("settings"));
+        return new MenuListColumn(
+            QStringLiteral("settings"), [] { return settingsMenuSections(); }, m_router,
+            m_holders ? &m_holders->teamContext() : nullptr);
     case ShellMode::scope:
         break;
     }
-    return new ScopeMenuColumn;
+    return new ScopeMenuColumn(m_holders ? &m_holders->scopeContext() : nullptr, m_router);
 }
 
 void DesktopShellV2::rebuild()

@@ -66,7 +66,7 @@ public:
     [[nodiscard]] bool hasSessionGuard() const { return m_guard != nullptr; }
 
     // The middle column of `mode` (null for the dashboard and for no mode); a new control.
-    [[nodiscard]] static QWidget* middleColumnForMode(std::optional<ShellMode> mode);
+    [[nodiscard]] QWidget* middleColumnForMode(std::optional<ShellMode> mode);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,10 +1,33 @@
 #pragma once
 
-#include "theme/ui/shell/shell_stand_in_box.h"
+#include "theme/ui/shell/side_column_frame.h"
 
-// The scope area's middle column. Its menu is still to come: until then an empty column keeps the frame's layout (the shell gives it its 280 pixels).
-class ScopeMenuColumn final : public ShellStandInBox {
+#include <QPointer>
+
+#include <optional>
+
+class LocationRouter;
+class ScopeContextViewModel;
+
+// The scope area's 280-pixel middle column: "Everything you run" and every subject the user
+// runs, grouped by category (labels only when there are several), the current scope marked; a
+// tap sets the scope, an add row opens the operated-subjects page. Rebuilds on every
+// notification of the scope holder. `scope` and `router` may be null (nothing listed, taps go
+// nowhere).
+class ScopeMenuColumn final : public SideColumnFrame {
     Q_OBJECT
 public:
-    explicit ScopeMenuColumn(QWidget* parent = nullptr);
+    ScopeMenuColumn(ScopeContextViewModel* scope, LocationRouter* router,
+                    QWidget* parent = nullptr);
+
+    // The header line shown now.
+    [[nodiscard]] QString header() const;
+
+private:
+    void rebuild();
+    void choose(std::optional<QString> subjectId);
+
+    QPointer<ScopeContextViewModel> m_scope;
+    QPointer<LocationRouter> m_router;
+    QString m_header;
 };

@@ -1,0 +1,66 @@
+#include "theme/ui/shell/menu_count_chip.h"
+
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr TextStyle kDigits{12, 500, 0.0, 1.4};
+constexpr double kRadius = 8;
+constexpr double kPadX = 6;
+constexpr double kPadY = 1;
+constexpr double kBorderOpacity = 0.18;
+} // namespace
+
+MenuCountChip::MenuCountChip(qint64 count, QWidget* parent)
+    : QWidget(parent)
+    , m_count(count)
+{
+    setObjectName(QStringLiteral("MenuCountChip"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text());
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+QString MenuCountChip::text() const
+{
+    return QString::number(m_count);
+}
+
+QSize MenuCountChip::sizeHint() const
+{
+    const QFontMetricsF metrics(ZoomScope::font(this, kDigits));
+    const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
+    const double height = kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+    return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+void MenuCountChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = ZoomScope::px(this, kRadius);
+    p.setPen(QPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), kBorderOpacity), 1));
+    p.setBrush(AppTheme::bgCard(this));
+    p.drawRoundedRect(box, std::min(radius, box.height() / 2), std::min(radius, box.height() / 2));
+    p.setFont(ZoomScope::font(this, kDigits));
+    p.setPen(AppTheme::txtSecondary(this));
+    p.drawText(QRectF(rect()), Qt::AlignCenter, text());
+}
+
+void MenuCountChip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        updateGeometry();
+    }
+}
