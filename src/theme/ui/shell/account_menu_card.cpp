@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr double kPad = 20;
 constexpr TextStyle kNameStyle{16, 700, 0, 1.3};
@@ -56,7 +58,8 @@ AccountMenuCard::AccountMenuCard(const QString& displayName, const QString& emai
     const int pad = ZoomScope::pxi(this, kPad);
     headerLayout->setContentsMargins(pad, pad, pad, pad);
     headerLayout->setSpacing(ZoomScope::pxi(this, 4));
-    headerLayout->addWidget(new StyledTextLabel(displayName, kNameStyle, &AppTheme::txtPrimary));
+    m_name = new StyledTextLabel(displayName, kNameStyle, &AppTheme::txtPrimary);
+    headerLayout->addWidget(m_name);
     if (!email.isEmpty()) {
         auto* line = new StyledTextLabel(email, kEmailStyle, &AppTheme::txtSecondary);
         line->setWordWrap(false);
@@ -75,10 +78,21 @@ AccountMenuCard::AccountMenuCard(const QString& displayName, const QString& emai
     rowLayout->addWidget(new StyledTextLabel(tr("Sign out"), kSignOutStyle, &signOutRed), 1);
     m_signOut = new TextActionButton(row, std::move(onSignOut));
     m_signOut->setObjectName(QStringLiteral("SignOutEntry"));
+    m_signOut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_signOut->setAccessibleName(tr("Sign out"));
     m_signOut->setPadding(QMarginsF(kPad, 12, kPad, 12));
     m_signOut->setRadius(CornerRadii{0, 0, kRadius, kRadius});
     m_signOut->setHoverColor(AppTheme::withOpacity(kSignOutRed, 0.06));
     m_signOut->setPressedColor(AppTheme::withOpacity(kSignOutRed, 0.12));
     body->addWidget(m_signOut);
+}
+
+int AccountMenuCard::preferredWidth() const
+{
+    int text = m_name->sizeHint().width();
+    if (m_email) {
+        text = std::max(text, m_email->sizeHint().width());
+    }
+    const int wanted = std::max(sizeHint().width(), text + 2 * ZoomScope::pxi(this, kPad));
+    return std::min(wanted, ZoomScope::pxi(this, kMaxWidth));
 }

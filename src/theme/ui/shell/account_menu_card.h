@@ -20,6 +20,9 @@ public:
     AccountMenuCard(const QString& displayName, const QString& email,
                     std::function<void()> onSignOut, QWidget* parent = nullptr);
 
+    // Wide enough for the name and address on one line each, at most kMaxWidth.
+    [[nodiscard]] int preferredWidth() const;
+
     [[nodiscard]] TextActionButton* signOutButton() const { return m_signOut; }
     // The e-mail line, or null when the address is empty.
     [[nodiscard]] QWidget* emailLine() const { return m_email; }
@@ -27,4 +30,5 @@ public:
 private:
     TextActionButton* m_signOut = nullptr;
     QWidget* m_email = nullptr;
+    QWidget* m_name = nullptr;
 };

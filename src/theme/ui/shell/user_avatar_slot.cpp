@@ -177,8 +177,7 @@ void UserAvatarSlot::showMenu()
         }
         const int left = ZoomScope::pxi(cardRef, kMenuLeft);
         const int bottom = ZoomScope::pxi(cardRef, kMenuBottom);
-        const int width = std::min(cardRef->sizeHint().width(),
-                                   ZoomScope::pxi(cardRef, AccountMenuCard::kMaxWidth));
+        const int width = cardRef->preferredWidth();
         const int height = cardRef->hasHeightForWidth() ? cardRef->heightForWidth(width)
                                                         : cardRef->sizeHint().height();
         return QRect(left, hostSize.height() - bottom - height, width, height);
