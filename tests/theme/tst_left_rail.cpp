@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/gallery_support.h"
+#include "support/overlay_window.h"
 #include "support/scripted_router.h"
 #include "services/update_service.h"
 #include "theme/app_theme.h"
@@ -42,7 +43,6 @@ private Q_SLOTS:
     {
         UpdateService::instance().resetForTesting();
         m_router = std::make_unique<ScriptedRouter>();
-        m_host = new OverlayHost;
         auto* page = new QWidget;
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(0, 0, 0, 0);
@@ -50,10 +50,8 @@ private Q_SLOTS:
         m_rail->setRouter(m_router.get());
         row->addWidget(m_rail);
         row->addStretch(1);
-        m_host->setPage(page);
-        m_host->resize(600, 720);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host));
+        m_host = openOverlayWindow(page, QSize(600, 720));
+        QVERIFY(m_host);
     }
 
     void cleanup()

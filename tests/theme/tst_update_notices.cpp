@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/await_task.h"
+#include "support/overlay_window.h"
 #include "support/toast_titles.h"
 #include "services/update_service.h"
 #include "theme/app_theme.h"
@@ -69,12 +70,9 @@ private Q_SLOTS:
     {
         UpdateService::instance().resetForTesting();
         ToastLog::clear();
-        m_host = new OverlayHost;
         m_page = new QWidget;
-        m_host->setPage(m_page);
-        m_host->resize(1000, 700);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host));
+        m_host = openOverlayWindow(m_page, QSize(1000, 700));
+        QVERIFY(m_host);
     }
 
     void cleanup()

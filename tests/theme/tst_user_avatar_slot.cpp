@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/message_capture.h"
+#include "support/overlay_window.h"
 #include "models/user.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/overlay_host.h"
@@ -171,16 +172,12 @@ private:
 
     UserAvatarSlot* mount(UserAvatarSlot::Environment environment)
     {
-        m_host = new OverlayHost;
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->addStretch(1);
         auto* slot = new UserAvatarSlot(std::move(environment));
         column->addWidget(slot, 0, Qt::AlignLeft);
-        m_host->setPage(page);
-        m_host->resize(800, 600);
-        m_host->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(m_host)); }();
+        m_host = openOverlayWindow(page, QSize(800, 600));
         return slot;
     }
 

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "support/overlay_window.h"
 #include "support/toast_titles.h"
 #include "services/widget_failure_bus.h"
 #include "theme/ui/overlay_host.h"
@@ -25,12 +26,9 @@ private Q_SLOTS:
     {
         WidgetFailureBus::instance().resetForTesting();
         ToastLog::clear();
-        m_host = new OverlayHost;
         m_page = new QWidget;
-        m_host->setPage(m_page);
-        m_host->resize(900, 600);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host));
+        m_host = openOverlayWindow(m_page, QSize(900, 600));
+        QVERIFY(m_host);
     }
 
     void cleanup()
