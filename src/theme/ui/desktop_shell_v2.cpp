@@ -19,6 +19,9 @@
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/shell/shell_menu_data.h"
+#include "theme/ui/shell/update_progress_card.h"
+#include "theme/ui/shell/update_toast_observer.h"
+#include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/debug_console.h"
 #include "widgets/shell/scope_menu_column.h"
@@ -77,6 +80,9 @@ DesktopShellV2::DesktopShellV2(QWidget* page, FloatingComposerHost* composer, QW
     m_workColumnLayout->addLayout(workRow, 1);
 
     setComposer(composer);
+    new UpdateToastObserver(this);
+    new WidgetFailureToastObserver(this);
+    new UpdateProgressCard(this);
 
     auto& chrome = ShellChromeState::instance();
     connect(&chrome, &ShellChromeState::middleColumnCollapsedChanged, this,
@@ -129,6 +135,7 @@ void DesktopShellV2::attach(LocationRouter* router, RootStateHolders* holders)
             disconnect(m_router, nullptr, this, nullptr);
         }
         m_router = router;
+        m_rail->setRouter(router);
         if (router) {
             connect(router, &LocationRouter::locationChanged, this,
                     &DesktopShellV2::onLocationChanged);
