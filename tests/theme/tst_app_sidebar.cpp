@@ -421,6 +421,7 @@ private Q_SLOTS:
         Gallery::applyLook(&list.window, dark, zoom);
         QTRY_COMPARE_WITH_TIMEOUT(list.sidebar->rows().size(), qsizetype(4), 5000);
         list.sidebar->rows().at(2)->setForcedHover(true);
+        list.sidebar->rows().at(3)->setFocus(Qt::TabFocusReason);
         QVERIFY(!Gallery::save(&list.window, "app_sidebar_list_" + tag, size).isEmpty());
 
         QTest::mouseClick(list.sidebar->searchButton(), Qt::LeftButton);

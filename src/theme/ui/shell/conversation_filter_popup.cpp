@@ -69,8 +69,8 @@ void ConversationFilterPopup::setSelected(const QList<ConversationSource>& selec
     rebuild();
     if (focusedRow >= 0 && focusedRow < m_rows.size()) {
         m_rows[focusedRow]->setFocus(Qt::TabFocusReason);
-    } else if (!m_rows.isEmpty()) {
-        m_rows.first()->setFocus(Qt::TabFocusReason);
+    } else {
+        focusFirstRow();
     }
     updateGeometry();
 }
@@ -78,7 +78,7 @@ void ConversationFilterPopup::setSelected(const QList<ConversationSource>& selec
 void ConversationFilterPopup::focusFirstRow()
 {
     if (!m_rows.isEmpty()) {
-        m_rows.first()->setFocus(Qt::TabFocusReason);
+        m_rows.first()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -83,7 +83,9 @@ void SidebarListRow::keyPressEvent(QKeyEvent* event)
 
 void SidebarListRow::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                      reason == Qt::ShortcutFocusReason;
     update();
     QWidget::focusInEvent(event);
 }

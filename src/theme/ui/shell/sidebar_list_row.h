@@ -5,7 +5,7 @@
 class QPainter;
 
 // What the list rows of the conversations column share below their look: they take focus from
-// Tab (the focus ring shows only for keyboard focus), a left click, Enter or Space activates
+// Tab (the focus ring shows only for focus from Tab, Backtab or a shortcut), a left click, Enter or Space activates
 // them, Up and Down ask for the neighbouring row, and the pointer's hover is tracked.
 class SidebarListRow : public QWidget {
     Q_OBJECT
