@@ -412,7 +412,7 @@ void AppSidebar::renderList()
         data.active = active && *active == conversation.id();
         auto* row = new ConversationSidebarRow(std::move(data));
         const QString id = conversation.id();
-        connect(row, &ConversationSidebarRow::activated, this,
+        connect(row, &ConversationSidebarRow::tapped, this,
                 [this, id] { go(QStringLiteral("/conversation/") + id); });
         connect(row, &ConversationSidebarRow::contextMenuRequested, this,
                 [this, id](QPoint at) { showConversationContextMenu(id, at); });

@@ -78,7 +78,7 @@ void ConversationFilterPopup::setSelected(const QList<ConversationSource>& selec
 void ConversationFilterPopup::focusFirstRow()
 {
     if (!m_rows.isEmpty()) {
-        m_rows.first()->setFocus(Qt::OtherFocusReason);
+        m_rows.first()->setFocus(Qt::PopupFocusReason);
     }
 }
 
@@ -134,7 +134,7 @@ void ConversationFilterPopup::rebuild()
         auto* row = new ConversationFilterRow(option.iconAsset, option.label,
                                               m_selected.contains(option.source), selection);
         const ConversationSource source = option.source;
-        connect(row, &ConversationFilterRow::activated, this, [this, source] {
+        connect(row, &ConversationFilterRow::tapped, this, [this, source] {
             if (m_onToggle) {
                 m_onToggle(source);
             }

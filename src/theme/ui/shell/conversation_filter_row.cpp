@@ -30,6 +30,7 @@ ConversationFilterRow::ConversationFilterRow(QString iconAsset, QString label, b
     , m_hoverAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("FilterRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label);
     setAccessibleDescription(m_selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
     m_hoverAnimation->setDuration(kHoverMs);
@@ -51,7 +52,7 @@ QSize ConversationFilterRow::sizeHint() const
     return {ZoomScope::pxi(this, 200), ZoomScope::pxi(this, kHeight)};
 }
 
-void ConversationFilterRow::hoverChanged(bool hovered)
+void ConversationFilterRow::animateHover(bool hovered)
 {
     m_hoverAnimation->stop();
     m_hoverAnimation->setStartValue(m_hover);
@@ -93,4 +94,16 @@ void ConversationFilterRow::paintEvent(QPaintEvent*)
     if (showsFocusRing()) {
         paintFocusRing(p, box, px(kRadius));
     }
+}
+
+void ConversationFilterRow::enterEvent(QEnterEvent* event)
+{
+    SidebarListRow::enterEvent(event);
+    animateHover(true);
+}
+
+void ConversationFilterRow::leaveEvent(QEvent* event)
+{
+    SidebarListRow::leaveEvent(event);
+    animateHover(false);
 }

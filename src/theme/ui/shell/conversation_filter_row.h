@@ -10,7 +10,7 @@ class QVariantAnimation;
 // One source of the conversation filter popup: a 40-pixel row with the source's 16-pixel icon
 // and label. Selected, icon and label take the selection colour, the label weight 500 and a
 // check mark ends the row; otherwise the label is in the primary and the icon in the secondary
-// text colour. Hover fades a faint wash in over 80 ms. activated() toggles the source.
+// text colour. Hover fades a faint wash in over 80 ms. tapped() toggles the source.
 class ConversationFilterRow final : public SidebarListRow {
     Q_OBJECT
 public:
@@ -33,9 +33,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hoverChanged(bool hovered) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void animateHover(bool hovered);
 
     QString m_asset;
     QString m_label;

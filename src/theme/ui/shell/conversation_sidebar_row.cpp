@@ -33,6 +33,7 @@ ConversationSidebarRow::ConversationSidebarRow(Data data, QWidget* parent)
     , m_data(std::move(data))
 {
     setObjectName(QStringLiteral("ConversationRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_data.title);
     QString description = m_data.time;
     if (m_data.preview) {

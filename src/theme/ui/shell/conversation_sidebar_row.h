@@ -9,7 +9,7 @@
 // One conversation of the conversations column: the title on one line (weight 600 when active,
 // else 500) with the relative time right-aligned in small tertiary text, and the last message
 // on a second line when there is one. The active row has a 10 % indigo fill; a hovered one a
-// faint wash. activated() opens it; a right click, the menu key or Shift+F10 asks for its context
+// faint wash. tapped() opens it; a right click, the menu key or Shift+F10 asks for its context
 // menu.
 class ConversationSidebarRow final : public SidebarListRow {
     Q_OBJECT
