@@ -172,7 +172,7 @@ QWidget* DesktopShellV2::middleColumnForMode(std::optional<ShellMode> mode)
     case ShellMode::dashboard:
         return nullptr;
     case ShellMode::conversation:
-        return new AppSidebar(false, kMiddleColumnWidth);
+        return new AppSidebar(kMiddleColumnWidth);
     case ShellMode::setup:
         return new SetupMenuColumn(m_router, m_holders ? &m_holders->teamContext() : nullptr);
     case ShellMode::commandCenter:
