@@ -15,6 +15,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/page_search_field.h"
@@ -24,6 +25,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -184,6 +186,7 @@ TeamSwitcherPopup::TeamSwitcherPopup(QList<SessionTeamMembership> memberships,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThemedScrollBar::install(scroll);
     auto* content = new PaddedBox(Qt::Vertical, QMarginsF(8, 4, 8, 4));
     m_cards = new QVBoxLayout;
     m_cards->setContentsMargins(0, 0, 0, 0);
@@ -213,13 +216,14 @@ TeamSwitcherPopup::~TeamSwitcherPopup() = default;
 QSize TeamSwitcherPopup::sizeHint() const
 {
     const int width = ZoomScope::pxi(this, kWidth);
-    const int natural = QWidget::sizeHint().height();
-    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("TeamSwitcherList"));
-    // The scroll area asks for little of its own: count the list's full height instead.
-    const int listExtra =
-        scroll && scroll->widget() ? scroll->widget()->sizeHint().height() - scroll->sizeHint().height()
-                                   : 0;
-    return {width, std::min(natural + std::max(0, listExtra), ZoomScope::pxi(this, kMaxHeight))};
+    int height = QWidget::sizeHint().height();
+    // The scroll area asks for little of its own: the list counts at its full height, and the
+    // card as a whole stops at kMaxHeight, where the list starts to scroll.
+    if (const auto* scroll = findChild<QScrollArea*>(QStringLiteral("TeamSwitcherList"));
+        scroll && scroll->widget()) {
+        height += scroll->widget()->sizeHint().height() - scroll->sizeHint().height();
+    }
+    return {width, std::min(height, ZoomScope::pxi(this, kMaxHeight))};
 }
 
 QStringList TeamSwitcherPopup::listedLeaderIds() const
@@ -286,6 +290,7 @@ void TeamSwitcherPopup::rebuild()
     }
     rebuildPersonalCard();
     updateGeometry();
+    Q_EMIT contentChanged();
 }
 
 void TeamSwitcherPopup::rebuildPersonalCard()
@@ -421,6 +426,15 @@ TeamSwitcherPopup* showTeamSwitcherPopup(QWidget* anchor, QList<SessionTeamMembe
         return QRect(QPoint(x, anchorRect.bottom() + 1 + gap), size);
     };
     *entry = host->push(OverlayHost::Layer::popup, popup, options);
+    // The height follows the list; it is known once the popup is laid out and styled.
+    const auto reposition = [entry] {
+        if (*entry) {
+            (*entry)->reposition();
+        }
+    };
+    QObject::connect(popup, &TeamSwitcherPopup::contentChanged, popup, reposition,
+                     Qt::QueuedConnection);
+    QTimer::singleShot(0, popup, reposition);
     popup->searchField()->editor()->setFocus(Qt::PopupFocusReason);
     return popup;
 }

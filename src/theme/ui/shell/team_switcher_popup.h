@@ -46,6 +46,10 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // The listed entries changed, and with them the height.
+    void contentChanged();
+
 private:
     void rebuild();
     void rebuildPersonalCard();
