@@ -27,22 +27,18 @@ OnboardingSkipAction::OnboardingSkipAction(QWidget* parent)
 
 ElegantPopupHandle OnboardingSkipAction::showMenu()
 {
-    QList<ElegantPopupItem> items;
-    ElegantPopupItem skip;
-    skip.value = QStringLiteral("skip_now");
-    skip.label = tr("Skip for now");
-    skip.icon = AppIcons::arrowRight;
-    items.append(skip);
-    ElegantPopupItem dontShow;
-    dontShow.value = QStringLiteral("dont_show");
-    dontShow.label = tr("Don't show again");
-    dontShow.icon = AppIcons::eye;
-    items.append(dontShow);
-    ElegantPopupItem finished;
-    finished.value = QStringLiteral("finished");
-    finished.label = tr("I finished this already");
-    finished.icon = AppIcons::checkCircle;
-    items.append(finished);
+    const auto item = [](const char* value, const QString& label, const AppIcon& icon) {
+        ElegantPopupItem entry;
+        entry.value = QString::fromLatin1(value);
+        entry.label = label;
+        entry.icon = icon;
+        return entry;
+    };
+    const QList<ElegantPopupItem> items{
+        item("skip_now", tr("Skip for now"), AppIcons::arrowRight),
+        item("dont_show", tr("Don't show again"), AppIcons::eye),
+        item("finished", tr("I finished this already"), AppIcons::checkCircle),
+    };
 
     ElegantPopupOptions options;
     options.menuWidth = kMenuWidth;

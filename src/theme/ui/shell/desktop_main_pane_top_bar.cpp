@@ -20,7 +20,9 @@
 #include "widgets/team_pill.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -208,9 +210,13 @@ bool DesktopMainPaneTopBar::routerCanPop() const
     return environment.canPop && environment.canPop();
 }
 
+// A minimised window hides and shows its widgets spontaneously: the bar stays mounted.
 void DesktopMainPaneTopBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
     // After the frame that shows the bar, and only if it is still on screen then.
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) {
@@ -223,7 +229,7 @@ void DesktopMainPaneTopBar::showEvent(QShowEvent* event)
 void DesktopMainPaneTopBar::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_mountedByThis) {
+    if (!event->spontaneous() && m_mountedByThis) {
         m_mountedByThis = false;
         shellTopBarMounted().setValue(false);
     }

@@ -13,17 +13,15 @@
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/page_search_field.h"
+#include "widgets/team_initial_tile.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -69,43 +67,6 @@ QWidget* hairline()
     line->setFixedHeight(1);
     return line;
 }
-
-// The 32-pixel initial of a team card: the brand gradient with a white letter for the active
-// workspace, the secondary background with a secondary-text letter otherwise.
-class InitialSquare final : public ScaledSquare {
-public:
-    InitialSquare(QString letter, bool active) : ScaledSquare(32), m_letter(std::move(letter)),
-                                                 m_active(active)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = rect();
-        p.setPen(Qt::NoPen);
-        if (m_active) {
-            QLinearGradient gradient(box.topLeft(), box.bottomRight());
-            gradient.setColorAt(0, AppTheme::color(TeamSwitcherPopup::kGradientStart));
-            gradient.setColorAt(1, AppTheme::color(TeamSwitcherPopup::kGradientEnd));
-            p.setBrush(gradient);
-        } else {
-            p.setBrush(AppTheme::bgSecondary(this));
-        }
-        const double radius = ZoomScope::px(this, 6);
-        p.drawRoundedRect(box, radius, radius);
-        p.setFont(ZoomScope::font(this, kInitialStyle));
-        p.setPen(m_active ? QColor(Qt::white) : AppTheme::txtSecondary(this));
-        p.drawText(box, Qt::AlignCenter, m_letter);
-    }
-
-private:
-    QString m_letter;
-    bool m_active;
-};
 
 // A small label on its own colour at 10 per cent.
 QWidget* badge(const QString& text, StyledTextLabel::ColorSource color)
@@ -305,7 +266,8 @@ QWidget* TeamSwitcherPopup::buildTeamCard(const SessionTeamMembership& membershi
     auto* card = cardSurface([](const QWidget*) { return BoxDecoration{}; });
     card->setObjectName(QStringLiteral("TeamCard-") + membership.leaderId());
     QBoxLayout* row = card->box();
-    row->addWidget(new InitialSquare(TeamSwitchRules::initialOf(membership.leaderName()), active),
+    row->addWidget(new TeamInitialTile(TeamSwitchRules::initialOf(membership.leaderName()), 32, 6,
+                                       kInitialStyle, active),
                    0, Qt::AlignVCenter);
     row->addWidget(new ScaledGap(0, 8));
     auto* texts = new QVBoxLayout;

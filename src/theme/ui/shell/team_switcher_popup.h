@@ -25,8 +25,6 @@ public:
     static constexpr double kWidth = 360;
     static constexpr double kMaxHeight = 400;
     static constexpr double kRadius = 12;
-    static constexpr QRgb kGradientStart = 0xFF3D4A94;
-    static constexpr QRgb kGradientEnd = 0xFF6A3D94;
     static constexpr QRgb kActiveGreen = 0xFF0F7B0F;
     static constexpr QRgb kPersonalBlue = 0xFF0078D4;
 

@@ -121,24 +121,21 @@ QList<ElegantPopupItem> WindowsMenuButtons::viewMenuItems()
 
 ElegantPopupHandle WindowsMenuButtons::openFileMenu()
 {
-    ElegantPopupOptions options;
-    options.menuWidth = kFileMenuWidth;
-    return showElegantPopup(
-        m_file, fileMenuItems(),
-        [self = QPointer<WindowsMenuButtons>(this)](const QVariant& value) {
-            if (self) {
-                self->runEntry(value.toString());
-            }
-        },
-        options);
+    return openMenu(m_file, fileMenuItems(), kFileMenuWidth);
 }
 
 ElegantPopupHandle WindowsMenuButtons::openViewMenu()
 {
+    return openMenu(m_view, viewMenuItems(), kViewMenuWidth);
+}
+
+ElegantPopupHandle WindowsMenuButtons::openMenu(QWidget* label, QList<ElegantPopupItem> items,
+                                                double width)
+{
     ElegantPopupOptions options;
-    options.menuWidth = kViewMenuWidth;
+    options.menuWidth = width;
     return showElegantPopup(
-        m_view, viewMenuItems(),
+        label, std::move(items),
         [self = QPointer<WindowsMenuButtons>(this)](const QVariant& value) {
             if (self) {
                 self->runEntry(value.toString());

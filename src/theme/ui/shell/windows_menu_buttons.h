@@ -61,6 +61,7 @@ protected:
 
 private:
     void applyMetrics();
+    ElegantPopupHandle openMenu(QWidget* label, QList<ElegantPopupItem> items, double width);
 
     RootStateHolders* m_holders;
     MenuBarLabel* m_file;
