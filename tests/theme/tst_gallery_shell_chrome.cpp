@@ -132,7 +132,8 @@ private Q_SLOTS:
         PageChrome chrome;
         chrome.title = QStringLiteral("Goals");
         chrome.actions = PageChrome::makeActions({[](QWidget* parent) -> QWidget* {
-            return new TopBarIconButton(AppIcons::plus, QStringLiteral("New goal"), [] {}, parent);
+            return new TopBarIconButton(
+                AppIcons::plus, QStringLiteral("New goal"), [] {}, parent);
         }});
         m_chrome = PageChromeRegistry::push(chrome);
     }
@@ -161,9 +162,8 @@ private Q_SLOTS:
         auto* bar = window.root.findChild<DesktopMainPaneTopBar*>();
         QTRY_VERIFY(bar->teamPill()->isVisible());
         Gallery::hover(window.overlay->closeButton());
-        const QString path = Gallery::save(&window.root,
-                                           QStringLiteral("shell_top_bar_") + Gallery::tag(dark, 1),
-                                           {1280, 120});
+        const QString path = Gallery::save(
+            &window.root, QStringLiteral("shell_top_bar_") + Gallery::tag(dark, 1), {1280, 120});
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -225,7 +225,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window.root));
         QTRY_VERIFY(shell->ingestionFloats());
         const QString path = Gallery::save(
-            &window.root, QStringLiteral("onboarding_chrome_") + Gallery::tag(dark, 1), {1100, 640});
+            &window.root, QStringLiteral("onboarding_chrome_") + Gallery::tag(dark, 1),
+            {1100, 640});
         QVERIFY(QFileInfo(path).size() > 0);
     }
 };

@@ -50,16 +50,16 @@ private:
 SessionContext sessionWithTeams()
 {
     SessionContext::Fields fields{.userId = QStringLiteral("u-1")};
-    fields.teamMemberships = std::make_shared<const SessionContext::Memberships>(
-        QList<SessionTeamMembership>{
-            SessionTeamMembership(SessionTeamMembership::Fields{
-                .leaderId = QStringLiteral("L1"),
-                .leaderName = QStringLiteral("Tara Hill"),
-                .leaderEmail = QStringLiteral("tara@hill.io")}),
-            SessionTeamMembership(SessionTeamMembership::Fields{
-                .leaderId = QStringLiteral("L2"),
-                .leaderName = QStringLiteral("Ben Ode"),
-                .leaderEmail = QStringLiteral("ben@acme.org")}),
+    fields.teamMemberships =
+        std::make_shared<const SessionContext::Memberships>(QList<SessionTeamMembership>{
+            SessionTeamMembership(
+                SessionTeamMembership::Fields{.leaderId = QStringLiteral("L1"),
+                                              .leaderName = QStringLiteral("Tara Hill"),
+                                              .leaderEmail = QStringLiteral("tara@hill.io")}),
+            SessionTeamMembership(
+                SessionTeamMembership::Fields{.leaderId = QStringLiteral("L2"),
+                                              .leaderName = QStringLiteral("Ben Ode"),
+                                              .leaderEmail = QStringLiteral("ben@acme.org")}),
         });
     return SessionContext(std::move(fields));
 }
@@ -127,7 +127,10 @@ private:
     bool m_canPop = false;
     QList<PageChromeRegistry::Handle> m_published;
 
-    void publish(PageChrome chrome) { m_published.append(PageChromeRegistry::push(std::move(chrome))); }
+    void publish(PageChrome chrome)
+    {
+        m_published.append(PageChromeRegistry::push(std::move(chrome)));
+    }
 
 private Q_SLOTS:
     void init()
@@ -174,8 +177,7 @@ private Q_SLOTS:
         QCOMPARE(stage.bar->bar(), before);
         QTRY_VERIFY(stage.bar->bar() != before);
         PageTopBar* bar = stage.bar->bar();
-        QCOMPARE(bar->titleLabel()->text(),
-                 QStringLiteral("Goals | ") + BrandConfig::appName());
+        QCOMPARE(bar->titleLabel()->text(), QStringLiteral("Goals | ") + BrandConfig::appName());
         QCOMPARE(shownActionNames(bar).first(), QStringLiteral("PageAction"));
         QVERIFY(qobject_cast<WindowsMenuButtons*>(bar->leading()));
         QCOMPARE(bar->leading()->width(), int(DesktopMainPaneTopBar::kMenusWidth));
@@ -323,17 +325,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("help");
-        QTest::newRow("dashboard") << "/dashboard" << "/profile/help?topic=dashboard";
-        QTest::newRow("child path") << "/goals/g-1" << "/profile/help?topic=goalsStrategy";
-        QTest::newRow("query") << "/goals?tab=2" << "/profile/help?topic=goalsStrategy";
-        QTest::newRow("letters after a prefix") << "/goalsx" << "/profile/help";
-        QTest::newRow("longer prefix first") << "/digests" << "/profile/help?topic=checkIns";
-        QTest::newRow("shorter prefix") << "/digest/latest" << "/profile/help?topic=checkIns";
-        QTest::newRow("provider under accounts")
-            << "/settings/accounts/x" << "/profile/help?topic=accounts";
-        QTest::newRow("settings alone") << "/settings" << "/profile/help";
-        QTest::newRow("no topic") << "/chat" << "/profile/help";
-        QTest::newRow("root") << "/" << "/profile/help";
+        QTest::newRow("dashboard") << "/dashboard"
+                                   << "/profile/help?topic=dashboard";
+        QTest::newRow("child path") << "/goals/g-1"
+                                    << "/profile/help?topic=goalsStrategy";
+        QTest::newRow("query") << "/goals?tab=2"
+                               << "/profile/help?topic=goalsStrategy";
+        QTest::newRow("letters after a prefix") << "/goalsx"
+                                                << "/profile/help";
+        QTest::newRow("longer prefix first") << "/digests"
+                                             << "/profile/help?topic=checkIns";
+        QTest::newRow("shorter prefix") << "/digest/latest"
+                                        << "/profile/help?topic=checkIns";
+        QTest::newRow("provider under accounts") << "/settings/accounts/x"
+                                                 << "/profile/help?topic=accounts";
+        QTest::newRow("settings alone") << "/settings"
+                                        << "/profile/help";
+        QTest::newRow("no topic") << "/chat"
+                                  << "/profile/help";
+        QTest::newRow("root") << "/"
+                              << "/profile/help";
     }
     void helpFollowsTheRoute()
     {

@@ -95,8 +95,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showSkip");
         QTest::addColumn<QStringList>("actions");
         QTest::newRow("without skip")
-            << false
-            << QStringList{"ThemeToggleAction", "TerminalToggleAction", "HelpAction"};
+            << false << QStringList{"ThemeToggleAction", "TerminalToggleAction", "HelpAction"};
         QTest::newRow("with skip") << true
                                    << QStringList{"OnboardingSkipAction", "ThemeToggleAction",
                                                   "TerminalToggleAction", "HelpAction"};
@@ -106,9 +105,8 @@ private Q_SLOTS:
         QFETCH(bool, showSkip);
         QFETCH(QStringList, actions);
         int backs = 0;
-        OnboardingChromeShell shell({.showBack = true,
-                                     .onBack = [&backs] { ++backs; },
-                                     .showSkip = showSkip});
+        OnboardingChromeShell shell(
+            {.showBack = true, .onBack = [&backs] { ++backs; }, .showSkip = showSkip});
         PageTopBar* bar = shell.topBar();
         QCOMPARE(actionNames(bar), actions);
         QVERIFY(!bar->titleLabel());
@@ -153,8 +151,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shell->width(), width);
         QCOMPARE(progress->y(), shell->topBar()->height());
         if (floats) {
-            QTRY_COMPARE(ingestion->geometry().bottomLeft(),
-                         QPoint(16, shell->height() - 16 - 1));
+            QTRY_COMPARE(ingestion->geometry().bottomLeft(), QPoint(16, shell->height() - 16 - 1));
             QTRY_COMPARE(body->y(), progress->geometry().bottom() + 1);
         } else {
             QTRY_COMPARE(ingestion->y(), progress->geometry().bottom() + 1);

@@ -63,8 +63,7 @@ void click(QWidget* widget)
 void enter(QWidget* widget)
 {
     const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent event(centre, widget->mapTo(widget->window(), centre),
-                      widget->mapToGlobal(centre));
+    QEnterEvent event(centre, widget->mapTo(widget->window(), centre), widget->mapToGlobal(centre));
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -216,12 +215,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<QRgb>("background");
         QTest::addColumn<QRgb>("glyph");
-        QTest::newRow("light idle") << false << false << false << false << QRgb(0) << QRgb(0xE4000000);
+        QTest::newRow("light idle")
+            << false << false << false << false << QRgb(0) << QRgb(0xE4000000);
         QTest::newRow("light hovered")
             << false << false << true << false << QRgb(0x0A000000) << QRgb(0xE4000000);
         QTest::newRow("light pressed wins")
             << false << false << true << true << QRgb(0x06000000) << QRgb(0xE4000000);
-        QTest::newRow("dark idle") << true << false << false << false << QRgb(0) << QRgb(0xE4FFFFFF);
+        QTest::newRow("dark idle")
+            << true << false << false << false << QRgb(0) << QRgb(0xE4FFFFFF);
         QTest::newRow("dark hovered")
             << true << false << true << false << QRgb(0x0FFFFFFF) << QRgb(0xFFFFFFFF);
         QTest::newRow("dark pressed")
@@ -241,9 +242,9 @@ private Q_SLOTS:
         QFETCH(QRgb, glyph);
         ThemeAnimator::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         QWidget host;
-        auto* button =
-            new CaptionButton(closeButton ? ShellGlyph::close : ShellGlyph::minimize,
-                              QStringLiteral("b"), closeButton, [] {}, &host);
+        auto* button = new CaptionButton(
+            closeButton ? ShellGlyph::close : ShellGlyph::minimize, QStringLiteral("b"),
+            closeButton, [] {}, &host);
         host.resize(200, 100);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -287,8 +288,9 @@ private Q_SLOTS:
             << "theme=system panel=hidden console=off zoom=1.3 nav= closed=0";
         QTest::newRow("console") << false << "console" << 1
                                  << "theme=system panel=shown console=on zoom=1.3 nav= closed=0";
-        QTest::newRow("zoom in twice") << false << "zoom-in" << 2
-                                       << "theme=system panel=shown console=off zoom=1.5 nav= closed=0";
+        QTest::newRow("zoom in twice")
+            << false << "zoom-in" << 2
+            << "theme=system panel=shown console=off zoom=1.5 nav= closed=0";
         QTest::newRow("zoom out") << false << "zoom-out" << 1
                                   << "theme=system panel=shown console=off zoom=1.2 nav= closed=0";
         QTest::newRow("actual size") << false << "actual-size" << 1
@@ -363,12 +365,12 @@ private Q_SLOTS:
             view.append(item.value.toString() + u'=' + item.shortcut +
                         (item.dividerBefore ? QStringLiteral("|") : QString()));
         }
-        QCOMPARE(view, (QStringList{QStringLiteral("dark-mode=Ctrl+Shift+D"),
-                                    QStringLiteral("document-panel=Ctrl+."),
-                                    QStringLiteral("console=Ctrl+\u0060"),
-                                    QStringLiteral("zoom-in=Ctrl+=|"),
-                                    QStringLiteral("zoom-out=Ctrl+-"),
-                                    QStringLiteral("actual-size=Ctrl+0")}));
+        QCOMPARE(
+            view,
+            (QStringList{QStringLiteral("dark-mode=Ctrl+Shift+D"),
+                         QStringLiteral("document-panel=Ctrl+."),
+                         QStringLiteral("console=Ctrl+\u0060"), QStringLiteral("zoom-in=Ctrl+=|"),
+                         QStringLiteral("zoom-out=Ctrl+-"), QStringLiteral("actual-size=Ctrl+0")}));
     }
 
     void anUnknownValueDoesNothing()

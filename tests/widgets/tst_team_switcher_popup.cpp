@@ -41,8 +41,8 @@ SessionTeamMembership membership(const QString& id, const QString& name, const Q
 QList<SessionTeamMembership> memberships()
 {
     return {
-        membership(QStringLiteral("L1"), QStringLiteral("tara hill"), QStringLiteral("tara@hill.io"),
-                   QStringLiteral("ADMIN")),
+        membership(QStringLiteral("L1"), QStringLiteral("tara hill"),
+                   QStringLiteral("tara@hill.io"), QStringLiteral("ADMIN")),
         membership(QStringLiteral("L2"), QStringLiteral("Ben Ode"), QStringLiteral("ben@acme.org"),
                    QStringLiteral("OWNER")),
         membership(QStringLiteral("L3"), QStringLiteral("Cleo"), QStringLiteral("cleo@eggs.io")),
@@ -144,9 +144,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("leader");
         QTest::addColumn<QString>("role");
-        QTest::newRow("ADMIN") << "L1" << "Administrator";
-        QTest::newRow("an unknown role stays as it is") << "L2" << "OWNER";
-        QTest::newRow("MEMBER") << "L3" << "Team Member";
+        QTest::newRow("ADMIN") << "L1"
+                               << "Administrator";
+        QTest::newRow("an unknown role stays as it is") << "L2"
+                                                        << "OWNER";
+        QTest::newRow("MEMBER") << "L3"
+                                << "Team Member";
     }
     void cardsShowRoleAndPermissions()
     {

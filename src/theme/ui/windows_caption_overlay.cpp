@@ -87,13 +87,13 @@ WindowsCaptionOverlay::WindowsCaptionOverlay(QWidget* child, QWidget* parent)
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_minimize = new CaptionButton(ShellGlyph::minimize, tr("Minimize"), false, [this] {
-        window()->showMinimized();
-    });
+    m_minimize = new CaptionButton(ShellGlyph::minimize, tr("Minimize"), false,
+                                   [this] { window()->showMinimized(); });
     m_maximize = new CaptionButton(ShellGlyph::maximize, tr("Maximize"), false,
                                    [this] { toggleMaximized(); });
     // The ordinary close: the window's close event, then the application's quit path.
-    m_close = new CaptionButton(ShellGlyph::close, tr("Close"), true, [this] { window()->close(); });
+    m_close =
+        new CaptionButton(ShellGlyph::close, tr("Close"), true, [this] { window()->close(); });
     row->addWidget(m_minimize);
     row->addWidget(m_maximize);
     row->addWidget(m_close);

@@ -101,9 +101,8 @@ QCoro::Task<void> OnboardingSkipAction::completeAndLeave(QString reason)
     }
     if (failed) {
         self->setBusy(false);
-        ContextUtils::safeShowSnackBar(self.data(),
-                                       tr("Could not update onboarding. Please try again."),
-                                       ToastVariant::error);
+        ContextUtils::safeShowSnackBar(
+            self.data(), tr("Could not update onboarding. Please try again."), ToastVariant::error);
         co_return;
     }
     self->leave();

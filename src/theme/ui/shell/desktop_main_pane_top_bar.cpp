@@ -59,8 +59,8 @@ ShellGlyphButton* makeMiddleColumnToggle()
             button->setGlyph(ShellGlyph::leftPanelClose, QObject::tr("Hide conversation list"));
         }
     };
-    QObject::connect(&ShellChromeState::instance(),
-                     &ShellChromeState::middleColumnCollapsedChanged, button, sync);
+    QObject::connect(&ShellChromeState::instance(), &ShellChromeState::middleColumnCollapsedChanged,
+                     button, sync);
     sync(ShellChromeState::instance().middleColumnCollapsed());
     return button;
 }
@@ -103,7 +103,8 @@ QWidget* makeConversationFilesSlot(ArtifactPanelController* controller)
     const auto sync = [slot, row, guard] {
         const std::optional<QString> id = guard ? guard->activeConversationId() : std::nullopt;
         const QString key = id && !id->isEmpty() ? QStringLiteral("files-icon-") + *id : QString();
-        auto* current = slot->findChild<ConversationFilesIcon*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* current =
+            slot->findChild<ConversationFilesIcon*>(QString(), Qt::FindDirectChildrenOnly);
         if (current && current->objectName() == key) {
             return;
         }
@@ -137,7 +138,8 @@ TopBarAssetButton* makeHelpAction(QPointer<LocationRouter> router)
 
 } // namespace
 
-DesktopMainPaneTopBar::DesktopMainPaneTopBar(QWidget* parent) : QWidget(parent)
+DesktopMainPaneTopBar::DesktopMainPaneTopBar(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("DesktopMainPaneTopBar"));
     setFixedHeight(kHeight);

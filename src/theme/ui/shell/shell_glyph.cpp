@@ -13,8 +13,8 @@ void paintPanel(QPainter& painter, const QRectF& square, bool left, bool open, d
 {
     const QRectF frame = square.adjusted(2.5 * unit, 3 * unit, -2.5 * unit, -3 * unit);
     painter.drawRoundedRect(frame, 2 * unit, 2 * unit);
-    const double divider = left ? frame.left() + frame.width() * 0.36
-                                : frame.right() - frame.width() * 0.36;
+    const double divider =
+        left ? frame.left() + frame.width() * 0.36 : frame.right() - frame.width() * 0.36;
     painter.drawLine(QPointF(divider, frame.top()), QPointF(divider, frame.bottom()));
     // The chevron sits in the larger part and points where the panel goes.
     const double room = left ? (frame.right() + divider) / 2 : (frame.left() + divider) / 2;

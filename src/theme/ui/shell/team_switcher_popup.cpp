@@ -71,13 +71,13 @@ QWidget* hairline()
 // A small label on its own colour at 10 per cent.
 QWidget* badge(const QString& text, StyledTextLabel::ColorSource color)
 {
-    auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2),
-                                        [color](const QWidget* w) {
-                                            BoxDecoration d;
-                                            d.fill = AppTheme::withOpacity(color(w), 0.1);
-                                            d.radius = CornerRadii::all(4);
-                                            return d;
-                                        });
+    auto* box =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [color](const QWidget* w) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(color(w), 0.1);
+            d.radius = CornerRadii::all(4);
+            return d;
+        });
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->box()->addWidget(oneLine(text, kBadgeStyle, color));
     return box;
@@ -95,8 +95,8 @@ LineIconView* activeCheck()
 // A row that only shows the pressed wash and hover while it can be chosen.
 DecoratedTapSurface* cardSurface(DecoratedTapSurface::DecorationSource decoration)
 {
-    auto* card = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 8, 12, 8),
-                                         std::move(decoration));
+    auto* card =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 8, 12, 8), std::move(decoration));
     card->setRadius(CornerRadii::all(6));
     return card;
 }
@@ -233,8 +233,8 @@ void TeamSwitcherPopup::rebuild()
     m_count->setAccessibleName(tr("%n teams listed", nullptr, int(listed.size())));
     if (listed.isEmpty()) {
         auto* empty = new PaddedBox(Qt::Vertical, QMarginsF(16, 24, 16, 24));
-        auto* text = new StyledTextLabel(tr("No teams match your search"), kEmptyStyle,
-                                         secondaryText());
+        auto* text =
+            new StyledTextLabel(tr("No teams match your search"), kEmptyStyle, secondaryText());
         text->setAlignment(Qt::AlignHCenter);
         empty->box()->addWidget(text);
         m_noMatch = empty;
@@ -285,8 +285,8 @@ QWidget* TeamSwitcherPopup::buildTeamCard(const SessionTeamMembership& membershi
     badges->addWidget(badge(role, secondaryText()));
     badges->addWidget(new ScaledGap(0, 4));
     const int permissions = PermissionUtils::countEnabledPermissions(membership.permissions());
-    badges->addWidget(badge(QString::number(permissions) + QStringLiteral(" perms"),
-                            tertiaryText()));
+    badges->addWidget(
+        badge(QString::number(permissions) + QStringLiteral(" perms"), tertiaryText()));
     badges->addStretch(1);
     texts->addLayout(badges);
     row->addLayout(texts, 1);
@@ -331,8 +331,9 @@ QWidget* TeamSwitcherPopup::buildMyAccountCard(bool active)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(oneLine(tr("My Personal Account"), kNameStyle, blue));
-    texts->addWidget(oneLine(active ? tr("Currently active") : tr("Switch to your personal account"),
-                             kDetailStyle, secondaryText()));
+    texts->addWidget(
+        oneLine(active ? tr("Currently active") : tr("Switch to your personal account"),
+                kDetailStyle, secondaryText()));
     card->box()->addLayout(texts, 1);
     if (active) {
         card->box()->addWidget(activeCheck(), 0, Qt::AlignVCenter);
