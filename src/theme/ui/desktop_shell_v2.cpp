@@ -152,6 +152,7 @@ void DesktopShellV2::attach(LocationRouter* router, RootStateHolders* holders)
         }
         m_slot->setController(holders ? &holders->artifactPanel() : nullptr);
     }
+    m_topBar->attach(router, holders);
     applyZoom();
     onLocationChanged();
 }

@@ -1,31 +1,81 @@
 #include "theme/ui/windows_caption_overlay.h"
 
-#include "theme/ui/overlay_host.h"
+#include "theme/app_theme.h"
+#include "theme/ui/shell/shell_top_bar_mounted.h"
+#include "theme/ui/shell/window_drag.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QToolButton>
+#include <QPainter>
 #include <QVBoxLayout>
-#include <QWindow>
 
-namespace {
-QToolButton* makeCaptionButton(QWidget* parent, const QString& glyph, const QString& name)
+CaptionButton::CaptionButton(ShellGlyph glyph, const QString& name, bool isClose,
+                             std::function<void()> onPressed, QWidget* parent)
+    : DesignButton(parent)
+    , m_glyph(glyph)
+    , m_isClose(isClose)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setFixedSize(46, WindowsCaptionOverlay::kCaptionHeight);
-    return button;
+    setObjectName(isClose ? QStringLiteral("CaptionClose") : QStringLiteral("CaptionButton"));
+    setFixedSize(sizeHint());
+    setGlyph(glyph, name);
+    setPressedCallback(std::move(onPressed));
 }
-} // namespace
+
+void CaptionButton::setGlyph(ShellGlyph glyph, const QString& name)
+{
+    m_glyph = glyph;
+    setAccessibleName(name);
+    setToolTip(name);
+    update();
+}
+
+QColor CaptionButton::backgroundColor() const
+{
+    const bool dark = AppTheme::isDark(this);
+    const bool pressed = isDown();
+    const bool hovered = isHovered();
+    if (m_isClose && (hovered || pressed)) {
+        return AppTheme::color(kCloseRed);
+    }
+    if (pressed) {
+        return AppTheme::color(dark ? 0x0BFFFFFF : 0x06000000);
+    }
+    if (hovered) {
+        return AppTheme::color(dark ? 0x0FFFFFFF : 0x0A000000);
+    }
+    return Qt::transparent;
+}
+
+QColor CaptionButton::glyphColor() const
+{
+    const bool active = isHovered() || isDown();
+    if (m_isClose && active) {
+        return Qt::white;
+    }
+    if (AppTheme::isDark(this)) {
+        return active ? QColor(Qt::white) : AppTheme::color(0xE4FFFFFF);
+    }
+    return AppTheme::color(0xE4000000);
+}
+
+void CaptionButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backgroundColor());
+    const QRectF box((width() - kGlyphSize) / 2, (height() - kGlyphSize) / 2, kGlyphSize,
+                     kGlyphSize);
+    paintShellGlyph(painter, box, m_glyph, glyphColor());
+    if (showsFocusRing()) {
+        paintFocusRing(painter, QRectF(rect()), CornerRadii::all(0), false);
+    }
+}
 
 WindowsCaptionOverlay::WindowsCaptionOverlay(QWidget* child, QWidget* parent)
-    : QWidget(parent), m_child(child)
+    : QWidget(parent)
+    , m_child(child)
 {
+    setObjectName(QStringLiteral("WindowsCaptionOverlay"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_child) {
@@ -33,20 +83,45 @@ WindowsCaptionOverlay::WindowsCaptionOverlay(QWidget* child, QWidget* parent)
     }
 
     m_buttons = new QWidget(this);
+    m_buttons->setObjectName(QStringLiteral("CaptionButtons"));
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_minimize = makeCaptionButton(m_buttons, QStringLiteral("\u2013"), tr("Minimize"));
-    m_maximize = makeCaptionButton(m_buttons, QStringLiteral("\u25a1"), tr("Maximize"));
-    m_close = makeCaptionButton(m_buttons, QStringLiteral("\u2715"), tr("Close"));
+    m_minimize = new CaptionButton(ShellGlyph::minimize, tr("Minimize"), false,
+                                   [this] { window()->showMinimized(); });
+    m_maximize = new CaptionButton(ShellGlyph::maximize, tr("Maximize"), false,
+                                   [this] { toggleMaximized(); });
+    // The ordinary close: the window's close event, then the application's quit path.
+    m_close =
+        new CaptionButton(ShellGlyph::close, tr("Close"), true, [this] { window()->close(); });
     row->addWidget(m_minimize);
     row->addWidget(m_maximize);
     row->addWidget(m_close);
-
-    connect(m_minimize, &QToolButton::clicked, this, [this] { window()->showMinimized(); });
-    connect(m_maximize, &QToolButton::clicked, this, [this] { toggleMaximized(); });
-    connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
+    m_buttons->setFixedSize(m_buttons->sizeHint());
     m_buttons->raise();
+
+    connect(&ShellTopBarMounted::instance(), &ShellTopBarMounted::changed, this,
+            qOverload<>(&QWidget::update));
+}
+
+WindowsCaptionOverlay::~WindowsCaptionOverlay()
+{
+    if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    if (m_host && m_captionEntry) {
+        m_host->remove(m_captionEntry);
+    }
+}
+
+bool WindowsCaptionOverlay::hasDragStrip() const
+{
+    return !ShellTopBarMounted::instance().value();
+}
+
+QRect WindowsCaptionOverlay::dragStripRect() const
+{
+    return {0, 0, std::max(0, width() - kButtonsWidth), kCaptionHeight};
 }
 
 void WindowsCaptionOverlay::toggleMaximized()
@@ -59,24 +134,34 @@ void WindowsCaptionOverlay::toggleMaximized()
     }
 }
 
-void WindowsCaptionOverlay::updateMaximizeButton()
+void WindowsCaptionOverlay::syncMaximized()
 {
-    const bool maximized = window()->isMaximized();
-    m_maximize->setText(maximized ? QStringLiteral("\u2750") : QStringLiteral("\u25a1"));
-    m_maximize->setAccessibleName(maximized ? tr("Restore") : tr("Maximize"));
-    m_maximize->setToolTip(m_maximize->accessibleName());
+    m_maximized = window()->isMaximized();
+    if (m_maximized) {
+        m_maximize->setGlyph(ShellGlyph::restore, tr("Restore"));
+    } else {
+        m_maximize->setGlyph(ShellGlyph::maximize, tr("Maximize"));
+    }
 }
 
-WindowsCaptionOverlay::~WindowsCaptionOverlay()
+void WindowsCaptionOverlay::watchWindow()
 {
-    if (m_host && m_captionEntry) {
-        m_host->remove(m_captionEntry);
+    QWidget* top = window();
+    if (top == m_watchedWindow) {
+        return;
     }
+    if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    m_watchedWindow = top;
+    if (top != this) {
+        top->installEventFilter(this);
+    }
+    syncMaximized();
 }
 
 void WindowsCaptionOverlay::placeButtons()
 {
-    m_buttons->adjustSize();
     // Inside a window with an overlay host the buttons live in its caption layer, above every
     // overlay; elsewhere they sit over this widget's top-right corner.
     if (!m_captionEntry) {
@@ -85,7 +170,7 @@ void WindowsCaptionOverlay::placeButtons()
             OverlayHost::Options options;
             options.dismissOnEscape = false;
             options.placement = [buttons = QPointer<QWidget>(m_buttons)](const QSize& size) {
-                const QSize hint = buttons ? buttons->sizeHint() : QSize();
+                const QSize hint = buttons ? buttons->size() : QSize();
                 return QRect(QPoint(size.width() - hint.width(), 0), hint);
             };
             m_captionEntry = host->push(OverlayHost::Layer::caption, m_buttons, options);
@@ -100,36 +185,38 @@ void WindowsCaptionOverlay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeButtons();
-    if (window() && window() != this) {
-        window()->removeEventFilter(this);
-        window()->installEventFilter(this);
-    }
-    updateMaximizeButton();
+    watchWindow();
+}
+
+void WindowsCaptionOverlay::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeButtons();
+    watchWindow();
 }
 
 bool WindowsCaptionOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window() && event->type() == QEvent::WindowStateChange) {
-        updateMaximizeButton();
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        syncMaximized();
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// Presses reach the overlay only when no control beneath took them.
 void WindowsCaptionOverlay::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
-        if (QWindow* handle = window()->windowHandle()) {
-            handle->startSystemMove();
-            return;
-        }
+    if (hasDragStrip() && dragStripRect().contains(event->position().toPoint()) &&
+        WindowDrag::press(this, event)) {
+        return;
     }
     QWidget::mousePressEvent(event);
 }
 
 void WindowsCaptionOverlay::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
-        toggleMaximized();
+    if (hasDragStrip() && dragStripRect().contains(event->position().toPoint()) &&
+        WindowDrag::doubleClick(this, event)) {
         return;
     }
     QWidget::mouseDoubleClickEvent(event);

@@ -67,8 +67,13 @@ void TopBarAssetButton::paintEvent(QPaintEvent*)
     }
     const double side = ZoomScope::px(this, m_iconSize);
     const QRectF iconBox((box.width() - side) / 2, (box.height() - side) / 2, side, side);
-    AssetIconView::paintTinted(painter, iconBox, m_asset, iconColor());
+    paintIcon(painter, iconBox, iconColor());
     if (showsFocusRing()) {
         paintFocusRing(painter, box, CornerRadii::all(radius), false);
     }
+}
+
+void TopBarAssetButton::paintIcon(QPainter& painter, const QRectF& box, const QColor& color) const
+{
+    AssetIconView::paintTinted(painter, box, m_asset, color);
 }

@@ -3,9 +3,12 @@
 #include "theme/ui/design_button.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+
+class QPainter;
 
 // A 32 × 32 top-bar button showing a vector icon asset ("assets/icons/<name>.svg") in one tint:
 // the card colour fills it while hovered, a faint wash darkens that while pressed, the focus
@@ -35,6 +38,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void applyMetrics() override;
+    // Draws the icon into `box` (already sized and centred); the asset by default.
+    virtual void paintIcon(QPainter& painter, const QRectF& box, const QColor& color) const;
 
 private:
     QString m_asset;
