@@ -146,7 +146,8 @@ private Q_SLOTS:
                                                      false);
         new UpdateToastObserver(m_page);
         QVERIFY(shownToastTitles().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(), QStringList{"Quobel Keld 2.0.0 is ready"}, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(), QStringList{"Quobel Keld 2.0.0 is ready"},
+                                  1000);
         QCOMPARE(ToastLog::entries().first().message, QStringLiteral("Notes"));
     }
 
@@ -334,16 +335,35 @@ private Q_SLOTS:
         QCOMPARE(UpdateService::instance().downloadStartsRun(), downloads);
     }
 
-    void manualCheckAfterContextClosedShowsNothing()
+    // The control that asked (a window menu) may be rebuilt away during the check: the outcome
+    // still shows in its window. A window closed meanwhile gets nothing.
+    void manualCheckOutcomeOutlivesTheAskingControl_data()
     {
-        UpdateService::instance().setManifestCheck([]() -> QCoro::Task<void> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-        });
-        auto* context = new QWidget(m_page);
+        QTest::addColumn<bool>("windowGone");
+        QTest::newRow("control gone") << false;
+        QTest::newRow("window gone") << true;
+    }
+
+    void manualCheckOutcomeOutlivesTheAskingControl()
+    {
+        QFETCH(bool, windowGone);
+        UpdateService::instance().setManifestCheck(
+            []() -> QCoro::Task<void> { co_await QCoro::sleepFor(std::chrono::milliseconds(10)); });
+        auto* page = new QWidget;
+        OverlayHost* window = openOverlayWindow(page, QSize(600, 400));
+        QVERIFY(window);
+        auto* context = new QWidget(page);
         auto task = runUserInitiatedUpdateCheck(context);
-        delete context;
+        if (windowGone) {
+            delete window;
+        } else {
+            delete context;
+        }
         TestAwait::awaitTask(std::move(task), std::chrono::seconds(2));
-        QVERIFY(shownToastTitles().isEmpty());
+        QCOMPARE(shownToastTitles().isEmpty(), windowGone);
+        if (!windowGone) {
+            delete window;
+        }
     }
 
     void pill_data()

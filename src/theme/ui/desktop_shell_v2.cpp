@@ -173,7 +173,7 @@ QWidget* DesktopShellV2::middleColumnForMode(std::optional<ShellMode> mode)
     case ShellMode::dashboard:
         return nullptr;
     case ShellMode::conversation:
-        return new AppSidebar(kMiddleColumnWidth);
+        return new AppSidebar(kMiddleColumnWidth, m_router);
     case ShellMode::setup:
         return new SetupMenuColumn(m_router, m_holders ? &m_holders->teamContext() : nullptr);
     case ShellMode::commandCenter:

@@ -9,7 +9,8 @@
 
 QCoro::Task<void> runUserInitiatedUpdateCheck(QWidget* context)
 {
-    QPointer<QWidget> alive(context);
+    // The menu that asked may be rebuilt away during the check; its window stays.
+    QPointer<QWidget> alive(context ? context->window() : nullptr);
     const UpdateCheckOutcome outcome =
         co_await UpdateService::instance().checkForUpdateUserInitiated();
     if (!alive) {
