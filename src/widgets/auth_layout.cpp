@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/scaled_gap.h"
@@ -35,7 +36,7 @@ constexpr TextStyle kTitleStyle{22, 700, 0.1, 1.2};
 constexpr TextStyle kSubtitleStyle{16, 400, 0.2, 1.4};
 
 // The brand's splash logo, its shape filled with the primary text colour (its own colours
-// replaced, its transparency kept). A brand without the picture shows the empty square.
+// replaced, its transparency kept). A brand without the picture shows its monogram instead.
 class BrandLogo final : public QWidget {
 public:
     explicit BrandLogo(QWidget* parent)
@@ -60,6 +61,14 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         if (m_image.isNull()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            // The monogram's strokes are heavy: it takes the middle of the square.
+            const QRectF mark = QRectF(rect()).adjusted(width() * 0.15, height() * 0.15,
+                                                        -width() * 0.15, -height() * 0.15);
+            AssetIconView::paintTinted(painter, mark,
+                                       BrandConfig::asset(QStringLiteral("monogram.svg")),
+                                       AppTheme::txtPrimary(this));
             return;
         }
         const qreal ratio = devicePixelRatioF();
