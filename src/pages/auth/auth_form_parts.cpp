@@ -85,6 +85,12 @@ AuthFormParts::newPasswordFields(std::function<void(const QString&)> onPassword,
             field(QObject::tr("Confirm Password"), true, std::move(onConfirmation), parent)};
 }
 
+QString AuthFormParts::resetDoneText()
+{
+    return QObject::tr("Your password has been successfully reset! You can now log in with your "
+                       "new password.");
+}
+
 CleanButton* AuthFormParts::mainButton(const QString& text, CleanButtonVariant variant,
                                        QWidget* parent)
 {

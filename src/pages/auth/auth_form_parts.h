@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static std::pair<ElegantTextField*, ElegantTextField*>
     newPasswordFields(std::function<void(const QString&)> onPassword,
                       std::function<void(const QString&)> onConfirmation, QWidget* parent);
+    // The success notice of both password-reset screens.
+    [[nodiscard]] static QString resetDoneText();
     // A form's main button, 48 high and as wide as the form.
     [[nodiscard]] static CleanButton* mainButton(const QString& text, CleanButtonVariant variant,
                                                  QWidget* parent = nullptr);

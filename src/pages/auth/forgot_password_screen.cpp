@@ -92,11 +92,9 @@ void ForgotPasswordScreen::refresh()
     const bool done = m_state->isResetDone();
     const bool codeStep = m_state->isCodeSent() && !done;
     const bool emailStep = !m_state->isCodeSent() && !done;
-    m_success->setMessage(
-        done ? tr("Your password has been successfully reset! You can now log in with your new "
-                  "password.")
-        : codeStep ? tr("OTP sent! Please check your email inbox.")
-                   : QString());
+    m_success->setMessage(done       ? AuthFormParts::resetDoneText()
+                          : codeStep ? tr("OTP sent! Please check your email inbox.")
+                                     : QString());
     m_email->setVisible(emailStep);
     m_send->setVisible(emailStep);
     for (QWidget* widget :

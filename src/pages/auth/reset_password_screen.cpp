@@ -79,10 +79,8 @@ void ResetPasswordScreen::submit()
 void ResetPasswordScreen::refresh()
 {
     const bool done = m_state->isResetDone();
-    m_success->setMessage(
-        done ? std::optional<QString>(tr("Your password has been successfully reset! You can "
-                                         "now log in with your new password."))
-             : std::nullopt);
+    m_success->setMessage(done ? std::optional<QString>(AuthFormParts::resetDoneText())
+                               : std::nullopt);
     for (QWidget* widget :
          {static_cast<QWidget*>(m_emailLine), static_cast<QWidget*>(m_newPassword),
           static_cast<QWidget*>(m_confirmation), static_cast<QWidget*>(m_reset)}) {
