@@ -55,8 +55,9 @@ bool WindowDrag::press(QWidget* area, QMouseEvent* event)
     if (event->button() != Qt::LeftButton) {
         return false;
     }
-    for (auto* pending : area->findChildren<PendingMove*>(Qt::FindDirectChildrenOnly)) {
-        delete pending;
+    // PendingMove has no meta-object, so findChildren<PendingMove*> would match every child.
+    for (QObject* child : area->findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+        delete dynamic_cast<PendingMove*>(child);
     }
     new PendingMove(area, event->globalPosition());
     event->accept();
