@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -48,7 +49,8 @@ PageChrome titled(const QString& title)
 
 QWidget* plainAction(QWidget* parent = nullptr)
 {
-    return new TopBarIconButton(AppIcons::settings, QStringLiteral("Settings"), [] {}, parent);
+    return new TopBarIconButton(
+        AppIcons::settings, QStringLiteral("Settings"), [] {}, parent);
 }
 
 } // namespace
@@ -206,7 +208,8 @@ void TestPageChrome::backRule_data()
     QTest::addColumn<bool>("canPop");
     QTest::addColumn<PageBackStep>("step");
     using S = PageBackStep;
-    QTest::newRow("the page's callback wins over everything") << true << true << 5 << true << S::custom;
+    QTest::newRow("the page's callback wins over everything")
+        << true << true << 5 << true << S::custom;
     QTest::newRow("an overlay route over the shell page is popped")
         << false << true << 5 << true << S::popOverlay;
     QTest::newRow("an overlay the router cannot pop falls to the history")
@@ -342,7 +345,9 @@ void TestPageChrome::barLayout()
     bar->setGeometry(0, 0, window.width(), bar->height());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto px = [zoom](double logical) { return static_cast<int>(std::lround(logical * zoom)); };
+    const auto px = [zoom](double logical) {
+        return static_cast<int>(std::lround(logical * zoom));
+    };
 
     QCOMPARE(bar->height(), px(52));
     QCOMPARE(bar->backButton() != nullptr, showBack);
@@ -366,17 +371,31 @@ void TestPageChrome::doubleClickTogglesMaximise()
     window.setWindowFlag(Qt::FramelessWindowHint);
     PageTopBar::Params params;
     params.title = QStringLiteral("Tasks");
-    params.actions = {plainAction()};
+    QWidget* action = plainAction();
+    params.actions = {action};
     auto* bar = new PageTopBar(params, &window);
     window.resize(900, 500);
     bar->setGeometry(0, 0, 900, bar->height());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QPointer<QObject>> parts = [bar] {
+        QList<QPointer<QObject>> out;
+        for (QObject* child : bar->children()) {
+            out.append(child);
+        }
+        return out;
+    }();
     // An empty part of the bar toggles; the action keeps its own clicks.
     QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(400, 26));
     QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 1000);
     QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(400, 26));
     QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 1000);
+    // Presses on the bar leave its own controls alone (they once deleted every child).
+    for (const QPointer<QObject>& part : parts) {
+        QVERIFY(part);
+    }
+    QVERIFY(action->isVisible());
+    bar->resize(700, bar->height());
 }
 
 KELD_TEST(TestPageChrome);

@@ -73,12 +73,14 @@ private:
 };
 
 // One row: icon box, label, optional shortcut and check mark. The menu owns the highlight
-// (pointer hover and keyboard share it) and the selected flag.
+// (pointer hover and keyboard share it) and the selected flag. A menu without any icon keeps no
+// icon box, so its labels start at the padding and keep their room.
 class MenuRow final : public PopupMenuRow {
 public:
-    MenuRow(const ElegantPopupItem& item, QWidget* parent)
+    MenuRow(const ElegantPopupItem& item, bool iconBox, QWidget* parent)
         : PopupMenuRow(item.enabled, parent)
         , m_item(item)
+        , m_iconBox(iconBox)
     {
         setAccessibleName(item.label);
         if (!item.shortcut.isEmpty()) {
@@ -137,7 +139,9 @@ protected:
                                    side, side),
                             *m_item.icon, icon);
         }
-        left += s(kIconBox + kIconGap);
+        if (m_iconBox) {
+            left += s(kIconBox + kIconGap);
+        }
 
         if (m_selected) {
             const double side = s(kCheckSize);
@@ -165,6 +169,7 @@ protected:
 private:
     ElegantPopupItem m_item;
     bool m_selected = false;
+    bool m_iconBox = true;
 };
 } // namespace
 
@@ -218,6 +223,9 @@ void ElegantPopupMenu::build()
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    const bool anyIcon = std::any_of(m_items.cbegin(), m_items.cend(), [](const auto& item) {
+        return item.icon.has_value() || !item.iconAsset.isEmpty();
+    });
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ElegantPopupItem& item = m_items.at(i);
         if (item.dividerBefore) {
@@ -225,7 +233,7 @@ void ElegantPopupMenu::build()
             m_separators.append(rule);
             column->addWidget(rule);
         }
-        auto* row = new MenuRow(item, m_column);
+        auto* row = new MenuRow(item, anyIcon, m_column);
         row->setSelected(m_multiSelect ? m_selected.contains(item.value) : item.selected);
         const int index = int(i);
         row->onTap = [this, index] { choose(index); };
