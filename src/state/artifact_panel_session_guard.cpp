@@ -8,6 +8,7 @@
 #include "state/shell_mode.h"
 #include "state/team_context_view_model.h"
 #include "utils/async_errors.h"
+#include "utils/rebind_listener.h"
 
 #include <QTimer>
 
@@ -44,36 +45,28 @@ ArtifactPanelSessionGuard::~ArtifactPanelSessionGuard() = default;
 
 void ArtifactPanelSessionGuard::setRouter(LocationRouter* router)
 {
-    if (m_router == router) {
-        return;
-    }
-    if (m_router) {
-        disconnect(m_router, nullptr, this, nullptr);
-    }
-    m_router = router;
-    if (router) {
-        connect(router, &LocationRouter::locationChanged, this,
+    rebindListener(m_router, router, this, [this](LocationRouter* next) {
+        connect(next, &LocationRouter::locationChanged, this,
                 &ArtifactPanelSessionGuard::onRouteChanged);
-    }
+    });
 }
 
 void ArtifactPanelSessionGuard::setWorkspace(TeamContextViewModel* team,
                                              ScopeContextViewModel* scope)
 {
     m_scope = scope;
-    if (m_team == team) {
+    const bool changed = rebindListener(m_team, team, this, [this](TeamContextViewModel* next) {
+        connect(next, &TeamContextViewModel::changed, this,
+                &ArtifactPanelSessionGuard::onTeamChanged);
+    });
+    if (!changed) {
         return;
     }
-    if (m_team) {
-        disconnect(m_team, nullptr, this, nullptr);
-    }
-    m_team = team;
     if (!team) {
         m_leaderId.reset();
         return;
     }
     m_leaderId = team->leaderId();
-    connect(team, &TeamContextViewModel::changed, this, &ArtifactPanelSessionGuard::onTeamChanged);
     QTimer::singleShot(0, this, [this] {
         AsyncErrors::detach(restoreWorkspace(m_team, m_scope));
     });

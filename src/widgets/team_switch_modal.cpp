@@ -13,16 +13,14 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/scaled_square.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
-#include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/page_search_field.h"
+#include "widgets/team_initial_tile.h"
+#include "widgets/tinted_badge.h"
 
 #include <QBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScrollArea>
 
 namespace {
@@ -45,58 +43,6 @@ StyledTextLabel* oneLine(const QString& text, const TextStyle& style,
     auto* label = new StyledTextLabel(text, style, std::move(color));
     label->setWordWrap(false);
     return label;
-}
-
-// A square with a painted fill (flat colour or the brand gradient) and a centred letter.
-class LetterTile final : public ScaledSquare {
-public:
-    LetterTile(QString letter, double size, double radius, bool gradient)
-        : ScaledSquare(size)
-        , m_letter(std::move(letter))
-        , m_radius(radius)
-        , m_gradient(gradient)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = rect();
-        p.setPen(Qt::NoPen);
-        if (m_gradient) {
-            QLinearGradient g(box.topLeft(), box.bottomRight());
-            g.setColorAt(0, AppTheme::color(TeamSwitchModal::kBrand));
-            g.setColorAt(1, AppTheme::color(TeamSwitchModal::kBrandEnd));
-            p.setBrush(g);
-        } else {
-            p.setBrush(AppTheme::bgSecondary(this));
-        }
-        const double r = ZoomScope::px(this, m_radius);
-        p.drawRoundedRect(box, r, r);
-        p.setFont(ZoomScope::font(this, kAvatarLetterStyle));
-        p.setPen(m_gradient ? QColor(Qt::white) : AppTheme::txtSecondary(this));
-        p.drawText(box, Qt::AlignCenter, m_letter);
-    }
-
-private:
-    QString m_letter;
-    double m_radius;
-    bool m_gradient;
-};
-
-DecoratedTapSurface* badge(const QString& text, std::function<QColor(const QWidget*)> color)
-{
-    auto* box =
-        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [color](const QWidget* w) {
-            BoxDecoration d;
-            d.fill = AppTheme::withOpacity(color(w), 0.1);
-            d.radius = CornerRadii::all(4);
-            return d;
-        });
-    box->box()->addWidget(oneLine(text, kBadgeStyle, color));
-    return box;
 }
 
 } // namespace
@@ -255,9 +201,9 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
 
     auto* body = new PaddedBox(Qt::Horizontal, QMarginsF(16, 16, 16, 16));
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
-    body->box()->addWidget(
-        new LetterTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6, current), 0,
-        Qt::AlignVCenter);
+    body->box()->addWidget(new TeamInitialTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6,
+                                               kAvatarLetterStyle, current),
+                           0, Qt::AlignVCenter);
     body->box()->addWidget(new ScaledGap(0, 12));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -276,12 +222,13 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
             return d;
         });
     footer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    footer->box()->addWidget(badge(PermissionUtils::getRoleDisplayName(team.role()), secondary()));
+    footer->box()->addWidget(new TintedBadge(PermissionUtils::getRoleDisplayName(team.role()),
+                                             kBadgeStyle, secondary()));
     footer->box()->addWidget(new ScaledGap(0, 8));
-    footer->box()->addWidget(
-        badge(QString::number(PermissionUtils::countEnabledPermissions(team.permissions())) +
-                  QStringLiteral(" permissions"),
-              [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+    footer->box()->addWidget(new TintedBadge(
+        QString::number(PermissionUtils::countEnabledPermissions(team.permissions())) +
+            QStringLiteral(" permissions"),
+        kBadgeStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     footer->box()->addStretch(1);
     if (current) {
         const auto green = [](const QWidget*) { return AppTheme::color(kCurrentGreen); };

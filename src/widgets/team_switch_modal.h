@@ -22,7 +22,6 @@ class TeamSwitchModal final : public QWidget {
     Q_OBJECT
 public:
     static constexpr QRgb kBrand = 0xFF3D4A94;
-    static constexpr QRgb kBrandEnd = 0xFF6A3D94;
     static constexpr QRgb kPersonal = 0xFF0078D4;
     static constexpr QRgb kCurrentGreen = 0xFF0F7B0F;
 

@@ -24,6 +24,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/compact_relative_time.h"
+#include "utils/rebind_listener.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -282,17 +283,12 @@ void AppSidebar::buildHeader(QVBoxLayout* column)
 
 void AppSidebar::setRouter(LocationRouter* router)
 {
-    if (m_router == router) {
-        return;
+    const bool changed = rebindListener(m_router, router, this, [this](LocationRouter* next) {
+        connect(next, &LocationRouter::locationChanged, this, &AppSidebar::onRouteChanged);
+    });
+    if (changed) {
+        onRouteChanged();
     }
-    if (m_router) {
-        disconnect(m_router, nullptr, this, nullptr);
-    }
-    m_router = router;
-    if (router) {
-        connect(router, &LocationRouter::locationChanged, this, &AppSidebar::onRouteChanged);
-    }
-    onRouteChanged();
 }
 
 void AppSidebar::onRouteChanged()

@@ -11,6 +11,7 @@
 #include "theme/ui/shell/update_pill.h"
 #include "theme/ui/shell/user_avatar_slot.h"
 #include "theme/zoom_scope.h"
+#include "utils/rebind_listener.h"
 #include "widgets/desktop_context/desktop_context_status_chip.h"
 
 #include <QPainter>
@@ -69,17 +70,12 @@ std::optional<QString> LeftRail::defaultBuildBadge()
 
 void LeftRail::setRouter(LocationRouter* router)
 {
-    if (m_router == router) {
-        return;
+    const bool changed = rebindListener(m_router, router, this, [this](LocationRouter* next) {
+        connect(next, &LocationRouter::locationChanged, this, &LeftRail::followLocation);
+    });
+    if (changed) {
+        followLocation();
     }
-    if (m_router) {
-        disconnect(m_router, nullptr, this, nullptr);
-    }
-    m_router = router;
-    if (router) {
-        connect(router, &LocationRouter::locationChanged, this, &LeftRail::followLocation);
-    }
-    followLocation();
 }
 
 RailIcon* LeftRail::icon(ShellMode mode) const

@@ -19,6 +19,7 @@
 #include "utils/async_errors.h"
 #include "widgets/page_search_field.h"
 #include "widgets/team_initial_tile.h"
+#include "widgets/tinted_badge.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -66,21 +67,6 @@ QWidget* hairline()
     // Half a logical pixel; at least one device pixel.
     line->setFixedHeight(1);
     return line;
-}
-
-// A small label on its own colour at 10 per cent.
-QWidget* badge(const QString& text, StyledTextLabel::ColorSource color)
-{
-    auto* box =
-        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [color](const QWidget* w) {
-            BoxDecoration d;
-            d.fill = AppTheme::withOpacity(color(w), 0.1);
-            d.radius = CornerRadii::all(4);
-            return d;
-        });
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->box()->addWidget(oneLine(text, kBadgeStyle, color));
-    return box;
 }
 
 LineIconView* activeCheck()
@@ -282,11 +268,11 @@ QWidget* TeamSwitcherPopup::buildTeamCard(const SessionTeamMembership& membershi
     auto* badges = new QHBoxLayout;
     badges->setSpacing(0);
     const QString role = PermissionUtils::getRoleDisplayName(membership.role());
-    badges->addWidget(badge(role, secondaryText()));
+    badges->addWidget(new TintedBadge(role, kBadgeStyle, secondaryText()));
     badges->addWidget(new ScaledGap(0, 4));
     const int permissions = PermissionUtils::countEnabledPermissions(membership.permissions());
-    badges->addWidget(
-        badge(QString::number(permissions) + QStringLiteral(" perms"), tertiaryText()));
+    badges->addWidget(new TintedBadge(QString::number(permissions) + QStringLiteral(" perms"),
+                                      kBadgeStyle, tertiaryText()));
     badges->addStretch(1);
     texts->addLayout(badges);
     row->addLayout(texts, 1);
