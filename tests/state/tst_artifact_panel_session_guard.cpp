@@ -1,11 +1,12 @@
 #include "support/test_registry.h"
 
+#include "support/scripted_router.h"
+
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/file_logger.h"
 #include "services/preferences_store.h"
 #include "state/artifact_panel_session_guard.h"
 #include "state/auth_state.h"
-#include "state/location_router.h"
 #include "state/shell_chrome_state.h"
 
 #include <QFile>
@@ -15,19 +16,6 @@
 #include <memory>
 
 namespace {
-class ScriptedRouter final : public LocationRouter {
-public:
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location = QStringLiteral("/conversation/c-1");
-};
-
 QString logText()
 {
     QFile file(FileLogger::getLogFilePath());
@@ -64,7 +52,7 @@ void TestArtifactPanelSessionGuard::init()
     AuthState::instance().setAuthenticated(true);
     ShellChromeState::instance().setMiddleColumnCollapsed(false);
     m_panel = std::make_unique<ArtifactPanelController>();
-    m_router = std::make_unique<ScriptedRouter>();
+    m_router = std::make_unique<ScriptedRouter>(QStringLiteral("/conversation/c-1"));
 }
 
 void TestArtifactPanelSessionGuard::cleanup()

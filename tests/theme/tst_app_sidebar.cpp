@@ -3,6 +3,7 @@
 #include "support/conversation_pages.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
+#include "support/scripted_router.h"
 #include "support/test_clock.h"
 
 #include "state/app_sidebar_state.h"
@@ -39,23 +40,6 @@ using Reply = FakeService::Reply;
 namespace {
 
 const QString kList = QStringLiteral("/conversations");
-
-class ScriptedRouter final : public LocationRouter {
-public:
-    explicit ScriptedRouter(QString location)
-        : m_location(std::move(location))
-    {
-    }
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location;
-};
 
 // A window whose overlay host holds the sidebar beside an empty pane.
 struct Stage {

@@ -1,8 +1,9 @@
 #include "support/test_registry.h"
 
+#include "support/scripted_router.h"
+
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
-#include "state/location_router.h"
 #include "state/modal_presence.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
@@ -32,19 +33,6 @@
 #include <memory>
 
 namespace {
-class ScriptedRouter final : public LocationRouter {
-public:
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location = QStringLiteral("/dashboard");
-};
-
 bool isModifierKey(int key)
 {
     return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||

@@ -2,10 +2,10 @@
 
 #include "support/await_task.h"
 #include "support/screenshot.h"
+#include "support/scripted_router.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/desktop_context/desktop_context_service.h"
 #include "services/preferences_store.h"
-#include "state/location_router.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
 #include "state/zoom_provider.h"
@@ -38,20 +38,6 @@
 #include <memory>
 
 namespace {
-class ScriptedRouter final : public LocationRouter {
-public:
-    explicit ScriptedRouter(QString location) : m_location(std::move(location)) {}
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location;
-};
-
 // A page with a heading and cards, drawn at the zoom of the pane around it.
 class Page final : public QWidget {
 protected:

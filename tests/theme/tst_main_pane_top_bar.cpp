@@ -1,5 +1,7 @@
 #include "support/test_registry.h"
 
+#include "support/scripted_router.h"
+
 #include "config/brand_config.h"
 #include "models/session_context.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
@@ -33,19 +35,6 @@
 Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
-
-class FixedRouter final : public LocationRouter {
-public:
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location = QStringLiteral("/dashboard");
-};
 
 SessionContext sessionWithTeams()
 {
@@ -122,7 +111,7 @@ class TestMainPaneTopBar final : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RootStateHolders> m_holders;
-    FixedRouter m_router;
+    ScriptedRouter m_router;
     QStringList m_navigations;
     bool m_canPop = false;
     QList<PageChromeRegistry::Handle> m_published;

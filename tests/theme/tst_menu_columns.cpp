@@ -142,7 +142,7 @@ void TestMenuColumns::tapReplacesTheLocation()
     QVERIFY(QTest::qWaitForWindowExposed(&column));
     MenuItemTile* notes = column.tile(QStringLiteral("Notes"));
     QTest::mouseClick(notes, Qt::LeftButton, {}, notes->rect().center());
-    QCOMPARE(router.visited, QStringList{"/notes"});
+    QCOMPARE(router.visited(), QStringList{"/notes"});
     QVERIFY(column.tile(QStringLiteral("Notes"))->isSelected());
     QVERIFY(!column.tile(QStringLiteral("Tasks"))->isSelected());
 
@@ -150,7 +150,7 @@ void TestMenuColumns::tapReplacesTheLocation()
     MenuItemTile* team = column.tile(QStringLiteral("Team"));
     team->setFocus(Qt::TabFocusReason);
     QTest::keyClick(team, Qt::Key_Return);
-    QCOMPARE(router.visited, (QStringList{"/notes", "/team"}));
+    QCOMPARE(router.visited(), (QStringList{"/notes", "/team"}));
 }
 
 void TestMenuColumns::trackedSources_data()
@@ -240,7 +240,7 @@ void TestMenuColumns::uploadLogsRunsItsActionInstead()
     QVERIFY2(outcome == QLatin1String("Logs uploaded") ||
                  outcome == QLatin1String("Failed to upload logs"),
              qPrintable(outcome));
-    QCOMPARE(router.visited, QStringList{});
+    QCOMPARE(router.visited(), QStringList{});
     QCOMPARE(router.location(), QStringLiteral("/settings/theme"));
 }
 

@@ -4,11 +4,11 @@
 // workspace whose permissions the test chooses.
 
 #include "support/await_task.h"
+#include "support/scripted_router.h"
 
 #include "models/session_context.h"
 #include "models/session_team_membership.h"
 #include "models/team_member_permissions.h"
-#include "state/location_router.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/shell/menu_section_model.h"
 
@@ -21,26 +21,7 @@
 
 namespace MenuTestSupport {
 
-// Replaces the location on goTo() and remembers every location it was sent to.
-class Router final : public LocationRouter {
-public:
-    explicit Router(QString location = {})
-        : m_location(std::move(location))
-    {
-    }
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        visited.append(location);
-        Q_EMIT locationChanged(location);
-    }
-
-    QStringList visited;
-
-private:
-    QString m_location;
-};
+using Router = ScriptedRouter;
 
 // The labels of the section titled `title`, in order; empty when no section has that title.
 inline QStringList sectionLabels(const QList<MenuSection>& sections, const QString& title)

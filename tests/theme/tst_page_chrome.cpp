@@ -1,7 +1,8 @@
 #include "support/test_registry.h"
 
+#include "support/scripted_router.h"
+
 #include "config/brand_config.h"
-#include "state/location_router.h"
 #include "state/navigation_history.h"
 #include "state/page_back_rule.h"
 #include "state/shell_depth_observer.h"
@@ -21,24 +22,6 @@
 #include <memory>
 
 namespace {
-
-// A router that only reports locations: go sets and announces one.
-class FakeRouter final : public LocationRouter {
-public:
-    explicit FakeRouter(QString initial)
-        : m_location(std::move(initial))
-    {
-    }
-    [[nodiscard]] QString location() const override { return m_location; }
-    void goTo(const QString& location) override
-    {
-        m_location = location;
-        Q_EMIT locationChanged(location);
-    }
-
-private:
-    QString m_location;
-};
 
 PageChrome titled(const QString& title)
 {
@@ -256,7 +239,7 @@ void TestPageChrome::backButtonTakesTheStep()
     QFETCH(QString, expected);
     ShellDepthObserver observer;
     NavigationHistory history(observer);
-    FakeRouter router(QStringLiteral("/login"));
+    ScriptedRouter router(QStringLiteral("/login"));
     history.attach(&router);
     for (const QString& location : visits) {
         router.goTo(location);

@@ -191,7 +191,7 @@ void TestScopeMenuColumn::addRowOpensTheSubjectsPage()
     auto* add = column.findChild<ScopeAddRow*>();
     QCOMPARE(add->text(), QStringLiteral("+ Add another farm"));
     QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-    QCOMPARE(router.visited, QStringList{"/profile/operates-subjects"});
+    QCOMPARE(router.visited(), QStringList{"/profile/operates-subjects"});
 }
 
 void TestScopeMenuColumn::switcher_data()
