@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -108,8 +110,17 @@ QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
             JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
             co_return accounts;
         }
-        JsonRead::forEachObject(body, "data", [&](const Json& account) {
-            if (JsonRead::lenientText(account, "accountStatus") != QStringLiteral("ACTIVE")) {
+        const Json* data = JsonRead::find(body, "data");
+        if (!data || !data->is_object()) {
+            co_return accounts;
+        }
+        const Json* list = JsonRead::find(*data, "accounts");
+        if (list && !list->is_array()) {
+            throw std::runtime_error("data.accounts is not a list");
+        }
+        JsonRead::forEachObject(*data, "accounts", [&](const Json& account) {
+            if (JsonRead::lenientText(account, "accountStatus").value_or(QString()).toUpper() !=
+                QStringLiteral("ACTIVE")) {
                 return;
             }
             if (const auto platform = JsonRead::lenientText(account, "platform")) {
@@ -129,6 +140,12 @@ QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
         co_return ConnectedSocialAccounts();
     }
     co_return accounts;
+}
+
+QCoro::Task<QSet<QString>> AnalyticsService::getConnectedPlatforms()
+{
+    ConnectedSocialAccounts accounts = co_await getConnectedAccounts();
+    co_return std::move(accounts.platforms);
 }
 
 QCoro::Task<QList<AdsAccountStatsResult>>

@@ -9,6 +9,7 @@
 #include "utils/timestamp.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -43,9 +44,12 @@ public:
     // without one). HTTP failures reach the caller.
     [[nodiscard]] QCoro::Task<QList<AccountAnalyticsRecord>> getAccountAnalytics(Timestamp start,
                                                                                  Timestamp end);
-    // The active accounts of "/user/social-media-accounts"; on any failure (logged) an empty
-    // result. Never throws.
+    // The accounts under "data"."accounts" of "/user/social-media-accounts" whose
+    // "accountStatus" is "ACTIVE" in any case, when "status" is "success"; on any other reply an
+    // empty result, on any failure (logged) as well. Never throws.
     [[nodiscard]] QCoro::Task<ConnectedSocialAccounts> getConnectedAccounts();
+    // The lower-case platforms of getConnectedAccounts. Never throws.
+    [[nodiscard]] QCoro::Task<QSet<QString>> getConnectedPlatforms();
 
     // POST "/ads-analytics/stats?platform=<name>": one result per element of "data" when
     // "success" is true, else an empty list. HTTP failures reach the caller.

@@ -58,7 +58,7 @@ private Q_SLOTS:
         m_host = std::make_unique<RepositoryTestHost>();
         QVERIFY(m_host->isListening());
         m_host->fake.on("GET", kAccounts,
-                        Reply::json({{"status", "success"}, {"data", Json::array()}}));
+                        Reply::json({{"status", "success"}, {"data", {{"accounts", Json::array()}}}}));
     }
     void cleanup() { m_host.reset(); }
 
@@ -152,10 +152,10 @@ private Q_SLOTS:
                                                                  {{"subscriberCount", 40}})}))));
         m_host->fake.on("GET", kAccounts,
                         Reply::json({{"status", "success"},
-                                     {"data", Json::array({{{"platform", "YouTube"},
+                                     {"data", {{"accounts", Json::array({{{"platform", "YouTube"},
                                                             {"platformUserId", "y1"},
                                                             {"displayName", "My Channel"},
-                                                            {"accountStatus", "ACTIVE"}}})}}));
+                                                            {"accountStatus", "ACTIVE"}}})}}}}));
         MessageCapture capture;
         AnalyticsViewModel analytics;
         QSignalSpy changed(&analytics, &AnalyticsViewModel::changed);
