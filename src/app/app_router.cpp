@@ -94,6 +94,12 @@ std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
                 guard->go(location);
             }
         });
+    NavigationSink::instance().setPushHandler(
+        [guard = QPointer<AppRouter>(router.get())](const QString& location) {
+            if (guard) {
+                guard->push(location);
+            }
+        });
     router->m_ownsNavigationSink = true;
     return router;
 }
@@ -146,6 +152,7 @@ AppRouter::~AppRouter()
     disconnect(&authState(), nullptr, this, nullptr);
     if (m_ownsNavigationSink) {
         NavigationSink::instance().setHandler({});
+        NavigationSink::instance().setPushHandler({});
     }
     releaseShell();
     delete m_root.data();

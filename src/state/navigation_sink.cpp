@@ -23,7 +23,22 @@ void NavigationSink::go(const QString& location)
     handler(location);
 }
 
+void NavigationSink::push(const QString& location)
+{
+    if (!m_pushHandler) {
+        go(location);
+        return;
+    }
+    const Handler handler = m_pushHandler;
+    handler(location);
+}
+
 void NavigationSink::setHandler(Handler handler)
 {
     m_handler = std::move(handler);
+}
+
+void NavigationSink::setPushHandler(Handler handler)
+{
+    m_pushHandler = std::move(handler);
 }
