@@ -7,6 +7,7 @@
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
+#include "services/leader_profile_data.h"
 #include "services/notification_service.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
@@ -922,6 +923,7 @@ QCoro::Task<void> AuthService::signOut(QString reason)
     }
     try {
         DataCache::clear(UserService::kProfileCacheKey);
+        LeaderProfileData::clearCachedEntries();
     } catch (...) {
     }
 }

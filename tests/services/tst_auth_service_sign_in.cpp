@@ -566,6 +566,8 @@ private Q_SLOTS:
         prefs.setString(kLastLeader, QStringLiteral("L-1"));
         prefs.setString(QStringLiteral("profile_data"), QStringLiteral("{\"name\":\"Ana\"}"));
         prefs.setInt(QStringLiteral("profile_data_time"), 1);
+        prefs.setString(QStringLiteral("user_prompts_data"), QStringLiteral("{}"));
+        prefs.setString(QStringLiteral("leader_context_L-1_data"), QStringLiteral("{}"));
         prefs.setString(QStringLiteral("scope.currentSubjectId"), QStringLiteral("s-1"));
         prefs.setString(QStringLiteral("scope.L-1.currentSubjectId"), QStringLiteral("s-2"));
         prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
@@ -585,6 +587,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_env->secure(QStringLiteral("user_id")), std::optional(QStringLiteral("u-1")));
         for (const char* key : {"user_data", "lastLeaderId", "profile_data", "profile_data_time",
+                                "user_prompts_data", "leader_context_L-1_data",
                                 "scope.currentSubjectId", "scope.L-1.currentSubjectId"}) {
             QVERIFY2(!prefs.contains(QLatin1String(key)), key);
         }

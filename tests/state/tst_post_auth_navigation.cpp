@@ -262,6 +262,8 @@ private Q_SLOTS:
         QFETCH(bool, withOrchestrator);
         auto& prefs = PreferencesStore::instance();
         prefs.setString(QStringLiteral("profile_data"), QStringLiteral("{}"));
+        prefs.setString(QStringLiteral("user_prompts_data"), QStringLiteral("{}"));
+        prefs.setString(QStringLiteral("leader_context_L1_data"), QStringLiteral("{}"));
         prefs.setString(QStringLiteral("lastLeaderId"), QStringLiteral("L1"));
         if (withOrchestrator) {
             ServiceLocator::instance().setWidgetOrchestrator(
@@ -269,7 +271,9 @@ private Q_SLOTS:
         }
         MessageCapture capture;
         TestAwait::awaitTask(TeamSwitching::flushTeamCaches());
-        QVERIFY(!prefs.contains(QStringLiteral("profile_data")));
+        for (const char* key : {"profile_data", "user_prompts_data", "leader_context_L1_data"}) {
+            QVERIFY2(!prefs.contains(QLatin1String(key)), key);
+        }
         QVERIFY(prefs.contains(QStringLiteral("lastLeaderId")));
         QVERIFY(capture.lines.contains(QStringLiteral("[ServiceLocator] Reset for team switch")));
     }
