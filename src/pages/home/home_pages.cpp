@@ -1,6 +1,8 @@
 #include "pages/home/home_pages.h"
 
 #include "models/session_team_membership.h"
+#include "pages/landing/leader/ccc_page.h"
+#include "pages/landing/leader/mobile_setup_page.h"
 #include "pages/placeholder/route_args.h"
 #include "theme/app_icons.h"
 
@@ -29,7 +31,7 @@ QWidget* buildDesktopHomePage(const RouterState& state)
 
 QWidget* buildCCCPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"CCCPage"_s);
+    return new CCCPage(state.context);
 }
 
 QWidget* buildV2DashboardPage(const RouterState& state)
@@ -55,7 +57,7 @@ QWidget* buildTeamSwitchingPage(const RouterState& state)
 
 QWidget* buildMobileSetupPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"MobileSetupPage"_s);
+    return new MobileSetupPage(state.context);
 }
 
 QWidget* buildAutomationPage(const RouterState& state)

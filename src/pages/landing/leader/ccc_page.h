@@ -1,0 +1,74 @@
+#pragma once
+
+#include "models/audit_report.h"
+#include "state/navigation_context.h"
+#include "theme/ui/elegant/elegant_list_row.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+// The command centre of the narrow layout: the live "RIGHT NOW" counters, every section of the
+// command-centre menu, the analytics by platform and the latest audit, the account entries and
+// the settings menu, on one scrolling page. Rebuilds on every notification of MenuCountsBus and
+// of the workspace holder.
+class CCCPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kRed = 0xFFE53E3E;
+    static constexpr QRgb kAmber = 0xFFCA5D00;
+
+    // What the page calls; each empty member takes the application's own.
+    struct Environment {
+        std::function<QCoro::Task<QSet<QString>>()> loadConnectedPlatforms;
+        std::function<QCoro::Task<std::optional<AuditReport>>()> loadLatestAudit;
+        std::function<QCoro::Task<void>()> resetOnboarding;
+        std::function<QCoro::Task<void>(QString reason)> signOut;
+        // Opens the diagnostics copy sheet ("/settings/diagnostics/copy" without a sheet).
+        std::function<void(QWidget* context)> openCopySheet;
+    };
+
+    explicit CCCPage(NavigationContext navigation, Environment environment = {},
+                     QWidget* parent = nullptr);
+
+    [[nodiscard]] const QSet<QString>& connectedPlatforms() const { return m_connected; }
+    [[nodiscard]] bool isAuditLoading() const { return m_auditLoading; }
+    [[nodiscard]] const std::optional<AuditReport>& latestAudit() const { return m_audit; }
+    // The content column, rebuilt on every change.
+    [[nodiscard]] QWidget* content() const { return m_content; }
+
+    // The list's bottom margin for a floating composer `composerHeight` high (0 when hidden).
+    [[nodiscard]] static double bottomMargin(double composerHeight);
+
+    QCoro::Task<void> restartOnboarding();
+    QCoro::Task<void> signOut();
+
+private:
+    QCoro::Task<void> loadConnectedPlatforms();
+    QCoro::Task<void> loadLatestAudit();
+    void rebuild();
+    [[nodiscard]] NavigationContext navigation() const;
+    [[nodiscard]] QList<ElegantListRow> rightNowRows() const;
+    [[nodiscard]] QList<ElegantListRow> platformRows();
+    [[nodiscard]] QList<ElegantListRow> accountRows();
+    [[nodiscard]] QWidget* buildAuditBlock() const;
+    void goHome();
+
+    NavigationContext m_navigation;
+    Environment m_env;
+    QSet<QString> m_connected;
+    std::optional<AuditReport> m_audit;
+    bool m_auditLoading = true;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+};

@@ -1,0 +1,607 @@
+#include "pages/landing/leader/leader_profile_page.h"
+
+#include "pages/landing/leader/acting_banner.h"
+#include "pages/landing/leader/brand_avatar.h"
+#include "pages/landing/leader/decision_preview.h"
+#include "pages/landing/leader/landing_parts.h"
+#include "pages/landing/leader/swipe_watch.h"
+#include "pages/profile/instructions_page.h"
+#include "pages/profile/research_context_page.h"
+#include "pages/profile/tracker_list_page.h"
+#include "pages/profile/widgets/competitors_section.h"
+#include "repositories/decision_repository.h"
+#include "repositories/repository_conventions.h"
+#include "services/auth_service.h"
+#include "services/data_cache.h"
+#include "services/leader_profile_data.h"
+#include "services/service_locator.h"
+#include "services/user_service.h"
+#include "state/permission_utils.h"
+#include "state/role_based_navigation.h"
+#include "state/session_context_cache.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/app_scaffold.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/wrap_layout.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+#include "widgets/brand_footer.h"
+#include "widgets/icon_grid.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+using Json = nlohmann::ordered_json;
+
+namespace LeaderLanding {
+
+namespace {
+
+constexpr QRgb kAccent = 0xFFD97548;
+
+struct Tile {
+    const char* icon;
+    const char* label;
+    // The tracker type, or the instruction key.
+    const char* target;
+};
+
+constexpr std::array kTrackerTiles{Tile{"news", "News", "news"}, Tile{"x", "Twitter", "twitter"},
+                                   Tile{"youtube", "YouTube", "youtube"},
+                                   Tile{"facebook", "Facebook", "facebook"},
+                                   Tile{"instagram", "Instagram", "instagram"}};
+constexpr std::array kContentTiles{Tile{"x", "Tweet", "tweetCreationPrompt"},
+                                   Tile{"linkedin", "LinkedIn", "linkedinPostCreationPrompt"},
+                                   Tile{"media", "Poster", "posterCreationPrompt"},
+                                   Tile{"play", "Video", "videoCreationPrompt"},
+                                   Tile{"special", "Meme", "memeCreationPrompt"}};
+
+QString editorTitle(const QString& key)
+{
+    static const QHash<QString, QString> kTitles{
+        {QStringLiteral("relevancePrompt"), QStringLiteral("Relevance Prompt")},
+        {QStringLiteral("tweetCreationPrompt"), QStringLiteral("Tweet Creation")},
+        {QStringLiteral("linkedinPostCreationPrompt"), QStringLiteral("LinkedIn Post Creation")},
+        {QStringLiteral("posterCreationPrompt"), QStringLiteral("Poster Creation")},
+        {QStringLiteral("videoCreationPrompt"), QStringLiteral("Video Creation")},
+        {QStringLiteral("memeCreationPrompt"), QStringLiteral("Meme Creation")}};
+    return kTitles.value(key, key);
+}
+
+StyledTextLabel::ColorSource secondary(double opacity = 1.0)
+{
+    return [opacity](const QWidget* w) {
+        return AppTheme::withOpacity(AppTheme::txtSecondary(w), opacity);
+    };
+}
+
+StyledTextLabel::ColorSource accent()
+{
+    return [](const QWidget* w) { return AppTheme::accentAdapted(w, QColor::fromRgba(kAccent)); };
+}
+
+// A muted block of the skeleton.
+QWidget* bar(double width, double height, double radius = 4)
+{
+    auto* block = new DecoratedTapSurface(Qt::Vertical, {}, [radius](const QWidget* w) {
+        BoxDecoration decoration;
+        decoration.fill = AppTheme::shimmerBg(w);
+        decoration.radius = CornerRadii::all(radius);
+        return decoration;
+    });
+    block->setFixedSize(qRound(width), qRound(height));
+    return block;
+}
+
+// The tappable text card of the research context and the relevance instructions.
+QWidget* textCard(const QString& text, const QString& hint, std::function<void()> onTap,
+                  const QString& accessibleName)
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 24), std::move(onTap));
+    card->setAccessibleName(accessibleName);
+    auto* body = new StyledTextLabel(text.isEmpty() ? hint : text, TextStyle{14, 300, 0.2, 1.6},
+                                     text.isEmpty() ? secondary() : StyledTextLabel::ColorSource{});
+    body->setObjectName(QStringLiteral("cardText"));
+    body->setMaximumHeight(qRound(body->lineHeight() * 5));
+    card->box()->addWidget(body);
+    card->box()->addSpacing(16);
+    card->box()->addWidget(
+        new StyledTextLabel(QStringLiteral("See More"), TextStyle{12, 500, 0.2, 1.4}, accent()));
+    return card;
+}
+
+// A titled block: the section title over `body`.
+QWidget* titledBlock(const QString& title, QWidget* body)
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(LandingParts::sectionTitle(title));
+    column->addWidget(body);
+    return section;
+}
+
+} // namespace
+
+ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_navigation(navigation)
+    , m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("LeaderProfilePage"));
+    if (!m_env.openInstructions) {
+        m_env.openInstructions = &InstructionsPage::open;
+    }
+    if (!m_env.openResearchContext) {
+        m_env.openResearchContext = &ResearchContextPage::open;
+    }
+    if (!m_env.openTracker) {
+        m_env.openTracker = [](QWidget* context, QString type) {
+            TrackerListPage::open(context, type);
+        };
+    }
+    if (!m_env.loadSession) {
+        m_env.loadSession = [] {
+            return SessionContextCache::getSessionContext(ServiceLocator::instance().authService());
+        };
+    }
+    if (!m_env.userId) {
+        m_env.userId = [] {
+            const auto& user = ServiceLocator::instance().authService().currentUser();
+            return user ? user->id() : QString();
+        };
+    }
+    for (const char* key : LeaderProfileData::kPromptKeys) {
+        m_prompts.insert(QString::fromLatin1(key), QString());
+    }
+
+    m_scroll = LandingParts::scrollArea();
+    new SwipeWatch(m_scroll->viewport(), [this](double velocity) {
+        if (velocity < -SwipeWatch::kMinVelocity) {
+            goHome();
+        }
+    });
+
+    AppScaffold::Params params;
+    params.title = QStringLiteral("Set your priorities");
+    params.body = m_scroll;
+    params.showBack = true;
+    params.onBack = [this] { goHome(); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    rebuild();
+    AsyncErrors::detach(start());
+}
+
+ProfilePage::~ProfilePage() = default;
+
+QCoro::Task<void> ProfilePage::start()
+{
+    QPointer<ProfilePage> self(this);
+    co_await loadSessionContext();
+    if (!self) {
+        co_return;
+    }
+    AsyncErrors::detach(self->fetchData());
+    AsyncErrors::detach(self->fetchDecisions());
+}
+
+QCoro::Task<void> ProfilePage::loadSessionContext()
+{
+    QPointer<ProfilePage> self(this);
+    std::optional<SessionContext> session;
+    try {
+        session = co_await m_env.loadSession();
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error loading session context: ") +
+                     RepositoryConventions::errorText(error));
+    }
+    if (self && session) {
+        self->m_sessionContext = std::move(session);
+        self->rebuild();
+    }
+}
+
+QCoro::Task<void> ProfilePage::fetchData()
+{
+    QPointer<ProfilePage> self(this);
+    m_isLoading = true;
+    rebuild();
+    try {
+        Json profile = co_await LeaderProfileData::fetchProfile(
+            LeaderProfileData::leaderMembership(m_sessionContext));
+        QMap<QString, QString> prompts = co_await LeaderProfileData::fetchPrompts();
+        if (!self) {
+            co_return;
+        }
+        self->m_profile = std::move(profile);
+        self->m_prompts = std::move(prompts);
+        self->m_isLoading = false;
+        self->rebuild();
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error fetching profile data: ") +
+                     RepositoryConventions::errorText(error));
+        if (self) {
+            self->m_isLoading = false;
+            self->rebuild();
+        }
+    }
+}
+
+QCoro::Task<void> ProfilePage::fetchDecisions()
+{
+    QPointer<ProfilePage> self(this);
+    try {
+        const DecisionRepository repository;
+        PaginatedResponse<Decision> page = co_await repository.getDecisions(PaginationParams{1, 3});
+        if (!self) {
+            co_return;
+        }
+        self->m_decisions = page.items();
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error fetching decisions: ") +
+                     RepositoryConventions::errorText(error));
+    }
+    if (self) {
+        self->m_isLoadingDecisions = false;
+        self->rebuild();
+    }
+}
+
+QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
+{
+    QPointer<ProfilePage> self(this);
+    const std::optional<QString> edited =
+        co_await m_env.openInstructions(this, std::move(title), m_prompts.value(key));
+    if (!self || !edited) {
+        co_return;
+    }
+    const QString previous = m_prompts.value(key);
+    m_prompts.insert(key, *edited);
+    rebuild();
+    try {
+        co_await LeaderProfileData::savePrompt(key, *edited);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error saving prompt: ") +
+                     RepositoryConventions::errorText(error));
+        if (self) {
+            self->m_prompts.insert(key, previous);
+            self->rebuild();
+            showError(self, QStringLiteral("Failed to update"),
+                      QStringLiteral("Please try again."));
+        }
+    }
+}
+
+QCoro::Task<void> ProfilePage::openResearchContext()
+{
+    QPointer<ProfilePage> self(this);
+    co_await m_env.openResearchContext(this, profileText("researchContext"));
+    DataCache::clear(UserService::kProfileCacheKey);
+    if (self) {
+        AsyncErrors::detach(self->fetchData());
+    }
+}
+
+void ProfilePage::openTracker(const QString& type)
+{
+    m_env.openTracker(this, type);
+}
+
+QString ProfilePage::displayName() const
+{
+    const QString name = profileText("name");
+    if (!name.isEmpty()) {
+        return name;
+    }
+    if (const auto leader = LeaderProfileData::leaderMembership(m_sessionContext)) {
+        return leader->leaderName();
+    }
+    return QStringLiteral("Leader");
+}
+
+QString ProfilePage::researchPreview(const QString& text)
+{
+    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+}
+
+NavigationContext ProfilePage::navigation() const
+{
+    return LandingParts::navigationOf(this, m_navigation);
+}
+
+bool ProfilePage::allows(const QString& permission) const
+{
+    const NavigationContext context = navigation();
+    return !PermissionUtils::isTeamMember(context) ||
+           PermissionUtils::hasPermission(context, permission);
+}
+
+QString ProfilePage::profileText(const char* key) const
+{
+    const Json* value = m_profile.is_object() ? JsonRead::find(m_profile, key) : nullptr;
+    if (!value) {
+        return {};
+    }
+    return value->is_string() ? QString::fromStdString(value->get<std::string>())
+                              : JsonRead::boundedTextForm(*value).value_or(QString());
+}
+
+void ProfilePage::goHome()
+{
+    LandingParts::go(RoleBasedNavigation::getHomeRouteSync(navigation()));
+}
+
+void ProfilePage::rebuild()
+{
+    QWidget* content = m_isLoading ? buildSkeletonContent() : nullptr;
+    if (!content) {
+        content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(0);
+        const NavigationContext context = navigation();
+        if (PermissionUtils::isTeamMember(context)) {
+            column->addWidget(new ActingBanner(m_navigation.teamContext, m_env.userId()));
+        }
+        column->addWidget(buildUserInfo());
+        column->addWidget(new ScaledGap(32));
+        if (allows(QStringLiteral("research_view"))) {
+            column->addWidget(buildResearchContextSection());
+            column->addWidget(new ScaledGap(24));
+        }
+        if (allows(QStringLiteral("social_media_view"))) {
+            column->addWidget(buildIconGridSection(
+                QStringLiteral("WHAT DO YOU WANT ME TO TRACK FOR YOU?"), true));
+            column->addWidget(new ScaledGap(24));
+        }
+        if (allows(QStringLiteral("content_management"))) {
+            column->addWidget(buildIconGridSection(
+                QStringLiteral("HOW SHOULD I CREATE CONTENT FOR YOU?"), false));
+            column->addWidget(new ScaledGap(24));
+        }
+        column->addWidget(buildCategoryDivider(QStringLiteral("WHAT MATTERS TO YOU"), false));
+        column->addWidget(new ScaledGap(16));
+        if (allows(QStringLiteral("mandates_view"))) {
+            column->addWidget(buildDecisionsSection());
+            column->addWidget(new ScaledGap(24));
+        }
+        column->addWidget(new CompetitorsSection);
+        column->addWidget(new ScaledGap(24));
+        if (allows(QStringLiteral("prompts_view"))) {
+            column->addWidget(buildCategoryDivider(QStringLiteral("ARCHIVED"), true));
+            column->addWidget(new ScaledGap(16));
+            column->addWidget(buildRelevanceSection());
+            column->addWidget(new ScaledGap(24));
+        }
+        column->addWidget(new ScaledGap(32));
+        column->addWidget(new BrandFooter, 0, Qt::AlignHCenter);
+        column->addWidget(new ScaledGap(16));
+        column->addStretch(1);
+    }
+    content->setObjectName(QStringLiteral("profileContent"));
+    LandingParts::setContent(m_scroll, content);
+    m_content = content;
+}
+
+QWidget* ProfilePage::buildSkeletonContent() const
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    auto* identity = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    auto* row = new QHBoxLayout;
+    row->addWidget(bar(60, 60, 30));
+    row->addSpacing(16);
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(bar(120, 20));
+    lines->addSpacing(8);
+    lines->addWidget(bar(80, 16));
+    row->addLayout(lines);
+    row->addStretch(1);
+    identity->box()->addLayout(row);
+    column->addWidget(identity);
+    column->addWidget(new ScaledGap(32));
+    for (int group = 0; group < 4; ++group) {
+        column->addWidget(bar(200, 12));
+        column->addWidget(new ScaledGap(12));
+        auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+        auto* tiles = new WrapLayout(nullptr, 8, 16);
+        for (int tile = 0; tile < 4; ++tile) {
+            tiles->addWidget(bar(60, 60, 12));
+        }
+        card->box()->addLayout(tiles);
+        column->addWidget(card);
+        column->addWidget(new ScaledGap(24));
+    }
+    column->addStretch(1);
+    content->setAccessibleName(tr("Loading"));
+    return content;
+}
+
+QWidget* ProfilePage::buildUserInfo()
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    card->setObjectName(QStringLiteral("identityCard"));
+    const QString name = displayName();
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(
+        new BrandAvatar(BrandAvatar::initialOf(name, QStringLiteral("L")), profileText("avatar")));
+    row->addSpacing(16);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    auto* nameLabel = new StyledTextLabel(name, TextStyle{17, 600, 0.1, 1.3});
+    nameLabel->setObjectName(QStringLiteral("identityName"));
+    lines->addWidget(nameLabel);
+    lines->addSpacing(4);
+    lines->addWidget(new StyledTextLabel(QStringLiteral("Leader • Active"),
+                                         TextStyle{14, 300, 0.2, 1.4}, secondary()));
+    lines->addStretch(1);
+    row->addLayout(lines, 1);
+    card->box()->addLayout(row);
+    const QString introduction = profileText("introduction");
+    if (!introduction.isEmpty()) {
+        card->box()->addSpacing(16);
+        card->box()->addWidget(new StyledTextLabel(introduction, TextStyle{14, 300, 0.2, 1.5}));
+    }
+    card->setAccessibleName(name);
+    return card;
+}
+
+QWidget* ProfilePage::buildResearchContextSection()
+{
+    QPointer<ProfilePage> self(this);
+    return titledBlock(QStringLiteral("WHAT I KNOW ABOUT YOU"),
+                       textCard(
+                           researchPreview(profileText("researchContext")),
+                           QStringLiteral("Tap to view and edit your research context..."),
+                           [self] {
+                               if (self) {
+                                   AsyncErrors::detach(self->openResearchContext());
+                               }
+                           },
+                           QStringLiteral("What I know about you")));
+}
+
+QWidget* ProfilePage::buildIconGridSection(const QString& title, bool trackers)
+{
+    QList<IconGridItem> items;
+    QPointer<ProfilePage> self(this);
+    for (const Tile& tile :
+         trackers ? std::span<const Tile>(kTrackerTiles) : std::span<const Tile>(kContentTiles)) {
+        const QString target = QString::fromLatin1(tile.target);
+        std::function<void()> onTap;
+        if (trackers) {
+            onTap = [self, target] {
+                if (self) {
+                    self->openTracker(target);
+                }
+            };
+        } else {
+            onTap = [self, target] {
+                if (self) {
+                    AsyncErrors::detach(self->openInstructions(target, editorTitle(target)));
+                }
+            };
+        }
+        items.append({QString::fromLatin1(tile.icon), QString::fromLatin1(tile.label), onTap});
+    }
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    card->box()->addWidget(new IconGrid(items));
+    QWidget* section = titledBlock(title, card);
+    section->setObjectName(trackers ? QStringLiteral("trackerTiles")
+                                    : QStringLiteral("contentTiles"));
+    return section;
+}
+
+QWidget* ProfilePage::buildCategoryDivider(const QString& label, bool muted) const
+{
+    const auto tone = [muted](const QWidget* w) {
+        return muted ? AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.55)
+                     : AppTheme::accentAdapted(w, QColor::fromRgba(kAccent));
+    };
+    auto* divider = new QWidget;
+    divider->setObjectName(QStringLiteral("categoryDivider"));
+    auto* column = new QVBoxLayout(divider);
+    column->setContentsMargins(0, 8, 0, 4);
+    column->setSpacing(0);
+    auto* line = new DecoratedTapSurface(Qt::Vertical, {}, [tone](const QWidget* w) {
+        BoxDecoration decoration;
+        const QColor color = tone(w);
+        decoration.fill = AppTheme::withOpacity(color, color.alphaF() * 0.18);
+        return decoration;
+    });
+    line->setFixedHeight(1);
+    column->addWidget(line);
+    column->addWidget(new ScaledGap(14));
+    auto* text = new StyledTextLabel(label, TextStyle{12, 700, 1.6, 1.3}, tone);
+    text->setObjectName(QStringLiteral("dividerLabel"));
+    column->addWidget(text);
+    return divider;
+}
+
+QWidget* ProfilePage::buildDecisionsSection()
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+    if (m_isLoadingDecisions) {
+        card->box()->addSpacing(24);
+        auto* loader = new CircularLoader;
+        loader->setFixedSize(24, 24);
+        card->box()->addWidget(loader, 0, Qt::AlignHCenter);
+        card->box()->addSpacing(24);
+    } else if (!m_decisions.isEmpty()) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, m_decisions.size()); ++i) {
+            if (i > 0) {
+                card->box()->addSpacing(12);
+            }
+            card->box()->addWidget(new DecisionPreview(m_decisions.at(i)));
+        }
+    } else {
+        card->box()->addSpacing(24);
+        card->box()->addWidget(new LineIconView(AppIcons::info, 32, secondary(0.5)), 0,
+                               Qt::AlignHCenter);
+        card->box()->addSpacing(8);
+        auto* title = new StyledTextLabel(QStringLiteral("No decisions yet"),
+                                          TextStyle{16, 400, 0.2, 1.4}, secondary());
+        title->setAlignment(Qt::AlignHCenter);
+        card->box()->addWidget(title);
+        card->box()->addSpacing(4);
+        auto* hint = new StyledTextLabel(QStringLiteral("Create rules to automate actions"),
+                                         TextStyle{14, 300, 0.2, 1.4}, secondary(0.7));
+        hint->setAlignment(Qt::AlignHCenter);
+        card->box()->addWidget(hint);
+        card->box()->addSpacing(24);
+    }
+    if (!m_isLoadingDecisions) {
+        card->box()->addSpacing(16);
+        const QString text = m_decisions.isEmpty() ? QStringLiteral("Create a decision")
+                                                   : QStringLiteral("View all decisions");
+        auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
+                                             [](const QWidget*) { return BoxDecoration{}; });
+        link->setObjectName(QStringLiteral("decisionsLink"));
+        link->setAccessibleName(text);
+        link->setOnTap([] { LandingParts::push(QStringLiteral("/decisions")); });
+        link->box()->addWidget(new StyledTextLabel(text, TextStyle{14, 500, 0.2, 1.4}, accent()));
+        link->box()->addSpacing(4);
+        link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, accent()));
+        card->box()->addWidget(link, 0, Qt::AlignHCenter);
+    }
+    QWidget* section = titledBlock(QStringLiteral("WHAT SHOULD I DO AUTOMATICALLY?"), card);
+    section->setObjectName(QStringLiteral("decisionsSection"));
+    return section;
+}
+
+QWidget* ProfilePage::buildRelevanceSection()
+{
+    QPointer<ProfilePage> self(this);
+    return titledBlock(QStringLiteral("WHAT MAKES SOMETHING RELEVANT FOR YOU?"),
+                       textCard(
+                           m_prompts.value(QStringLiteral("relevancePrompt")),
+                           QStringLiteral("Tap to define what makes content relevant for you..."),
+                           [self] {
+                               if (self) {
+                                   AsyncErrors::detach(self->openInstructions(
+                                       QStringLiteral("relevancePrompt"),
+                                       QStringLiteral("Relevance Prompt")));
+                               }
+                           },
+                           QStringLiteral("What makes something relevant for you")));
+}
+
+} // namespace LeaderLanding

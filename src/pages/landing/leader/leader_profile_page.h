@@ -1,0 +1,102 @@
+#pragma once
+
+#include "models/decision.h"
+#include "models/session_context.h"
+#include "state/navigation_context.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+// The leader landing pages of the narrow layout. The namespace keeps this ProfilePage apart
+// from the Personalize page of the profile area, which bears the same class name.
+namespace LeaderLanding {
+
+// "Set your priorities": what the assistant knows about the leader whose workspace the user
+// works in and what it has been told to do, each block leading to its editor. Loads the session
+// context, then the profile and instructions beside the first three standing rules. Keeps the
+// instructions edited from here and saves them, putting the previous text back when a save
+// fails.
+class ProfilePage final : public QWidget {
+    Q_OBJECT
+public:
+    // What the page opens and reads; each empty member takes the application's own.
+    struct Environment {
+        // The instruction editor; completes with the saved text, or nothing.
+        std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString title,
+                                                          QString text)>
+            openInstructions;
+        // The research-context editor; completes when it closes.
+        std::function<QCoro::Task<void>(QWidget* context, QString text)> openResearchContext;
+        std::function<void(QWidget* context, QString type)> openTracker;
+        // The session context (default: SessionContextCache).
+        std::function<QCoro::Task<std::optional<SessionContext>>()> loadSession;
+        // The signed-in user's id (default: AuthService's user).
+        std::function<QString()> userId;
+    };
+
+    explicit ProfilePage(NavigationContext navigation, Environment environment = {},
+                         QWidget* parent = nullptr);
+    ~ProfilePage() override;
+
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] bool isLoadingDecisions() const { return m_isLoadingDecisions; }
+    [[nodiscard]] const QMap<QString, QString>& prompts() const { return m_prompts; }
+    [[nodiscard]] const nlohmann::ordered_json& profile() const { return m_profile; }
+    [[nodiscard]] const QList<Decision>& decisions() const { return m_decisions; }
+    // The content column, rebuilt on every change of state.
+    [[nodiscard]] QWidget* content() const { return m_content; }
+
+    // The editors this page opens.
+    QCoro::Task<void> openInstructions(QString key, QString title);
+    QCoro::Task<void> openResearchContext();
+    void openTracker(const QString& type);
+
+    // The name the identity card shows.
+    [[nodiscard]] QString displayName() const;
+    // The research context as shown: cut to 200 characters and "..." when longer.
+    [[nodiscard]] static QString researchPreview(const QString& text);
+
+private:
+    QCoro::Task<void> start();
+    QCoro::Task<void> loadSessionContext();
+    QCoro::Task<void> fetchData();
+    QCoro::Task<void> fetchDecisions();
+    void rebuild();
+
+    [[nodiscard]] NavigationContext navigation() const;
+    [[nodiscard]] bool allows(const QString& permission) const;
+    [[nodiscard]] QString profileText(const char* key) const;
+    [[nodiscard]] QWidget* buildSkeletonContent() const;
+    [[nodiscard]] QWidget* buildUserInfo();
+    [[nodiscard]] QWidget* buildResearchContextSection();
+    [[nodiscard]] QWidget* buildIconGridSection(const QString& title, bool trackers);
+    [[nodiscard]] QWidget* buildCategoryDivider(const QString& label, bool muted) const;
+    [[nodiscard]] QWidget* buildDecisionsSection();
+    [[nodiscard]] QWidget* buildRelevanceSection();
+    void goHome();
+
+    NavigationContext m_navigation;
+    Environment m_env;
+    nlohmann::ordered_json m_profile = nlohmann::ordered_json::object();
+    QMap<QString, QString> m_prompts;
+    QList<Decision> m_decisions;
+    bool m_isLoading = true;
+    bool m_isLoadingDecisions = true;
+    std::optional<SessionContext> m_sessionContext;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace LeaderLanding
