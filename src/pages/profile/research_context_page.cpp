@@ -22,7 +22,8 @@ ResearchContextPage::ResearchContextPage(QString text, QWidget* parent)
     setObjectName(QStringLiteral("ResearchContextPage"));
     m_editor = EditorPageFrame::textEditor(tr("Research context"), text);
     EditorPageFrame::build(
-        this, tr("Research context"), m_editor, [this] { finish(); }, [this] { AsyncErrors::detach(save()); });
+        this, tr("Research context"), m_editor, [this] { finish(); },
+        [this] { AsyncErrors::detach(save()); });
 }
 
 ResearchContextPage::~ResearchContextPage()

@@ -101,7 +101,8 @@ private Q_SLOTS:
     {
         ProfilePage page(NavigationContext{}, ownerEnvironment());
         QTRY_VERIFY_WITH_TIMEOUT(!page.isLoading() && !page.isLoadingDecisions(), 5000);
-        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/decisions"))
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("GET", QStringLiteral("/decisions"))
                      .first()
                      .query.toString(),
                  QStringLiteral("page=1&limit=3"));
@@ -166,8 +167,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         m_fixture.fake().on("PUT", QStringLiteral("/user/prompts"),
-                             FakeService::Reply::json({{"ok", true}}, status)
-                                 .withDelay(std::chrono::milliseconds(100)));
+                            FakeService::Reply::json({{"ok", true}}, status)
+                                .withDelay(std::chrono::milliseconds(100)));
         ProfilePage::Environment env = ownerEnvironment();
         QString seenTitle;
         QString seenText;

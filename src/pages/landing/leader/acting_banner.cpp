@@ -36,9 +36,9 @@ ActingBanner::ActingBanner(const TeamContextViewModel* team, QString userId, QWi
     box->box()->addWidget(m_label, 1);
     outer->addWidget(box);
     if (team) {
-        connect(team, &TeamContextViewModel::changed, this, &ActingBanner::update);
+        connect(team, &TeamContextViewModel::changed, this, &ActingBanner::refresh);
     }
-    update();
+    refresh();
 }
 
 QString ActingBanner::text() const
@@ -46,7 +46,7 @@ QString ActingBanner::text() const
     return isHidden() ? QString() : m_label->text();
 }
 
-void ActingBanner::update()
+void ActingBanner::refresh()
 {
     const auto membership = PermissionUtils::activeMembership(m_team.data());
     const bool shown = !m_userId.isEmpty() && membership && membership->leaderId() != m_userId;

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] QString text() const;
 
 private:
-    void update();
+    void refresh();
 
     QPointer<const TeamContextViewModel> m_team;
     QString m_userId;

@@ -15,7 +15,7 @@ class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
-// Small pieces shared by the leader landing pages of the narrow layout.
+// Helpers shared by the leader landing pages of the narrow layout.
 namespace LandingParts {
 
 // A section's small title (12, weight 500, letter spacing 1.0) in the secondary text colour,

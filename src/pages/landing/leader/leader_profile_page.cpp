@@ -596,9 +596,9 @@ QWidget* ProfilePage::buildRelevanceSection()
                            QStringLiteral("Tap to define what makes content relevant for you..."),
                            [self] {
                                if (self) {
-                                   AsyncErrors::detach(self->openInstructions(
-                                       QStringLiteral("relevancePrompt"),
-                                       QStringLiteral("Relevance Prompt")));
+                                   AsyncErrors::detach(
+                                       self->openInstructions(QStringLiteral("relevancePrompt"),
+                                                              QStringLiteral("Relevance Prompt")));
                                }
                            },
                            QStringLiteral("What makes something relevant for you")));
