@@ -8,6 +8,7 @@
 #include "theme/zoom_scope.h"
 #include "widgets/bound_artifact_preview_card.h"
 #include "widgets/bound_artifacts_sheet.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -17,12 +18,10 @@ QWidget* makeMoreChip(int hidden, std::function<void()> onTap)
 {
     auto* chip = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 0, 12, 0),
                                          [](const QWidget* c) {
-                                             BoxDecoration d;
-                                             d.fill = AppTheme::subtleOverlay(c, 0.04);
-                                             d.borderColor = AppTheme::bdrHairline(c);
-                                             d.borderWidth = 1;
-                                             d.radius = CornerRadii::all(10);
-                                             return d;
+                                             return ChatBoxDecoration::make(
+                                                 c, AppTheme::subtleOverlay(c, 0.04),
+                                                 AppTheme::bdrHairline(c), CornerRadii::all(10),
+                                                 ChatBoxDecoration::Shadow::none);
                                          });
     chip->setObjectName(QStringLiteral("BoundArtifactMoreChip"));
     chip->setRadius(CornerRadii::all(10));
@@ -107,5 +106,8 @@ void BoundArtifactChipStrip::rebuild()
     }
     row->addStretch(1);
     layout()->addWidget(m_row);
+    if (isVisible()) {
+        m_row->show();
+    }
     updateGeometry();
 }

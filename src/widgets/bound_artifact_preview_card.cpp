@@ -8,6 +8,7 @@
 #include "widgets/artifact_detach_button.h"
 #include "widgets/artifact_kind_chip.h"
 #include "widgets/bound_artifact_actions.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -15,12 +16,8 @@ namespace {
 
 BoxDecoration chipDecoration(const QWidget* c)
 {
-    BoxDecoration d;
-    d.fill = AppTheme::bgCard(c);
-    d.borderColor = AppTheme::bdrHairline(c);
-    d.borderWidth = 1;
-    d.radius = CornerRadii::all(10);
-    return d;
+    return ChatBoxDecoration::make(c, AppTheme::bgCard(c), AppTheme::bdrHairline(c),
+                                   CornerRadii::all(10), ChatBoxDecoration::Shadow::none);
 }
 
 } // namespace

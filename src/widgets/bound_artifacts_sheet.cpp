@@ -11,6 +11,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/themed_scroll_bar.h"
+#include "utils/async_errors.h"
 #include "widgets/artifact_detach_button.h"
 #include "widgets/artifact_kind_chip.h"
 #include "widgets/bound_artifact_actions.h"
@@ -19,6 +20,12 @@
 #include <QScrollArea>
 
 namespace {
+
+QCoro::Task<void> runDialog(QWidget* context, ElegantDialogSurface* surface)
+{
+    const ElegantRoute::Options options;
+    co_await ElegantDialogSurface::run(context, surface, options);
+}
 
 QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
                  const BoundArtifact& artifact)
@@ -147,8 +154,6 @@ void BoundArtifactsSheet::show(QWidget* context, ArtifactPanelController* panel,
 {
     auto* surface = new ElegantDialogSurface(new BoundArtifactsSheet(panel, conversationId),
                                              kMaxWidth);
-    // Fire and forget: the route owns the surface and ends with the dialog.
-    [](QWidget* context, ElegantDialogSurface* surface) -> QCoro::Task<void> {
-        co_await ElegantDialogSurface::run(context, surface, {});
-    }(context, surface);
+    // The route owns the surface and ends with the dialog.
+    AsyncErrors::detach(runDialog(context, surface));
 }

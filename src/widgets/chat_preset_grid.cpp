@@ -4,6 +4,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -23,15 +24,11 @@ ChatPresetGrid::ChatPresetGrid(QList<InteractionPreset> presets,
     for (const InteractionPreset& preset : presets.mid(0, kMaxCards)) {
         auto* card = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 14, 16, 14),
                                              [](const QWidget* c) {
-                                                 BoxDecoration d;
-                                                 d.fill = AppTheme::bgCard(c);
-                                                 d.borderColor = AppTheme::warmBorderSubtleClr(c);
-                                                 d.borderWidth = 1;
-                                                 d.radius = CornerRadii::all(12);
-                                                 d.shadows = {BoxShadow{
-                                                     QColor(0, 0, 0, AppTheme::isDark(c) ? 40 : 10),
-                                                     {0, 1}, 3, 0}};
-                                                 return d;
+                                                 return ChatBoxDecoration::make(
+                                                     c, AppTheme::bgCard(c),
+                                                     AppTheme::warmBorderSubtleClr(c),
+                                                     CornerRadii::all(12),
+                                                     ChatBoxDecoration::Shadow::faint);
                                              });
         card->setObjectName(QStringLiteral("ChatPresetCard"));
         card->setRadius(CornerRadii::all(12));

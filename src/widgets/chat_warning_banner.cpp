@@ -5,6 +5,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -22,16 +23,14 @@ ChatWarningBanner::ChatWarningBanner(bool visible, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 12, 14, 12),
                                         [](const QWidget* c) {
-                                            BoxDecoration d;
-                                            d.fill = AppTheme::hitlCardBg(c);
-                                            d.borderColor = AppTheme::hitlBorderColor(c);
-                                            d.borderWidth = 1;
-                                            d.radius = CornerRadii::all(kRadius);
-                                            if (!AppTheme::isDark(c)) {
-                                                d.shadows = {BoxShadow{QColor(0, 0, 0, 10),
-                                                                       {0, 1}, 3, 0}};
-                                            }
-                                            return d;
+                                            // The faint shadow in the light theme only.
+                                            return ChatBoxDecoration::make(
+                                                c, AppTheme::hitlCardBg(c),
+                                                AppTheme::hitlBorderColor(c),
+                                                CornerRadii::all(kRadius),
+                                                AppTheme::isDark(c)
+                                                    ? ChatBoxDecoration::Shadow::none
+                                                    : ChatBoxDecoration::Shadow::faint);
                                         });
     m_box = box;
     box->box()->setSpacing(10);

@@ -44,6 +44,9 @@ void LiveSuggestionStrip::rebuild()
     if (!chips.isEmpty()) {
         m_strip = new SuggestionStrip(chips, m_onTap, m_divider);
         layout()->addWidget(m_strip);
+        if (isVisible()) {
+            m_strip->show();
+        }
     }
     updateGeometry();
 }

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -9,20 +10,11 @@ namespace {
 
 BoxDecoration pillDecoration(const QWidget* c, SuggestionChipPill::Look look)
 {
-    BoxDecoration d;
-    d.fill = AppTheme::bgCard(c);
-    d.borderWidth = 1;
-    d.radius = CornerRadii::all(18);
-    if (look == SuggestionChipPill::Look::chip) {
-        d.borderColor = AppTheme::warmBorderSubtleClr(c);
-        d.shadows = {BoxShadow{QColor(0, 0, 0, AppTheme::isDark(c) ? 40 : 10), {0, 1}, 3, 0}};
-    } else {
-        d.borderColor = AppTheme::bdrNeutral(c);
-        if (!AppTheme::isDark(c)) {
-            d.shadows = AppTheme::shadowThemed(c);
-        }
-    }
-    return d;
+    const bool chip = look == SuggestionChipPill::Look::chip;
+    return ChatBoxDecoration::make(
+        c, AppTheme::bgCard(c), chip ? AppTheme::warmBorderSubtleClr(c) : AppTheme::bdrNeutral(c),
+        CornerRadii::all(18),
+        chip ? ChatBoxDecoration::Shadow::faint : ChatBoxDecoration::Shadow::softInLight);
 }
 
 } // namespace

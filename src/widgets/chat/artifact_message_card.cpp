@@ -5,6 +5,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/artifact_kind_chip.h"
 #include "widgets/bound_artifact_actions.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -55,13 +56,10 @@ ArtifactMessageCard::ArtifactMessageCard(ArtifactPanelController* panel, BoundAr
               // Null while the base is being built: no highlight then.
               const auto* card = qobject_cast<const ArtifactMessageCard*>(c);
               const bool shown = card && card->isHighlighted();
-              BoxDecoration d;
-              d.fill = AppTheme::bgCard(c);
-              d.borderColor = shown ? AppTheme::withOpacity(AppTheme::accent, 0.6)
-                                    : AppTheme::bdrHairline(c);
-              d.borderWidth = 1;
-              d.radius = CornerRadii::all(12);
-              return d;
+              return ChatBoxDecoration::make(
+                  c, AppTheme::bgCard(c),
+                  shown ? AppTheme::withOpacity(AppTheme::accent, 0.6) : AppTheme::bdrHairline(c),
+                  CornerRadii::all(12), ChatBoxDecoration::Shadow::none);
           },
           parent)
     , m_panel(panel)

@@ -6,6 +6,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "utils/log_categories.h"
+#include "widgets/chat/chat_box_decoration.h"
 #include "widgets/chat/chat_send_button.h"
 #include "widgets/chat/composer_text_edit.h"
 
@@ -18,15 +19,10 @@ constexpr AppIcon kPaperclip{0xE12D, "paperclip"};
 
 BoxDecoration cardDecoration(const QWidget* context, bool homeStyle)
 {
-    BoxDecoration d;
-    d.fill = AppTheme::bgCard(context);
-    d.borderColor = AppTheme::bdrNeutral(context);
-    d.borderWidth = 1;
-    d.radius = homeStyle ? CornerRadii::top(20) : CornerRadii::all(16);
-    if (!AppTheme::isDark(context)) {
-        d.shadows = AppTheme::shadowThemed(context);
-    }
-    return d;
+    return ChatBoxDecoration::make(context, AppTheme::bgCard(context),
+                                   AppTheme::bdrNeutral(context),
+                                   homeStyle ? CornerRadii::top(20) : CornerRadii::all(16),
+                                   ChatBoxDecoration::Shadow::softInLight);
 }
 
 } // namespace

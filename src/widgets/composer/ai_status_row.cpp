@@ -6,6 +6,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/chat/chat_box_decoration.h"
 
 #include <QBoxLayout>
 
@@ -19,15 +20,9 @@ AiStatusRow::AiStatusRow(AiStatusRowState state, const QString& recipientLabel,
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new DecoratedTapSurface(
         Qt::Horizontal, QMarginsF(16, 14, 16, 14), [](const QWidget* c) {
-            BoxDecoration d;
-            d.fill = AppTheme::bgCard(c);
-            d.borderColor = AppTheme::bdrHairline(c);
-            d.borderWidth = 1;
-            d.radius = CornerRadii::all(14);
-            if (!AppTheme::isDark(c)) {
-                d.shadows = AppTheme::shadowThemed(c);
-            }
-            return d;
+            return ChatBoxDecoration::make(c, AppTheme::bgCard(c), AppTheme::bdrHairline(c),
+                                           CornerRadii::all(14),
+                                           ChatBoxDecoration::Shadow::softInLight);
         });
     outer->addWidget(card);
     QBoxLayout* row = card->box();

@@ -126,6 +126,10 @@ void Composer::rebuild()
         m_disclaimer->setAlignment(Qt::AlignHCenter);
         column->addWidget(m_disclaimer);
     }
+    if (isVisible()) {
+        // A layout shows a new child only later; the new build is there at once.
+        m_body->show();
+    }
     if (hadFocus) {
         focusField();
     }

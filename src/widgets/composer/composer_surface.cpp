@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
 #include "widgets/composer/composer.h"
 #include "widgets/live_suggestion_strip.h"
 
@@ -60,7 +61,7 @@ ComposerInputs ComposerSurface::composerInputsFor(const ComposerInputs& host, Ch
         const QPointer<ChatService> guard(chat);
         in.onStop = [guard] {
             if (guard) {
-                guard->stopGeneration();
+                AsyncErrors::detach(guard->stopGeneration());
             }
         };
     }

@@ -7,6 +7,7 @@
 #include "state/floating_composer_session.h"
 #include "state/root_state_holders.h"
 #include "state/text_controller.h"
+#include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/chat_input_bar.h"
 #include "widgets/chat/chat_send_button.h"
@@ -20,6 +21,18 @@
 #include <QEvent>
 #include <QStringList>
 #include <QTimer>
+
+namespace {
+
+QCoro::Task<void> sendToChat(QPointer<ChatService> chat, QString prompt,
+                             ChatService::TurnOptions options)
+{
+    if (chat) {
+        co_await chat->sendMessage(std::move(prompt), std::move(options));
+    }
+}
+
+} // namespace
 
 FloatingComposerHost::FloatingComposerHost(AskCallback onAsk, RootStateHolders* holders,
                                            QWidget* parent)
@@ -187,7 +200,7 @@ void FloatingComposerHost::acceptSuggestion(const QString& prompt)
     if (m_panel && m_panel->openArtifact()) {
         options.activeArtifactId = m_panel->openArtifact();
     }
-    m_chat->sendMessage(prompt, options);
+    AsyncErrors::detach(sendToChat(m_chat, prompt, std::move(options)));
     if (m_session) {
         m_session->clearDraft();
     }
