@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(chat->options().composerHint, QStringLiteral("Tell me what you want me to watch..."));
         QVERIFY(!chat->options().conversationId);
         QCOMPARE(chat->presetChips().size(), 3);
-        QCOMPARE(chat->options().presets.last().message,
+        QCOMPARE(chat->options().presets.last().prompt,
                  QStringLiteral("Track my daily egg collection across all sheds."));
         QVERIFY(chat->options().autofocusComposer);
         QPointer<ElegantRoute> route = ElegantRoute::of(chat);

@@ -86,3 +86,38 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
         Q_EMIT changed();
     });
 }
+
+QList<BoundArtifact> ArtifactPanelController::boundFor(const QString& conversationId) const
+{
+    return m_bound.value(conversationId);
+}
+
+void ArtifactPanelController::bindToConversation(const QString& conversationId,
+                                                 const BoundArtifact& artifact)
+{
+    QList<BoundArtifact>& list = m_bound[conversationId];
+    const qsizetype at = list.indexOf(artifact);
+    if (at >= 0) {
+        list[at] = artifact;
+    } else {
+        list.append(artifact);
+    }
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::unbindFromConversation(const QString& conversationId,
+                                                     const QString& artifactId)
+{
+    auto it = m_bound.find(conversationId);
+    if (it == m_bound.end()) {
+        return;
+    }
+    const qsizetype removed = it->removeIf(
+        [&artifactId](const BoundArtifact& a) { return a.artifactId() == artifactId; });
+    if (it->isEmpty()) {
+        m_bound.erase(it);
+    }
+    if (removed > 0) {
+        Q_EMIT changed();
+    }
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "models/bound_artifact.h"
+
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +31,15 @@ public:
         return m_conversationId;
     }
     [[nodiscard]] std::optional<double> savedWidth() const { return m_width; }
+    // Raised by every load that begins.
+    [[nodiscard]] quint64 loadGeneration() const { return m_loadGeneration; }
+
+    // The documents bound to a conversation, in binding order; empty when none.
+    [[nodiscard]] QList<BoundArtifact> boundFor(const QString& conversationId) const;
+    // Binds (or refreshes, by artifact id) a document and notifies.
+    void bindToConversation(const QString& conversationId, const BoundArtifact& artifact);
+    // Removes the binding and notifies; nothing when it is not bound.
+    void unbindFromConversation(const QString& conversationId, const QString& artifactId);
 
     // Opens and shows the artifact; folds the shell's middle column away.
     void open(const QString& artifactId);
@@ -54,4 +67,5 @@ private:
     bool m_visible = false;
     // Raised by every load, so a deferred close sees a newer one.
     quint64 m_loadGeneration = 0;
+    QHash<QString, QList<BoundArtifact>> m_bound;
 };

@@ -71,7 +71,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         chip->box()->addWidget(label);
         chip->setAccessibleName(preset.label);
-        const QString message = preset.message;
+        const QString message = preset.prompt;
         chip->setOnTap([this, message] { send(message); });
         wrap->addWidget(chip);
         m_chips.append(chip);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/interaction_preset.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -11,13 +13,6 @@ class QLineEdit;
 
 // The mode a chat host runs in.
 enum class ChatContext { general };
-
-// One suggestion offered as a chip: choosing it sends `message`.
-struct InteractionPreset {
-    QString id;
-    QString label;
-    QString message;
-};
 
 // The conversation host control, in its least form: an empty conversation, up to three
 // suggestion chips and a composer. Sending (Enter, or choosing a chip) shows the message as the

@@ -1,0 +1,68 @@
+#include "widgets/bound_artifact_preview_card.h"
+
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "theme/app_theme.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "widgets/artifact_detach_button.h"
+#include "widgets/artifact_kind_chip.h"
+#include "widgets/bound_artifact_actions.h"
+#include "widgets/chat/chat_box_decoration.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+BoxDecoration chipDecoration(const QWidget* c)
+{
+    return ChatBoxDecoration::make(c, AppTheme::bgCard(c), AppTheme::bdrHairline(c),
+                                   CornerRadii::all(10), ChatBoxDecoration::Shadow::none);
+}
+
+} // namespace
+
+BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* panel,
+                                                   QString conversationId, BoundArtifact artifact,
+                                                   QWidget* parent)
+    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(10, 0, 4, 0), chipDecoration, parent)
+    , m_panel(panel)
+    , m_conversationId(std::move(conversationId))
+    , m_artifact(std::move(artifact))
+{
+    setObjectName(QStringLiteral("BoundArtifactPreviewCard"));
+    setRadius(CornerRadii::all(10));
+    setAccessibleName(tr("Open %1").arg(m_artifact.fileName()));
+    QBoxLayout* row = box();
+    row->setSpacing(6);
+    row->addWidget(new LineIconView(ArtifactKindChip::iconForKind(m_artifact.kind()), 15,
+                                    [](const QWidget* c) { return AppTheme::color(AppTheme::accent); }),
+                   0, Qt::AlignVCenter);
+    m_name = new StyledTextLabel(m_artifact.fileName(), AppTheme::compactTitle,
+                                 [](const QWidget* c) { return AppTheme::txtPrimary(c); });
+    m_name->setWordWrap(false);
+    m_name->setMaximumWidth(ZoomScope::pxi(this, kMaxNameWidth));
+    row->addWidget(m_name, 0, Qt::AlignVCenter);
+    auto* open = new StyledTextLabel(
+        tr("Open"), TextStyle{12, 600, 0.2, 1.3}, [this](const QWidget*) {
+            return AppTheme::withOpacity(AppTheme::accent, isHovered() ? 1.0 : 0.7);
+        });
+    open->setObjectName(QStringLiteral("BoundArtifactOpenAffordance"));
+    open->setWordWrap(false);
+    row->addWidget(open, 0, Qt::AlignVCenter);
+    connect(this, &InkTapSurface::hoveredChanged, open, [open] { open->update(); });
+    m_detach = new ArtifactDetachButton([this] {
+        // Copies: the strip rebuilds (and deletes this chip) when the binding goes.
+        const QPointer<ArtifactPanelController> panel = m_panel;
+        const QString conversationId = m_conversationId;
+        const QString id = m_artifact.artifactId();
+        BoundArtifactActions::detach(panel, conversationId, id);
+    });
+    row->addWidget(m_detach, 0, Qt::AlignVCenter);
+    setOnTap([this] { BoundArtifactActions::open(this, m_panel, m_artifact); });
+}
+
+QString BoundArtifactPreviewCard::fileNameText() const
+{
+    return m_name->text();
+}

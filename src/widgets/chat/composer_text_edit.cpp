@@ -1,0 +1,128 @@
+#include "widgets/chat/composer_text_edit.h"
+
+#include "state/text_controller.h"
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
+#include "theme/zoom_scope.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+ComposerTextEdit::ComposerTextEdit(TextController* controller, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("ComposerTextField"));
+    setAccessibleName(tr("Message"));
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(0);
+    viewport()->setAutoFillBackground(false);
+    if (m_controller) {
+        setPlainText(m_controller->text());
+        moveCursor(QTextCursor::End);
+        connect(m_controller, &TextController::textChanged, this, [this](const QString& text) {
+            if (m_syncing || text == toPlainText()) {
+                return;
+            }
+            m_syncing = true;
+            setPlainText(text);
+            moveCursor(QTextCursor::End);
+            m_syncing = false;
+        });
+    }
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_syncing && m_controller) {
+            m_syncing = true;
+            m_controller->setText(toPlainText());
+            m_syncing = false;
+        }
+        updateGeometry();
+    });
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            &ComposerTextEdit::restyle);
+    restyle();
+}
+
+void ComposerTextEdit::setHint(const QString& hint)
+{
+    setPlaceholderText(hint);
+}
+
+int ComposerTextEdit::lineHeight() const
+{
+    return int(std::ceil(QFontMetricsF(font()).height()));
+}
+
+int ComposerTextEdit::lineCount() const
+{
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    return std::clamp(lines, 1, kMaxLines);
+}
+
+QSize ComposerTextEdit::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {200, lineCount() * lineHeight() + m.top() + m.bottom() + 2};
+}
+
+QSize ComposerTextEdit::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {80, lineHeight() + m.top() + m.bottom() + 2};
+}
+
+void ComposerTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+        event->accept();
+        Q_EMIT submitted();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ComposerTextEdit::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange) {
+        restyle();
+    }
+}
+
+void ComposerTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    // Wrapping changes with the width, and so does the number of lines.
+    updateGeometry();
+}
+
+void ComposerTextEdit::restyle()
+{
+    QPalette palette = this->palette();
+    const QColor text = isEnabled() ? AppTheme::txtPrimary(this) : AppTheme::txtTertiary(this);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Window, Qt::transparent);
+        palette.setColor(group, QPalette::PlaceholderText, AppTheme::txtTertiary(this));
+        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
+    setPalette(palette);
+    viewport()->setPalette(palette);
+    setFont(ZoomScope::font(this, AppTheme::bodyMedium));
+    updateGeometry();
+    update();
+}
