@@ -523,7 +523,8 @@ void AppRouter::rebuildComposer(const RouterState& state)
     m_shell->setComposer(new FloatingComposerHost(
         [this, shellPath](const QString& text, const QList<Attachment>& files) {
             ask(shellPath, text, files);
-        }));
+        },
+        m_holders));
 }
 
 QString AppRouter::conversationLocationFor(const QString& text)
