@@ -382,6 +382,8 @@ void TestTemplateLibraryScaffold::searchAndCategorySurviveAReload()
     auto* scaffold = new TemplateLibraryScaffold(params(kLibrary));
     std::unique_ptr<OverlayHost> host(openOverlayWindow(scaffold, QSize(1000, 800)));
     QVERIFY(host);
+    host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.get()));
     layOut(*scaffold);
 
     // Typing filters in place: the search field stays the same widget and keeps the focus.
@@ -392,7 +394,9 @@ void TestTemplateLibraryScaffold::searchAndCategorySurviveAReload()
     layOut(*scaffold);
     QCOMPARE(scaffold->controls()->searchField(), field);
     QVERIFY(field->editor()->hasFocus());
+    // Two keys hold the word, one summary does.
     QCOMPARE(cardTitles(*scaffold), QStringList({QStringLiteral("Weekly pipeline review"),
+                                                 QStringLiteral("Chase unpaid invoices"),
                                                  QStringLiteral("Quarterly town hall")}));
 
     // "Sales" is the second category option (row 2 after "All categories").

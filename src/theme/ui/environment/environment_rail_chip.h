@@ -3,10 +3,7 @@
 #include "theme/ui/environment/environment_rail_item.h"
 #include "theme/ui/environment/environment_selection_surface.h"
 
-#include <functional>
-
 class EnvironmentToneMark;
-class StyledTextLabel;
 
 // One object in the chip strip of an environment's compact layout: the 7-pixel status dot, then
 // the title (14, weight 600 selected and 500 otherwise) over the subtitle (12, secondary text
@@ -18,23 +15,14 @@ public:
     static constexpr double kDotSize = 7;
     static constexpr double kMaxWidth = 240;
 
-    EnvironmentRailChip(const EnvironmentRailItem& item, bool selected,
-                        std::function<void()> onTap, QWidget* parent = nullptr);
+    explicit EnvironmentRailChip(const EnvironmentRailItem& item, QWidget* parent = nullptr);
 
-    void setItem(const EnvironmentRailItem& item);
-    [[nodiscard]] const EnvironmentRailItem& item() const { return m_item; }
-
-    [[nodiscard]] StyledTextLabel* titleLabel() const { return m_title; }
-    [[nodiscard]] StyledTextLabel* subtitleLabel() const { return m_subtitle; }
     [[nodiscard]] EnvironmentToneMark* dot() const { return m_dot; }
 
 protected:
-    void selectionChanged() override;
+    void itemChanged() override;
     void changeEvent(QEvent* event) override;
 
 private:
-    EnvironmentRailItem m_item;
     EnvironmentToneMark* m_dot = nullptr;
-    StyledTextLabel* m_title = nullptr;
-    StyledTextLabel* m_subtitle = nullptr;
 };

@@ -3,8 +3,6 @@
 #include "theme/ui/environment/environment_rail_item.h"
 #include "theme/ui/environment/environment_selection_surface.h"
 
-#include <functional>
-
 class EnvironmentToneMark;
 class StyledTextLabel;
 
@@ -20,14 +18,8 @@ public:
     static constexpr double kBarHeight = 30;
     static constexpr double kDotSize = 7;
 
-    EnvironmentRailRow(const EnvironmentRailItem& item, bool selected, std::function<void()> onTap,
-                       QWidget* parent = nullptr);
+    explicit EnvironmentRailRow(const EnvironmentRailItem& item, QWidget* parent = nullptr);
 
-    void setItem(const EnvironmentRailItem& item);
-    [[nodiscard]] const EnvironmentRailItem& item() const { return m_item; }
-
-    [[nodiscard]] StyledTextLabel* titleLabel() const { return m_title; }
-    [[nodiscard]] StyledTextLabel* subtitleLabel() const { return m_subtitle; }
     // Null without a badge.
     [[nodiscard]] StyledTextLabel* badgeLabel() const;
     // Null with a badge.
@@ -36,12 +28,10 @@ public:
 
 protected:
     void selectionChanged() override;
+    void itemChanged() override;
 
 private:
-    EnvironmentRailItem m_item;
     EnvironmentToneMark* m_bar = nullptr;
-    StyledTextLabel* m_title = nullptr;
-    StyledTextLabel* m_subtitle = nullptr;
     StyledTextLabel* m_badge = nullptr;
     EnvironmentToneMark* m_dot = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "theme/ui/themed_scroll_bar.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ void EnvironmentScrollArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     fitContent();
+}
+
+bool EnvironmentScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    // A horizontal strip whose items changed asks for its new width.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        fitContent();
+    }
+    return handled;
 }
 
 void EnvironmentScrollArea::fitContent()

@@ -1,8 +1,12 @@
 #include "theme/ui/environment/environment_selection_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/styled_text_label.h"
 
+#include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace {
 // `top` over `bottom`, both with their own alpha.
@@ -21,21 +25,31 @@ QColor over(const QColor& top, const QColor& bottom)
 }
 } // namespace
 
-EnvironmentSelectionSurface::EnvironmentSelectionSurface(const QMarginsF& padding,
-                                                         bool followsHover, bool selected,
-                                                         std::function<void()> onTap,
-                                                         QWidget* parent)
+EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailItem& item,
+                                                         const TextStyle& titleStyle,
+                                                         const TextStyle& subtitleStyle,
+                                                         const QMarginsF& padding,
+                                                         bool followsHover, QWidget* parent)
     : DecoratedTapSurface(Qt::Horizontal, padding,
                           [this](const QWidget* context) { return decorationNow(context); },
                           parent)
+    , m_item(item)
+    , m_titleStyle(titleStyle)
     , m_followsHover(followsHover)
-    , m_selected(selected)
-    , m_selection(selected ? 1 : 0)
 {
     setRadius(CornerRadii::all(kRadius));
     // The fill shows the hover; the surface's own wash would double it.
     setHoverWash(false);
-    setOnTap(std::move(onTap));
+    m_title = new StyledTextLabel(item.title, titleStyle, &AppTheme::txtPrimary);
+    m_title->setWordWrap(false);
+    m_subtitle = new StyledTextLabel(item.subtitle, subtitleStyle, &AppTheme::txtSecondary);
+    m_subtitle->setWordWrap(false);
+    m_texts = new QWidget;
+    auto* column = new QVBoxLayout(m_texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_title);
+    column->addWidget(m_subtitle);
     const auto makeBlend = [this](double* value) {
         auto* blend = new QVariantAnimation(this);
         blend->setDuration(kBlendMs);
@@ -43,7 +57,7 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const QMarginsF& paddin
         connect(blend, &QVariantAnimation::valueChanged, this, [this, value](const QVariant& v) {
             *value = v.toDouble();
             if (value == &m_selection) {
-                selectionChanged();
+                applySelectionLook();
             }
             update();
         });
@@ -65,6 +79,29 @@ void EnvironmentSelectionSurface::setSelected(bool selected)
     }
     m_selected = selected;
     blendTo(m_selectionBlend, m_selection, selected ? 1 : 0);
+    applySelectionLook();
+}
+
+void EnvironmentSelectionSurface::setItem(const EnvironmentRailItem& item)
+{
+    m_item = item;
+    m_title->setText(item.title);
+    m_subtitle->setText(item.subtitle);
+    setAccessibleName(item.title);
+    setAccessibleDescription(item.subtitle);
+    itemChanged();
+    updateGeometry();
+    update();
+}
+
+QWidget* EnvironmentSelectionSurface::takeTexts()
+{
+    return std::exchange(m_texts, nullptr);
+}
+
+void EnvironmentSelectionSurface::applySelectionLook()
+{
+    m_title->setTextStyle(m_titleStyle.withWeight(m_selected ? 600 : 500));
     selectionChanged();
 }
 

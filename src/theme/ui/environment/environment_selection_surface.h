@@ -1,12 +1,17 @@
 #pragma once
 
+#include "theme/text_style.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/environment/environment_rail_item.h"
 
 #include <functional>
 
 class QVariantAnimation;
+class StyledTextLabel;
 
-// The tappable box under a rail row or rail chip of an environment. Selected: the card colour
+// The tappable box of one rail item of an environment (a rail row or a rail chip), with the
+// item's title over its subtitle, each on one line cut with an ellipsis; the title is at weight
+// 600 while selected and 500 otherwise. Selected: the card colour
 // (0xFFFAF7F0 in the light theme) with the theme's soft shadow; hovered while not selected (when
 // the surface follows hover): the theme's subtle overlay at 4 %; otherwise transparent. Both
 // changes blend over 120 ms. A tap (pointer, Enter or Space) runs the callback.
@@ -24,20 +29,37 @@ public:
     // The fill painted now.
     [[nodiscard]] QColor fillColor() const;
 
-protected:
-    EnvironmentSelectionSurface(const QMarginsF& padding, bool followsHover, bool selected,
-                                std::function<void()> onTap, QWidget* parent);
+    // Subclasses show the rest of the item in itemChanged().
+    void setItem(const EnvironmentRailItem& item);
+    [[nodiscard]] const EnvironmentRailItem& item() const { return m_item; }
+    [[nodiscard]] StyledTextLabel* titleLabel() const { return m_title; }
+    [[nodiscard]] StyledTextLabel* subtitleLabel() const { return m_subtitle; }
 
+protected:
+    EnvironmentSelectionSurface(const EnvironmentRailItem& item, const TextStyle& titleStyle,
+                                const TextStyle& subtitleStyle, const QMarginsF& padding,
+                                bool followsHover, QWidget* parent);
+
+    // The title over the subtitle, for the subclass's row.
+    [[nodiscard]] QWidget* takeTexts();
     // After every step of the selection blend and on a change of the selected flag.
     virtual void selectionChanged() {}
+    virtual void itemChanged() {}
+    // The title's weight and selectionChanged(), for the current selection.
+    void applySelectionLook();
 
 private:
     [[nodiscard]] BoxDecoration decorationNow(const QWidget* context) const;
     void blendTo(QVariantAnimation* animation, double& value, double target);
 
+    EnvironmentRailItem m_item;
+    TextStyle m_titleStyle;
+    StyledTextLabel* m_title = nullptr;
+    StyledTextLabel* m_subtitle = nullptr;
+    QWidget* m_texts = nullptr;
     bool m_followsHover;
-    bool m_selected;
-    double m_selection;
+    bool m_selected = false;
+    double m_selection = 0;
     double m_hover = 0;
     QVariantAnimation* m_selectionBlend = nullptr;
     QVariantAnimation* m_hoverBlend = nullptr;

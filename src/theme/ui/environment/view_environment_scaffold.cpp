@@ -378,11 +378,11 @@ void ViewEnvironmentScaffold::syncRail()
     const QList<EnvironmentRailItem> none;
     syncTiles(m_rows, m_arrangement.rail ? m_params.railItems : none, m_params.selectedId,
               m_railList, [&](const EnvironmentRailItem& item) {
-                  return wire(new EnvironmentRailRow(item, false, {}));
+                  return wire(new EnvironmentRailRow(item));
               });
     syncTiles(m_chips, m_arrangement.strip ? m_params.railItems : none, m_params.selectedId,
               m_chipList, [&](const EnvironmentRailItem& item) {
-                  return wire(new EnvironmentRailChip(item, false, {}));
+                  return wire(new EnvironmentRailChip(item));
               });
 }
 
