@@ -64,9 +64,10 @@ private:
     }
 };
 
-LiveCameraTile* cameraTile(const QString& caption)
+LiveCameraTile* cameraTile(const QString& caption, bool chrome = true)
 {
     LiveCameraTile::Params params;
+    params.showChrome = chrome;
     params.embedUrl = QStringLiteral("https://cameras.example/embed/dock");
     params.feedCaption = caption;
     params.feedColor = QColor(0x3D, 0x4A, 0x94);
@@ -241,7 +242,7 @@ void TestGalleryViewEnvironment::fullscreen()
     QVERIFY(host);
     Gallery::applyLook(host.get(), dark, 1.0);
     QCoro::Task<void> open = openEnvironmentFullscreen(
-        scaffold, QStringLiteral("Warehouse · Shop floor"), cameraTile(QString()));
+        scaffold, QStringLiteral("Warehouse · Shop floor"), cameraTile(QString(), false));
     auto* stage = host->findChild<EnvironmentFullscreenStage*>();
     QVERIFY(stage);
     // After the fade-in.

@@ -109,6 +109,9 @@ QRect EnvironmentFullscreenStage::tileRect(const QSize& size) const
 
 void EnvironmentFullscreenStage::place()
 {
+    for (auto* fade : findChildren<EnvironmentStageFade*>(Qt::FindDirectChildrenOnly)) {
+        fade->setGeometry(rect());
+    }
     if (m_tile) {
         m_tile->setGeometry(tileRect(size()));
     }

@@ -30,12 +30,24 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailIt
                                                          const TextStyle& subtitleStyle,
                                                          const QMarginsF& padding,
                                                          bool followsHover, QWidget* parent)
+    : EnvironmentSelectionSurface(item, titleStyle, subtitleStyle, padding, followsHover, parent,
+                                  std::make_shared<Blend>())
+{
+}
+
+EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailItem& item,
+                                                         const TextStyle& titleStyle,
+                                                         const TextStyle& subtitleStyle,
+                                                         const QMarginsF& padding,
+                                                         bool followsHover, QWidget* parent,
+                                                         std::shared_ptr<Blend> blend)
     : DecoratedTapSurface(Qt::Horizontal, padding,
-                          [this](const QWidget* context) { return decorationNow(context); },
+                          [blend](const QWidget* context) { return decorationFor(context, *blend); },
                           parent)
     , m_item(item)
     , m_titleStyle(titleStyle)
     , m_followsHover(followsHover)
+    , m_blend(std::move(blend))
 {
     setRadius(CornerRadii::all(kRadius));
     // The fill shows the hover; the surface's own wash would double it.
@@ -56,18 +68,18 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailIt
         blend->setEasingCurve(QEasingCurve::OutCubic);
         connect(blend, &QVariantAnimation::valueChanged, this, [this, value](const QVariant& v) {
             *value = v.toDouble();
-            if (value == &m_selection) {
-                applySelectionLook();
+            if (value == &m_blend->selection) {
+                selectionChanged();
             }
             update();
         });
         return blend;
     };
-    m_selectionBlend = makeBlend(&m_selection);
-    m_hoverBlend = makeBlend(&m_hover);
+    m_selectionBlend = makeBlend(&m_blend->selection);
+    m_hoverBlend = makeBlend(&m_blend->hover);
     if (m_followsHover) {
         connect(this, &InkTapSurface::hoveredChanged, this, [this](bool hovered) {
-            blendTo(m_hoverBlend, m_hover, hovered ? 1 : 0);
+            blendTo(m_hoverBlend, m_blend->hover, hovered ? 1 : 0);
         });
     }
 }
@@ -78,7 +90,7 @@ void EnvironmentSelectionSurface::setSelected(bool selected)
         return;
     }
     m_selected = selected;
-    blendTo(m_selectionBlend, m_selection, selected ? 1 : 0);
+    blendTo(m_selectionBlend, m_blend->selection, selected ? 1 : 0);
     applySelectionLook();
 }
 
@@ -107,20 +119,20 @@ void EnvironmentSelectionSurface::applySelectionLook()
 
 QColor EnvironmentSelectionSurface::fillColor() const
 {
-    return decorationNow(this).fill;
+    return decorationFor(this, *m_blend).fill;
 }
 
-BoxDecoration EnvironmentSelectionSurface::decorationNow(const QWidget* context) const
+BoxDecoration EnvironmentSelectionSurface::decorationFor(const QWidget* context, const Blend& blend)
 {
     const QColor hover = AppTheme::subtleOverlay(context, kHoverOverlay);
     const QColor card = AppTheme::bgCard(context);
     BoxDecoration d;
     d.radius = CornerRadii::all(kRadius);
-    d.fill = over(AppTheme::withOpacity(card, card.alphaF() * m_selection),
-                  AppTheme::withOpacity(hover, hover.alphaF() * m_hover));
+    d.fill = over(AppTheme::withOpacity(card, card.alphaF() * blend.selection),
+                  AppTheme::withOpacity(hover, hover.alphaF() * blend.hover));
     // Always the full list, faded with the selection, so the shadow's room never changes.
     for (BoxShadow shadow : AppTheme::shadowThemed(context)) {
-        shadow.color = AppTheme::withOpacity(shadow.color, shadow.color.alphaF() * m_selection);
+        shadow.color = AppTheme::withOpacity(shadow.color, shadow.color.alphaF() * blend.selection);
         d.shadows.append(shadow);
     }
     return d;

@@ -5,6 +5,7 @@
 #include "theme/ui/environment/environment_rail_item.h"
 
 #include <functional>
+#include <memory>
 
 class QVariantAnimation;
 class StyledTextLabel;
@@ -25,7 +26,7 @@ public:
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
     // 0 unselected, 1 selected; in between while blending.
-    [[nodiscard]] double selection() const { return m_selection; }
+    [[nodiscard]] double selection() const { return m_blend->selection; }
     // The fill painted now.
     [[nodiscard]] QColor fillColor() const;
 
@@ -49,7 +50,17 @@ protected:
     void applySelectionLook();
 
 private:
-    [[nodiscard]] BoxDecoration decorationNow(const QWidget* context) const;
+    // Made before the base, whose constructor already paints through the decoration.
+    struct Blend {
+        double selection = 0;
+        double hover = 0;
+    };
+
+    EnvironmentSelectionSurface(const EnvironmentRailItem& item, const TextStyle& titleStyle,
+                                const TextStyle& subtitleStyle, const QMarginsF& padding,
+                                bool followsHover, QWidget* parent, std::shared_ptr<Blend> blend);
+
+    [[nodiscard]] static BoxDecoration decorationFor(const QWidget* context, const Blend& blend);
     void blendTo(QVariantAnimation* animation, double& value, double target);
 
     EnvironmentRailItem m_item;
@@ -59,8 +70,7 @@ private:
     QWidget* m_texts = nullptr;
     bool m_followsHover;
     bool m_selected = false;
-    double m_selection = 0;
-    double m_hover = 0;
+    std::shared_ptr<Blend> m_blend;
     QVariantAnimation* m_selectionBlend = nullptr;
     QVariantAnimation* m_hoverBlend = nullptr;
 };
