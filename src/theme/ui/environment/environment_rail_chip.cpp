@@ -1,0 +1,43 @@
+#include "theme/ui/environment/environment_rail_chip.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/environment/environment_tone_mark.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/zoom_scope.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+
+namespace {
+constexpr TextStyle kTitleStyle{14, 500, 0, 1.3};
+constexpr TextStyle kSubtitleStyle{12, 400, 0, 1.35};
+constexpr QMarginsF kPadding{12, 8, 14, 8};
+} // namespace
+
+EnvironmentRailChip::EnvironmentRailChip(const EnvironmentRailItem& item, QWidget* parent)
+    : EnvironmentSelectionSurface(item, kTitleStyle, kSubtitleStyle, kPadding, false, parent)
+{
+    setObjectName(QStringLiteral("EnvironmentRailChip"));
+    m_dot = new EnvironmentToneMark(item.tone, kDotSize, kDotSize);
+    QBoxLayout* row = box();
+    row->addWidget(m_dot, 0, Qt::AlignVCenter);
+    row->addWidget(new ScaledGap(0, 8));
+    row->addWidget(takeTexts(), 1, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setMaximumWidth(ZoomScope::pxi(this, kMaxWidth));
+    setItem(item);
+    applySelectionLook();
+}
+
+void EnvironmentRailChip::itemChanged()
+{
+    m_dot->setTone(item().tone);
+}
+
+void EnvironmentRailChip::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        setMaximumWidth(ZoomScope::pxi(this, kMaxWidth));
+    }
+    EnvironmentSelectionSurface::changeEvent(event);
+}
