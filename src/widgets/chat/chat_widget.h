@@ -9,8 +9,8 @@
 class QBoxLayout;
 class QLineEdit;
 
-// The mode a chat host runs in.
-enum class ChatContext { general };
+// The mode a chat host runs in: the general assistant, or one named conversation.
+enum class ChatContext { general, conversation };
 
 // One suggestion offered as a chip: choosing it sends `message`.
 struct InteractionPreset {
