@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/home_widget.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,6 @@
 #include <functional>
 
 class DashboardConfigViewModel;
-class ElegantCard;
 class QVBoxLayout;
 class StyledTextLabel;
 class TopBarIconButton;
