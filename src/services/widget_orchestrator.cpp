@@ -225,7 +225,8 @@ QCoro::Task<void> WidgetOrchestrator::runBackgroundFetch(bool full)
     std::optional<QString> error;
     QByteArray body;
     try {
-        const HttpResponse response = co_await DioClient::instance().request(streamRequest(path));
+        HttpRequest request = streamRequest(path);
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         body = response.bytes();
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
@@ -335,7 +336,8 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
         path += QLatin1Char('?') + scope;
     }
     try {
-        const HttpResponse response = co_await DioClient::instance().request(streamRequest(path));
+        HttpRequest request = streamRequest(path);
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         if (self) {
             self->applyEvents(response.bytes(), true);
         }

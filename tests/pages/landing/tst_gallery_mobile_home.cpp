@@ -2,6 +2,7 @@
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
+#include "mobile_home_test_support.h"
 
 #include "pages/landing/leader/mobile_home_page.h"
 #include "services/app_version.h"
@@ -26,19 +27,6 @@ using namespace std::chrono_literals;
 using nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
-namespace {
-QByteArray update(const char* module, const char* title, const char* summary)
-{
-    const ordered_json data{{"module", module},
-                            {"data",
-                             {{"title", title},
-                              {"summary", summary},
-                              {"metadata", {{"supportsResync", true}}}}},
-                            {"hash", "h"},
-                            {"computedAt", "2024-01-01T00:00:00Z"}};
-    return "event: module-update\ndata: " + QByteArray::fromStdString(data.dump()) + "\n\n";
-}
-} // namespace
 
 class TestGalleryMobileHome final : public QObject {
     Q_OBJECT
@@ -59,14 +47,14 @@ class TestGalleryMobileHome final : public QObject {
         } else {
             const QByteArray events =
                 scene == u"cards"
-                    ? update("analytics_week", "This week's reach",
-                             "Reach rose 18% on Instagram after Tuesday's launch post; LinkedIn "
-                             "held steady. Two posts are waiting for your approval.") +
-                          update("news_feed", "In the news", "Three mentions today.")
+                    ? MobileHomeTest::moduleUpdate(
+                          "analytics_week", "This week's reach", nullptr, "h", true,
+                          "Reach rose 18% on Instagram after Tuesday's launch post; LinkedIn "
+                          "held steady. Two posts are waiting for your approval.") +
+                          MobileHomeTest::moduleUpdate("news_feed", "In the news", nullptr, "h",
+                                                       true, "Three mentions today.")
                     : QByteArray();
-            fake.on("GET", QStringLiteral("/dashboard/stream"),
-                    Reply::bytes(events + "event: complete\ndata: {}\n\n", 200,
-                                 "text/event-stream"));
+            fake.on("GET", QStringLiteral("/dashboard/stream"), MobileHomeTest::streamOf(events));
         }
         ServiceLocator::instance().setWidgetOrchestrator(std::make_unique<WidgetOrchestrator>());
         MobileHomePage::Inputs inputs;

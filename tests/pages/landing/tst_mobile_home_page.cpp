@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "mobile_home_test_support.h"
 
 #include "pages/landing/leader/mobile_home_page.h"
 #include "pages/landing/leader/mobile_home_rules.h"
@@ -34,37 +35,12 @@
 using namespace std::chrono_literals;
 using nlohmann::ordered_json;
 using Reply = FakeService::Reply;
+using MobileHomeTest::moduleUpdate;
+using MobileHomeTest::streamOf;
 
 namespace {
 
 constexpr int kWaitMs = 4000;
-
-QByteArray event(const char* name, const ordered_json& data)
-{
-    return QByteArray("event: ") + name + "\ndata: " + QByteArray::fromStdString(data.dump()) +
-           "\n\n";
-}
-
-QByteArray moduleUpdate(const char* module, const char* title, const char* shapeId = nullptr,
-                        const char* hash = "h1", bool resync = false)
-{
-    ordered_json update{{"module", module},
-                        {"data",
-                         {{"title", title},
-                          {"summary", std::string("Summary of ") + title},
-                          {"metadata", {{"supportsResync", resync}}}}},
-                        {"hash", hash},
-                        {"computedAt", "2024-01-01T00:00:00Z"}};
-    if (shapeId) {
-        update["shapeId"] = shapeId;
-    }
-    return event("module-update", update);
-}
-
-Reply streamOf(const QByteArray& events)
-{
-    return Reply::bytes(events + "event: complete\ndata: {}\n\n", 200, "text/event-stream");
-}
 
 SessionTeamMembership membership(const ordered_json& permissions)
 {

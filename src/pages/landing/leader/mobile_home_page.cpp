@@ -509,8 +509,8 @@ QCoro::Task<void> MobileHomePage::loadWidgetsFromCache()
         if (!self) {
             co_return;
         }
-        QList<HomeWidget> cards =
-            co_await orchestrator->getAllWidgets({.skipBackgroundFetch = true});
+        const GetAllWidgetsOptions options{.skipBackgroundFetch = true};
+        QList<HomeWidget> cards = co_await orchestrator->getAllWidgets(options);
         if (!self) {
             co_return;
         }
@@ -630,7 +630,8 @@ QCoro::Task<void> MobileHomePage::onRefresh()
     std::optional<QString> failure;
     try {
         WidgetOrchestrator& orchestrator = ServiceLocator::instance().widgetOrchestrator();
-        QList<HomeWidget> cards = co_await orchestrator.getAllWidgets({.forceRefresh = true});
+        const GetAllWidgetsOptions options{.forceRefresh = true};
+        QList<HomeWidget> cards = co_await orchestrator.getAllWidgets(options);
         if (!self) {
             co_return;
         }
@@ -723,7 +724,10 @@ QCoro::Task<void> MobileHomePage::hideShape(QString shapeId)
 {
     QPointer<MobileHomePage> self(this);
     QPointer<DashboardConfigViewModel> config = m_env.config;
-    const bool hidden = config ? co_await config->hide(std::move(shapeId)) : false;
+    bool hidden = false;
+    if (config) {
+        hidden = co_await config->hide(std::move(shapeId));
+    }
     if (hidden || !self) {
         co_return;
     }
@@ -807,20 +811,11 @@ void MobileHomePage::openRoute(const QString& target)
 void MobileHomePage::openSetupRail()
 {
     QPointer<MobileHomePage> self(this);
-    const auto push = [self](const QString& location) {
-        return [self, location] {
-            if (self) {
-                self->m_env.push(location);
-            }
-        };
-    };
+    const auto push = [this](const QString& location) { return pushAction(location); };
     QList<MobileRailItem> items;
     if (canEditDashboard()) {
-        items.append({tr("Edit widgets"), std::nullopt, AppIcons::pencil, [self] {
-                          if (self) {
-                              self->openWidgetCatalog();
-                          }
-                      }});
+        items.append({tr("Edit widgets"), std::nullopt, AppIcons::pencil,
+                      whileShown([](MobileHomePage* page) { page->openWidgetCatalog(); })});
     }
     items.append({tr("+ widget"), QStringLiteral("assets/icons/magic.svg"), std::nullopt, [self] {
                       if (self) {
@@ -842,14 +837,7 @@ void MobileHomePage::openSetupRail()
 
 void MobileHomePage::openInboxRail()
 {
-    QPointer<MobileHomePage> self(this);
-    const auto push = [self](const QString& location) {
-        return [self, location] {
-            if (self) {
-                self->m_env.push(location);
-            }
-        };
-    };
+    const auto push = [this](const QString& location) { return pushAction(location); };
     QList<MobileRailItem> items{
         {tr("Alerts"), QStringLiteral("assets/icons/notification.svg"), std::nullopt,
          push(QStringLiteral("/notifications"))},
@@ -864,12 +852,14 @@ void MobileHomePage::openInboxRail()
     };
     QList<MobileRailItem> secondary{{tr("Chats"), QStringLiteral("assets/icons/conversation.svg"),
                                      std::nullopt, push(QStringLiteral("/content"))}};
-    const auto more = [self] {
-        if (self) {
-            self->m_env.go(QStringLiteral("/unified-home/ccc"));
-        }
-    };
+    const auto more = whileShown(
+        [](MobileHomePage* page) { page->m_env.go(QStringLiteral("/unified-home/ccc")); });
     m_rail = showMobileRail(this, false, std::move(items), more, std::move(secondary));
+}
+
+std::function<void()> MobileHomePage::pushAction(const QString& location)
+{
+    return whileShown([location](MobileHomePage* page) { page->m_env.push(location); });
 }
 
 void MobileHomePage::toggleExpanded()
@@ -1080,12 +1070,7 @@ QWidget* MobileHomePage::buildProfileAvatar()
         row->addWidget(greeting);
         m_greeting = greeting;
     }
-    QPointer<MobileHomePage> self(this);
-    group->setOnTap([self] {
-        if (self) {
-            self->openSetupRail();
-        }
-    });
+    group->setOnTap(whileShown([](MobileHomePage* page) { page->openSetupRail(); }));
     m_avatarGroup = group;
     return group;
 }
@@ -1131,12 +1116,7 @@ QWidget* MobileHomePage::buildInboxButton()
     box->addWidget(new AssetIconView(QStringLiteral("assets/icons/ccc.svg"), 24, primaryText),
                    0, Qt::AlignCenter);
     button->setPadding(QMarginsF(8, 8, 8, 8));
-    QPointer<MobileHomePage> self(this);
-    button->setOnTap([self] {
-        if (self) {
-            self->openInboxRail();
-        }
-    });
+    button->setOnTap(whileShown([](MobileHomePage* page) { page->openInboxRail(); }));
     m_inboxButton = button;
     return button;
 }
@@ -1155,12 +1135,7 @@ QWidget* MobileHomePage::buildTitleRow()
     m_chevron = new LineIconView(AppIcons::chevronDown, 20, primaryText);
     layout->addWidget(m_chevron);
     row->setPadding(QMarginsF(6, 6, 6, 6));
-    QPointer<MobileHomePage> self(this);
-    row->setOnTap([self] {
-        if (self) {
-            self->toggleExpanded();
-        }
-    });
+    row->setOnTap(whileShown([](MobileHomePage* page) { page->toggleExpanded(); }));
     m_titleRow = row;
     return row;
 }
@@ -1449,16 +1424,8 @@ void MobileHomePage::refresh()
             }
         };
         if (canEditDashboard()) {
-            config.onReorder = [self] {
-                if (self) {
-                    self->openReorderSheet();
-                }
-            };
-            config.onEdit = [self] {
-                if (self) {
-                    self->openWidgetCatalog();
-                }
-            };
+            config.onReorder = whileShown([](MobileHomePage* page) { page->openReorderSheet(); });
+            config.onEdit = whileShown([](MobileHomePage* page) { page->openWidgetCatalog(); });
         }
         config.openRoute = [self](const QString& target) {
             if (self) {

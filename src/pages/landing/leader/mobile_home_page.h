@@ -199,6 +199,17 @@ private:
     QCoro::Task<void> hideShape(QString shapeId);
     QCoro::Task<void> showTeamSwitchModal(std::optional<SessionContext> session);
 
+    // A callback that runs `action` with the page while the page still exists.
+    template <typename Action> [[nodiscard]] std::function<void()> whileShown(Action action)
+    {
+        QPointer<MobileHomePage> self(this);
+        return [self, action] {
+            if (self) {
+                action(self.data());
+            }
+        };
+    }
+    [[nodiscard]] std::function<void()> pushAction(const QString& location);
     [[nodiscard]] PermissionCheck permissionCheck() const;
     [[nodiscard]] QList<HomeWidget> filterAndOrder(QList<HomeWidget> cards,
                                                    const PermissionCheck& check) const;
