@@ -106,13 +106,15 @@ private Q_SLOTS:
     {
         int runs = 0;
         bool railGoneWhenRun = false;
-        QPointer<MobileRailPanel> panel;
-        panel = showMobileRail(m_host->page(), true,
-                               {item(QStringLiteral("Goals"), [&] {
-                                   ++runs;
-                                   railGoneWhenRun = panel.isNull();
-                               })},
-                               [] {});
+        OverlayHost* host = m_host;
+        QPointer<MobileRailPanel> panel =
+            showMobileRail(m_host->page(), true,
+                           {item(QStringLiteral("Goals"), [&] {
+                               ++runs;
+                               railGoneWhenRun = host->entries().isEmpty() && panel &&
+                                                 panel->progress() == 0.0;
+                           })},
+                           [] {});
         QVERIFY(panel);
         QTRY_COMPARE_WITH_TIMEOUT(panel->progress(), 1.0, 1000);
         QTest::mouseClick(panel->tiles().first(), Qt::LeftButton);

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(stage->page->showsEmptyFeed());
         QVERIFY(stage->page->shouldShowPrompts());
         QCOMPARE(stage->page->emptyHeadline(), QStringLiteral("Nothing on your radar yet."));
-        QVERIFY(stage->page->promptSuggestions());
+        QTRY_VERIFY_WITH_TIMEOUT(stage->page->promptSuggestions(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(stage->page->promptsFade(), 1.0, kWaitMs);
 
         // Choosing a prompt fills the composer and sends nothing.
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(m_orchestrator->dismissedCount(), 1);
         QVERIFY(stage->page->showsEmptyFeed());
         QCOMPARE(stage->page->emptyHeadline(), QStringLiteral("All caught up."));
-        QVERIFY(stage->page->promptSuggestions());
+        QTRY_VERIFY_WITH_TIMEOUT(stage->page->promptSuggestions(), kWaitMs);
         // An unknown id does nothing.
         stage->page->dismissWidget(QStringLiteral("nope"), false);
         QVERIFY(stage->page->dismissingIds().isEmpty());
@@ -578,6 +578,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_config->isLoaded(), kWaitMs);
         QTest::mouseClick(stage->page->avatarGroup(), Qt::LeftButton);
         QVERIFY(stage->page->openRail());
+        QTRY_COMPARE_WITH_TIMEOUT(stage->page->openRail()->progress(), 1.0, 1000);
         QStringList shown;
         for (auto* tile : stage->page->openRail()->tiles()) {
             shown.append(tile->label());
@@ -598,6 +599,7 @@ private Q_SLOTS:
         QTest::mouseClick(stage->page->inboxButton(), Qt::LeftButton);
         auto* rail = stage->page->openRail();
         QVERIFY(rail);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->progress(), 1.0, 1000);
         QVERIFY(!rail->isFromLeft());
         QStringList shown;
         for (auto* tile : rail->tiles()) {
