@@ -148,9 +148,6 @@ QWidget* MobileWidgetCarousel::buildHeader(int count)
     const auto addButton = [this, row](const AppIcon& icon, const QString& name,
                                        std::function<void()> onPressed) {
         auto* button = new TopBarIconButton(icon, name, std::move(onPressed));
-        if (!button->isEnabled()) {
-            button->setEnabled(false);
-        }
         row->addWidget(button);
         m_headerButtons.append(button);
         return button;

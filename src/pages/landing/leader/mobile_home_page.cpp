@@ -1007,6 +1007,11 @@ QWidget* MobileHomePage::buildTopBar()
 {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("mobileHomeTopBar"));
+    if (m_inputs.conversationId) {
+        // Its bottom border is painted in eventFilter().
+        bar->installEventFilter(this);
+        m_topBar = bar;
+    }
     bar->setFixedHeight(ZoomScope::pxi(this, kTopBarHeight + 4));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 0);
@@ -1322,12 +1327,17 @@ bool MobileHomePage::eventFilter(QObject* watched, QEvent* event)
         placeFeedLayers();
         moveMonogram();
     }
-    if (watched == m_details && event->type() == QEvent::Paint) {
-        QPainter p(m_details);
-        p.fillRect(m_details->rect(), AppTheme::bgCard(m_details));
-        QColor border = AppTheme::bdrLight(m_details);
+    const bool details = watched == m_details;
+    if ((details || watched == m_topBar) && event->type() == QEvent::Paint) {
+        auto* widget = static_cast<QWidget*>(watched);
+        QPainter p(widget);
+        if (details) {
+            p.fillRect(widget->rect(), AppTheme::bgCard(widget));
+        }
+        // 0.5 px in the light border colour at 30 %.
+        QColor border = AppTheme::bdrLight(widget);
         border.setAlphaF(border.alphaF() * 0.3);
-        p.fillRect(QRectF(0, m_details->height() - 0.5, m_details->width(), 0.5), border);
+        p.fillRect(QRectF(0, widget->height() - 0.5, widget->width(), 0.5), border);
     }
     return QWidget::eventFilter(watched, event);
 }

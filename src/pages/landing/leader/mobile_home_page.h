@@ -258,6 +258,8 @@ private:
     // Drawing.
     WidgetFailureToastObserver* m_failureObserver = nullptr;
     QWidget* m_topArea = nullptr;
+    // Only in conversation mode.
+    QWidget* m_topBar = nullptr;
     QWidget* m_avatarGroup = nullptr;
     QWidget* m_greeting = nullptr;
     QString m_greetingName;
