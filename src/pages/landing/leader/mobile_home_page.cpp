@@ -317,7 +317,8 @@ double MobileHomePage::monogramTargetTop() const
     if (!shouldCenterMonogram() || !m_feedArea) {
         return 64;
     }
-    return (m_feedArea->height() - feedBottomInset() - kMonogramSize) / 2.0;
+    const double height = m_feedArea->height() / std::max(ZoomScope::of(this), 0.01);
+    return (height - feedBottomInset() - kMonogramSize) / 2.0;
 }
 
 double MobileHomePage::monogramScale() const
@@ -1344,7 +1345,8 @@ bool MobileHomePage::eventFilter(QObject* watched, QEvent* event)
 
 void MobileHomePage::placeFeedLayers()
 {
-    if (!m_feedArea) {
+    // The area reports its size while its layers are still being made.
+    if (!m_feedArea || !m_carousel || !m_failureView || !m_emptyView) {
         return;
     }
     const QRect area = m_feedArea->rect();
@@ -1370,6 +1372,9 @@ void MobileHomePage::placeFeedLayers()
 
 void MobileHomePage::moveMonogram()
 {
+    if (!m_monogramMove) {
+        return;
+    }
     const double target = monogramTargetTop();
     if (std::abs(target - m_monogramTop) < 0.5 ||
         (m_monogramMove->state() == QAbstractAnimation::Running &&
