@@ -2,6 +2,8 @@
 
 #include "support/fake_service.h"
 
+#include "models/user.h"
+
 #include <QByteArray>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,14 @@ inline FakeService::Reply streamOf(const QByteArray& events)
 {
     return FakeService::Reply::bytes(events + "event: complete\ndata: {}\n\n", 200,
                                      "text/event-stream");
+}
+
+// The signed-in user of the home tests.
+inline std::optional<User> sampleUser()
+{
+    return User(User::Fields{.id = QStringLiteral("u-1"),
+                             .email = QStringLiteral("ada@example.org"),
+                             .name = QStringLiteral("Ada Lovelace")});
 }
 
 } // namespace MobileHomeTest

@@ -66,11 +66,7 @@ class TestGalleryMobileHome final : public QObject {
         env.go = [](const QString&) {};
         env.config = m_config.get();
         env.composer = m_composer.get();
-        env.user = [] {
-            return std::optional(User(User::Fields{.id = QStringLiteral("u-1"),
-                                                   .email = QStringLiteral("ada@example.org"),
-                                                   .name = QStringLiteral("Ada Lovelace")}));
-        };
+        env.user = MobileHomeTest::sampleUser;
         env.session = [] { return std::optional<SessionContext>(); };
         env.expanded = [] { return false; };
         OverlayHost host;

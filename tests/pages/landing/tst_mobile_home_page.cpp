@@ -100,11 +100,7 @@ class TestMobileHomePage final : public QObject {
         };
         env.config = m_config.get();
         env.composer = m_composer.get();
-        env.user = [] {
-            return std::optional(User(User::Fields{.id = QStringLiteral("u-1"),
-                                                   .email = QStringLiteral("ada@example.org"),
-                                                   .name = QStringLiteral("Ada Lovelace")}));
-        };
+        env.user = MobileHomeTest::sampleUser;
         env.session = [] { return std::optional<SessionContext>(); };
         env.expanded = [expanded] { return expanded; };
         env.openReorderSheet = [s](QWidget*, std::function<void()>,

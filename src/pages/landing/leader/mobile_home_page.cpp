@@ -379,24 +379,33 @@ void MobileHomePage::afterFirstFrame()
     }
 }
 
-QCoro::Task<void> MobileHomePage::startFreshnessWatch()
+QCoro::Task<void> MobileHomePage::whenOrchestratorReady(
+    std::function<void(WidgetOrchestrator* orchestrator)> action, QString failureLine)
 {
     QPointer<MobileHomePage> self(this);
     std::optional<QString> failure;
     try {
         WidgetOrchestrator* orchestrator =
             co_await ServiceLocator::instance().widgetOrchestratorAsync();
-        if (!self) {
-            co_return;
+        if (self) {
+            action(orchestrator);
         }
-        orchestrator->startFreshnessWatch();
-        self->m_freshnessStarted = true;
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
     if (failure) {
-        consolePrint(QStringLiteral("[MobileHomePage] freshness watch not started: ") + *failure);
+        consolePrint(failureLine + *failure);
     }
+}
+
+void MobileHomePage::startFreshnessWatch()
+{
+    whenOrchestratorReady(
+        [this](WidgetOrchestrator* orchestrator) {
+            orchestrator->startFreshnessWatch();
+            m_freshnessStarted = true;
+        },
+        QStringLiteral("[MobileHomePage] freshness watch not started: "));
 }
 
 MobileHomePage::PermissionCheck MobileHomePage::permissionCheck() const
@@ -466,27 +475,15 @@ QCoro::Task<void> MobileHomePage::loadWidgets()
     co_await handleFetchFailure(*failure, false);
 }
 
-QCoro::Task<void> MobileHomePage::subscribeToWidgetUpdates()
+void MobileHomePage::subscribeToWidgetUpdates()
 {
-    QPointer<MobileHomePage> self(this);
-    std::optional<QString> failure;
-    try {
-        WidgetOrchestrator* orchestrator =
-            co_await ServiceLocator::instance().widgetOrchestratorAsync();
-        if (!self) {
-            co_return;
-        }
-        // Removed in the destructor, so the raw pointer never outlives the page.
-        orchestrator->addUpdateListener(this, [this] { onWidgetsUpdated(); });
-        m_listening = true;
-        consolePrint(QStringLiteral("[ChatHomePage] Subscribed to widget updates"));
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (failure) {
-        consolePrint(QStringLiteral("[ChatHomePage] Could not subscribe to widget updates: ") +
-                     *failure);
-    }
+    whenOrchestratorReady(
+        [this](WidgetOrchestrator* orchestrator) {
+            // Removed in the destructor, so the raw pointer never outlives the page.
+            orchestrator->addUpdateListener(this, [this] { onWidgetsUpdated(); });
+            consolePrint(QStringLiteral("[ChatHomePage] Subscribed to widget updates"));
+        },
+        QStringLiteral("[ChatHomePage] Could not subscribe to widget updates: "));
 }
 
 void MobileHomePage::onWidgetsUpdated()

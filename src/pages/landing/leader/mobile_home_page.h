@@ -184,9 +184,13 @@ private:
     using PermissionCheck = std::function<bool(const QString& key)>;
 
     void afterFirstFrame();
-    QCoro::Task<void> startFreshnessWatch();
+    // Waits for the orchestrator (up to the locator's limit) and runs `action` with it while
+    // the page exists; a failure only writes `failureLine` and the error to the console.
+    QCoro::Task<void> whenOrchestratorReady(
+        std::function<void(WidgetOrchestrator* orchestrator)> action, QString failureLine);
+    void startFreshnessWatch();
     QCoro::Task<void> loadWidgets();
-    QCoro::Task<void> subscribeToWidgetUpdates();
+    void subscribeToWidgetUpdates();
     void onWidgetsUpdated();
     QCoro::Task<void> loadWidgetsFromCache();
     void onDashboardConfigChanged();
@@ -253,7 +257,6 @@ private:
     std::optional<QString> m_failureMessage;
     bool m_isReportingFailure = false;
     bool m_freshnessStarted = false;
-    bool m_listening = false;
 
     // Drawing.
     WidgetFailureToastObserver* m_failureObserver = nullptr;
