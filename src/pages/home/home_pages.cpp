@@ -4,6 +4,12 @@
 #include "pages/landing/leader/ccc_page.h"
 #include "pages/landing/leader/mobile_setup_page.h"
 #include "pages/placeholder/route_args.h"
+#include "pages/unified_home_page.h"
+#include "state/dashboard_config_view_model.h"
+#include "state/floating_composer_session.h"
+#include "state/root_state_holders.h"
+#include "state/scope_context_view_model.h"
+#include "state/team_context_view_model.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,10 +24,15 @@ std::optional<QString> membershipOf(const RouterState& state)
 
 QWidget* buildUnifiedHomePage(const RouterState& state)
 {
-    return RouteArgs::placeholder(
-        state, u"UnifiedHomePage"_s,
-        {{u"conversationId"_s, RouteArgs::query(state, u"conversationId"_s)},
-         {u"from"_s, RouteArgs::query(state, u"from"_s)}});
+    UnifiedHomePage::Environment environment;
+    if (RootStateHolders* holders = state.holders) {
+        environment.team = &holders->teamContext();
+        environment.home.config = &holders->dashboardConfig();
+        environment.home.scope = &holders->scopeContext();
+        environment.home.composer = &holders->floatingComposer();
+    }
+    return new UnifiedHomePage(RouteArgs::query(state, u"conversationId"_s),
+                               RouteArgs::query(state, u"from"_s), std::move(environment));
 }
 
 QWidget* buildDesktopHomePage(const RouterState& state)

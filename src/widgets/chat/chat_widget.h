@@ -11,8 +11,8 @@
 class QBoxLayout;
 class QLineEdit;
 
-// The mode a chat host runs in.
-enum class ChatContext { general };
+// The mode a chat host runs in: the general assistant, or one named conversation.
+enum class ChatContext { general, conversation };
 
 // The conversation host control, in its least form: an empty conversation, up to three
 // suggestion chips and a composer. Sending (Enter, or choosing a chip) shows the message as the

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/session_context.h"
+#include "pages/landing/leader/mobile_home_page.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+class StyledTextLabel;
+class TeamContextViewModel;
+
+// The narrow layout's home at "/unified-home". Stand-in: takes the session context cached in
+// AuthService (or reads it once), restores the stored workspace when the session lists
+// memberships and none is active, and then shows MobileHomePage inside a HomeContextBridge; a
+// skeleton meanwhile, "Unable to load home" with "Retry" when the context cannot be read.
+class UnifiedHomePage final : public QWidget {
+    Q_OBJECT
+public:
+    struct Environment {
+        // Default: the cached session context of AuthService, and its fetchSessionContext.
+        std::function<std::optional<SessionContext>()> cachedSession;
+        std::function<QCoro::Task<std::optional<SessionContext>>()> fetchSession;
+        QPointer<TeamContextViewModel> team;
+        // Handed to the home page (its team member is set from `team`).
+        MobileHomePage::Environment home;
+    };
+
+    UnifiedHomePage(std::optional<QString> conversationId, std::optional<QString> from,
+                    Environment environment, QWidget* parent = nullptr);
+    ~UnifiedHomePage() override;
+
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
+    // The home page once shown, else null.
+    [[nodiscard]] MobileHomePage* homePage() const { return m_home; }
+    [[nodiscard]] QWidget* retryButton() const { return m_retry; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<void> load();
+    void showHome(const SessionContext& session);
+    void showError();
+
+    std::optional<QString> m_conversationId;
+    std::optional<QString> m_from;
+    Environment m_env;
+    bool m_isLoading = true;
+    std::optional<QString> m_loadError;
+    QStackedLayout* m_stack = nullptr;
+    QWidget* m_skeleton = nullptr;
+    QWidget* m_error = nullptr;
+    StyledTextLabel* m_errorText = nullptr;
+    QWidget* m_retry = nullptr;
+    QPointer<MobileHomePage> m_home;
+};
