@@ -62,7 +62,7 @@ std::optional<CodeTokenRole> roleFor(const std::string& element)
     return *it;
 }
 
-// Collects the pieces of one line as byte ranges with their role.
+// Collects the segments of one line as byte ranges with their role.
 class TokenCollector final : public srchilite::Formatter {
 public:
     TokenCollector(std::string element, std::vector<std::pair<int, CodeToken>>* sink)

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The role of a highlighted piece of code; the theme gives each role its colour.
+// The role of a highlighted segment of code; the theme gives each role its colour.
 enum class CodeTokenRole { keyword, type, string, number, comment, meta, title, variable, regexp };
 
 struct CodeToken {

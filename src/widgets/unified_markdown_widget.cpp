@@ -183,7 +183,7 @@ void UnifiedMarkdownWidget::rebuild()
         }
         if (entry.view) {
             const bool box = wanted.at(i).kind != MarkdownBlock::Kind::markdown;
-            if (entry.view->markdown() != wanted.at(i).text || entry.view->pieces().isEmpty()) {
+            if (entry.view->markdown() != wanted.at(i).text || entry.view->segments().isEmpty()) {
                 entry.view->setContent(wanted.at(i).text, box ? boxStyle : style);
             }
             entry.view->removeEventFilter(this);
@@ -326,7 +326,7 @@ UnifiedMarkdownWidget::GlobalPosition UnifiedMarkdownWidget::positionAt(const QP
         if (point.y() <= area.bottom()) {
             if (unit.view) {
                 const auto at = unit.view->hitTest(unit.view->mapFrom(this, point));
-                return {i, at.piece, at.offset};
+                return {i, at.segment, at.offset};
             }
             return {i, 0, point.y() < area.center().y() ? 0 : 1};
         }
@@ -334,7 +334,7 @@ UnifiedMarkdownWidget::GlobalPosition UnifiedMarkdownWidget::positionAt(const QP
     const int last = int(m_units.size() - 1);
     if (m_units.at(last).view) {
         const auto end = m_units.at(last).view->endPosition();
-        return {last, end.piece, end.offset};
+        return {last, end.segment, end.offset};
     }
     return {last, 0, 1};
 }
@@ -357,10 +357,10 @@ void UnifiedMarkdownWidget::applySelection(GlobalPosition from, GlobalPosition t
                 continue;
             }
             const MarkdownTextView::Position start =
-                i == from.unit ? MarkdownTextView::Position{from.piece, from.offset}
+                i == from.unit ? MarkdownTextView::Position{from.segment, from.offset}
                                : MarkdownTextView::Position{};
             const MarkdownTextView::Position end =
-                i == to.unit ? MarkdownTextView::Position{to.piece, to.offset}
+                i == to.unit ? MarkdownTextView::Position{to.segment, to.offset}
                              : unit.view->endPosition();
             unit.view->setSelection(start, end);
             continue;
@@ -408,7 +408,7 @@ void UnifiedMarkdownWidget::selectAll()
     GlobalPosition end{last, 0, 1};
     if (m_units.at(last).view) {
         const auto e = m_units.at(last).view->endPosition();
-        end = {last, e.piece, e.offset};
+        end = {last, e.segment, e.offset};
     }
     applySelection({0, 0, 0}, end);
 }

@@ -99,7 +99,7 @@ protected:
 private:
     struct GlobalPosition {
         int unit = 0;
-        int piece = 0;
+        int segment = 0;
         int offset = 0;
         [[nodiscard]] auto operator<=>(const GlobalPosition&) const = default;
     };

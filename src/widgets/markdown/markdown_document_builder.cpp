@@ -170,7 +170,7 @@ public:
 
     void finish()
     {
-        // No space after the last block: the piece's own spacing holds.
+        // No space after the last block: the segment's own spacing holds.
         QTextCursor end(m_doc);
         end.movePosition(QTextCursor::End);
         QTextBlockFormat format = end.blockFormat();
@@ -469,47 +469,48 @@ std::shared_ptr<QTextDocument> MarkdownDocumentBuilder::codeDocument(const QStri
     return document;
 }
 
-QList<MarkdownPiece> MarkdownDocumentBuilder::build(const QString& markdown,
-                                                    const QList<MarkdownPiece>& previous) const
+QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
+                                                      const QList<MarkdownSegment>& previous) const
 {
-    QHash<QString, const MarkdownPiece*> reusable;
-    for (const MarkdownPiece& piece : previous) {
-        reusable.insert(piece.key, &piece);
+    QHash<QString, const MarkdownSegment*> reusable;
+    for (const MarkdownSegment& segment : previous) {
+        reusable.insert(segment.key, &segment);
     }
     const QStringList lines = markdown.split(QLatin1Char('\n'));
     const Parsed parsed(markdown.toUtf8());
-    QList<MarkdownPiece> pieces;
+    QList<MarkdownSegment> segments;
     for (cmark_node* node = cmark_node_first_child(parsed.root()); node;
          node = cmark_node_next(node)) {
-        MarkdownPiece piece;
+        MarkdownSegment segment;
         const cmark_node_type type = cmark_node_get_type(node);
-        piece.kind = type == CMARK_NODE_CODE_BLOCK       ? MarkdownPiece::Kind::code
-                     : type == CMARK_NODE_THEMATIC_BREAK ? MarkdownPiece::Kind::rule
-                                                         : MarkdownPiece::Kind::flow;
-        piece.key = QString::number(int(piece.kind)) + QLatin1Char('\x1f') + sourceOf(lines, node);
+        segment.kind = type == CMARK_NODE_CODE_BLOCK       ? MarkdownSegment::Kind::code
+                       : type == CMARK_NODE_THEMATIC_BREAK ? MarkdownSegment::Kind::rule
+                                                           : MarkdownSegment::Kind::flow;
+        segment.key =
+            QString::number(int(segment.kind)) + QLatin1Char('\x1f') + sourceOf(lines, node);
         if (type == CMARK_NODE_HEADING) {
-            piece.headingLevel = std::clamp(cmark_node_get_heading_level(node), 1, 6);
+            segment.headingLevel = std::clamp(cmark_node_get_heading_level(node), 1, 6);
         }
-        if (piece.kind == MarkdownPiece::Kind::code) {
-            piece.code = utf8(cmark_node_get_literal(node));
+        if (segment.kind == MarkdownSegment::Kind::code) {
+            segment.code = utf8(cmark_node_get_literal(node));
         }
-        if (const MarkdownPiece* old = reusable.value(piece.key)) {
-            pieces.append(*old);
+        if (const MarkdownSegment* old = reusable.value(segment.key)) {
+            segments.append(*old);
             continue;
         }
-        if (piece.kind == MarkdownPiece::Kind::code) {
-            QString shown = piece.code;
+        if (segment.kind == MarkdownSegment::Kind::code) {
+            QString shown = segment.code;
             while (shown.endsWith(QLatin1Char('\n'))) {
                 shown.chop(1);
             }
-            piece.document = codeDocument(shown, utf8(cmark_node_get_fence_info(node)));
-        } else if (piece.kind == MarkdownPiece::Kind::flow) {
-            piece.document = std::make_shared<QTextDocument>();
-            FlowWriter writer(m_style, piece.document.get());
+            segment.document = codeDocument(shown, utf8(cmark_node_get_fence_info(node)));
+        } else if (segment.kind == MarkdownSegment::Kind::flow) {
+            segment.document = std::make_shared<QTextDocument>();
+            FlowWriter writer(m_style, segment.document.get());
             writer.block(node);
             writer.finish();
         }
-        pieces.append(std::move(piece));
+        segments.append(std::move(segment));
     }
-    return pieces;
+    return segments;
 }

@@ -11,11 +11,11 @@ class QTextDocument;
 
 // One top-level block of a markdown section, laid out on its own: a text flow (paragraphs,
 // headings, lists, quotes, tables), a fenced or indented code block, or a horizontal rule.
-struct MarkdownPiece {
+struct MarkdownSegment {
     enum class Kind { flow, code, rule };
 
     Kind kind = Kind::flow;
-    // The block's source lines; a piece of the same key and look is reused as it is.
+    // The block's source lines; a segment of the same key and look is reused as it is.
     QString key;
     // The raw code of a code block.
     QString code;
@@ -35,9 +35,9 @@ public:
     {
     }
 
-    // Pieces whose key matches one of `previous` reuse its document.
-    [[nodiscard]] QList<MarkdownPiece> build(const QString& markdown,
-                                             const QList<MarkdownPiece>& previous = {}) const;
+    // Segments whose key matches one of `previous` reuse its document.
+    [[nodiscard]] QList<MarkdownSegment> build(const QString& markdown,
+                                               const QList<MarkdownSegment>& previous = {}) const;
     // A code block's document: monospace, highlighted for `language`.
     [[nodiscard]] std::shared_ptr<QTextDocument> codeDocument(const QString& code,
                                                               const QString& language) const;

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct HeadingSpec {
+struct HeadingMetrics {
     double size;
     int weight;
     double height;
     double spacing;
 };
 
-using HeadingTable = std::array<HeadingSpec, 6>;
+using HeadingTable = std::array<HeadingMetrics, 6>;
 
 constexpr HeadingTable kStandard{{{22, 700, 1.4, 0.1},
                                   {20, 700, 1.4, 0.15},
@@ -99,7 +99,7 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
 
     const HeadingTable& table = headingsFor(variant);
     for (size_t i = 0; i < s.headings.size(); ++i) {
-        const HeadingSpec& h = table.at(i);
+        const HeadingMetrics& h = table.at(i);
         s.headings[i].font = TextStyle{h.size, h.weight, h.spacing, h.height}.font(z);
         s.headings[i].lineHeight = h.height;
         s.headings[i].rule = i < 3;

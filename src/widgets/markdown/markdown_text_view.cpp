@@ -47,23 +47,23 @@ MarkdownTextView::~MarkdownTextView() = default;
 
 void MarkdownTextView::setContent(const QString& markdown, const MarkdownStyle& style)
 {
-    const bool sameLook = m_style.sameLook(style) && !m_pieces.isEmpty();
+    const bool sameLook = m_style.sameLook(style) && !m_segments.isEmpty();
     m_style = style;
     m_markdown = markdown;
     MarkdownDocumentBuilder builder(m_style);
-    m_pieces = builder.build(markdown, sameLook ? m_pieces : QList<MarkdownPiece>{});
+    m_segments = builder.build(markdown, sameLook ? m_segments : QList<MarkdownSegment>{});
 
     int codeIndex = 0;
-    for (const MarkdownPiece& piece : std::as_const(m_pieces)) {
-        if (piece.kind != MarkdownPiece::Kind::code) {
+    for (const MarkdownSegment& segment : std::as_const(m_segments)) {
+        if (segment.kind != MarkdownSegment::Kind::code) {
             continue;
         }
         if (codeIndex >= m_buttons.size()) {
-            auto* button = new CodeBlockCopyWrapper(piece.code, this);
+            auto* button = new CodeBlockCopyWrapper(segment.code, this);
             button->show();
             m_buttons.append(button);
         } else if (m_buttons.at(codeIndex)) {
-            m_buttons.at(codeIndex)->setCode(piece.code);
+            m_buttons.at(codeIndex)->setCode(segment.code);
         }
         ++codeIndex;
     }
@@ -101,32 +101,33 @@ void MarkdownTextView::layoutFor(int width) const
     const double z = m_style.zoom;
     const double gap = 2 * m_style.blockSpacing * z;
     double y = 0;
-    for (const MarkdownPiece& piece : m_pieces) {
+    for (const MarkdownSegment& segment : m_segments) {
         Geometry g;
         g.top = y;
-        switch (piece.kind) {
-        case MarkdownPiece::Kind::code: {
+        switch (segment.kind) {
+        case MarkdownSegment::Kind::code: {
             const double pad = kCodePadding * z;
-            piece.document->setTextWidth(std::max(1.0, width - 2 * pad - kCodeButtonRoom * z));
+            segment.document->setTextWidth(std::max(1.0, width - 2 * pad - kCodeButtonRoom * z));
             g.origin = {pad, y + pad};
-            g.height = piece.document->size().height() + 2 * pad;
+            g.height = segment.document->size().height() + 2 * pad;
             break;
         }
-        case MarkdownPiece::Kind::rule:
+        case MarkdownSegment::Kind::rule:
             g.height = std::max(1.0, 0.5 * z) + 2 * m_style.blockSpacing * z;
             break;
-        case MarkdownPiece::Kind::flow: {
-            piece.document->setTextWidth(std::max(1, width));
-            const auto& heading = m_style.headings.at(size_t(std::max(1, piece.headingLevel) - 1));
+        case MarkdownSegment::Kind::flow: {
+            segment.document->setTextWidth(std::max(1, width));
+            const auto& heading =
+                m_style.headings.at(size_t(std::max(1, segment.headingLevel) - 1));
             // The layout puts a line's extra leading below its text; half of it goes above
             // instead, so text sits in the middle of its line box.
-            const QFont& font = piece.headingLevel > 0 ? heading.font : m_style.body;
+            const QFont& font = segment.headingLevel > 0 ? heading.font : m_style.body;
             const double lineHeight =
-                piece.headingLevel > 0 ? heading.lineHeight : m_style.bodyLineHeight;
+                segment.headingLevel > 0 ? heading.lineHeight : m_style.bodyLineHeight;
             const double shift = std::max(0.0, (lineHeight - 1) * font.pixelSize() / 2);
             g.origin = {0, y + shift};
-            g.height = piece.document->size().height();
-            if (piece.headingLevel > 0 && heading.rule) {
+            g.height = segment.document->size().height();
+            if (segment.headingLevel > 0 && heading.rule) {
                 g.height += kRuleGap * z + std::max(1.0, heading.ruleHeight * z);
             }
             break;
@@ -135,7 +136,7 @@ void MarkdownTextView::layoutFor(int width) const
         m_geometry.append(g);
         y += g.height + gap;
     }
-    m_height = m_pieces.isEmpty() ? 0 : y - gap;
+    m_height = m_segments.isEmpty() ? 0 : y - gap;
 }
 
 int MarkdownTextView::heightForWidth(int width) const
@@ -169,8 +170,8 @@ void MarkdownTextView::placeButtons()
     layoutFor(width());
     int codeIndex = 0;
     const double inset = 6 * m_style.zoom;
-    for (int i = 0; i < m_pieces.size(); ++i) {
-        if (m_pieces.at(i).kind != MarkdownPiece::Kind::code) {
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_segments.at(i).kind != MarkdownSegment::Kind::code) {
             continue;
         }
         if (codeIndex < m_buttons.size() && m_buttons.at(codeIndex)) {
@@ -188,19 +189,19 @@ void MarkdownTextView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double z = m_style.zoom;
-    for (int i = 0; i < m_pieces.size(); ++i) {
-        const MarkdownPiece& piece = m_pieces.at(i);
+    for (int i = 0; i < m_segments.size(); ++i) {
+        const MarkdownSegment& segment = m_segments.at(i);
         const Geometry& g = m_geometry.at(i);
         if (!event->rect().intersects(QRect(0, int(g.top), width(), int(g.height) + 1))) {
             continue;
         }
-        if (piece.kind == MarkdownPiece::Kind::rule) {
+        if (segment.kind == MarkdownSegment::Kind::rule) {
             const double thickness = std::max(1.0, 0.5 * z);
             painter.fillRect(QRectF(0, g.top + m_style.blockSpacing * z, width(), thickness),
                              m_style.ruleColor);
             continue;
         }
-        if (piece.kind == MarkdownPiece::Kind::code) {
+        if (segment.kind == MarkdownSegment::Kind::code) {
             QPainterPath box;
             const QRectF rect(0.5, g.top + 0.5, width() - 1, g.height - 1);
             box.addRoundedRect(rect, 8 * z, 8 * z);
@@ -218,20 +219,21 @@ void MarkdownTextView::paintEvent(QPaintEvent* event)
         context.palette.setColor(QPalette::Link, m_style.linkColor);
         const Position from = m_selFrom;
         const Position to = m_selTo;
-        if (from != to && i >= from.piece && i <= to.piece) {
-            QTextCursor cursor(piece.document.get());
-            cursor.setPosition(i == from.piece ? from.offset : 0);
-            cursor.setPosition(i == to.piece ? to.offset : docLength(piece.document.get()),
+        if (from != to && i >= from.segment && i <= to.segment) {
+            QTextCursor cursor(segment.document.get());
+            cursor.setPosition(i == from.segment ? from.offset : 0);
+            cursor.setPosition(i == to.segment ? to.offset : docLength(segment.document.get()),
                                QTextCursor::KeepAnchor);
             QAbstractTextDocumentLayout::Selection selection;
             selection.cursor = cursor;
             selection.format.setBackground(m_style.selection);
             context.selections.append(selection);
         }
-        piece.document->documentLayout()->draw(&painter, context);
+        segment.document->documentLayout()->draw(&painter, context);
         painter.restore();
-        const auto& heading = m_style.headings.at(size_t(std::max(1, piece.headingLevel) - 1));
-        if (piece.kind == MarkdownPiece::Kind::flow && piece.headingLevel > 0 && heading.rule) {
+        const auto& heading = m_style.headings.at(size_t(std::max(1, segment.headingLevel) - 1));
+        if (segment.kind == MarkdownSegment::Kind::flow && segment.headingLevel > 0 &&
+            heading.rule) {
             const double thickness = std::max(1.0, heading.ruleHeight * z);
             painter.fillRect(QRectF(0, g.top + g.height - thickness, width(), thickness),
                              heading.ruleColor);
@@ -242,25 +244,25 @@ void MarkdownTextView::paintEvent(QPaintEvent* event)
 MarkdownTextView::Position MarkdownTextView::hitTest(const QPoint& point) const
 {
     layoutFor(width());
-    if (m_pieces.isEmpty()) {
+    if (m_segments.isEmpty()) {
         return {};
     }
-    for (int i = 0; i < m_pieces.size(); ++i) {
+    for (int i = 0; i < m_segments.size(); ++i) {
         const Geometry& g = m_geometry.at(i);
         const double gapEnd = g.top + g.height + m_style.blockSpacing * m_style.zoom;
         if (point.y() < g.top && i == 0) {
             return {0, 0};
         }
-        if (point.y() <= gapEnd || i == m_pieces.size() - 1) {
-            const MarkdownPiece& piece = m_pieces.at(i);
-            if (!piece.document) {
+        if (point.y() <= gapEnd || i == m_segments.size() - 1) {
+            const MarkdownSegment& segment = m_segments.at(i);
+            if (!segment.document) {
                 return {i, 0};
             }
             if (point.y() > g.top + g.height) {
-                return {i, docLength(piece.document.get())};
+                return {i, docLength(segment.document.get())};
             }
             const QPointF local = QPointF(point) - g.origin;
-            const int offset = piece.document->documentLayout()->hitTest(local, Qt::FuzzyHit);
+            const int offset = segment.document->documentLayout()->hitTest(local, Qt::FuzzyHit);
             return {i, std::max(0, offset)};
         }
     }
@@ -269,24 +271,24 @@ MarkdownTextView::Position MarkdownTextView::hitTest(const QPoint& point) const
 
 MarkdownTextView::Position MarkdownTextView::endPosition() const
 {
-    if (m_pieces.isEmpty()) {
+    if (m_segments.isEmpty()) {
         return {};
     }
-    const int last = int(m_pieces.size() - 1);
-    return {last, docLength(m_pieces.at(last).document.get())};
+    const int last = int(m_segments.size() - 1);
+    return {last, docLength(m_segments.at(last).document.get())};
 }
 
 QString MarkdownTextView::anchorAt(const QPoint& point) const
 {
     layoutFor(width());
-    for (int i = 0; i < m_pieces.size(); ++i) {
+    for (int i = 0; i < m_segments.size(); ++i) {
         const Geometry& g = m_geometry.at(i);
-        const MarkdownPiece& piece = m_pieces.at(i);
-        if (piece.kind != MarkdownPiece::Kind::flow || point.y() < g.top ||
+        const MarkdownSegment& segment = m_segments.at(i);
+        if (segment.kind != MarkdownSegment::Kind::flow || point.y() < g.top ||
             point.y() > g.top + g.height) {
             continue;
         }
-        return piece.document->documentLayout()->anchorAt(QPointF(point) - g.origin);
+        return segment.document->documentLayout()->anchorAt(QPointF(point) - g.origin);
     }
     return {};
 }
@@ -304,10 +306,10 @@ void MarkdownTextView::setSelection(Position from, Position to)
     update();
 }
 
-QString MarkdownTextView::textOf(int piece, int from, int to) const
+QString MarkdownTextView::textOf(int segment, int from, int to) const
 {
-    const MarkdownPiece& p = m_pieces.at(piece);
-    if (p.kind == MarkdownPiece::Kind::rule || !p.document) {
+    const MarkdownSegment& p = m_segments.at(segment);
+    if (p.kind == MarkdownSegment::Kind::rule || !p.document) {
         return QStringLiteral("---");
     }
     QTextCursor cursor(p.document.get());
@@ -322,11 +324,11 @@ QString MarkdownTextView::selectedText() const
         return {};
     }
     QStringList parts;
-    for (int i = m_selFrom.piece; i <= m_selTo.piece && i < m_pieces.size(); ++i) {
-        const int from = i == m_selFrom.piece ? m_selFrom.offset : 0;
+    for (int i = m_selFrom.segment; i <= m_selTo.segment && i < m_segments.size(); ++i) {
+        const int from = i == m_selFrom.segment ? m_selFrom.offset : 0;
         const int to =
-            i == m_selTo.piece ? m_selTo.offset : docLength(m_pieces.at(i).document.get());
-        if (m_pieces.at(i).kind == MarkdownPiece::Kind::rule || from != to) {
+            i == m_selTo.segment ? m_selTo.offset : docLength(m_segments.at(i).document.get());
+        if (m_segments.at(i).kind == MarkdownSegment::Kind::rule || from != to) {
             parts.append(textOf(i, from, to));
         }
     }
@@ -336,8 +338,8 @@ QString MarkdownTextView::selectedText() const
 QString MarkdownTextView::plainText() const
 {
     QStringList parts;
-    for (int i = 0; i < m_pieces.size(); ++i) {
-        parts.append(textOf(i, 0, docLength(m_pieces.at(i).document.get())));
+    for (int i = 0; i < m_segments.size(); ++i) {
+        parts.append(textOf(i, 0, docLength(m_segments.at(i).document.get())));
     }
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -21,7 +21,7 @@ class MarkdownTextView final : public QWidget {
 public:
     // A place in the text: the block and the character offset in its document.
     struct Position {
-        int piece = 0;
+        int segment = 0;
         int offset = 0;
         [[nodiscard]] auto operator<=>(const Position&) const = default;
     };
@@ -31,7 +31,7 @@ public:
 
     void setContent(const QString& markdown, const MarkdownStyle& style);
     [[nodiscard]] const QString& markdown() const { return m_markdown; }
-    [[nodiscard]] const QList<MarkdownPiece>& pieces() const { return m_pieces; }
+    [[nodiscard]] const QList<MarkdownSegment>& segments() const { return m_segments; }
     [[nodiscard]] QList<CodeBlockCopyWrapper*> copyButtons() const;
 
     [[nodiscard]] Position hitTest(const QPoint& point) const;
@@ -64,12 +64,12 @@ private:
     };
 
     void layoutFor(int width) const;
-    [[nodiscard]] QString textOf(int piece, int from, int to) const;
+    [[nodiscard]] QString textOf(int segment, int from, int to) const;
     void placeButtons();
 
     QString m_markdown;
     MarkdownStyle m_style;
-    QList<MarkdownPiece> m_pieces;
+    QList<MarkdownSegment> m_segments;
     QList<QPointer<CodeBlockCopyWrapper>> m_buttons;
     mutable QList<Geometry> m_geometry;
     mutable int m_layoutWidth = -1;

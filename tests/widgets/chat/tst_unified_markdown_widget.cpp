@@ -75,8 +75,8 @@ private Q_SLOTS:
         auto* view = qobject_cast<MarkdownTextView*>(blocks.first());
         QVERIFY2(view, "the whole text is one markdown view, not wrapped in spacing");
         QCOMPARE(view->markdown(), text);
-        QCOMPARE(view->pieces().size(), 3);
-        QCOMPARE(view->pieces().first().headingLevel, 1);
+        QCOMPARE(view->segments().size(), 3);
+        QCOMPARE(view->segments().first().headingLevel, 1);
         QVERIFY(widget.plainText().contains(QStringLiteral("A bold start.")));
     }
 
@@ -113,8 +113,8 @@ private Q_SLOTS:
         UnifiedMarkdownWidget widget(text, {MarkdownWidgetVariant::conversation});
         auto* view = widget.findChild<MarkdownTextView*>();
         QVERIFY(view);
-        QCOMPARE(view->pieces().size(), 3);
-        QTextDocument* table = view->pieces().at(0).document.get();
+        QCOMPARE(view->segments().size(), 3);
+        QTextDocument* table = view->segments().at(0).document.get();
         QTextTable* textTable = nullptr;
         for (QTextFrame* frame : table->rootFrame()->childFrames()) {
             textTable = textTable ? textTable : qobject_cast<QTextTable*>(frame);
@@ -126,9 +126,9 @@ private Q_SLOTS:
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
         // Raw HTML stays literal text; the picture is a link, never fetched or drawn.
-        const QString html = view->pieces().at(1).document->toPlainText();
+        const QString html = view->segments().at(1).document->toPlainText();
         QVERIFY(html.contains(QStringLiteral("<img src=")));
-        QTextDocument* inlineDoc = view->pieces().at(2).document.get();
+        QTextDocument* inlineDoc = view->segments().at(2).document.get();
         QVERIFY(inlineDoc->toPlainText().contains(QStringLiteral("<b>bold</b>")));
         QVERIFY(inlineDoc->allFormats().size() > 0);
         QVERIFY(
@@ -199,12 +199,12 @@ private Q_SLOTS:
         UnifiedMarkdownWidget widget(QStringLiteral("# Head\n\nPara one.\n\nPara t"),
                                      {MarkdownWidgetVariant::conversation});
         auto* view = widget.findChild<MarkdownTextView*>();
-        const auto headDoc = view->pieces().at(0).document;
-        const auto paraDoc = view->pieces().at(1).document;
+        const auto headDoc = view->segments().at(0).document;
+        const auto paraDoc = view->segments().at(1).document;
         widget.setData(QStringLiteral("# Head\n\nPara one.\n\nPara two is longer"));
         QCOMPARE(widget.findChild<MarkdownTextView*>(), view);
-        QCOMPARE(view->pieces().at(0).document, headDoc);
-        QCOMPARE(view->pieces().at(1).document, paraDoc);
+        QCOMPARE(view->segments().at(0).document, headDoc);
+        QCOMPARE(view->segments().at(1).document, paraDoc);
         QVERIFY(view->plainText().endsWith(QStringLiteral("Para two is longer")));
     }
 
