@@ -571,16 +571,8 @@ bool UnifiedMarkdownWidget::tryOpenInArtifactPanel(QWidget* context, const QStri
 void UnifiedMarkdownWidget::handleLinkTap(QWidget* context, const QString& url)
 {
     if (url.startsWith(QLatin1Char('/'))) {
-        try {
-            const auto& environment = ChatLinkEnvironment::current();
-            if (environment.push) {
-                environment.push(url);
-            }
-        } catch (...) {
-            qCWarning(lcUi).noquote() << QStringLiteral("[MarkdownLink] in-app push failed for ") +
-                                             url + QStringLiteral(": ") +
-                                             AsyncErrors::describe(std::current_exception());
-        }
+        LinkCardActions::push(url, QStringLiteral("[MarkdownLink] in-app push failed for ") + url +
+                                       QStringLiteral(": "));
         return;
     }
     if (tryOpenInArtifactPanel(context, url)) {

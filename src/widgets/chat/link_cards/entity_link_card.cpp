@@ -4,7 +4,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
-#include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/chat/link_cards/link_card_row.h"
 #include "widgets/chat/link_cards/plain_hyperlink.h"
 
@@ -139,16 +139,8 @@ void EntityLinkCard::showLoaded(const EntityLinkSummary& summary)
     row->setSubtitle(summary.description.trimmed());
     const QString url = m_url;
     row->setOnTap([url] {
-        try {
-            const auto& environment = ChatLinkEnvironment::current();
-            if (environment.push) {
-                environment.push(url);
-            }
-        } catch (...) {
-            qCWarning(lcUi).noquote() << QStringLiteral("[EntityLinkCard] push failed for ") + url +
-                                             QStringLiteral(": ") +
-                                             AsyncErrors::describe(std::current_exception());
-        }
+        LinkCardActions::push(url, QStringLiteral("[EntityLinkCard] push failed for ") + url +
+                                       QStringLiteral(": "));
     });
     showRow(row);
 }

@@ -24,6 +24,19 @@ void LinkCardActions::launch(const QString& url, const QString& tag)
     }
 }
 
+void LinkCardActions::push(const QString& url, const QString& failurePrefix)
+{
+    try {
+        const auto& environment = ChatLinkEnvironment::current();
+        if (environment.push) {
+            environment.push(url);
+        }
+    } catch (...) {
+        qCWarning(lcUi).noquote() << failurePrefix +
+                                         AsyncErrors::describe(std::current_exception());
+    }
+}
+
 QCoro::Task<void> LinkCardActions::openInPanel(QString url, std::optional<QString> title,
                                                std::optional<DocumentFormat> format, QString tag,
                                                bool fallBackToBrowser)

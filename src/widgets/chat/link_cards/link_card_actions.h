@@ -16,6 +16,9 @@ public:
     // and the URL when the platform refuses it, "<tag> launch failed for <url>: <error>" on an
     // error.
     static void launch(const QString& url, const QString& tag);
+    // Pushes an in-app path onto the router; a failure is logged as `failurePrefix` followed
+    // by the error.
+    static void push(const QString& url, const QString& failurePrefix);
     // Opens `url` in the artifact panel (the generation read first); on failure logs
     // "<tag> openFromUrl failed: <error>", closes the panel if no newer load began and, when
     // `fallBackToBrowser`, launches the URL. Without a panel controller it goes straight to the

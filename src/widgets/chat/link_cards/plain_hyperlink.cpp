@@ -5,6 +5,7 @@
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/link_cards/link_card_actions.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -100,15 +101,7 @@ void PlainHyperlink::handleTap()
     const Tags tags = m_tags;
     const QString subject = tags.withUrl ? url + QStringLiteral(": ") : QString();
     if (url.startsWith(QLatin1Char('/'))) {
-        try {
-            const auto& environment = ChatLinkEnvironment::current();
-            if (environment.push) {
-                environment.push(url);
-            }
-        } catch (...) {
-            qCWarning(lcUi).noquote()
-                << tags.pushFailed + subject + AsyncErrors::describe(std::current_exception());
-        }
+        LinkCardActions::push(url, tags.pushFailed + subject);
         return;
     }
     try {
