@@ -5,7 +5,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/playbook_parser.h"
-#include "widgets/chat/unified_markdown_widget.h"
+#include "widgets/unified_markdown_widget.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/chat/unified_markdown_widget.h"
+#include "widgets/unified_markdown_widget.h"
 #include "widgets/playbook_chapters_view.h"
 
 #include <QTest>

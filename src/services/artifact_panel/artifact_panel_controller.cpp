@@ -1,11 +1,15 @@
 #include "services/artifact_panel/artifact_panel_controller.h"
 
+#include "services/artifact_panel/document_format_detector.h"
 #include "services/preferences_store.h"
 #include "state/shell_chrome_state.h"
 
 #include <QTimer>
 
-ArtifactPanelController::ArtifactPanelController(QObject* parent) : QObject(parent)
+#include <stdexcept>
+
+ArtifactPanelController::ArtifactPanelController(QObject* parent)
+    : QObject(parent)
 {
     m_width = PreferencesStore::instance().getDouble(widthKey());
 }
@@ -120,4 +124,27 @@ void ArtifactPanelController::unbindFromConversation(const QString& conversation
     if (removed > 0) {
         Q_EMIT changed();
     }
+}
+
+void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
+{
+    if (generation == m_loadGeneration) {
+        close();
+    }
+}
+
+QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optional<QString> title,
+                                                       std::optional<DocumentFormat> formatHint)
+{
+    Q_UNUSED(title);
+    const std::optional<DocumentFormat> format =
+        formatHint ? formatHint : DocumentFormatDetector::fromUrl(url);
+    if (!format) {
+        m_errorText = QStringLiteral("Unsupported document format for ") + url;
+        Q_EMIT changed();
+        throw std::runtime_error(m_errorText.toStdString());
+    }
+    m_errorText.clear();
+    open(url);
+    co_return;
 }

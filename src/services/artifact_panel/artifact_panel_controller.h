@@ -1,11 +1,14 @@
 #pragma once
 
 #include "models/bound_artifact.h"
+#include "services/artifact_panel/document_format.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <qcorotask.h>
 
 #include <optional>
 
@@ -31,9 +34,6 @@ public:
         return m_conversationId;
     }
     [[nodiscard]] std::optional<double> savedWidth() const { return m_width; }
-    // Raised by every load that begins.
-    [[nodiscard]] quint64 loadGeneration() const { return m_loadGeneration; }
-
     // The documents bound to a conversation, in binding order; empty when none.
     [[nodiscard]] QList<BoundArtifact> boundFor(const QString& conversationId) const;
     // Binds (or refreshes, by artifact id) a document and notifies.
@@ -56,6 +56,19 @@ public:
     // notifies at once.
     void setActiveConversation(const std::optional<QString>& conversationId);
 
+    // Raised by every load that begins; read it before starting an open so that a late failure
+    // closes the panel only when no newer load has begun.
+    [[nodiscard]] quint64 loadGeneration() const { return m_loadGeneration; }
+    // Closes the panel only while the load generation still equals `generation`.
+    void closeIfStillOnGeneration(quint64 generation);
+    // Shows the document at `url` (the title from the path when none is given). Until the
+    // document buffers exist the document is known by its address; fails with "Unsupported
+    // document format for " and the URL when neither the hint nor the address names a format.
+    [[nodiscard]] QCoro::Task<void> openFromUrl(QString url, std::optional<QString> title,
+                                                std::optional<DocumentFormat> formatHint);
+    // The error text of the last failed load, empty after a successful one.
+    [[nodiscard]] const QString& errorText() const { return m_errorText; }
+
 Q_SIGNALS:
     void changed();
 
@@ -63,6 +76,7 @@ private:
     std::optional<QString> m_artifact;
     std::optional<QString> m_conversationId;
     std::optional<double> m_width;
+    QString m_errorText;
     bool m_loading = false;
     bool m_visible = false;
     // Raised by every load, so a deferred close sees a newer one.

@@ -1,0 +1,85 @@
+#include "services/artifact_panel/document_format_detector.h"
+
+#include "services/link_classifier.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+std::optional<DocumentFormat> DocumentFormatDetector::formatForExtension(const QString& extension)
+{
+    struct Row {
+        const char* extension;
+        DocumentFormat format;
+    };
+    static const Row table[] = {
+        {"md", DocumentFormat::markdown},  {"markdown", DocumentFormat::markdown},
+        {"txt", DocumentFormat::markdown}, {"text", DocumentFormat::markdown},
+        {"csv", DocumentFormat::csv},      {"xlsx", DocumentFormat::xlsx},
+        {"pdf", DocumentFormat::pdf},      {"docx", DocumentFormat::docx},
+        {"doc", DocumentFormat::docx},     {"pptx", DocumentFormat::pptx},
+        {"ppt", DocumentFormat::pptx},     {"jpg", DocumentFormat::image},
+        {"jpeg", DocumentFormat::image},   {"png", DocumentFormat::image},
+        {"webp", DocumentFormat::image},   {"gif", DocumentFormat::image},
+        {"heic", DocumentFormat::image},   {"mp4", DocumentFormat::video},
+        {"mov", DocumentFormat::video},    {"webm", DocumentFormat::video},
+        {"mkv", DocumentFormat::video},    {"mp3", DocumentFormat::audio},
+        {"wav", DocumentFormat::audio},    {"m4a", DocumentFormat::audio},
+        {"aac", DocumentFormat::audio},    {"ogg", DocumentFormat::audio},
+    };
+    for (const Row& row : table) {
+        if (extension == QLatin1String(row.extension)) {
+            return row.format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DocumentFormat> DocumentFormatDetector::fromPath(const QString& path)
+{
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const QString lower = path.toLower();
+    const QString bare = lower.left(
+        lower.indexOf(queryOrFragment) < 0 ? lower.size() : lower.indexOf(queryOrFragment));
+    if (bare.endsWith(QLatin1String(".sorel.html"))) {
+        return DocumentFormat::deck;
+    }
+    if (bare.endsWith(QLatin1String(".magazine.html"))) {
+        return DocumentFormat::magazine;
+    }
+    const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == lower.size() - 1) {
+        return std::nullopt;
+    }
+    QString extension = lower.mid(dot + 1);
+    const qsizetype cut = extension.indexOf(queryOrFragment);
+    if (cut >= 0) {
+        extension.truncate(cut);
+    }
+    return formatForExtension(extension);
+}
+
+std::optional<DocumentFormat> DocumentFormatDetector::fromUrl(const QString& url)
+{
+    const QUrl parsed(url.trimmed());
+    if (!parsed.isValid()) {
+        return std::nullopt;
+    }
+    if (auto format = fromPath(parsed.path())) {
+        return format;
+    }
+    const QUrlQuery query(parsed);
+    for (const QString& key : {QStringLiteral("format"), QStringLiteral("ext")}) {
+        if (query.hasQueryItem(key)) {
+            if (auto format = formatForExtension(query.queryItemValue(key).toLower())) {
+                return format;
+            }
+        }
+    }
+    const QStringList segments = parsed.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (isSignedExpiringUrl(url) && !segments.isEmpty() &&
+        segments.last().toLower() == QLatin1String("pdf")) {
+        return DocumentFormat::pdf;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The role of a highlighted segment of code; the theme gives each role its colour.
+enum class CodeTokenRole { keyword, type, string, number, comment, meta, title, variable, regexp };
+
+struct CodeToken {
+    // In UTF-16 code units of the whole code text.
+    qsizetype start = 0;
+    qsizetype length = 0;
+    CodeTokenRole role = CodeTokenRole::keyword;
+
+    [[nodiscard]] bool operator==(const CodeToken& other) const = default;
+};
+
+// Syntax highlighting of code blocks through the system's source-highlight grammars. A fence
+// that names no language, or one without a grammar, gets no tokens. Never throws: a grammar
+// that fails to load is logged once and counts as unknown. UI thread only.
+class CodeHighlighter final {
+public:
+    // The grammar name for a fence's info string ("py", "C++", "TypeScript"), empty when none.
+    [[nodiscard]] static QString grammarFor(const QString& language);
+    // Ordered, non-overlapping tokens; plain text is left out.
+    [[nodiscard]] static QList<CodeToken> highlight(const QString& code, const QString& language);
+
+    CodeHighlighter() = delete;
+};

@@ -1,0 +1,65 @@
+#include "widgets/chat/link_cards/chat_link_environment.h"
+
+#include "services/ui_bridge.h"
+#include "state/navigation_sink.h"
+#include "utils/log_categories.h"
+#include "widgets/common/widget_responsive.h"
+#include "widgets/media/media_asset.h"
+#include "widgets/media/media_viewer.h"
+
+ChatLinkEnvironment ChatLinkEnvironment::defaults()
+{
+    ChatLinkEnvironment environment;
+    // Until the router offers a push to controls, in-app links replace the location.
+    environment.push = [](const QString& location) { NavigationSink::instance().go(location); };
+    environment.panel = [] { return static_cast<ArtifactPanelController*>(nullptr); };
+    environment.isExpanded = [](const QWidget* context) {
+        return WidgetResponsive::isExpanded(context);
+    };
+    environment.launch = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    environment.showMedia = [](QWidget* context, const QList<MediaAsset>& assets, int start) {
+        MediaViewer::open(context, assets, start);
+    };
+    return environment;
+}
+
+ChatLinkEnvironment& ChatLinkEnvironment::current()
+{
+    static ChatLinkEnvironment environment = defaults();
+    return environment;
+}
+
+bool ChatLinkEnvironment::isLaunchable(const QUrl& url)
+{
+    if (!url.isValid()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto")) {
+        return !url.path().isEmpty();
+    }
+    return (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+bool ChatLinkEnvironment::isPanelUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+ChatLinkEnvironment::LaunchResult ChatLinkEnvironment::launchExternal(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    if (!isLaunchable(parsed)) {
+        qCWarning(lcUi, "[ChatLinks] refused to open a link with the scheme \"%s\"",
+                  qPrintable(parsed.scheme().left(32)));
+        return LaunchResult::refused;
+    }
+    const ChatLinkEnvironment& environment = current();
+    if (!environment.launch || !environment.launch(parsed)) {
+        return LaunchResult::cannotLaunch;
+    }
+    return LaunchResult::launched;
+}

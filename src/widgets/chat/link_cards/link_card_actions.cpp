@@ -1,0 +1,81 @@
+#include "widgets/chat/link_cards/link_card_actions.h"
+
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "utils/async_errors.h"
+#include "utils/log_categories.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <exception>
+
+void LinkCardActions::launch(const QString& url, const QString& tag)
+{
+    try {
+        if (ChatLinkEnvironment::launchExternal(url) ==
+            ChatLinkEnvironment::LaunchResult::cannotLaunch) {
+            qCWarning(lcUi).noquote() << tag + QStringLiteral(" cannot launch ") + url;
+        }
+    } catch (...) {
+        qCWarning(lcUi).noquote() << tag + QStringLiteral(" launch failed for ") + url +
+                                         QStringLiteral(": ") +
+                                         AsyncErrors::describe(std::current_exception());
+    }
+}
+
+void LinkCardActions::push(const QString& url, const QString& failurePrefix)
+{
+    try {
+        const auto& environment = ChatLinkEnvironment::current();
+        if (environment.push) {
+            environment.push(url);
+        }
+    } catch (...) {
+        qCWarning(lcUi).noquote() << failurePrefix +
+                                         AsyncErrors::describe(std::current_exception());
+    }
+}
+
+QCoro::Task<void> LinkCardActions::openInPanel(QString url, std::optional<QString> title,
+                                               std::optional<DocumentFormat> format, QString tag,
+                                               bool fallBackToBrowser)
+{
+    const auto& environment = ChatLinkEnvironment::current();
+    QPointer<ArtifactPanelController> panel(environment.panel ? environment.panel() : nullptr);
+    // The panel fetches what it is given: only web addresses go there.
+    if (!panel || !ChatLinkEnvironment::isPanelUrl(QUrl(url.trimmed(), QUrl::StrictMode))) {
+        if (fallBackToBrowser) {
+            launch(url, tag);
+        }
+        co_return;
+    }
+    const quint64 generation = panel->loadGeneration();
+    std::exception_ptr failure;
+    try {
+        co_await panel->openFromUrl(url, title, format);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return;
+    }
+    qCWarning(lcUi).noquote() << tag + QStringLiteral(" openFromUrl failed: ") +
+                                     AsyncErrors::describe(failure);
+    if (panel) {
+        panel->closeIfStillOnGeneration(generation);
+    }
+    if (fallBackToBrowser) {
+        launch(url, tag);
+    }
+}
+
+QString LinkCardActions::lastPathSegment(const QString& url)
+{
+    const QUrl parsed(url.trimmed());
+    if (!parsed.isValid()) {
+        return {};
+    }
+    const QStringList segments = parsed.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.isEmpty() ? QString() : segments.last();
+}

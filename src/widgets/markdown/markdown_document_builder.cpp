@@ -1,0 +1,516 @@
+#include "widgets/markdown/markdown_document_builder.h"
+
+#include "utils/code_highlighter.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <cstring>
+
+namespace {
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+bool isType(cmark_node* node, const char* name)
+{
+    const char* type = cmark_node_get_type_string(node);
+    return type && std::strcmp(type, name) == 0;
+}
+
+QColor tokenColor(CodeTokenRole role, bool dark)
+{
+    // The a11y-light scheme, and its dark sibling on dark grounds.
+    switch (role) {
+    case CodeTokenRole::keyword:
+        return dark ? QColor(0xdc, 0xc6, 0xe0) : QColor(0x79, 0x28, 0xa1);
+    case CodeTokenRole::type:
+    case CodeTokenRole::number:
+    case CodeTokenRole::meta:
+        return dark ? QColor(0xf5, 0xab, 0x35) : QColor(0xaa, 0x5d, 0x00);
+    case CodeTokenRole::string:
+        return dark ? QColor(0xab, 0xe3, 0x38) : QColor(0x00, 0x80, 0x00);
+    case CodeTokenRole::comment:
+        return dark ? QColor(0xd4, 0xd0, 0xab) : QColor(0x69, 0x69, 0x69);
+    case CodeTokenRole::title:
+        return dark ? QColor(0x00, 0xe0, 0xe0) : QColor(0x00, 0x7f, 0xaa);
+    case CodeTokenRole::variable:
+    case CodeTokenRole::regexp:
+        return dark ? QColor(0xff, 0xa0, 0x7a) : QColor(0xd9, 0x1e, 0x18);
+    }
+    return {};
+}
+
+class Parsed {
+public:
+    explicit Parsed(const QByteArray& text)
+    {
+        cmark_gfm_core_extensions_ensure_registered();
+        cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+        for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+            if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
+                cmark_parser_attach_syntax_extension(parser, extension);
+            }
+        }
+        cmark_parser_feed(parser, text.constData(), size_t(text.size()));
+        m_root = cmark_parser_finish(parser);
+        cmark_parser_free(parser);
+    }
+    ~Parsed() { cmark_node_free(m_root); }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+
+    [[nodiscard]] cmark_node* root() const { return m_root; }
+
+private:
+    cmark_node* m_root = nullptr;
+};
+
+// Writes the blocks of one top-level node into a fresh document.
+class FlowWriter {
+public:
+    FlowWriter(const MarkdownStyle& style, QTextDocument* document)
+        : m_style(style)
+        , m_doc(document)
+        , m_cursor(document)
+    {
+        m_doc->setDocumentMargin(0);
+        m_doc->setDefaultFont(style.body);
+        m_doc->setIndentWidth(style.listIndent * style.zoom);
+        QTextOption option = m_doc->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_doc->setDefaultTextOption(option);
+    }
+
+    void block(cmark_node* node, int listDepth = 0)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_PARAGRAPH:
+            startBlock(bodyBlock());
+            inlines(node, bodyChar());
+            break;
+        case CMARK_NODE_HEADING: {
+            const int level = std::clamp(cmark_node_get_heading_level(node), 1, 6);
+            const MarkdownStyle::Heading& heading = m_style.headings.at(size_t(level - 1));
+            QTextBlockFormat format = bodyBlock();
+            format.setLineHeight(heading.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
+            format.setHeadingLevel(level);
+            startBlock(format);
+            QTextCharFormat chars = bodyChar();
+            chars.setFont(heading.font);
+            m_upperCase = heading.upperCase;
+            inlines(node, chars);
+            m_upperCase = false;
+            break;
+        }
+        case CMARK_NODE_LIST:
+            list(node, listDepth);
+            break;
+        case CMARK_NODE_BLOCK_QUOTE: {
+            ++m_quoteDepth;
+            for (cmark_node* child = cmark_node_first_child(node); child;
+                 child = cmark_node_next(child)) {
+                block(child, listDepth);
+            }
+            --m_quoteDepth;
+            break;
+        }
+        case CMARK_NODE_CODE_BLOCK: {
+            QTextBlockFormat format = bodyBlock();
+            format.setBackground(m_style.codeBoxFill);
+            format.setLineHeight(m_style.codeLineHeight * 100,
+                                 QTextBlockFormat::ProportionalHeight);
+            format.setNonBreakableLines(false);
+            startBlock(format);
+            QTextCharFormat chars = bodyChar();
+            chars.setFont(m_style.code);
+            QString code = utf8(cmark_node_get_literal(node));
+            while (code.endsWith(QLatin1Char('\n'))) {
+                code.chop(1);
+            }
+            m_cursor.insertText(code.replace(QLatin1Char('\n'), QChar::LineSeparator), chars);
+            break;
+        }
+        case CMARK_NODE_HTML_BLOCK: {
+            startBlock(bodyBlock());
+            QString html = utf8(cmark_node_get_literal(node)).trimmed();
+            m_cursor.insertText(html.replace(QLatin1Char('\n'), QChar::LineSeparator), bodyChar());
+            break;
+        }
+        case CMARK_NODE_THEMATIC_BREAK: {
+            QTextBlockFormat format = bodyBlock();
+            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                               QTextLength(QTextLength::PercentageLength, 100));
+            startBlock(format);
+            break;
+        }
+        default:
+            if (isType(node, "table")) {
+                table(node);
+            } else if (cmark_node_first_child(node)) {
+                for (cmark_node* child = cmark_node_first_child(node); child;
+                     child = cmark_node_next(child)) {
+                    block(child, listDepth);
+                }
+            }
+            break;
+        }
+    }
+
+    void finish()
+    {
+        // No space after the last block: the segment's own spacing holds.
+        QTextCursor end(m_doc);
+        end.movePosition(QTextCursor::End);
+        QTextBlockFormat format = end.blockFormat();
+        format.setBottomMargin(0);
+        end.setBlockFormat(format);
+    }
+
+private:
+    QTextBlockFormat bodyBlock() const
+    {
+        QTextBlockFormat format;
+        format.setLineHeight(m_style.bodyLineHeight * 100, QTextBlockFormat::ProportionalHeight);
+        format.setBottomMargin(m_style.blockSpacing * m_style.zoom);
+        if (m_quoteDepth > 0) {
+            format.setLeftMargin(16 * m_quoteDepth * m_style.zoom);
+        }
+        return format;
+    }
+
+    QTextCharFormat bodyChar() const
+    {
+        QTextCharFormat format;
+        format.setFont(m_style.body);
+        format.setForeground(m_quoteDepth > 0 ? m_style.secondaryText : m_style.text);
+        return format;
+    }
+
+    void startBlock(const QTextBlockFormat& format)
+    {
+        if (m_first) {
+            m_cursor.setBlockFormat(format);
+            m_cursor.setBlockCharFormat(bodyChar());
+            m_first = false;
+        } else {
+            m_cursor.insertBlock(format, bodyChar());
+        }
+    }
+
+    void list(cmark_node* node, int depth)
+    {
+        QTextListFormat format;
+        const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+        format.setStyle(
+            ordered ? QTextListFormat::ListDecimal
+                    : (depth % 2 == 0 ? QTextListFormat::ListDisc : QTextListFormat::ListCircle));
+        format.setIndent(depth + 1 + m_quoteDepth);
+        if (ordered) {
+            // Markers count from 1 by position, whatever number the list starts at.
+            format.setNumberSuffix(QStringLiteral("."));
+        }
+        QTextList* textList = nullptr;
+        for (cmark_node* item = cmark_node_first_child(node); item; item = cmark_node_next(item)) {
+            bool firstOfItem = true;
+            for (cmark_node* child = cmark_node_first_child(item); child;
+                 child = cmark_node_next(child)) {
+                if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
+                    list(child, depth + 1);
+                    continue;
+                }
+                const int before = m_doc->blockCount();
+                const bool wasFirst = m_first;
+                block(child, depth + 1);
+                QTextBlock written = m_cursor.block();
+                if (firstOfItem && (m_doc->blockCount() > before || wasFirst)) {
+                    QTextBlockFormat itemFormat = written.blockFormat();
+                    itemFormat.setBottomMargin(m_style.listItemSpacing * m_style.zoom);
+                    if (isType(item, "tasklist")) {
+                        itemFormat.setMarker(cmark_gfm_extensions_get_tasklist_item_checked(item)
+                                                 ? QTextBlockFormat::MarkerType::Checked
+                                                 : QTextBlockFormat::MarkerType::Unchecked);
+                    }
+                    m_cursor.setBlockFormat(itemFormat);
+                    if (!textList) {
+                        textList = m_cursor.createList(format);
+                    } else {
+                        textList->add(m_cursor.block());
+                    }
+                    firstOfItem = false;
+                } else {
+                    QTextBlockFormat inner = written.blockFormat();
+                    inner.setIndent(depth + 1 + m_quoteDepth);
+                    m_cursor.setBlockFormat(inner);
+                }
+            }
+        }
+    }
+
+    void table(cmark_node* node)
+    {
+        int rows = 0;
+        for (cmark_node* row = cmark_node_first_child(node); row; row = cmark_node_next(row)) {
+            ++rows;
+        }
+        const int columns = std::max<int>(1, cmark_gfm_extensions_get_table_columns(node));
+        if (rows == 0) {
+            return;
+        }
+        const uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(node);
+        if (m_first) {
+            // The document's first block sits before the table; it takes no room.
+            m_cursor.setBlockFormat(collapsedBlock());
+            m_first = false;
+        }
+        QTextTableFormat format;
+        format.setBorderCollapse(true);
+        format.setBorder(0);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setHeaderRowCount(1);
+        QTextTable* textTable = m_cursor.insertTable(rows, columns, format);
+        const double z = m_style.zoom;
+        int r = 0;
+        for (cmark_node* row = cmark_node_first_child(node); row; row = cmark_node_next(row), ++r) {
+            const bool header = cmark_gfm_extensions_get_table_row_is_header(row) != 0;
+            int c = 0;
+            for (cmark_node* cell = cmark_node_first_child(row); cell && c < columns;
+                 cell = cmark_node_next(cell), ++c) {
+                QTextTableCell tableCell = textTable->cellAt(r, c);
+                QTextTableCellFormat cellFormat = tableCell.format().toTableCellFormat();
+                cellFormat.setLeftPadding(m_style.tableCellPaddingX * z);
+                cellFormat.setRightPadding(m_style.tableCellPaddingX * z);
+                cellFormat.setTopPadding(m_style.tableCellPaddingY * z);
+                cellFormat.setBottomPadding(m_style.tableCellPaddingY * z);
+                cellFormat.setLeftBorder(0);
+                cellFormat.setRightBorder(0);
+                cellFormat.setTopBorder(r == 0 ? std::max(1.0, z) : 0);
+                cellFormat.setTopBorderBrush(m_style.tableOuterBorder);
+                cellFormat.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                const bool last = r == rows - 1;
+                cellFormat.setBottomBorder(last ? std::max(1.0, z) : (header ? 0.5 * z : 0));
+                cellFormat.setBottomBorderBrush(last ? m_style.tableOuterBorder
+                                                     : m_style.tableHeaderBorder);
+                cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                tableCell.setFormat(cellFormat);
+                QTextCursor cellCursor = tableCell.firstCursorPosition();
+                QTextBlockFormat blockFormat = bodyBlock();
+                blockFormat.setBottomMargin(0);
+                const uint8_t align = alignments ? alignments[c] : 0;
+                blockFormat.setAlignment(align == 'r'   ? Qt::AlignRight
+                                         : align == 'c' ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft);
+                cellCursor.setBlockFormat(blockFormat);
+                QTextCharFormat chars = bodyChar();
+                if (header) {
+                    QFont font = m_style.body;
+                    font.setWeight(QFont::DemiBold);
+                    chars.setFont(font);
+                }
+                std::swap(m_cursor, cellCursor);
+                inlines(cell, chars);
+                std::swap(m_cursor, cellCursor);
+            }
+        }
+        // The block after the table takes no room until the next block of text reuses it.
+        m_cursor.movePosition(QTextCursor::End);
+        m_cursor.setBlockFormat(collapsedBlock());
+        m_first = true;
+    }
+
+    static QTextBlockFormat collapsedBlock()
+    {
+        QTextBlockFormat format;
+        format.setLineHeight(1, QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+        format.setBottomMargin(0);
+        return format;
+    }
+
+    void text(const QString& value, const QTextCharFormat& format)
+    {
+        m_cursor.insertText(m_upperCase ? value.toUpper() : value, format);
+    }
+
+    void inlines(cmark_node* parent, const QTextCharFormat& format)
+    {
+        for (cmark_node* node = cmark_node_first_child(parent); node;
+             node = cmark_node_next(node)) {
+            inlineNode(node, format);
+        }
+    }
+
+    void inlineNode(cmark_node* node, const QTextCharFormat& format)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT:
+            text(utf8(cmark_node_get_literal(node)), format);
+            break;
+        case CMARK_NODE_SOFTBREAK:
+            text(QStringLiteral(" "), format);
+            break;
+        case CMARK_NODE_LINEBREAK:
+            m_cursor.insertText(QString(QChar::LineSeparator), format);
+            break;
+        case CMARK_NODE_CODE: {
+            QTextCharFormat code = format;
+            code.setFont(m_style.inlineCode);
+            code.setBackground(m_style.inlineCodeBackground);
+            code.setForeground(m_style.text);
+            // Thin spaces keep the tinted ground off the glyphs.
+            m_cursor.insertText(QStringLiteral("\u2009") + utf8(cmark_node_get_literal(node)) +
+                                    QStringLiteral("\u2009"),
+                                code);
+            break;
+        }
+        case CMARK_NODE_HTML_INLINE:
+            text(utf8(cmark_node_get_literal(node)), format);
+            break;
+        case CMARK_NODE_EMPH: {
+            QTextCharFormat emphasis = format;
+            emphasis.setFontItalic(true);
+            inlines(node, emphasis);
+            break;
+        }
+        case CMARK_NODE_STRONG: {
+            QTextCharFormat strong = format;
+            strong.setFontWeight(std::max(int(QFont::Bold), format.fontWeight()));
+            inlines(node, strong);
+            break;
+        }
+        case CMARK_NODE_LINK:
+        case CMARK_NODE_IMAGE: {
+            QTextCharFormat link = format;
+            link.setAnchor(true);
+            link.setAnchorHref(utf8(cmark_node_get_url(node)));
+            link.setForeground(m_style.linkColor);
+            link.setFontUnderline(true);
+            link.setFontWeight(std::max(int(QFont::Medium), format.fontWeight()));
+            link.setToolTip(utf8(cmark_node_get_url(node)));
+            if (cmark_node_get_type(node) == CMARK_NODE_IMAGE && !cmark_node_first_child(node)) {
+                text(QStringLiteral("Image"), link);
+            } else {
+                inlines(node, link);
+            }
+            break;
+        }
+        default:
+            if (isType(node, "strikethrough")) {
+                QTextCharFormat struck = format;
+                struck.setFontStrikeOut(true);
+                inlines(node, struck);
+            } else {
+                inlines(node, format);
+            }
+            break;
+        }
+    }
+
+    const MarkdownStyle& m_style;
+    QTextDocument* m_doc;
+    QTextCursor m_cursor;
+    bool m_first = true;
+    bool m_upperCase = false;
+    int m_quoteDepth = 0;
+};
+
+QString sourceOf(const QStringList& lines, cmark_node* node)
+{
+    const int start = std::max(1, cmark_node_get_start_line(node));
+    const int end = std::max(start, cmark_node_get_end_line(node));
+    return lines.mid(start - 1, end - start + 1).join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+std::shared_ptr<QTextDocument> MarkdownDocumentBuilder::codeDocument(const QString& code,
+                                                                     const QString& language) const
+{
+    auto document = std::make_shared<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(m_style.code);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    QTextCursor cursor(document.get());
+    QTextCharFormat chars;
+    chars.setFont(m_style.code);
+    chars.setForeground(m_style.text);
+    QTextBlockFormat block;
+    block.setLineHeight(m_style.codeLineHeight * 100, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(block);
+    cursor.insertText(code, chars);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(block);
+    for (const CodeToken& token : CodeHighlighter::highlight(code, language)) {
+        QTextCursor range(document.get());
+        range.setPosition(int(token.start));
+        range.setPosition(int(token.start + token.length), QTextCursor::KeepAnchor);
+        QTextCharFormat colour;
+        colour.setForeground(tokenColor(token.role, m_style.dark));
+        if (token.role == CodeTokenRole::comment) {
+            colour.setFontItalic(true);
+        }
+        range.mergeCharFormat(colour);
+    }
+    return document;
+}
+
+QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
+                                                      const QList<MarkdownSegment>& previous) const
+{
+    QHash<QString, const MarkdownSegment*> reusable;
+    for (const MarkdownSegment& segment : previous) {
+        reusable.insert(segment.key, &segment);
+    }
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    const Parsed parsed(markdown.toUtf8());
+    QList<MarkdownSegment> segments;
+    for (cmark_node* node = cmark_node_first_child(parsed.root()); node;
+         node = cmark_node_next(node)) {
+        MarkdownSegment segment;
+        const cmark_node_type type = cmark_node_get_type(node);
+        segment.kind = type == CMARK_NODE_CODE_BLOCK       ? MarkdownSegment::Kind::code
+                       : type == CMARK_NODE_THEMATIC_BREAK ? MarkdownSegment::Kind::rule
+                                                           : MarkdownSegment::Kind::flow;
+        segment.key =
+            QString::number(int(segment.kind)) + QLatin1Char('\x1f') + sourceOf(lines, node);
+        if (type == CMARK_NODE_HEADING) {
+            segment.headingLevel = std::clamp(cmark_node_get_heading_level(node), 1, 6);
+        }
+        if (segment.kind == MarkdownSegment::Kind::code) {
+            segment.code = utf8(cmark_node_get_literal(node));
+        }
+        if (const MarkdownSegment* old = reusable.value(segment.key)) {
+            segments.append(*old);
+            continue;
+        }
+        if (segment.kind == MarkdownSegment::Kind::code) {
+            QString shown = segment.code;
+            while (shown.endsWith(QLatin1Char('\n'))) {
+                shown.chop(1);
+            }
+            segment.document = codeDocument(shown, utf8(cmark_node_get_fence_info(node)));
+        } else if (segment.kind == MarkdownSegment::Kind::flow) {
+            segment.document = std::make_shared<QTextDocument>();
+            FlowWriter writer(m_style, segment.document.get());
+            writer.block(node);
+            writer.finish();
+        }
+        segments.append(std::move(segment));
+    }
+    return segments;
+}

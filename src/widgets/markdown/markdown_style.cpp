@@ -1,0 +1,152 @@
+#include "widgets/markdown/markdown_style.h"
+
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/zoom_scope.h"
+#include "widgets/unified_markdown_widget.h"
+
+namespace {
+
+struct HeadingMetrics {
+    double size;
+    int weight;
+    double height;
+    double spacing;
+};
+
+using HeadingTable = std::array<HeadingMetrics, 6>;
+
+constexpr HeadingTable kStandard{{{22, 700, 1.4, 0.1},
+                                  {20, 700, 1.4, 0.15},
+                                  {18, 600, 1.4, 0.2},
+                                  {17, 600, 1.3, 0.2},
+                                  {16, 600, 1.3, 0.2},
+                                  {15, 500, 1.3, 0.2}}};
+constexpr HeadingTable kCompact{{{20, 700, 1.4, 0.1},
+                                 {18, 700, 1.4, 0.15},
+                                 {16, 600, 1.4, 0.2},
+                                 {15, 600, 1.3, 0.2},
+                                 {14, 600, 1.3, 0.2},
+                                 {13, 500, 1.3, 0.2}}};
+constexpr HeadingTable kDigest{{{26, 700, 1.25, -0.3},
+                                {20, 600, 1.3, 0},
+                                {18, 600, 1.35, 0.2},
+                                {17, 600, 1.3, 0.2},
+                                {16, 600, 1.3, 0.2},
+                                {15, 500, 1.3, 0.2}}};
+constexpr HeadingTable kReasoning{{{13.5, 600, 1.3, -0.1},
+                                   {13, 600, 1.3, -0.1},
+                                   {12.5, 600, 1.3, -0.1},
+                                   {12, 600, 1.3, 0},
+                                   {11.5, 600, 1.3, 0},
+                                   {11, 500, 1.3, 0}}};
+
+const HeadingTable& headingsFor(MarkdownWidgetVariant variant)
+{
+    switch (variant) {
+    case MarkdownWidgetVariant::compact:
+        return kCompact;
+    case MarkdownWidgetVariant::digest:
+        return kDigest;
+    case MarkdownWidgetVariant::reasoning:
+        return kReasoning;
+    case MarkdownWidgetVariant::standard:
+    case MarkdownWidgetVariant::conversation:
+        break;
+    }
+    return kStandard;
+}
+
+TextStyle bodyFor(MarkdownWidgetVariant variant)
+{
+    switch (variant) {
+    case MarkdownWidgetVariant::standard:
+        return {16, 400, 0.2, 1.6};
+    case MarkdownWidgetVariant::compact:
+        return {14, 400, 0.2, 1.5};
+    case MarkdownWidgetVariant::digest:
+        return {16, 400, 0.15, 1.65};
+    case MarkdownWidgetVariant::conversation:
+        return {15, 400, 0.2, 1.6};
+    case MarkdownWidgetVariant::reasoning:
+        return {12.5, 400, 0, 1.45};
+    }
+    return {15, 400, 0.2, 1.6};
+}
+
+QFont serif(const TextStyle& style, double zoom)
+{
+    QFont font = style.font(zoom);
+    font.setFamilies({QStringLiteral("SourceSerif4"), QStringLiteral("Source Serif 4"),
+                      QStringLiteral("Georgia"), QStringLiteral("serif")});
+    font.setStyleHint(QFont::Serif);
+    return font;
+}
+
+} // namespace
+
+MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant variant,
+                                   bool paperStyle, const std::optional<QColor>& textColor)
+{
+    MarkdownStyle s;
+    s.zoom = ZoomScope::of(context);
+    s.dark = AppTheme::isDark(context);
+    const double z = s.zoom;
+
+    const TextStyle body = paperStyle ? TextStyle{15.5, 400, 0.2, 1.65} : bodyFor(variant);
+    s.body = paperStyle ? serif(body, z) : body.font(z);
+    s.bodyLineHeight = body.height;
+
+    const HeadingTable& table = headingsFor(variant);
+    for (size_t i = 0; i < s.headings.size(); ++i) {
+        const HeadingMetrics& h = table.at(i);
+        s.headings[i].font = TextStyle{h.size, h.weight, h.spacing, h.height}.font(z);
+        s.headings[i].lineHeight = h.height;
+        s.headings[i].rule = i < 3;
+        s.headings[i].ruleColor = AppTheme::bdrMedium(context);
+        s.headings[i].ruleHeight = 1;
+    }
+    if (paperStyle) {
+        s.headings[0].font = serif({26, 700, -0.1, 1.22}, z);
+        s.headings[0].lineHeight = 1.22;
+        s.headings[0].ruleColor = AppTheme::bdrHairline(context);
+        s.headings[0].ruleHeight = 0.5;
+        const TextStyle label{12, 700, 1.1, 1.3};
+        s.headings[1].font = label.font(z);
+        s.headings[2].font = label.withSize(11.5).withWeight(600).font(z);
+        for (size_t i = 1; i < 6; ++i) {
+            if (i >= 3) {
+                s.headings[i].font = TextStyle{11, 600, 0, 1.3}.font(z);
+            }
+            s.headings[i].lineHeight = 1.3;
+            s.headings[i].upperCase = i == 1 || i == 2;
+        }
+    }
+
+    s.link = TextStyle{16, 500, 0.2, 1.55}.font(z);
+    s.inlineCode = AppFonts::monospace(14 * z);
+    s.inlineCode.setWeight(QFont::Medium);
+    s.code = AppFonts::monospace(13 * z);
+
+    const bool small =
+        variant == MarkdownWidgetVariant::compact || variant == MarkdownWidgetVariant::reasoning;
+    s.listIndent = small ? 26 : 30;
+    s.listItemSpacing = small ? 8 : 12;
+    if (variant == MarkdownWidgetVariant::digest) {
+        s.tableCellPaddingX = 16;
+        s.tableCellPaddingY = 12;
+    }
+
+    s.text = textColor.value_or(AppTheme::txtPrimary(context));
+    s.secondaryText = AppTheme::txtSecondary(context);
+    s.linkColor = AppTheme::color(AppTheme::accent);
+    s.inlineCodeBackground = textColor ? AppTheme::withOpacity(Qt::white, 0.2)
+                                       : AppTheme::withOpacity(s.secondaryText, 0.10);
+    s.codeBoxFill = AppTheme::withOpacity(s.secondaryText, 0.08);
+    s.codeBoxBorder = AppTheme::withOpacity(s.secondaryText, 0.15);
+    s.ruleColor = AppTheme::bdrLight(context);
+    s.tableOuterBorder = AppTheme::bdrStrong(context);
+    s.tableHeaderBorder = AppTheme::bdrHairline(context);
+    s.selection = AppTheme::withOpacity(AppTheme::accent, 0.28);
+    return s;
+}

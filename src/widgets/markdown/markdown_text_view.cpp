@@ -1,0 +1,345 @@
+#include "widgets/markdown/markdown_text_view.h"
+
+#include "widgets/markdown/code_block_copy_wrapper.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kCodePadding = 12;
+constexpr double kCodeButtonRoom = 34;
+constexpr double kRuleGap = 6;
+
+int docLength(const QTextDocument* document)
+{
+    return document ? std::max(0, document->characterCount() - 1) : 0;
+}
+
+QString normalised(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar(0x2009), QString());
+    return text;
+}
+
+} // namespace
+
+MarkdownTextView::MarkdownTextView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("markdownTextView"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setMouseTracking(true);
+    setCursor(Qt::IBeamCursor);
+}
+
+MarkdownTextView::~MarkdownTextView() = default;
+
+void MarkdownTextView::setContent(const QString& markdown, const MarkdownStyle& style)
+{
+    const bool sameLook = m_style.sameLook(style) && !m_segments.isEmpty();
+    m_style = style;
+    m_markdown = markdown;
+    MarkdownDocumentBuilder builder(m_style);
+    m_segments = builder.build(markdown, sameLook ? m_segments : QList<MarkdownSegment>{});
+
+    int codeIndex = 0;
+    for (const MarkdownSegment& segment : std::as_const(m_segments)) {
+        if (segment.kind != MarkdownSegment::Kind::code) {
+            continue;
+        }
+        if (codeIndex >= m_buttons.size()) {
+            auto* button = new CodeBlockCopyWrapper(segment.code, this);
+            button->show();
+            m_buttons.append(button);
+        } else if (m_buttons.at(codeIndex)) {
+            m_buttons.at(codeIndex)->setCode(segment.code);
+        }
+        ++codeIndex;
+    }
+    while (m_buttons.size() > codeIndex) {
+        delete m_buttons.takeLast().data();
+    }
+    m_selFrom = m_selTo = {};
+    m_layoutWidth = -1;
+    // The source's opening is name enough; the whole text is read through the view.
+    setAccessibleName(markdown.left(200).simplified());
+    updateGeometry();
+    placeButtons();
+    update();
+}
+
+QList<CodeBlockCopyWrapper*> MarkdownTextView::copyButtons() const
+{
+    QList<CodeBlockCopyWrapper*> buttons;
+    for (const auto& button : m_buttons) {
+        if (button) {
+            buttons.append(button.data());
+        }
+    }
+    return buttons;
+}
+
+void MarkdownTextView::layoutFor(int width) const
+{
+    width = std::max(width, 40);
+    if (width == m_layoutWidth) {
+        return;
+    }
+    m_layoutWidth = width;
+    m_geometry.clear();
+    const double z = m_style.zoom;
+    const double gap = 2 * m_style.blockSpacing * z;
+    double y = 0;
+    for (const MarkdownSegment& segment : m_segments) {
+        Geometry g;
+        g.top = y;
+        switch (segment.kind) {
+        case MarkdownSegment::Kind::code: {
+            const double pad = kCodePadding * z;
+            segment.document->setTextWidth(std::max(1.0, width - 2 * pad - kCodeButtonRoom * z));
+            g.origin = {pad, y + pad};
+            g.height = segment.document->size().height() + 2 * pad;
+            break;
+        }
+        case MarkdownSegment::Kind::rule:
+            g.height = std::max(1.0, 0.5 * z) + 2 * m_style.blockSpacing * z;
+            break;
+        case MarkdownSegment::Kind::flow: {
+            segment.document->setTextWidth(std::max(1, width));
+            const auto& heading =
+                m_style.headings.at(size_t(std::max(1, segment.headingLevel) - 1));
+            // The layout puts a line's extra leading below its text; half of it goes above
+            // instead, so text sits in the middle of its line box.
+            const QFont& font = segment.headingLevel > 0 ? heading.font : m_style.body;
+            const double lineHeight =
+                segment.headingLevel > 0 ? heading.lineHeight : m_style.bodyLineHeight;
+            const double shift = std::max(0.0, (lineHeight - 1) * font.pixelSize() / 2);
+            g.origin = {0, y + shift};
+            g.height = segment.document->size().height();
+            if (segment.headingLevel > 0 && heading.rule) {
+                g.height += kRuleGap * z + std::max(1.0, heading.ruleHeight * z);
+            }
+            break;
+        }
+        }
+        m_geometry.append(g);
+        y += g.height + gap;
+    }
+    m_height = m_segments.isEmpty() ? 0 : y - gap;
+}
+
+int MarkdownTextView::heightForWidth(int width) const
+{
+    layoutFor(width);
+    return int(std::ceil(m_height));
+}
+
+QSize MarkdownTextView::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 480;
+    return {w, heightForWidth(w)};
+}
+
+QSize MarkdownTextView::minimumSizeHint() const
+{
+    return {0, heightForWidth(std::max(1, width()))};
+}
+
+void MarkdownTextView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void MarkdownTextView::placeButtons()
+{
+    if (width() <= 0 || m_buttons.isEmpty()) {
+        return;
+    }
+    layoutFor(width());
+    int codeIndex = 0;
+    const double inset = 6 * m_style.zoom;
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_segments.at(i).kind != MarkdownSegment::Kind::code) {
+            continue;
+        }
+        if (codeIndex < m_buttons.size() && m_buttons.at(codeIndex)) {
+            CodeBlockCopyWrapper* button = m_buttons.at(codeIndex);
+            button->resize(button->sizeHint());
+            button->move(int(width() - button->width() - inset), int(m_geometry.at(i).top + inset));
+        }
+        ++codeIndex;
+    }
+}
+
+void MarkdownTextView::paintEvent(QPaintEvent* event)
+{
+    layoutFor(width());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double z = m_style.zoom;
+    for (int i = 0; i < m_segments.size(); ++i) {
+        const MarkdownSegment& segment = m_segments.at(i);
+        const Geometry& g = m_geometry.at(i);
+        if (!event->rect().intersects(QRect(0, int(g.top), width(), int(g.height) + 1))) {
+            continue;
+        }
+        if (segment.kind == MarkdownSegment::Kind::rule) {
+            const double thickness = std::max(1.0, 0.5 * z);
+            painter.fillRect(QRectF(0, g.top + m_style.blockSpacing * z, width(), thickness),
+                             m_style.ruleColor);
+            continue;
+        }
+        if (segment.kind == MarkdownSegment::Kind::code) {
+            QPainterPath box;
+            const QRectF rect(0.5, g.top + 0.5, width() - 1, g.height - 1);
+            box.addRoundedRect(rect, 8 * z, 8 * z);
+            painter.fillPath(box, m_style.codeBoxFill);
+            painter.setPen(QPen(m_style.codeBoxBorder, 1));
+            painter.drawPath(box);
+        }
+        painter.save();
+        painter.translate(g.origin);
+        QAbstractTextDocumentLayout::PaintContext context;
+        // Only what the repaint covers is laid out into glyphs.
+        context.clip = QRectF(event->rect()).translated(-g.origin);
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, m_style.text);
+        context.palette.setColor(QPalette::Link, m_style.linkColor);
+        const Position from = m_selFrom;
+        const Position to = m_selTo;
+        if (from != to && i >= from.segment && i <= to.segment) {
+            QTextCursor cursor(segment.document.get());
+            cursor.setPosition(i == from.segment ? from.offset : 0);
+            cursor.setPosition(i == to.segment ? to.offset : docLength(segment.document.get()),
+                               QTextCursor::KeepAnchor);
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = cursor;
+            selection.format.setBackground(m_style.selection);
+            context.selections.append(selection);
+        }
+        segment.document->documentLayout()->draw(&painter, context);
+        painter.restore();
+        const auto& heading = m_style.headings.at(size_t(std::max(1, segment.headingLevel) - 1));
+        if (segment.kind == MarkdownSegment::Kind::flow && segment.headingLevel > 0 &&
+            heading.rule) {
+            const double thickness = std::max(1.0, heading.ruleHeight * z);
+            painter.fillRect(QRectF(0, g.top + g.height - thickness, width(), thickness),
+                             heading.ruleColor);
+        }
+    }
+}
+
+MarkdownTextView::Position MarkdownTextView::hitTest(const QPoint& point) const
+{
+    layoutFor(width());
+    if (m_segments.isEmpty()) {
+        return {};
+    }
+    for (int i = 0; i < m_segments.size(); ++i) {
+        const Geometry& g = m_geometry.at(i);
+        const double gapEnd = g.top + g.height + m_style.blockSpacing * m_style.zoom;
+        if (point.y() < g.top && i == 0) {
+            return {0, 0};
+        }
+        if (point.y() <= gapEnd || i == m_segments.size() - 1) {
+            const MarkdownSegment& segment = m_segments.at(i);
+            if (!segment.document) {
+                return {i, 0};
+            }
+            if (point.y() > g.top + g.height) {
+                return {i, docLength(segment.document.get())};
+            }
+            const QPointF local = QPointF(point) - g.origin;
+            const int offset = segment.document->documentLayout()->hitTest(local, Qt::FuzzyHit);
+            return {i, std::max(0, offset)};
+        }
+    }
+    return endPosition();
+}
+
+MarkdownTextView::Position MarkdownTextView::endPosition() const
+{
+    if (m_segments.isEmpty()) {
+        return {};
+    }
+    const int last = int(m_segments.size() - 1);
+    return {last, docLength(m_segments.at(last).document.get())};
+}
+
+QString MarkdownTextView::anchorAt(const QPoint& point) const
+{
+    layoutFor(width());
+    for (int i = 0; i < m_segments.size(); ++i) {
+        const Geometry& g = m_geometry.at(i);
+        const MarkdownSegment& segment = m_segments.at(i);
+        if (segment.kind != MarkdownSegment::Kind::flow || point.y() < g.top ||
+            point.y() > g.top + g.height) {
+            continue;
+        }
+        return segment.document->documentLayout()->anchorAt(QPointF(point) - g.origin);
+    }
+    return {};
+}
+
+void MarkdownTextView::setSelection(Position from, Position to)
+{
+    if (to < from) {
+        std::swap(from, to);
+    }
+    if (from == m_selFrom && to == m_selTo) {
+        return;
+    }
+    m_selFrom = from;
+    m_selTo = to;
+    update();
+}
+
+QString MarkdownTextView::textOf(int segment, int from, int to) const
+{
+    const MarkdownSegment& p = m_segments.at(segment);
+    if (p.kind == MarkdownSegment::Kind::rule || !p.document) {
+        return QStringLiteral("---");
+    }
+    QTextCursor cursor(p.document.get());
+    cursor.setPosition(std::clamp(from, 0, docLength(p.document.get())));
+    cursor.setPosition(std::clamp(to, 0, docLength(p.document.get())), QTextCursor::KeepAnchor);
+    return normalised(cursor.selectedText());
+}
+
+QString MarkdownTextView::selectedText() const
+{
+    if (!hasSelection()) {
+        return {};
+    }
+    QStringList parts;
+    for (int i = m_selFrom.segment; i <= m_selTo.segment && i < m_segments.size(); ++i) {
+        const int from = i == m_selFrom.segment ? m_selFrom.offset : 0;
+        const int to =
+            i == m_selTo.segment ? m_selTo.offset : docLength(m_segments.at(i).document.get());
+        if (m_segments.at(i).kind == MarkdownSegment::Kind::rule || from != to) {
+            parts.append(textOf(i, from, to));
+        }
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QString MarkdownTextView::plainText() const
+{
+    QStringList parts;
+    for (int i = 0; i < m_segments.size(); ++i) {
+        parts.append(textOf(i, 0, docLength(m_segments.at(i).document.get())));
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "widgets/markdown/markdown_document_builder.h"
+#include "widgets/markdown/markdown_style.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class CodeBlockCopyWrapper;
+
+// One markdown section drawn as a non-scrolling column of its top-level blocks, at the height
+// of its content for the width it gets. Code blocks sit in a tinted rounded box with a copy
+// button; headings up to h3 carry a rule. It keeps the documents of unchanged blocks when the
+// text grows, so a streamed reply re-renders only its last blocks. Selection and link taps are
+// driven by the renderer around it (UnifiedMarkdownWidget) through hitTest and setSelection.
+class MarkdownTextView final : public QWidget {
+    Q_OBJECT
+public:
+    // A place in the text: the block and the character offset in its document.
+    struct Position {
+        int segment = 0;
+        int offset = 0;
+        [[nodiscard]] auto operator<=>(const Position&) const = default;
+    };
+
+    explicit MarkdownTextView(QWidget* parent = nullptr);
+    ~MarkdownTextView() override;
+
+    void setContent(const QString& markdown, const MarkdownStyle& style);
+    [[nodiscard]] const QString& markdown() const { return m_markdown; }
+    [[nodiscard]] const QList<MarkdownSegment>& segments() const { return m_segments; }
+    [[nodiscard]] QList<CodeBlockCopyWrapper*> copyButtons() const;
+
+    [[nodiscard]] Position hitTest(const QPoint& point) const;
+    [[nodiscard]] Position endPosition() const;
+    // The link target under `point`, empty when none.
+    [[nodiscard]] QString anchorAt(const QPoint& point) const;
+    // Selects [from, to); nothing selected when they are equal.
+    void setSelection(Position from, Position to);
+    void selectAll() { setSelection({}, endPosition()); }
+    void clearSelection() { setSelection({}, {}); }
+    [[nodiscard]] bool hasSelection() const { return m_selFrom != m_selTo; }
+    [[nodiscard]] QString selectedText() const;
+    [[nodiscard]] QString plainText() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Geometry {
+        double top = 0;
+        double height = 0;
+        // Where the document is drawn, relative to the view.
+        QPointF origin;
+    };
+
+    void layoutFor(int width) const;
+    [[nodiscard]] QString textOf(int segment, int from, int to) const;
+    void placeButtons();
+
+    QString m_markdown;
+    MarkdownStyle m_style;
+    QList<MarkdownSegment> m_segments;
+    QList<QPointer<CodeBlockCopyWrapper>> m_buttons;
+    mutable QList<Geometry> m_geometry;
+    mutable int m_layoutWidth = -1;
+    mutable double m_height = 0;
+    Position m_selFrom;
+    Position m_selTo;
+};
