@@ -4,6 +4,11 @@
 
 FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}
 
+ChatService* FloatingComposerSession::attachedChatService() const
+{
+    return m_chat;
+}
+
 void FloatingComposerSession::attach(ChatService* chat, std::optional<QString> conversationId,
                                      LibraryPicker libraryPicker)
 {

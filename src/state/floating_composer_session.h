@@ -23,7 +23,7 @@ public:
 
     explicit FloatingComposerSession(QObject* parent = nullptr);
 
-    [[nodiscard]] ChatService* attachedChatService() const { return m_chat; }
+    [[nodiscard]] ChatService* attachedChatService() const;
     [[nodiscard]] const std::optional<QString>& attachedConversationId() const
     {
         return m_conversationId;

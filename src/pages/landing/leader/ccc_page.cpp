@@ -12,6 +12,7 @@
 #include "services/dio_client.h"
 #include "services/service_locator.h"
 #include "services/translate_error.h"
+#include "state/floating_composer_metrics.h"
 #include "state/menu_counts_bus.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
@@ -420,7 +421,15 @@ void CCCPage::rebuild()
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("cccContent"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, qRound(bottomMargin(0)));
+    const auto& metrics = FloatingComposerMetrics::instance();
+    column->setContentsMargins(16, 16, 16, qRound(bottomMargin(metrics.composerHeight())));
+    // The foot follows the composer's live height.
+    connect(&metrics, &FloatingComposerMetrics::composerHeightChanged, content,
+            [column](double height) {
+                QMargins margins = column->contentsMargins();
+                margins.setBottom(qRound(bottomMargin(height)));
+                column->setContentsMargins(margins);
+            });
     column->setSpacing(0);
     const NavigationContext context = navigation();
     const bool member = PermissionUtils::isTeamMember(context);

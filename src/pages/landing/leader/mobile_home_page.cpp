@@ -115,7 +115,7 @@ MobileHomePage::MobileHomePage(Inputs inputs, Environment environment, QWidget* 
         m_env.go = [](const QString& location) { NavigationSink::instance().go(location); };
     }
     if (!m_env.push) {
-        m_env.push = m_env.go;
+        m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
     if (!m_env.openUrl) {
         m_env.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

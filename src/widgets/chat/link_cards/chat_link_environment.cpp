@@ -10,8 +10,7 @@
 ChatLinkEnvironment ChatLinkEnvironment::defaults()
 {
     ChatLinkEnvironment environment;
-    // Until the router offers a push to controls, in-app links replace the location.
-    environment.push = [](const QString& location) { NavigationSink::instance().go(location); };
+    environment.push = [](const QString& location) { NavigationSink::instance().push(location); };
     environment.panel = [] { return static_cast<ArtifactPanelController*>(nullptr); };
     environment.isExpanded = [](const QWidget* context) {
         return WidgetResponsive::isExpanded(context);
