@@ -821,8 +821,11 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
     }
     const QPointer<DesktopContextSettingsPage> self(this);
     DesktopContextService& service = DesktopContextService::instance();
+    // Locals, not temporaries: GCC 12 mishandles lambdas made inside a co_await.
+    std::function<void(Fields&)> turnOn = [](Fields& fields) { fields.enabled = true; };
+    std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };
     if (!value) {
-        co_await persist([](Fields& fields) { fields.enabled = false; });
+        co_await persist(turnOff);
         // Capture stops here whether or not the service took the change.
         service.disable();
         co_return;
@@ -842,7 +845,7 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
             co_return;
         }
     }
-    const bool saved = co_await persist([](Fields& fields) { fields.enabled = true; });
+    const bool saved = co_await persist(turnOn);
     // Capture starts only once the service holds the preference: otherwise this computer would
     // watch while the account says it is off.
     if (!self || !saved) {
@@ -856,7 +859,7 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
     if (!self) {
         co_return;
     }
-    co_await persist([](Fields& fields) { fields.enabled = false; });
+    co_await persist(turnOff);
     if (!self) {
         co_return;
     }
@@ -901,7 +904,8 @@ QCoro::Task<void> DesktopContextSettingsPage::handleRetention(qint64 days)
     if (!m_settings) {
         co_return;
     }
-    co_await persist([days](Fields& fields) { fields.retentionDays = days; });
+    std::function<void(Fields&)> change = [days](Fields& fields) { fields.retentionDays = days; };
+    co_await persist(std::move(change));
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::handleDeleteAll()

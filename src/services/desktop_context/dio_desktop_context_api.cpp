@@ -60,6 +60,25 @@ bool containsValue(const QList<DesktopContextExclusion>& entries, const QString&
     });
 }
 
+QCoro::Task<DesktopContextSettings> readPrefs()
+{
+    HttpRequest request = HttpRequest::get(kPrefsPath);
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    DesktopContextSettings settings =
+        prefsOf(response.data(), "Unexpected desktop-context-preferences GET shape");
+    co_return settings;
+}
+
+QCoro::Task<DesktopContextSettings> writePrefs(DesktopContextSettings settings)
+{
+    HttpRequest request =
+        HttpRequest::put(kPrefsPath, DioDesktopContextApi::settingsToPrefsBody(settings));
+    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+    DesktopContextSettings stored =
+        prefsOf(response.data(), "Unexpected desktop-context-preferences PUT shape");
+    co_return stored;
+}
+
 } // namespace
 
 DesktopContextSettings DioDesktopContextApi::settingsFromPrefsJson(const Json& prefs)
@@ -101,33 +120,32 @@ Json DioDesktopContextApi::settingsToPrefsBody(const DesktopContextSettings& set
 
 QCoro::Task<DesktopContextSettings> DioDesktopContextApi::getSettings() const
 {
-    HttpRequest request = HttpRequest::get(kPrefsPath);
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    DesktopContextSettings settings =
-        prefsOf(response.data(), "Unexpected desktop-context-preferences GET shape");
-    co_return settings;
+    return readPrefs();
 }
 
 QCoro::Task<DesktopContextSettings>
 DioDesktopContextApi::putSettings(DesktopContextSettings settings) const
 {
-    HttpRequest request = HttpRequest::put(kPrefsPath, settingsToPrefsBody(settings));
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    DesktopContextSettings stored =
-        prefsOf(response.data(), "Unexpected desktop-context-preferences PUT shape");
-    co_return stored;
+    return writePrefs(std::move(settings));
 }
 
+// The read-modify-write helpers are static: nothing of the (stateless) client is used once they
+// have suspended, so a caller may drop its client while one runs.
 QCoro::Task<DesktopContextSettings> DioDesktopContextApi::setWatchMode(QString watchMode) const
 {
-    DesktopContextSettings current = co_await getSettings();
+    return changeWatchMode(std::move(watchMode));
+}
+
+QCoro::Task<DesktopContextSettings> DioDesktopContextApi::changeWatchMode(QString watchMode)
+{
+    DesktopContextSettings current = co_await readPrefs();
     if (current.watchMode() == watchMode) {
         co_return current;
     }
     DesktopContextSettings::Fields fields = current.fields();
     fields.watchMode = watchMode;
     DesktopContextSettings changed(std::move(fields));
-    DesktopContextSettings stored = co_await putSettings(std::move(changed));
+    DesktopContextSettings stored = co_await writePrefs(std::move(changed));
     co_return stored;
 }
 
@@ -169,9 +187,9 @@ QList<DesktopContextExclusion>& listOf(DesktopContextSettings::Fields& fields, b
 } // namespace
 
 QCoro::Task<DesktopContextSettings> DioDesktopContextApi::addEntry(Lists lists,
-                                                                   DesktopContextExclusion entry) const
+                                                                   DesktopContextExclusion entry)
 {
-    DesktopContextSettings current = co_await getSettings();
+    DesktopContextSettings current = co_await readPrefs();
     DesktopContextSettings::Fields fields = current.fields();
     QList<DesktopContextExclusion>& list = listOf(fields, lists == Lists::watch, entry.matchType());
     if (containsValue(list, entry.value())) {
@@ -179,14 +197,14 @@ QCoro::Task<DesktopContextSettings> DioDesktopContextApi::addEntry(Lists lists,
     }
     list.append(entry);
     DesktopContextSettings changed(std::move(fields));
-    DesktopContextSettings stored = co_await putSettings(std::move(changed));
+    DesktopContextSettings stored = co_await writePrefs(std::move(changed));
     co_return stored;
 }
 
 QCoro::Task<DesktopContextSettings> DioDesktopContextApi::removeEntry(Lists lists, QString matchType,
-                                                                      QString value) const
+                                                                      QString value)
 {
-    DesktopContextSettings current = co_await getSettings();
+    DesktopContextSettings current = co_await readPrefs();
     DesktopContextSettings::Fields fields = current.fields();
     QList<DesktopContextExclusion>& list = listOf(fields, lists == Lists::watch, matchType);
     const qsizetype removed = list.removeIf([&](const DesktopContextExclusion& e) {
@@ -196,7 +214,7 @@ QCoro::Task<DesktopContextSettings> DioDesktopContextApi::removeEntry(Lists list
         co_return current;
     }
     DesktopContextSettings changed(std::move(fields));
-    DesktopContextSettings stored = co_await putSettings(std::move(changed));
+    DesktopContextSettings stored = co_await writePrefs(std::move(changed));
     co_return stored;
 }
 

@@ -55,8 +55,10 @@ public:
 private:
     enum class Lists { offLimits, watch };
 
-    [[nodiscard]] QCoro::Task<DesktopContextSettings> addEntry(Lists lists,
-                                                               DesktopContextExclusion entry) const;
-    [[nodiscard]] QCoro::Task<DesktopContextSettings> removeEntry(Lists lists, QString matchType,
-                                                                  QString value) const;
+    [[nodiscard]] static QCoro::Task<DesktopContextSettings> changeWatchMode(QString watchMode);
+    [[nodiscard]] static QCoro::Task<DesktopContextSettings>
+    addEntry(Lists lists, DesktopContextExclusion entry);
+    [[nodiscard]] static QCoro::Task<DesktopContextSettings> removeEntry(Lists lists,
+                                                                         QString matchType,
+                                                                         QString value);
 };

@@ -161,7 +161,7 @@ public:
         m_primary->setObjectName(QStringLiteral("dialogConfirm"));
         row->addWidget(m_primary);
         column->addLayout(row);
-        show(0);
+        showScreen(0);
     }
 
     [[nodiscard]] PrimaryButton* primary() const { return m_primary; }
@@ -170,14 +170,14 @@ public:
     void advance()
     {
         if (m_current + 1 < m_pager->count()) {
-            show(m_current + 1);
+            showScreen(m_current + 1);
         } else {
             ElegantDialogSurface::popWith(this, true);
         }
     }
 
 private:
-    void show(int index)
+    void showScreen(int index)
     {
         m_current = index;
         m_pager->setCurrentIndex(index);
@@ -190,7 +190,7 @@ private:
                 if (first) {
                     ElegantDialogSurface::popWith(this, false);
                 } else {
-                    show(m_current - 1);
+                    showScreen(m_current - 1);
                 }
             });
         m_leftButton->setObjectName(QStringLiteral("dialogCancel"));

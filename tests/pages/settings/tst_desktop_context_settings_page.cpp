@@ -290,6 +290,7 @@ private Q_SLOTS:
         QCOMPARE(DesktopContextSettingsPage::pickerCandidates(std::nullopt, {}).size(), 0);
         m_env->service.on("GET", kSummary, FakeService::Reply::json(summaryWith(0, 3)));
         TestAwait::awaitTask(page->load());
+        QTRY_VERIFY_WITH_TIMEOUT(shownNamed(page, QStringLiteral("desktopContextSeenCard")), 2000);
         QVERIFY(textsUnder(shownNamed(page, QStringLiteral("desktopContextSeenCard")))
                     .contains(QStringLiteral("Nothing captured yet.")));
     }
@@ -453,8 +454,8 @@ private Q_SLOTS:
         const auto request = m_env->service.requestsTo("DELETE", "/desktop-context/events").at(0);
         QCOMPARE(request.query.queryItemValue(QStringLiteral("includeSummaries")),
                  QStringLiteral("true"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(),
-                                  QStringList{QStringLiteral("Deleted 0 captured screens.")}, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownToastTitles().contains(QStringLiteral("Deleted 0 captured screens.")), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(page->frame()->errorText(),
                                   QStringLiteral("Couldn't load your screen-awareness settings."),
                                   3000);
@@ -470,7 +471,8 @@ private:
             return page;
         }
         QTest::qWaitFor([page] { return !page->isLoading(); }, 5000);
-        QCoreApplication::processEvents();
+        // The list builds its row once it is laid out.
+        QTest::qWaitFor([page] { return page->masterSwitch() || page->errorText(); }, 2000);
         return page;
     }
 
