@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 using AuthTest::Env;
@@ -470,16 +471,20 @@ private:
         if (!m_host) {
             return page;
         }
-        QTest::qWaitFor([page] { return !page->isLoading(); }, 5000);
-        // The list builds its row once it is laid out.
-        QTest::qWaitFor([page] { return page->masterSwitch() || page->errorText(); }, 2000);
+        // The list builds its row once it is laid out; callers check what they need.
+        const bool loaded = QTest::qWaitFor(
+            [page] { return !page->isLoading() && (page->masterSwitch() || page->errorText()); },
+            5000);
+        if (!loaded) {
+            std::fprintf(stderr, "The page did not finish loading\n");
+        }
         return page;
     }
 
     ElegantDialogSurface* waitForDialog()
     {
         ElegantDialogSurface* surface = nullptr;
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool shown = QTest::qWaitFor(
             [&] {
                 auto* entry = m_host->topEntry(OverlayHost::Layer::sheet);
                 surface = entry ? qobject_cast<ElegantDialogSurface*>(entry->content()) : nullptr;
