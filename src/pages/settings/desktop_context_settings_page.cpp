@@ -936,58 +936,46 @@ QCoro::Task<void> DesktopContextSettingsPage::handleDeleteAll()
 QCoro::Task<void> DesktopContextSettingsPage::addEntry(EntryList list,
                                                        DesktopContextExclusion entry)
 {
-    const QPointer<DesktopContextSettingsPage> self(this);
-    const SerialTurns::Turn turn = co_await m_writes.next();
-    if (!self) {
-        co_return;
-    }
-    bool failed = false;
-    try {
-        std::optional<DesktopContextSettings> stored;
-        if (isWatchList(list)) {
-            stored = co_await m_client.addAllowlistEntry(entry);
-        } else {
-            stored = co_await m_client.addExclusion(entry);
-        }
-        if (!self) {
-            co_return;
-        }
-        adoptSettings(*stored);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (self && failed) {
-        showError(this, addFailure(list));
-    }
+    std::function<QCoro::Task<DesktopContextSettings>()> edit = [this, list, entry] {
+        return isWatchList(list) ? m_client.addAllowlistEntry(entry) : m_client.addExclusion(entry);
+    };
+    co_await writeListEdit(std::move(edit), addFailure(list));
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::removeEntry(EntryList list, QString value)
+{
+    const QString matchType =
+        isAppList(list) ? DesktopContextSettings::kApplication : DesktopContextSettings::kDomain;
+    std::function<QCoro::Task<DesktopContextSettings>()> edit = [this, list, matchType, value] {
+        return isWatchList(list) ? m_client.removeAllowlistEntry(matchType, value)
+                                 : m_client.removeExclusion(matchType, value);
+    };
+    co_await writeListEdit(std::move(edit), isWatchList(list)
+                                                ? u"Couldn't update your watch list"_s
+                                                : u"Couldn't update your off-limits list"_s);
+}
+
+QCoro::Task<void>
+DesktopContextSettingsPage::writeListEdit(std::function<QCoro::Task<DesktopContextSettings>()> edit,
+                                          QString failure)
 {
     const QPointer<DesktopContextSettingsPage> self(this);
     const SerialTurns::Turn turn = co_await m_writes.next();
     if (!self) {
         co_return;
     }
-    const QString matchType =
-        isAppList(list) ? DesktopContextSettings::kApplication : DesktopContextSettings::kDomain;
     bool failed = false;
     try {
-        std::optional<DesktopContextSettings> stored;
-        if (isWatchList(list)) {
-            stored = co_await m_client.removeAllowlistEntry(matchType, value);
-        } else {
-            stored = co_await m_client.removeExclusion(matchType, value);
-        }
+        DesktopContextSettings stored = co_await edit();
         if (!self) {
             co_return;
         }
-        adoptSettings(*stored);
+        adoptSettings(stored);
     } catch (const std::exception&) {
         failed = true;
     }
     if (self && failed) {
-        showError(this, isWatchList(list) ? u"Couldn't update your watch list"_s
-                                          : u"Couldn't update your off-limits list"_s);
+        showError(this, failure);
     }
 }
 

@@ -119,6 +119,9 @@ private:
     QCoro::Task<void> handleDeleteAll();
     QCoro::Task<void> addEntry(EntryList list, DesktopContextExclusion entry);
     QCoro::Task<void> removeEntry(EntryList list, QString value);
+    // Runs a list edit in its turn and adopts its record; `failure` is the toast when it fails.
+    QCoro::Task<void> writeListEdit(std::function<QCoro::Task<DesktopContextSettings>()> edit,
+                                    QString failure);
     void openAppPicker(EntryList list, QWidget* anchor);
     QCoro::Task<void> promptAndAddApp(EntryList list);
     QCoro::Task<void> promptAndAddSite(EntryList list);
