@@ -1,6 +1,7 @@
 #include "pages/settings/settings_pages.h"
 
 #include "pages/placeholder/route_args.h"
+#include "pages/settings/desktop_context_settings_page.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,9 +20,9 @@ QWidget* buildPrivacySettingsPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"PrivacySettingsPage"_s);
 }
 
-QWidget* buildDesktopContextSettingsPage(const RouterState& state)
+QWidget* buildDesktopContextSettingsPage(const RouterState&)
 {
-    return RouteArgs::placeholder(state, u"DesktopContextSettingsPage"_s);
+    return new DesktopContextSettingsPage;
 }
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)

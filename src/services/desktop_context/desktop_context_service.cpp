@@ -1,5 +1,7 @@
 #include "services/desktop_context/desktop_context_service.h"
 
+#include <QPointer>
+
 #include <nlohmann/json.hpp>
 
 DesktopContextService& DesktopContextService::instance()
@@ -21,4 +23,34 @@ void DesktopContextService::setStatus(DesktopContextStatus status)
     }
     m_status = status;
     Q_EMIT changed();
+}
+
+QCoro::Task<void> DesktopContextService::enable()
+{
+    const QPointer<DesktopContextService> self(this);
+    const CapabilityReport report = co_await m_capability.probe();
+    if (!self) {
+        co_return;
+    }
+    m_status = report.available ? DesktopContextStatus::idle : DesktopContextStatus::unavailable;
+    Q_EMIT changed();
+}
+
+void DesktopContextService::disable()
+{
+    m_status = DesktopContextStatus::disabled;
+    Q_EMIT changed();
+}
+
+void DesktopContextService::applyLocalSettings(const DesktopContextSettings& settings)
+{
+    m_settings = settings;
+    Q_EMIT changed();
+}
+
+void DesktopContextService::resetForTesting()
+{
+    m_status = DesktopContextStatus::unavailable;
+    m_settings.reset();
+    m_capability.setProbeForTesting({});
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "models/desktop_context_settings.h"
+#include "services/desktop_context/desktop_context_capability.h"
+
 #include <QObject>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include <qcorotask.h>
 
 #include <optional>
 
 // The screen-awareness capture status, in this order.
 enum class DesktopContextStatus { unavailable, disabled, idle, capturing, paused };
 
-// The screen-awareness capture service. This build captures nothing yet, so a chat turn never
-// carries a desktop context and the status stays unavailable until the capture code sets it.
-// Notifies changed() on every change of its status.
+// The screen-awareness capture service. This build captures nothing yet: turning capture on
+// asks the capability probe whether the native side can observe, and a chat turn never carries
+// a desktop context. The status stays unavailable until capture is turned on in this run.
+// Notifies changed() on every change of its status or settings.
 class DesktopContextService final : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +31,24 @@ public:
     // Notifies only when the status changes.
     void setStatus(DesktopContextStatus status);
 
+    // Turns capture on: idle when the native side can observe, else unavailable. Notifies in
+    // both cases.
+    [[nodiscard]] QCoro::Task<void> enable();
+    // Turns capture off at once: disabled, and notifies.
+    void disable();
+    // Makes `settings` the ones capture follows and notifies.
+    void applyLocalSettings(const DesktopContextSettings& settings);
+    // The settings last applied; none before the first.
+    [[nodiscard]] const std::optional<DesktopContextSettings>& settings() const
+    {
+        return m_settings;
+    }
+
+    [[nodiscard]] DesktopContextCapability& capability() { return m_capability; }
+
+    // Back to the start of a run: unavailable, no settings, the native probe.
+    void resetForTesting();
+
 Q_SIGNALS:
     void changed();
 
@@ -32,4 +56,6 @@ private:
     DesktopContextService() = default;
 
     DesktopContextStatus m_status = DesktopContextStatus::unavailable;
+    std::optional<DesktopContextSettings> m_settings;
+    DesktopContextCapability m_capability;
 };
