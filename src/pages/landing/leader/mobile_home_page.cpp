@@ -1458,7 +1458,8 @@ void MobileHomePage::refresh()
     }
     if (!carousel) {
         // The empty feed's texts and prompts follow the state.
-        const QString key = emptyHeadline() + (shouldShowPrompts() ? u"+prompts" : u"");
+        const QString key =
+            emptyHeadline() + (shouldShowPrompts() ? QStringLiteral("+prompts") : QString());
         if (key != m_emptyKey) {
             m_emptyKey = key;
             m_emptyView->rebuildRow(0);
