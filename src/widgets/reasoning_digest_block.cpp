@@ -4,6 +4,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/reasoning_status_glyph.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,7 +32,6 @@ QPlainTextEdit* digestBox(const QString& text, const QString& label)
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setAccessibleName(label);
     box->viewport()->setAutoFillBackground(false);
-    box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     box->document()->setDocumentMargin(0);
     const QFontMetrics metrics(box->font());
     const int lines = qMax(1, static_cast<int>(box->document()->lineCount()));
@@ -141,4 +141,27 @@ void ReasoningDigestBlock::paintEvent(QPaintEvent*)
     painter.setBrush(AppTheme::withOpacity(AppTheme::warmSurfaceMutedClr(this),
                                            0.6 * AppTheme::warmSurfaceMutedClr(this).alphaF()));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 6, 0, 0), 6, 6);
+}
+
+void ReasoningDigestBlock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshColours();
+}
+
+void ReasoningDigestBlock::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        refreshColours();
+    }
+}
+
+void ReasoningDigestBlock::refreshColours()
+{
+    const QString sheet = QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")
+                              .arg(AppTheme::warmTextBodyClr(this).name(QColor::HexArgb));
+    for (QPlainTextEdit* box : m_boxes) {
+        box->setStyleSheet(sheet);
+    }
 }

@@ -26,8 +26,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The digest texts take the theme's body colour (a text box keeps the palette's otherwise).
+    void refreshColours();
+
     ReasoningDigest::Digest m_digest;
     QList<QPlainTextEdit*> m_boxes;
 };

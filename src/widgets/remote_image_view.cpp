@@ -30,7 +30,7 @@ void RemoteImageView::load(QString url)
     AsyncErrors::detach([](QPointer<RemoteImageView> self, QString url) -> QCoro::Task<void> {
         const QImage image =
             co_await CappedImageFetch::fetch(DioClient::instance().network(), QUrl(url));
-        if (!self) {
+        if (!self || self->hasImage()) {
             co_return;
         }
         if (image.isNull()) {

@@ -164,6 +164,8 @@ QWidget* sourceColumn()
     tweet.authorHandle = QStringLiteral("@maria_eats");
     tweet.replyContext = JsonObject(Json::parse(
         R"({"author":"harbourkitchen","text":"Our new weekday set lunch starts Monday: two courses, coffee included."})"));
+    tweet.mediaItems = {JsonObject(Json::parse(R"({"type":"IMAGE","url":"https://cdn.example/a.jpg"})")),
+                        JsonObject(Json::parse(R"({"type":"image","url":"https://cdn.example/b.jpg"})"))};
     l->addWidget(new SourceMaterialZone(tweet, {}));
     SourceMaterialZone::Inputs news;
     news.platform = QStringLiteral("news");
@@ -174,6 +176,7 @@ QWidget* sourceColumn()
     video.platform = QStringLiteral("youtube");
     video.videoTitle = QStringLiteral("How we cut lunch service to 40 minutes");
     video.sourceUrl = QStringLiteral("https://video.example/watch");
+    video.thumbnailUrl = QStringLiteral("https://video.example/thumb.jpg");
     auto* zone = new SourceMaterialZone(video, [](const QString&) {});
     l->addWidget(zone);
     auto* chips = new QWidget;
