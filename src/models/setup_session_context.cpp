@@ -39,3 +39,21 @@ QString SetupSessionContext::kindLabel() const
     }
     return m_f.kind.left(1).toUpper() + m_f.kind.mid(1);
 }
+
+QString SetupSessionContext::originHintLabel() const
+{
+    const QString hint = m_f.originHint.value_or(QString());
+    if (hint == QLatin1String("new")) {
+        return QStringLiteral("New");
+    }
+    if (hint == QLatin1String("restrategize")) {
+        return QStringLiteral("Restrategize");
+    }
+    if (hint == QLatin1String("edit")) {
+        return QStringLiteral("Edit");
+    }
+    if (hint == QLatin1String("dashboard-typed")) {
+        return QStringLiteral("From dashboard");
+    }
+    return QStringLiteral("Setup");
+}

@@ -33,6 +33,9 @@ public:
 
     // "Setup" for an empty kind, else the kind with its first character upper-cased.
     [[nodiscard]] QString kindLabel() const;
+    // The phrase for where the session began: "New", "Restrategize", "Edit", "From dashboard"
+    // ("dashboard-typed"), and "Setup" for any other or no hint.
+    [[nodiscard]] QString originHintLabel() const;
 
     [[nodiscard]] const QString& kind() const { return m_f.kind; }
     [[nodiscard]] const std::optional<QString>& originHint() const { return m_f.originHint; }

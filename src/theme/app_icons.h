@@ -51,6 +51,7 @@ public:
     static constexpr AppIcon moreHorizontal{0xE0B6, "more-horizontal"};
     static constexpr AppIcon externalLink{0xE0B9, "external-link"};
     static constexpr AppIcon eye{0xE0BA, "eye"};
+    static constexpr AppIcon file{0xE0C0, "file"};
     static constexpr AppIcon fileText{0xE0CC, "file-text"};
     static constexpr AppIcon filter{0xE0DC, "filter"};
     static constexpr AppIcon globe{0xE0E8, "globe"};
@@ -64,6 +65,8 @@ public:
     static constexpr AppIcon menu{0xE115, "menu"};
     static constexpr AppIcon messageCircle{0xE116, "message-circle"};
     static constexpr AppIcon messageSquare{0xE117, "message-square"};
+    static constexpr AppIcon mic{0xE118, "mic"};
+    static constexpr AppIcon monitor{0xE11D, "monitor"};
     static constexpr AppIcon play{0xE13C, "play"};
     static constexpr AppIcon plus{0xE13D, "plus"};
     static constexpr AppIcon refreshCw{0xE145, "refresh-cw"};
@@ -74,9 +77,11 @@ public:
     static constexpr AppIcon square{0xE167, "square"};
     static constexpr AppIcon squareCheckBig{0xE16A, "square-check-big"};
     static constexpr AppIcon star{0xE176, "star"};
+    static constexpr AppIcon target{0xE180, "target"};
     static constexpr AppIcon trash2{0xE18E, "trash-2"};
     static constexpr AppIcon trendingUp{0xE191, "trending-up"};
     static constexpr AppIcon triangleExclamationPoint{0xE193, "triangle-exclamation-point"};
+    static constexpr AppIcon upload{0xE19E, "upload"};
     static constexpr AppIcon user{0xE19F, "user"};
     static constexpr AppIcon users{0xE1A4, "users"};
     static constexpr AppIcon videoOff{0xE1A6, "video-off"};

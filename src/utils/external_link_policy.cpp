@@ -1,0 +1,35 @@
+#include "utils/external_link_policy.h"
+
+#include "utils/console.h"
+
+#include <QUrl>
+
+namespace ExternalLinkPolicy {
+
+bool isAllowed(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    if (!parsed.isValid()) {
+        return false;
+    }
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("mailto")) {
+        return !parsed.path().isEmpty();
+    }
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !parsed.host().isEmpty();
+}
+
+bool checkAndLog(const QString& url, const QString& tag)
+{
+    if (isAllowed(url)) {
+        return true;
+    }
+    const QString scheme = QUrl(url.trimmed()).scheme();
+    debugPrint(QLatin1Char('[') + tag + QStringLiteral("] refused to open a ") +
+               (scheme.isEmpty() ? QStringLiteral("scheme-less") : scheme + QLatin1Char(':')) +
+               QStringLiteral(" link"));
+    return false;
+}
+
+} // namespace ExternalLinkPolicy

@@ -1,0 +1,244 @@
+#include "chat_rest_test_host.h"
+#include "support/test_registry.h"
+
+#include "services/attachment_intake.h"
+#include "services/duplicate_upload_resolver.h"
+#include "services/file_upload_service.h"
+#include "state/attachment_staging_controller.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ChatRestTest;
+
+namespace {
+
+// A staged duplicate of the stored document "doc 1/a" (an id that must travel encoded).
+Attachment stagedDuplicate(const QString& status = QStringLiteral("ready"))
+{
+    return Attachment::fromLocalFile(QStringLiteral("menu.pdf"), QStringLiteral("local-1"),
+                                     QStringLiteral("/tmp/menu.pdf"),
+                                     QStringLiteral("application/pdf"), 10)
+        .copyWith({.duplicateOf = ExistingDocumentMatch({.id = QStringLiteral("doc 1/a"),
+                                                         .fileName = QStringLiteral("Menu.pdf"),
+                                                         .fetchUrl = QStringLiteral(
+                                                             "https://files.example/doc1"),
+                                                         .processingStatus = status}),
+                   .uploadProgress = 100,
+                   .uploadStatus = UploadStatus::Duplicate});
+}
+
+} // namespace
+
+class TestDuplicateUploadResolver final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choicesResolveTheStagedRecord_data();
+    void choicesResolveTheStagedRecord();
+    void failedCallsLeaveTheRecord_data();
+    void failedCallsLeaveTheRecord();
+    void uploadReadsSuccessAndDuplicateReplies_data();
+    void uploadReadsSuccessAndDuplicateReplies();
+    void intakeKeepsTheLimits();
+    void choicesPrint();
+};
+
+void TestDuplicateUploadResolver::choicesResolveTheStagedRecord_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("use existing makes no request")
+        << int(DuplicateResolutionChoice::useExisting) << QString() << QByteArray() << "doc 1/a"
+        << "https://files.example/doc1" << "Menu.pdf";
+    QTest::newRow("add separately takes the copy")
+        << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone"
+        << QByteArray(R"({"data":{"id":"doc2","url":"https://files.example/doc2","fileName":"Menu (2).pdf"}})")
+        << "doc2" << "https://files.example/doc2" << "Menu (2).pdf";
+    QTest::newRow("a copy without url and name keeps the stored ones")
+        << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone"
+        << QByteArray(R"({"data":{"id":"doc3"}})") << "doc3" << "https://files.example/doc1"
+        << "Menu.pdf";
+    QTest::newRow("read again reprocesses the stored one")
+        << int(DuplicateResolutionChoice::readAgain) << "/documents/doc%201%2Fa/reprocess"
+        << QByteArray(R"({"status":"queued"})") << "doc 1/a" << "https://files.example/doc1"
+        << "Menu.pdf";
+}
+
+void TestDuplicateUploadResolver::choicesResolveTheStagedRecord()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, id);
+    QFETCH(QString, url);
+    QFETCH(QString, fileName);
+    ChatRestTestHost host;
+    QVERIFY(host.isListening());
+    if (!path.isEmpty()) {
+        host.fake.on("POST", path, replyOf(200, reply));
+    }
+    AttachmentStagingController staging;
+    const Attachment staged = stagedDuplicate();
+    staging.add(staged);
+    TestAwait::awaitTask(DuplicateUploadResolver::resolve(
+        staged, static_cast<DuplicateResolutionChoice>(choice), &staging));
+    QCOMPARE(host.fake.requests().size(), path.isEmpty() ? 0 : 1);
+    if (!path.isEmpty()) {
+        QCOMPARE(host.fake.requests().first().path, path);
+    }
+    const Attachment resolved = staging.attachments().first();
+    QCOMPARE(resolved.id(), id);
+    QCOMPARE(resolved.url(), std::optional<QString>(url));
+    QCOMPARE(resolved.fileName(), fileName);
+    QCOMPARE(resolved.uploadStatus(), UploadStatus::Success);
+    QCOMPARE(resolved.uploadProgress(), 100);
+    QVERIFY(!staging.hasActiveUploads());
+}
+
+void TestDuplicateUploadResolver::failedCallsLeaveTheRecord_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("clone 500") << int(DuplicateResolutionChoice::addSeparately)
+                               << "/documents/doc%201%2Fa/clone" << 500
+                               << QByteArray(R"({"message":"boom"})");
+    QTest::newRow("clone reply without data") << int(DuplicateResolutionChoice::addSeparately)
+                                              << "/documents/doc%201%2Fa/clone" << 200
+                                              << QByteArray(R"({"ok":true})");
+    QTest::newRow("clone reply not JSON") << int(DuplicateResolutionChoice::addSeparately)
+                                          << "/documents/doc%201%2Fa/clone" << 200
+                                          << QByteArray("{not json");
+    QTest::newRow("reprocess 409") << int(DuplicateResolutionChoice::readAgain)
+                                   << "/documents/doc%201%2Fa/reprocess" << 409
+                                   << QByteArray(R"({"message":"busy"})");
+}
+
+void TestDuplicateUploadResolver::failedCallsLeaveTheRecord()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    ChatRestTestHost host;
+    host.fake.on("POST", path,
+                 FakeService::Reply::bytes(reply, status, "application/json"));
+    AttachmentStagingController staging;
+    const Attachment staged = stagedDuplicate();
+    staging.add(staged);
+    bool threw = false;
+    try {
+        TestAwait::awaitTask(DuplicateUploadResolver::resolve(
+            staged, static_cast<DuplicateResolutionChoice>(choice), &staging));
+    } catch (const std::exception&) {
+        threw = true;
+    }
+    QVERIFY(threw);
+    QCOMPARE(staging.attachments().first().uploadStatus(), UploadStatus::Duplicate);
+    QCOMPARE(staging.attachments().first().id(), QStringLiteral("local-1"));
+}
+
+void TestDuplicateUploadResolver::uploadReadsSuccessAndDuplicateReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("files list") << QByteArray(R"({"files":[{"id":"f1","url":"https://f/1"}]})")
+                                << int(UploadStatus::Success) << "f1" << "";
+    QTest::newRow("data object without id keeps the own id")
+        << QByteArray(R"({"data":{"url":"https://f/2"}})") << int(UploadStatus::Success)
+        << "own" << "";
+    QTest::newRow("duplicate") << QByteArray(
+        R"({"duplicates":[{"existing":{"id":"d1","fileName":"a.txt","fetchUrl":"https://f/d1"}}]})")
+                               << int(UploadStatus::Duplicate) << "own" << "";
+    QTest::newRow("duplicate without fetch url is no match")
+        << QByteArray(R"({"duplicates":[{"existing":{"id":"d1"}}]})") << int(UploadStatus::Error)
+        << "own" << "Upload failed: No URL returned";
+}
+
+void TestDuplicateUploadResolver::uploadReadsSuccessAndDuplicateReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    QFETCH(QString, id);
+    QFETCH(QString, message);
+    ChatRestTestHost host;
+    host.fake.on("POST", "/upload/multiple", replyOf(200, reply));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+    const Attachment staged = Attachment::fromLocalFile(QStringLiteral("a.txt"),
+                                                        QStringLiteral("own"), path,
+                                                        QStringLiteral("text/plain"), 5);
+    const Attachment result = TestAwait::awaitTask(FileUploadService::instance().uploadFile(staged));
+    QCOMPARE(int(result.uploadStatus()), status);
+    QCOMPARE(result.id(), id);
+    QCOMPARE(result.errorMessage().value_or(QString()), message);
+    QVERIFY(host.fake.requests().first().body.contains("hello"));
+    QCOMPARE(result.duplicateOf().has_value(), status == int(UploadStatus::Duplicate));
+}
+
+void TestDuplicateUploadResolver::intakeKeepsTheLimits()
+{
+    QTemporaryDir dir;
+    QList<AttachmentIntake::File> files;
+    for (int i = 0; i < 5; ++i) {
+        const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        files.append({path});
+    }
+    AttachmentStagingController staging;
+    for (int i = 0; i < 7; ++i) {
+        staging.add(Attachment::fromLocalFile(QStringLiteral("s"), QString::number(i),
+                                              QStringLiteral("/s"), QStringLiteral("text/plain"),
+                                              1));
+    }
+    QStringList warnings;
+    int uploads = 0;
+    const FileUploadService::Upload upload = [&uploads](Attachment a,
+                                                        FileUploadService::Progress) {
+        ++uploads;
+        return [](Attachment a) -> QCoro::Task<Attachment> {
+            co_return a.copyWith({.uploadProgress = 100, .uploadStatus = UploadStatus::Success,
+                                  .url = QStringLiteral("https://f/x")});
+        }(std::move(a));
+    };
+    AttachmentIntake::Callbacks callbacks;
+    callbacks.onWarning = [&warnings](const QString& title, const QString& message) {
+        warnings.append(title + QStringLiteral(" | ") + message);
+    };
+    TestAwait::awaitTask(AttachmentIntake::addFiles(files, QStringLiteral("Test"), callbacks,
+                                                    &staging, upload));
+    QCOMPARE(warnings, QStringList{"Maximum 10 files allowed | Kept the first 3."});
+    QCOMPARE(uploads, 3);
+    QCOMPARE(staging.attachments().size(), 10);
+    QCOMPARE(staging.attachments().last().uploadStatus(), UploadStatus::Success);
+    warnings.clear();
+    TestAwait::awaitTask(AttachmentIntake::addFiles(files.first(1), QStringLiteral("Test"),
+                                                    callbacks, &staging, upload));
+    QCOMPARE(warnings, QStringList{"Maximum 10 files allowed | "});
+    QCOMPARE(uploads, 3);
+}
+
+void TestDuplicateUploadResolver::choicesPrint()
+{
+    QCOMPARE(enumText(DuplicateResolutionChoice::readAgain),
+             QStringLiteral("DuplicateResolutionChoice.readAgain"));
+    QCOMPARE(choiceLabel(DuplicateResolutionChoice::addSeparately),
+             QStringLiteral("Add it separately"));
+}
+
+KELD_TEST(TestDuplicateUploadResolver);
+#include "tst_duplicate_upload_resolver.moc"

@@ -1,0 +1,303 @@
+#include "support/test_registry.h"
+
+#include "models/screen_snapshot.h"
+#include "models/setup_session_context.h"
+#include "state/active_screen_context.h"
+#include "state/screen_context_registry.h"
+#include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/clock.h"
+#include "utils/screen_snapshot_labels.h"
+#include "utils/timestamp.h"
+#include "widgets/chat/contextual_list_view.h"
+#include "widgets/chat/screen_context_scope.h"
+#include "widgets/chat/screen_snapshot_accordion.h"
+#include "widgets/chat/setup_session_context_accordion.h"
+#include "widgets/chat/snapshot_module_section.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QTimeZone>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// The local time on the given local date and clock, as UTC ISO-8601 text.
+QString localIso(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::LocalTime).toUTC().toString(Qt::ISODate);
+}
+
+ScreenSnapshotModule module(const QString& id, qint64 count, const Json& envelope,
+                            std::optional<QString> summary = {})
+{
+    return ScreenSnapshotModule({.moduleId = id,
+                                 .title = QStringLiteral("Tasks"),
+                                 .itemCount = count,
+                                 .summary = std::move(summary),
+                                 .envelope = JsonObject(envelope)});
+}
+
+SetupSessionContext setup(QString kind, std::optional<QString> origin,
+                          std::optional<QString> goal, std::optional<QString> strategy)
+{
+    return SetupSessionContext({.kind = std::move(kind),
+                                .originHint = std::move(origin),
+                                .goalName = std::move(goal),
+                                .existingStrategyName = std::move(strategy)});
+}
+
+} // namespace
+
+class TestSnapshotContextViews final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        Clock::setOverride({});
+        ScreenContextRegistry::dashboard().clearAll();
+    }
+
+    void sourceLabel_data();
+    void sourceLabel();
+    void capturedAt_data();
+    void capturedAt();
+    void snapshotHeaderAndBody();
+    void moduleSectionRevealsHiddenLines();
+    void setupHeader_data();
+    void setupHeader();
+    void setupBodyLeavesOutAbsentLines();
+    void leavingAListPageLeavesNoBuilder();
+    void aReplacedBuilderSurvivesTheOldList();
+    void removingATileRemovesItsModule();
+};
+
+void TestSnapshotContextViews::sourceLabel_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("known list") << "tasks.list" << "tasks snapshot";
+    QTest::newRow("both spellings of sources") << "inputStreams.list" << "sources snapshot";
+    QTest::newRow("known detail") << "decisions.detail" << "this rule";
+    QTest::newRow("floor zones") << "retail_floor.detail" << "this floor zone";
+    QTest::newRow("unknown list") << "foo_bar.list" << "foo bar snapshot";
+    QTest::newRow("unknown detail loses one s") << "campaigns.detail" << "this campaign";
+    QTest::newRow("unknown events") << "meetings.events" << "meetings snapshot";
+    QTest::newRow("no suffix") << "inbox" << "inbox snapshot";
+    QTest::newRow("a suffix only at the end") << "list.view" << "list.view snapshot";
+}
+
+void TestSnapshotContextViews::sourceLabel()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, phrase);
+    QCOMPARE(ScreenSnapshotLabels::sourceLabel(source), phrase);
+}
+
+void TestSnapshotContextViews::capturedAt_data()
+{
+    QTest::addColumn<QString>("capturedAt");
+    QTest::addColumn<QString>("shown");
+    const QDate today(2026, 3, 10);
+    QTest::newRow("empty") << QString() << "just now";
+    QTest::newRow("not a date") << "soon-ish" << "soon-ish";
+    QTest::newRow("today") << localIso(today, QTime(9, 5)) << "today, 09:05";
+    QTest::newRow("yesterday") << localIso(today.addDays(-1), QTime(23, 59))
+                               << "yesterday, 23:59";
+    QTest::newRow("earlier") << localIso(QDate(2026, 3, 5), QTime(14, 7)) << "05 Mar 14:07";
+}
+
+void TestSnapshotContextViews::capturedAt()
+{
+    QFETCH(QString, capturedAt);
+    QFETCH(QString, shown);
+    const Timestamp now = Timestamp::fromQDateTime(
+        QDateTime(QDate(2026, 3, 10), QTime(18, 30), Qt::LocalTime));
+    QCOMPARE(ScreenSnapshotLabels::formatCapturedAt(capturedAt, now), shown);
+}
+
+void TestSnapshotContextViews::snapshotHeaderAndBody()
+{
+    const qint64 nowMicros = QDateTime::currentDateTime().toMSecsSinceEpoch() * 1000;
+    Clock::setOverride([nowMicros] { return nowMicros; });
+    const QString aMinuteAgo = Timestamp::fromMicrosSinceEpoch(nowMicros - 60'000'000, true)
+                                   .toIso8601();
+    ScreenSnapshotAccordion card(ScreenSnapshot({.source = QStringLiteral("tasks.list"),
+                                                 .capturedAt = aMinuteAgo}));
+    QVERIFY(card.headerText().startsWith(QStringLiteral("Started from tasks snapshot at ")));
+    // A minute ago is today unless the test runs in the first minute after midnight.
+    if (QDateTime::currentDateTime().time() > QTime(0, 2)) {
+        QVERIFY(card.headerText().contains(QStringLiteral(" at today, ")));
+    }
+    QVERIFY(!card.isExpanded());
+    QVERIFY(!card.body());
+
+    QTest::keyClick(card.header(), Qt::Key_Space);
+    QVERIFY(card.isExpanded());
+    const auto lines = card.body()->findChildren<StyledTextLabel*>();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first()->text(),
+             QStringLiteral("No widgets were on screen when this conversation started."));
+    card.toggle();
+    QVERIFY(!card.isExpanded());
+    QVERIFY(card.body()->isHidden());
+
+    ScreenSnapshotAccordion empty(ScreenSnapshot({.source = QStringLiteral("x.detail")}));
+    QCOMPARE(empty.headerText(), QStringLiteral("Started from this x at just now"));
+}
+
+void TestSnapshotContextViews::moduleSectionRevealsHiddenLines()
+{
+    const Json items = Json::parse(R"({"previewItems":[
+        {"title":"Call Ann","subtitle":"Today"},{"title":"Plan launch"},{"title":"Book venue"},
+        {"title":"Send invoice"},{"title":"Renew domain"},{"subtitle":"no title: skipped"}]})");
+    SnapshotModuleSection section(module(QStringLiteral("tasks.list"), 5, items,
+                                         QStringLiteral("5 open tasks")));
+    QCOMPARE(section.shownLines(), (QStringList{"5 open tasks", "Call Ann — Today", "Plan launch",
+                                                "Book venue"}));
+    QVERIFY(section.expandToggle());
+    QCOMPARE(section.expandToggle()->accessibleName(), QStringLiteral("Show 2 more"));
+    QTest::keyClick(section.expandToggle(), Qt::Key_Return);
+    QCOMPARE(section.shownLines().size(), 6);
+    QCOMPARE(section.expandToggle()->accessibleName(), QStringLiteral("Hide 2 more"));
+
+    // Without preview items, scalar entries other than "id" become lines.
+    const Json flat = Json::parse(
+        R"({"id":"g1","name":"Grow revenue","progress":40,"blank":" ","tags":["a"],"done":false})");
+    SnapshotModuleSection entity(module(QStringLiteral("goals.detail"), 1, flat));
+    QCOMPARE(entity.shownLines(), (QStringList{"Grow revenue", "progress: 40", "done: false"}));
+    QVERIFY(!entity.expandToggle());
+}
+
+void TestSnapshotContextViews::setupHeader_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("goal");
+    QTest::addColumn<QString>("strategy");
+    QTest::addColumn<bool>("hasStrategy");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("edit with a goal")
+        << "growth" << "edit" << "Double bookings" << "" << false
+        << "Edit · Growth · Double bookings";
+    QTest::newRow("empty kind") << "" << "new" << "" << "" << false << "New · Setup";
+    QTest::newRow("dashboard origin, strategy wins")
+        << "strategy" << "dashboard-typed" << "Goal" << "  Spring push " << true
+        << "From dashboard · Strategy · Spring push";
+    QTest::newRow("empty strategy does not fall back to the goal")
+        << "strategy" << "restrategize" << "Goal" << "" << true << "Restrategize · Strategy";
+    QTest::newRow("unknown origin") << "plan" << "elsewhere" << "" << "" << false
+                                    << "Setup · Plan";
+}
+
+void TestSnapshotContextViews::setupHeader()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, origin);
+    QFETCH(QString, goal);
+    QFETCH(QString, strategy);
+    QFETCH(bool, hasStrategy);
+    QFETCH(QString, header);
+    const SetupSessionContext context =
+        setup(kind, origin, goal.isEmpty() ? std::nullopt : std::optional(goal),
+              hasStrategy ? std::optional(strategy) : std::nullopt);
+    QCOMPARE(SetupSessionContextAccordion(context).headerText(), header);
+}
+
+void TestSnapshotContextViews::setupBodyLeavesOutAbsentLines()
+{
+    SetupSessionContextAccordion card(setup(QStringLiteral("growth"), QStringLiteral("edit"),
+                                            QStringLiteral("Double bookings"), std::nullopt));
+    card.setExpanded(true);
+    QStringList labels;
+    QStringList values;
+    for (const StyledTextLabel* label : card.body()->findChildren<StyledTextLabel*>()) {
+        (label->objectName() == QLatin1String("kvLabel") ? labels : values).append(label->text());
+    }
+    QCOMPARE(labels, (QStringList{"Kind", "Origin", "Goal"}));
+    QCOMPARE(values, (QStringList{"Growth", "Edit", "Double bookings"}));
+}
+
+void TestSnapshotContextViews::leavingAListPageLeavesNoBuilder()
+{
+    ActiveScreenContext context;
+    auto inputs = ContextualListView::inputsFor<QString>(
+        QStringLiteral("tasks.list"), QStringLiteral("tasks.list"), QStringLiteral("Tasks"),
+        QStringLiteral("tasks"), QStringList{"Call Ann", "Plan launch"},
+        [](const QString& title) { return JsonObject(Json{{"title", title.toStdString()}}); },
+        [](const QList<QString>& items) { return QString::number(items.size()) + " open"; },
+        QStringLiteral("No tasks"));
+    auto view = std::make_unique<ContextualListView>([&context] { return &context; },
+                                                     std::move(inputs), new QWidget);
+    QVERIFY(!context.snapshotForRoute(QStringLiteral("/tasks")));
+    QTRY_VERIFY_WITH_TIMEOUT(view->hasPublished(), 1000);
+    const std::optional<ScreenSnapshot> snapshot =
+        context.snapshotForRoute(QStringLiteral("/tasks"));
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->source(), QStringLiteral("tasks.list"));
+    QCOMPARE(snapshot->modules().size(), 1);
+    QCOMPARE(snapshot->modules().first().itemCount(), 2);
+    QCOMPARE(snapshot->modules().first().summary(), std::optional<QString>("2 open"));
+    QCOMPARE(QString::fromStdString(snapshot->modules().first().envelope().json().dump()),
+             QStringLiteral(R"({"tasks":[{"title":"Call Ann"},{"title":"Plan launch"}]})"));
+
+    // A rebuild with an empty list publishes the empty summary and an empty envelope.
+    view->setInputs({QStringLiteral("tasks.list"), QStringLiteral("tasks.list"),
+                     QStringLiteral("Tasks"), QStringLiteral("tasks"), {},
+                     QStringLiteral("No tasks")});
+    const std::optional<ScreenSnapshot> empty = context.snapshotForRoute(QStringLiteral("/tasks"));
+    QVERIFY(empty);
+    QCOMPARE(empty->modules().first().summary(), std::optional<QString>("No tasks"));
+    QVERIFY(empty->modules().first().envelope().isEmpty());
+
+    view.reset();
+    QVERIFY(!context.snapshotForRoute(QStringLiteral("/tasks")));
+}
+
+void TestSnapshotContextViews::aReplacedBuilderSurvivesTheOldList()
+{
+    ActiveScreenContext context;
+    const auto lookup = [&context] { return &context; };
+    auto older = std::make_unique<ContextualListView>(
+        lookup, ContextualListView::Inputs{QStringLiteral("tasks.list")}, new QWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(older->hasPublished(), 1000);
+    ContextualListView newer(lookup, ContextualListView::Inputs{QStringLiteral("goals.list")},
+                             new QWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(newer.hasPublished(), 1000);
+    older.reset();
+    const std::optional<ScreenSnapshot> snapshot = context.snapshotForRoute(QStringLiteral("/"));
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->source(), QStringLiteral("goals.list"));
+}
+
+void TestSnapshotContextViews::removingATileRemovesItsModule()
+{
+    ScreenContextRegistry& registry = ScreenContextRegistry::dashboard();
+    auto tile = std::make_unique<ScreenContextScope>(
+        ScreenContextScope::Tile{QStringLiteral("Revenue"), QStringLiteral("Up 4%"),
+                                 JsonObject(Json{{"kind", "chart"}}), 3, 2},
+        QStringLiteral("revenue"), new QWidget);
+    ScreenContextScope unnamed(ScreenContextScope::Tile{QStringLiteral("No id")}, QString(),
+                               new QWidget);
+    std::optional<ScreenSnapshot> snapshot = registry.snapshot();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->modules().size(), 1);
+    QCOMPARE(snapshot->modules().first().itemCount(), 5);
+    QCOMPARE(snapshot->modules().first().title(), QStringLiteral("Revenue"));
+
+    tile->setInputs(ScreenContextScope::Tile{QStringLiteral("Revenue")}, QStringLiteral("sales"));
+    snapshot = registry.snapshot();
+    QCOMPARE(snapshot->modules().size(), 1);
+    QCOMPARE(snapshot->modules().first().moduleId(), QStringLiteral("sales"));
+
+    tile.reset();
+    QVERIFY(!registry.snapshot());
+}
+
+KELD_TEST(TestSnapshotContextViews);
+#include "tst_snapshot_context_views.moc"
