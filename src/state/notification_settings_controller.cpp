@@ -37,8 +37,8 @@ NotificationPrefs withCategory(const NotificationPrefs& prefs, const QString& ke
     if (!replaced) {
         categories.append({key, values});
     }
-    return NotificationPrefs(NotificationPrefs::Fields{prefs.version(), std::move(categories),
-                                                       prefs.digest()});
+    return NotificationPrefs(
+        NotificationPrefs::Fields{prefs.version(), std::move(categories), prefs.digest()});
 }
 
 } // namespace
@@ -109,8 +109,7 @@ NotificationSettingsController::valuesFor(const NotificationCategoryCatalogEntry
                                                    : defaults.minRelevanceScore()});
 }
 
-void NotificationSettingsController::changeCategory(const QString& key,
-                                                    const CategoryPrefs& values)
+void NotificationSettingsController::changeCategory(const QString& key, const CategoryPrefs& values)
 {
     if (!m_prefs) {
         return;

@@ -29,14 +29,11 @@ ordered_json catalogEntry(const char* key, ordered_json extra = ordered_json::ob
 
 ordered_json prefsDocument(bool emailForA = false)
 {
-    return ordered_json{{"version", 3},
-                        {"categories",
-                         {{"a", {{"push", true}, {"email", emailForA}, {"inApp", true}}}}},
-                        {"digest",
-                         {{"emailEnabled", true},
-                          {"morningHour", 8},
-                          {"middayHour", 13},
-                          {"eveningHour", 19}}}};
+    return ordered_json{
+        {"version", 3},
+        {"categories", {{"a", {{"push", true}, {"email", emailForA}, {"inApp", true}}}}},
+        {"digest",
+         {{"emailEnabled", true}, {"morningHour", 8}, {"middayHour", 13}, {"eveningHour", 19}}}};
 }
 
 ordered_json envelope(ordered_json data)
@@ -54,7 +51,8 @@ ordered_json fetchReply()
 
 CategoryPrefs channels(bool push, bool email, bool inApp, std::optional<qint64> score = {})
 {
-    return CategoryPrefs({.push = push, .email = email, .inApp = inApp, .minRelevanceScore = score});
+    return CategoryPrefs(
+        {.push = push, .email = email, .inApp = inApp, .minRelevanceScore = score});
 }
 
 } // namespace
@@ -66,9 +64,9 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<Env>();
         m_env->service.on("GET", kPrefsPath, FakeService::Reply::json(fetchReply()));
-        m_env->service.on("GET", kVoicePath,
-                          FakeService::Reply::json(envelope({{"prefs",
-                                                              {{"transcriptDisclosure", true}}}})));
+        m_env->service.on(
+            "GET", kVoicePath,
+            FakeService::Reply::json(envelope({{"prefs", {{"transcriptDisclosure", true}}}})));
     }
 
     void cleanup() { m_env.reset(); }
@@ -76,8 +74,7 @@ private Q_SLOTS:
     void loadShowsConfigurableCategoriesWithTheirValues()
     {
         auto controller = loaded();
-        const QList<NotificationCategoryCatalogEntry> shown =
-            controller->configurableCategories();
+        const QList<NotificationCategoryCatalogEntry> shown = controller->configurableCategories();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].key(), QStringLiteral("a"));
         QCOMPARE(shown[1].key(), QStringLiteral("b"));
@@ -100,13 +97,12 @@ private Q_SLOTS:
             << 0 << ordered_json{{"categories", {{"a", emailA}, {"b", emailB}}}};
         QTest::newRow("same switch on and off")
             << 1 << ordered_json{{"categories", {{"a", channels(true, false, true).toJson()}}}};
-        QTest::newRow("digest off keeps all four keys")
-            << 2
-            << ordered_json{{"digest",
-                             {{"emailEnabled", false},
-                              {"morningHour", 8},
-                              {"middayHour", 13},
-                              {"eveningHour", 19}}}};
+        QTest::newRow("digest off keeps all four keys") << 2
+                                                        << ordered_json{{"digest",
+                                                                         {{"emailEnabled", false},
+                                                                          {"morningHour", 8},
+                                                                          {"middayHour", 13},
+                                                                          {"eveningHour", 19}}}};
     }
 
     void editsWithinTheWindowShareOnePut()
@@ -120,8 +116,7 @@ private Q_SLOTS:
         switch (script) {
         case 0:
             controller->changeCategory("a", channels(true, true, true));
-            controller->changeCategory(
-                "b", withEmail(controller->valuesFor(entries[1])));
+            controller->changeCategory("b", withEmail(controller->valuesFor(entries[1])));
             break;
         case 1:
             controller->changeCategory("a", channels(true, true, true));
@@ -167,8 +162,9 @@ private Q_SLOTS:
         controller->changeCategory("a", channels(true, true, true));
         controller.reset();
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefsPath), 1, 3000);
-        AUTH_JSON_COMPARE(m_env->service.requestsTo("PUT", kPrefsPath).first().json(),
-                          (ordered_json{{"categories", {{"a", channels(true, true, true).toJson()}}}}));
+        AUTH_JSON_COMPARE(
+            m_env->service.requestsTo("PUT", kPrefsPath).first().json(),
+            (ordered_json{{"categories", {{"a", channels(true, true, true).toJson()}}}}));
     }
 
     void failuresExplainThemselves_data()

@@ -15,16 +15,23 @@ private Q_SLOTS:
         const QString missing = QStringLiteral("Please fill in all required fields");
         const QString mismatch = QStringLiteral("New passwords do not match");
         const QString tooShort = QStringLiteral("Password must be at least 8 characters long");
-        QTest::newRow("confirmation empty") << "longenough" << "" << missing;
-        QTest::newRow("both empty") << "" << "" << missing;
+        QTest::newRow("confirmation empty") << "longenough"
+                                            << "" << missing;
+        QTest::newRow("both empty") << ""
+                                    << "" << missing;
         // Mismatch is told before length, and the comparison minds case.
-        QTest::newRow("case differs") << "abcdefgh" << "abcdefgH" << mismatch;
-        QTest::newRow("short mismatch") << "abc" << "abd" << mismatch;
+        QTest::newRow("case differs") << "abcdefgh"
+                                      << "abcdefgH" << mismatch;
+        QTest::newRow("short mismatch") << "abc"
+                                        << "abd" << mismatch;
         // The reset flow's minimum: a password accepted here is accepted there.
-        QTest::newRow("seven") << "abcdefg" << "abcdefg" << tooShort;
-        QTest::newRow("eight") << "abcdefgh" << "abcdefgh" << QString();
+        QTest::newRow("seven") << "abcdefg"
+                               << "abcdefg" << tooShort;
+        QTest::newRow("eight") << "abcdefgh"
+                               << "abcdefgh" << QString();
         // Blanks count and are kept.
-        QTest::newRow("blanks") << "  pass  " << "  pass  " << QString();
+        QTest::newRow("blanks") << "  pass  "
+                                << "  pass  " << QString();
     }
 
     void checksRunInOrder()
@@ -32,8 +39,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, problem);
-        QCOMPARE(PasswordChangeRules::problem(password, confirmation).value_or(QString()),
-                 problem);
+        QCOMPARE(PasswordChangeRules::problem(password, confirmation).value_or(QString()), problem);
     }
 };
 

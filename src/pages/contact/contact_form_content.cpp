@@ -117,9 +117,10 @@ ContactFormContent::ContactFormContent(std::function<void()> onSent, QWidget* pa
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    column->addWidget(new StyledTextLabel(QStringLiteral("SEND VIA"), AppTheme::overline,
-                                          [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("SEND VIA"), AppTheme::overline,
+                            [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+        0, Qt::AlignHCenter);
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -203,8 +204,8 @@ void ContactFormContent::sendWhatsApp()
     QString number = BrandConfig::supportWhatsAppNumber();
     number.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     QUrl url(QStringLiteral("https://wa.me/") + number);
-    url.setQuery(QStringLiteral("text=") +
-                     QString::fromLatin1(QUrl::toPercentEncoding(lines.join(QStringLiteral("\n\n")))),
+    url.setQuery(QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                               lines.join(QStringLiteral("\n\n")))),
                  QUrl::StrictMode);
     if (!UiBridge::instance().openExternal(url)) {
         showError(this, QStringLiteral("Could not open WhatsApp"));

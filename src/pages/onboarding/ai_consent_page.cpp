@@ -40,8 +40,8 @@ const QList<Section>& sections()
          {"Emails and calendar entries from accounts you connect, including sender, subject, "
           "body and attendees",
           "Messages and comments from connected accounts",
-          "Posts and articles Quobel researches for you",
-          "Notes and documents you write or upload", "Voice recordings when you use voice features"}},
+          "Posts and articles Quobel researches for you", "Notes and documents you write or upload",
+          "Voice recordings when you use voice features"}},
         {"Who receives it",
          nullptr,
          {"Amazon Web Services and Microsoft Azure run the AI models that read and write on your "
@@ -134,9 +134,9 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new Badge, 0, Qt::AlignHCenter);
     layout->addWidget(new ScaledGap(16));
-    auto* heading = new StyledTextLabel(QStringLiteral("How Quobel uses AI"),
-                                        AppTheme::headlineLarge,
-                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading =
+        new StyledTextLabel(QStringLiteral("How Quobel uses AI"), AppTheme::headlineLarge,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     heading->setAlignment(Qt::AlignHCenter);
     layout->addWidget(heading);
     layout->addWidget(new ScaledGap(8));
@@ -154,9 +154,9 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
         inner->setSpacing(ZoomScope::pxi(this, 8));
         inner->addWidget(new ElegantSectionLabel(QString::fromUtf8(section.title)));
         if (section.lead) {
-            inner->addWidget(new StyledTextLabel(
-                QString::fromUtf8(section.lead), AppTheme::labelMedium,
-                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+            inner->addWidget(
+                new StyledTextLabel(QString::fromUtf8(section.lead), AppTheme::labelMedium,
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         }
         for (const char* item : section.items) {
             inner->addWidget(new ElegantBulletRow(QString::fromUtf8(item)));

@@ -1,6 +1,7 @@
 #include "pages/settings/ai_data_settings_page.h"
 
 #include "pages/onboarding/ai_consent_page.h"
+#include "pages/settings/settings_column.h"
 #include "theme/ui/app_scaffold.h"
 
 #include <QVBoxLayout>
@@ -9,12 +10,6 @@ AiDataSettingsPage::AiDataSettingsPage(QWidget* parent)
     : QWidget(parent)
 {
     m_disclosure = new AiConsentPage(AiConsentPage::Params{});
-    AppScaffold::Params params;
-    params.title = QStringLiteral("AI and your data");
-    params.body = m_disclosure;
-    params.showBack = true;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold =
+        SettingsColumn::frame(this, QStringLiteral("AI and your data"), m_disclosure, false);
 }

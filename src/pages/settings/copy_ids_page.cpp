@@ -1,5 +1,6 @@
 #include "pages/settings/copy_ids_page.h"
 
+#include "pages/settings/copy_options_sheet.h"
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_column.h"
 #include "services/app_version.h"
@@ -26,25 +27,6 @@ void copyPlain(const QString& text)
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(text);
     }
-}
-
-DiagnosticsActions::CopyTarget targetFor(const AuthService& auth,
-                                         const TeamContextViewModel* team)
-{
-    std::optional<QString> leaderId;
-    std::optional<QString> leaderName;
-    if (team && team->leaderId()) {
-        leaderId = team->leaderId();
-        if (team->currentTeam()) {
-            leaderName = team->currentTeam()->leaderName();
-        }
-    }
-    DiagnosticsActions::CopyTarget target =
-        DiagnosticsActions::copyTarget(leaderId, leaderName, auth.currentUser());
-    if (target.id && target.id->isEmpty()) {
-        target.id.reset();
-    }
-    return target;
 }
 
 // Reads the token at the moment of the tap and copies it; the text never leaves this function
@@ -83,15 +65,7 @@ CopyIdsPage::CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team,
     , m_team(std::move(team))
 {
     m_column = new SettingsColumn(QMarginsF(16, 20, 16, 32), 8);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Copy IDs");
-    params.body = m_column;
-    params.showBack = true;
-    params.scrollable = true;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold = SettingsColumn::frame(this, QStringLiteral("Copy IDs"), m_column);
 
     m_userId = new SettingsActionRow(AppIcons::user, QStringLiteral("User ID"), kNone);
     m_token = new SettingsActionRow(AppIcons::lock, QStringLiteral("Auth Token"), kTokenMask);
@@ -111,7 +85,8 @@ CopyIdsPage::CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team,
 
 void CopyIdsPage::rebuildRows()
 {
-    const DiagnosticsActions::CopyTarget target = targetFor(m_auth, m_team.data());
+    const DiagnosticsActions::CopyTarget target =
+        copyTargetFor(m_team.data(), m_auth.currentUser());
     m_userId->setSubtitle(target.id.value_or(kNone));
     m_userId->setTrailing(target.id ? SettingsActionRow::Trailing::copy
                                     : SettingsActionRow::Trailing::none);

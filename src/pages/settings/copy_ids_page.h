@@ -19,8 +19,7 @@ public:
     // Twelve bullets in place of the token.
     static const QString kTokenMask;
 
-    CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team,
-                QWidget* parent = nullptr);
+    CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team, QWidget* parent = nullptr);
 
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] SettingsActionRow* userIdRow() const { return m_userId; }

@@ -30,7 +30,8 @@ QCoro::Task<void> openSheet(QWidget* context, QWidget* content)
 
 } // namespace
 
-void showCopyOptionsSheet(QWidget* context, const TeamContextViewModel* team)
+DiagnosticsActions::CopyTarget copyTargetFor(const TeamContextViewModel* team,
+                                             const std::optional<User>& user)
 {
     std::optional<QString> leaderId;
     std::optional<QString> leaderName;
@@ -40,11 +41,18 @@ void showCopyOptionsSheet(QWidget* context, const TeamContextViewModel* team)
             leaderName = team->currentTeam()->leaderName();
         }
     }
-    DiagnosticsActions::CopyTarget target = DiagnosticsActions::copyTarget(
-        leaderId, leaderName, ServiceLocator::instance().authService().currentUser());
+    DiagnosticsActions::CopyTarget target =
+        DiagnosticsActions::copyTarget(leaderId, leaderName, user);
     if (target.id && target.id->isEmpty()) {
         target.id.reset();
     }
+    return target;
+}
+
+void showCopyOptionsSheet(QWidget* context, const TeamContextViewModel* team)
+{
+    const DiagnosticsActions::CopyTarget target =
+        copyTargetFor(team, ServiceLocator::instance().authService().currentUser());
 
     QPointer<QWidget> screen(context);
     auto* content = new QWidget;

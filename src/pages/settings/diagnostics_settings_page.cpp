@@ -39,15 +39,7 @@ DiagnosticsSettingsPage::DiagnosticsSettingsPage(AuthService& auth, Environment 
     , m_env(std::move(environment))
 {
     auto* column = new SettingsColumn(QMarginsF(16, 20, 16, 32), 8);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Diagnostics");
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = true;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold = SettingsColumn::frame(this, QStringLiteral("Diagnostics"), column);
 
     if (isMenuAdministrator(m_auth.currentUser())) {
         m_upload = new SettingsActionRow(AppIcons::arrowDownToLine, QStringLiteral("Upload Logs"),

@@ -27,8 +27,7 @@ public:
         QPointer<TeamContextViewModel> team;
     };
 
-    DiagnosticsSettingsPage(AuthService& auth, Environment environment,
-                            QWidget* parent = nullptr);
+    DiagnosticsSettingsPage(AuthService& auth, Environment environment, QWidget* parent = nullptr);
 
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     // Null for a user who is no administrator.

@@ -32,7 +32,8 @@ void popFrom(QWidget* widget, const QVariant& value = {})
 QCoro::Task<std::optional<QTime>> showDigestTimePicker(QWidget* context, QTime initial,
                                                        QString title)
 {
-    auto* surface = new ElegantPickerSurface(kMinWidth, kMaxWidth, ElegantPickerSurface::kUnbounded);
+    auto* surface =
+        new ElegantPickerSurface(kMinWidth, kMaxWidth, ElegantPickerSurface::kUnbounded);
     auto* content = new PaddedBox(Qt::Vertical, QMarginsF(24, 20, 24, 16), 16);
     content->box()->addWidget(new StyledTextLabel(
         title, AppTheme::headlineSmall, [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
@@ -50,7 +51,8 @@ QCoro::Task<std::optional<QTime>> showDigestTimePicker(QWidget* context, QTime i
     row->addStretch(1);
     const QPointer<QWidget> guard(surface);
     const QPointer<QTimeEdit> editGuard(edit);
-    row->addWidget(AuthFormParts::textButton(QStringLiteral("Cancel"), [guard] { popFrom(guard); }));
+    row->addWidget(
+        AuthFormParts::textButton(QStringLiteral("Cancel"), [guard] { popFrom(guard); }));
     auto* ok = new PrimaryButton(QStringLiteral("OK"), [guard, editGuard] {
         if (editGuard) {
             popFrom(guard, QVariant::fromValue(editGuard->time()));

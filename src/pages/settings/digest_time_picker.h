@@ -14,5 +14,4 @@ class QWidget;
 // time picked, or nothing when dismissed (Cancel, Escape, a tap outside, no window around
 // `context`). Counts as an open modal while it is up.
 [[nodiscard]] QCoro::Task<std::optional<QTime>> showDigestTimePicker(QWidget* context,
-                                                                     QTime initial,
-                                                                     QString title);
+                                                                     QTime initial, QString title);

@@ -77,8 +77,7 @@ public:
         : m_width(width)
         , m_height(height)
     {
-        setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding,
-                      QSizePolicy::Fixed);
+        setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(QStringLiteral("Loading"));
     }
     [[nodiscard]] QSize sizeHint() const override
@@ -148,8 +147,8 @@ public:
     }
     void setHour(qint64 hour)
     {
-        const QString shown =
-            QLocale().toString(QTime(int(std::clamp<qint64>(hour, 0, 23)), 0), QLocale::ShortFormat);
+        const QString shown = QLocale().toString(QTime(int(std::clamp<qint64>(hour, 0, 23)), 0),
+                                                 QLocale::ShortFormat);
         m_time->setText(shown);
         setAccessibleName(m_label + QStringLiteral(", ") + shown);
     }
@@ -177,6 +176,28 @@ QWidget* switchRow(const QString& label, ElegantSwitch* toggle)
     toggle->setAccessibleName(label);
     line->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
+}
+
+// A card with a title over a line at the left and `trailing` controls at the right.
+ElegantCard* titledCard(const QString& title, const QString& line, QList<QWidget*> trailing)
+{
+    auto* card = new ElegantCard;
+    card->setAccessibleName(title);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(ZoomScope::pxi(card, 16));
+    auto* texts = new QWidget;
+    auto* column = columnOf(texts);
+    column->addWidget(text(title, kCardTitle));
+    column->addWidget(new ScaledGap(4));
+    column->addWidget(text(line, kBodyStyle, secondaryText));
+    layout->addWidget(texts, 1);
+    for (QWidget* widget : trailing) {
+        layout->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+    card->bodyLayout()->addWidget(row);
+    return card;
 }
 
 CategoryPrefs withChannel(const CategoryPrefs& p, int channel, bool on)
@@ -251,7 +272,7 @@ void NotificationsSettingsPage::refresh()
     } else if (m_controller->loadError() || !m_controller->preferences()) {
         phase = Phase::error;
     }
-    if (m_built && phase == m_phase && phase != Phase::error) {
+    if (m_built && phase == m_phase) {
         return;
     }
     m_built = true;
@@ -314,13 +335,13 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
     auto* card = new ElegantCard;
     card->setAccent(AppTheme::color(AppTheme::accent));
     QVBoxLayout* inner = card->bodyLayout();
-    inner->addWidget(
-        new ElegantSectionLabel(QStringLiteral("I had trouble loading your notification settings")));
+    inner->addWidget(new ElegantSectionLabel(
+        QStringLiteral("I had trouble loading your notification settings")));
     inner->addWidget(new ScaledGap(8));
     const std::optional<QString>& error = m_controller->loadError();
-    inner->addWidget(text(error && !error->isEmpty() ? *error
-                                                     : QStringLiteral("Something went sideways."),
-                          kBodyStyle, secondaryText));
+    inner->addWidget(
+        text(error && !error->isEmpty() ? *error : QStringLiteral("Something went sideways."),
+             kBodyStyle, secondaryText));
     inner->addWidget(new ScaledGap(8));
     auto* retryContent = new QWidget;
     auto* retryRow = new QHBoxLayout(retryContent);
@@ -331,9 +352,8 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
                              [](const QWidget* w) {
                                  return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
                              }));
-    auto* retry = new TextActionButton(retryContent, [this] {
-        AsyncErrors::detach(m_controller->load());
-    });
+    auto* retry =
+        new TextActionButton(retryContent, [this] { AsyncErrors::detach(m_controller->load()); });
     retry->setAccessibleName(QStringLiteral("Try again"));
     inner->addWidget(retry, 0, Qt::AlignLeft);
 
@@ -414,8 +434,7 @@ QWidget* NotificationsSettingsPage::buildHeading()
 
 QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
 {
-    const NotificationCategoryCatalogEntry entry =
-        m_controller->configurableCategories().at(index);
+    const NotificationCategoryCatalogEntry entry = m_controller->configurableCategories().at(index);
     auto* card = new ElegantCard;
     card->setAccessibleName(entry.label());
     QVBoxLayout* inner = card->bodyLayout();
@@ -433,8 +452,8 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
     for (int channel = 0; channel < 3; ++channel) {
         auto* toggle = new ElegantSwitch;
         connect(toggle, &ElegantSwitch::toggled, card, [this, entry, key, channel](bool on) {
-            m_controller->changeCategory(
-                key, withChannel(m_controller->valuesFor(entry), channel, on));
+            m_controller->changeCategory(key,
+                                         withChannel(m_controller->valuesFor(entry), channel, on));
         });
         inner->addWidget(switchRow(labels[channel], toggle));
         switches.append(toggle);
@@ -479,13 +498,13 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
         switches[1]->setValue(p.email());
         switches[2]->setValue(p.inApp());
         if (threshold && slider) {
-            const qint64 n = p.minRelevanceScore().value_or(entry.defaultMinRelevance().value_or(
-                RelevanceSlider::kMinimum));
-            threshold->setText(QStringLiteral("Only tell me about ones scoring %1 or higher")
-                                   .arg(n));
+            const qint64 n = p.minRelevanceScore().value_or(
+                entry.defaultMinRelevance().value_or(RelevanceSlider::kMinimum));
+            threshold->setText(
+                QStringLiteral("Only tell me about ones scoring %1 or higher").arg(n));
             const QSignalBlocker quiet(slider);
-            slider->setValue(int(std::clamp<qint64>(n, RelevanceSlider::kMinimum,
-                                                    RelevanceSlider::kMaximum)));
+            slider->setValue(
+                int(std::clamp<qint64>(n, RelevanceSlider::kMinimum, RelevanceSlider::kMaximum)));
             slider->setAccessibleDescription(threshold->text());
         }
     };
@@ -573,28 +592,15 @@ void NotificationsSettingsPage::pickHour(int slot)
 
 QWidget* NotificationsSettingsPage::buildCallsCard()
 {
-    auto* card = new ElegantCard;
-    card->setAccessibleName(QStringLiteral("Mention call notes"));
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(this, 16));
-    auto* texts = new QWidget;
-    auto* column = columnOf(texts);
-    column->addWidget(text(QStringLiteral("Mention call notes"), kCardTitle));
-    column->addWidget(new ScaledGap(4));
-    column->addWidget(text(QStringLiteral("Tell the other person the call is noted for your "
-                                          "records."),
-                           kBodyStyle, secondaryText));
-    line->addWidget(texts, 1);
     auto* toggle = new ElegantSwitch;
     toggle->setAccessibleName(QStringLiteral("Mention call notes"));
     auto* spinner = new IndeterminateSpinner(16, 2);
     spinner->setColorSource(accentColor);
     spinner->setAccessibleName(QStringLiteral("Saving"));
-    line->addWidget(toggle, 0, Qt::AlignVCenter);
-    line->addWidget(spinner, 0, Qt::AlignVCenter);
-    card->bodyLayout()->addWidget(row);
+    ElegantCard* card =
+        titledCard(QStringLiteral("Mention call notes"),
+                   QStringLiteral("Tell the other person the call is noted for your records."),
+                   {toggle, spinner});
     connect(toggle, &ElegantSwitch::toggled, card,
             [this](bool on) { m_controller->changeTranscriptDisclosure(on); });
     const auto refresh = [this, toggle, spinner] {
@@ -610,27 +616,14 @@ QWidget* NotificationsSettingsPage::buildCallsCard()
 
 QWidget* NotificationsSettingsPage::buildSignpost()
 {
-    auto* card = new ElegantCard;
-    card->setAccessibleName(QStringLiteral("Automatic replies"));
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(this, 16));
-    auto* texts = new QWidget;
-    auto* column = columnOf(texts);
-    column->addWidget(text(QStringLiteral("Automatic replies"), kCardTitle));
-    column->addWidget(new ScaledGap(4));
-    column->addWidget(text(QStringLiteral("How much I send on my own now lives with your rules."),
-                           kBodyStyle, secondaryText));
-    line->addWidget(texts, 1);
     auto* open = new TextActionButton(
         QStringLiteral("Open"), AppTheme::labelMedium.withWeight(600),
         [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); },
         [this] { go(QStringLiteral("/decisions")); });
     open->setAccessibleName(QStringLiteral("Open rules"));
-    line->addWidget(open, 0, Qt::AlignVCenter);
-    card->bodyLayout()->addWidget(row);
-    return card;
+    return titledCard(QStringLiteral("Automatic replies"),
+                      QStringLiteral("How much I send on my own now lives with your rules."),
+                      {open});
 }
 
 void NotificationsSettingsPage::go(const QString& location)

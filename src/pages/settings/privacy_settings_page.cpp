@@ -29,8 +29,8 @@ namespace {
 constexpr TextStyle kCardTitle{18, 600, 0.1, 1.35};
 constexpr TextStyle kCardLine{14, 400, 0.1, 1.45};
 
-QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page,
-                            QString current, QString next, std::function<void(int)> finished)
+QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page, QString current,
+                            QString next, std::function<void(int)> finished)
 {
     // 1 changed, 0 refused, -1 failed.
     int outcome = -1;
@@ -144,8 +144,8 @@ void PrivacySettingsPage::rebuild()
                                             QStringLiteral("See what Quobel shares, and who with"));
         m_aiDataRow->setOnTap([this] { push(QStringLiteral("/settings/ai-and-your-data")); });
         bool first = true;
-        for (SettingsActionRow* row : {m_themeRow.data(), m_notificationsRow.data(),
-                                       m_helpRow.data(), m_aiDataRow.data()}) {
+        for (SettingsActionRow* row :
+             {m_themeRow.data(), m_notificationsRow.data(), m_helpRow.data(), m_aiDataRow.data()}) {
             if (!first) {
                 column->addGap(8);
             }
@@ -180,12 +180,13 @@ QWidget* PrivacySettingsPage::buildPasswordCard()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new StyledTextLabel(QStringLiteral("Change Password"), kCardTitle,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("Change Password"), kCardTitle,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     column->addWidget(new ScaledGap(4));
-    column->addWidget(new StyledTextLabel(
-        QStringLiteral("Update your account password"), kCardLine,
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("Update your account password"), kCardLine,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     column->addWidget(new ScaledGap(20));
 
     m_current = AuthFormParts::field(QStringLiteral("Current Password"), true, {});

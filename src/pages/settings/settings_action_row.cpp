@@ -45,8 +45,7 @@ protected:
         path.addRoundedRect(box, radius, radius);
         p.fillPath(path, AppTheme::accentBgTint(this, AppTheme::color(AppTheme::accent)));
         const double icon = box.width() * kIconSize / SettingsActionRow::kTile;
-        const QRectF iconBox(box.center().x() - icon / 2, box.center().y() - icon / 2, icon,
-                             icon);
+        const QRectF iconBox(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
         AppIcons::paint(p, iconBox, m_icon,
                         AppTheme::accentText(this, AppTheme::color(AppTheme::accent)));
     }
@@ -132,9 +131,8 @@ void SettingsActionRow::setTrailing(Trailing trailing)
         mark = new LineIconView(AppIcons::copy, kMarkSize, secondary);
         break;
     case Trailing::check:
-        mark = new LineIconView(AppIcons::check, kMarkSize, [](const QWidget*) {
-            return AppTheme::color(AppTheme::accent);
-        });
+        mark = new LineIconView(AppIcons::check, kMarkSize,
+                                [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
         break;
     case Trailing::spinner: {
         auto* spinner = new IndeterminateSpinner(16, 2);

@@ -1,5 +1,6 @@
 #include "pages/settings/settings_column.h"
 
+#include "theme/ui/app_scaffold.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
@@ -31,4 +32,19 @@ void SettingsColumn::addRow(QWidget* row)
 void SettingsColumn::addGap(double height)
 {
     m_rows->addWidget(new ScaledGap(height));
+}
+
+AppScaffold* SettingsColumn::frame(QWidget* page, const QString& title, QWidget* column,
+                                   bool scrollable)
+{
+    AppScaffold::Params params;
+    params.title = title;
+    params.body = column;
+    params.showBack = true;
+    params.scrollable = scrollable;
+    auto* scaffold = new AppScaffold(std::move(params));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+    return scaffold;
 }

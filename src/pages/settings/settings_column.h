@@ -3,6 +3,7 @@
 #include <QMarginsF>
 #include <QWidget>
 
+class AppScaffold;
 class QBoxLayout;
 
 // The body of the small settings pages: a column at most 600 logical pixels wide (centred in
@@ -19,6 +20,11 @@ public:
     [[nodiscard]] QBoxLayout* rows() const { return m_rows; }
     void addRow(QWidget* row);
     void addGap(double height);
+
+    // Fills `page` with the settings frame: `column` under `title`, with the back control, the
+    // body scrolling when `scrollable`.
+    static AppScaffold* frame(QWidget* page, const QString& title, QWidget* column,
+                              bool scrollable = true);
 
 private:
     QBoxLayout* m_rows = nullptr;

@@ -14,13 +14,5 @@ SettingsContactPage::SettingsContactPage(std::function<void()> onClose, QWidget*
     m_form = new ContactFormContent(std::move(onClose));
     column->addRow(m_form);
     column->rows()->addStretch(1);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Contact us");
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = true;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold = SettingsColumn::frame(this, QStringLiteral("Contact us"), column);
 }

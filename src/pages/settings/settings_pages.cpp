@@ -69,9 +69,9 @@ QWidget* buildDiagnosticsSettingsPage(const RouterState& state)
 QWidget* buildCopyIdsPage(const RouterState& state)
 {
     return new CopyIdsPage(ServiceLocator::instance().authService(),
-                           state.holders ? QPointer<TeamContextViewModel>(
-                                               &state.holders->teamContext())
-                                         : QPointer<TeamContextViewModel>());
+                           state.holders
+                               ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                               : QPointer<TeamContextViewModel>());
 }
 
 QWidget* buildNotificationsSettingsPage(const RouterState& state)

@@ -57,15 +57,7 @@ ThemeSettingsPage::ThemeSettingsPage(QPointer<ThemeProvider> theme, QWidget* par
     , m_theme(std::move(theme))
 {
     auto* column = new SettingsColumn(QMarginsF(16, 20, 16, 32), 8);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Theme");
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = true;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold = SettingsColumn::frame(this, QStringLiteral("Theme"), column);
 
     for (ThemeMode mode : kModes) {
         auto* row = new SettingsActionRow(iconFor(mode), titleFor(mode), descriptionFor(mode));
@@ -91,8 +83,8 @@ void ThemeSettingsPage::refresh()
         const bool selected = kModes[i] == current;
         m_options[i]->setTrailing(selected ? SettingsActionRow::Trailing::check
                                            : SettingsActionRow::Trailing::none);
-        m_options[i]->setAccessibleDescription(
-            selected ? descriptionFor(kModes[i]) + QStringLiteral(" Selected.")
-                     : descriptionFor(kModes[i]));
+        m_options[i]->setAccessibleDescription(selected ? descriptionFor(kModes[i]) +
+                                                              QStringLiteral(" Selected.")
+                                                        : descriptionFor(kModes[i]));
     }
 }
