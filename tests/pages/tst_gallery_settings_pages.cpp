@@ -43,10 +43,13 @@ ordered_json notificationsReply()
             {"data",
              {{"prefs",
                {{"version", 1},
-                {"categories", {{"developments", {{"push", true}, {"email", true}, {"inApp", true},
-                                                  {"minRelevanceScore", 8}}}}},
+                {"categories",
+                 {{"developments",
+                   {{"push", true}, {"email", true}, {"inApp", true}, {"minRelevanceScore", 8}}}}},
                 {"digest",
-                 {{"emailEnabled", true}, {"morningHour", 8}, {"middayHour", 13},
+                 {{"emailEnabled", true},
+                  {"morningHour", 8},
+                  {"middayHour", 13},
                   {"eveningHour", 19}}}}},
               {"catalog",
                {entry("approvals", "Approvals", "Drafts and actions waiting for your decision.",
@@ -86,9 +89,10 @@ private Q_SLOTS:
         }
         m_env->service.on("GET", QStringLiteral("/user/notification-preferences"),
                           FakeService::Reply::json(notificationsReply()));
-        m_env->service.on("GET", QStringLiteral("/user/voice-preferences"),
-                          FakeService::Reply::json(
-                              {{"status", "ok"}, {"data", {{"prefs", {{"transcriptDisclosure", true}}}}}}));
+        m_env->service.on(
+            "GET", QStringLiteral("/user/voice-preferences"),
+            FakeService::Reply::json(
+                {{"status", "ok"}, {"data", {{"prefs", {{"transcriptDisclosure", true}}}}}}));
         ThemeProvider theme;
         theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
         const QString tag = Gallery::tag(dark, zoom);
@@ -118,8 +122,8 @@ private Q_SLOTS:
                                           NotificationsSettingsPage::Phase::content, 3000);
             }
             QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("settings_") + name + QLatin1Char('_') + tag,
-                                   kPage)
+            QVERIFY(!Gallery::save(
+                         &root, QStringLiteral("settings_") + name + QLatin1Char('_') + tag, kPage)
                          .isEmpty());
         }
         // The narrow privacy hub.
@@ -132,9 +136,9 @@ private Q_SLOTS:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTest::qWait(200);
-        QVERIFY(!Gallery::save(&root, QStringLiteral("settings_privacy_narrow_") + tag,
-                               QSize(480, 900))
-                     .isEmpty());
+        QVERIFY(
+            !Gallery::save(&root, QStringLiteral("settings_privacy_narrow_") + tag, QSize(480, 900))
+                 .isEmpty());
     }
 
 private:

@@ -40,8 +40,7 @@ void typeInto(ElegantTextField* field, const QString& text)
 }
 
 // The first widget of type T in the whole window around `context` that satisfies `test`.
-template <typename T, typename Test>
-T* findInWindow(QWidget* context, Test test)
+template <typename T, typename Test> T* findInWindow(QWidget* context, Test test)
 {
     for (T* widget : context->window()->findChildren<T*>()) {
         if (test(widget)) {
@@ -175,12 +174,11 @@ private Q_SLOTS:
         QTest::mouseClick(page->updateButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(
             m_env->service.count("POST", QStringLiteral("/auth/update-password")), 1, 3000);
-        AUTH_JSON_COMPARE(m_env->service
-                              .requestsTo("POST", QStringLiteral("/auth/update-password"))
-                              .first()
-                              .json(),
-                          (ordered_json{{"currentPassword", ""},
-                                        {"newPassword", kNewPassword.toStdString()}}));
+        AUTH_JSON_COMPARE(
+            m_env->service.requestsTo("POST", QStringLiteral("/auth/update-password"))
+                .first()
+                .json(),
+            (ordered_json{{"currentPassword", ""}, {"newPassword", kNewPassword.toStdString()}}));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 3000);
         QCOMPARE(shownToastTitles().last(), QStringLiteral("Password changed successfully!"));
         QVERIFY(page->newPasswordField()->text().isEmpty());
@@ -212,35 +210,36 @@ private Q_SLOTS:
     // A time picked with minutes is saved on the hour.
     void pickedDigestTimeKeepsTheHour()
     {
-        m_env->service.on(
-            "GET", kPrefsPath,
-            FakeService::Reply::json({{"status", "ok"}, {"data", {{"catalog", ordered_json::array()}}}}));
+        m_env->service.on("GET", kPrefsPath,
+                          FakeService::Reply::json(
+                              {{"status", "ok"}, {"data", {{"catalog", ordered_json::array()}}}}));
         m_env->service.on("PUT", kPrefsPath,
-                          FakeService::Reply::json({{"status", "ok"},
-                                                    {"data", {{"prefs", ordered_json::object()}}}}));
+                          FakeService::Reply::json(
+                              {{"status", "ok"}, {"data", {{"prefs", ordered_json::object()}}}}));
         auto* page = new NotificationsSettingsPage;
         QVERIFY(open(page, QSize(1200, 900)));
         QTRY_COMPARE_WITH_TIMEOUT(page->phase(), NotificationsSettingsPage::Phase::content, 3000);
         QWidget* morning = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (morning = findInWindow<QWidget>(page, [](QWidget* w) {
-                 return w->accessibleName().startsWith(QStringLiteral("Morning")) &&
-                        w->isVisible();
-             })),
+            (morning = findInWindow<QWidget>(page,
+                                             [](QWidget* w) {
+                                                 return w->accessibleName().startsWith(
+                                                            QStringLiteral("Morning")) &&
+                                                        w->isVisible();
+                                             })),
             3000);
         QTest::mouseClick(morning, Qt::LeftButton);
         QTimeEdit* edit = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((edit = findInWindow<QTimeEdit>(page, [](QTimeEdit*) {
-                                      return true;
-                                  })),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (edit = findInWindow<QTimeEdit>(page, [](QTimeEdit*) { return true; })), 3000);
         QCOMPARE(edit->time(), QTime(8, 0));
         edit->setTime(QTime(7, 45));
         PrimaryButton* ok = findInWindow<PrimaryButton>(
             page, [](PrimaryButton* b) { return b->accessibleName() == QStringLiteral("OK"); });
         QVERIFY(ok);
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(page->controller()->preferences()->digest().morningHour(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(page->controller()->preferences()->digest().morningHour(), 7,
+                                  3000);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefsPath), 1, 3000);
         QCOMPARE(m_env->service.requestsTo("PUT", kPrefsPath)
                      .first()
