@@ -207,6 +207,7 @@ QWidget* PrivacySettingsPage::buildPasswordCard()
 
     auto* card = new CleanContainer(content);
     card->setPadding(QMarginsF(24, 24, 24, 24));
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     return card;
 }
 
@@ -214,6 +215,7 @@ QWidget* PrivacySettingsPage::buildRow(SettingsActionRow* row)
 {
     auto* card = new CleanContainer(row);
     card->setBorderRadius(14);
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     return card;
 }
 
