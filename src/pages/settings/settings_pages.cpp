@@ -1,9 +1,34 @@
 #include "pages/settings/settings_pages.h"
 
+#include "app/router/router_state.h"
 #include "pages/placeholder/route_args.h"
+#include "pages/settings/ai_data_settings_page.h"
+#include "pages/settings/copy_ids_page.h"
 #include "pages/settings/desktop_context_settings_page.h"
+#include "pages/settings/diagnostics_settings_page.h"
+#include "pages/settings/notifications_settings_page.h"
+#include "pages/settings/privacy_settings_page.h"
+#include "pages/settings/settings_contact_page.h"
+#include "pages/settings/theme_settings_page.h"
+#include "services/service_locator.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
+#include "state/theme_provider.h"
+#include "state/vertical_onboarding_provider.h"
+
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QPointer<ThemeProvider> themeOf(const RouterState& state)
+{
+    return state.holders ? QPointer<ThemeProvider>(&state.holders->theme())
+                         : QPointer<ThemeProvider>();
+}
+
+} // namespace
 
 QWidget* buildSettingsPage(const RouterState& state)
 {
@@ -17,7 +42,7 @@ QWidget* buildAccountsConnectionsPage(const RouterState& state)
 
 QWidget* buildPrivacySettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"PrivacySettingsPage"_s);
+    return new PrivacySettingsPage(ServiceLocator::instance().authService(), themeOf(state), {});
 }
 
 QWidget* buildDesktopContextSettingsPage(const RouterState&)
@@ -27,32 +52,44 @@ QWidget* buildDesktopContextSettingsPage(const RouterState&)
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"AiDataSettingsPage"_s);
+    Q_UNUSED(state);
+    return new AiDataSettingsPage;
 }
 
 QWidget* buildDiagnosticsSettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"DiagnosticsSettingsPage"_s);
+    DiagnosticsSettingsPage::Environment environment;
+    if (state.holders) {
+        environment.verticalOnboarding = &state.holders->verticalOnboarding();
+        environment.team = &state.holders->teamContext();
+    }
+    return new DiagnosticsSettingsPage(ServiceLocator::instance().authService(),
+                                       std::move(environment));
 }
 
 QWidget* buildCopyIdsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"CopyIdsPage"_s);
+    return new CopyIdsPage(ServiceLocator::instance().authService(),
+                           state.holders
+                               ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                               : QPointer<TeamContextViewModel>());
 }
 
 QWidget* buildNotificationsSettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"NotificationsSettingsPage"_s);
+    Q_UNUSED(state);
+    return new NotificationsSettingsPage;
 }
 
 QWidget* buildThemeSettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ThemeSettingsPage"_s);
+    return new ThemeSettingsPage(themeOf(state));
 }
 
 QWidget* buildSettingsContactPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"SettingsContactPage"_s);
+    Q_UNUSED(state);
+    return new SettingsContactPage;
 }
 
 QWidget* buildAccountDeletionPage(const RouterState& state)

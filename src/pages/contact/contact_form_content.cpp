@@ -1,0 +1,213 @@
+#include "pages/contact/contact_form_content.h"
+
+#include "config/brand_config.h"
+#include "pages/auth/auth_form_parts.h"
+#include "services/auth_service.h"
+#include "services/lead_service.h"
+#include "services/service_locator.h"
+#include "services/ui_bridge.h"
+#include "theme/app_theme.h"
+#include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
+#include "widgets/common/context_utils.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The red-tinted box of a failed submission.
+class ErrorBox final : public QWidget {
+public:
+    ErrorBox() = default;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::withOpacity(AppTheme::color(AppTheme::errorRed), 0.1));
+        const double r = ZoomScope::px(this, 8);
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+};
+
+QCoro::Task<void> runSubmit(QPointer<ContactFormContent> form, QString email, QString message,
+                            QString name, QString phone,
+                            std::function<void(std::exception_ptr)> finished)
+{
+    std::exception_ptr failure;
+    try {
+        co_await LeadService::submitContact(std::move(email), std::move(message), std::move(name),
+                                            std::move(phone));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (form) {
+        finished(failure);
+    }
+}
+
+} // namespace
+
+bool ContactFormContent::isLikelyEmail(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && pattern.match(trimmed).hasMatch();
+}
+
+ContactFormContent::ContactFormContent(std::function<void()> onSent, QWidget* parent)
+    : QWidget(parent)
+    , m_onSent(std::move(onSent))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ZoomScope::pxi(this, 16));
+
+    m_email = AuthFormParts::field(QStringLiteral("Email"), false,
+                                   [this](const QString&) { refreshButtons(); });
+    m_email->setHelperText(QStringLiteral("We'll reach out here"));
+    m_email->setKeyboardType(ElegantTextField::KeyboardType::emailAddress);
+    AuthFormParts::setLeadingIcon(m_email, AppIcons::mail);
+    m_name = AuthFormParts::field(QStringLiteral("Name (optional)"), false, {});
+    AuthFormParts::setLeadingIcon(m_name, AppIcons::user);
+    m_phone = AuthFormParts::field(QStringLiteral("Phone (optional)"), false, {});
+    m_phone->setKeyboardType(ElegantTextField::KeyboardType::phone);
+    AuthFormParts::setLeadingIcon(m_phone, AppIcons::smartphone);
+    m_message = new ElegantTextField;
+    m_message->setLabelText(QStringLiteral("What's on your mind? (optional)"));
+    m_message->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    m_message->setMinLines(4);
+    m_message->setMaxLines(6);
+    for (QWidget* field : {m_email, m_name, m_phone, m_message}) {
+        column->addWidget(field);
+    }
+
+    if (const auto& user = ServiceLocator::instance().authService().currentUser()) {
+        if (!user->email().isEmpty()) {
+            m_email->setText(user->email());
+        }
+        if (user->name() && !user->name()->isEmpty()) {
+            m_name->setText(*user->name());
+        }
+        if (user->phone() && !user->phone()->isEmpty()) {
+            m_phone->setText(*user->phone());
+        }
+    }
+
+    m_errorBox = new ErrorBox;
+    auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10),
+                                 ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10));
+    m_errorLabel = new StyledTextLabel({}, AppTheme::labelMedium, [](const QWidget*) {
+        return AppTheme::color(AppTheme::errorRed);
+    });
+    errorRow->addWidget(m_errorLabel, 1);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
+
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("SEND VIA"), AppTheme::overline,
+                            [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+        0, Qt::AlignHCenter);
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ZoomScope::pxi(this, 12));
+    m_whatsApp = new CleanButton(QStringLiteral("WhatsApp"), CleanButtonVariant::outline);
+    m_whatsApp->setAccessibleName(QStringLiteral("Send via WhatsApp"));
+    m_submit = new PrimaryButton(QStringLiteral("Submit"));
+    m_submit->setAppIcon(AppIcons::send);
+    m_submit->setHeight(48);
+    m_submit->setWidth(PrimaryButton::kFill);
+    m_submit->setAccessibleName(QStringLiteral("Submit"));
+    row->addWidget(m_whatsApp, 1);
+    row->addWidget(m_submit, 1);
+    column->addWidget(buttons);
+    refreshButtons();
+}
+
+void ContactFormContent::refreshButtons()
+{
+    const bool ready = isLikelyEmail(m_email->text()) && !m_submitting;
+    if (ready) {
+        m_submit->setOnPressed([this] { submit(); });
+        m_whatsApp->setOnPressed([this] { sendWhatsApp(); });
+    } else {
+        m_submit->setOnPressed({});
+        m_whatsApp->setOnPressed({});
+    }
+    m_submit->setText(m_submitting ? QStringLiteral("Submitting") : QStringLiteral("Submit"));
+}
+
+void ContactFormContent::setError(const QString& text)
+{
+    m_errorText = text;
+    m_errorLabel->setText(text);
+    m_errorBox->setVisible(!text.isEmpty());
+}
+
+void ContactFormContent::submit()
+{
+    if (!isLikelyEmail(m_email->text())) {
+        setError(QStringLiteral("Please enter a valid email"));
+        return;
+    }
+    m_submitting = true;
+    setError({});
+    refreshButtons();
+    QPointer<ContactFormContent> self(this);
+    AsyncErrors::detach(runSubmit(
+        self, m_email->text(), m_message->text(), m_name->text(), m_phone->text(),
+        [self](std::exception_ptr failure) {
+            self->m_submitting = false;
+            self->refreshButtons();
+            if (failure) {
+                self->setError(LeadService::failureText(failure));
+                return;
+            }
+            if (ContextUtils::isStillShown(self.data())) {
+                showSuccess(self.data(), QStringLiteral("Thanks — we'll get back to you shortly"));
+                if (self->m_onSent) {
+                    self->m_onSent();
+                }
+            }
+        }));
+}
+
+void ContactFormContent::sendWhatsApp()
+{
+    QStringList lines;
+    const QString name = m_name->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString message = m_message->text().trimmed();
+    if (!name.isEmpty()) {
+        lines.append(QStringLiteral("From: ") + name);
+    }
+    if (!email.isEmpty()) {
+        lines.append(QStringLiteral("Email: ") + email);
+    }
+    if (!message.isEmpty()) {
+        lines.append(message);
+    }
+    QString number = BrandConfig::supportWhatsAppNumber();
+    number.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QUrl url(QStringLiteral("https://wa.me/") + number);
+    url.setQuery(QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                               lines.join(QStringLiteral("\n\n")))),
+                 QUrl::StrictMode);
+    if (!UiBridge::instance().openExternal(url)) {
+        showError(this, QStringLiteral("Could not open WhatsApp"));
+    }
+}

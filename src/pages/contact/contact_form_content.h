@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CleanButton;
+class ElegantTextField;
+class PrimaryButton;
+class StyledTextLabel;
+
+// The contact form without a page frame: e-mail (required), name, phone and a message, then
+// "Submit" (a lead sent to the service) or "WhatsApp" (the same text handed to WhatsApp for the
+// support number). Both buttons work only with a likely e-mail address and while nothing is
+// being sent. A signed-in user's e-mail, name and phone fill the fields when it opens.
+class ContactFormContent final : public QWidget {
+    Q_OBJECT
+public:
+    // Called after a successful submission (the settings page closes itself).
+    explicit ContactFormContent(std::function<void()> onSent = {}, QWidget* parent = nullptr);
+
+    // A trimmed text that is not empty and has the form "x@y.z" without blanks.
+    [[nodiscard]] static bool isLikelyEmail(const QString& text);
+
+    [[nodiscard]] ElegantTextField* emailField() const { return m_email; }
+    [[nodiscard]] ElegantTextField* nameField() const { return m_name; }
+    [[nodiscard]] ElegantTextField* phoneField() const { return m_phone; }
+    [[nodiscard]] ElegantTextField* messageField() const { return m_message; }
+    [[nodiscard]] PrimaryButton* submitButton() const { return m_submit; }
+    [[nodiscard]] CleanButton* whatsAppButton() const { return m_whatsApp; }
+    // Empty while there is no error.
+    [[nodiscard]] QString errorText() const { return m_errorText; }
+
+private:
+    void refreshButtons();
+    void setError(const QString& text);
+    void submit();
+    void sendWhatsApp();
+
+    std::function<void()> m_onSent;
+    ElegantTextField* m_email = nullptr;
+    ElegantTextField* m_name = nullptr;
+    ElegantTextField* m_phone = nullptr;
+    ElegantTextField* m_message = nullptr;
+    QWidget* m_errorBox = nullptr;
+    StyledTextLabel* m_errorLabel = nullptr;
+    PrimaryButton* m_submit = nullptr;
+    CleanButton* m_whatsApp = nullptr;
+    QString m_errorText;
+    bool m_submitting = false;
+};

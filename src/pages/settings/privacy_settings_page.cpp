@@ -1,0 +1,291 @@
+#include "pages/settings/privacy_settings_page.h"
+
+#include "pages/auth/auth_form_parts.h"
+#include "pages/settings/settings_action_row.h"
+#include "pages/settings/settings_column.h"
+#include "pages/settings/theme_settings_page.h"
+#include "services/auth_service.h"
+#include "state/password_change_rules.h"
+#include "state/theme_provider.h"
+#include "theme/app_theme.h"
+#include "theme/ui/app_scaffold.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/window_resize_watch.h"
+#include "utils/async_errors.h"
+#include "widgets/common/context_utils.h"
+#include "widgets/common/widget_responsive.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr TextStyle kCardTitle{18, 600, 0.1, 1.35};
+constexpr TextStyle kCardLine{14, 400, 0.1, 1.45};
+
+QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page, QString current,
+                            QString next, std::function<void(int)> finished)
+{
+    // 1 changed, 0 refused, -1 failed.
+    int outcome = -1;
+    try {
+        outcome = co_await auth.changePassword(std::move(current), std::move(next)) ? 1 : 0;
+    } catch (...) {
+        outcome = -1;
+    }
+    if (page) {
+        finished(outcome);
+    }
+}
+
+} // namespace
+
+PrivacySettingsPage::PrivacySettingsPage(AuthService& auth, QPointer<ThemeProvider> theme,
+                                         Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(auth)
+    , m_theme(std::move(theme))
+    , m_env(std::move(environment))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_theme) {
+        connect(m_theme, &ThemeProvider::changed, this, &PrivacySettingsPage::refreshThemeRow);
+    }
+    new WindowResizeWatch(this, [this] {
+        if (!m_built || WidgetResponsive::isExpanded(this) != m_expanded) {
+            rebuild();
+        }
+    });
+    rebuild();
+}
+
+ElegantTextField* PrivacySettingsPage::currentPasswordField() const
+{
+    return m_current.data();
+}
+
+ElegantTextField* PrivacySettingsPage::newPasswordField() const
+{
+    return m_new.data();
+}
+
+ElegantTextField* PrivacySettingsPage::confirmationField() const
+{
+    return m_confirmation.data();
+}
+
+PrimaryButton* PrivacySettingsPage::updateButton() const
+{
+    return m_button.data();
+}
+
+SettingsActionRow* PrivacySettingsPage::themeRow() const
+{
+    return m_themeRow.data();
+}
+
+SettingsActionRow* PrivacySettingsPage::notificationsRow() const
+{
+    return m_notificationsRow.data();
+}
+
+SettingsActionRow* PrivacySettingsPage::helpRow() const
+{
+    return m_helpRow.data();
+}
+
+SettingsActionRow* PrivacySettingsPage::aiDataRow() const
+{
+    return m_aiDataRow.data();
+}
+
+void PrivacySettingsPage::rebuild()
+{
+    // Typed text survives the change of layout.
+    const QString current = m_current ? m_current->text() : QString();
+    const QString next = m_new ? m_new->text() : QString();
+    const QString confirmation = m_confirmation ? m_confirmation->text() : QString();
+
+    m_expanded = WidgetResponsive::isExpanded(this);
+    m_built = true;
+    m_themeRow = nullptr;
+    m_notificationsRow = nullptr;
+    m_helpRow = nullptr;
+    m_aiDataRow = nullptr;
+    const QMarginsF padding = m_expanded ? QMarginsF(40, 36, 40, 36) : QMarginsF(16, 16, 16, 16);
+    auto* column = new SettingsColumn(padding, 0);
+    column->addRow(buildPasswordCard());
+    m_current->setText(current);
+    m_new->setText(next);
+    m_confirmation->setText(confirmation);
+    if (!m_expanded) {
+        column->addGap(24);
+        m_themeRow = new SettingsActionRow(AppIcons::settings, QStringLiteral("Theme"), {});
+        m_themeRow->setOnTap([this] {
+            if (m_theme) {
+                m_theme->cycle();
+            }
+        });
+        m_notificationsRow =
+            new SettingsActionRow(AppIcons::bell, QStringLiteral("Notifications"),
+                                  QStringLiteral("Manage notification preferences"));
+        m_notificationsRow->setOnTap([this] { push(QStringLiteral("/settings/notifications")); });
+        m_helpRow = new SettingsActionRow(AppIcons::circleHelp, QStringLiteral("Help & Support"),
+                                          QStringLiteral("Get help or contact support"));
+        m_helpRow->setOnTap([this] { push(QStringLiteral("/help")); });
+        m_aiDataRow = new SettingsActionRow(AppIcons::lock, QStringLiteral("AI and your data"),
+                                            QStringLiteral("See what Quobel shares, and who with"));
+        m_aiDataRow->setOnTap([this] { push(QStringLiteral("/settings/ai-and-your-data")); });
+        bool first = true;
+        for (SettingsActionRow* row :
+             {m_themeRow.data(), m_notificationsRow.data(), m_helpRow.data(), m_aiDataRow.data()}) {
+            if (!first) {
+                column->addGap(8);
+            }
+            first = false;
+            row->setTrailing(SettingsActionRow::Trailing::chevron);
+            column->addRow(buildRow(row));
+        }
+        refreshThemeRow();
+    }
+    column->addGap(32);
+    column->rows()->addStretch(1);
+
+    AppScaffold::Params params;
+    params.title =
+        m_expanded ? QStringLiteral("Update Password") : QStringLiteral("Privacy & Settings");
+    params.body = column;
+    params.showBack = true;
+    params.scrollable = true;
+    if (m_scaffold) {
+        // Called from the window's resize handling: the old frame goes on the next turn.
+        m_scaffold->hide();
+        m_scaffold->deleteLater();
+    }
+    m_scaffold = new AppScaffold(std::move(params));
+    layout()->addWidget(m_scaffold);
+    refreshButton();
+}
+
+QWidget* PrivacySettingsPage::buildPasswordCard()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("Change Password"), kCardTitle,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
+    column->addWidget(new ScaledGap(4));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("Update your account password"), kCardLine,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    column->addWidget(new ScaledGap(20));
+
+    m_current = AuthFormParts::field(QStringLiteral("Current Password"), true, {});
+    m_current->setHelperText(QStringLiteral("Leave blank if you signed up with social media"));
+    m_new = AuthFormParts::field(QStringLiteral("New Password"), true, {});
+    m_confirmation = AuthFormParts::field(QStringLiteral("Confirm New Password"), true, {});
+    column->addWidget(m_current);
+    column->addWidget(new ScaledGap(16));
+    column->addWidget(m_new);
+    column->addWidget(new ScaledGap(16));
+    column->addWidget(m_confirmation);
+    column->addWidget(new ScaledGap(24));
+
+    m_button = new PrimaryButton(QStringLiteral("Update Password"));
+    m_button->setHeight(44);
+    m_button->setRadius(CornerRadii::all(8));
+    column->addWidget(m_button, 0, Qt::AlignRight);
+
+    auto* card = new CleanContainer(content);
+    card->setPadding(QMarginsF(24, 24, 24, 24));
+    card->setFixedLogicalWidth(CleanContainer::kFill);
+    return card;
+}
+
+QWidget* PrivacySettingsPage::buildRow(SettingsActionRow* row)
+{
+    auto* card = new CleanContainer(row);
+    card->setBorderRadius(14);
+    card->setFixedLogicalWidth(CleanContainer::kFill);
+    return card;
+}
+
+void PrivacySettingsPage::refreshThemeRow()
+{
+    if (!m_themeRow) {
+        return;
+    }
+    const ThemeMode mode = m_theme ? m_theme->themeMode() : ThemeMode::system;
+    m_themeRow->setSubtitle(ThemeSettingsPage::titleFor(mode));
+    m_themeRow->setIcon(ThemeSettingsPage::iconFor(mode));
+}
+
+void PrivacySettingsPage::refreshButton()
+{
+    if (!m_button) {
+        return;
+    }
+    m_button->setText(m_busy ? QStringLiteral("Updating…") : QStringLiteral("Update Password"));
+    if (m_busy) {
+        m_button->setOnPressed({});
+    } else {
+        m_button->setOnPressed([this] { submit(); });
+    }
+}
+
+void PrivacySettingsPage::submit()
+{
+    if (m_busy) {
+        return;
+    }
+    const QString current = m_current->text();
+    const QString next = m_new->text();
+    if (const std::optional<QString> problem =
+            PasswordChangeRules::problem(next, m_confirmation->text())) {
+        showError(this, *problem);
+        return;
+    }
+    m_busy = true;
+    refreshButton();
+    QPointer<PrivacySettingsPage> self(this);
+    AsyncErrors::detach(runChange(m_auth, self, current, next, [self](int outcome) {
+        if (outcome > 0) {
+            for (ElegantTextField* field :
+                 {self->m_current.data(), self->m_new.data(), self->m_confirmation.data()}) {
+                if (field) {
+                    field->setText({});
+                }
+            }
+        }
+        if (ContextUtils::isStillShown(self.data())) {
+            if (outcome > 0) {
+                showSuccess(self.data(), QStringLiteral("Password changed successfully!"));
+            } else if (outcome == 0) {
+                showError(self.data(), QStringLiteral("Failed to change password. Please check "
+                                                      "your current password."));
+            } else {
+                showError(self.data(), QStringLiteral("An error occurred. Please try again."));
+            }
+        }
+        self->m_busy = false;
+        self->refreshButton();
+    }));
+}
+
+void PrivacySettingsPage::push(const QString& location)
+{
+    if (m_env.push) {
+        m_env.push(location);
+    } else {
+        ContextUtils::safeNavigate(this, location);
+    }
+}

@@ -1,0 +1,73 @@
+#include "services/lead_service.h"
+
+#include "services/auth_service.h"
+#include "services/dio_client.h"
+#include "services/dio_exception.h"
+#include "services/http_request.h"
+#include "services/http_response.h"
+#include "services/service_locator.h"
+
+#include <nlohmann/json.hpp>
+
+QCoro::Task<void> LeadService::submitContact(QString email, QString message, QString name,
+                                             QString phone)
+{
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["email"] = email.trimmed().toStdString();
+    QString shownName = name.trimmed();
+    if (shownName.isEmpty()) {
+        const auto& user = ServiceLocator::instance().authService().currentUser();
+        if (user && user->name() && !user->name()->trimmed().isEmpty()) {
+            shownName = user->name()->trimmed();
+        }
+    }
+    if (!shownName.isEmpty()) {
+        payload["name"] = shownName.toStdString();
+    }
+    if (!phone.trimmed().isEmpty()) {
+        payload["phone"] = phone.trimmed().toStdString();
+    }
+    if (!message.trimmed().isEmpty()) {
+        payload["message"] = message.trimmed().toStdString();
+    }
+    nlohmann::ordered_json body{{"kind", "CONTACT"}, {"payload", std::move(payload)}};
+    co_await DioClient::instance().request(
+        HttpRequest::post(QStringLiteral("/lead/submit"), std::move(body)));
+}
+
+QString LeadService::failureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DioException& error) {
+        switch (error.type()) {
+        case DioExceptionType::connectionError:
+        case DioExceptionType::connectionTimeout:
+        case DioExceptionType::sendTimeout:
+        case DioExceptionType::receiveTimeout:
+            return QStringLiteral("You appear to be offline. Check your connection and try "
+                                  "again.");
+        default:
+            break;
+        }
+        const std::optional<int> status = error.statusCode();
+        if (status && *status == 429) {
+            return QStringLiteral("Too many submissions from this network. Please try again in a "
+                                  "few minutes.");
+        }
+        if (status && *status >= 500) {
+            return QStringLiteral("Our service is having trouble — please try again shortly.");
+        }
+        if (status && *status >= 400) {
+            if (error.response()) {
+                const nlohmann::ordered_json& data = error.response()->data();
+                if (data.is_object() && data.contains("message") && data["message"].is_string()) {
+                    return QString::fromStdString(data["message"].get<std::string>());
+                }
+            }
+            return QStringLiteral("Please check your details and try again.");
+        }
+    } catch (...) {
+    }
+    return QStringLiteral("Failed to send. Please try again.");
+}
