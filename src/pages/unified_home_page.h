@@ -36,6 +36,8 @@ public:
                     Environment environment, QWidget* parent = nullptr);
     ~UnifiedHomePage() override;
 
+    [[nodiscard]] const std::optional<QString>& conversationId() const { return m_conversationId; }
+    [[nodiscard]] const std::optional<QString>& from() const { return m_from; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
     // The home page once shown, else null.

@@ -7,6 +7,7 @@
 #include "router_test_support.h"
 #include "state/auth_state.h"
 #include "state/root_state_holders.h"
+#include "tst_route_table_support.h"
 
 #include <QTest>
 #include <QWidget>
@@ -37,17 +38,6 @@ PlaceholderPage* currentPlaceholder(const AppRouter& router)
         return placeholder;
     }
     return page ? page->findChild<PlaceholderPage*>() : nullptr;
-}
-
-bool showsPageOfClass(QWidget* page, const QString& className)
-{
-    const QByteArray name = className.toLatin1();
-    if (page->inherits(name.constData())) {
-        return true;
-    }
-    const QList<QWidget*> children = page->findChildren<QWidget*>();
-    return std::any_of(children.begin(), children.end(),
-                       [&name](QWidget* child) { return child->inherits(name.constData()); });
 }
 
 } // namespace
@@ -154,7 +144,13 @@ void TestRouteTableNavigation::locationsReachTheirPages()
     router->go(location);
     QCOMPARE(router->location(), finalLocation);
     PlaceholderPage* page = currentPlaceholder(*router);
-    QVERIFY(page);
+    if (!page) {
+        // A built page: its class, and no placeholder arguments to check.
+        QVERIFY(router->currentPage());
+        QVERIFY2(RouteTableTest::showsPageOfClass(router->currentPage(), title), qPrintable(title));
+        QVERIFY(argument.isEmpty());
+        return;
+    }
     QCOMPARE(page->title(), title);
     if (!argument.isEmpty()) {
         const PlaceholderArgument* shown = page->argument(argument);
@@ -189,7 +185,7 @@ void TestRouteTableNavigation::signedOutAliasesStayOpen()
     if (PlaceholderPage* page = currentPlaceholder(*router)) {
         QCOMPARE(page->title(), title);
     } else {
-        QVERIFY2(showsPageOfClass(current, title), qPrintable(title));
+        QVERIFY2(RouteTableTest::showsPageOfClass(current, title), qPrintable(title));
     }
 }
 

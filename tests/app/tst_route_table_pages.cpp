@@ -8,6 +8,7 @@
 #include "pages/auth/team_selector_route_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/team/team_selector_page.h"
+#include "pages/unified_home_page.h"
 #include "state/collect_email_page_state.h"
 #include "state/reset_password_screen_state.h"
 #include "support/screenshot.h"
@@ -308,7 +309,11 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
     std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern);
     QVERIFY2(page, "the route has no page builder");
     PlaceholderPage* placeholder = placeholderIn(page.get());
-    QVERIFY(placeholder);
+    if (!placeholder) {
+        // A built page stands where its placeholder stood.
+        QVERIFY2(RouteTableTest::showsPageOfClass(page.get(), title), qPrintable(title));
+        return;
+    }
     QCOMPARE(placeholder->title(), title);
     QCOMPARE(placeholder->accessibleName(), title);
     QCOMPARE(placeholder->pattern(), pattern);
@@ -620,8 +625,14 @@ void TestRouteTablePages::unifiedHomeByLayout()
     QFETCH(std::optional<QString>, from);
     std::unique_ptr<QWidget> page = build(location, u"/unified-home"_s, {}, width);
     QVERIFY(page);
-    QCOMPARE(placeholderIn(page.get())->title(), title);
     QCOMPARE(qobject_cast<PageWidthBand*>(page.get()) != nullptr, inBand);
+    if (auto* home = qobject_cast<UnifiedHomePage*>(page.get())) {
+        QCOMPARE(u"UnifiedHomePage"_s, title);
+        QCOMPARE(home->conversationId(), conversationId);
+        QCOMPARE(home->from(), from);
+        return;
+    }
+    QCOMPARE(placeholderIn(page.get())->title(), title);
     QCOMPARE(argumentOf(page.get(), u"conversationId"_s), conversationId);
     QCOMPARE(argumentOf(page.get(), u"from"_s), from);
 }

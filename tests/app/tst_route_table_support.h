@@ -8,10 +8,29 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace RouteTableTest {
+
+// Whether `page` is, or holds, a page of that class (namespaced classes match by their own
+// name).
+inline bool showsPageOfClass(QWidget* page, const QString& className)
+{
+    const QByteArray name = className.toLatin1();
+    const QByteArray scoped = "::" + name;
+    const auto matches = [&](QWidget* widget) {
+        return widget->inherits(name.constData()) ||
+               QByteArray(widget->metaObject()->className()).endsWith(scoped);
+    };
+    if (matches(page)) {
+        return true;
+    }
+    const QList<QWidget*> children = page->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), matches);
+}
 
 // A route of the tree with its full pattern (its parents' patterns joined with "/").
 struct FoundRoute {

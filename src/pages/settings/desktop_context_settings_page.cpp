@@ -415,8 +415,11 @@ void DesktopContextSettingsPage::rebuildFrame(FrameState state)
     }
     options.skeletonCount = 4;
     options.itemCount = state == FrameState::content && m_settings ? 1 : 0;
-    options.itemBuilder = [self](QWidget*, int) -> QWidget* {
-        return self ? self->buildCards() : nullptr;
+    const int generation = ++m_frameGeneration;
+    options.itemBuilder = [self, generation](QWidget*, int) -> QWidget* {
+        // The old frame's list can lay its row out again before it goes; only the current
+        // frame's cards are the page's.
+        return self && self->m_frameGeneration == generation ? self->buildCards() : nullptr;
     };
     // The list may build its row at once.
     m_cards = {};
@@ -430,6 +433,9 @@ void DesktopContextSettingsPage::rebuildFrame(FrameState state)
     }
     m_frame = frame;
     m_layout->addWidget(frame);
+    // Added to a page that is already on screen: show it now rather than after the event loop
+    // turns, so its rows exist for whoever acts next.
+    frame->show();
 }
 
 QWidget* DesktopContextSettingsPage::buildCards()

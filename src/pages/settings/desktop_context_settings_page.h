@@ -136,6 +136,8 @@ private:
     std::optional<DesktopContextSummary> m_summary;
     QVBoxLayout* m_layout = nullptr;
     SetupListPage* m_frame = nullptr;
+    // Raised by every new frame; a replaced frame's list builds no more cards.
+    int m_frameGeneration = 0;
     std::optional<FrameState> m_frameState;
     Cards m_cards;
     // What the cards show now, so that unchanged rows keep their focus.

@@ -17,6 +17,8 @@
 
 #include <QTest>
 
+#include <qcorotimer.h>
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -72,7 +74,11 @@ CCCPage::Environment scripted(QSet<QString> platforms, std::optional<AuditReport
     env.loadConnectedPlatforms = [platforms]() -> QCoro::Task<QSet<QString>> {
         co_return platforms;
     };
-    env.loadLatestAudit = [audit]() -> QCoro::Task<std::optional<AuditReport>> { co_return audit; };
+    // Like the service, the audit answers after the page's first frame.
+    env.loadLatestAudit = [audit]() -> QCoro::Task<std::optional<AuditReport>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_return audit;
+    };
     return env;
 }
 

@@ -23,6 +23,7 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
+#include "widgets/suggestion_chip_pill.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,7 +229,7 @@ private Q_SLOTS:
         }
         auto stage = open({}, context == u"none" ? nullptr : &fields);
         QVERIFY(stage->host);
-        QVERIFY(stage->page->isLoading());
+        // Held module data may answer the first load at once.
         QTRY_VERIFY_WITH_TIMEOUT(!stage->page->isLoading(), kWaitMs);
         // The first load answers the (empty) module data held; the stream's updates reload it.
         QTRY_COMPARE_WITH_TIMEOUT(stage->page->cardIds(), expected, kWaitMs);

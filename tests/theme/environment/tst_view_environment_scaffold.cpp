@@ -273,10 +273,10 @@ void TestViewEnvironmentScaffold::tapsReportIdsAndSelectionFollowsTheHost()
         settle(&scaffold);
         QCOMPARE(scaffold.stage(), stage);
         QVERIFY(stage->isVisibleTo(&scaffold));
-        QCOMPARE(compact ? QList<EnvironmentSelectionSurface*>(scaffold.railChips().begin(),
-                                                               scaffold.railChips().end())
-                         : QList<EnvironmentSelectionSurface*>(scaffold.railRows().begin(),
-                                                               scaffold.railRows().end()),
+        const QList<EnvironmentRailChip*> chips = scaffold.railChips();
+        const QList<EnvironmentRailRow*> rows = scaffold.railRows();
+        QCOMPARE(compact ? QList<EnvironmentSelectionSurface*>(chips.begin(), chips.end())
+                         : QList<EnvironmentSelectionSurface*>(rows.begin(), rows.end()),
                  tiles);
         QCOMPARE(selectedFlags(), QList<bool>({false, false, true}));
         QTRY_COMPARE_WITH_TIMEOUT(tiles.at(2)->selection(), 1.0, 1000);

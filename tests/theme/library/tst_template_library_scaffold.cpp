@@ -109,6 +109,8 @@ void pickCategory(OverlayHost* host, TemplateLibraryScaffold& scaffold, int row)
     QVERIFY(scaffold.controls());
     ElegantDropdownButton* pill = scaffold.controls()->filterPills().value(0);
     QVERIFY(pill);
+    // A rebuilt bar places its pills on the next layout pass.
+    QTRY_VERIFY_WITH_TIMEOUT(!pill->size().isEmpty() && pill->isVisible(), 2000);
     QTest::mouseClick(pill, Qt::LeftButton);
     OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
     QVERIFY(entry);

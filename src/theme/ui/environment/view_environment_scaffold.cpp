@@ -397,8 +397,10 @@ void ViewEnvironmentScaffold::changeEvent(QEvent* event)
 void ViewEnvironmentScaffold::applyMetrics()
 {
     if (m_railArea) {
+        m_railArea->setFixedWidth(ZoomScope::pxi(this, kRailWidth));
     }
     if (m_chipArea) {
+        m_chipArea->setFixedHeight(ZoomScope::pxi(this, kChipStripHeight));
     }
     if (!m_arrangement.compact && !m_arrangement.wide && m_arrangement.inspector) {
         m_inspectorSlot->setFixedWidth(ZoomScope::pxi(this, kInspectorWidth));
