@@ -8,7 +8,11 @@ namespace ExternalLinkPolicy {
 
 bool isAllowed(const QString& url)
 {
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    return isAllowed(QUrl(url.trimmed(), QUrl::StrictMode));
+}
+
+bool isAllowed(const QUrl& parsed)
+{
     if (!parsed.isValid()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "services/ui_bridge.h"
 #include "state/navigation_sink.h"
+#include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/media/media_asset.h"
@@ -30,15 +31,7 @@ ChatLinkEnvironment& ChatLinkEnvironment::current()
 
 bool ChatLinkEnvironment::isLaunchable(const QUrl& url)
 {
-    if (!url.isValid()) {
-        return false;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("mailto")) {
-        return !url.path().isEmpty();
-    }
-    return (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
-           !url.host().isEmpty();
+    return ExternalLinkPolicy::isAllowed(url);
 }
 
 bool ChatLinkEnvironment::isPanelUrl(const QUrl& url)
