@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -359,8 +360,8 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
     band->setObjectName(QStringLiteral("ContentCardHeader"));
     band->setRadius(CornerRadii::top(kRadius - 1));
     auto* column = new QVBoxLayout(band);
-    column->setContentsMargins(int(kSide), 12, int(kSide), 12);
     column->setSpacing(0);
+    band->setPadding(QMarginsF(kSide, 12, kSide, 12));
 
     if (metaShown) {
         auto* meta = new QHBoxLayout;
@@ -504,8 +505,8 @@ QWidget* ContentMessageCard::buildToggleRow(const QString& label, ContentCardChe
 {
     auto* row = new InkTapSurface;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(int(kSide), 10, int(kSide), 10);
     line->setSpacing(8);
+    row->setPadding(QMarginsF(kSide, 10, kSide, 10));
     *chevron = new ContentCardChevron(AppIcons::chevronRight, 90, 14, warmMuted);
     line->addWidget(*chevron, 0, Qt::AlignVCenter);
     line->addWidget(text(label, AppTheme::labelMedium.withSize(13).withWeight(600), warmBody, 1),
@@ -518,6 +519,7 @@ QWidget* ContentMessageCard::buildToggleRow(const QString& label, ContentCardChe
 void ContentMessageCard::rebuild()
 {
     delete m_inner;
+    m_builtDark = AppTheme::isDark(this);
     m_mutedAreas.clear();
     m_rules.clear();
     m_inner = new QWidget(this);
@@ -588,30 +590,30 @@ void ContentMessageCard::rebuild()
         m_mutedAreas.append(body);
         column->addWidget(body);
     }
-    applyOpenStates();
+    applyOpenStates(false);
     // A rebuild of a card already on screen shows its new content at once.
     m_inner->setVisible(true);
 }
 
-void ContentMessageCard::applyOpenStates()
+void ContentMessageCard::applyOpenStates(bool animated)
 {
     if (m_ruleList) {
         m_ruleList->setVisible(m_rulesShown);
     }
     if (m_rulesChevron) {
-        m_rulesChevron->setOpen(m_rulesShown);
+        m_rulesChevron->setOpen(m_rulesShown, animated);
         m_rulesChevron->setAccessibleName(rulesToggleLabel(m_ruleCount, m_rulesShown));
     }
     if (m_headerBand && m_ruleCount > 0) {
         m_headerBand->setAccessibleName(rulesToggleLabel(m_ruleCount, m_rulesShown));
     }
-    const auto applySection = [](QWidget* row, ContentCardChevron* chevron, QWidget* body,
-                                 bool open, const QString& what) {
+    const auto applySection = [animated](QWidget* row, ContentCardChevron* chevron,
+                                         QWidget* body, bool open, const QString& what) {
         if (!row) {
             return;
         }
         body->setVisible(open);
-        chevron->setOpen(open);
+        chevron->setOpen(open, animated);
         const QString label = (open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + what;
         chevron->setAccessibleName(label);
         row->setAccessibleName(label);
@@ -628,6 +630,15 @@ void ContentMessageCard::applyOpenStates()
         row->setRadius(!m_whyOpen ? foot : CornerRadii{});
     }
     update();
+}
+
+void ContentMessageCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) &&
+        AppTheme::isDark(this) != m_builtDark) {
+        rebuild();
+    }
 }
 
 void ContentMessageCard::paintEvent(QPaintEvent*)
