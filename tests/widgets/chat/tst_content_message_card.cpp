@@ -418,7 +418,7 @@ private Q_SLOTS:
                                    : Gallery::folder();
         const QString file = Screenshot::save(page.get(),
                                               QStringLiteral("content_cards_") + Gallery::tag(dark, zoom),
-                                              QSize(1100, 900), folder);
+                                              QSize(1100, int(900 * zoom)), folder);
         QVERIFY(!file.isEmpty());
         qInfo("%s", qPrintable(file));
     }
