@@ -95,7 +95,20 @@ void MessageHoverActions::syncShown(bool animate)
     }
     const bool shown = m_hovering || m_focusInside;
     // Hidden actions stay focusable from the keyboard but take no clicks.
-    m_actions->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    // Each widget's own setting comes back when the row shows again.
+    static const char* const kOwnSetting = "hoverActionsOwnTransparency";
+    QList<QWidget*> widgets = m_actions->findChildren<QWidget*>();
+    widgets.prepend(m_actions);
+    for (QWidget* w : widgets) {
+        const QVariant own = w->property(kOwnSetting);
+        if (!shown && !own.isValid()) {
+            w->setProperty(kOwnSetting, w->testAttribute(Qt::WA_TransparentForMouseEvents));
+            w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        } else if (shown && own.isValid()) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents, own.toBool());
+            w->setProperty(kOwnSetting, QVariant());
+        }
+    }
     const double target = shown ? 1.0 : 0.0;
     m_fade->stop();
     if (!animate || !isVisible()) {
