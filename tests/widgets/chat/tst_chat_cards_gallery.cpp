@@ -40,7 +40,7 @@ QWidget* userBubble(const QString& text)
                                                 ChatBoxDecoration::Shadow::none);
                                         });
     box->box()->addWidget(new ClampedTextLabel(text, AppTheme::bodyMedium, AppTheme::txtPrimary));
-    box->setFixedWidth(text.size() > 40 ? 380 : 220);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 
