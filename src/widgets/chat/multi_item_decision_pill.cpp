@@ -38,7 +38,8 @@ void MultiItemDecisionPill::setSelected(bool selected)
 MultiItemDecisionPill::Colors MultiItemDecisionPill::colorsFor(const QWidget* context, Tone tone,
                                                                bool selected)
 {
-    const QColor accent = AppTheme::accentAdapted(context, AppTheme::color(AppTheme::accent));
+    // The accent itself in both themes, so white text keeps its contrast on a selected pill.
+    const QColor accent = AppTheme::color(AppTheme::accent);
     switch (tone) {
     case Tone::primary:
         if (selected) {
@@ -54,11 +55,9 @@ MultiItemDecisionPill::Colors MultiItemDecisionPill::colorsFor(const QWidget* co
         return {Qt::transparent, AppTheme::bdrLight(context), AppTheme::txtSecondary(context)};
     case Tone::outline:
         if (selected) {
-            return {AppTheme::withOpacity(accent, 0.10), AppTheme::withOpacity(accent, 0.85),
-                    AppTheme::accentText(context, accent)};
+            return {AppTheme::withOpacity(accent, 0.12), AppTheme::withOpacity(accent, 0.85), accent};
         }
-        return {Qt::transparent, AppTheme::withOpacity(accent, 0.35),
-                AppTheme::accentText(context, accent)};
+        return {Qt::transparent, AppTheme::withOpacity(accent, 0.35), accent};
     }
     return {};
 }

@@ -84,10 +84,11 @@ QString anyText(const Json& post, const char* key)
     return QString::fromStdString(value->dump());
 }
 
-QColor accentOf(const QWidget* context)
+// The accent itself in both themes: the lightened dark-theme accent reads as plain text on the
+// card's dark fill.
+QColor accentOf(const QWidget*)
 {
-    return AppTheme::accentText(context,
-                                AppTheme::accentAdapted(context, AppTheme::color(AppTheme::accent)));
+    return AppTheme::color(AppTheme::accent);
 }
 
 // An underlined accent text that acts as a link (click, Enter or Space).
