@@ -311,8 +311,9 @@ MultiItemHitlCard::MultiItemHitlCard(Inputs inputs, QWidget* parent)
     m_totalActions = computeTotalActions(items);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(10);
+    const auto px = [this](double logical) { return ZoomScope::pxi(this, logical); };
+    layout->setContentsMargins(px(16), px(14), px(16), px(14));
+    layout->setSpacing(px(10));
 
     const int count = int(items.size());
     auto* overline = new StyledTextLabel(
@@ -382,7 +383,7 @@ MultiItemHitlCard::MultiItemHitlCard(Inputs inputs, QWidget* parent)
 
     layout->addWidget(new HairlineRule(this));
     auto* itemsLayout = new QVBoxLayout;
-    itemsLayout->setSpacing(14);
+    itemsLayout->setSpacing(px(14));
     for (int i = 0; i < items.size(); ++i) {
         buildItemCard(itemsLayout, i, items[i]);
     }
