@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -110,6 +113,22 @@ MultiItemHitlCard* multiCard(QWidget* parent)
 
 } // namespace
 
+// One sample on the page background in a look, written as "<name>_<look>.png".
+bool shoot(const QString& name, bool dark, double zoom, QSize size,
+           const std::function<QWidget*(QWidget* page)>& sample)
+{
+    auto page = std::make_unique<Gallery::Backdrop>();
+    Gallery::applyLook(page.get(), dark, zoom);
+    auto* layout = new QHBoxLayout(page.get());
+    layout->setContentsMargins(28, 24, 28, 24);
+    layout->addWidget(sample(page.get()), 0, Qt::AlignTop);
+    layout->addStretch(1);
+    QTest::qWait(400);
+    return !Screenshot::save(page.get(), name + QLatin1Char('_') + Gallery::tag(dark, zoom),
+                             QSize(int(size.width() * zoom), int(size.height() * zoom)), kFolder)
+                .isEmpty();
+}
+
 class TestResolvedAndMultiItemGallery final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -118,19 +137,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        auto page = std::make_unique<Gallery::Backdrop>();
-        Gallery::applyLook(page.get(), dark, zoom);
-        auto* layout = new QHBoxLayout(page.get());
-        layout->setContentsMargins(28, 24, 28, 24);
-        QWidget* column = barsColumn();
-        column->setFixedWidth(int(520 * zoom));
-        layout->addWidget(column);
-        layout->addStretch(1);
-        QTest::qWait(400);
-        QVERIFY(!Screenshot::save(page.get(),
-                                  QStringLiteral("resolved_bars_") + Gallery::tag(dark, zoom),
-                                  QSize(int(900 * zoom), int(1000 * zoom)), kFolder)
-                     .isEmpty());
+        QVERIFY(shoot(QStringLiteral("resolved_bars"), dark, zoom, QSize(900, 1000),
+                      [zoom](QWidget*) {
+                          QWidget* column = barsColumn();
+                          column->setFixedWidth(int(520 * zoom));
+                          return column;
+                      }));
     }
 
     void multiItem_data() { Gallery::addLookRows(); }
@@ -138,19 +150,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        auto page = std::make_unique<Gallery::Backdrop>();
-        Gallery::applyLook(page.get(), dark, zoom);
-        auto* layout = new QHBoxLayout(page.get());
-        layout->setContentsMargins(28, 24, 28, 24);
-        MultiItemHitlCard* card = multiCard(page.get());
-        card->setFixedWidth(int(640 * zoom));
-        layout->addWidget(card, 0, Qt::AlignTop);
-        layout->addStretch(1);
-        QTest::qWait(400);
-        QVERIFY(!Screenshot::save(page.get(),
-                                  QStringLiteral("multi_item_card_") + Gallery::tag(dark, zoom),
-                                  QSize(int(1000 * zoom), int(1250 * zoom)), kFolder)
-                     .isEmpty());
+        QVERIFY(shoot(QStringLiteral("multi_item_card"), dark, zoom, QSize(1000, 1250),
+                      [zoom](QWidget* page) {
+                          MultiItemHitlCard* card = multiCard(page);
+                          card->setFixedWidth(int(640 * zoom));
+                          return card;
+                      }));
     }
 };
 
