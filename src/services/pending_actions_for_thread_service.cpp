@@ -67,6 +67,25 @@ struct PendingActionsThreadState {
         notify();
     }
 
+    // After a verdict the service accepted: when the refresh did not bring the draft's new
+    // status (it failed), the local copy keeps its status and stops showing as under way.
+    void settleLocally(const QString& id)
+    {
+        for (const PendingActionSnapshot& item : std::as_const(items)) {
+            if (item.id() == id && item.inFlight()) {
+                replace(PendingActionSnapshot({
+                    .id = item.id(),
+                    .status = item.status(),
+                    .createdAt = item.createdAt(),
+                    .rejectionReason = item.rejectionReason(),
+                    .payload = item.payload(),
+                    .inFlight = false,
+                }));
+                return;
+            }
+        }
+    }
+
     // A reply of the "success" status gives the new list; any other reply changes nothing.
     void apply(const Json& body)
     {
@@ -160,6 +179,7 @@ QCoro::Task<void> settle(std::shared_ptr<State> state, QString id, Verdict verdi
     }
     state->inFlight.remove(id);
     if (!failure) {
+        state->settleLocally(id);
         co_return;
     }
     if (state->disposed) {

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void refreshReplies();
     void refreshIsSingleFlight();
     void approveShowsInFlightThenServerStatus();
+    void acceptedVerdictSettlesWhenRefreshFails();
     void refusals_data();
     void refusals();
     void unknownOrBusyIdSendsNothing();
@@ -239,6 +240,20 @@ void TestPendingActionsForThreadService::approveShowsInFlightThenServerStatus()
     QCOMPARE(requests.size(), 2);
     QVERIFY(requests[0].body.isEmpty());
     QCOMPARE(requests[1].path, kList);
+}
+
+void TestPendingActionsForThreadService::acceptedVerdictSettlesWhenRefreshFails()
+{
+    ChatRestTestHost host;
+    PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
+    load(host, service);
+    host.fake.on("POST", "/pending-actions/p1/reject", replyOf(200, q("{'status':'success'}")));
+    host.fake.on("GET", kList, replyOf(503, QByteArray()));
+
+    TestAwait::awaitTask(service.decline(QStringLiteral("p1"), QStringLiteral("user-sent-own-message")));
+
+    // The card no longer reads "Sending…"; the next refresh brings the service's word.
+    QCOMPARE(statusesOf(service), QStringList({"p1=REJECTED", "p2=APPROVED"}));
 }
 
 void TestPendingActionsForThreadService::refusals_data()
