@@ -17,7 +17,8 @@ SocialConversation SocialConversation::fromJson(const nlohmann::ordered_json& js
     (void)JsonRead::strictInt(json, "message_count");
     if (const nlohmann::ordered_json* participants = JsonRead::strictObject(json, "participants")) {
         JsonRead::readNested("participants", [&] {
-            conversation.participants = JsonRead::objectList<SocialParticipant>(*participants, "data");
+            conversation.participants =
+                JsonRead::objectList<SocialParticipant>(*participants, "data");
         });
     }
     conversation.pageId = pageId;

@@ -13,7 +13,8 @@ SocialConversationsResponse::fromJson(const nlohmann::ordered_json& json, const 
     JsonRead::requireObject(json);
     SocialConversationsResponse response;
     JsonRead::readObjectList(json, "data", [&](const nlohmann::ordered_json& element) {
-        response.data.append(SocialConversation::fromJson(element, pageId, platform, sourceIgAccountId));
+        response.data.append(
+            SocialConversation::fromJson(element, pageId, platform, sourceIgAccountId));
     });
     (void)socialNextCursor(json);
     return response;

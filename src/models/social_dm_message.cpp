@@ -14,7 +14,8 @@ SocialDMMessage SocialDMMessage::fromJson(const nlohmann::ordered_json& json)
     message.from = JsonRead::object<SocialParticipant>(json, "from");
     message.unsupported = JsonRead::trueOnlyFlag(json, "unsupported");
     if (const nlohmann::ordered_json* to = JsonRead::strictObject(json, "to")) {
-        JsonRead::readNested("to", [&] { (void)JsonRead::objectList<SocialParticipant>(*to, "data"); });
+        JsonRead::readNested("to",
+                             [&] { (void)JsonRead::objectList<SocialParticipant>(*to, "data"); });
     }
     return message;
 }

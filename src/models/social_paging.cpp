@@ -13,7 +13,8 @@ std::optional<QString> socialNextCursor(const nlohmann::ordered_json& reply)
     std::optional<QString> after;
     JsonRead::readNested("paging", [&] {
         if (const nlohmann::ordered_json* cursors = JsonRead::strictObject(*paging, "cursors")) {
-            JsonRead::readNested("cursors", [&] { after = JsonRead::optionalText(*cursors, "after"); });
+            JsonRead::readNested("cursors",
+                                 [&] { after = JsonRead::optionalText(*cursors, "after"); });
         }
     });
     return after;

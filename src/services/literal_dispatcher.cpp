@@ -51,10 +51,10 @@ QCoro::Task<void> sendSocial(const LiteralSendRoute& route, const QString& text,
     const std::optional<QString> igAccountId =
         instagram ? optional(route, QStringLiteral("igAccountId")) : std::nullopt;
     noteIgnoredAttachments(instagram ? "IG DM" : "FB DM", count);
-    return SocialMessagingService::sendReply(
-        conversationId, text, pageId,
-        instagram ? QStringLiteral("instagram") : QStringLiteral("facebook"), recipientId,
-        igAccountId);
+    return SocialMessagingService::sendReply(conversationId, text, pageId,
+                                             instagram ? QStringLiteral("instagram")
+                                                       : QStringLiteral("facebook"),
+                                             recipientId, igAccountId);
 }
 
 QCoro::Task<void> sendWhatsApp(const LiteralSendRoute& route, const QString& text, qsizetype count)

@@ -48,7 +48,7 @@ std::optional<ColdStartNoSeedError> coldStartOf(const DioException& error)
     }
     std::optional<QString> message = JsonRead::lenientText(body, "message");
     consolePrint(QStringLiteral("[MessagingComposerApi] cold_start_no_seed: ") +
-               message.value_or(QStringLiteral("null")));
+                 message.value_or(QStringLiteral("null")));
     if (message && message->isEmpty()) {
         message.reset();
     }
@@ -92,7 +92,8 @@ MessagingComposerApi::draftForThread(QString threadId, QString platform, QString
 }
 
 QCoro::Task<PendingActionSnapshot>
-MessagingComposerApi::regenerateDraft(QString pendingActionId, std::optional<QString> guidance) const
+MessagingComposerApi::regenerateDraft(QString pendingActionId,
+                                      std::optional<QString> guidance) const
 {
     Json body = Json::object();
     putTrimmedUnlessBlank(body, "guidance", guidance);

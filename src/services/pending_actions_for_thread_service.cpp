@@ -89,7 +89,8 @@ struct PendingActionsThreadState {
     // A reply of the "success" status gives the new list; any other reply changes nothing.
     void apply(const Json& body)
     {
-        if (!body.is_object() || JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
+        if (!body.is_object() ||
+            JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
             return;
         }
         QList<PendingActionSnapshot> next;
@@ -142,7 +143,8 @@ QCoro::Task<void> refreshState(std::shared_ptr<State> state)
 
 HttpRequest verdictRequest(const QString& id, Verdict verdict, const std::optional<QString>& reason)
 {
-    const QString base = QStringLiteral("/pending-actions/") + RepositoryConventions::pathSegment(id);
+    const QString base =
+        QStringLiteral("/pending-actions/") + RepositoryConventions::pathSegment(id);
     if (verdict == Verdict::approve) {
         return HttpRequest::post(base + QStringLiteral("/approve"));
     }
@@ -156,16 +158,17 @@ HttpRequest verdictRequest(const QString& id, Verdict verdict, const std::option
 QCoro::Task<void> settle(std::shared_ptr<State> state, QString id, Verdict verdict,
                          std::optional<QString> reason)
 {
-    const auto found = std::find_if(state->items.cbegin(), state->items.cend(),
-                                    [&](const PendingActionSnapshot& item) { return item.id() == id; });
+    const auto found =
+        std::find_if(state->items.cbegin(), state->items.cend(),
+                     [&](const PendingActionSnapshot& item) { return item.id() == id; });
     if (state->inFlight.contains(id) || found == state->items.cend()) {
         co_return;
     }
     const PendingActionSnapshot before = *found;
     const bool approving = verdict == Verdict::approve;
     state->inFlight.insert(id);
-    state->replace(before.copyWith(approving ? QStringLiteral("APPROVED")
-                                             : QStringLiteral("REJECTED")));
+    state->replace(
+        before.copyWith(approving ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED")));
 
     std::exception_ptr failure;
     try {
@@ -186,7 +189,8 @@ QCoro::Task<void> settle(std::shared_ptr<State> state, QString id, Verdict verdi
         std::rethrow_exception(failure);
     }
     state->replace(before);
-    const QString what = approving ? QStringLiteral("approve failed") : QStringLiteral("decline failed");
+    const QString what =
+        approving ? QStringLiteral("approve failed") : QStringLiteral("decline failed");
     const QString fallback = approving ? QStringLiteral("Could not approve the draft")
                                        : QStringLiteral("Could not decline the draft");
     try {

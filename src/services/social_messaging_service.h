@@ -15,8 +15,7 @@ public:
     // POST "/social-messaging/conversations/<id>/reply" with "platform", "pageId",
     // "igAccountId" (only when given), "recipientId" and "message". A failure is logged and
     // reaches the caller unchanged.
-    [[nodiscard]] static QCoro::Task<void> sendReply(QString conversationId, QString message,
-                                                     QString pageId, QString platform,
-                                                     QString recipientId,
-                                                     std::optional<QString> igAccountId = std::nullopt);
+    [[nodiscard]] static QCoro::Task<void>
+    sendReply(QString conversationId, QString message, QString pageId, QString platform,
+              QString recipientId, std::optional<QString> igAccountId = std::nullopt);
 };

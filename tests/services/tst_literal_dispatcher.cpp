@@ -88,7 +88,8 @@ void TestLiteralDispatcher::sendsByKind_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("whatsapp, phone encoded")
         << LiteralSendRoute::whatsappDm("+1 555 0100", "Ana")
-        << "/whatsapp/messaging/conversations/%2B1%20555%200100/reply" << q("{'message':'On my way'}");
+        << "/whatsapp/messaging/conversations/%2B1%20555%200100/reply"
+        << q("{'message':'On my way'}");
     LiteralSendRoute account = LiteralSendRoute::whatsappDm("+15550100", "Ana");
     account.target.insert("platformAccountId", "wa-9");
     QTest::newRow("whatsapp with an account")
@@ -101,7 +102,8 @@ void TestLiteralDispatcher::sendsByKind_data()
     QTest::newRow("instagram with its account")
         << LiteralSendRoute::igDm("c1", "pg", "ig-3", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
-        << q("{'platform':'instagram','pageId':'pg','igAccountId':'ig-3','recipientId':'r1','message':'On my way'}");
+        << q("{'platform':'instagram','pageId':'pg','igAccountId':'ig-3','recipientId':'r1','"
+             "message':'On my way'}");
     QTest::newRow("instagram without its account")
         << LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
@@ -139,8 +141,9 @@ void TestLiteralDispatcher::undeliverableRoutes_data()
     QTest::newRow("messenger without a recipient")
         << LiteralSendRoute::fbDm("c1", "pg", "", "Ana")
         << "Literal send for kind=fb_dm has no recipientId";
-    QTest::newRow("whatsapp without a phone") << LiteralSendRoute::whatsappDm("", "Ana")
-                                              << "Literal send for kind=whatsapp_dm has no contactPhone";
+    QTest::newRow("whatsapp without a phone")
+        << LiteralSendRoute::whatsappDm("", "Ana")
+        << "Literal send for kind=whatsapp_dm has no contactPhone";
 }
 
 void TestLiteralDispatcher::undeliverableRoutes()
@@ -168,7 +171,8 @@ void TestLiteralDispatcher::failedSendNeverReportsSuccess_data()
     const QString social = QStringLiteral("[SocialMessagingService] sendReply error: ");
     QTest::newRow("whatsapp 500") << LiteralSendRoute::whatsappDm("+15550100", "Ana") << 500 << wa;
     QTest::newRow("whatsapp 401") << LiteralSendRoute::whatsappDm("+15550100", "Ana") << 401 << wa;
-    QTest::newRow("messenger 409") << LiteralSendRoute::fbDm("c1", "pg", "r1", "Ana") << 409 << social;
+    QTest::newRow("messenger 409")
+        << LiteralSendRoute::fbDm("c1", "pg", "r1", "Ana") << 409 << social;
     QTest::newRow("instagram connection dropped")
         << LiteralSendRoute::igDm("c1", "pg", "ig", "r1", "Ana") << 0 << social;
 }
@@ -180,7 +184,8 @@ void TestLiteralDispatcher::failedSendNeverReportsSuccess()
     QFETCH(QString, line);
     ChatRestTestHost host;
     host.fake.on("POST", "/*",
-                 status == 0 ? Reply::dropped() : replyOf(status, q("{'message':'window closed'}")));
+                 status == 0 ? Reply::dropped()
+                             : replyOf(status, q("{'message':'window closed'}")));
     SentLog sent;
     MessageCapture capture;
 
@@ -198,9 +203,9 @@ void TestLiteralDispatcher::attachmentsAreCountedNotSent()
     host.fake.on("POST", "/social-messaging/conversations/c1/reply", replyOf(200, q("{}")));
     MessageCapture capture;
 
-    TestAwait::awaitTask(LiteralDispatcher::send(LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana"),
-                                                 "see attached",
-                                                 {fileAttachment("a.pdf"), fileAttachment("b.png")}));
+    TestAwait::awaitTask(
+        LiteralDispatcher::send(LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana"), "see attached",
+                                {fileAttachment("a.pdf"), fileAttachment("b.png")}));
 
     QCOMPARE(linesStartingWith(capture.lines, "[LiteralDispatcher] ").size(), 1);
     QVERIFY(capture.lines.contains(
@@ -216,8 +221,9 @@ void TestLiteralDispatcher::whatsAppLists_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("wrapped page") << q("{'status':'success','data':{'data':[{'id':'m1'},{'id':'m2'}]}}")
-                                  << QStringList({"m1", "m2"});
+    QTest::newRow("wrapped page")
+        << q("{'status':'success','data':{'data':[{'id':'m1'},{'id':'m2'}]}}")
+        << QStringList({"m1", "m2"});
     QTest::newRow("null data reads the body itself") << q("{'data':null}") << QStringList();
     QTest::newRow("an empty list under data") << q("{'data':[]}") << QStringList();
     QTest::newRow("a list under data is the page itself")
@@ -230,7 +236,8 @@ void TestLiteralDispatcher::whatsAppLists()
     QFETCH(QByteArray, body);
     QFETCH(QStringList, ids);
     ChatRestTestHost host;
-    host.fake.on("GET", "/whatsapp/messaging/conversations/%2B15550100/messages", replyOf(200, body));
+    host.fake.on("GET", "/whatsapp/messaging/conversations/%2B15550100/messages",
+                 replyOf(200, body));
     host.fake.on("GET", "/whatsapp/messaging/conversations", replyOf(200, body));
 
     const SocialMessagesResponse messages =
@@ -288,8 +295,12 @@ void TestLiteralDispatcher::whatsAppListFailures()
 
     QVERIFY(messagesFailed);
     QVERIFY(threadsFailed);
-    QCOMPARE(linesStartingWith(capture.lines, "[WhatsAppMessagingService] getMessages error: ").size(), 1);
-    QCOMPARE(linesStartingWith(capture.lines, "[WhatsAppMessagingService] getConversations error: ").size(), 1);
+    QCOMPARE(
+        linesStartingWith(capture.lines, "[WhatsAppMessagingService] getMessages error: ").size(),
+        1);
+    QCOMPARE(linesStartingWith(capture.lines, "[WhatsAppMessagingService] getConversations error: ")
+                 .size(),
+             1);
 }
 
 KELD_TEST(TestLiteralDispatcher);

@@ -53,10 +53,12 @@ void TestMessagingComposerApi::draftForThreadBody_data()
     QTest::addColumn<QString>("guidance");
     QTest::addColumn<QString>("account");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("blank guidance and account") << "   " << " " << q("{'platform':'WHATSAPP'}");
+    QTest::newRow("blank guidance and account") << "   "
+                                                << " " << q("{'platform':'WHATSAPP'}");
     QTest::newRow("no guidance") << QString() << QString() << q("{'platform':'WHATSAPP'}");
     QTest::newRow("both trimmed")
-        << "  shorter please " << " 1784 "
+        << "  shorter please "
+        << " 1784 "
         << q("{'platform':'WHATSAPP','guidance':'shorter please','platformAccountId':'1784'}");
 }
 
@@ -120,8 +122,7 @@ void TestMessagingComposerApi::unexpectedReplies()
     ChatRestTestHost host;
     host.fake.on("POST", "/pending-actions/threads/t1/draft", replyOf(200, body));
 
-    const auto failure =
-        raised<JsonReadError>(api().draftForThread("t1", "FACEBOOK", "page-1"));
+    const auto failure = raised<JsonReadError>(api().draftForThread("t1", "FACEBOOK", "page-1"));
 
     QVERIFY(failure);
     QCOMPARE(failure->kind(), JsonReadError::Kind::Format);

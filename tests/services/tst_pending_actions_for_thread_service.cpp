@@ -32,7 +32,8 @@ QStringList statusesOf(const PendingActionsForThreadService& service)
 {
     QStringList statuses;
     for (const PendingActionSnapshot& item : service.items()) {
-        statuses.append(item.id() + u'=' + item.status() + (item.inFlight() ? QStringLiteral("*") : QString()));
+        statuses.append(item.id() + u'=' + item.status() +
+                        (item.inFlight() ? QStringLiteral("*") : QString()));
     }
     return statuses;
 }
@@ -40,9 +41,9 @@ QStringList statusesOf(const PendingActionsForThreadService& service)
 const QString kList = QStringLiteral("/pending-actions");
 
 // One pending draft p1 and one approved p2, as the service lists them.
-const QByteArray kTwoItems =
-    q("{'status':'success','data':{'items':[{'id':'p1','status':'PENDING','payload':{'draftText':'Hi'}},"
-      "{'id':'p2','status':'APPROVED'}]}}");
+const QByteArray kTwoItems = q("{'status':'success','data':{'items':[{'id':'p1','status':'PENDING',"
+                               "'payload':{'draftText':'Hi'}},"
+                               "{'id':'p2','status':'APPROVED'}]}}");
 
 // A loaded service over the thread "t1" of WhatsApp.
 void load(ChatRestTestHost& host, PendingActionsForThreadService& service)
@@ -87,9 +88,9 @@ void TestPendingActionsForThreadService::snapshotReading()
     QVERIFY(!blank.inFlight());
     QVERIFY(!blank.rejectionReason());
 
-    const PendingActionSnapshot full = snapshotOf(
-        q("{'id':'p1','status':'REJECTED','createdAt':'2026-03-01T10:00:00Z',"
-          "'rejectionReason':'too late','payload':{'draftText':'Hello','x':[1]}}"));
+    const PendingActionSnapshot full =
+        snapshotOf(q("{'id':'p1','status':'REJECTED','createdAt':'2026-03-01T10:00:00Z',"
+                     "'rejectionReason':'too late','payload':{'draftText':'Hello','x':[1]}}"));
     QCOMPARE(full.createdAt(), *Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z")));
     QVERIFY(!full.createdAt().isUtc());
     QCOMPARE(full.rejectionReason().value_or(QString()), QStringLiteral("too late"));
@@ -112,18 +113,24 @@ void TestPendingActionsForThreadService::snapshotDisplay_data()
     QTest::addColumn<QString>("channelDisplay");
     QTest::newRow("blank name falls back to the phone")
         << q("{'contactDisplay':'   ','contactPhone':'+15550100','platform':'WHATSAPP'}")
-        << "+15550100" << "whatsapp" << "WhatsApp";
+        << "+15550100"
+        << "whatsapp"
+        << "WhatsApp";
     QTest::newRow("name kept untrimmed, channel word wins over platform")
         << q("{'contactDisplay':' Ana ','channel':'messenger','platform':'INSTAGRAM'}") << " Ana "
-        << "messenger" << "Messenger";
+        << "messenger"
+        << "Messenger";
     QTest::newRow("instagram") << q("{'contactPhone':7,'platform':'Instagram'}") << "this contact"
-                               << "instagram" << "Instagram DM";
-    QTest::newRow("facebook") << q("{'channel':'facebook'}") << "this contact" << "facebook"
+                               << "instagram"
+                               << "Instagram DM";
+    QTest::newRow("facebook") << q("{'channel':'facebook'}") << "this contact"
+                              << "facebook"
                               << "Messenger";
-    QTest::newRow("empty channel and platform") << q("{'channel':'','platform':''}")
-                                                << "this contact" << QString() << "this channel";
+    QTest::newRow("empty channel and platform")
+        << q("{'channel':'','platform':''}") << "this contact" << QString() << "this channel";
     QTest::newRow("nothing") << q("{}") << "this contact" << QString() << "this channel";
-    QTest::newRow("unknown channel") << q("{'channel':'sms'}") << "this contact" << "sms"
+    QTest::newRow("unknown channel") << q("{'channel':'sms'}") << "this contact"
+                                     << "sms"
                                      << "this channel";
 }
 
@@ -143,8 +150,9 @@ void TestPendingActionsForThreadService::snapshotDisplay()
 void TestPendingActionsForThreadService::refreshReadsTheList()
 {
     ChatRestTestHost host;
-    host.fake.on("GET", kList,
-                 replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1'},3,'x',{'id':'p2'}]}}")));
+    host.fake.on(
+        "GET", kList,
+        replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1'},3,'x',{'id':'p2'}]}}")));
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t 1"));
     QSignalSpy changed(&service, &PendingActionsForThreadService::changed);
 
@@ -194,8 +202,8 @@ void TestPendingActionsForThreadService::refreshReplies()
 
     QCOMPARE(statusesOf(service), items);
     QVERIFY(service.hasLoaded());
-    QCOMPARE(linesStartingWith(capture.lines,
-                               "[PendingActionsForThreadService] refresh failed: ").size(),
+    QCOMPARE(linesStartingWith(capture.lines, "[PendingActionsForThreadService] refresh failed: ")
+                 .size(),
              logged ? 1 : 0);
 }
 
@@ -225,9 +233,10 @@ void TestPendingActionsForThreadService::approveShowsInFlightThenServerStatus()
     load(host, service);
     host.fake.on("POST", "/pending-actions/p1/approve",
                  replyOf(200, q("{'status':'success'}")).withDelay(100ms));
-    host.fake.on("GET", kList,
-                 replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1','status':'APPROVED'},"
-                                "{'id':'p2','status':'APPROVED'}]}}")));
+    host.fake.on(
+        "GET", kList,
+        replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1','status':'APPROVED'},"
+                       "{'id':'p2','status':'APPROVED'}]}}")));
 
     QCoro::Task<void> approving = service.approve(QStringLiteral("p1"));
     QCOMPARE(statusesOf(service), QStringList({"p1=APPROVED*", "p2=APPROVED"}));
@@ -250,7 +259,8 @@ void TestPendingActionsForThreadService::acceptedVerdictSettlesWhenRefreshFails(
     host.fake.on("POST", "/pending-actions/p1/reject", replyOf(200, q("{'status':'success'}")));
     host.fake.on("GET", kList, replyOf(503, QByteArray()));
 
-    TestAwait::awaitTask(service.decline(QStringLiteral("p1"), QStringLiteral("user-sent-own-message")));
+    TestAwait::awaitTask(
+        service.decline(QStringLiteral("p1"), QStringLiteral("user-sent-own-message")));
 
     // The card no longer reads "Sending…"; the next refresh brings the service's word.
     QCOMPARE(statusesOf(service), QStringList({"p1=REJECTED", "p2=APPROVED"}));
@@ -266,12 +276,14 @@ void TestPendingActionsForThreadService::refusals_data()
     QTest::addColumn<int>("errorStatus");
     QTest::newRow("approve: 409 already handled")
         << "approve" << 409 << q("{'message':'Already handled','outcome':'pa_not_pending'}")
-        << "Already handled" << "pa_not_pending" << 409;
+        << "Already handled"
+        << "pa_not_pending" << 409;
     QTest::newRow("approve: 409 without a body")
         << "approve" << 409 << QByteArray() << "Could not approve the draft" << QString() << 409;
     QTest::newRow("approve: empty message, window closed")
         << "approve" << 422 << q("{'message':'','outcome':'window_closed'}")
-        << "Could not approve the draft" << "window_closed" << 422;
+        << "Could not approve the draft"
+        << "window_closed" << 422;
     QTest::newRow("approve: 500 with a text body")
         << "approve" << 500 << QByteArray("upstream down") << "Could not approve the draft"
         << QString() << 500;
@@ -292,13 +304,14 @@ void TestPendingActionsForThreadService::refusals()
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     load(host, service);
-    const QString path = "/pending-actions/p1/" + QString(verb == u"approve" ? "approve" : "reject");
+    const QString path =
+        "/pending-actions/p1/" + QString(verb == u"approve" ? "approve" : "reject");
     host.fake.on("POST", path, status == 0 ? Reply::dropped() : replyOf(status, body));
     MessageCapture capture;
 
-    const auto failure = raised<PendingActionApiError>(
-        verb == u"approve" ? service.approve(QStringLiteral("p1"))
-                           : service.decline(QStringLiteral("p1")));
+    const auto failure =
+        raised<PendingActionApiError>(verb == u"approve" ? service.approve(QStringLiteral("p1"))
+                                                         : service.decline(QStringLiteral("p1")));
 
     QVERIFY(failure);
     QCOMPARE(failure->message(), message);
@@ -310,10 +323,10 @@ void TestPendingActionsForThreadService::refusals()
     QCOMPARE(service.items().first().draftText().value_or(QString()), QStringLiteral("Hi"));
     QVERIFY(service.inFlightIds().isEmpty());
     QCOMPARE(host.fake.count("GET", kList), 0);
-    QCOMPARE(linesStartingWith(capture.lines, "[PendingActionsForThreadService] " + verb +
-                                                  " failed: ")
-                 .size(),
-             1);
+    QCOMPARE(
+        linesStartingWith(capture.lines, "[PendingActionsForThreadService] " + verb + " failed: ")
+            .size(),
+        1);
 }
 
 void TestPendingActionsForThreadService::unknownOrBusyIdSendsNothing()
@@ -365,8 +378,9 @@ void TestPendingActionsForThreadService::idsArePercentEncoded()
 {
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
-    host.fake.on("GET", kList,
-                 replyOf(200, q("{'status':'success','data':{'items':[{'id':'a/../b c'},{'id':''}]}}")));
+    host.fake.on(
+        "GET", kList,
+        replyOf(200, q("{'status':'success','data':{'items':[{'id':'a/../b c'},{'id':''}]}}")));
     TestAwait::awaitTask(service.refresh());
     host.fake.on("POST", "/pending-actions/a%2F..%2Fb%20c/approve", replyOf(200, q("{}")));
 
