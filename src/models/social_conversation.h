@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/social_participant.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+// One direct-message conversation of a connected page, Instagram account or WhatsApp number,
+// tagged by the caller with whose inbox it came from.
+struct SocialConversation {
+    QString id;
+    std::optional<QString> snippet;
+    // As received.
+    std::optional<QString> updatedTime;
+    qint64 unreadCount = 0;
+    QList<SocialParticipant> participants;
+    QString pageId;
+    QString platform;
+    std::optional<QString> sourceIgAccountId;
+
+    // Strict: a key of the wrong type, a "participants" that is not an object or a participant
+    // that is not an object throws JsonReadError.
+    [[nodiscard]] static SocialConversation
+    fromJson(const nlohmann::ordered_json& json, const QString& pageId, const QString& platform,
+             const std::optional<QString>& sourceIgAccountId = std::nullopt);
+};
