@@ -24,7 +24,8 @@ namespace {
 const QString kOctetStream = QStringLiteral("application/octet-stream");
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kGroupOrOther =
     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -98,8 +99,8 @@ void prune(const QString& folder)
         logFailure("prune skipped: ", QStringLiteral("cannot list ") + folder);
         return;
     }
-    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(
-        -ClipboardPasteService::kPruneAgeSeconds);
+    const QDateTime cutoff =
+        QDateTime::currentDateTime().addSecs(-ClipboardPasteService::kPruneAgeSeconds);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
@@ -260,9 +261,9 @@ std::optional<PastedFile> ClipboardPasteService::storeImage(const QByteArray& pn
     const QString stem =
         QStringLiteral("pasted-image-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString name = stem +
-                             (attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt)) +
-                             QStringLiteral(".png");
+        const QString name =
+            stem + (attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt)) +
+            QStringLiteral(".png");
         const QString path = dir.filePath(name);
         QFile file(path);
         // NewOnly never opens an existing entry, so a file or link in the way is not followed.
