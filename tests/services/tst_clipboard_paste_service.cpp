@@ -121,30 +121,21 @@ void TestClipboardPasteService::mimeTable_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("mime");
-    QTest::newRow("pdf") << "pdf"
-                         << "application/pdf";
+    QTest::newRow("pdf") << "pdf" << "application/pdf";
     QTest::newRow("docx") << "docx"
                           << "application/vnd.openxmlformats-officedocument.wordprocessingml."
                              "document";
     QTest::newRow("pptx") << "pptx"
                           << "application/vnd.openxmlformats-officedocument.presentationml."
                              "presentation";
-    QTest::newRow("upper-case JPG") << "JPG"
-                                    << "image/jpeg";
-    QTest::newRow("jpeg") << "jpeg"
-                          << "image/jpeg";
-    QTest::newRow("heic") << "heic"
-                          << "image/heic";
-    QTest::newRow("mov") << "mov"
-                         << "video/quicktime";
-    QTest::newRow("csv") << "csv"
-                         << "text/csv";
-    QTest::newRow("not listed") << "zip"
-                                << "application/octet-stream";
-    QTest::newRow("empty") << ""
-                           << "application/octet-stream";
-    QTest::newRow("with its dot") << ".pdf"
-                                  << "application/octet-stream";
+    QTest::newRow("upper-case JPG") << "JPG" << "image/jpeg";
+    QTest::newRow("jpeg") << "jpeg" << "image/jpeg";
+    QTest::newRow("heic") << "heic" << "image/heic";
+    QTest::newRow("mov") << "mov" << "video/quicktime";
+    QTest::newRow("csv") << "csv" << "text/csv";
+    QTest::newRow("not listed") << "zip" << "application/octet-stream";
+    QTest::newRow("empty") << "" << "application/octet-stream";
+    QTest::newRow("with its dot") << ".pdf" << "application/octet-stream";
 }
 
 void TestClipboardPasteService::mimeTable()
@@ -159,9 +150,8 @@ void TestClipboardPasteService::filesInOrderUpToTheMaximum()
     const QDir dir(m_sources->path());
     QStringList paths;
     for (int i = 0; i < 12; ++i) {
-        paths.append(
-            writeFile(dir.filePath(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))),
-                      QByteArray(100 + i, 'x')));
+        const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        paths.append(writeFile(dir.filePath(name), QByteArray(100 + i, 'x')));
     }
     QVERIFY(QFile::remove(paths.at(1))); // deleted since it was copied
     QVERIFY(dir.mkdir(QStringLiteral("folder")));
@@ -182,21 +172,16 @@ void TestClipboardPasteService::fileNameAndType_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("mime");
-    QTest::newRow("upper-case extension") << "Photo.JPG"
-                                          << "image/jpeg";
-    QTest::newRow("no dot") << "README"
-                            << "application/octet-stream";
-    QTest::newRow("only dot first") << ".pdf"
-                                    << "application/pdf";
-    QTest::newRow("ends in a dot") << "archive."
-                                   << "application/octet-stream";
+    QTest::newRow("upper-case extension") << "Photo.JPG" << "image/jpeg";
+    QTest::newRow("no dot") << "README" << "application/octet-stream";
+    QTest::newRow("only dot first") << ".pdf" << "application/pdf";
+    QTest::newRow("ends in a dot") << "archive." << "application/octet-stream";
     QTest::newRow("last dot counts") << "report.final.DOCX"
                                      << "application/vnd.openxmlformats-officedocument."
                                         "wordprocessingml.document";
 #ifdef Q_OS_UNIX
     // A backslash is an ordinary character of a file name here, not a separator.
-    QTest::newRow("backslash in the name") << "q3\\summary.pdf"
-                                           << "application/pdf";
+    QTest::newRow("backslash in the name") << "q3\\summary.pdf" << "application/pdf";
 #endif
 }
 
@@ -247,7 +232,8 @@ void TestClipboardPasteService::nothingToAttach()
     QFETCH(int, maximum);
     QFETCH(bool, withFileAndImage);
     if (withFileAndImage) {
-        putOnClipboard({writeFile(QDir(m_sources->path()).filePath("a.txt"), "a")}, sampleImage());
+        putOnClipboard({writeFile(QDir(m_sources->path()).filePath("a.txt"), "a")},
+                       sampleImage());
     } else {
         putOnClipboard({}, {}, QStringLiteral("just words"));
     }
@@ -382,8 +368,8 @@ void TestClipboardPasteService::linkInTheWayIsNotFollowed()
     const QDir folder(service.pasteFolder());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (qint64 ms = now; ms < now + 3000; ++ms) {
-        QVERIFY(
-            QFile::link(target, folder.filePath(QStringLiteral("pasted-image-%1.png").arg(ms))));
+        const QString name = QStringLiteral("pasted-image-%1.png").arg(ms);
+        QVERIFY(QFile::link(target, folder.filePath(name)));
     }
     putOnClipboard({}, sampleImage());
     const QList<PastedFile> files = TestAwait::awaitTask(service.read(3));
