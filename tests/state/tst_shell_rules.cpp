@@ -130,23 +130,48 @@ void TestShellRules::dragWidensLeftward()
 void TestShellRules::composerPolicy_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("never");
-    QTest::newRow("root") << "/" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("dashboard") << "/dashboard" << false;
-    QTest::newRow("dashboardx") << "/dashboardx" << true;
-    QTest::newRow("settings below") << "/settings/privacy" << true;
-    QTest::newRow("profile inherits: never") << "/profile/competitors" << true;
-    QTest::newRow("playbooks") << "/profile/playbooks" << false;
-    QTest::newRow("playbook library: longest wins") << "/profile/playbooks/library/x" << true;
-    QTest::newRow("no row") << "/contacts" << true;
+    QTest::addColumn<QString>("policy");
+    const QString always = QStringLiteral("always");
+    const QString never = QStringLiteral("never");
+    QTest::newRow("root") << "/" << always;
+    QTest::newRow("empty") << "" << always;
+    QTest::newRow("dashboard") << "/dashboard" << always;
+    QTest::newRow("dashboard below") << "/dashboard/config" << always;
+    QTest::newRow("dashboardx") << "/dashboardx" << never;
+    QTest::newRow("new conversation") << "/conversation/new" << always;
+    QTest::newRow("messaging thread") << "/messaging/threads/t-42" << always;
+    QTest::newRow("settings") << "/settings" << never;
+    QTest::newRow("settings below") << "/settings/privacy" << never;
+    QTest::newRow("profile inherits: never") << "/profile" << never;
+    QTest::newRow("profile below inherits: never") << "/profile/competitors" << never;
+    QTest::newRow("playbooks") << "/profile/playbooks" << always;
+    QTest::newRow("playbooks below") << "/profile/playbooks/p-7" << always;
+    QTest::newRow("playbook library") << "/profile/playbooks/library" << never;
+    QTest::newRow("playbook library: longest wins") << "/profile/playbooks/library/x" << never;
+    QTest::newRow("playbook library longer word") << "/profile/playbooks/libraryx" << always;
+    QTest::newRow("compact") << "/compact" << never;
+    QTest::newRow("compact-assistant: no row") << "/compact-assistant" << never;
+    QTest::newRow("sign-in") << "/login" << never;
+    QTest::newRow("no row") << "/contacts" << never;
 }
 
 void TestShellRules::composerPolicy()
 {
     QFETCH(QString, path);
-    QFETCH(bool, never);
-    QCOMPARE(policyForRoute(path) == FloatingComposerPolicy::never, never);
+    QFETCH(QString, policy);
+    // Only always and never ever come back; inheritFromArea reads as never.
+    const auto nameOf = [](FloatingComposerPolicy value) {
+        switch (value) {
+        case FloatingComposerPolicy::always:
+            return QStringLiteral("always");
+        case FloatingComposerPolicy::never:
+            return QStringLiteral("never");
+        case FloatingComposerPolicy::inheritFromArea:
+            return QStringLiteral("inheritFromArea");
+        }
+        return QString();
+    };
+    QCOMPARE(nameOf(policyForRoute(path)), policy);
 }
 
 KELD_TEST(TestShellRules);
