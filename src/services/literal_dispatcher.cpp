@@ -12,10 +12,10 @@
 
 namespace {
 
-using Sender = std::function<QCoro::Task<void>(const LiteralSendRoute& route, const QString& text,
+using Sender = std::function<QCoro::Task<void>(const LiteralSendBinding& route, const QString& text,
                                                qsizetype attachmentCount)>;
 
-QString required(const LiteralSendRoute& route, const QString& key)
+QString required(const LiteralSendBinding& route, const QString& key)
 {
     const QString value = route.target.value(key);
     if (value.isEmpty()) {
@@ -25,7 +25,7 @@ QString required(const LiteralSendRoute& route, const QString& key)
     return value;
 }
 
-std::optional<QString> optional(const LiteralSendRoute& route, const QString& key)
+std::optional<QString> optional(const LiteralSendBinding& route, const QString& key)
 {
     const QString value = route.target.value(key);
     return value.isEmpty() ? std::nullopt : std::optional(value);
@@ -42,7 +42,7 @@ void noteIgnoredAttachments(const char* channel, qsizetype count)
 
 // The social-messaging reply of a Messenger or Instagram route; every id is read before
 // anything is sent.
-QCoro::Task<void> sendSocial(const LiteralSendRoute& route, const QString& text, qsizetype count,
+QCoro::Task<void> sendSocial(const LiteralSendBinding& route, const QString& text, qsizetype count,
                              bool instagram)
 {
     const QString conversationId = required(route, QStringLiteral("conversationId"));
@@ -57,7 +57,8 @@ QCoro::Task<void> sendSocial(const LiteralSendRoute& route, const QString& text,
                                              recipientId, igAccountId);
 }
 
-QCoro::Task<void> sendWhatsApp(const LiteralSendRoute& route, const QString& text, qsizetype count)
+QCoro::Task<void> sendWhatsApp(const LiteralSendBinding& route, const QString& text,
+                               qsizetype count)
 {
     const QString phone = required(route, QStringLiteral("contactPhone"));
     const std::optional<QString> account = optional(route, QStringLiteral("platformAccountId"));
@@ -70,11 +71,11 @@ const QHash<QString, Sender>& senders()
     static const QHash<QString, Sender> kTable = {
         {QStringLiteral("whatsapp_dm"), &sendWhatsApp},
         {QStringLiteral("fb_dm"),
-         [](const LiteralSendRoute& route, const QString& text, qsizetype count) {
+         [](const LiteralSendBinding& route, const QString& text, qsizetype count) {
              return sendSocial(route, text, count, false);
          }},
         {QStringLiteral("ig_dm"),
-         [](const LiteralSendRoute& route, const QString& text, qsizetype count) {
+         [](const LiteralSendBinding& route, const QString& text, qsizetype count) {
              return sendSocial(route, text, count, true);
          }},
     };
@@ -83,7 +84,7 @@ const QHash<QString, Sender>& senders()
 
 } // namespace
 
-QCoro::Task<void> LiteralDispatcher::send(LiteralSendRoute route, QString text,
+QCoro::Task<void> LiteralDispatcher::send(LiteralSendBinding route, QString text,
                                           QList<Attachment> attachments)
 {
     const auto sender = senders().constFind(route.kind);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/attachment.h"
-#include "state/literal_send_route.h"
+#include "state/literal_send_binding.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +18,6 @@ public:
     // Runs the route's onSent with the text once the sender succeeded. Fails with the sender's
     // failure, or with LiteralSendError for a kind without a sender or a target missing an id;
     // onSent never runs then, so the caller can put the text back.
-    [[nodiscard]] static QCoro::Task<void> send(LiteralSendRoute route, QString text,
+    [[nodiscard]] static QCoro::Task<void> send(LiteralSendBinding route, QString text,
                                                 QList<Attachment> attachments = {});
 };

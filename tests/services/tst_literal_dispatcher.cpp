@@ -6,14 +6,14 @@
 #include "services/literal_dispatcher.h"
 #include "services/literal_send_error.h"
 #include "services/whatsapp_messaging_service.h"
-#include "state/literal_send_route.h"
+#include "state/literal_send_binding.h"
 #include "utils/json_read.h"
 
 #include <QTest>
 
 using namespace ChatRestTest;
 
-Q_DECLARE_METATYPE(LiteralSendRoute)
+Q_DECLARE_METATYPE(LiteralSendBinding)
 
 namespace {
 
@@ -26,13 +26,13 @@ QByteArray q(const char* text)
 // The texts a route's onSent received.
 struct SentLog {
     QStringList texts;
-    LiteralSendRoute::OnSent callback()
+    LiteralSendBinding::OnSent callback()
     {
         return [this](const QString& text) { texts.append(text); };
     }
 };
 
-LiteralSendRoute withCallback(LiteralSendRoute route, SentLog& log)
+LiteralSendBinding withCallback(LiteralSendBinding route, SentLog& log)
 {
     route.onSent = log.callback();
     return route;
@@ -66,53 +66,53 @@ private Q_SLOTS:
 
 void TestLiteralDispatcher::namedRoutes()
 {
-    const LiteralSendRoute ig = LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana");
+    const LiteralSendBinding ig = LiteralSendBinding::igDm("c1", "pg", "", "r1", "Ana");
     QCOMPARE(ig.kind, QStringLiteral("ig_dm"));
-    QCOMPARE(ig.binding.channelLabel, QStringLiteral("Instagram DM"));
-    QCOMPARE(ig.binding.recipientLabel, QStringLiteral("Ana"));
+    QCOMPARE(ig.channelLabel, QStringLiteral("Instagram DM"));
+    QCOMPARE(ig.recipientLabel, QStringLiteral("Ana"));
     QVERIFY(!ig.target.contains("igAccountId"));
-    const LiteralSendRoute fb = LiteralSendRoute::fbDm("c1", "pg", "r1", "Ana");
+    const LiteralSendBinding fb = LiteralSendBinding::fbDm("c1", "pg", "r1", "Ana");
     QCOMPARE(fb.kind, QStringLiteral("fb_dm"));
-    QCOMPARE(fb.binding.channelLabel, QStringLiteral("Messenger"));
+    QCOMPARE(fb.channelLabel, QStringLiteral("Messenger"));
     QCOMPARE(fb.target.size(), 3);
-    const LiteralSendRoute wa = LiteralSendRoute::whatsappDm("+15550100", "+15550100");
+    const LiteralSendBinding wa = LiteralSendBinding::whatsappDm("+15550100", "+15550100");
     QCOMPARE(wa.kind, QStringLiteral("whatsapp_dm"));
-    QCOMPARE(wa.binding.channelLabel, QStringLiteral("WhatsApp"));
+    QCOMPARE(wa.channelLabel, QStringLiteral("WhatsApp"));
     QCOMPARE(wa.target.value("contactPhone"), QStringLiteral("+15550100"));
 }
 
 void TestLiteralDispatcher::sendsByKind_data()
 {
-    QTest::addColumn<LiteralSendRoute>("route");
+    QTest::addColumn<LiteralSendBinding>("route");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("whatsapp, phone encoded")
-        << LiteralSendRoute::whatsappDm("+1 555 0100", "Ana")
+        << LiteralSendBinding::whatsappDm("+1 555 0100", "Ana")
         << "/whatsapp/messaging/conversations/%2B1%20555%200100/reply"
         << q("{'message':'On my way'}");
-    LiteralSendRoute account = LiteralSendRoute::whatsappDm("+15550100", "Ana");
+    LiteralSendBinding account = LiteralSendBinding::whatsappDm("+15550100", "Ana");
     account.target.insert("platformAccountId", "wa-9");
     QTest::newRow("whatsapp with an account")
         << account << "/whatsapp/messaging/conversations/%2B15550100/reply"
         << q("{'message':'On my way','platformAccountId':'wa-9'}");
     QTest::newRow("messenger")
-        << LiteralSendRoute::fbDm("t_1/2", "pg", "r1", "Ana")
+        << LiteralSendBinding::fbDm("t_1/2", "pg", "r1", "Ana")
         << "/social-messaging/conversations/t_1%2F2/reply"
         << q("{'platform':'facebook','pageId':'pg','recipientId':'r1','message':'On my way'}");
     QTest::newRow("instagram with its account")
-        << LiteralSendRoute::igDm("c1", "pg", "ig-3", "r1", "Ana")
+        << LiteralSendBinding::igDm("c1", "pg", "ig-3", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
         << q("{'platform':'instagram','pageId':'pg','igAccountId':'ig-3','recipientId':'r1','"
              "message':'On my way'}");
     QTest::newRow("instagram without its account")
-        << LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana")
+        << LiteralSendBinding::igDm("c1", "pg", "", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
         << q("{'platform':'instagram','pageId':'pg','recipientId':'r1','message':'On my way'}");
 }
 
 void TestLiteralDispatcher::sendsByKind()
 {
-    QFETCH(LiteralSendRoute, route);
+    QFETCH(LiteralSendBinding, route);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     ChatRestTestHost host;
@@ -130,25 +130,25 @@ void TestLiteralDispatcher::sendsByKind()
 
 void TestLiteralDispatcher::undeliverableRoutes_data()
 {
-    QTest::addColumn<LiteralSendRoute>("route");
+    QTest::addColumn<LiteralSendBinding>("route");
     QTest::addColumn<QString>("message");
-    LiteralSendRoute draft;
+    LiteralSendBinding draft;
     draft.kind = QStringLiteral("pending_action_draft");
     QTest::newRow("a kind without a sender")
         << draft
         << "No literal-send route for kind=pending_action_draft. Phase 2/3 channel — register a "
            "sender in LiteralDispatcher._table.";
     QTest::newRow("messenger without a recipient")
-        << LiteralSendRoute::fbDm("c1", "pg", "", "Ana")
+        << LiteralSendBinding::fbDm("c1", "pg", "", "Ana")
         << "Literal send for kind=fb_dm has no recipientId";
     QTest::newRow("whatsapp without a phone")
-        << LiteralSendRoute::whatsappDm("", "Ana")
+        << LiteralSendBinding::whatsappDm("", "Ana")
         << "Literal send for kind=whatsapp_dm has no contactPhone";
 }
 
 void TestLiteralDispatcher::undeliverableRoutes()
 {
-    QFETCH(LiteralSendRoute, route);
+    QFETCH(LiteralSendBinding, route);
     QFETCH(QString, message);
     ChatRestTestHost host;
     SentLog sent;
@@ -164,22 +164,24 @@ void TestLiteralDispatcher::undeliverableRoutes()
 
 void TestLiteralDispatcher::failedSendNeverReportsSuccess_data()
 {
-    QTest::addColumn<LiteralSendRoute>("route");
+    QTest::addColumn<LiteralSendBinding>("route");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("line");
     const QString wa = QStringLiteral("[WhatsAppMessagingService] sendReply error: ");
     const QString social = QStringLiteral("[SocialMessagingService] sendReply error: ");
-    QTest::newRow("whatsapp 500") << LiteralSendRoute::whatsappDm("+15550100", "Ana") << 500 << wa;
-    QTest::newRow("whatsapp 401") << LiteralSendRoute::whatsappDm("+15550100", "Ana") << 401 << wa;
+    QTest::newRow("whatsapp 500") << LiteralSendBinding::whatsappDm("+15550100", "Ana") << 500
+                                  << wa;
+    QTest::newRow("whatsapp 401") << LiteralSendBinding::whatsappDm("+15550100", "Ana") << 401
+                                  << wa;
     QTest::newRow("messenger 409")
-        << LiteralSendRoute::fbDm("c1", "pg", "r1", "Ana") << 409 << social;
+        << LiteralSendBinding::fbDm("c1", "pg", "r1", "Ana") << 409 << social;
     QTest::newRow("instagram connection dropped")
-        << LiteralSendRoute::igDm("c1", "pg", "ig", "r1", "Ana") << 0 << social;
+        << LiteralSendBinding::igDm("c1", "pg", "ig", "r1", "Ana") << 0 << social;
 }
 
 void TestLiteralDispatcher::failedSendNeverReportsSuccess()
 {
-    QFETCH(LiteralSendRoute, route);
+    QFETCH(LiteralSendBinding, route);
     QFETCH(int, status);
     QFETCH(QString, line);
     ChatRestTestHost host;
@@ -203,9 +205,9 @@ void TestLiteralDispatcher::attachmentsAreCountedNotSent()
     host.fake.on("POST", "/social-messaging/conversations/c1/reply", replyOf(200, q("{}")));
     MessageCapture capture;
 
-    TestAwait::awaitTask(
-        LiteralDispatcher::send(LiteralSendRoute::igDm("c1", "pg", "", "r1", "Ana"), "see attached",
-                                {fileAttachment("a.pdf"), fileAttachment("b.png")}));
+    TestAwait::awaitTask(LiteralDispatcher::send(
+        LiteralSendBinding::igDm("c1", "pg", "", "r1", "Ana"), "see attached",
+        {fileAttachment("a.pdf"), fileAttachment("b.png")}));
 
     QCOMPARE(linesStartingWith(capture.lines, "[LiteralDispatcher] ").size(), 1);
     QVERIFY(capture.lines.contains(
