@@ -423,7 +423,9 @@ void TestReasoningBox::gallery()
         {"key":"w1","ts":"2026-03-09T10:00:01","message":"Opened the booking export"},
         {"key":"w2","ts":"2026-03-09T10:00:04","message":"Reading the weather archive for March"}])");
 
-    auto page = [&](const QString& name, Inputs inputs, bool expand, int height) {
+    using Prepare = std::function<void(ReasoningBox*)>;
+    auto page = [&](const QString& name, Inputs inputs, bool expand, int height,
+                    const Prepare& prepare = {}) {
         Gallery::Backdrop root;
         Gallery::applyLook(&root, dark, 1.0);
         auto* column = new QVBoxLayout(&root);
@@ -440,6 +442,9 @@ void TestReasoningBox::gallery()
         if (expand) {
             box->setExpanded(true);
         }
+        if (prepare) {
+            prepare(box);
+        }
         QTest::qWait(450);
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
                                               QSize(560, height),
@@ -447,6 +452,7 @@ void TestReasoningBox::gallery()
         QVERIFY(!path.isEmpty());
     };
     page(QStringLiteral("reasoning_live"), live(liveRounds, src), true, 300);
+    page(QStringLiteral("reasoning_live_sources"), live({}, src), true, 140);
     page(QStringLiteral("reasoning_settled_collapsed"),
          settled(live(liveRounds, src), QStringLiteral("Thought for 14s")), false, 120);
     Inputs done = settled(live(liveRounds, src), QStringLiteral("Thought for 14s"));
@@ -455,7 +461,15 @@ void TestReasoningBox::gallery()
                                  "status":"ok","durationMs":600})"),
                               step(R"({"message":"Fetched the weather","toolCallId":"t4",
                                  "status":"error","durationMs":2100})")}));
-    page(QStringLiteral("reasoning_settled_expanded"), done, true, 320);
+    page(QStringLiteral("reasoning_settled_expanded"), done, true, 420, [](ReasoningBox* box) {
+        // The first batch open, with the digest of its first step.
+        auto* batch = qobject_cast<ToolBatchRowContent*>(box->rows().at(1)->content());
+        QVERIFY(batch);
+        batch->setExpanded(true);
+        const auto steps = batch->detail()->content()->findChildren<ToolStepRowContent*>();
+        QVERIFY(!steps.isEmpty());
+        steps.first()->setExpanded(true);
+    });
 }
 
 KELD_TEST(TestReasoningBox);
