@@ -3,7 +3,9 @@
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
 #include "support/gallery_support.h"
+#include "support/reasoning_fixtures.h"
 #include "support/screenshot.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/reasoning_box.h"
@@ -22,19 +24,12 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using ReasoningFixtures::round;
+using ReasoningFixtures::sources;
+using ReasoningFixtures::step;
 using Inputs = ReasoningBox::Inputs;
 
 namespace {
-
-ThinkingStep step(const char* json)
-{
-    return ThinkingStep::fromJson(Json::parse(json));
-}
-
-ThinkingRound round(qint64 index, std::optional<QString> reasoning, QList<ThinkingStep> s = {})
-{
-    return ThinkingRound({.index = index, .reasoning = std::move(reasoning), .steps = std::move(s)});
-}
 
 QList<ThinkingStep> steps(int n, const char* status = nullptr)
 {
@@ -46,15 +41,6 @@ QList<ThinkingStep> steps(int n, const char* status = nullptr)
             json["status"] = status;
         }
         list.append(ThinkingStep::fromJson(json));
-    }
-    return list;
-}
-
-QList<JsonObject> sources(const char* jsonArray)
-{
-    QList<JsonObject> list;
-    for (const Json& entry : Json::parse(jsonArray)) {
-        list.append(JsonObject(entry));
     }
     return list;
 }
@@ -111,6 +97,7 @@ private Q_SLOTS:
     void sourceLogMarksTheLatest();
     void rowsKeepStateAcrossUpdates();
     void entranceOnlyForSlowOrRunningSteps();
+    void finishedBatchWhileLive();
     void accessibleNames();
     void gallery_data();
     void gallery();
@@ -372,6 +359,23 @@ void TestReasoningBox::entranceOnlyForSlowOrRunningSteps()
     for (const TimelineRowShell* row : done.rows()) {
         QCOMPARE(row->entranceProgress(), 1.0);
     }
+}
+
+void TestReasoningBox::finishedBatchWhileLive()
+{
+    ReasoningBox box(live({round(0, QStringLiteral("Plan")), round(1, {}, steps(2, "ok"))}));
+    box.setExpanded(true);
+    auto* batch = qobject_cast<ToolBatchRowContent*>(box.rows().at(1)->content());
+    QVERIFY(batch);
+    QVERIFY(!batch->isRunning());
+    QCOMPARE(batch->headerText(), QStringLiteral("Ran 2 tasks"));
+    QVERIFY(batch->header()->findChildren<IndeterminateSpinner*>().isEmpty());
+
+    box.setInputs(live({round(0, QStringLiteral("Plan")), round(1, {}, steps(2))}));
+    batch = qobject_cast<ToolBatchRowContent*>(box.rows().at(1)->content());
+    QVERIFY(batch->isRunning());
+    QCOMPARE(batch->headerText(), QStringLiteral("Working on 2 tasks · 0/2"));
+    QCOMPARE(batch->header()->findChildren<IndeterminateSpinner*>().size(), 1);
 }
 
 void TestReasoningBox::accessibleNames()
