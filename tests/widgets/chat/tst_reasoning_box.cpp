@@ -98,6 +98,7 @@ private Q_SLOTS:
     void rowsKeepStateAcrossUpdates();
     void entranceOnlyForSlowOrRunningSteps();
     void finishedBatchWhileLive();
+    void rowClicksToggleTheirDetail();
     void accessibleNames();
     void gallery_data();
     void gallery();
@@ -378,6 +379,33 @@ void TestReasoningBox::finishedBatchWhileLive()
     QCOMPARE(batch->header()->findChildren<IndeterminateSpinner*>().size(), 1);
 }
 
+void TestReasoningBox::rowClicksToggleTheirDetail()
+{
+    ReasoningBox box(live({round(0, QStringLiteral("First line\nand the rest of the thought"),
+                                 {step(R"({"message":"Plain","toolCallId":"p","status":"ok"})")})}));
+    box.resize(420, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setExpanded(true);
+    auto* reasoning = qobject_cast<TimelineRowContent*>(box.rows().at(0)->content());
+    QVERIFY(reasoning);
+    QCOMPARE(reasoning->headerText(), QStringLiteral("First line"));
+    click(reasoning->header());
+    QVERIFY(reasoning->isExpanded());
+    QVERIFY(QTest::qWaitFor([&] { return !reasoning->detail()->isAnimating(); }, 1000));
+    // A click in the open detail closes a reasoning row too.
+    QTest::mouseClick(reasoning, Qt::LeftButton, {},
+                      reasoning->detail()->geometry().center());
+    QVERIFY(!reasoning->isExpanded());
+
+    // A step without a digest has nothing to open and takes no focus.
+    auto* plain = qobject_cast<ToolStepRowContent*>(box.rows().at(1)->content());
+    QVERIFY(plain && !plain->canExpand());
+    click(plain->header());
+    QVERIFY(!plain->isExpanded());
+    QCOMPARE(plain->header()->focusPolicy(), Qt::NoFocus);
+}
+
 void TestReasoningBox::accessibleNames()
 {
     const QList<ThinkingRound> rounds{round(0, QStringLiteral("Plan"), steps(2, "ok")),
@@ -456,7 +484,7 @@ void TestReasoningBox::gallery()
         QVERIFY(!path.isEmpty());
     };
     page(QStringLiteral("reasoning_live"), live(liveRounds, src), true, 300);
-    page(QStringLiteral("reasoning_live_sources"), live({}, src), true, 140);
+    page(QStringLiteral("reasoning_live_sources"), live({}, src), true, 170);
     page(QStringLiteral("reasoning_settled_collapsed"),
          settled(live(liveRounds, src), QStringLiteral("Thought for 14s")), false, 120);
     Inputs done = settled(live(liveRounds, src), QStringLiteral("Thought for 14s"));
