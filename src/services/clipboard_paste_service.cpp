@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +21,14 @@
 #endif
 
 namespace {
+
+// The user's own private runtime folder (XDG_RUNTIME_DIR, or a 0700 folder Qt makes for the
+// user), so that pasted images never sit in a folder other users can read or plant links in.
+QString defaultTempFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
 
 const QString kOctetStream = QStringLiteral("application/octet-stream");
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
@@ -152,7 +161,7 @@ QByteArray clipboardImagePng(const QMimeData& data, QString& error)
 } // namespace
 
 ClipboardPasteService::ClipboardPasteService(QString tempFolder)
-    : m_tempFolder(tempFolder.isEmpty() ? QDir::tempPath() : std::move(tempFolder))
+    : m_tempFolder(tempFolder.isEmpty() ? defaultTempFolder() : std::move(tempFolder))
 {
 }
 

@@ -21,7 +21,7 @@ class ClipboardPasteService final {
 public:
     static constexpr qint64 kPruneAgeSeconds = 86400;
 
-    // `tempFolder` holds the "quobel_paste" folder; the platform's temporary folder when empty.
+    // `tempFolder` holds the "quobel_paste" folder; when empty, the user's private runtime folder.
     explicit ClipboardPasteService(QString tempFolder = {});
 
     // At most `maxItems` files (none when it is 0 or less). Copied files win over an image;

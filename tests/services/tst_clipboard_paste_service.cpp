@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void unsafeFolderIsRefused_data();
     void unsafeFolderIsRefused();
     void linkInTheWayIsNotFollowed();
+    void defaultFolderIsTheUsersOwn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -121,21 +123,30 @@ void TestClipboardPasteService::mimeTable_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("mime");
-    QTest::newRow("pdf") << "pdf" << "application/pdf";
+    QTest::newRow("pdf") << "pdf"
+                         << "application/pdf";
     QTest::newRow("docx") << "docx"
                           << "application/vnd.openxmlformats-officedocument.wordprocessingml."
                              "document";
     QTest::newRow("pptx") << "pptx"
                           << "application/vnd.openxmlformats-officedocument.presentationml."
                              "presentation";
-    QTest::newRow("upper-case JPG") << "JPG" << "image/jpeg";
-    QTest::newRow("jpeg") << "jpeg" << "image/jpeg";
-    QTest::newRow("heic") << "heic" << "image/heic";
-    QTest::newRow("mov") << "mov" << "video/quicktime";
-    QTest::newRow("csv") << "csv" << "text/csv";
-    QTest::newRow("not listed") << "zip" << "application/octet-stream";
-    QTest::newRow("empty") << "" << "application/octet-stream";
-    QTest::newRow("with its dot") << ".pdf" << "application/octet-stream";
+    QTest::newRow("upper-case JPG") << "JPG"
+                                    << "image/jpeg";
+    QTest::newRow("jpeg") << "jpeg"
+                          << "image/jpeg";
+    QTest::newRow("heic") << "heic"
+                          << "image/heic";
+    QTest::newRow("mov") << "mov"
+                         << "video/quicktime";
+    QTest::newRow("csv") << "csv"
+                         << "text/csv";
+    QTest::newRow("not listed") << "zip"
+                                << "application/octet-stream";
+    QTest::newRow("empty") << ""
+                           << "application/octet-stream";
+    QTest::newRow("with its dot") << ".pdf"
+                                  << "application/octet-stream";
 }
 
 void TestClipboardPasteService::mimeTable()
@@ -172,16 +183,21 @@ void TestClipboardPasteService::fileNameAndType_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("mime");
-    QTest::newRow("upper-case extension") << "Photo.JPG" << "image/jpeg";
-    QTest::newRow("no dot") << "README" << "application/octet-stream";
-    QTest::newRow("only dot first") << ".pdf" << "application/pdf";
-    QTest::newRow("ends in a dot") << "archive." << "application/octet-stream";
+    QTest::newRow("upper-case extension") << "Photo.JPG"
+                                          << "image/jpeg";
+    QTest::newRow("no dot") << "README"
+                            << "application/octet-stream";
+    QTest::newRow("only dot first") << ".pdf"
+                                    << "application/pdf";
+    QTest::newRow("ends in a dot") << "archive."
+                                   << "application/octet-stream";
     QTest::newRow("last dot counts") << "report.final.DOCX"
                                      << "application/vnd.openxmlformats-officedocument."
                                         "wordprocessingml.document";
 #ifdef Q_OS_UNIX
     // A backslash is an ordinary character of a file name here, not a separator.
-    QTest::newRow("backslash in the name") << "q3\\summary.pdf" << "application/pdf";
+    QTest::newRow("backslash in the name") << "q3\\summary.pdf"
+                                           << "application/pdf";
 #endif
 }
 
@@ -232,8 +248,7 @@ void TestClipboardPasteService::nothingToAttach()
     QFETCH(int, maximum);
     QFETCH(bool, withFileAndImage);
     if (withFileAndImage) {
-        putOnClipboard({writeFile(QDir(m_sources->path()).filePath("a.txt"), "a")},
-                       sampleImage());
+        putOnClipboard({writeFile(QDir(m_sources->path()).filePath("a.txt"), "a")}, sampleImage());
     } else {
         putOnClipboard({}, {}, QStringLiteral("just words"));
     }
@@ -382,5 +397,18 @@ void TestClipboardPasteService::linkInTheWayIsNotFollowed()
 #endif
 }
 
+void TestClipboardPasteService::defaultFolderIsTheUsersOwn()
+{
+    // Without a folder of its own the service keeps pasted images in the user's private runtime
+    // folder, never directly in the shared temporary folder.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QVERIFY(!runtime.isEmpty());
+    const ClipboardPasteService service;
+    QCOMPARE(service.pasteFolder(), QDir(runtime).filePath(QStringLiteral("quobel_paste")));
+    QVERIFY(service.pasteFolder() !=
+            QDir(QDir::tempPath()).filePath(QStringLiteral("quobel_paste")));
+}
+
 KELD_TEST(TestClipboardPasteService);
+
 #include "tst_clipboard_paste_service.moc"

@@ -33,6 +33,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/dashboard_widget_ordering.h"
+#include "utils/external_link_policy.h"
 #include "utils/uri_components.h"
 #include "widgets/add_widget_entry_point.h"
 #include "widgets/chat/chat_widget.h"
@@ -118,7 +119,10 @@ MobileHomePage::MobileHomePage(Inputs inputs, Environment environment, QWidget* 
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
     if (!m_env.openUrl) {
-        m_env.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        m_env.openUrl = [](const QUrl& url) {
+            return ExternalLinkPolicy::checkAndLog(url.toString(), QStringLiteral("MobileHome")) &&
+                   QDesktopServices::openUrl(url);
+        };
     }
     if (!m_env.user) {
         m_env.user = [] { return ServiceLocator::instance().authService().currentUser(); };
