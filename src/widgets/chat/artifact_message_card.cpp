@@ -1,13 +1,108 @@
 #include "widgets/chat/artifact_message_card.h"
 
 #include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/document_format_detector.h"
+#include "services/link_classifier.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/styled_text_label.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+#include "utils/log_categories.h"
 #include "widgets/artifact_kind_chip.h"
-#include "widgets/bound_artifact_actions.h"
 #include "widgets/chat/chat_box_decoration.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/link_cards/link_card_actions.h"
 
 #include <QBoxLayout>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVariantAnimation>
+
+#include <exception>
+
+namespace {
+
+const QString kTag = QStringLiteral("[ArtifactMessageCard]");
+constexpr QRgb kActiveBorder = 0xFFD97548;
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+// The panel format a bound artifact's kind names; none for kinds the panel does not know.
+std::optional<DocumentFormat> formatForKind(const QString& kind)
+{
+    static const QList<std::pair<QLatin1String, DocumentFormat>> table{
+        {QLatin1String("markdown"), DocumentFormat::markdown},
+        {QLatin1String("csv"), DocumentFormat::csv},
+        {QLatin1String("xlsx"), DocumentFormat::xlsx},
+        {QLatin1String("image"), DocumentFormat::image},
+        {QLatin1String("video"), DocumentFormat::video},
+        {QLatin1String("audio"), DocumentFormat::audio},
+        {QLatin1String("pdf"), DocumentFormat::pdf},
+        {QLatin1String("docx"), DocumentFormat::docx},
+        {QLatin1String("pptx"), DocumentFormat::pptx},
+        {QLatin1String("deck"), DocumentFormat::deck},
+        {QLatin1String("magazine"), DocumentFormat::magazine},
+    };
+    for (const auto& [name, format] : table) {
+        if (kind == name) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+// A fresh download link for the artifact: the one the conversation's binding holds now (the
+// panel's conversation). None when the binding has none.
+std::optional<QString> freshDownloadUrl(const ArtifactPanelController& panel,
+                                        const QString& artifactId)
+{
+    if (const auto& conversation = panel.activeConversationId()) {
+        for (const BoundArtifact& bound : panel.boundFor(*conversation)) {
+            if (bound.artifactId() == artifactId && bound.downloadUrl() &&
+                !bound.downloadUrl()->trimmed().isEmpty()) {
+                return bound.downloadUrl();
+            }
+        }
+    }
+    qCInfo(lcUi).noquote() << QStringLiteral("[ArtifactPanel] refreshSignedUrl(") + artifactId +
+                                  QStringLiteral("): no active binding with a signed URL.");
+    return std::nullopt;
+}
+
+QCoro::Task<void> openInPanel(QPointer<ArtifactPanelController> panel, QPointer<QWidget> card,
+                              QString url, QString title, std::optional<DocumentFormat> format)
+{
+    std::exception_ptr failure;
+    try {
+        co_await panel->openFromUrl(url, title, format);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return;
+    }
+    // The panel keeps its own error text; the card only tells the user when it is still there.
+    qCWarning(lcUi).noquote() << kTag + QStringLiteral(" openFromUrl failed: ") +
+                                     AsyncErrors::describe(failure);
+    if (card) {
+        showError(card, QStringLiteral("Couldn't open this file."), title);
+    }
+}
+
+} // namespace
+
+QString ArtifactMessageCard::linkTimedOutTitle()
+{
+    return QStringLiteral("This file's link timed out.");
+}
 
 QString ArtifactMessageCard::descriptorFor(const BoundArtifact& artifact)
 {
@@ -43,46 +138,185 @@ QString ArtifactMessageCard::descriptorFor(const BoundArtifact& artifact)
     return text;
 }
 
+QString ArtifactMessageCard::prettifyFileName(const QString& fileName)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.[^.]+$"));
+    static const QRegularExpression separators(QStringLiteral("[-_]+"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString base = fileName;
+    base.remove(extension);
+    base = base.replace(separators, QStringLiteral(" ")).trimmed();
+    if (base.isEmpty()) {
+        return fileName;
+    }
+    QStringList words = base.split(blanks, Qt::SkipEmptyParts);
+    for (QString& word : words) {
+        word[0] = word.at(0).toUpper();
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+QString ArtifactMessageCard::titleFor(const BoundArtifact& artifact)
+{
+    const QString summary = artifact.summary().value_or(QString()).trimmed();
+    return summary.isEmpty() ? prettifyFileName(artifact.fileName()) : summary;
+}
+
+QString ArtifactMessageCard::secondLineFor(const BoundArtifact& artifact)
+{
+    QString line = descriptorFor(artifact);
+    const QString& kind = artifact.kind();
+    const bool noteKind = kind == QLatin1String("pdf") || kind == QLatin1String("docx") ||
+                          kind == QLatin1String("pptx");
+    if (noteKind && artifact.downloadUrl() && isSignedExpiringUrl(*artifact.downloadUrl())) {
+        line += QStringLiteral("  ·  Temporary link. Open to view or download.");
+    }
+    return line;
+}
+
 bool ArtifactMessageCard::isHighlighted() const
 {
-    return m_panel && m_panel->isShown() && m_panel->openArtifact() == m_artifact.artifactId();
+    if (!m_panel || !m_panel->isShown() || m_artifact.artifactId().isEmpty()) {
+        return false;
+    }
+    const auto& open = m_panel->openArtifact();
+    // The panel knows a document by its id, or by its address when it was opened from one.
+    return open && (*open == m_artifact.artifactId() ||
+                    (m_artifact.downloadUrl() && !m_artifact.downloadUrl()->isEmpty() &&
+                     *open == *m_artifact.downloadUrl()));
+}
+
+double ArtifactMessageCard::hoverProgress() const
+{
+    if (!m_hoverAnimation) {
+        return 0;
+    }
+    return m_hoverAnimation->currentValue().toDouble();
 }
 
 ArtifactMessageCard::ArtifactMessageCard(ArtifactPanelController* panel, BoundArtifact artifact,
                                          QWidget* parent)
     : DecoratedTapSurface(
-          Qt::Horizontal, QMarginsF(10, 10, 14, 10),
+          Qt::Horizontal, QMarginsF(12, 12, 14, 12),
           [](const QWidget* c) {
-              // Null while the base is being built: no highlight then.
+              // Null while the base is being built: no highlight, no hover then.
               const auto* card = qobject_cast<const ArtifactMessageCard*>(c);
-              const bool shown = card && card->isHighlighted();
-              return ChatBoxDecoration::make(
+              const bool active = card && card->m_active;
+              const double hover = card ? card->hoverProgress() : 0.0;
+              BoxDecoration box = ChatBoxDecoration::make(
                   c, AppTheme::bgCard(c),
-                  shown ? AppTheme::withOpacity(AppTheme::accent, 0.6) : AppTheme::bdrHairline(c),
-                  CornerRadii::all(12), ChatBoxDecoration::Shadow::none);
+                  active ? QColor::fromRgba(kActiveBorder) : AppTheme::bdrHairline(c),
+                  CornerRadii::all(6), ChatBoxDecoration::Shadow::none);
+              box.shadows = {BoxShadow{mix(QColor(0, 0, 0, 13), QColor(0, 0, 0, 23), hover),
+                                       QPointF(0, 1 + 2 * hover), 6 + 8 * hover, 0}};
+              return box;
           },
           parent)
     , m_panel(panel)
     , m_artifact(std::move(artifact))
 {
     setObjectName(QStringLiteral("ArtifactMessageCard"));
-    setRadius(CornerRadii::all(12));
-    setAccessibleName(m_artifact.fileName());
-    box()->setSpacing(12);
+    setRadius(CornerRadii::all(6));
+    setHoverWash(false);
+    setAccessibleName(titleFor(m_artifact));
+    setAccessibleDescription(secondLineFor(m_artifact));
+    box()->setSpacing(0);
     box()->addWidget(new ArtifactKindChip(m_artifact.kind()), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = new StyledTextLabel(m_artifact.fileName(), AppTheme::labelLarge,
-                                      [](const QWidget* c) { return AppTheme::txtPrimary(c); });
-    title->setWordWrap(false);
-    texts->addWidget(title);
-    auto* meta = new StyledTextLabel(descriptorFor(m_artifact), AppTheme::caption,
-                                     [](const QWidget* c) { return AppTheme::txtTertiary(c); });
-    meta->setWordWrap(false);
-    texts->addWidget(meta);
-    box()->addLayout(texts, 1);
+    box()->addSpacing(12);
+
+    auto* texts = new QWidget;
+    texts->setObjectName(QStringLiteral("ArtifactMessageCardTexts"));
+    texts->setToolTip(m_artifact.fileName());
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* title = new ClampedTextLabel(titleFor(m_artifact),
+                                       AppTheme::labelMedium.withWeight(600),
+                                       [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
+    title->setObjectName(QStringLiteral("ArtifactMessageCardTitle"));
+    column->addWidget(title);
+    auto* second = new ClampedTextLabel(secondLineFor(m_artifact),
+                                        AppTheme::caption.withSize(11).withWeight(300),
+                                        [](const QWidget* c) { return AppTheme::txtTertiary(c); },
+                                        1);
+    second->setObjectName(QStringLiteral("ArtifactMessageCardSecondLine"));
+    column->addWidget(second);
+    box()->addWidget(texts, 1, Qt::AlignVCenter);
+    box()->addSpacing(8);
+    box()->addWidget(new LineIconView(AppIcons::externalLink, 16,
+                                      [](const QWidget* c) { return AppTheme::txtTertiary(c); }),
+                     0, Qt::AlignVCenter);
+
+    m_hoverAnimation = new QVariantAnimation(this);
+    m_hoverAnimation->setDuration(120);
+    m_hoverAnimation->setStartValue(0.0);
+    m_hoverAnimation->setEndValue(1.0);
+    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this] {
+        syncShadow();
+        update();
+    });
+    connect(this, &InkTapSurface::hoveredChanged, this, [this](bool hovered) {
+        m_hoverAnimation->setDirection(hovered ? QAbstractAnimation::Forward
+                                               : QAbstractAnimation::Backward);
+        if (m_hoverAnimation->state() != QAbstractAnimation::Running) {
+            m_hoverAnimation->start();
+        }
+    });
+
+    m_active = isHighlighted();
     if (m_panel) {
-        connect(m_panel, &ArtifactPanelController::changed, this, [this] { update(); });
+        connect(m_panel, &ArtifactPanelController::changed, this, [this] { refreshActive(); });
     }
-    setOnTap([this] { BoundArtifactActions::open(this, m_panel, m_artifact); });
+    setOnTap([this] { open(); });
+}
+
+void ArtifactMessageCard::refreshActive()
+{
+    const bool active = isHighlighted();
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    update();
+}
+
+void ArtifactMessageCard::open()
+{
+    BoundArtifact artifact = m_artifact;
+    const QString given = artifact.downloadUrl().value_or(QString());
+    if (given.isEmpty()) {
+        std::optional<QString> fresh;
+        if (m_panel && !artifact.artifactId().isEmpty()) {
+            fresh = freshDownloadUrl(*m_panel, artifact.artifactId());
+        }
+        if (!fresh || fresh->isEmpty()) {
+            showInfo(this, linkTimedOutTitle(),
+                     QStringLiteral("Couldn't refresh it right now. Try again in a moment."));
+            return;
+        }
+        BoundArtifact::Fields fields{.artifactId = artifact.artifactId(),
+                                     .kind = artifact.kind(),
+                                     .fileName = artifact.fileName(),
+                                     .summary = artifact.summary(),
+                                     .role = artifact.role(),
+                                     .downloadUrl = fresh,
+                                     .boundAt = artifact.boundAt(),
+                                     .parentArtifactId = artifact.parentArtifactId(),
+                                     .fingerprint = artifact.fingerprint()};
+        artifact = BoundArtifact(std::move(fields));
+    }
+    const QString url = *artifact.downloadUrl();
+    std::optional<DocumentFormat> format = formatForKind(artifact.kind());
+    if (!format) {
+        format = DocumentFormatDetector::fromUrl(url);
+    }
+    const auto& environment = ChatLinkEnvironment::current();
+    const bool expanded = environment.isExpanded && environment.isExpanded(this);
+    // The panel fetches only web addresses, and only an expanded window has room for it.
+    if (!m_panel || !expanded || !format ||
+        !ChatLinkEnvironment::isPanelUrl(QUrl(url.trimmed(), QUrl::StrictMode))) {
+        LinkCardActions::launch(url, kTag);
+        return;
+    }
+    AsyncErrors::detach(openInPanel(m_panel, this, url, artifact.fileName(), format));
 }
