@@ -1,0 +1,38 @@
+#include "widgets/chat/reasoning_row_content.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/clamped_text_label.h"
+#include "utils/reasoning_labels.h"
+#include "widgets/unified_markdown_widget.h"
+
+#include <QVBoxLayout>
+
+namespace {
+constexpr TextStyle kLiveTextStyle{12.5, 400, 0, 1.45};
+} // namespace
+
+ReasoningRowContent::ReasoningRowContent(const QString& text, bool live, QWidget* parent)
+    : TimelineRowContent(parent)
+    , m_text(text)
+    , m_live(live)
+{
+    setHeader(ReasoningLabels::firstLine(text), {});
+    setDetail(
+        [this]() -> QWidget* {
+            auto* box = new QWidget;
+            auto* column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 4, 0, 2);
+            if (m_live) {
+                column->addWidget(new ClampedTextLabel(m_text, kLiveTextStyle, [](const QWidget* w) {
+                    return AppTheme::warmTextMutedClr(w);
+                }));
+            } else {
+                UnifiedMarkdownWidget::Options options;
+                options.variant = MarkdownWidgetVariant::reasoning;
+                options.textColor = AppTheme::warmTextMutedClr(this);
+                column->addWidget(new UnifiedMarkdownWidget(m_text, options));
+            }
+            return box;
+        },
+        true, 12, 0.6);
+}
