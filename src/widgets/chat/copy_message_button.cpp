@@ -1,5 +1,7 @@
 #include "widgets/chat/copy_message_button.h"
 
+#include "widgets/chat/copy_icon_cross_fade.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -7,6 +9,8 @@ CopyMessageButton::CopyMessageButton(QString text, QWidget* parent)
     : MessageIconButton(AppIcons::copy, QStringLiteral("Copy message"), {}, parent)
     , m_text(std::move(text))
 {
+    // Paints the two icons, the check in the accent, cross-fading.
+    new CopyIconCrossFade(this);
     setOnTap([this] { copy(); });
     m_reset.setSingleShot(true);
     m_reset.setInterval(kCopiedMs);
@@ -31,4 +35,7 @@ void CopyMessageButton::setCopied(bool copied)
     m_copied = copied;
     setIcon(copied ? AppIcons::check : AppIcons::copy);
     setTooltipText(copied ? QStringLiteral("Copied") : QStringLiteral("Copy message"));
+    if (auto* fade = findChild<CopyIconCrossFade*>(QString(), Qt::FindDirectChildrenOnly)) {
+        fade->setChecked(copied);
+    }
 }

@@ -1,0 +1,130 @@
+#include "widgets/chat/chat_interrupt_card.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "widgets/chat/interrupt_card_separator.h"
+#include "widgets/unified_markdown_widget.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+constexpr TextStyle kHeadingStyle{12, 600, 1.2, 1.3};
+constexpr TextStyle kButtonStyle{14, 500, 0.2, 1.2};
+
+BoxDecoration cardDecoration(const QWidget* context)
+{
+    BoxDecoration d;
+    d.fill = AppTheme::hitlCardBg(context);
+    d.borderColor = AppTheme::hitlBorderColor(context);
+    d.borderWidth = 1;
+    d.radius = CornerRadii::all(ChatInterruptCard::kRadius);
+    if (!AppTheme::isDark(context)) {
+        d.shadows = {
+            BoxShadow{AppTheme::withOpacity(ChatInterruptCard::kAccent, 0.08), {0, 6}, 20, 0},
+            BoxShadow{QColor(0, 0, 0, 10), {0, 1}, 3, 0}};
+    }
+    return d;
+}
+
+} // namespace
+
+ChatInterruptCard::ChatInterruptCard(QString content, QString interruptId,
+                                     ActionCallback onAction, QWidget* parent)
+    : QWidget(parent)
+    , m_interruptId(std::move(interruptId))
+    , m_onAction(std::move(onAction))
+{
+    setAccessibleName(tr("Approval needed"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(18, 16, 18, 16), cardDecoration);
+    card->setObjectName(QStringLiteral("ChatInterruptCardBox"));
+    outer->addWidget(card);
+    QBoxLayout* column = card->box();
+
+    auto* heading = new StyledTextLabel(QStringLiteral("APPROVAL NEEDED"), kHeadingStyle,
+                                        [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); });
+    column->addWidget(heading);
+
+    const QString text = content.trimmed();
+    if (!text.isEmpty()) {
+        column->addSpacing(ZoomScope::pxi(this, 10));
+        m_content = new UnifiedMarkdownWidget(text, QMarginsF(),
+                                              MarkdownWidgetVariant::conversation);
+        column->addWidget(m_content);
+    }
+    column->addSpacing(ZoomScope::pxi(this, 14));
+    column->addWidget(new InterruptCardSeparator);
+    column->addSpacing(ZoomScope::pxi(this, 14));
+    column->addWidget(buildMainButtons());
+}
+
+void ChatInterruptCard::handleApprove()
+{
+    if (m_onAction) {
+        const auto onAction = m_onAction;
+        onAction(m_interruptId, QStringLiteral("APPROVE"));
+    }
+}
+
+void ChatInterruptCard::handleDecline()
+{
+    if (m_onAction) {
+        const auto onAction = m_onAction;
+        onAction(m_interruptId, QStringLiteral("REJECT"));
+    }
+}
+
+QWidget* ChatInterruptCard::buildMainButtons()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(ZoomScope::pxi(this, 10));
+    m_approve = buildActionButton(true, tr("Approve"), [this] { handleApprove(); });
+    m_decline = buildActionButton(false, tr("Decline"), [this] { handleDecline(); });
+    layout->addWidget(m_approve, 1);
+    layout->addWidget(m_decline, 1);
+    return row;
+}
+
+DecoratedTapSurface* ChatInterruptCard::buildActionButton(bool primary, const QString& label,
+                                                          std::function<void()> handler)
+{
+    const double pill = kButtonHeight / 2;
+    auto decoration = [primary, pill](const QWidget* context) {
+        const bool dark = AppTheme::isDark(context);
+        BoxDecoration d;
+        d.radius = CornerRadii::all(pill);
+        if (primary) {
+            d.fill = AppTheme::color(kAccent);
+            if (!dark) {
+                d.shadows = {BoxShadow{AppTheme::withOpacity(kAccent, 0.25), {0, 2}, 8, 0}};
+            }
+        } else {
+            d.fill = Qt::transparent;
+            d.borderColor = AppTheme::withOpacity(kAccent, dark ? 0.2 : 0.3);
+            d.borderWidth = 1;
+        }
+        return d;
+    };
+    auto* button = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 0, 16, 0), decoration);
+    button->setFixedHeight(ZoomScope::pxi(this, kButtonHeight));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setAccessibleName(label);
+    auto* text = new StyledTextLabel(label, kButtonStyle, [primary](const QWidget* w) {
+        if (primary) {
+            return QColor(Qt::white);
+        }
+        return AppTheme::isDark(w) ? AppTheme::withOpacity(kAccent, 0.85)
+                                   : AppTheme::color(kDeclineLabelLight);
+    });
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(false);
+    button->box()->addWidget(text, 1, Qt::AlignVCenter);
+    button->setOnTap(std::move(handler));
+    return button;
+}
