@@ -205,9 +205,8 @@ void AssistantMessageContent::syncBody(bool animate)
     const bool shown = !m_message.content().isEmpty() || card;
     const QString key = shown ? QStringLiteral("content_") + m_message.id() : QStringLiteral("empty");
     const QStringList artifactIds = artifactIdsOf(m_message.artifacts());
-    const QString cardText = foundSourceOrReason(extraction) && extraction.cleanedText
-                                 ? *extraction.cleanedText
-                                 : m_message.content();
+    const QString cardText =
+        foundSourceOrReason(extraction) ? extraction.content : m_message.content();
 
     const bool sameShape = m_body && key == m_bodyKey && card == m_bodyIsCard &&
                            artifactIds == m_artifactIds;
