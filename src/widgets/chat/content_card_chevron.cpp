@@ -23,13 +23,18 @@ ContentCardChevron::ContentCardChevron(const AppIcon& icon, double openAngle, do
     });
 }
 
-void ContentCardChevron::setOpen(bool open)
+void ContentCardChevron::setOpen(bool open, bool animated)
 {
     if (open == m_open) {
         return;
     }
     m_open = open;
     m_turn->stop();
+    if (!animated) {
+        m_angle = open ? m_openAngle : 0.0;
+        update();
+        return;
+    }
     m_turn->setStartValue(m_angle);
     m_turn->setEndValue(open ? m_openAngle : 0.0);
     m_turn->start();

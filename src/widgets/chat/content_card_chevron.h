@@ -21,7 +21,8 @@ public:
     ContentCardChevron(const AppIcon& icon, double openAngle, double size, ColorSource color,
                        QWidget* parent = nullptr);
 
-    void setOpen(bool open);
+    // Turns over kTurnMs, or jumps there when not `animated`.
+    void setOpen(bool open, bool animated = true);
     [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] double angle() const { return m_angle; }
 

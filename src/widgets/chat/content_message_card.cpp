@@ -5,9 +5,10 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/padded_box.h"
 #include "theme/ui/rounded_path.h"
-#include "theme/ui/styled_text_label.h"
 #include "utils/content_extraction.h"
+#include "theme/zoom_scope.h"
 #include "widgets/chat/content_card_chevron.h"
 #include "widgets/chat/content_source_link.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
@@ -17,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -332,7 +334,8 @@ QWidget* ContentMessageCard::makeRule(double inset)
     auto* rule = new QWidget;
     rule->setObjectName(QStringLiteral("ContentCardRule"));
     rule->setFixedHeight(1);
-    rule->setContentsMargins(int(inset), 0, int(inset), 0);
+    // Logical; the card scales it when it draws the line.
+    rule->setProperty("inset", inset);
     m_rules.append(rule);
     return rule;
 }
@@ -359,12 +362,12 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
     band->setObjectName(QStringLiteral("ContentCardHeader"));
     band->setRadius(CornerRadii::top(kRadius - 1));
     auto* column = new QVBoxLayout(band);
-    column->setContentsMargins(int(kSide), 12, int(kSide), 12);
     column->setSpacing(0);
+    band->setPadding(QMarginsF(kSide, 12, kSide, 12));
 
     if (metaShown) {
-        auto* meta = new QHBoxLayout;
-        meta->setSpacing(8);
+        auto* metaRow = new PaddedBox(Qt::Horizontal, QMarginsF(), 8);
+        QBoxLayout* meta = metaRow->box();
         const QString asset = platformIconAsset(platformOf(m_metadata));
         if (!asset.isEmpty()) {
             auto* icon = new AssetIconView(asset, 14, warmMuted);
@@ -386,10 +389,13 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
             meta->addWidget(chip, 0, Qt::AlignVCenter);
         }
         if (!dateText.isEmpty()) {
-            meta->addWidget(text(QStringLiteral("·"), AppTheme::caption, warmMuted, 1), 0,
-                            Qt::AlignVCenter);
+            auto* separator = text(QStringLiteral("·"), AppTheme::caption, warmMuted, 1);
+            separator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            meta->addWidget(separator, 0, Qt::AlignVCenter);
             auto* date = text(dateText, AppTheme::caption, warmMuted, 1);
             date->setObjectName(QStringLiteral("ContentCardDate"));
+            // Room for the month and day before the source name gives way.
+            date->setMinimumWidth(72);
             meta->addWidget(date, 1, Qt::AlignVCenter);
         } else {
             meta->addStretch(1);
@@ -401,15 +407,13 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
             m_rulesChevron->setObjectName(QStringLiteral("ContentCardRulesChevron"));
             meta->addWidget(m_rulesChevron, 0, Qt::AlignVCenter);
         }
-        column->addLayout(meta);
+        column->addWidget(metaRow);
     }
 
     if (!rows.isEmpty()) {
-        auto* list = new QWidget;
+        auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, metaShown ? 10 : 0, 0, 0), 10);
         list->setObjectName(QStringLiteral("ContentCardRuleList"));
-        auto* listColumn = new QVBoxLayout(list);
-        listColumn->setContentsMargins(0, metaShown ? 10 : 0, 0, 0);
-        listColumn->setSpacing(10);
+        QBoxLayout* listColumn = list->box();
         listColumn->addWidget(makeRule(0));
         for (const MandateRow& row : rows) {
             auto* line = new QHBoxLayout;
@@ -441,11 +445,10 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
 
 QWidget* ContentMessageCard::buildBody(bool headerShown, bool sectionFollows)
 {
-    auto* body = new QWidget;
+    auto* body = new PaddedBox(
+        Qt::Vertical, QMarginsF(kSide, headerShown ? 16 : 18, kSide, sectionFollows ? 12 : 18));
     body->setObjectName(QStringLiteral("ContentCardBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(int(kSide), headerShown ? 16 : 18, int(kSide),
-                               sectionFollows ? 12 : 18);
+    QBoxLayout* column = body->box();
     const std::optional<QString> effective = effectivePlatformOf(m_metadata);
     const std::optional<QString> smart = nonBlank(m_metadata, "smartBrevitySummary");
     if (!isStoryUpdate(effective)) {
@@ -504,8 +507,8 @@ QWidget* ContentMessageCard::buildToggleRow(const QString& label, ContentCardChe
 {
     auto* row = new InkTapSurface;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(int(kSide), 10, int(kSide), 10);
     line->setSpacing(8);
+    row->setPadding(QMarginsF(kSide, 10, kSide, 10));
     *chevron = new ContentCardChevron(AppIcons::chevronRight, 90, 14, warmMuted);
     line->addWidget(*chevron, 0, Qt::AlignVCenter);
     line->addWidget(text(label, AppTheme::labelMedium.withSize(13).withWeight(600), warmBody, 1),
@@ -517,7 +520,14 @@ QWidget* ContentMessageCard::buildToggleRow(const QString& label, ContentCardChe
 
 void ContentMessageCard::rebuild()
 {
-    delete m_inner;
+    if (m_inner) {
+        // Deferred: the rebuild may run inside a handler of one of its own children.
+        m_column->removeWidget(m_inner);
+        m_inner->hide();
+        m_inner->setParent(nullptr);
+        m_inner->deleteLater();
+    }
+    m_builtDark = AppTheme::isDark(this);
     m_mutedAreas.clear();
     m_rules.clear();
     m_inner = new QWidget(this);
@@ -549,10 +559,12 @@ void ContentMessageCard::rebuild()
 
     if (lead) {
         column->addWidget(makeRule(kSide));
-        auto* leadText = new UnifiedMarkdownWidget(*lead, QMarginsF(kSide, 12, kSide, 16),
+        auto* leadBox = new PaddedBox(Qt::Vertical, QMarginsF(kSide, 12, kSide, 16));
+        auto* leadText = new UnifiedMarkdownWidget(*lead, QMarginsF(),
                                                    MarkdownWidgetVariant::conversation);
         leadText->setObjectName(QStringLiteral("ContentCardLead"));
-        column->addWidget(leadText);
+        leadBox->box()->addWidget(leadText);
+        column->addWidget(leadBox);
     }
     if (extendedShown) {
         column->addWidget(makeRule(0));
@@ -562,9 +574,10 @@ void ContentMessageCard::rebuild()
         m_extendedRow->setObjectName(QStringLiteral("ContentCardExtendedToggle"));
         m_extendedChevron = chevron;
         column->addWidget(m_extendedRow);
-        auto* body = new UnifiedMarkdownWidget(*smart, QMarginsF(kSide, 0, kSide, 14),
-                                               MarkdownWidgetVariant::conversation);
+        auto* body = new PaddedBox(Qt::Vertical, QMarginsF(kSide, 0, kSide, 14));
         body->setObjectName(QStringLiteral("ContentCardExtendedBody"));
+        body->box()->addWidget(new UnifiedMarkdownWidget(*smart, QMarginsF(),
+                                                         MarkdownWidgetVariant::conversation));
         m_extendedBody = body;
         m_mutedAreas.append(body);
         column->addWidget(body);
@@ -577,10 +590,9 @@ void ContentMessageCard::rebuild()
         m_whyRow->setObjectName(QStringLiteral("ContentCardWhyToggle"));
         m_whyChevron = chevron;
         column->addWidget(m_whyRow);
-        auto* body = new QWidget;
+        auto* body = new PaddedBox(Qt::Vertical, QMarginsF(kSide, 0, kSide, 14));
         body->setObjectName(QStringLiteral("ContentCardWhyBody"));
-        auto* bodyColumn = new QVBoxLayout(body);
-        bodyColumn->setContentsMargins(int(kSide), 0, int(kSide), 14);
+        QBoxLayout* bodyColumn = body->box();
         auto* label = text(*synthesis, AppTheme::labelMedium, warmBody);
         label->setObjectName(QStringLiteral("ContentCardWhyText"));
         bodyColumn->addWidget(label);
@@ -588,30 +600,30 @@ void ContentMessageCard::rebuild()
         m_mutedAreas.append(body);
         column->addWidget(body);
     }
-    applyOpenStates();
+    applyOpenStates(false);
     // A rebuild of a card already on screen shows its new content at once.
     m_inner->setVisible(true);
 }
 
-void ContentMessageCard::applyOpenStates()
+void ContentMessageCard::applyOpenStates(bool animated)
 {
     if (m_ruleList) {
         m_ruleList->setVisible(m_rulesShown);
     }
     if (m_rulesChevron) {
-        m_rulesChevron->setOpen(m_rulesShown);
+        m_rulesChevron->setOpen(m_rulesShown, animated);
         m_rulesChevron->setAccessibleName(rulesToggleLabel(m_ruleCount, m_rulesShown));
     }
     if (m_headerBand && m_ruleCount > 0) {
         m_headerBand->setAccessibleName(rulesToggleLabel(m_ruleCount, m_rulesShown));
     }
-    const auto applySection = [](QWidget* row, ContentCardChevron* chevron, QWidget* body,
-                                 bool open, const QString& what) {
+    const auto applySection = [animated](QWidget* row, ContentCardChevron* chevron,
+                                         QWidget* body, bool open, const QString& what) {
         if (!row) {
             return;
         }
         body->setVisible(open);
-        chevron->setOpen(open);
+        chevron->setOpen(open, animated);
         const QString label = (open ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + what;
         chevron->setAccessibleName(label);
         row->setAccessibleName(label);
@@ -630,12 +642,22 @@ void ContentMessageCard::applyOpenStates()
     update();
 }
 
+void ContentMessageCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) &&
+        AppTheme::isDark(this) != m_builtDark) {
+        rebuild();
+    }
+}
+
 void ContentMessageCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath outline = roundedRectPath(box, CornerRadii::all(kRadius));
+    const QPainterPath outline =
+        roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, kRadius)));
     painter.setClipPath(outline);
     painter.fillPath(outline, AppTheme::bgCard(this));
     const auto regionOf = [this](const QWidget* w) {
@@ -651,9 +673,9 @@ void ContentMessageCard::paintEvent(QPaintEvent*)
     for (const QPointer<QWidget>& rule : m_rules) {
         if (rule && rule->isVisibleTo(this)) {
             const QRectF r = regionOf(rule);
-            const QMargins inset = rule->contentsMargins();
-            painter.drawLine(QPointF(r.left() + inset.left(), r.center().y()),
-                             QPointF(r.right() - inset.right(), r.center().y()));
+            const double inset = ZoomScope::px(this, rule->property("inset").toDouble());
+            painter.drawLine(QPointF(r.left() + inset, r.center().y()),
+                             QPointF(r.right() - inset, r.center().y()));
         }
     }
     if (m_headerBand) {

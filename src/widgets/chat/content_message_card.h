@@ -73,10 +73,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
-    void applyOpenStates();
+    void applyOpenStates(bool animated = true);
     [[nodiscard]] QWidget* makeRule(double inset);
     [[nodiscard]] QWidget* buildHeader(const QList<MandateRow>& rows);
     [[nodiscard]] QWidget* buildBody(bool headerShown, bool sectionFollows);
@@ -105,4 +106,6 @@ private:
     QPointer<ContentCardChevron> m_extendedChevron;
     QPointer<ContentCardChevron> m_whyChevron;
     int m_ruleCount = 0;
+    // The theme the score chip's colours were picked for.
+    bool m_builtDark = false;
 };

@@ -1,4 +1,6 @@
+#include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/screenshot.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -10,6 +12,7 @@
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -223,6 +226,49 @@ private Q_SLOTS:
         ArtifactMessageCard blank(m_panel.get(), artifactOf("", "md", "n.md"));
         m_panel->open(QString());
         QVERIFY(!blank.isHighlighted());
+    }
+
+
+    void gallery_data() { Gallery::addLookRows(); }
+
+    // A stack of cards: plain, summarised, temporary link, highlighted and hovered.
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        auto page = std::make_unique<Gallery::Backdrop>();
+        auto* column = new QVBoxLayout(page.get());
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(10);
+        const auto add = [&](BoundArtifact artifact) {
+            auto* card = new ArtifactMessageCard(m_panel.get(), std::move(artifact), page.get());
+            column->addWidget(card);
+            return card;
+        };
+        add(artifactOf("g1", "csv", "sales-2024.csv", "https://x.io/sales-2024.csv"));
+        add(artifactOf("g2", "pdf", "q3_board-report.pdf", "https://x.io/f/q3.pdf?sig=abc"));
+        add(artifactOf("g3", "docx", "memo.docx", "https://x.io/memo.docx",
+                       QStringLiteral("Supplier renegotiation memo: three options for the spring "
+                                      "produce contract, with costs and risks side by side")));
+        m_panel->open(QStringLiteral("g4"));
+        add(artifactOf("g4", "deck", "spring-menu-launch.sorel.html", "https://x.io/d.sorel.html"));
+        auto* hovered = add(artifactOf("g5", "image", "patio_mockup.png", "https://x.io/p.png"));
+        add(artifactOf("g6", "magazine", "harbor-news.magazine.html", "https://x.io/m.html"));
+        column->addStretch(1);
+        Gallery::applyLook(page.get(), dark, zoom);
+        page->resize(560, 560);
+        page->show();
+        Gallery::hover(hovered);
+        QTest::qWait(200);
+        QVERIFY(hovered->isHovered());
+        const QString folder = qEnvironmentVariableIsSet("KELD_GALLERY_DIR")
+                                   ? qEnvironmentVariable("KELD_GALLERY_DIR")
+                                   : Gallery::folder();
+        const QString file = Screenshot::save(
+            page.get(), QStringLiteral("artifact_cards_") + Gallery::tag(dark, zoom),
+            QSize(560, 560), folder);
+        QVERIFY(!file.isEmpty());
+        qInfo("%s", qPrintable(file));
     }
 
 private:

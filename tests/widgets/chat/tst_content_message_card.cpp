@@ -1,3 +1,5 @@
+#include "support/gallery_support.h"
+#include "support/screenshot.h"
 #include "support/test_registry.h"
 
 #include "theme/ui/clamped_text_label.h"
@@ -11,6 +13,7 @@
 #include "widgets/unified_markdown_widget.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -348,6 +351,76 @@ private Q_SLOTS:
         const Card card(QStringLiteral("Body"), object("{'sourceName':'Wire'}"), createdAt());
         auto* link = card.findChild<ContentSourceLink*>();
         QVERIFY(link && !link->isLinked() && !link->isTappable());
+    }
+
+
+    void gallery_data() { Gallery::addLookRows(); }
+
+    // News, post and video cards and a plain reply with its rules and sections open.
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        auto page = std::make_unique<Gallery::Backdrop>();
+        auto* grid = new QHBoxLayout(page.get());
+        grid->setContentsMargins(24, 24, 24, 24);
+        grid->setSpacing(24);
+        auto* left = new QVBoxLayout;
+        auto* right = new QVBoxLayout;
+        left->setSpacing(20);
+        right->setSpacing(20);
+        grid->addLayout(left, 1);
+        grid->addLayout(right, 1);
+        auto* news = new Card(QStringLiteral("Body"),
+            object("{'platform':'news','sourceName':'Restaurant Business','sourceUrl':'https://rb.example.com/a',"
+                   "'publishedAt':'2025-03-05T14:35:00+05:30','relevanceScore':8.4,"
+                   "'articleHeadline':'Menu prices climb for a third straight quarter',"
+                   "'principalSummary':'Chains raised menu prices **3.1 %** on average; independents held steadier.',"
+                   "'smartBrevitySummary':'**Why it matters:** your lunch combo sits above the local median.\\n\\n- Rivals: +4 %\\n- You: +2 %',"
+                   "'personalSynthesis':'Hold the lunch price through spring and push the new bowl instead.',"
+                   "'matchedMandateIds':['m1','m2'],"
+                   "'matchedMandateConditions':[{'id':'m1','condition':'Competitor pricing moves'}],"
+                   "'mandateReasonings':[{'id':'m1','reasoning':'Two nearby chains are named.'}]}"),
+            createdAt(), page.get());
+        left->addWidget(news);
+        auto* post = new Card(QString(),
+            object("{'platform':'tweet','sourceName':'@harborbistro','relevanceScore':'7.99',"
+                   "'tweetText':'Our spring menu lands Friday. First 50 guests get a free dessert!',"
+                   "'tweetAuthorHandle':'harborbistro','publishedAt':'2025-03-04T09:12:00Z',"
+                   "'replyContext':{'authorHandle':'foodcritic','text':'Who has the best brunch on the waterfront?'},"
+                   "'smartBrevitySummary':'A rival is running a launch promotion this week.'}"),
+            createdAt(), page.get());
+        left->addWidget(post);
+        left->addStretch(1);
+        auto* video = new Card(QStringLiteral("# Kitchen tour"),
+            object("{'platform':'youtube','sourceName':'Chef Notes','sourceUrl':'https://youtube.com/watch?v=1',"
+                   "'relevanceScore':4.9,'videoTitle':'Inside a 40-seat kitchen: prep for 300 covers',"
+                   "'principalSummary':'A walkthrough of batch prep that cut ticket times by a third.',"
+                   "'personalSynthesis':'Your Saturday rush shows the same bottleneck at the grill.'}"),
+            createdAt(), page.get());
+        right->addWidget(video);
+        auto* plain = new Card(QStringLiteral("Footfall on **Harbor Street** rose 12 % after the new tram stop opened.\n\n- Weekday lunch up most\n- Evenings flat"),
+            object("{'sourceName':'City data','mandateId':'m5','mandateDescription':'Local footfall changes',"
+                   "'mandateReasoning':'The tram stop is 200 m away.','principalSummary':'More lunch walk-ins are likely.',"
+                   "'smartBrevitySummary':'Expect 10-15 more covers on weekdays.','relevanceReason':'Staff the lunch shift up.'}"),
+            createdAt(), page.get());
+        plain->toggleRules();
+        plain->toggleExtended();
+        plain->toggleWhy();
+        right->addWidget(plain);
+        // Let the chevrons finish turning.
+        QTest::qWait(ContentCardChevron::kTurnMs + 60);
+        right->addStretch(1);
+        Gallery::applyLook(page.get(), dark, zoom);
+        QCOMPARE(news->findChild<ScoreChip*>()->text(), QStringLiteral("8.4 / 10"));
+        const QString folder = qEnvironmentVariableIsSet("KELD_GALLERY_DIR")
+                                   ? qEnvironmentVariable("KELD_GALLERY_DIR")
+                                   : Gallery::folder();
+        const QString file = Screenshot::save(page.get(),
+                                              QStringLiteral("content_cards_") + Gallery::tag(dark, zoom),
+                                              QSize(1100, int(900 * zoom)), folder);
+        QVERIFY(!file.isEmpty());
+        qInfo("%s", qPrintable(file));
     }
 
 private:
