@@ -5,8 +5,9 @@
 
 class QPainter;
 
-// The turning ring of the assistant's voice emblem: a soft band of small waves around a circle,
-// rotated by `phase` (0 to 1 is one turn), in one colour.
+// The turning rings of the assistant's voice emblem: twelve rings of 80 small four-pointed
+// stars, the middle rings brighter and glowing, neighbouring rings turning opposite ways as
+// `phase` runs from 0 to 1; the colour's own alpha is replaced by each ring's opacity.
 class DonutWaveformPainter final {
 public:
     DonutWaveformPainter(double phase, QColor color);

@@ -95,16 +95,22 @@ void ElegantWaveform::applyActive()
 
 double ElegantWaveform::pulseScale(double t)
 {
-    static const QEasingCurve kEase(QEasingCurve::InOutCubic);
-    t = std::clamp(t, 0.0, 1.0);
-    if (t < 0.45) {
-        return 0.96 + 0.06 * kEase.valueForProgress(t / 0.45);
+    // The cycle is eased in and out first, then split by weight: 45 rising, 10 holding,
+    // 35 falling, 10 holding.
+    static const QEasingCurve kEase = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return curve;
+    }();
+    const double e = kEase.valueForProgress(std::clamp(t, 0.0, 1.0));
+    if (e < 0.45) {
+        return 0.96 + 0.06 * (e / 0.45);
     }
-    if (t < 0.55) {
+    if (e < 0.55) {
         return 1.02;
     }
-    if (t < 0.90) {
-        return 1.02 - 0.06 * kEase.valueForProgress((t - 0.55) / 0.35);
+    if (e < 0.90) {
+        return 1.02 - 0.06 * ((e - 0.55) / 0.35);
     }
     return 0.96;
 }
@@ -113,13 +119,13 @@ void ElegantWaveform::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DonutWaveformPainter(m_controller->currentValue().toDouble(),
-                         AppTheme::withOpacity(kColor, 0.6))
+    DonutWaveformPainter(m_controller->currentValue().toDouble(), AppTheme::color(kColor))
         .paint(painter, rect());
     if (!m_monogram->isValid()) {
         return;
     }
-    // The monogram sits in a 200 × 200 box (40 in from its edges) at the centre.
+    // The monogram sits in a 200 × 200 box (40 in from its edges) at the centre, scaled about
+    // its centre by the pulse.
     const double box = qMin(200.0, static_cast<double>(qMin(width(), height())));
     const double inner = qMax(0.0, box - 80 * box / 200);
     const double scale = pulseScale(m_pulseController->currentValue().toDouble());

@@ -33,7 +33,7 @@ ReasoningStatusGlyph::ReasoningStatusGlyph(std::optional<QString> status, bool s
     if (m_glyph == ReasoningDigest::Glyph::running && !settled) {
         m_spinner = new IndeterminateSpinner(kBox, 1.2, this);
         m_spinner->setColorSource(
-            [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtMuted(w), 0.5); });
+            [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::warmTextMutedClr(w), 0.5); });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_spinner, 0, Qt::AlignCenter);
@@ -53,7 +53,7 @@ void ReasoningStatusGlyph::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor muted = AppTheme::txtMuted(this);
+    const QColor muted = AppTheme::warmTextMutedClr(this);
     if (m_glyph == ReasoningDigest::Glyph::error) {
         AppIcons::paint(painter, rect(), AppIcons::close, AppTheme::withOpacity(muted, 0.5));
     } else {

@@ -121,10 +121,13 @@ void ShimmerText::paintEvent(QPaintEvent*)
     const QColor base = baseColor();
     const double w = width();
     if (m_shimmer) {
-        // Stops 0, 0.5, 1 spanning (v - 1) .. (v + 1) of the width: the faint band at v.
-        QLinearGradient gradient((m_position - 1) * w, 0, (m_position + 1) * w, 0);
+        // The band position v is an alignment (-1 the left edge, +1 the right): the gradient
+        // runs from v - 1 to v + 1, one width long, with the faint stop at v; so the band's
+        // centre travels from a quarter of the width in to a quarter beyond the right edge.
+        const double from = m_position / 2 * w;
+        QLinearGradient gradient(from, 0, from + w, 0);
         gradient.setColorAt(0, base);
-        gradient.setColorAt(0.5, AppTheme::withOpacity(base, 0.4 * base.alphaF()));
+        gradient.setColorAt(0.5, AppTheme::withOpacity(base, 0.4));
         gradient.setColorAt(1, base);
         painter.setPen(QPen(QBrush(gradient), 1));
     } else {

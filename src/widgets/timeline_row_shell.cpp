@@ -4,27 +4,31 @@
 #include "theme/app_theme.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
 
+// The kind icons of the timeline by icon key; any other key shows the settings glyph.
 AppIcon iconFor(const QString& name)
 {
-    if (name == QLatin1String("thinking")) {
-        return AppIcons::lightbulb;
-    }
-    if (name == QLatin1String("search")) {
-        return AppIcons::search;
-    }
-    if (name == QLatin1String("globe") || name == QLatin1String("web")) {
-        return AppIcons::globe;
-    }
-    if (name == QLatin1String("file") || name == QLatin1String("document")) {
-        return AppIcons::fileText;
-    }
-    return AppIcons::settings;
+    static const QHash<QString, AppIcon> kIcons{
+        {QStringLiteral("thinking"), AppIcons::lightbulb},
+        {QStringLiteral("team"), AppIcons::users},
+        {QStringLiteral("task"), AppIcons::squareCheckBig},
+        {QStringLiteral("search"), AppIcons::search},
+        {QStringLiteral("post"), AppIcons::send},
+        {QStringLiteral("contact"), AppIcons::mail},
+        {QStringLiteral("social"), AppIcons::messagesSquare},
+        {QStringLiteral("calendar"), AppIcons::calendar},
+        {QStringLiteral("news"), AppIcons::newspaper},
+        {QStringLiteral("profile"), AppIcons::user},
+        {QStringLiteral("analytics"), AppIcons::barChart3},
+        {QStringLiteral("settings"), AppIcons::settings},
+    };
+    return kIcons.value(name, AppIcons::settings);
 }
 
 } // namespace
@@ -91,12 +95,18 @@ void TimelineRowShell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double icon = 14;
-    const QRectF iconBox((kRail - icon) / 2, 2, icon, icon);
+    // The icon (13) centred in a 16 × 16 box on the rail; a short connector under it leads
+    // towards the next row's icon.
+    const double box = 16;
+    const double icon = 13;
+    const QRectF iconBox((kRail - box) / 2, 1, box, box);
     if (m_hasNext) {
-        painter.setPen(QPen(AppTheme::bdrLight(this), 1));
+        painter.setPen(QPen(AppTheme::withOpacity(AppTheme::warmBorderSubtleClr(this), 0.5), 1));
         const double x = kRail / 2;
-        painter.drawLine(QPointF(x, iconBox.bottom() + 4), QPointF(x, height()));
+        painter.drawLine(QPointF(x, iconBox.bottom() + 1), QPointF(x, iconBox.bottom() + 9));
     }
-    AppIcons::paint(painter, iconBox, iconFor(m_iconName), AppTheme::txtTertiary(this));
+    const QPointF centre = iconBox.center();
+    AppIcons::paint(painter, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon),
+                    iconFor(m_iconName),
+                    AppTheme::withOpacity(AppTheme::warmTextMutedClr(this), 0.45));
 }

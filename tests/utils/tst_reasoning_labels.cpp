@@ -2,7 +2,7 @@
 
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
-#include "utils/reasoning_digest.h"
+#include "support/reasoning_fixtures.h"
 #include "utils/reasoning_labels.h"
 
 #include <QTest>
@@ -10,13 +10,11 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using ReasoningFixtures::round;
+using ReasoningFixtures::sources;
+using ReasoningFixtures::step;
 
 namespace {
-
-ThinkingStep step(const char* json)
-{
-    return ThinkingStep::fromJson(Json::parse(json));
-}
 
 QList<ThinkingStep> steps(const QList<const char*>& jsons)
 {
@@ -27,20 +25,6 @@ QList<ThinkingStep> steps(const QList<const char*>& jsons)
     return list;
 }
 
-QList<JsonObject> sources(const char* jsonArray)
-{
-    QList<JsonObject> list;
-    for (const Json& entry : Json::parse(jsonArray)) {
-        list.append(JsonObject(entry));
-    }
-    return list;
-}
-
-ThinkingRound round(qint64 index, std::optional<QString> reasoning, QList<ThinkingStep> s = {})
-{
-    return ThinkingRound({.index = index, .reasoning = std::move(reasoning), .steps = std::move(s)});
-}
-
 } // namespace
 
 class TestReasoningLabels final : public QObject {
@@ -48,8 +32,6 @@ class TestReasoningLabels final : public QObject {
 private Q_SLOTS:
     void elapsed_data();
     void elapsed();
-    void durations_data();
-    void durations();
     void batchLabels_data();
     void batchLabels();
     void liveStatus_data();
@@ -83,29 +65,6 @@ void TestReasoningLabels::elapsed()
     QFETCH(std::optional<qint64>, ms);
     QFETCH(QString, text);
     QCOMPARE(ReasoningLabels::withElapsed(QStringLiteral("Reading"), ms), text);
-}
-
-void TestReasoningLabels::durations_data()
-{
-    QTest::addColumn<qint64>("ms");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("999") << qint64(999) << "999ms";
-    QTest::newRow("1000") << qint64(1000) << "1.0s";
-    QTest::newRow("half up to one decimal") << qint64(2250) << "2.3s";
-    QTest::newRow("9960 rounds up to 10.0s") << qint64(9960) << "10.0s";
-    QTest::newRow("half up to whole seconds") << qint64(12500) << "13s";
-    QTest::newRow("59600") << qint64(59600) << "60s";
-    QTest::newRow("60000") << qint64(60000) << "1m";
-    QTest::newRow("61000") << qint64(61000) << "1m 1s";
-    QTest::newRow("90000") << qint64(90000) << "1m 30s";
-    QTest::newRow("120400") << qint64(120400) << "2m";
-}
-
-void TestReasoningLabels::durations()
-{
-    QFETCH(qint64, ms);
-    QFETCH(QString, text);
-    QCOMPARE(ReasoningDigest::formatDurationMs(ms), text);
 }
 
 void TestReasoningLabels::batchLabels_data()

@@ -53,6 +53,13 @@ void TestReasoningRows::durations_data()
     QTest::newRow("minutes and seconds") << qint64(61000) << "1m 1s";
     QTest::newRow("whole minutes") << qint64(120000) << "2m";
     QTest::newRow("a second") << qint64(1000) << "1.0s";
+    QTest::newRow("halves up to one decimal") << qint64(2250) << "2.3s";
+    QTest::newRow("9960 rounds up to 10.0s") << qint64(9960) << "10.0s";
+    QTest::newRow("halves up to whole seconds") << qint64(12500) << "13s";
+    QTest::newRow("59600 reads 60s") << qint64(59600) << "60s";
+    QTest::newRow("a minute") << qint64(60000) << "1m";
+    QTest::newRow("a minute and a half") << qint64(90000) << "1m 30s";
+    QTest::newRow("rounded to whole minutes") << qint64(120400) << "2m";
 }
 
 void TestReasoningRows::durations()

@@ -3,7 +3,9 @@
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
 #include "support/gallery_support.h"
+#include "support/reasoning_fixtures.h"
 #include "support/screenshot.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/reasoning_box.h"
@@ -22,19 +24,12 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+using ReasoningFixtures::round;
+using ReasoningFixtures::sources;
+using ReasoningFixtures::step;
 using Inputs = ReasoningBox::Inputs;
 
 namespace {
-
-ThinkingStep step(const char* json)
-{
-    return ThinkingStep::fromJson(Json::parse(json));
-}
-
-ThinkingRound round(qint64 index, std::optional<QString> reasoning, QList<ThinkingStep> s = {})
-{
-    return ThinkingRound({.index = index, .reasoning = std::move(reasoning), .steps = std::move(s)});
-}
 
 QList<ThinkingStep> steps(int n, const char* status = nullptr)
 {
@@ -46,15 +41,6 @@ QList<ThinkingStep> steps(int n, const char* status = nullptr)
             json["status"] = status;
         }
         list.append(ThinkingStep::fromJson(json));
-    }
-    return list;
-}
-
-QList<JsonObject> sources(const char* jsonArray)
-{
-    QList<JsonObject> list;
-    for (const Json& entry : Json::parse(jsonArray)) {
-        list.append(JsonObject(entry));
     }
     return list;
 }
@@ -111,6 +97,8 @@ private Q_SLOTS:
     void sourceLogMarksTheLatest();
     void rowsKeepStateAcrossUpdates();
     void entranceOnlyForSlowOrRunningSteps();
+    void finishedBatchWhileLive();
+    void rowClicksToggleTheirDetail();
     void accessibleNames();
     void gallery_data();
     void gallery();
@@ -374,6 +362,50 @@ void TestReasoningBox::entranceOnlyForSlowOrRunningSteps()
     }
 }
 
+void TestReasoningBox::finishedBatchWhileLive()
+{
+    ReasoningBox box(live({round(0, QStringLiteral("Plan")), round(1, {}, steps(2, "ok"))}));
+    box.setExpanded(true);
+    auto* batch = qobject_cast<ToolBatchRowContent*>(box.rows().at(1)->content());
+    QVERIFY(batch);
+    QVERIFY(!batch->isRunning());
+    QCOMPARE(batch->headerText(), QStringLiteral("Ran 2 tasks"));
+    QVERIFY(batch->header()->findChildren<IndeterminateSpinner*>().isEmpty());
+
+    box.setInputs(live({round(0, QStringLiteral("Plan")), round(1, {}, steps(2))}));
+    batch = qobject_cast<ToolBatchRowContent*>(box.rows().at(1)->content());
+    QVERIFY(batch->isRunning());
+    QCOMPARE(batch->headerText(), QStringLiteral("Working on 2 tasks · 0/2"));
+    QCOMPARE(batch->header()->findChildren<IndeterminateSpinner*>().size(), 1);
+}
+
+void TestReasoningBox::rowClicksToggleTheirDetail()
+{
+    ReasoningBox box(live({round(0, QStringLiteral("First line\nand the rest of the thought"),
+                                 {step(R"({"message":"Plain","toolCallId":"p","status":"ok"})")})}));
+    box.resize(420, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setExpanded(true);
+    auto* reasoning = qobject_cast<TimelineRowContent*>(box.rows().at(0)->content());
+    QVERIFY(reasoning);
+    QCOMPARE(reasoning->headerText(), QStringLiteral("First line"));
+    click(reasoning->header());
+    QVERIFY(reasoning->isExpanded());
+    QVERIFY(QTest::qWaitFor([&] { return !reasoning->detail()->isAnimating(); }, 1000));
+    // A click in the open detail closes a reasoning row too.
+    QTest::mouseClick(reasoning, Qt::LeftButton, {},
+                      reasoning->detail()->geometry().center());
+    QVERIFY(!reasoning->isExpanded());
+
+    // A step without a digest has nothing to open and takes no focus.
+    auto* plain = qobject_cast<ToolStepRowContent*>(box.rows().at(1)->content());
+    QVERIFY(plain && !plain->canExpand());
+    click(plain->header());
+    QVERIFY(!plain->isExpanded());
+    QCOMPARE(plain->header()->focusPolicy(), Qt::NoFocus);
+}
+
 void TestReasoningBox::accessibleNames()
 {
     const QList<ThinkingRound> rounds{round(0, QStringLiteral("Plan"), steps(2, "ok")),
@@ -423,7 +455,9 @@ void TestReasoningBox::gallery()
         {"key":"w1","ts":"2026-03-09T10:00:01","message":"Opened the booking export"},
         {"key":"w2","ts":"2026-03-09T10:00:04","message":"Reading the weather archive for March"}])");
 
-    auto page = [&](const QString& name, Inputs inputs, bool expand, int height) {
+    using Prepare = std::function<void(ReasoningBox*)>;
+    auto page = [&](const QString& name, Inputs inputs, bool expand, int height,
+                    const Prepare& prepare = {}) {
         Gallery::Backdrop root;
         Gallery::applyLook(&root, dark, 1.0);
         auto* column = new QVBoxLayout(&root);
@@ -440,6 +474,9 @@ void TestReasoningBox::gallery()
         if (expand) {
             box->setExpanded(true);
         }
+        if (prepare) {
+            prepare(box);
+        }
         QTest::qWait(450);
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
                                               QSize(560, height),
@@ -447,6 +484,7 @@ void TestReasoningBox::gallery()
         QVERIFY(!path.isEmpty());
     };
     page(QStringLiteral("reasoning_live"), live(liveRounds, src), true, 300);
+    page(QStringLiteral("reasoning_live_sources"), live({}, src), true, 170);
     page(QStringLiteral("reasoning_settled_collapsed"),
          settled(live(liveRounds, src), QStringLiteral("Thought for 14s")), false, 120);
     Inputs done = settled(live(liveRounds, src), QStringLiteral("Thought for 14s"));
@@ -455,7 +493,15 @@ void TestReasoningBox::gallery()
                                  "status":"ok","durationMs":600})"),
                               step(R"({"message":"Fetched the weather","toolCallId":"t4",
                                  "status":"error","durationMs":2100})")}));
-    page(QStringLiteral("reasoning_settled_expanded"), done, true, 320);
+    page(QStringLiteral("reasoning_settled_expanded"), done, true, 420, [](ReasoningBox* box) {
+        // The first batch open, with the digest of its first step.
+        auto* batch = qobject_cast<ToolBatchRowContent*>(box->rows().at(1)->content());
+        QVERIFY(batch);
+        batch->setExpanded(true);
+        const auto steps = batch->detail()->content()->findChildren<ToolStepRowContent*>();
+        QVERIFY(!steps.isEmpty());
+        steps.first()->setExpanded(true);
+    });
 }
 
 KELD_TEST(TestReasoningBox);
