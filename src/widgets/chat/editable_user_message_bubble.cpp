@@ -95,18 +95,28 @@ QWidget* EditableUserMessageBubble::buildActions()
 
 QWidget* EditableUserMessageBubble::buildEditor()
 {
+    // Right-aligned, as wide as the room allows between the two limits. Built inside this
+    // widget so that the field styles itself in the transcript's theme and zoom.
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    // The box takes the room first; the gap on the left only what is left above its limit.
+    rowLayout->addStretch(0);
     auto* box = new DecoratedTapSurface(
-        Qt::Vertical, QMarginsF(14, 10, 14, 10), [](const QWidget* context) {
+        Qt::Vertical, QMarginsF(14, 10, 14, 10),
+        [](const QWidget* context) {
             return ChatBoxDecoration::make(context, AppTheme::chatBubbleUser(context),
                                            AppTheme::bdrHairline(context), CornerRadii::all(16),
                                            ChatBoxDecoration::Shadow::faint);
-        });
+        },
+        row);
+    rowLayout->addWidget(box, 1);
     box->setObjectName(QStringLiteral("UserMessageEditor"));
     box->setMinimumWidth(ZoomScope::pxi(this, kEditorMinWidth));
     box->setMaximumWidth(ZoomScope::pxi(this, kEditorMaxWidth));
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    m_field = new ComposerTextEdit(m_controller);
+    m_field = new ComposerTextEdit(m_controller, box);
     m_field->setAccessibleName(tr("Edit message"));
     m_field->installEventFilter(this);
     box->box()->addWidget(m_field);
@@ -117,19 +127,19 @@ QWidget* EditableUserMessageBubble::buildEditor()
     buttons->setSpacing(0);
     buttons->addStretch(1);
     m_cancel = new TextActionButton(tr("Cancel"), AppTheme::labelMedium,
-                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+                                    {}, box);
     m_cancel->setAccessibleName(tr("Cancel"));
     buttons->addWidget(m_cancel);
     buttons->addSpacing(ZoomScope::pxi(this, 8));
-    m_send = PrimaryButton::topBar(tr("Send"), {});
+    m_send = PrimaryButton::topBar(tr("Send"), {}, box);
     m_send->setHeight(kSendHeight);
     m_send->setAccessibleName(tr("Send"));
     buttons->addWidget(m_send);
     box->box()->addLayout(buttons);
 
-    layout()->addWidget(box);
-    static_cast<QBoxLayout*>(layout())->setAlignment(box, Qt::AlignRight);
-    return box;
+    layout()->addWidget(row);
+    return row;
 }
 
 void EditableUserMessageBubble::startEdit()
