@@ -84,23 +84,23 @@ QCoro::Task<void> StudioOpenLink::open()
         setOpening(false);
         co_return;
     }
-    if (failed) {
-        try {
+    try {
+        if (failed || !project || !project->hasManuscript() ||
+            !project->manuscriptFileUploadId()) {
             goToProjects();
-        } catch (...) {
-            if (self) {
-                self->setOpening(false);
-            }
-            throw;
+        } else {
+            ResolvedInterruptNavigation::current().pushStudio(
+                QStringLiteral("/documents/manuscript/") +
+                    UriComponents::encodePathComponent(*project->manuscriptFileUploadId()) +
+                    QStringLiteral("/editor"),
+                ManuscriptOpenPayload{projectId});
         }
-    } else if (!project || !project->hasManuscript() || !project->manuscriptFileUploadId()) {
-        goToProjects();
-    } else {
-        ResolvedInterruptNavigation::current().pushStudio(
-            QStringLiteral("/documents/manuscript/") +
-                UriComponents::encodePathComponent(*project->manuscriptFileUploadId()) +
-                QStringLiteral("/editor"),
-            ManuscriptOpenPayload{projectId});
+    } catch (...) {
+        // The navigation's own failure reaches the caller.
+        if (self) {
+            self->setOpening(false);
+        }
+        throw;
     }
     if (self) {
         self->setOpening(false);

@@ -1,8 +1,10 @@
 #include "support/test_registry.h"
 
+#include "support/await_task.h"
 #include "support/loopback_service_host.h"
 
 #include "models/message.h"
+#include "services/projects_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 using Json = nlohmann::ordered_json;
 
@@ -376,6 +380,33 @@ private Q_SLOTS:
         QCOMPARE(m_pushed, pushed);
         QCOMPARE(host.fake.requests().size(), 1);
         QVERIFY(link.linkButton()->isVisible());
+    }
+
+    void studioLinkNavigationFailureClearsOpening()
+    {
+        LoopbackServiceHost host;
+        host.fake.on("GET", QStringLiteral("/projects/p1"), FakeService::Reply::empty(500));
+        ResolvedInterruptNavigation::current().go = [](const QString&) {
+            throw std::runtime_error("no router");
+        };
+        StudioOpenLink link(QStringLiteral("Saga"), QStringLiteral("p1"));
+        link.show();
+        bool threw = false;
+        try {
+            TestAwait::awaitTask(link.open());
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QVERIFY(!link.isOpening());
+    }
+
+    void blankProjectIdAsksNothing()
+    {
+        LoopbackServiceHost host;
+        const ProjectsService projects;
+        QVERIFY(!TestAwait::awaitTask(projects.getProject(QStringLiteral("  "))));
+        QVERIFY(host.fake.requests().isEmpty());
     }
 
     void studioLinkHiddenBeforeTheAnswer()
