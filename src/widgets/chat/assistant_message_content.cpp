@@ -1,6 +1,7 @@
 #include "widgets/chat/assistant_message_content.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/clamped_text_label.h"
 #include "widgets/artifact_card_stack.h"
 #include "widgets/chat/chat_time_label.h"
 #include "widgets/chat/content_message_card.h"
@@ -11,7 +12,6 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -49,7 +49,8 @@ QStringList artifactIdsOf(const QList<BoundArtifact>& artifacts)
 {
     QStringList ids;
     for (const BoundArtifact& artifact : artifacts) {
-        ids.append(artifact.artifactId() + QLatin1Char('|') + artifact.downloadUrl().value_or(QString()));
+        ids.append(artifact.artifactId() + QLatin1Char('|') +
+                   artifact.downloadUrl().value_or(QString()));
     }
     return ids;
 }
@@ -73,16 +74,13 @@ AssistantMessageContent::AssistantMessageContent(const Message& message, bool pe
     m_bodyLayout = new QVBoxLayout(m_bodyHost);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(6);
-    m_stopped = new QLabel(QStringLiteral("Stopped"));
+    m_stopped =
+        new ClampedTextLabel(QStringLiteral("Stopped"), AppTheme::caption, AppTheme::txtTertiary);
     m_stopped->setObjectName(QStringLiteral("stoppedNote"));
-    QFont font = AppTheme::caption.font();
-    font.setItalic(true);
-    m_stopped->setFont(font);
-    QPalette palette = m_stopped->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(this));
-    m_stopped->setPalette(palette);
+    m_stopped->setItalic(true);
     m_bodyLayout->addWidget(m_stopped);
-    m_hover = new MessageHoverActions(m_bodyHost, nullptr, Qt::AlignLeft);
+    // No alignment: the body takes the full width, so its height follows that width.
+    m_hover = new MessageHoverActions(m_bodyHost, nullptr, Qt::Alignment());
     m_column->addWidget(m_hover);
 
     syncReasoning(pending, statusMessage);
@@ -128,7 +126,8 @@ bool AssistantMessageContent::hasCardData(const JsonObject& merged,
                                           const ExtractedContentData& extraction)
 {
     if (hasKey(merged, "sourceName") || hasKey(merged, "relevanceScore") ||
-        isNonBlankText(merged, "smartBrevitySummary") || isNonBlankText(merged, "principalSummary")) {
+        isNonBlankText(merged, "smartBrevitySummary") ||
+        isNonBlankText(merged, "principalSummary")) {
         return true;
     }
     const Json* matched = merged.find("matchedMandateIds");
@@ -158,7 +157,8 @@ bool AssistantMessageContent::hasReasoningRounds(const QList<ThinkingRound>& rou
 bool AssistantMessageContent::showsReasoning(const Message& message, bool pending,
                                              const std::optional<QString>& statusMessage)
 {
-    return hasReasoningRounds(message.thinkingRounds()) || !message.toolProgressSources().isEmpty() ||
+    return hasReasoningRounds(message.thinkingRounds()) ||
+           !message.toolProgressSources().isEmpty() ||
            (pending && statusMessage && !statusMessage->isEmpty()) ||
            message.thinkingDurationLabel().has_value();
 }
@@ -203,13 +203,14 @@ void AssistantMessageContent::syncBody(bool animate)
     const JsonObject merged = mergedCardMetadata(m_message, extraction);
     const bool card = hasCardData(merged, extraction);
     const bool shown = !m_message.content().isEmpty() || card;
-    const QString key = shown ? QStringLiteral("content_") + m_message.id() : QStringLiteral("empty");
+    const QString key =
+        shown ? QStringLiteral("content_") + m_message.id() : QStringLiteral("empty");
     const QStringList artifactIds = artifactIdsOf(m_message.artifacts());
     const QString cardText =
         foundSourceOrReason(extraction) ? extraction.content : m_message.content();
 
-    const bool sameShape = m_body && key == m_bodyKey && card == m_bodyIsCard &&
-                           artifactIds == m_artifactIds;
+    const bool sameShape =
+        m_body && key == m_bodyKey && card == m_bodyIsCard && artifactIds == m_artifactIds;
     if (sameShape && !card) {
         if (m_markdown && m_markdown->markdown() != m_message.content()) {
             m_markdown->setData(m_message.content());
@@ -287,15 +288,16 @@ void AssistantMessageContent::playAppear()
     m_appear->setEasingCurve(QEasingCurve::OutCubic);
     QPointer<QWidget> body = m_body;
     // Slides up from 1.5 % of its own height while it fades in.
-    connect(m_appear, &QVariantAnimation::valueChanged, this, [this, body, effect](const QVariant& v) {
-        if (!body) {
-            return;
-        }
-        const double t = v.toDouble();
-        effect->setOpacity(t);
-        const int lift = int(std::lround((1.0 - t) * 0.015 * body->height()));
-        m_bodyLayout->setContentsMargins(0, lift, 0, 0);
-    });
+    connect(m_appear, &QVariantAnimation::valueChanged, this,
+            [this, body, effect](const QVariant& v) {
+                if (!body) {
+                    return;
+                }
+                const double t = v.toDouble();
+                effect->setOpacity(t);
+                const int lift = int(std::lround((1.0 - t) * 0.015 * body->height()));
+                m_bodyLayout->setContentsMargins(0, lift, 0, 0);
+            });
     connect(m_appear, &QVariantAnimation::finished, this, [this, body] {
         m_bodyLayout->setContentsMargins(0, 0, 0, 0);
         // The effect renders offscreen: drop it once the body is settled.
@@ -326,13 +328,10 @@ void AssistantMessageContent::syncActions(bool pending)
     if (!m_message.content().trimmed().isEmpty()) {
         layout->addWidget(new CopyMessageButton(m_message.content()));
     }
-    auto* time = new QLabel(chatTimeLabel(m_message.createdAt()));
+    auto* time = new ClampedTextLabel(chatTimeLabel(m_message.createdAt()), AppTheme::caption,
+                                      AppTheme::txtTertiary, 1);
     time->setObjectName(QStringLiteral("messageTime"));
-    time->setFont(AppTheme::caption.font());
-    QPalette palette = time->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(this));
-    time->setPalette(palette);
-    layout->addWidget(time);
+    layout->addWidget(time, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     m_actions = row;
     m_hover->setActions(row);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "models/json_object.h"
 #include "models/message.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
 #include "utils/content_extraction.h"
 #include "widgets/chat/reasoning_box.h"
 
@@ -15,7 +15,7 @@
 class ArtifactCardStack;
 class ContentMessageCard;
 class MessageHoverActions;
-class QLabel;
+class ClampedTextLabel;
 class QVBoxLayout;
 class QVariantAnimation;
 class UnifiedMarkdownWidget;
@@ -67,7 +67,7 @@ public:
     [[nodiscard]] UnifiedMarkdownWidget* markdown() const { return m_markdown; }
     [[nodiscard]] ContentMessageCard* contentCard() const { return m_card; }
     [[nodiscard]] ArtifactCardStack* artifactStack() const { return m_artifacts; }
-    [[nodiscard]] QLabel* stoppedNote() const { return m_stopped; }
+    [[nodiscard]] ClampedTextLabel* stoppedNote() const { return m_stopped; }
     [[nodiscard]] QWidget* actionRow() const { return m_actions; }
     [[nodiscard]] MessageHoverActions* hoverRegion() const { return m_hover; }
     // How many times the body was built (a streamed chunk must not rebuild it).
@@ -96,7 +96,7 @@ private:
     UnifiedMarkdownWidget* m_markdown = nullptr;
     ContentMessageCard* m_card = nullptr;
     ArtifactCardStack* m_artifacts = nullptr;
-    QLabel* m_stopped = nullptr;
+    ClampedTextLabel* m_stopped = nullptr;
     QWidget* m_actions = nullptr;
     std::optional<bool> m_actionsPending;
     QString m_actionsContent;

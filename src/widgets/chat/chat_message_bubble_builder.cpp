@@ -3,7 +3,6 @@
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
 #include "utils/async_errors.h"
-#include "utils/log_categories.h"
 #include "widgets/chat/assistant_message_content.h"
 #include "widgets/chat/chat_interrupt_card.h"
 #include "widgets/chat/chat_time_label.h"
@@ -17,7 +16,6 @@
 #include "widgets/chat/strategy_draft_card_message.h"
 #include "widgets/chat/user_message_bubble.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -55,12 +53,12 @@ QString interruptIdOf(const Message& message)
 // Answers are fire-and-forget: the service reports its own failures.
 void sendInterruptResponse(QPointer<ChatService> service, QString interruptId, QString text)
 {
-    AsyncErrors::detach([](QPointer<ChatService> service, QString id,
-                           QString text) -> QCoro::Task<void> {
-        if (service) {
-            co_await service->sendInterruptResponse(id, text);
-        }
-    }(std::move(service), std::move(interruptId), std::move(text)));
+    AsyncErrors::detach(
+        [](QPointer<ChatService> service, QString id, QString text) -> QCoro::Task<void> {
+            if (service) {
+                co_await service->sendInterruptResponse(id, text);
+            }
+        }(std::move(service), std::move(interruptId), std::move(text)));
 }
 
 QString describe(const std::exception_ptr& failure)
@@ -187,8 +185,8 @@ bool ChatMessageBubbleBuilder::isUserSide(const Message& message)
     if (message.role() != QLatin1String("user")) {
         return false;
     }
-    for (const char* key : {"mandateId", "matchedMandateIds", "relevanceScore", "smartBrevitySummary",
-                            "tweet", "newsItem", "video"}) {
+    for (const char* key : {"mandateId", "matchedMandateIds", "relevanceScore",
+                            "smartBrevitySummary", "tweet", "newsItem", "video"}) {
         if (metadataHas(message, key)) {
             return false;
         }
@@ -234,7 +232,8 @@ bool ChatMessageBubbleBuilder::canEdit(const Message& message) const
     }
     // Editing cuts every later turn away: only the sender may do it. A message that records
     // no sender is the user's own.
-    return !message.sentBy() || (m_config.currentUserId && message.sentBy() == m_config.currentUserId);
+    return !message.sentBy() ||
+           (m_config.currentUserId && message.sentBy() == m_config.currentUserId);
 }
 
 QMargins ChatMessageBubbleBuilder::spacingFor(bool userSide, int index, int total)
@@ -252,9 +251,8 @@ QWidget* ChatMessageBubbleBuilder::buildMessageBubble(const Message& message, in
     const Kind kind = kindOf(message);
     const bool userSide = kind == Kind::user;
     auto* row = new MessageRow(kind, userSide, message, parent);
-    row->empty = kind == Kind::progress ||
-                 ((kind == Kind::user || kind == Kind::assistant) &&
-                  isEmptyMessage(message, userSide, statusMessage));
+    row->empty = kind == Kind::progress || ((kind == Kind::user || kind == Kind::assistant) &&
+                                            isEmptyMessage(message, userSide, statusMessage));
     if (!row->empty) {
         QWidget* content = buildContent(message, kind, statusMessage);
         row->assistant = dynamic_cast<AssistantMessageContent*>(content);
@@ -265,17 +263,17 @@ QWidget* ChatMessageBubbleBuilder::buildMessageBubble(const Message& message, in
     return row;
 }
 
-bool ChatMessageBubbleBuilder::updateMessageBubble(QWidget* view, const Message& message, int index,
-                                                   int total,
-                                                   const std::optional<QString>& statusMessage) const
+bool ChatMessageBubbleBuilder::updateMessageBubble(
+    QWidget* view, const Message& message, int index, int total,
+    const std::optional<QString>& statusMessage) const
 {
     auto* row = dynamic_cast<MessageRow*>(view);
     if (!row || row->messageId != message.id() || kindOf(message) != row->kind) {
         return false;
     }
-    const bool empty = row->kind == Kind::progress ||
-                       ((row->kind == Kind::user || row->kind == Kind::assistant) &&
-                        isEmptyMessage(message, row->userSide, statusMessage));
+    const bool empty =
+        row->kind == Kind::progress || ((row->kind == Kind::user || row->kind == Kind::assistant) &&
+                                        isEmptyMessage(message, row->userSide, statusMessage));
     if (row->kind == Kind::assistant && !empty) {
         if (row->assistant) {
             row->assistant->update(message, message.status() == Status::Pending, statusMessage);
@@ -328,7 +326,8 @@ QWidget* ChatMessageBubbleBuilder::buildInterruptCard(const Message& message, Bu
     QPointer<ChatService> service = m_chatService;
     switch (kind) {
     case Kind::resolvedInterrupt:
-        return new ResolvedInterruptBar(message, metadataText(message, "interruptStatus").value_or(QString()));
+        return new ResolvedInterruptBar(
+            message, metadataText(message, "interruptStatus").value_or(QString()));
     case Kind::multiItemCard: {
         MultiItemHitlCard::Inputs inputs;
         inputs.interruptId = interruptId;
@@ -408,5 +407,6 @@ QWidget* ChatMessageBubbleBuilder::buildMessageAttachments(const QList<Attachmen
 
 void ChatMessageBubbleBuilder::openAttachment(QWidget* context, const Attachment& attachment) const
 {
-    MessageAttachmentsView::openAttachment(context, attachment, {m_panel, m_config.hostConversationId});
+    MessageAttachmentsView::openAttachment(context, attachment,
+                                           {m_panel, m_config.hostConversationId});
 }

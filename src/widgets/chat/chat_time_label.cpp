@@ -8,5 +8,6 @@
 QString chatTimeLabel(const Timestamp& time)
 {
     // The C locale spells the day halves "AM" and "PM" whatever the user's language.
-    return QLocale::c().toString(time.toQDateTime().toLocalTime().time(), QStringLiteral("h:mm AP"));
+    return QLocale::c().toString(time.toQDateTime().toLocalTime().time(),
+                                 QStringLiteral("h:mm AP"));
 }

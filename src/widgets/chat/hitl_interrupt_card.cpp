@@ -2,6 +2,7 @@
 
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
+#include "widgets/chat/chat_text_label.h"
 #include "theme/ui/clean_button.h"
 #include "utils/async_errors.h"
 
@@ -21,10 +22,10 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    auto* kindLabel = new QLabel(wireString(kind));
+    auto* kindLabel = new ChatTextLabel(wireString(kind), AppTheme::txtPrimary);
     kindLabel->setFont(AppTheme::caption.font());
     column->addWidget(kindLabel);
-    auto* text = new QLabel(m_message.content().trimmed());
+    auto* text = new ChatTextLabel(m_message.content().trimmed(), AppTheme::txtPrimary);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setVisible(!m_message.content().trimmed().isEmpty());
@@ -55,10 +56,12 @@ void HITLInterruptCard::refresh()
 {
     const bool queued = m_service && (m_service->isSending() || m_service->isStreaming());
     const bool open = m_service && !queued && !m_answered;
-    m_approve->setOnPressed(open ? std::function<void()>([this] { answer(QStringLiteral("APPROVE")); })
-                                 : std::function<void()>());
-    m_decline->setOnPressed(open ? std::function<void()>([this] { answer(QStringLiteral("REJECT")); })
-                                 : std::function<void()>());
+    m_approve->setOnPressed(
+        open ? std::function<void()>([this] { answer(QStringLiteral("APPROVE")); })
+             : std::function<void()>());
+    m_decline->setOnPressed(
+        open ? std::function<void()>([this] { answer(QStringLiteral("REJECT")); })
+             : std::function<void()>());
 }
 
 void HITLInterruptCard::answer(const QString& action)

@@ -9,6 +9,7 @@
 #include "utils/async_errors.h"
 #include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
+#include "widgets/chat/chat_text_label.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/remote_image_view.h"
 
@@ -64,8 +65,7 @@ protected:
         font.setBold(true);
         const int textHeight = m_withExtension ? QFontMetrics(font).height() + 2 : 0;
         const double top = (height() - m_iconSize - textHeight) / 2.0;
-        AppIcons::paint(painter,
-                        QRectF((width() - m_iconSize) / 2.0, top, m_iconSize, m_iconSize),
+        AppIcons::paint(painter, QRectF((width() - m_iconSize) / 2.0, top, m_iconSize, m_iconSize),
                         MessageAttachmentsView::documentIcon(m_attachment), color);
         if (m_withExtension) {
             painter.setFont(font);
@@ -84,8 +84,7 @@ private:
 // One attachment's clickable surface: a click, Enter or Space opens it.
 class AttachmentItem : public QWidget {
 public:
-    AttachmentItem(const Attachment& attachment, MessageAttachmentsView::Host host,
-                   QWidget* parent)
+    AttachmentItem(const Attachment& attachment, MessageAttachmentsView::Host host, QWidget* parent)
         : QWidget(parent)
         , m_attachment(attachment)
         , m_host(std::move(host))
@@ -166,8 +165,7 @@ public:
                     spinner->hide();
                     if (!loaded) {
                         m_remote->hide();
-                        stack->addWidget(
-                            new IconTileContent(attachment, iconSize, withExtension));
+                        stack->addWidget(new IconTileContent(attachment, iconSize, withExtension));
                     }
                 });
     }
@@ -182,9 +180,11 @@ protected:
         clip.addRoundedRect(QRectF(rect()), kImageRadius, kImageRadius);
         if (!m_local.isNull()) {
             painter.setClipPath(clip);
-            const QSizeF scaled = QSizeF(m_local.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+            const QSizeF scaled =
+                QSizeF(m_local.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
             const QRectF source((scaled.width() - width()) / 2 * m_local.width() / scaled.width(),
-                                (scaled.height() - height()) / 2 * m_local.height() / scaled.height(),
+                                (scaled.height() - height()) / 2 * m_local.height() /
+                                    scaled.height(),
                                 width() * m_local.width() / scaled.width(),
                                 height() * m_local.height() / scaled.height());
             painter.drawImage(QRectF(rect()), m_local, source);
@@ -215,17 +215,14 @@ public:
         row->addWidget(icon, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_name = new QLabel;
+        m_name = new ChatTextLabel(QString(), AppTheme::txtPrimary);
         m_name->setObjectName(QStringLiteral("attachmentName"));
         m_name->setFont(AppTheme::labelMedium.font());
         m_name->setMinimumWidth(40);
         m_name->setMaximumWidth(220);
-        auto* size = new QLabel(attachment.formattedSize());
+        auto* size = new ChatTextLabel(attachment.formattedSize(), AppTheme::txtSecondary);
         size->setObjectName(QStringLiteral("attachmentSize"));
         size->setFont(AppTheme::caption.font());
-        QPalette palette = size->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::txtSecondary(this));
-        size->setPalette(palette);
         texts->addWidget(m_name);
         texts->addWidget(size);
         row->addLayout(texts, 1);
@@ -252,8 +249,8 @@ private:
     void elide()
     {
         const int room = std::max(40, m_name->width());
-        m_name->setText(QFontMetrics(m_name->font())
-                            .elidedText(m_attachment.fileName(), Qt::ElideRight, room));
+        m_name->setText(
+            QFontMetrics(m_name->font()).elidedText(m_attachment.fileName(), Qt::ElideRight, room));
     }
 
     QLabel* m_name = nullptr;
@@ -262,8 +259,7 @@ private:
 // A tile of several attachments: the picture, or the glyph over the extension.
 class AttachmentTile final : public AttachmentItem {
 public:
-    AttachmentTile(const Attachment& attachment, MessageAttachmentsView::Host host,
-                   QWidget* parent)
+    AttachmentTile(const Attachment& attachment, MessageAttachmentsView::Host host, QWidget* parent)
         : AttachmentItem(attachment, host, parent)
     {
         setObjectName(QStringLiteral("attachmentTile"));
@@ -334,30 +330,31 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
     if (!panel) {
         return false;
     }
-    AsyncErrors::detach([](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel,
-                           QString url, QString title,
-                           DocumentFormat format) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await panel->openFromUrl(url, title, format);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure) {
-            co_return;
-        }
-        // The query may carry a signature: it never reaches the log.
-        const QString shown = QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment)
-                                  .toString();
-        qCWarning(lcUi).noquote() << QStringLiteral("[DocPanel] attachment openFromUrl failed for ") +
-                                         shown + QStringLiteral(": ") + typedError(failure) +
-                                         QStringLiteral("\n(no stack trace)");
-        if (context && context->isVisible()) {
-            showError(context, QStringLiteral("Could not open attachment"),
-                      friendlyErrorMessage(failure));
-        }
-    }(QPointer<QWidget>(context), QPointer<ArtifactPanelController>(panel), url,
-                                                  attachment.fileName(), *format));
+    AsyncErrors::detach(
+        [](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel, QString url,
+           QString title, DocumentFormat format) -> QCoro::Task<void> {
+            std::exception_ptr failure;
+            try {
+                co_await panel->openFromUrl(url, title, format);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!failure) {
+                co_return;
+            }
+            // The query may carry a signature: it never reaches the log.
+            const QString shown =
+                QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+            qCWarning(lcUi).noquote()
+                << QStringLiteral("[DocPanel] attachment openFromUrl failed for ") + shown +
+                       QStringLiteral(": ") + typedError(failure) +
+                       QStringLiteral("\n(no stack trace)");
+            if (context && context->isVisible()) {
+                showError(context, QStringLiteral("Could not open attachment"),
+                          friendlyErrorMessage(failure));
+            }
+        }(QPointer<QWidget>(context), QPointer<ArtifactPanelController>(panel), url,
+                                                 attachment.fileName(), *format));
     return true;
 }
 

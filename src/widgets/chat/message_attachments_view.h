@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "models/attachment.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 
 #include <QColor>
@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <optional>
-
 
 // The attachments of a user bubble. One image shows as the picture itself (rounded, at most
 // 200 × 200); one other file as a document row (icon, name, size); several as 80 × 80 tiles

@@ -1,6 +1,7 @@
 #include "widgets/chat/pending_approval_group.h"
 
 #include "theme/app_theme.h"
+#include "widgets/chat/chat_text_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,19 +20,18 @@ QString metadataText(const Message& message, const char* key)
 
 } // namespace
 
-PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder builder,
-                                           QWidget* parent)
+PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder builder, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pendingApprovalGroup"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(8);
-    m_header = new QLabel(headerText(members));
+    m_header = new ChatTextLabel(headerText(members), AppTheme::txtPrimary);
     m_header->setFont(AppTheme::sectionLabel.font());
     column->addWidget(m_header);
     for (const Message& member : members) {
-        auto* state = new QLabel(stateText(stateOf(member)));
+        auto* state = new ChatTextLabel(stateText(stateOf(member)), AppTheme::txtPrimary);
         state->setFont(AppTheme::caption.font());
         column->addWidget(state);
         if (builder) {

@@ -2,6 +2,7 @@
 
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
+#include "widgets/chat/chat_text_label.h"
 #include "theme/ui/clean_button.h"
 #include "utils/async_errors.h"
 
@@ -36,8 +37,9 @@ StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService*
     const nlohmann::ordered_json* payload =
         m_message.metadata() ? m_message.metadata()->find("payload") : nullptr;
     if (!payload || !payload->is_object()) {
-        auto* fallback =
-            new QLabel(QStringLiteral("(strategy draft could not be rendered \u2014 no payload)"));
+        auto* fallback = new ChatTextLabel(
+            QStringLiteral("(strategy draft could not be rendered \u2014 no payload)"),
+            AppTheme::txtPrimary);
         QFont font = fallback->font();
         font.setItalic(true);
         fallback->setFont(font);
@@ -49,13 +51,14 @@ StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService*
     if (title.isEmpty()) {
         title = textAt(*payload, "name");
     }
-    auto* heading = new QLabel(title.isEmpty() ? QStringLiteral("Strategy draft") : title);
+    auto* heading = new ChatTextLabel(title.isEmpty() ? QStringLiteral("Strategy draft") : title,
+                                      AppTheme::txtPrimary);
     heading->setFont(AppTheme::headlineSmall.font());
     heading->setWordWrap(true);
     column->addWidget(heading);
     const QString narrative = textAt(*payload, "narrative");
     if (!narrative.isEmpty()) {
-        auto* body = new QLabel(narrative);
+        auto* body = new ChatTextLabel(narrative, AppTheme::txtPrimary);
         body->setWordWrap(true);
         column->addWidget(body);
     }

@@ -249,8 +249,7 @@ int TranscriptView::rowTop(int index) const
 
 int TranscriptView::contentHeight() const
 {
-    const int rows = m_rows.empty() ? m_options.topPadding
-                                    : m_tops.back() + m_rows.back().height;
+    const int rows = m_rows.empty() ? m_options.topPadding : m_tops.back() + m_rows.back().height;
     return rows + m_options.bottomPadding;
 }
 
@@ -284,8 +283,8 @@ void TranscriptView::buildRow(int index, const Message& message)
 {
     Row& row = m_rows[size_t(index)];
     const int total = int(m_rows.size());
-    row.view = builder().buildMessageBubble(message, index, total, statusFor(index, total),
-                                            viewport());
+    row.view =
+        builder().buildMessageBubble(message, index, total, statusFor(index, total), viewport());
     row.view->installEventFilter(this);
     row.measured = false;
     ++m_rowBuilds;
@@ -366,14 +365,15 @@ void TranscriptView::layoutRows()
     int viewTop = 0;
     for (int pass = 0; pass < 4; ++pass) {
         const int maxScroll = std::max(0, contentHeight() - viewportHeight);
-        viewTop = m_pinned ? maxScroll
-                           : std::clamp(anchor >= 0 ? m_tops[size_t(anchor)] + anchorOffset : scroll,
-                                        0, maxScroll);
+        viewTop = m_pinned
+                      ? maxScroll
+                      : std::clamp(anchor >= 0 ? m_tops[size_t(anchor)] + anchorOffset : scroll, 0,
+                                   maxScroll);
         const int from = viewTop - m_options.overscan;
         const int to = viewTop + viewportHeight + m_options.overscan;
         bool changed = false;
-        for (int i = firstRowAt(std::max(0, from)); i < int(m_rows.size()) && m_tops[size_t(i)] < to;
-             ++i) {
+        for (int i = firstRowAt(std::max(0, from));
+             i < int(m_rows.size()) && m_tops[size_t(i)] < to; ++i) {
             Row& row = m_rows[size_t(i)];
             if (!row.view) {
                 buildRow(i, m_messages.at(i));

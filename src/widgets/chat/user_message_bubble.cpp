@@ -1,6 +1,7 @@
 #include "widgets/chat/user_message_bubble.h"
 
 #include "theme/app_theme.h"
+#include "widgets/chat/chat_text_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +27,7 @@ UserMessageBubble::UserMessageBubble(const QString& text, QWidget* attachments, 
     if (m_attachments) {
         column->addWidget(m_attachments, 0, Qt::AlignRight);
     }
-    m_text = new QLabel(text);
+    m_text = new ChatTextLabel(text, AppTheme::txtPrimary);
     m_text->setObjectName(QStringLiteral("userBubbleText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "models/message.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
+#include "theme/ui/clamped_text_label.h"
 #include "widgets/artifact_card_stack.h"
 #include "widgets/chat/assistant_message_content.h"
 #include "widgets/chat/content_message_card.h"
@@ -110,11 +111,11 @@ void TestAssistantMessageContent::metadataWinsOverExtraction()
     AssistantMessageContent view(message, false, std::nullopt, nullptr);
     QVERIFY(view.contentCard());
     // The card reads the cleaned text only when the extraction itself found a source.
-    const QString expected = extraction.sourceName || extraction.relevanceReason
-                                 ? extraction.content
-                                 : content;
+    const QString expected =
+        extraction.sourceName || extraction.relevanceReason ? extraction.content : content;
     QCOMPARE(view.contentCard()->content(), expected);
-    const Message plain = assistantMessage(QStringLiteral("No lines here"), R"({"sourceName": "X"})");
+    const Message plain =
+        assistantMessage(QStringLiteral("No lines here"), R"({"sourceName": "X"})");
     AssistantMessageContent plainView(plain, false, std::nullopt, nullptr);
     QCOMPARE(plainView.contentCard()->content(), QStringLiteral("No lines here"));
 }
@@ -122,8 +123,9 @@ void TestAssistantMessageContent::metadataWinsOverExtraction()
 void TestAssistantMessageContent::pendingHidesActionsAndStopped()
 {
     const char* stopped = R"({"stoppedByUser": true})";
-    AssistantMessageContent pending(assistantMessage(QStringLiteral("Half"), stopped, Status::Pending),
-                                    true, std::nullopt, nullptr);
+    AssistantMessageContent pending(
+        assistantMessage(QStringLiteral("Half"), stopped, Status::Pending), true, std::nullopt,
+        nullptr);
     QVERIFY(!pending.actionRow());
     QVERIFY(pending.stoppedNote()->isHidden());
 
@@ -132,7 +134,7 @@ void TestAssistantMessageContent::pendingHidesActionsAndStopped()
     QVERIFY(settled.actionRow());
     QVERIFY(!settled.stoppedNote()->isHidden());
     QCOMPARE(settled.stoppedNote()->text(), QStringLiteral("Stopped"));
-    QVERIFY(settled.actionRow()->findChild<QLabel*>(QStringLiteral("messageTime")));
+    QVERIFY(settled.actionRow()->findChild<QWidget*>(QStringLiteral("messageTime")));
 }
 
 void TestAssistantMessageContent::streamedChunksKeepTheBody()
@@ -161,7 +163,8 @@ void TestAssistantMessageContent::streamedChunksKeepTheBody()
     QCOMPARE(box->inputs().statusMessage, std::optional<QString>(QStringLiteral("Writing")));
     QVERIFY(!view.actionRow());
 
-    view.update(assistantMessage(QStringLiteral("The answer is 42."), nullptr), false, std::nullopt);
+    view.update(assistantMessage(QStringLiteral("The answer is 42."), nullptr), false,
+                std::nullopt);
     QVERIFY(view.actionRow());
     QVERIFY(!view.reasoningBox());
 }
@@ -216,20 +219,21 @@ void TestAssistantMessageContent::documentLook()
 
 void TestAssistantMessageContent::singleDocumentRow()
 {
-    MessageAttachmentsView view({attachmentOf(QStringLiteral("Q3 results.PDF"),
-                                              AttachmentFileType::Document, 2048)},
-                                {});
+    MessageAttachmentsView view(
+        {attachmentOf(QStringLiteral("Q3 results.PDF"), AttachmentFileType::Document, 2048)}, {});
     QCOMPARE(view.itemViews().size(), 1);
     QCOMPARE(view.itemViews().first()->objectName(), QStringLiteral("attachmentDocumentRow"));
-    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("attachmentSize"))->text(), QStringLiteral("2.0 KB"));
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("attachmentSize"))->text(),
+             QStringLiteral("2.0 KB"));
     QCOMPARE(view.itemViews().first()->accessibleName(), QStringLiteral("Q3 results.PDF"));
 }
 
 void TestAssistantMessageContent::severalAreTiles()
 {
-    MessageAttachmentsView view({attachmentOf(QStringLiteral("a.pdf"), AttachmentFileType::Document),
-                                 attachmentOf(QStringLiteral("README"), AttachmentFileType::Document)},
-                                {});
+    MessageAttachmentsView view(
+        {attachmentOf(QStringLiteral("a.pdf"), AttachmentFileType::Document),
+         attachmentOf(QStringLiteral("README"), AttachmentFileType::Document)},
+        {});
     QCOMPARE(view.itemViews().size(), 2);
     for (QWidget* tile : view.itemViews()) {
         QCOMPARE(tile->objectName(), QStringLiteral("attachmentTile"));
@@ -253,18 +257,21 @@ void TestAssistantMessageContent::openRoute_data()
     QTest::addColumn<bool>("launched");
     using R = MessageAttachmentsView::OpenRoute;
     const QString web = QStringLiteral("https://127.0.0.1:1/files/q3.pdf?sig=secret");
-    QTest::newRow("pdf on a wide window: panel") << "q3.pdf" << web << true << int(R::panel) << false;
-    QTest::newRow("pdf on a narrow window: outside") << "q3.pdf" << web << false << int(R::external)
-                                                      << true;
+    QTest::newRow("pdf on a wide window: panel")
+        << "q3.pdf" << web << true << int(R::panel) << false;
+    QTest::newRow("pdf on a narrow window: outside")
+        << "q3.pdf" << web << false << int(R::external) << true;
     QTest::newRow("unknown format: outside even when wide")
         << "q3.zzz" << web << true << int(R::external) << true;
-    QTest::newRow("file: never launches") << "q3.zzz" << "file:///etc/passwd" << false
-                                          << int(R::none) << false;
+    QTest::newRow("file: never launches") << "q3.zzz"
+                                          << "file:///etc/passwd" << false << int(R::none) << false;
     QTest::newRow("file: pdf is not offered to the panel")
-        << "q3.pdf" << "file:///tmp/q3.pdf" << true << int(R::none) << false;
-    QTest::newRow("mailto never launches") << "a.txt" << "mailto:a@b.c" << false << int(R::none)
-                                           << false;
-    QTest::newRow("no address: nothing") << "q3.pdf" << "" << true << int(R::none) << false;
+        << "q3.pdf"
+        << "file:///tmp/q3.pdf" << true << int(R::none) << false;
+    QTest::newRow("mailto never launches") << "a.txt"
+                                           << "mailto:a@b.c" << false << int(R::none) << false;
+    QTest::newRow("no address: nothing") << "q3.pdf"
+                                         << "" << true << int(R::none) << false;
 }
 
 void TestAssistantMessageContent::openRoute()
@@ -287,8 +294,8 @@ void TestAssistantMessageContent::openRoute()
         attachmentOf(fileName, AttachmentFileType::Document, 10,
                      url.isEmpty() ? std::nullopt : std::optional<QString>(url));
     QWidget context;
-    const auto result = MessageAttachmentsView::openAttachment(
-        &context, attachment, {panel, QStringLiteral("conv-1")});
+    const auto result = MessageAttachmentsView::openAttachment(&context, attachment,
+                                                               {panel, QStringLiteral("conv-1")});
     QCOMPARE(int(result), route);
     QCOMPARE(!launches.isEmpty(), launched);
 }

@@ -45,7 +45,8 @@ Message messageOf(const QString& id, const char* metadata, std::optional<QString
     return Message(std::move(fields));
 }
 
-const char* kRounds = R"("thinkingSegments": [{"roundIndex": 0, "reasoning": "Checking the calendar"}])";
+const char* kRounds =
+    R"("thinkingSegments": [{"roundIndex": 0, "reasoning": "Checking the calendar"}])";
 
 QString withRounds(const char* json)
 {
@@ -110,8 +111,8 @@ void TestChatMessageBubbleBuilder::dispatchOrder_data()
     QTest::newRow("typed kind: approval card with the header")
         << withRounds(R"({"payloadKind": "goal-proposal-v1"})") << "interrupt" << false
         << Kind::hitlCard << true;
-    QTest::newRow("progress by messageType") << QString() << "progress" << false << Kind::progress
-                                             << false;
+    QTest::newRow("progress by messageType")
+        << QString() << "progress" << false << Kind::progress << false;
     QTest::newRow("progress by metadata type")
         << QString::fromUtf8(R"({"type": "progress"})") << "" << false << Kind::progress << false;
     QTest::newRow("user") << QString() << "" << true << Kind::user << false;
@@ -131,10 +132,10 @@ void TestChatMessageBubbleBuilder::dispatchOrder()
     QFETCH(bool, reasoningHeader);
 
     const QByteArray json = metadata.toUtf8();
-    const Message message = messageOf(
-        QStringLiteral("m1"), json.constData(),
-        messageType.isEmpty() ? std::nullopt : std::optional<QString>(messageType),
-        fromUser ? MessageDirection::Outbound : MessageDirection::Inbound);
+    const Message message =
+        messageOf(QStringLiteral("m1"), json.constData(),
+                  messageType.isEmpty() ? std::nullopt : std::optional<QString>(messageType),
+                  fromUser ? MessageDirection::Outbound : MessageDirection::Inbound);
     QCOMPARE(ChatMessageBubbleBuilder::kindOf(message), kind);
 
     ChatService service;
@@ -192,13 +193,16 @@ void TestChatMessageBubbleBuilder::nothingTakesNoRoom()
     for (const Message& message :
          {messageOf(QStringLiteral("a"), nullptr, {}, MessageDirection::Inbound, QString()),
           messageOf(QStringLiteral("p"), nullptr, QStringLiteral("progress"))}) {
-        std::unique_ptr<QWidget> view(builder.buildMessageBubble(message, 0, 1, std::nullopt, nullptr));
+        std::unique_ptr<QWidget> view(
+            builder.buildMessageBubble(message, 0, 1, std::nullopt, nullptr));
         view->resize(600, 100);
-        QCOMPARE(view->heightForWidth(600) <= 0 ? view->sizeHint().height() : view->heightForWidth(600), 0);
+        QCOMPARE(view->heightForWidth(600) <= 0 ? view->sizeHint().height()
+                                                : view->heightForWidth(600),
+                 0);
     }
     // A status line alone is something to show.
-    const Message pending = messageOf(QStringLiteral("b"), nullptr, {}, MessageDirection::Inbound,
-                                      QString());
+    const Message pending =
+        messageOf(QStringLiteral("b"), nullptr, {}, MessageDirection::Inbound, QString());
     std::unique_ptr<QWidget> view(
         builder.buildMessageBubble(pending, 0, 1, QStringLiteral("Searching"), nullptr));
     QVERIFY(view->findChild<AssistantMessageContent*>());
@@ -214,14 +218,23 @@ void TestChatMessageBubbleBuilder::editOffered_data()
     QTest::addColumn<bool>("offered");
 
     const QString role = QStringLiteral(R"({"role": "user"})");
-    QTest::newRow("own stored message") << "m1" << "Hi" << role << "" << false << true;
-    QTest::newRow("sent by the current user") << "m1" << "Hi" << role << "u1" << false << true;
+    QTest::newRow("own stored message") << "m1"
+                                        << "Hi" << role << "" << false << true;
+    QTest::newRow("sent by the current user") << "m1"
+                                              << "Hi" << role << "u1" << false << true;
     // Editing truncates every later turn: never on someone else's message.
-    QTest::newRow("sent by another member") << "m1" << "Hi" << role << "u2" << false << false;
-    QTest::newRow("temporary copy") << "temp-user-1" << "Hi" << role << "" << false << false;
-    QTest::newRow("blank text") << "m1" << "   " << role << "" << false << false;
-    QTest::newRow("no metadata role") << "m1" << "Hi" << "" << "" << false << false;
-    QTest::newRow("while a reply streams") << "m1" << "Hi" << role << "" << true << false;
+    QTest::newRow("sent by another member") << "m1"
+                                            << "Hi" << role << "u2" << false << false;
+    QTest::newRow("temporary copy") << "temp-user-1"
+                                    << "Hi" << role << "" << false << false;
+    QTest::newRow("blank text") << "m1"
+                                << "   " << role << "" << false << false;
+    QTest::newRow("no metadata role") << "m1"
+                                      << "Hi"
+                                      << ""
+                                      << "" << false << false;
+    QTest::newRow("while a reply streams") << "m1"
+                                           << "Hi" << role << "" << true << false;
 }
 
 void TestChatMessageBubbleBuilder::editOffered()
@@ -246,7 +259,8 @@ void TestChatMessageBubbleBuilder::editOffered()
     const Message message(std::move(fields));
     ChatService service;
     service.setStreaming(streaming);
-    const ChatMessageBubbleBuilder builder({.currentUserId = QStringLiteral("u1")}, &service, nullptr);
+    const ChatMessageBubbleBuilder builder({.currentUserId = QStringLiteral("u1")}, &service,
+                                           nullptr);
     QCOMPARE(builder.canEdit(message), offered);
 }
 
@@ -255,10 +269,16 @@ void TestChatMessageBubbleBuilder::senderInTimeLabel_data()
     QTest::addColumn<QString>("senderName");
     QTest::addColumn<QString>("sentBy");
     QTest::addColumn<QString>("label");
-    QTest::newRow("another member") << "  Ana Ruiz " << "u2" << QString::fromUtf8("Ana Ruiz \u00B7 9:05 AM");
-    QTest::newRow("no sender id") << "Ana" << "" << QString::fromUtf8("Ana \u00B7 9:05 AM");
-    QTest::newRow("the current user") << "Ana" << "u1" << "9:05 AM";
-    QTest::newRow("blank name") << "   " << "u2" << "9:05 AM";
+    QTest::newRow("another member") << "  Ana Ruiz "
+                                    << "u2" << QString::fromUtf8("Ana Ruiz \u00B7 9:05 AM");
+    QTest::newRow("no sender id") << "Ana"
+                                  << "" << QString::fromUtf8("Ana \u00B7 9:05 AM");
+    QTest::newRow("the current user") << "Ana"
+                                      << "u1"
+                                      << "9:05 AM";
+    QTest::newRow("blank name") << "   "
+                                << "u2"
+                                << "9:05 AM";
 }
 
 void TestChatMessageBubbleBuilder::senderInTimeLabel()
@@ -273,7 +293,8 @@ void TestChatMessageBubbleBuilder::senderInTimeLabel()
     if (!sentBy.isEmpty()) {
         fields.sentBy = sentBy;
     }
-    const ChatMessageBubbleBuilder builder({.currentUserId = QStringLiteral("u1")}, nullptr, nullptr);
+    const ChatMessageBubbleBuilder builder({.currentUserId = QStringLiteral("u1")}, nullptr,
+                                           nullptr);
     QCOMPARE(builder.userTimeLabel(Message(std::move(fields))), label);
 }
 

@@ -18,13 +18,14 @@ Message messageAt(int i, const QString& content = {}, Status status = Status::Ac
     Message::Fields fields;
     fields.id = QStringLiteral("m%1").arg(i);
     fields.direction = i % 2 == 0 ? MessageDirection::Outbound : MessageDirection::Inbound;
-    fields.content = content.isEmpty()
-                         ? (i % 2 == 0 ? QStringLiteral("Question %1: what changed this week?").arg(i)
-                                       : QStringLiteral("Answer %1.\n\nThree things changed: "
-                                                        "the launch moved, the budget grew and "
-                                                        "the team hired two people.")
-                                             .arg(i))
-                         : content;
+    fields.content =
+        content.isEmpty()
+            ? (i % 2 == 0 ? QStringLiteral("Question %1: what changed this week?").arg(i)
+                          : QStringLiteral("Answer %1.\n\nThree things changed: "
+                                           "the launch moved, the budget grew and "
+                                           "the team hired two people.")
+                                .arg(i))
+            : content;
     fields.status = status;
     return Message(std::move(fields));
 }
