@@ -476,7 +476,7 @@ MessageAttachmentsView::openAttachment(QWidget* context, const Attachment& attac
 int MessageAttachmentsView::heightForWidth(int width) const
 {
     if (!tiled()) {
-        return layout() ? layout()->totalHeightForWidth(width) : 0;
+        return sizeHint().height();
     }
     const int perRow = std::max(1, (width + kTileGap) / (kTileSize + kTileGap));
     const int rows = (int(m_items.size()) + perRow - 1) / perRow;

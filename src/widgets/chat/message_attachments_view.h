@@ -53,7 +53,8 @@ public:
     static OpenRoute openAttachment(QWidget* context, const Attachment& attachment,
                                     const Host& host);
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    // Only the tile grid wraps; one attachment keeps the height of its view.
+    [[nodiscard]] bool hasHeightForWidth() const override { return tiled(); }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
 

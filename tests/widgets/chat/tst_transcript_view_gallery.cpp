@@ -39,6 +39,12 @@ QList<Message> sampleConversation()
                     {"content", "Plan the spring menu launch and send me the numbers."},
                     {"direction", "OUTBOUND"},
                     {"metadata", {{"role", "user"}}},
+                    {"attachments", Json::array({{{"id", "f1"},
+                                                  {"url", "https://files.example/q1-covers.pdf"},
+                                                  {"fileName", "Q1 covers by site.pdf"},
+                                                  {"fileType", "DOCUMENT"},
+                                                  {"mimeType", "application/pdf"},
+                                                  {"size", 248320}}})},
                     {"createdAt", at(9).toStdString()}};
     const Json reply{
         {"id", "a1"},
@@ -151,8 +157,12 @@ void TestTranscriptViewGallery::transcript()
     auto* markdown = view->findChild<UnifiedMarkdownWidget*>();
     QVERIFY(markdown->plainText().contains(QStringLiteral("every site")));
     QCOMPARE(markdown->height(), markdown->heightForWidth(markdown->width()));
-    QWidget* replyRow = view->rowView(1);
-    QCOMPARE(replyRow->height(), replyRow->heightForWidth(replyRow->width()));
+    for (int row : {0, 1}) {
+        QWidget* rowView = view->rowView(row);
+        QCOMPARE(rowView->height(), rowView->heightForWidth(rowView->width()));
+    }
+    auto* document = view->findChild<QWidget*>(QStringLiteral("attachmentDocumentRow"));
+    QVERIFY(document && document->isVisible() && document->height() > 30);
     const QString file = Screenshot::save(
         page.get(),
         QStringLiteral("transcript_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
