@@ -190,8 +190,8 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
     QByteArray reference;
     try {
         if (!isWellFormedMimeType(attachment.mimeType())) {
-            throw std::invalid_argument("malformed MIME type \"" +
-                                        attachment.mimeType().toStdString() + '"');
+            // Not echoed: the text may hold line breaks.
+            throw std::invalid_argument("malformed MIME type");
         }
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) {

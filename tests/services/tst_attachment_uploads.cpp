@@ -322,8 +322,8 @@ void TestAttachmentUploads::intakeFileNamesAndTypes_data()
                                   << int(AttachmentFileType::Document);
     QTest::newRow("no dot") << "README" << "" << "application/octet-stream"
                             << int(AttachmentFileType::Document);
-    QTest::newRow("backslash is part of a name here") << "a\\b.mp3" << "" << "audio/mpeg"
-                                                      << int(AttachmentFileType::Audio);
+    QTest::newRow("backslash is part of a name here") << "a\\b.mov" << "" << "video/quicktime"
+                                                      << int(AttachmentFileType::Video);
 }
 
 void TestAttachmentUploads::intakeFileNamesAndTypes()
