@@ -123,6 +123,10 @@ void TestAttachmentGallery::duplicatePrompt()
     QVERIFY(card->error().has_value());
     QCOMPARE(staging.attachments().first().uploadStatus(), UploadStatus::Duplicate);
     QTest::qWait(200);
+    // The sheet grew for the error line instead of squeezing the choices.
+    for (ElegantRadioRow* row : card->findChildren<ElegantRadioRow*>()) {
+        QVERIFY(row->height() >= row->heightForWidth(row->width()));
+    }
     QVERIFY(QFileInfo::exists(Screenshot::save(
         window.get(), QStringLiteral("duplicate_prompt_error_") + Gallery::tag(dark, zoom), size,
         kFolder)));

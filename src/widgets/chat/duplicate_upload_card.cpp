@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -15,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open onOpen,
@@ -167,8 +169,21 @@ void DuplicateUploadCard::refresh()
     m_confirm->setAccessibleDescription(m_busy ? QStringLiteral("Working") : QString());
     m_spinner->setVisible(m_busy);
     m_spinner->move(m_confirm->rect().center() - m_spinner->rect().center());
+    const bool grew = m_error.has_value() != m_errorLabel->isVisibleTo(this);
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
+    if (grew) {
+        // The error line changes the card's height: the sheet takes the new height once the
+        // layout has caught up.
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto* surface = qobject_cast<ElegantSheetSurface*>(up)) {
+                    surface->relayout();
+                    break;
+                }
+            }
+        });
+    }
 }
 
 bool DuplicateUploadCard::eventFilter(QObject* watched, QEvent* event)
