@@ -36,10 +36,15 @@ Attachment failed(const Attachment& attachment, const QString& message)
         {.errorMessage = message, .uploadStatus = UploadStatus::Error});
 }
 
+// The first item of a non-empty list, which must be an object; null for anything but a
+// non-empty list.
 const Json* firstObjectOf(const Json& list)
 {
-    if (!list.is_array() || list.empty() || !list.front().is_object()) {
+    if (!list.is_array() || list.empty()) {
         return nullptr;
+    }
+    if (!list.front().is_object()) {
+        throw std::runtime_error("the uploaded file's entry is not an object");
     }
     return &list.front();
 }
@@ -64,8 +69,10 @@ ReplyReading readReply(const Json& body)
     if (const Json* file = firstObjectOf(body)) {
         return {file, nullptr};
     }
-    if (const Json* files = member(body, "files"); files && firstObjectOf(*files)) {
-        return {firstObjectOf(*files), nullptr};
+    if (const Json* files = member(body, "files")) {
+        if (const Json* file = firstObjectOf(*files)) {
+            return {file, nullptr};
+        }
     }
     if (const Json* dups = member(body, "duplicates"); dups && dups->is_array() && !dups->empty()) {
         return {nullptr, &dups->front()};
@@ -77,8 +84,10 @@ ReplyReading readReply(const Json& body)
     if (const Json* file = firstObjectOf(*data)) {
         return {file, nullptr};
     }
-    if (const Json* ok = member(*data, "successful"); ok && firstObjectOf(*ok)) {
-        return {firstObjectOf(*ok), nullptr};
+    if (const Json* ok = member(*data, "successful")) {
+        if (const Json* file = firstObjectOf(*ok)) {
+            return {file, nullptr};
+        }
     }
     if (const Json* dups = member(*data, "duplicates");
         dups && dups->is_array() && !dups->empty()) {

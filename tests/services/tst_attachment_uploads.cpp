@@ -160,6 +160,9 @@ void TestAttachmentUploads::replyShapes_data()
         << int(UploadStatus::Error) << "own" << none << "Upload failed: No URL returned";
     QTest::newRow("8 anything else") << QByteArray(R"({"ok":true})") << int(UploadStatus::Error)
                                      << "own" << none << "Upload failed: No URL returned";
+    QTest::newRow("entry that is not an object")
+        << QByteArray(R"({"files":["https://f/1"]})") << int(UploadStatus::Error) << "own"
+        << none << "Upload failed: the uploaded file's entry is not an object";
     QTest::newRow("id that is not text")
         << QByteArray(R"([{"id":7,"url":"https://f/1"}])") << int(UploadStatus::Error) << "own"
         << none << "Upload failed: the uploaded file's id is not text";
