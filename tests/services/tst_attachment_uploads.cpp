@@ -106,6 +106,7 @@ private Q_SLOTS:
     void uploadReportsProgress();
     void intakeFileNamesAndTypes_data();
     void intakeFileNamesAndTypes();
+    void intakeRefusesFilesOverTheLimit();
     void intakeStopsWritingWhenAsked();
     void intakeKeepsFailedUploadsStaged();
     void idsAreUniqueWithinOneMillisecond();
@@ -350,6 +351,32 @@ void TestAttachmentUploads::intakeFileNamesAndTypes()
     QCOMPARE(staged.mimeType(), mimeType);
     QCOMPARE(int(staged.fileType()), fileType);
     QCOMPARE(staged.uploadStatus(), UploadStatus::Success);
+}
+
+void TestAttachmentUploads::intakeRefusesFilesOverTheLimit()
+{
+    QTemporaryDir dir;
+    const auto sparse = [&dir](const QString& name, qint64 size) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.resize(size);
+        return file.fileName();
+    };
+    AttachmentStagingController staging;
+    QStringList warnings;
+    QList<Attachment> sent;
+    AttachmentIntake::Callbacks callbacks;
+    callbacks.onWarning = [&warnings](const QString& title, const QString& message) {
+        warnings.append(title + QStringLiteral(" | ") + message);
+    };
+    TestAwait::awaitTask(AttachmentIntake::addFiles(
+        {{sparse(QStringLiteral("over.bin"), 26214401)},
+         {sparse(QStringLiteral("exact.bin"), 26214400)}},
+        QStringLiteral("Test"), callbacks, &staging, succeedingUpload(&sent)));
+    QCOMPARE(warnings, QStringList{QStringLiteral("File too large | Max 25MB.")});
+    QCOMPARE(staging.attachments().size(), 1);
+    QCOMPARE(staging.attachments().first().fileName(), QStringLiteral("exact.bin"));
+    QCOMPARE(sent.size(), 1);
 }
 
 void TestAttachmentUploads::intakeStopsWritingWhenAsked()
