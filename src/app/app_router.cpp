@@ -520,11 +520,19 @@ void AppRouter::rebuildComposer(const RouterState& state)
     }
     // The ask callback uses the location of the latest build of the shell.
     const QString shellPath = state.path;
-    m_shell->setComposer(new FloatingComposerHost(
+    auto* host = new FloatingComposerHost(
         [this, shellPath](const QString& text, const QList<Attachment>& files) {
             ask(shellPath, text, files);
         },
-        m_holders));
+        m_holders);
+    // Leaving a page forgets what it declared to the composer (capabilities, pending action);
+    // the host does that when it sees the path change.
+    if (!m_composerPath.isEmpty()) {
+        host->setRoutePath(m_composerPath);
+    }
+    host->setRoutePath(shellPath);
+    m_composerPath = shellPath;
+    m_shell->setComposer(host);
 }
 
 QString AppRouter::conversationLocationFor(const QString& text)

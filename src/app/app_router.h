@@ -114,6 +114,8 @@ private:
     QPointer<RouterNavigator> m_root;
     QPointer<DesktopShellV2> m_shell;
     QPointer<RouterNavigator> m_shellNavigator;
+    // The route path the floating composer was last built for.
+    QString m_composerPath;
     std::unordered_map<const QWidget*, RouterState> m_states;
     RouterState m_emptyState;
     QString m_lastLocation;

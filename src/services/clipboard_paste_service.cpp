@@ -1,5 +1,7 @@
 #include "services/clipboard_paste_service.h"
 
+#include "services/private_temp_folder.h"
+
 #include "utils/console.h"
 
 #include <QBuffer>
@@ -7,8 +9,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -16,28 +16,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
-// The user's own private runtime folder (XDG_RUNTIME_DIR, or a 0700 folder Qt makes for the
-// user), so that pasted images never sit in a folder other users can read or plant links in.
-QString defaultTempFolder()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
 const QString kOctetStream = QStringLiteral("application/octet-stream");
-constexpr QFileDevice::Permissions kOwnerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFile =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kGroupOrOther =
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 // Name clashes within one millisecond get a "-1", "-2", ... suffix, this many at most.
 constexpr int kMaxNameAttempts = 100;
 
@@ -66,61 +47,6 @@ QString extensionOf(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
-bool isLink(const QFileInfo& info)
-{
-    return info.isSymLink() || info.isJunction();
-}
-
-// The paste folder exists as the user's own private directory: a real directory (not a link
-// to one), owned by the user, with no access for anyone else.
-bool checkPrivateFolder(const QString& folder, QString& error)
-{
-    const QFileInfo info(folder);
-    if (isLink(info)) {
-        error = folder + QStringLiteral(" is a symbolic link");
-        return false;
-    }
-    if (!info.isDir()) {
-        error = folder + QStringLiteral(" is not a directory");
-        return false;
-    }
-#ifdef Q_OS_UNIX
-    if (info.ownerId() != ::geteuid()) {
-        error = folder + QStringLiteral(" belongs to another user");
-        return false;
-    }
-#endif
-    if ((info.permissions() & kGroupOrOther) && !QFile::setPermissions(folder, kOwnerOnlyFolder)) {
-        error = QStringLiteral("cannot restrict access to ") + folder;
-        return false;
-    }
-    return true;
-}
-
-// Deletes the plain files of `folder` last modified more than a day ago. Links, sub-folders
-// and other entries stay; a file that cannot be deleted is skipped.
-void prune(const QString& folder)
-{
-    const QDir dir(folder);
-    if (!dir.isReadable()) {
-        logFailure("prune skipped: ", QStringLiteral("cannot list ") + folder);
-        return;
-    }
-    const QDateTime cutoff =
-        QDateTime::currentDateTime().addSecs(-ClipboardPasteService::kPruneAgeSeconds);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        if (isLink(entry) || !entry.isFile()) {
-            continue;
-        }
-        const QDateTime modified = entry.lastModified();
-        if (modified.isValid() && modified < cutoff) {
-            QFile::remove(entry.filePath());
-        }
-    }
 }
 
 // Files copied in the file manager, as local paths in clipboard order.
@@ -161,13 +87,13 @@ QByteArray clipboardImagePng(const QMimeData& data, QString& error)
 } // namespace
 
 ClipboardPasteService::ClipboardPasteService(QString tempFolder)
-    : m_tempFolder(tempFolder.isEmpty() ? defaultTempFolder() : std::move(tempFolder))
+    : m_tempFolder(std::move(tempFolder))
 {
 }
 
 QString ClipboardPasteService::pasteFolder() const
 {
-    return QDir(m_tempFolder).filePath(QStringLiteral("quobel_paste"));
+    return PrivateTempFolder(QStringLiteral("quobel_paste"), m_tempFolder).path();
 }
 
 QString ClipboardPasteService::mimeFromExtension(const QString& extension)
@@ -244,62 +170,29 @@ QCoro::Task<QList<PastedFile>> ClipboardPasteService::read(int maxItems) const
 
 std::optional<PastedFile> ClipboardPasteService::storeImage(const QByteArray& png) const
 {
-    const QString folder = pasteFolder();
-    QString error;
-    const QFileInfo before(folder);
-    if (before.exists() || isLink(before)) {
-        if (!checkPrivateFolder(folder, error)) {
-            logFailure("temp write failed: ", error);
-            return std::nullopt;
-        }
-        prune(folder);
-    } else {
-        if (!QDir().mkpath(m_tempFolder)) {
-            logFailure("temp write failed: ", QStringLiteral("cannot create ") + m_tempFolder);
-            return std::nullopt;
-        }
-        // A folder that appeared meanwhile is checked below like any other.
-        QDir().mkdir(folder, kOwnerOnlyFolder);
-        if (!checkPrivateFolder(folder, error)) {
-            logFailure("temp write failed: ", error);
-            return std::nullopt;
-        }
-    }
-
-    const QDir dir(folder);
+    const PrivateTempFolder folder(QStringLiteral("quobel_paste"), m_tempFolder);
+    const QDir dir(folder.path());
     const QString stem =
         QStringLiteral("pasted-image-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const QString name =
             stem + (attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt)) +
             QStringLiteral(".png");
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        // NewOnly never opens an existing entry, so a file or link in the way is not followed.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile)) {
-            const QFileInfo inTheWay(path);
-            if (inTheWay.exists() || isLink(inTheWay)) {
-                continue;
-            }
-            logFailure("temp write failed: ", file.errorString());
-            return std::nullopt;
+        QString error;
+        if (std::optional<QString> path = folder.writeNew(name, png, error)) {
+            return PastedFile{.path = *std::move(path),
+                              .name = name,
+                              .mimeType = QStringLiteral("image/png"),
+                              .size = png.size()};
         }
-        bool written = file.write(png) == png.size() && file.flush();
-#ifdef Q_OS_UNIX
-        written = written && ::fsync(file.handle()) == 0;
-#endif
-        if (!written) {
-            logFailure("temp write failed: ", file.errorString());
-            file.close();
-            file.remove();
-            return std::nullopt;
+        // A file or link already under this name is never written through: take the next name.
+        const QFileInfo inTheWay(dir.filePath(name));
+        if (inTheWay.exists() || inTheWay.isSymLink()) {
+            continue;
         }
-        file.close();
-        return PastedFile{.path = path,
-                          .name = name,
-                          .mimeType = QStringLiteral("image/png"),
-                          .size = png.size()};
+        logFailure("temp write failed: ", error);
+        return std::nullopt;
     }
-    logFailure("temp write failed: ", QStringLiteral("no free file name in ") + folder);
+    logFailure("temp write failed: ", QStringLiteral("no free file name in ") + folder.path());
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/pasted_file.h"
+#include "services/private_temp_folder.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ class QByteArray;
 // intake uses for files without a type. UI thread only.
 class ClipboardPasteService final {
 public:
-    static constexpr qint64 kPruneAgeSeconds = 86400;
+    static constexpr qint64 kPruneAgeSeconds = PrivateTempFolder::kPruneAgeSeconds;
 
     // `tempFolder` holds the "quobel_paste" folder; when empty, the user's private runtime folder.
     explicit ClipboardPasteService(QString tempFolder = {});

@@ -386,6 +386,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     } else {
         raw = d->network.sendCustomRequest(wire, request.method, body);
     }
+    if (request.onSendProgress) {
+        QObject::connect(raw, &QNetworkReply::uploadProgress, raw, request.onSendProgress);
+    }
     // The reply may finish inside one of its own calls (abort() on a time-out emits finished()
     // synchronously), so it is never deleted while that call runs.
     const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };

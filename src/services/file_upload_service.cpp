@@ -5,7 +5,6 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
-#include "services/upload_progress_tap.h"
 #include "utils/console.h"
 
 #include <QFile>
@@ -195,8 +194,6 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
     if (onProgress) {
         onProgress(0);
     }
-    UploadProgressTap& tap = UploadProgressTap::instance();
-    QByteArray reference;
     try {
         if (!isWellFormedMimeType(attachment.mimeType())) {
             // Not echoed: the text may hold line breaks.
@@ -214,16 +211,13 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
         };
         file.close();
         if (onProgress) {
-            reference = tap.watch(DioClient::instance().network(),
-                                  [onProgress](qint64 sent, qint64 total) {
-                                      if (total > 0) {
-                                          onProgress(percentOf(sent, total));
-                                      }
-                                  });
-            request.setHeader(UploadProgressTap::kHeader, reference);
+            request.onSendProgress = [onProgress](qint64 sent, qint64 total) {
+                if (total > 0) {
+                    onProgress(percentOf(sent, total));
+                }
+            };
         }
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        tap.unwatch(reference);
         const ReplyReading reading = readReply(response.data());
         if (reading.duplicate) {
             if (const auto match = extractDuplicateMatch(*reading.duplicate)) {
@@ -246,7 +240,6 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
                    QString::fromStdString(response.data().dump()));
         co_return failed(attachment, QStringLiteral("Upload failed: No URL returned"));
     } catch (const DioException& error) {
-        tap.unwatch(reference);
         const auto status = error.statusCode();
         debugPrint(QStringLiteral("[FileUploadService] ") + dioExceptionTypeName(error.type()) +
                    QStringLiteral(": ") + error.message() + QStringLiteral(" (status ") +
@@ -256,7 +249,6 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
         co_return failed(attachment, error.message().isEmpty() ? QStringLiteral("Upload failed")
                                                                : error.message());
     } catch (const std::exception& error) {
-        tap.unwatch(reference);
         debugPrint(QStringLiteral("[FileUploadService] ") + QString::fromUtf8(error.what()) +
                    QStringLiteral(" (") + QString::fromUtf8(typeid(error).name()) +
                    QLatin1Char(')'));

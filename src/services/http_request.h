@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,6 +42,10 @@ struct HttpRequest {
     bool isRetry = false;
     // Keep the reply as bytes only (files); no text or JSON decoding.
     bool rawResponse = false;
+
+    // Called with the bytes of the body sent so far and the body's size while it is sent (the
+    // size may be -1 while unknown). Also called for the resend after a token refresh.
+    std::function<void(qint64 sent, qint64 total)> onSendProgress = {};
 
     // Unset: the client's defaults (120 s each).
     std::optional<std::chrono::milliseconds> connectTimeout = {};

@@ -102,7 +102,12 @@ std::optional<QString> PrivateTempFolder::writeNew(const QString& fileName,
                 file.errorString();
         return std::nullopt;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+#ifdef Q_OS_UNIX
+    // On disk before anyone is handed the path.
+    written = written && ::fsync(file.handle()) == 0;
+#endif
+    if (!written) {
         error = QStringLiteral("cannot write ") + target + QStringLiteral(": ") +
                 file.errorString();
         file.close();

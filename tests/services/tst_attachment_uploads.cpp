@@ -300,14 +300,12 @@ void TestAttachmentUploads::uploadReportsProgress()
     const Attachment result = TestAwait::awaitTask(FileUploadService::instance().uploadFile(
         staged, [&progress](int percent) { progress.append(percent); }));
     QCOMPARE(result.uploadStatus(), UploadStatus::Success);
-    fprintf(stderr, "  progress reports: %lld, last %d\n", static_cast<long long>(progress.size()),
-            progress.isEmpty() ? -1 : progress.last());
     QVERIFY(progress.size() >= 2);
     QCOMPARE(progress.first(), 0);
     QCOMPARE(progress.last(), 100);
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-    // The reference header is the client's own bookkeeping, one per upload.
-    QVERIFY(host.fake.requests().first().hasHeader("X-Upload-Ref"));
+    // Progress is the client's own bookkeeping: nothing of it goes to the service.
+    QVERIFY(!host.fake.requests().first().hasHeader("X-Upload-Ref"));
 }
 
 void TestAttachmentUploads::intakeFileNamesAndTypes_data()

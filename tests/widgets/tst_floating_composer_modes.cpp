@@ -45,7 +45,8 @@ Reply jsonReply(int status, const QByteArray& body)
     return Reply::bytes(body, status, QByteArrayLiteral("application/json"));
 }
 
-const QString kWhatsAppReply = QStringLiteral("/whatsapp/messaging/conversations/%2B15550100/reply");
+const QString kWhatsAppReply =
+    QStringLiteral("/whatsapp/messaging/conversations/%2B15550100/reply");
 const QByteArray kDraft = q("{'status':'success','data':{'id':'pa9','status':'PENDING',"
                             "'payload':{'draftText':'Sure, see you at 5'}}}");
 
@@ -58,8 +59,8 @@ std::shared_ptr<const ComposerCapabilities> boundTo(LiteralSendBinding binding,
 
 std::shared_ptr<const ComposerCapabilities> whatsApp()
 {
-    return boundTo(LiteralSendBinding::whatsappDm(QStringLiteral("+15550100"),
-                                                  QStringLiteral("Dana Reyes")));
+    return boundTo(
+        LiteralSendBinding::whatsappDm(QStringLiteral("+15550100"), QStringLiteral("Dana Reyes")));
 }
 
 Attachment uploaded(const QString& id)
@@ -307,7 +308,7 @@ private Q_SLOTS:
         f.type(QStringLiteral("next question"));
         f.host->submit(QStringLiteral("next question"), {uploaded(QStringLiteral("a1"))});
         QCOMPARE(f.text(), QStringLiteral("next question"));
-        QCOMPARE(service.fake.requests().size(), 0);
+        QCOMPARE(service.fake.count("POST", "/conversation/respond"), 0);
 
         // A turn the chat refuses (here the service fails) comes back with its files.
         chat.setStreaming(false);
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(f.text(), QString());
         QTRY_COMPARE(f.text(), QStringLiteral("next question"));
         QCOMPARE(idsOf(f.staging().attachments()), QStringList{"a1"});
-        QCOMPARE(service.fake.requests().size(), 1);
+        QCOMPARE(service.fake.count("POST", "/conversation/respond"), 1);
 
         // Without a chat the question opens a new conversation; blanks send nothing.
         f.session().forceDetach();
@@ -342,7 +343,8 @@ private Q_SLOTS:
         QTest::newRow("messenger: the page as account")
             << LiteralSendBinding::fbDm("t1", "page-7", "r1", "Ana") << refine
             << "/pending-actions/threads/t1/draft"
-            << q("{'platform':'FACEBOOK','guidance':'shorter please','platformAccountId':'page-7'}");
+            << q("{'platform':'FACEBOOK','guidance':'shorter "
+                 "please','platformAccountId':'page-7'}");
         QTest::newRow("instagram: its account")
             << LiteralSendBinding::igDm("c2", "page-7", "ig-3", "r1", "Ana") << refine
             << "/pending-actions/threads/c2/draft"
@@ -375,9 +377,9 @@ private Q_SLOTS:
 
         QTRY_COMPARE(pending.items().size(), 1);
         QCOMPARE(pending.items().first().id(), QStringLiteral("pa9"));
-        QCOMPARE(service.fake.requests().size(), 1);
-        QCOMPARE(service.fake.requests().first().path, path);
-        QCOMPARE(service.fake.requests().first().body, body);
+        // Only the service's own requests count (a token refresh may come first).
+        QCOMPARE(service.fake.requestsTo("POST", path).size(), 1);
+        QCOMPARE(service.fake.requestsTo("POST", path).first().body, body);
         if (ComposerMode(mode) != ComposerMode::aiRegen) {
             QCOMPARE(f.text(), QString());
         }
@@ -394,7 +396,9 @@ private Q_SLOTS:
         f.type(QStringLiteral("warmer"));
         f.host->sendButton()->click();
         QTRY_COMPARE(f.text(), QString());
-        QCOMPARE(service.fake.requests().first().body, q("{'guidance':'warmer'}"));
+        QCOMPARE(
+            service.fake.requestsTo("POST", "/pending-actions/pa1/regenerate-draft").first().body,
+            q("{'guidance':'warmer'}"));
     }
 
     void failedDraftsKeepTheGuidance_data()
@@ -425,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(!f.session().setMode(ComposerMode::youPlusAiRefine));
         f.type(QStringLiteral("shorter"));
         f.host->submit(f.text());
-        QTRY_COMPARE(service.fake.requests().size(), 2);
+        QTRY_COMPARE(service.fake.count("POST", "/pending-actions/threads/%2B15550100/draft"), 2);
         QTest::qWait(50);
         QCOMPARE(f.text(), QStringLiteral("shorter"));
     }
@@ -512,8 +516,7 @@ private Q_SLOTS:
         root->resize(1000, 1300);
         root->show();
         QCoreApplication::processEvents();
-        const QString folder =
-            qEnvironmentVariable("KELD_GALLERY_DIR", Gallery::folder());
+        const QString folder = qEnvironmentVariable("KELD_GALLERY_DIR", Gallery::folder());
         const QString path = Screenshot::save(
             root.get(), QStringLiteral("floating_composer_modes_") + Gallery::tag(dark, 1.0),
             root->size(), folder);

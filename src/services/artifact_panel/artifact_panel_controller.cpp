@@ -134,7 +134,8 @@ void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
 }
 
 QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optional<QString> title,
-                                                       std::optional<DocumentFormat> formatHint)
+                                                       std::optional<DocumentFormat> formatHint,
+                                                       OpenOptions options)
 {
     Q_UNUSED(title);
     const std::optional<DocumentFormat> format =
@@ -145,6 +146,7 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
         throw std::runtime_error(m_errorText.toStdString());
     }
     m_errorText.clear();
-    open(url);
+    const bool hasId = options.backendArtifactId && !options.backendArtifactId->isEmpty();
+    open(hasId ? *options.backendArtifactId : url);
     co_return;
 }

@@ -12,6 +12,14 @@
 
 #include <optional>
 
+// What a caller of ArtifactPanelController::openFromUrl knows of the document beyond its
+// address. The stored artifact's id, when given, is what the panel then shows (and what cards
+// compare against to light up). Outside the class so that it can default an argument.
+struct ArtifactOpenOptions {
+    std::optional<QString> backendArtifactId = {};
+    std::optional<QString> openedFromConversationId = {};
+};
+
 // The artifact side panel's app-wide state: the open artifact, whether the panel is visible,
 // the conversation it is bound to and the saved panel width ("document_panel_width", read at
 // construction). Notifies changed() on every change. The artifact itself is known by its id
@@ -64,8 +72,10 @@ public:
     // Shows the document at `url` (the title from the path when none is given). Until the
     // document buffers exist the document is known by its address; fails with "Unsupported
     // document format for " and the URL when neither the hint nor the address names a format.
+    using OpenOptions = ArtifactOpenOptions;
     [[nodiscard]] QCoro::Task<void> openFromUrl(QString url, std::optional<QString> title,
-                                                std::optional<DocumentFormat> formatHint);
+                                                std::optional<DocumentFormat> formatHint,
+                                                OpenOptions options = {});
     // The error text of the last failed load, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
 

@@ -332,10 +332,11 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
     }
     AsyncErrors::detach(
         [](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel, QString url,
-           QString title, DocumentFormat format) -> QCoro::Task<void> {
+           QString title, DocumentFormat format,
+           ArtifactPanelController::OpenOptions options) -> QCoro::Task<void> {
             std::exception_ptr failure;
             try {
-                co_await panel->openFromUrl(url, title, format);
+                co_await panel->openFromUrl(url, title, format, std::move(options));
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -354,7 +355,11 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
                           friendlyErrorMessage(failure));
             }
         }(QPointer<QWidget>(context), QPointer<ArtifactPanelController>(panel), url,
-                                                 attachment.fileName(), *format));
+          attachment.fileName(), *format,
+          ArtifactPanelController::OpenOptions{
+              .backendArtifactId = attachment.id().isEmpty() ? std::nullopt
+                                                             : std::optional(attachment.id()),
+              .openedFromConversationId = host.hostConversationId}));
     return true;
 }
 

@@ -26,9 +26,14 @@ MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions,
             m_effect->setOpacity(value.toDouble());
         }
     });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     setActions(actions);
+}
+
+MessageHoverActions::~MessageHoverActions()
+{
+    disconnect(m_focusConnection);
 }
 
 double MessageHoverActions::actionsOpacity() const

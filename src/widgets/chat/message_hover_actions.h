@@ -19,6 +19,9 @@ public:
     // Takes ownership of both; `actions` may be null.
     MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment,
                         QWidget* parent = nullptr);
+    // Stops following the application's focus before the children go: a focused action that is
+    // destroyed with the row moves the focus while this object is already half gone.
+    ~MessageHoverActions() override;
 
     // Replaces (and deletes) the current row; null removes it.
     void setActions(QWidget* actions);
@@ -48,4 +51,5 @@ private:
     Qt::Alignment m_alignment;
     bool m_hovering = false;
     bool m_focusInside = false;
+    QMetaObject::Connection m_focusConnection;
 };

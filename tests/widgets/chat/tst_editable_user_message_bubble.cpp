@@ -65,6 +65,8 @@ private Q_SLOTS:
     void secondSendWhileSendingIsIgnored();
     void newCopiesWhileEditingKeepTheUsersText();
     void hoverActionsShowWithoutMovingTheLayout();
+    void destroyingARowWithAFocusedActionIsSafe_data();
+    void destroyingARowWithAFocusedActionIsSafe();
     void copiedCheckIsTheAccentAfterTheFade();
 
 private:
@@ -311,6 +313,44 @@ void TestEditableUserMessageBubble::hoverActionsShowWithoutMovingTheLayout()
     QTRY_COMPARE_WITH_TIMEOUT(hover->actionsOpacity(), 1.0, 1000);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(taps, 2);
+}
+
+void TestEditableUserMessageBubble::destroyingARowWithAFocusedActionIsSafe_data()
+{
+    QTest::addColumn<bool>("wholeWindow");
+    QTest::newRow("the row alone") << false;
+    QTest::newRow("the window around it") << true;
+}
+
+void TestEditableUserMessageBubble::destroyingARowWithAFocusedActionIsSafe()
+{
+    // A focused action moves the focus while it is destroyed with its row; the row must not
+    // react to that once it is being torn down.
+    QFETCH(bool, wholeWindow);
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    auto* edit = new EditMessageButton([] {});
+    row->addWidget(edit);
+    auto* hover = new MessageHoverActions(bubbleLabel(QStringLiteral("hello")), actions,
+                                          Qt::AlignRight);
+    column->addWidget(hover);
+    column->addWidget(new QLineEdit);
+    host->resize(400, 300);
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QApplication::setActiveWindow(host);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(hover->actionsOpacity(), 1.0, 1000);
+    if (wholeWindow) {
+        delete host;
+        return;
+    }
+    delete hover;
+    QVERIFY(!QApplication::focusWidget() || host->isAncestorOf(QApplication::focusWidget()));
+    delete host;
 }
 
 void TestEditableUserMessageBubble::copiedCheckIsTheAccentAfterTheFade()
