@@ -3,6 +3,7 @@
 #include "utils/console.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 AsyncErrors::Handler& handler()
@@ -38,6 +39,20 @@ QString AsyncErrors::describe(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+QString AsyncErrors::describeWithType(std::exception_ptr error)
+{
+    QString type = QStringLiteral("unknown");
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            type = QString::fromUtf8(typeid(e).name());
+        } catch (...) {
+        }
+    }
+    return type + QStringLiteral(": ") + describe(error);
 }
 
 void AsyncErrors::report(std::exception_ptr error)

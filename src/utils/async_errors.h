@@ -19,6 +19,9 @@ public:
     // Reports a failure to the handler (or to the console when none is installed).
     static void report(std::exception_ptr error);
     [[nodiscard]] static QString describe(std::exception_ptr error);
+    // The error's type and text for a diagnostic line: "<type>: <text>" ("unknown" for a
+    // failure that is no std::exception).
+    [[nodiscard]] static QString describeWithType(std::exception_ptr error);
 
     // Runs the task to its end without awaiting it; a failure is reported and counts as handled.
     static void detach(QCoro::Task<void> task);

@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <typeinfo>
 
 namespace {
 
@@ -50,19 +49,6 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 6, 6);
     }
 };
-
-// The error's type and text, as the panel's failure line gives them.
-QString typedError(const std::exception_ptr& failure)
-{
-    QString type = QStringLiteral("unknown");
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        type = QString::fromUtf8(typeid(error).name());
-    } catch (...) {
-    }
-    return type + QStringLiteral(": ") + AsyncErrors::describe(failure);
-}
 
 bool sameBlock(const MarkdownBlock& a, const MarkdownBlock& b)
 {
@@ -554,7 +540,8 @@ bool UnifiedMarkdownWidget::tryOpenInArtifactPanel(QWidget* context, const QStri
             co_return;
         }
         qCWarning(lcUi).noquote() << QStringLiteral("[DocPanel] openFromUrl failed for ") + url +
-                                         QStringLiteral(": ") + typedError(failure) +
+                                         QStringLiteral(": ") +
+                                         AsyncErrors::describeWithType(failure) +
                                          QStringLiteral("\n(no stack trace)");
         if (panel) {
             panel->closeIfStillOnGeneration(generation);

@@ -9,7 +9,7 @@
 #include "theme/ui/rounded_path.h"
 #include "utils/content_extraction.h"
 #include "theme/zoom_scope.h"
-#include "widgets/chat/content_card_chevron.h"
+#include "widgets/chat/rotating_chevron.h"
 #include "widgets/chat/content_source_link.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/score_chip.h"
@@ -35,6 +35,8 @@ using Json = nlohmann::ordered_json;
 constexpr double kRadius = 14;
 constexpr double kSide = 18;
 constexpr QRgb kAccentText = 0xFFBF5A28;
+// The content card's toggles turn a little slower than the transcript's other chevrons.
+constexpr int kChevronTurnMs = 180;
 const QString kTag = QStringLiteral("[ContentMessageCard]");
 
 // A text value that is not blank, trimmed; anything else is absent.
@@ -218,7 +220,8 @@ QList<ContentMessageCard::MandateRow> ContentMessageCard::mandateRows(const Json
     QList<MandateRow> rows;
     if (!ids.isEmpty()) {
         QHash<QString, QString> conditions;
-        if (const Json* list = metadata.find("matchedMandateConditions"); list && list->is_array()) {
+        if (const Json* list = metadata.find("matchedMandateConditions");
+            list && list->is_array()) {
             for (const Json& entry : *list) {
                 const auto id = textOf(member(entry, "id"));
                 const auto condition = textOf(member(entry, "condition"));
@@ -279,9 +282,9 @@ QString ContentMessageCard::formatDate(const QString& isoText)
 
 QString ContentMessageCard::rulesToggleLabel(int count, bool shown)
 {
-    return shown ? QStringLiteral("Hide matched rules")
-                 : QStringLiteral("Show matched rules (") + QString::number(count) +
-                       QLatin1Char(')');
+    return shown
+               ? QStringLiteral("Hide matched rules")
+               : QStringLiteral("Show matched rules (") + QString::number(count) + QLatin1Char(')');
 }
 
 // ---- widget ----
@@ -376,8 +379,8 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
         }
         if (source) {
             const QString url = sourceUrl.value_or(QString());
-            auto* link = new ContentSourceLink(*source, sourceUrl.has_value(),
-                                               [url] { launch(url); });
+            auto* link =
+                new ContentSourceLink(*source, sourceUrl.has_value(), [url] { launch(url); });
             link->setObjectName(QStringLiteral("ContentCardSource"));
             meta->addWidget(link, 0, Qt::AlignVCenter);
         }
@@ -401,9 +404,13 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
             meta->addStretch(1);
         }
         if (!rows.isEmpty()) {
-            m_rulesChevron = new ContentCardChevron(
-                AppIcons::chevronDown, 180, 16,
-                [](const QWidget* w) { return AppTheme::accentText(w, QColor::fromRgba(kAccentText)); });
+            m_rulesChevron = new RotatingChevron(16, {.icon = AppIcons::chevronDown,
+                                                      .openAngle = 180,
+                                                      .turnMs = kChevronTurnMs,
+                                                      .color = [](const QWidget* w) {
+                                                          return AppTheme::accentText(
+                                                              w, QColor::fromRgba(kAccentText));
+                                                      }});
             m_rulesChevron->setObjectName(QStringLiteral("ContentCardRulesChevron"));
             meta->addWidget(m_rulesChevron, 0, Qt::AlignVCenter);
         }
@@ -418,9 +425,9 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
         for (const MandateRow& row : rows) {
             auto* line = new QHBoxLayout;
             line->setSpacing(8);
-            line->addWidget(text(QStringLiteral("•"), AppTheme::labelMedium.withSize(13), warmBody,
-                                 1),
-                            0, Qt::AlignTop);
+            line->addWidget(
+                text(QStringLiteral("•"), AppTheme::labelMedium.withSize(13), warmBody, 1), 0,
+                Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             auto* condition = text(row.condition, AppTheme::labelMedium.withSize(13), warmBody);
@@ -452,8 +459,8 @@ QWidget* ContentMessageCard::buildBody(bool headerShown, bool sectionFollows)
     const std::optional<QString> effective = effectivePlatformOf(m_metadata);
     const std::optional<QString> smart = nonBlank(m_metadata, "smartBrevitySummary");
     if (!isStoryUpdate(effective)) {
-        column->addWidget(new UnifiedMarkdownWidget(m_content, QMarginsF(),
-                                                    MarkdownWidgetVariant::conversation));
+        column->addWidget(
+            new UnifiedMarkdownWidget(m_content, QMarginsF(), MarkdownWidgetVariant::conversation));
         return body;
     }
     SourceMaterialZone::Inputs inputs;
@@ -502,17 +509,20 @@ QWidget* ContentMessageCard::buildBody(bool headerShown, bool sectionFollows)
     return body;
 }
 
-QWidget* ContentMessageCard::buildToggleRow(const QString& label, ContentCardChevron** chevron,
+QWidget* ContentMessageCard::buildToggleRow(const QString& label, RotatingChevron** chevron,
                                             void (ContentMessageCard::*toggle)())
 {
     auto* row = new InkTapSurface;
     auto* line = new QHBoxLayout(row);
     line->setSpacing(8);
     row->setPadding(QMarginsF(kSide, 10, kSide, 10));
-    *chevron = new ContentCardChevron(AppIcons::chevronRight, 90, 14, warmMuted);
+    *chevron = new RotatingChevron(14, {.icon = AppIcons::chevronRight,
+                                        .openAngle = 90,
+                                        .turnMs = kChevronTurnMs,
+                                        .color = warmMuted});
     line->addWidget(*chevron, 0, Qt::AlignVCenter);
-    line->addWidget(text(label, AppTheme::labelMedium.withSize(13).withWeight(600), warmBody, 1),
-                    1, Qt::AlignVCenter);
+    line->addWidget(text(label, AppTheme::labelMedium.withSize(13).withWeight(600), warmBody, 1), 1,
+                    Qt::AlignVCenter);
     row->setOnTap([this, toggle] { (this->*toggle)(); });
     m_mutedAreas.append(row);
     return row;
@@ -560,15 +570,15 @@ void ContentMessageCard::rebuild()
     if (lead) {
         column->addWidget(makeRule(kSide));
         auto* leadBox = new PaddedBox(Qt::Vertical, QMarginsF(kSide, 12, kSide, 16));
-        auto* leadText = new UnifiedMarkdownWidget(*lead, QMarginsF(),
-                                                   MarkdownWidgetVariant::conversation);
+        auto* leadText =
+            new UnifiedMarkdownWidget(*lead, QMarginsF(), MarkdownWidgetVariant::conversation);
         leadText->setObjectName(QStringLiteral("ContentCardLead"));
         leadBox->box()->addWidget(leadText);
         column->addWidget(leadBox);
     }
     if (extendedShown) {
         column->addWidget(makeRule(0));
-        ContentCardChevron* chevron = nullptr;
+        RotatingChevron* chevron = nullptr;
         m_extendedRow = buildToggleRow(QStringLiteral("Extended Summary"), &chevron,
                                        &ContentMessageCard::toggleExtended);
         m_extendedRow->setObjectName(QStringLiteral("ContentCardExtendedToggle"));
@@ -576,15 +586,15 @@ void ContentMessageCard::rebuild()
         column->addWidget(m_extendedRow);
         auto* body = new PaddedBox(Qt::Vertical, QMarginsF(kSide, 0, kSide, 14));
         body->setObjectName(QStringLiteral("ContentCardExtendedBody"));
-        body->box()->addWidget(new UnifiedMarkdownWidget(*smart, QMarginsF(),
-                                                         MarkdownWidgetVariant::conversation));
+        body->box()->addWidget(
+            new UnifiedMarkdownWidget(*smart, QMarginsF(), MarkdownWidgetVariant::conversation));
         m_extendedBody = body;
         m_mutedAreas.append(body);
         column->addWidget(body);
     }
     if (whyShown) {
         column->addWidget(makeRule(0));
-        ContentCardChevron* chevron = nullptr;
+        RotatingChevron* chevron = nullptr;
         m_whyRow = buildToggleRow(QStringLiteral("Why this matters"), &chevron,
                                   &ContentMessageCard::toggleWhy);
         m_whyRow->setObjectName(QStringLiteral("ContentCardWhyToggle"));
@@ -617,8 +627,8 @@ void ContentMessageCard::applyOpenStates(bool animated)
     if (m_headerBand && m_ruleCount > 0) {
         m_headerBand->setAccessibleName(rulesToggleLabel(m_ruleCount, m_rulesShown));
     }
-    const auto applySection = [animated](QWidget* row, ContentCardChevron* chevron,
-                                         QWidget* body, bool open, const QString& what) {
+    const auto applySection = [animated](QWidget* row, RotatingChevron* chevron, QWidget* body,
+                                         bool open, const QString& what) {
         if (!row) {
             return;
         }
@@ -680,7 +690,8 @@ void ContentMessageCard::paintEvent(QPaintEvent*)
     }
     if (m_headerBand) {
         const QRectF r = regionOf(m_headerBand);
-        painter.drawLine(QPointF(r.left(), r.bottom() - 0.25), QPointF(r.right(), r.bottom() - 0.25));
+        painter.drawLine(QPointF(r.left(), r.bottom() - 0.25),
+                         QPointF(r.right(), r.bottom() - 0.25));
     }
     painter.setClipping(false);
     painter.setPen(QPen(ruleColor, 1));

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class ContentCardChevron;
+class RotatingChevron;
 class QVBoxLayout;
 
 // An assistant message that reports a content item (an article, a post, a video, any other
@@ -81,7 +81,7 @@ private:
     [[nodiscard]] QWidget* makeRule(double inset);
     [[nodiscard]] QWidget* buildHeader(const QList<MandateRow>& rows);
     [[nodiscard]] QWidget* buildBody(bool headerShown, bool sectionFollows);
-    [[nodiscard]] QWidget* buildToggleRow(const QString& label, ContentCardChevron** chevron,
+    [[nodiscard]] QWidget* buildToggleRow(const QString& label, RotatingChevron** chevron,
                                           void (ContentMessageCard::*toggle)());
 
     QString m_content;
@@ -102,9 +102,9 @@ private:
     QPointer<QWidget> m_whyBody;
     QPointer<QWidget> m_extendedRow;
     QPointer<QWidget> m_whyRow;
-    QPointer<ContentCardChevron> m_rulesChevron;
-    QPointer<ContentCardChevron> m_extendedChevron;
-    QPointer<ContentCardChevron> m_whyChevron;
+    QPointer<RotatingChevron> m_rulesChevron;
+    QPointer<RotatingChevron> m_extendedChevron;
+    QPointer<RotatingChevron> m_whyChevron;
     int m_ruleCount = 0;
     // The theme the score chip's colours were picked for.
     bool m_builtDark = false;

@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <typeinfo>
 
 namespace {
 
@@ -289,19 +288,6 @@ protected:
     }
 };
 
-// The error's type and text, for the diagnostic line.
-QString typedError(const std::exception_ptr& failure)
-{
-    QString type = QStringLiteral("unknown");
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        type = QString::fromUtf8(typeid(error).name());
-    } catch (...) {
-    }
-    return type + QStringLiteral(": ") + AsyncErrors::describe(failure);
-}
-
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -332,8 +318,8 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
     }
     AsyncErrors::detach(
         [](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel, QString url,
-           QString title, DocumentFormat format,
-           ArtifactPanelController::OpenOptions options) -> QCoro::Task<void> {
+           QString title, DocumentFormat format, ArtifactPanelController::OpenOptions options)
+            -> QCoro::Task<void> {
             std::exception_ptr failure;
             try {
                 co_await panel->openFromUrl(url, title, format, std::move(options));
@@ -348,18 +334,18 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
                 QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
             qCWarning(lcUi).noquote()
                 << QStringLiteral("[DocPanel] attachment openFromUrl failed for ") + shown +
-                       QStringLiteral(": ") + typedError(failure) +
+                       QStringLiteral(": ") + AsyncErrors::describeWithType(failure) +
                        QStringLiteral("\n(no stack trace)");
             if (context && context->isVisible()) {
                 showError(context, QStringLiteral("Could not open attachment"),
                           friendlyErrorMessage(failure));
             }
         }(QPointer<QWidget>(context), QPointer<ArtifactPanelController>(panel), url,
-          attachment.fileName(), *format,
-          ArtifactPanelController::OpenOptions{
-              .backendArtifactId = attachment.id().isEmpty() ? std::nullopt
-                                                             : std::optional(attachment.id()),
-              .openedFromConversationId = host.hostConversationId}));
+            attachment.fileName(), *format,
+            ArtifactPanelController::OpenOptions{
+                .backendArtifactId =
+                    attachment.id().isEmpty() ? std::nullopt : std::optional(attachment.id()),
+                .openedFromConversationId = host.hostConversationId}));
     return true;
 }
 

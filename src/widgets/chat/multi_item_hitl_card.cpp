@@ -34,7 +34,6 @@
 #include <cmath>
 #include <exception>
 #include <tuple>
-#include <typeinfo>
 
 using Json = nlohmann::ordered_json;
 
@@ -184,9 +183,9 @@ QWidget* postRow(const Json& post, QWidget* parent)
             line->addWidget(nameLabel);
         }
         if (!handle.isEmpty()) {
-            auto* handleLabel = new StyledTextLabel(QStringLiteral("@") + handle,
-                                                    AppTheme::caption.withSize(11),
-                                                    AppTheme::txtTertiary, row);
+            auto* handleLabel =
+                new StyledTextLabel(QStringLiteral("@") + handle, AppTheme::caption.withSize(11),
+                                    AppTheme::txtTertiary, row);
             handleLabel->setWordWrap(false);
             line->addWidget(handleLabel);
         }
@@ -194,24 +193,12 @@ QWidget* postRow(const Json& post, QWidget* parent)
         layout->addLayout(line);
     }
     if (!text.isEmpty()) {
-        auto* body = new SelectableText(text, AppTheme::caption.withSize(13),
-                                        AppTheme::txtSecondary, row);
+        auto* body =
+            new SelectableText(text, AppTheme::caption.withSize(13), AppTheme::txtSecondary, row);
         body->setObjectName(QStringLiteral("post-text"));
         layout->addWidget(body);
     }
     return row;
-}
-
-QString typedError(const std::exception_ptr& failure)
-{
-    QString type = QStringLiteral("unknown");
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        type = QString::fromUtf8(typeid(error).name());
-    } catch (...) {
-    }
-    return type + QStringLiteral(": ") + AsyncErrors::describe(failure);
 }
 
 MultiItemHitlCard::PanelOpener& panelOpener()
@@ -243,7 +230,7 @@ QCoro::Task<void> openReviewFile(QPointer<QWidget> card, QPointer<ArtifactPanelC
     }
     // The panel keeps the error text the controller put into it.
     consolePrint(QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ") +
-                 typedError(failure) + QStringLiteral("\n<no stack>"));
+                 AsyncErrors::describeWithType(failure) + QStringLiteral("\n<no stack>"));
     if (card && card->isVisible()) {
         showError(card, QStringLiteral("Could not open the review file"),
                   AsyncErrors::describe(failure));
@@ -316,11 +303,11 @@ MultiItemHitlCard::MultiItemHitlCard(Inputs inputs, QWidget* parent)
     layout->setSpacing(px(10));
 
     const int count = int(items.size());
-    auto* overline = new StyledTextLabel(
-        QStringLiteral("APPROVAL NEEDED  ·  %1 %2")
-            .arg(count)
-            .arg(count == 1 ? QStringLiteral("ITEM") : QStringLiteral("ITEMS")),
-        AppTheme::overline.withSize(11), AppTheme::hitlHeaderColor, this);
+    auto* overline =
+        new StyledTextLabel(QStringLiteral("APPROVAL NEEDED  ·  %1 %2")
+                                .arg(count)
+                                .arg(count == 1 ? QStringLiteral("ITEM") : QStringLiteral("ITEMS")),
+                            AppTheme::overline.withSize(11), AppTheme::hitlHeaderColor, this);
     overline->setObjectName(QStringLiteral("hitl-overline"));
     overline->setWordWrap(false);
     layout->addWidget(overline);
@@ -328,9 +315,9 @@ MultiItemHitlCard::MultiItemHitlCard(Inputs inputs, QWidget* parent)
     if (m_inputs.mandateContext) {
         if (const std::optional<QString> rule =
                 JsonRead::lenientText(m_inputs.mandateContext->json(), "name")) {
-            auto* from = new ClampedTextLabel(QStringLiteral("From rule: ") + *rule,
-                                              AppTheme::caption, AppTheme::txtTertiary,
-                                              std::nullopt, this);
+            auto* from =
+                new ClampedTextLabel(QStringLiteral("From rule: ") + *rule, AppTheme::caption,
+                                     AppTheme::txtTertiary, std::nullopt, this);
             from->setObjectName(QStringLiteral("hitl-rule"));
             layout->addWidget(from);
         }
@@ -477,9 +464,9 @@ void MultiItemHitlCard::buildItemCard(QVBoxLayout* into, int position, const Jso
             boxLayout->addWidget(new UnifiedMarkdownWidget(detail->trimmed(), QMarginsF(),
                                                            MarkdownWidgetVariant::standard, box));
         } else {
-            auto* json = new SelectableText(QString::fromStdString(payload->dump(2)),
-                                            AppTheme::caption.withSize(11),
-                                            AppTheme::txtSecondary, box);
+            auto* json =
+                new SelectableText(QString::fromStdString(payload->dump(2)),
+                                   AppTheme::caption.withSize(11), AppTheme::txtSecondary, box);
             json->setObjectName(QStringLiteral("details-json"));
             boxLayout->addWidget(json);
         }
@@ -664,8 +651,8 @@ void MultiItemHitlCard::openCsvInPanel(const QString& url)
         ChatLinkEnvironment::launchExternal(url);
         return;
     }
-    AsyncErrors::detach(openReviewFile(QPointer<QWidget>(this),
-                                       QPointer<ArtifactPanelController>(panel), url));
+    AsyncErrors::detach(
+        openReviewFile(QPointer<QWidget>(this), QPointer<ArtifactPanelController>(panel), url));
 }
 
 void MultiItemHitlCard::refresh()

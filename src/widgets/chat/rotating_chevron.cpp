@@ -1,6 +1,5 @@
 #include "widgets/chat/rotating_chevron.h"
 
-#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
@@ -8,12 +7,18 @@
 #include <QVariantAnimation>
 
 RotatingChevron::RotatingChevron(double size, QWidget* parent)
+    : RotatingChevron(size, Style{}, parent)
+{
+}
+
+RotatingChevron::RotatingChevron(double size, Style style, QWidget* parent)
     : QWidget(parent)
     , m_size(size)
+    , m_style(std::move(style))
     , m_turn(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_turn->setDuration(kTurnMs);
+    m_turn->setDuration(m_style.turnMs);
     m_turn->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_angle = value.toDouble();
@@ -21,15 +26,21 @@ RotatingChevron::RotatingChevron(double size, QWidget* parent)
     });
 }
 
-void RotatingChevron::setOpen(bool open)
+void RotatingChevron::setOpen(bool open, bool animated)
 {
     if (open == m_open) {
         return;
     }
     m_open = open;
     m_turn->stop();
+    const double target = open ? m_style.openAngle : 0.0;
+    if (!animated) {
+        m_angle = target;
+        update();
+        return;
+    }
     m_turn->setStartValue(m_angle);
-    m_turn->setEndValue(open ? 180.0 : 0.0);
+    m_turn->setEndValue(target);
     m_turn->start();
 }
 
@@ -47,5 +58,6 @@ void RotatingChevron::paintEvent(QPaintEvent*)
     painter.translate(box.center());
     painter.rotate(m_angle);
     painter.translate(-box.center());
-    AppIcons::paint(painter, box, AppIcons::chevronDown, AppTheme::txtSecondary(this));
+    AppIcons::paint(painter, box, m_style.icon,
+                    m_style.color ? m_style.color(this) : AppTheme::txtSecondary(this));
 }

@@ -4,10 +4,10 @@
 
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/asset_icon_view.h"
-#include "widgets/chat/content_card_chevron.h"
 #include "widgets/chat/content_message_card.h"
 #include "widgets/chat/content_source_link.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/rotating_chevron.h"
 #include "widgets/score_chip.h"
 #include "widgets/source_material_zone.h"
 #include "widgets/unified_markdown_widget.h"
@@ -106,11 +106,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("text");
-        QTest::newRow("offset reads as UTC") << "2025-03-05T14:35:00+05:30" << "Mar 5, 2025, 9:05 AM";
-        QTest::newRow("Z afternoon") << "2025-03-05T15:07:00Z" << "Mar 5, 2025, 3:07 PM";
-        QTest::newRow("no designator as written") << "2024-12-31T00:09:00" << "Dec 31, 2024, 12:09 AM";
-        QTest::newRow("noon") << "2024-07-01T12:00:00" << "Jul 1, 2024, 12:00 PM";
-        QTest::newRow("not a date") << "yesterday" << "";
+        QTest::newRow("offset reads as UTC") << "2025-03-05T14:35:00+05:30"
+                                             << "Mar 5, 2025, 9:05 AM";
+        QTest::newRow("Z afternoon") << "2025-03-05T15:07:00Z"
+                                     << "Mar 5, 2025, 3:07 PM";
+        QTest::newRow("no designator as written") << "2024-12-31T00:09:00"
+                                                  << "Dec 31, 2024, 12:09 AM";
+        QTest::newRow("noon") << "2024-07-01T12:00:00"
+                              << "Jul 1, 2024, 12:00 PM";
+        QTest::newRow("not a date") << "yesterday"
+                                    << "";
     }
 
     void dates()
@@ -148,24 +153,32 @@ private Q_SLOTS:
         using B = SourceMaterialZone::Block;
         QTest::newRow("linkedin: lead line of the brevity summary")
             << "{'platform':'linkedin','smartBrevitySummary':'## Hiring push\\nMore'}"
-            << "Body" << "assets/icons/linkedin.svg" << B::fallback << false;
+            << "Body"
+            << "assets/icons/linkedin.svg" << B::fallback << false;
         QTest::newRow("linkedin without brevity summary: empty body")
-            << "{'platform':'linkedin'}" << "Body" << "assets/icons/linkedin.svg" << B::none
-            << false;
+            << "{'platform':'linkedin'}"
+            << "Body"
+            << "assets/icons/linkedin.svg" << B::none << false;
         QTest::newRow("tweet without post text shows the lead line")
             << "{'platform':'tweet','tweet':{'text':'  '},'smartBrevitySummary':'Lead'}"
-            << "No author line" << "assets/icons/x.svg" << B::fallback << false;
+            << "No author line"
+            << "assets/icons/x.svg" << B::fallback << false;
         QTest::newRow("legacy author line gives the post text")
-            << "{'platform':'tweet'}" << "**Tweet from @chef** (pinned)\nNew menu"
+            << "{'platform':'tweet'}"
+            << "**Tweet from @chef** (pinned)\nNew menu"
             << "assets/icons/x.svg" << B::tweet << false;
         QTest::newRow("thumbnail alone: youtube without icon")
-            << "{'videoThumbnailUrl':'https://i.ytimg.com/a.jpg'}" << "# Kitchen tour" << ""
-            << B::youtube << false;
+            << "{'videoThumbnailUrl':'https://i.ytimg.com/a.jpg'}"
+            << "# Kitchen tour"
+            << "" << B::youtube << false;
         QTest::newRow("consolidatedFrom names the platform")
             << "{'platform':null,'consolidatedFrom':'news','articleHeadline':'Prices rise'}"
-            << "Body" << "assets/icons/news.svg" << B::news << false;
+            << "Body"
+            << "assets/icons/news.svg" << B::news << false;
         QTest::newRow("Tweet in capitals is no story update")
-            << "{'platform':'Tweet','tweetText':'Hi'}" << "Body" << "" << B::none << true;
+            << "{'platform':'Tweet','tweetText':'Hi'}"
+            << "Body"
+            << "" << B::none << true;
     }
 
     void storyUpdates()
@@ -187,7 +200,10 @@ private Q_SLOTS:
 
     void postAuthorAndMedia()
     {
-        const Card card(QString(), object("{'tweetText':' Hello ','tweetAuthorHandle':null, 'tweet_author_username':'chef','mediaItems':[{'type':'image','url':'https://x.io/p.png'},7]}"),
+        const Card card(QString(),
+                        object("{'tweetText':' Hello ','tweetAuthorHandle':null, "
+                               "'tweet_author_username':'chef','mediaItems':[{'type':'image','url':"
+                               "'https://x.io/p.png'},7]}"),
                         createdAt());
         auto* zone = card.findChild<SourceMaterialZone*>();
         QVERIFY(zone);
@@ -201,7 +217,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("conditions");
         QTest::addColumn<QStringList>("reasonings");
         QTest::newRow("ids with a missing condition show the id")
-            << "{'matchedMandateIds':['m1',4,'m2','m3'], 'matchedMandateConditions':[{'id':'m1','condition':'Old'},{'id':'m1','condition':'Price moves'}, {'id':'m3','condition':'Rivals'},{'id':'m2'}], 'mandateReasonings':[{'id':'m3','reasoning':'  Named  '},{'id':'m1','reasoning':' '}]}"
+            << "{'matchedMandateIds':['m1',4,'m2','m3'], "
+               "'matchedMandateConditions':[{'id':'m1','condition':'Old'},{'id':'m1','condition':'"
+               "Price moves'}, {'id':'m3','condition':'Rivals'},{'id':'m2'}], "
+               "'mandateReasonings':[{'id':'m3','reasoning':'  Named  '},{'id':'m1','reasoning':' "
+               "'}]}"
             << QStringList{"Price moves", "m2", "Rivals"} << QStringList{"", "", "Named"};
         QTest::newRow("repeated ids repeat")
             << "{'matchedMandateIds':['a','a']}" << QStringList{"a", "a"} << QStringList{"", ""};
@@ -211,8 +231,8 @@ private Q_SLOTS:
         QTest::newRow("single rule with a description")
             << "{'matchedMandateIds':[],'mandateId':'m9','mandateDescription':'Watch prices'}"
             << QStringList{"Watch prices"} << QStringList{""};
-        QTest::newRow("empty mandate id gives none") << "{'mandateId':''}" << QStringList{}
-                                                     << QStringList{};
+        QTest::newRow("empty mandate id gives none")
+            << "{'mandateId':''}" << QStringList{} << QStringList{};
     }
 
     void mandateRows()
@@ -233,9 +253,10 @@ private Q_SLOTS:
     void headerTogglesTheRules()
     {
         Card card(QStringLiteral("Body"),
-                  object("{'matchedMandateIds':['m1','m2','m3'], 'matchedMandateConditions':[{'id':'m1','condition':'Prices'}]}"),
+                  object("{'matchedMandateIds':['m1','m2','m3'], "
+                         "'matchedMandateConditions':[{'id':'m1','condition':'Prices'}]}"),
                   createdAt());
-        auto* chevron = card.findChild<ContentCardChevron*>(QStringLiteral("ContentCardRulesChevron"));
+        auto* chevron = card.findChild<RotatingChevron*>(QStringLiteral("ContentCardRulesChevron"));
         QVERIFY(chevron);
         QCOMPARE(chevron->accessibleName(), QStringLiteral("Show matched rules (3)"));
         QVERIFY(!shown(card, "ContentCardRuleList"));
@@ -248,7 +269,9 @@ private Q_SLOTS:
         QVERIFY(card.rulesShown());
         QVERIFY(shown(card, "ContentCardRuleList"));
         QCOMPARE(chevron->accessibleName(), QStringLiteral("Hide matched rules"));
-        QCOMPARE(card.findChildren<ClampedTextLabel*>(QStringLiteral("ContentCardRuleCondition")).size(), 3);
+        QCOMPARE(
+            card.findChildren<ClampedTextLabel*>(QStringLiteral("ContentCardRuleCondition")).size(),
+            3);
         // New metadata keeps the flag.
         card.setData(QStringLiteral("Body"), object("{'matchedMandateIds':['m1']}"), createdAt());
         QVERIFY(card.rulesShown());
@@ -269,15 +292,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lead");
         QTest::addColumn<bool>("extended");
         QTest::addColumn<bool>("why");
-        QTest::newRow("principal alone") << "{'principalSummary':'P'}" << "P" << false << false;
-        QTest::newRow("brevity and synthesis") << "{'smartBrevitySummary':'S','personalSynthesis':'Y'}"
-                                               << "S" << false << true;
-        QTest::newRow("all three") << "{'principalSummary':'P','smartBrevitySummary':'S','relevanceReason':'R'}"
-                                   << "P" << true << true;
-        QTest::newRow("synthesis alone is the lead") << "{'relevanceReason':' R '}" << "R" << false
-                                                     << false;
-        QTest::newRow("blank texts count as absent") << "{'principalSummary':'  ','personalSynthesis':3}"
-                                                     << "" << false << false;
+        QTest::newRow("principal alone") << "{'principalSummary':'P'}"
+                                         << "P" << false << false;
+        QTest::newRow("brevity and synthesis")
+            << "{'smartBrevitySummary':'S','personalSynthesis':'Y'}"
+            << "S" << false << true;
+        QTest::newRow("all three")
+            << "{'principalSummary':'P','smartBrevitySummary':'S','relevanceReason':'R'}"
+            << "P" << true << true;
+        QTest::newRow("synthesis alone is the lead") << "{'relevanceReason':' R '}"
+                                                     << "R" << false << false;
+        QTest::newRow("blank texts count as absent")
+            << "{'principalSummary':'  ','personalSynthesis':3}"
+            << "" << false << false;
     }
 
     void sections()
@@ -287,7 +314,8 @@ private Q_SLOTS:
         QFETCH(bool, extended);
         QFETCH(bool, why);
         const Card card(QStringLiteral("Body"), object(metadata), createdAt());
-        auto* leadWidget = card.findChild<UnifiedMarkdownWidget*>(QStringLiteral("ContentCardLead"));
+        auto* leadWidget =
+            card.findChild<UnifiedMarkdownWidget*>(QStringLiteral("ContentCardLead"));
         QCOMPARE(leadWidget ? leadWidget->markdown() : QString(), lead);
         QCOMPARE(named(card, "ContentCardExtendedToggle") != nullptr, extended);
         QCOMPARE(named(card, "ContentCardWhyToggle") != nullptr, why);
@@ -297,9 +325,10 @@ private Q_SLOTS:
 
     void sectionsOpenByKeyboard()
     {
-        Card card(QStringLiteral("Body"),
-                  object("{'principalSummary':'P','smartBrevitySummary':'S','personalSynthesis':'Y'}"),
-                  createdAt());
+        Card card(
+            QStringLiteral("Body"),
+            object("{'principalSummary':'P','smartBrevitySummary':'S','personalSynthesis':'Y'}"),
+            createdAt());
         card.resize(480, 600);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -353,7 +382,6 @@ private Q_SLOTS:
         QVERIFY(link && !link->isLinked() && !link->isTappable());
     }
 
-
     void gallery_data() { Gallery::addLookRows(); }
 
     // News, post and video cards and a plain reply with its rules and sections open.
@@ -371,54 +399,73 @@ private Q_SLOTS:
         right->setSpacing(20);
         grid->addLayout(left, 1);
         grid->addLayout(right, 1);
-        auto* news = new Card(QStringLiteral("Body"),
-            object("{'platform':'news','sourceName':'Restaurant Business','sourceUrl':'https://rb.example.com/a',"
-                   "'publishedAt':'2025-03-05T14:35:00+05:30','relevanceScore':8.4,"
-                   "'articleHeadline':'Menu prices climb for a third straight quarter',"
-                   "'principalSummary':'Chains raised menu prices **3.1 %** on average; independents held steadier.',"
-                   "'smartBrevitySummary':'**Why it matters:** your lunch combo sits above the local median.\\n\\n- Rivals: +4 %\\n- You: +2 %',"
-                   "'personalSynthesis':'Hold the lunch price through spring and push the new bowl instead.',"
-                   "'matchedMandateIds':['m1','m2'],"
-                   "'matchedMandateConditions':[{'id':'m1','condition':'Competitor pricing moves'}],"
-                   "'mandateReasonings':[{'id':'m1','reasoning':'Two nearby chains are named.'}]}"),
+        auto* news = new Card(
+            QStringLiteral("Body"),
+            object(
+                "{'platform':'news','sourceName':'Restaurant "
+                "Business','sourceUrl':'https://rb.example.com/a',"
+                "'publishedAt':'2025-03-05T14:35:00+05:30','relevanceScore':8.4,"
+                "'articleHeadline':'Menu prices climb for a third straight quarter',"
+                "'principalSummary':'Chains raised menu prices **3.1 %** on average; independents "
+                "held steadier.',"
+                "'smartBrevitySummary':'**Why it matters:** your lunch combo sits above the local "
+                "median.\\n\\n- Rivals: +4 %\\n- You: +2 %',"
+                "'personalSynthesis':'Hold the lunch price through spring and push the new bowl "
+                "instead.',"
+                "'matchedMandateIds':['m1','m2'],"
+                "'matchedMandateConditions':[{'id':'m1','condition':'Competitor pricing moves'}],"
+                "'mandateReasonings':[{'id':'m1','reasoning':'Two nearby chains are named.'}]}"),
             createdAt(), page.get());
         left->addWidget(news);
-        auto* post = new Card(QString(),
-            object("{'platform':'tweet','sourceName':'@harborbistro','relevanceScore':'7.99',"
-                   "'tweetText':'Our spring menu lands Friday. First 50 guests get a free dessert!',"
-                   "'tweetAuthorHandle':'harborbistro','publishedAt':'2025-03-04T09:12:00Z',"
-                   "'replyContext':{'authorHandle':'foodcritic','text':'Who has the best brunch on the waterfront?'},"
-                   "'smartBrevitySummary':'A rival is running a launch promotion this week.'}"),
+        auto* post = new Card(
+            QString(),
+            object(
+                "{'platform':'tweet','sourceName':'@harborbistro','relevanceScore':'7.99',"
+                "'tweetText':'Our spring menu lands Friday. First 50 guests get a free dessert!',"
+                "'tweetAuthorHandle':'harborbistro','publishedAt':'2025-03-04T09:12:00Z',"
+                "'replyContext':{'authorHandle':'foodcritic','text':'Who has the best brunch on "
+                "the waterfront?'},"
+                "'smartBrevitySummary':'A rival is running a launch promotion this week.'}"),
             createdAt(), page.get());
         left->addWidget(post);
         left->addStretch(1);
-        auto* video = new Card(QStringLiteral("# Kitchen tour"),
-            object("{'platform':'youtube','sourceName':'Chef Notes','sourceUrl':'https://youtube.com/watch?v=1',"
-                   "'relevanceScore':4.9,'videoTitle':'Inside a 40-seat kitchen: prep for 300 covers',"
-                   "'principalSummary':'A walkthrough of batch prep that cut ticket times by a third.',"
-                   "'personalSynthesis':'Your Saturday rush shows the same bottleneck at the grill.'}"),
+        auto* video = new Card(
+            QStringLiteral("# Kitchen tour"),
+            object(
+                "{'platform':'youtube','sourceName':'Chef "
+                "Notes','sourceUrl':'https://youtube.com/watch?v=1',"
+                "'relevanceScore':4.9,'videoTitle':'Inside a 40-seat kitchen: prep for 300 covers',"
+                "'principalSummary':'A walkthrough of batch prep that cut ticket times by a "
+                "third.',"
+                "'personalSynthesis':'Your Saturday rush shows the same bottleneck at the "
+                "grill.'}"),
             createdAt(), page.get());
         right->addWidget(video);
-        auto* plain = new Card(QStringLiteral("Footfall on **Harbor Street** rose 12 % after the new tram stop opened.\n\n- Weekday lunch up most\n- Evenings flat"),
-            object("{'sourceName':'City data','mandateId':'m5','mandateDescription':'Local footfall changes',"
-                   "'mandateReasoning':'The tram stop is 200 m away.','principalSummary':'More lunch walk-ins are likely.',"
-                   "'smartBrevitySummary':'Expect 10-15 more covers on weekdays.','relevanceReason':'Staff the lunch shift up.'}"),
-            createdAt(), page.get());
+        auto* plain =
+            new Card(QStringLiteral("Footfall on **Harbor Street** rose 12 % after the new tram "
+                                    "stop opened.\n\n- Weekday lunch up most\n- Evenings flat"),
+                     object("{'sourceName':'City "
+                            "data','mandateId':'m5','mandateDescription':'Local footfall changes',"
+                            "'mandateReasoning':'The tram stop is 200 m "
+                            "away.','principalSummary':'More lunch walk-ins are likely.',"
+                            "'smartBrevitySummary':'Expect 10-15 more covers on "
+                            "weekdays.','relevanceReason':'Staff the lunch shift up.'}"),
+                     createdAt(), page.get());
         plain->toggleRules();
         plain->toggleExtended();
         plain->toggleWhy();
         right->addWidget(plain);
         // Let the chevrons finish turning.
-        QTest::qWait(ContentCardChevron::kTurnMs + 60);
+        QTest::qWait(180 + 60);
         right->addStretch(1);
         Gallery::applyLook(page.get(), dark, zoom);
         QCOMPARE(news->findChild<ScoreChip*>()->text(), QStringLiteral("8.4 / 10"));
         const QString folder = qEnvironmentVariableIsSet("KELD_GALLERY_DIR")
                                    ? qEnvironmentVariable("KELD_GALLERY_DIR")
                                    : Gallery::folder();
-        const QString file = Screenshot::save(page.get(),
-                                              QStringLiteral("content_cards_") + Gallery::tag(dark, zoom),
-                                              QSize(1100, int(900 * zoom)), folder);
+        const QString file = Screenshot::save(
+            page.get(), QStringLiteral("content_cards_") + Gallery::tag(dark, zoom),
+            QSize(1100, int(900 * zoom)), folder);
         QVERIFY(!file.isEmpty());
         qInfo("%s", qPrintable(file));
     }
