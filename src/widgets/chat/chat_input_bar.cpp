@@ -8,6 +8,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/attachment_tile.h"
 #include "widgets/chat/chat_box_decoration.h"
@@ -63,12 +64,6 @@ QStringList dialogPick(QWidget* parent, const ChatInputBar::FilePickRequest& req
     }
     const QString one = QFileDialog::getOpenFileName(parent, request.caption, {}, filter);
     return one.isEmpty() ? QStringList{} : QStringList{one};
-}
-
-// Starts a task that nobody awaits; it finishes on its own.
-void detach(QCoro::Task<void> task)
-{
-    [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task));
 }
 
 } // namespace
@@ -529,7 +524,7 @@ QCoro::Task<bool> ChatInputBar::attachFromClipboard(bool showEmptyMessage)
         for (const PastedFile& p : pasted) {
             files.append({p.path, p.mimeType});
         }
-        detach(addLocalFiles(files));
+        AsyncErrors::detach(addLocalFiles(files));
         co_return true;
     }
     if (showEmptyMessage && isMounted()) {
@@ -599,7 +594,7 @@ QCoro::Task<void> ChatInputBar::addLocalFiles(QList<AttachmentIntake::File> file
 void ChatInputBar::openDuplicatePrompt(const Attachment& attachment)
 {
     if (m_staging) {
-        detach(showDuplicateUploadPrompt(this, attachment, m_staging));
+        AsyncErrors::detach(showDuplicateUploadPrompt(this, attachment, m_staging));
     }
 }
 
@@ -618,7 +613,7 @@ QStringList ChatInputBar::pickFiles(const FilePickRequest& request, const QStrin
 
 void ChatInputBar::onAttachPressed()
 {
-    detach(openFilePicker());
+    AsyncErrors::detach(openFilePicker());
 }
 
 QCoro::Task<void> ChatInputBar::openFilePicker()
@@ -647,7 +642,7 @@ bool ChatInputBar::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier) &&
             !(key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
-            detach(paste());
+            AsyncErrors::detach(paste());
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
 #include "widgets/chat/attachment_option_tile.h"
 #include "widgets/chat/composer_text_edit.h"
 
@@ -20,11 +21,6 @@ const QStringList kImageExtensions{QStringLiteral("png"),  QStringLiteral("jpg")
                                    QStringLiteral("jpeg"), QStringLiteral("gif"),
                                    QStringLiteral("webp"), QStringLiteral("heic"),
                                    QStringLiteral("bmp")};
-
-void detach(QCoro::Task<void> task)
-{
-    [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task));
-}
 
 } // namespace
 
@@ -77,7 +73,7 @@ QMenu* HomeStyleInputBar::buildContextMenu()
     connect(pasteImage, &QAction::triggered, this, [self, menu] {
         menu->close();
         if (self) {
-            detach([](QPointer<HomeStyleInputBar> bar) -> QCoro::Task<void> {
+            AsyncErrors::detach([](QPointer<HomeStyleInputBar> bar) -> QCoro::Task<void> {
                 if (bar) {
                     co_await bar->attachFromClipboard(true);
                 }
@@ -90,7 +86,7 @@ QMenu* HomeStyleInputBar::buildContextMenu()
 void HomeStyleInputBar::onAttachPressed()
 {
     if (inputs().enabled) {
-        detach(openAttachmentSheet());
+        AsyncErrors::detach(openAttachmentSheet());
     }
 }
 
