@@ -1,22 +1,26 @@
 #include "services/attachment_intake.h"
 
+#include "services/clipboard_paste_service.h"
+#include "services/image_compression.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/console.h"
 
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QPointer>
 
-QString AttachmentIntake::mimeTypeFor(const QString& fileName)
+QString AttachmentIntake::extensionOf(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == name.size() - 1) {
-        return QStringLiteral("application/octet-stream");
+        return {};
     }
-    const QMimeType type =
-        QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    return type.isDefault() ? QStringLiteral("application/octet-stream") : type.name();
+    return name.mid(dot + 1).toLower();
+}
+
+QString AttachmentIntake::mimeTypeFor(const QString& fileName)
+{
+    return ClipboardPasteService::mimeFromExtension(extensionOf(fileName));
 }
 
 QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
@@ -24,14 +28,27 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
                                              AttachmentStagingController* staging,
                                              FileUploadService::Upload upload)
 {
-    if (files.isEmpty() || !staging) {
+    co_await addFiles(std::move(files), std::move(logTag), std::move(callbacks), staging,
+                      std::move(upload), CanWriteBack());
+}
+
+QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
+                                             Callbacks callbacks,
+                                             AttachmentStagingController* staging,
+                                             FileUploadService::Upload upload,
+                                             CanWriteBack canWriteBack)
+{
+    if (files.isEmpty() || !staging || !upload) {
         co_return;
     }
     QPointer<AttachmentStagingController> controller(staging);
-    const auto warn = [&](const QString& title, const QString& message) {
+    const auto warn = [&callbacks](const QString& title, const QString& message) {
         if (callbacks.onWarning) {
             callbacks.onWarning(title, message);
         }
+    };
+    const auto mayWrite = [&controller, &canWriteBack] {
+        return controller && (!canWriteBack || canWriteBack());
     };
     const qsizetype room = kMaxFiles - controller->attachments().size();
     if (room <= 0) {
@@ -48,7 +65,8 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         const QFileInfo info(file.path);
         const QString name = info.fileName();
         if (!info.exists() || !info.isFile()) {
-            debugPrint(tag + QStringLiteral("cannot read ") + name);
+            debugPrint(tag + QStringLiteral("cannot read ") + name +
+                       QStringLiteral(": no such file"));
             if (callbacks.onError) {
                 callbacks.onError(QStringLiteral("Could not read ") + name);
             }
@@ -61,25 +79,43 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         if (!controller) {
             co_return;
         }
+        const QString mimeType =
+            file.mimeType && !file.mimeType->isEmpty() ? *file.mimeType : mimeTypeFor(name);
         const Attachment staged = Attachment::fromLocalFile(
-            name, Attachment::generateId(name), info.filePath(),
-            file.mimeType.value_or(mimeTypeFor(name)), info.size());
+            name, Attachment::generateId(name), info.filePath(), mimeType, info.size());
         controller->add(staged);
-        debugPrint(tag + QStringLiteral("staged ") + name + QStringLiteral(" (") +
-                   QString::number(info.size()) + QStringLiteral(" bytes)"));
-        const QString id = staged.id();
-        auto onProgress = [controller, staged, id](int percent) {
-            if (controller) {
-                controller->update(id, staged.copyWith({.uploadProgress = percent,
-                                                        .uploadStatus = UploadStatus::Uploading}));
+        debugPrint(tag + QStringLiteral("staged ") + name + QStringLiteral(" from ") +
+                   info.filePath() + QStringLiteral(" (") + QString::number(info.size()) +
+                   QStringLiteral(" bytes)"));
+
+        Attachment current = staged;
+        if (current.fileType() == AttachmentFileType::Image) {
+            current = co_await compressAttachmentIfImage(current);
+            const bool compressed = current.localPath() != staged.localPath();
+            if (compressed && mayWrite()) {
+                controller->update(current.id(), current);
+            }
+        }
+        const bool ownsCopy = current.localPath() != staged.localPath();
+        const QString id = current.id();
+        auto onProgress = [controller, canWriteBack, current, id](int percent) {
+            if (controller && (!canWriteBack || canWriteBack())) {
+                controller->update(id, current.copyWith({.uploadProgress = percent,
+                                                         .uploadStatus = UploadStatus::Uploading}));
             }
         };
         try {
-            const Attachment result = co_await upload(staged, onProgress);
+            const Attachment result = co_await upload(current, onProgress);
             debugPrint(tag + name + QStringLiteral(" upload ended: ") +
-                       enumText(result.uploadStatus()));
-            if (controller) {
+                       enumText(result.uploadStatus()) + QStringLiteral(" ") +
+                       result.url().value_or(QString()));
+            if (mayWrite()) {
                 controller->update(id, result);
+            }
+            if (ownsCopy && (result.uploadStatus() == UploadStatus::Success ||
+                             result.uploadStatus() == UploadStatus::Duplicate)) {
+                // The service holds the file now; the shrunken copy has done its job.
+                discardCompressedCopy(*current.localPath());
             }
             if (result.uploadStatus() == UploadStatus::Duplicate && callbacks.onDuplicate) {
                 callbacks.onDuplicate(result);
@@ -87,10 +123,10 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         } catch (const std::exception& error) {
             debugPrint(tag + name + QStringLiteral(" upload failed: ") +
                        QString::fromUtf8(error.what()));
-            if (controller) {
-                controller->update(id, staged.copyWith({.errorMessage = QString::fromUtf8(
-                                                            error.what()),
-                                                        .uploadStatus = UploadStatus::Error}));
+            if (mayWrite()) {
+                controller->update(id, current.copyWith({.errorMessage = QString::fromUtf8(
+                                                             error.what()),
+                                                         .uploadStatus = UploadStatus::Error}));
             }
             if (callbacks.onError) {
                 callbacks.onError(QStringLiteral("Failed to upload ") + name);

@@ -34,6 +34,9 @@ public:
         std::function<void(const QString& title, const QString& message)> onWarning;
     };
 
+    // Whether the intake may still write into the staging controller; absent means yes.
+    using CanWriteBack = std::function<bool()>;
+
     AttachmentIntake() = delete;
 
     // Handles the files one after another; completes when each accepted file is done. Refusals
@@ -44,7 +47,21 @@ public:
                                                     Callbacks callbacks,
                                                     AttachmentStagingController* staging,
                                                     FileUploadService::Upload upload);
+    // As above; once `canWriteBack` answers false the uploads go on but the controller is no
+    // longer written (the record is still staged at once, and duplicates still reach the
+    // callback). Images are compressed in a worker thread first (compressAttachmentIfImage);
+    // a compressed copy is removed once the service holds the file. A failed upload leaves the
+    // staged record in place with its error.
+    [[nodiscard]] static QCoro::Task<void> addFiles(QList<File> files, QString logTag,
+                                                    Callbacks callbacks,
+                                                    AttachmentStagingController* staging,
+                                                    FileUploadService::Upload upload,
+                                                    CanWriteBack canWriteBack);
 
-    // The MIME type of a file name by its extension; "application/octet-stream" when unknown.
+    // The MIME type of a file name by its extension (ClipboardPasteService's table); the
+    // extension is empty, and the type "application/octet-stream", when the name has no dot,
+    // only a leading one, or ends with one.
     [[nodiscard]] static QString mimeTypeFor(const QString& fileName);
+    // The extension as above, lower-cased.
+    [[nodiscard]] static QString extensionOf(const QString& fileName);
 };

@@ -5,12 +5,24 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/upload_progress_tap.h"
 #include "utils/console.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <stdexcept>
+#include <typeinfo>
+
+// The public address of the object store, for replies that name a bucket and a path instead
+// of an address. A build setting.
+#ifndef KELD_OBJECT_STORE_PUBLIC_URL
+#define KELD_OBJECT_STORE_PUBLIC_URL "https://storage.quobel.app/"
+#endif
 
 namespace {
 
@@ -24,10 +36,15 @@ Attachment failed(const Attachment& attachment, const QString& message)
         {.errorMessage = message, .uploadStatus = UploadStatus::Error});
 }
 
+// The first item of a non-empty list, which must be an object; null for anything but a
+// non-empty list.
 const Json* firstObjectOf(const Json& list)
 {
-    if (!list.is_array() || list.empty() || !list.front().is_object()) {
+    if (!list.is_array() || list.empty()) {
         return nullptr;
+    }
+    if (!list.front().is_object()) {
+        throw std::runtime_error("the uploaded file's entry is not an object");
     }
     return &list.front();
 }
@@ -52,8 +69,10 @@ ReplyReading readReply(const Json& body)
     if (const Json* file = firstObjectOf(body)) {
         return {file, nullptr};
     }
-    if (const Json* files = member(body, "files"); files && firstObjectOf(*files)) {
-        return {firstObjectOf(*files), nullptr};
+    if (const Json* files = member(body, "files")) {
+        if (const Json* file = firstObjectOf(*files)) {
+            return {file, nullptr};
+        }
     }
     if (const Json* dups = member(body, "duplicates"); dups && dups->is_array() && !dups->empty()) {
         return {nullptr, &dups->front()};
@@ -65,8 +84,10 @@ ReplyReading readReply(const Json& body)
     if (const Json* file = firstObjectOf(*data)) {
         return {file, nullptr};
     }
-    if (const Json* ok = member(*data, "successful"); ok && firstObjectOf(*ok)) {
-        return {firstObjectOf(*ok), nullptr};
+    if (const Json* ok = member(*data, "successful")) {
+        if (const Json* file = firstObjectOf(*ok)) {
+            return {file, nullptr};
+        }
     }
     if (const Json* dups = member(*data, "duplicates");
         dups && dups->is_array() && !dups->empty()) {
@@ -85,6 +106,62 @@ std::optional<QString> textMember(const Json& object, const char* key)
         return std::nullopt;
     }
     return QString::fromStdString(value->get<std::string>());
+}
+
+// The uploaded file's id: absent or null gives none; any other value that is not text is a
+// reply the client cannot use.
+std::optional<QString> idOf(const Json& file)
+{
+    const Json* value = member(file, "id");
+    if (!value || value->is_null()) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        throw std::runtime_error("the uploaded file's id is not text");
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+// "url", or the object store's public address of "bucketName" and "path".
+std::optional<QString> extractFileUrl(const Json& file)
+{
+    if (member(file, "url")) {
+        return textMember(file, "url");
+    }
+    const std::optional<QString> bucket = textMember(file, "bucketName");
+    const std::optional<QString> path = textMember(file, "path");
+    if (bucket && path) {
+        return QStringLiteral(KELD_OBJECT_STORE_PUBLIC_URL) + *bucket + QLatin1Char('/') + *path;
+    }
+    return std::nullopt;
+}
+
+std::optional<ExistingDocumentMatch> extractDuplicateMatch(const Json& entry)
+{
+    const Json* existing = member(entry, "existing");
+    if (!existing || !existing->is_object()) {
+        return std::nullopt;
+    }
+    ExistingDocumentMatch match = ExistingDocumentMatch::fromJson(*existing);
+    if (!match.isValid()) {
+        return std::nullopt;
+    }
+    return match;
+}
+
+// A content type the part header can carry: "type/subtype" of token characters, optionally
+// with parameters, and nothing that could end the header line.
+bool isWellFormedMimeType(const QString& mimeType)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^[A-Za-z0-9!#$&^_.+-]+/[A-Za-z0-9!#$&^_.+-]+(\s*;\s*[A-Za-z0-9!#$&^_.+-]+=("[^"\r\n]*"|[A-Za-z0-9!#$&^_.+-]+))*$)"));
+    return form.match(mimeType).hasMatch();
+}
+
+int percentOf(qint64 sent, qint64 total)
+{
+    return static_cast<int>(std::lround(static_cast<double>(sent) * 100.0 /
+                                        static_cast<double>(total)));
 }
 
 } // namespace
@@ -118,50 +195,71 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
     if (onProgress) {
         onProgress(0);
     }
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        co_return failed(attachment, QStringLiteral("Upload failed: ") + file.errorString());
-    }
-    HttpRequest request = HttpRequest::post(QStringLiteral("/upload/multiple"));
-    request.multipart = {
-        {"files", file.readAll(), attachment.fileName(), attachment.mimeType().toUtf8()},
-        {"fileType", wireText(attachment.fileType()).toUtf8()},
-        {"metadata", QByteArray(R"({"tags":[]})")},
-    };
-    file.close();
+    UploadProgressTap& tap = UploadProgressTap::instance();
+    QByteArray reference;
     try {
+        if (!isWellFormedMimeType(attachment.mimeType())) {
+            // Not echoed: the text may hold line breaks.
+            throw std::invalid_argument("malformed MIME type");
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        HttpRequest request = HttpRequest::post(QStringLiteral("/upload/multiple"));
+        request.multipart = {
+            {"files", file.readAll(), attachment.fileName(), attachment.mimeType().toUtf8()},
+            {"fileType", wireText(attachment.fileType()).toUtf8()},
+            {"metadata", QByteArray(R"({"tags":[]})")},
+        };
+        file.close();
+        if (onProgress) {
+            reference = tap.watch(DioClient::instance().network(),
+                                  [onProgress](qint64 sent, qint64 total) {
+                                      if (total > 0) {
+                                          onProgress(percentOf(sent, total));
+                                      }
+                                  });
+            request.setHeader(UploadProgressTap::kHeader, reference);
+        }
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+        tap.unwatch(reference);
         const ReplyReading reading = readReply(response.data());
         if (reading.duplicate) {
-            const Json* existing = member(*reading.duplicate, "existing");
-            if (existing && existing->is_object()) {
-                const ExistingDocumentMatch match = ExistingDocumentMatch::fromJson(*existing);
-                if (match.isValid()) {
-                    debugPrint(QStringLiteral("[FileUploadService] ") + attachment.fileName() +
-                               QStringLiteral(" is already stored as ") + match.fileName() +
-                               QStringLiteral(" (") + match.id() + QLatin1Char(')'));
-                    co_return attachment.copyWith({.duplicateOf = match,
-                                                   .uploadProgress = 100,
-                                                   .uploadStatus = UploadStatus::Duplicate});
-                }
+            if (const auto match = extractDuplicateMatch(*reading.duplicate)) {
+                debugPrint(QStringLiteral("[FileUploadService] ") + attachment.fileName() +
+                           QStringLiteral(" is already stored as ") + match->fileName() +
+                           QStringLiteral(" (") + match->id() + QLatin1Char(')'));
+                co_return attachment.copyWith({.duplicateOf = *match,
+                                               .uploadProgress = 100,
+                                               .uploadStatus = UploadStatus::Duplicate});
             }
         } else if (reading.file) {
-            if (const std::optional<QString> url = textMember(*reading.file, "url")) {
-                co_return attachment.copyWith(
-                    {.id = textMember(*reading.file, "id").value_or(attachment.id()),
-                     .uploadProgress = 100,
-                     .uploadStatus = UploadStatus::Success,
-                     .url = *url});
+            if (const std::optional<QString> url = extractFileUrl(*reading.file)) {
+                co_return attachment.copyWith({.id = idOf(*reading.file).value_or(attachment.id()),
+                                               .uploadProgress = 100,
+                                               .uploadStatus = UploadStatus::Success,
+                                               .url = *url});
             }
         }
-        debugPrint(QStringLiteral("[FileUploadService] Upload reply without an address"));
+        debugPrint(QStringLiteral("[FileUploadService] Upload reply without an address: ") +
+                   QString::fromStdString(response.data().dump()));
         co_return failed(attachment, QStringLiteral("Upload failed: No URL returned"));
     } catch (const DioException& error) {
+        tap.unwatch(reference);
+        const auto status = error.statusCode();
         debugPrint(QStringLiteral("[FileUploadService] ") + dioExceptionTypeName(error.type()) +
-                   QStringLiteral(": ") + error.message());
+                   QStringLiteral(": ") + error.message() + QStringLiteral(" (status ") +
+                   (status ? QString::number(*status) : QStringLiteral("none")) +
+                   QStringLiteral(") ") +
+                   (error.response() ? QString::fromUtf8(error.response()->bytes()) : QString()));
         co_return failed(attachment, error.message().isEmpty() ? QStringLiteral("Upload failed")
                                                                : error.message());
     } catch (const std::exception& error) {
+        tap.unwatch(reference);
+        debugPrint(QStringLiteral("[FileUploadService] ") + QString::fromUtf8(error.what()) +
+                   QStringLiteral(" (") + QString::fromUtf8(typeid(error).name()) +
+                   QLatin1Char(')'));
         co_return failed(attachment,
                          QStringLiteral("Upload failed: ") + QString::fromUtf8(error.what()));
     }

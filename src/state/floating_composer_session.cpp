@@ -1,12 +1,44 @@
 #include "state/floating_composer_session.h"
 
 #include "services/chat_service.h"
+#include "services/pending_actions_for_thread_service.h"
+#include "state/frame_build_scope.h"
 
 FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}
 
 ChatService* FloatingComposerSession::attachedChatService() const
 {
     return m_chat;
+}
+
+PendingActionsForThreadService* FloatingComposerSession::pendingActionsService() const
+{
+    return m_pendingActions;
+}
+
+void FloatingComposerSession::notifySafely()
+{
+    if (m_disposed) {
+        return;
+    }
+    if (!FrameBuildScope::isBuilding()) {
+        Q_EMIT changed();
+        return;
+    }
+    // One put-off notification covers every change of the frame.
+    if (m_notifyScheduled) {
+        return;
+    }
+    m_notifyScheduled = true;
+    FrameBuildScope::addPostFrameCallback([self = QPointer<FloatingComposerSession>(this)] {
+        if (!self) {
+            return;
+        }
+        self->m_notifyScheduled = false;
+        if (!self->m_disposed) {
+            Q_EMIT self->changed();
+        }
+    });
 }
 
 void FloatingComposerSession::attach(ChatService* chat, std::optional<QString> conversationId,
@@ -19,7 +51,37 @@ void FloatingComposerSession::attach(ChatService* chat, std::optional<QString> c
     m_chat = chat;
     m_conversationId = std::move(conversationId);
     m_libraryPicker = std::move(libraryPicker);
-    Q_EMIT changed();
+    notifySafely();
+}
+
+void FloatingComposerSession::detach(const ChatService* owner)
+{
+    if (owner && m_chat && owner == m_chat.data()) {
+        forceDetach();
+    }
+}
+
+void FloatingComposerSession::detach(const std::shared_ptr<const ComposerCapabilities>& owner)
+{
+    if (owner && owner == m_capabilities) {
+        forceDetach();
+    }
+}
+
+void FloatingComposerSession::forceDetach()
+{
+    if (!m_chat && !m_conversationId && !m_libraryPicker &&
+        m_capabilities == ComposerCapabilities::aiOnly()) {
+        return;
+    }
+    m_chat.clear();
+    m_conversationId.reset();
+    m_libraryPicker.reset();
+    m_capabilities = ComposerCapabilities::aiOnly();
+    m_mode = ComposerMode::youPlusAiRefine;
+    m_activePaId.reset();
+    m_pendingActions.clear();
+    notifySafely();
 }
 
 void FloatingComposerSession::setDraft(const QString& text)
@@ -28,7 +90,7 @@ void FloatingComposerSession::setDraft(const QString& text)
         return;
     }
     m_draft = text;
-    Q_EMIT changed();
+    notifySafely();
 }
 
 void FloatingComposerSession::clearDraft()
@@ -50,7 +112,7 @@ std::optional<QString> FloatingComposerSession::setMode(ComposerMode mode)
         }
     }
     m_mode = mode;
-    Q_EMIT changed();
+    notifySafely();
     return std::nullopt;
 }
 
@@ -62,18 +124,19 @@ void FloatingComposerSession::declareCapabilities(
     }
     m_capabilities = std::move(capabilities);
     m_mode = m_capabilities->defaultMode();
-    Q_EMIT changed();
+    notifySafely();
 }
 
 void FloatingComposerSession::resetCapabilities()
 {
-    if (m_capabilities == ComposerCapabilities::aiOnly() && !m_activePaId) {
+    if (m_capabilities == ComposerCapabilities::aiOnly() && !m_activePaId && !m_pendingActions) {
         return;
     }
     m_capabilities = ComposerCapabilities::aiOnly();
     m_mode = ComposerMode::youPlusAiRefine;
     m_activePaId.reset();
-    Q_EMIT changed();
+    m_pendingActions.clear();
+    notifySafely();
 }
 
 void FloatingComposerSession::bindActivePa(std::optional<QString> id)
@@ -82,7 +145,16 @@ void FloatingComposerSession::bindActivePa(std::optional<QString> id)
         return;
     }
     m_activePaId = std::move(id);
-    Q_EMIT changed();
+    notifySafely();
+}
+
+void FloatingComposerSession::bindPendingActionsService(PendingActionsForThreadService* service)
+{
+    if (service == m_pendingActions.data()) {
+        return;
+    }
+    m_pendingActions = service;
+    notifySafely();
 }
 
 void FloatingComposerSession::focus(std::optional<QString> seed)
@@ -91,5 +163,12 @@ void FloatingComposerSession::focus(std::optional<QString> seed)
         setDraft(*seed);
     }
     ++m_focusRequests;
-    Q_EMIT focusRequested(m_focusRequests);
+    if (!m_disposed) {
+        Q_EMIT focusRequested(m_focusRequests);
+    }
+}
+
+void FloatingComposerSession::dispose()
+{
+    m_disposed = true;
 }

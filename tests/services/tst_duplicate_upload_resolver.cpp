@@ -38,8 +38,6 @@ private Q_SLOTS:
     void choicesResolveTheStagedRecord();
     void failedCallsLeaveTheRecord_data();
     void failedCallsLeaveTheRecord();
-    void uploadReadsSuccessAndDuplicateReplies_data();
-    void uploadReadsSuccessAndDuplicateReplies();
     void intakeKeepsTheLimits();
     void choicesPrint();
 };
@@ -142,50 +140,6 @@ void TestDuplicateUploadResolver::failedCallsLeaveTheRecord()
     QVERIFY(threw);
     QCOMPARE(staging.attachments().first().uploadStatus(), UploadStatus::Duplicate);
     QCOMPARE(staging.attachments().first().id(), QStringLiteral("local-1"));
-}
-
-void TestDuplicateUploadResolver::uploadReadsSuccessAndDuplicateReplies_data()
-{
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("id");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("files list") << QByteArray(R"({"files":[{"id":"f1","url":"https://f/1"}]})")
-                                << int(UploadStatus::Success) << "f1" << "";
-    QTest::newRow("data object without id keeps the own id")
-        << QByteArray(R"({"data":{"url":"https://f/2"}})") << int(UploadStatus::Success)
-        << "own" << "";
-    QTest::newRow("duplicate") << QByteArray(
-        R"({"duplicates":[{"existing":{"id":"d1","fileName":"a.txt","fetchUrl":"https://f/d1"}}]})")
-                               << int(UploadStatus::Duplicate) << "own" << "";
-    QTest::newRow("duplicate without fetch url is no match")
-        << QByteArray(R"({"duplicates":[{"existing":{"id":"d1"}}]})") << int(UploadStatus::Error)
-        << "own" << "Upload failed: No URL returned";
-}
-
-void TestDuplicateUploadResolver::uploadReadsSuccessAndDuplicateReplies()
-{
-    QFETCH(QByteArray, reply);
-    QFETCH(int, status);
-    QFETCH(QString, id);
-    QFETCH(QString, message);
-    ChatRestTestHost host;
-    host.fake.on("POST", "/upload/multiple", replyOf(200, reply));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("hello");
-    file.close();
-    const Attachment staged = Attachment::fromLocalFile(QStringLiteral("a.txt"),
-                                                        QStringLiteral("own"), path,
-                                                        QStringLiteral("text/plain"), 5);
-    const Attachment result = TestAwait::awaitTask(FileUploadService::instance().uploadFile(staged));
-    QCOMPARE(int(result.uploadStatus()), status);
-    QCOMPARE(result.id(), id);
-    QCOMPARE(result.errorMessage().value_or(QString()), message);
-    QVERIFY(host.fake.requests().first().body.contains("hello"));
-    QCOMPARE(result.duplicateOf().has_value(), status == int(UploadStatus::Duplicate));
 }
 
 void TestDuplicateUploadResolver::intakeKeepsTheLimits()

@@ -94,9 +94,15 @@ void TestAttachmentDrop::foldersAreSkippedWithAWarning_data()
     QTest::addColumn<int>("folders");
     QTest::addColumn<int>("files");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("two folders and a file") << 2 << 1 << "Skipped 2 folders";
-    QTest::newRow("a folder alone") << 1 << 0 << "Skipped a folder";
-    QTest::newRow("files only") << 0 << 2 << "";
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("staged");
+    const QString folderHint = QStringLiteral("Drop individual files instead.");
+    QTest::newRow("three folders and two files") << 3 << 2 << "Skipped 3 folders" << folderHint
+                                                 << 2;
+    QTest::newRow("a folder alone") << 1 << 0 << "Skipped a folder" << folderHint << 0;
+    QTest::newRow("files only") << 0 << 2 << "" << "" << 2;
+    QTest::newRow("twelve files keep ten") << 0 << 12 << "Maximum 10 files allowed"
+                                           << "Kept the first 10." << 10;
 }
 
 void TestAttachmentDrop::foldersAreSkippedWithAWarning()
@@ -104,6 +110,8 @@ void TestAttachmentDrop::foldersAreSkippedWithAWarning()
     QFETCH(int, folders);
     QFETCH(int, files);
     QFETCH(QString, warning);
+    QFETCH(QString, message);
+    QFETCH(int, staged);
     QTemporaryDir dir;
     QStringList paths;
     for (int i = 0; i < folders; ++i) {
@@ -121,11 +129,10 @@ void TestAttachmentDrop::foldersAreSkippedWithAWarning()
         QVERIFY(ToastLog::entries().isEmpty());
     } else {
         QCOMPARE(shownToastTitles(), QStringList{warning});
-        QCOMPARE(ToastLog::entries().first().message,
-                 QStringLiteral("Drop individual files instead."));
+        QCOMPARE(ToastLog::entries().first().message, message);
         QCOMPARE(ToastLog::entries().first().variant, ToastVariant::warning);
     }
-    QCOMPARE(staging.attachments().size(), files);
+    QCOMPARE(staging.attachments().size(), staged);
     for (const Attachment& staged : staging.attachments()) {
         QCOMPARE(staged.uploadStatus(), UploadStatus::Success);
     }

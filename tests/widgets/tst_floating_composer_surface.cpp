@@ -1,3 +1,4 @@
+#include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
 #include "services/chat_service.h"
@@ -153,6 +154,11 @@ private Q_SLOTS:
 
     void hostFollowsTheSession()
     {
+        // The switch to AI asks for a first draft.
+        LoopbackServiceHost service;
+        service.fake.on("POST", "/pending-actions/threads/%2B15550100/draft",
+                        FakeService::Reply::json({{"status", "success"},
+                                                  {"data", {{"id", "pa1"}}}}));
         RootStateHolders holders;
         FloatingComposerSession& session = holders.floatingComposer();
         FloatingComposerHost host({}, &holders);
@@ -169,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(host.field(), fieldBefore);
 
         session.declareCapabilities(ComposerCapabilities::make(
-            {.literalBinding = LiteralSendBinding{QStringLiteral("WhatsApp"), QStringLiteral("Ana")}}));
+            {.literalBinding = LiteralSendBinding::whatsappDm(QStringLiteral("+15550100"),
+                                                              QStringLiteral("Ana"))}));
         QVERIFY(composer->modeToggle());
         QCOMPARE(composer->inputs().mode, ComposerMode::you);
         ElegantSegmentedControl* toggle = composer->modeToggle();

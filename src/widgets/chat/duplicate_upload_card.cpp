@@ -3,7 +3,9 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -14,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open onOpen,
@@ -88,6 +91,12 @@ DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open on
     buttons->addWidget(m_cancel);
     m_confirm = new PrimaryButton(QStringLiteral("Confirm"));
     m_confirm->setAccessibleName(QStringLiteral("Confirm"));
+    // A fixed width, so the spinner that replaces the label while busy does not shrink it.
+    m_confirm->setWidth(112);
+    m_spinner = new IndeterminateSpinner(16, 2, m_confirm);
+    m_spinner->setColorSource([this](const QWidget*) { return m_confirm->contentColor(); });
+    m_spinner->hide();
+    m_confirm->installEventFilter(this);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
     refresh();
@@ -156,7 +165,31 @@ void DuplicateUploadCard::refresh()
     m_cancel->setOnPressed(m_busy ? std::function<void()>() : [this] { Q_EMIT closeRequested(); });
     m_confirm->setOnPressed(m_busy ? std::function<void()>()
                                    : [this] { AsyncErrors::detach(confirm()); });
-    m_confirm->setText(m_busy ? QStringLiteral("Confirming\u2026") : QStringLiteral("Confirm"));
+    m_confirm->setText(m_busy ? QString() : QStringLiteral("Confirm"));
+    m_confirm->setAccessibleDescription(m_busy ? QStringLiteral("Working") : QString());
+    m_spinner->setVisible(m_busy);
+    m_spinner->move(m_confirm->rect().center() - m_spinner->rect().center());
+    const bool grew = m_error.has_value() != m_errorLabel->isVisibleTo(this);
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
+    if (grew) {
+        // The error line changes the card's height: the sheet takes the new height once the
+        // layout has caught up.
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto* surface = qobject_cast<ElegantSheetSurface*>(up)) {
+                    surface->relayout();
+                    break;
+                }
+            }
+        });
+    }
+}
+
+bool DuplicateUploadCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_confirm && event->type() == QEvent::Resize) {
+        m_spinner->move(m_confirm->rect().center() - m_spinner->rect().center());
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ElegantRadioRow;
+class IndeterminateSpinner;
 class InkTapSurface;
 class PrimaryButton;
 class StyledTextLabel;
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] TextActionButton* cancelButton() const { return m_cancel; }
     [[nodiscard]] InkTapSurface* fileRow() const { return m_fileRow; }
     [[nodiscard]] ElegantRadioRow* choiceRow(DuplicateResolutionChoice choice) const;
+    // Shown in place of Confirm's label while busy.
+    [[nodiscard]] IndeterminateSpinner* confirmSpinner() const { return m_spinner; }
 
 Q_SIGNALS:
     // The sheet should close (Cancel, or a confirmed choice).
@@ -56,6 +59,7 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ExistingDocumentMatch m_existing;
     Open m_onOpen;
@@ -69,4 +73,5 @@ private:
     StyledTextLabel* m_errorLabel = nullptr;
     TextActionButton* m_cancel = nullptr;
     PrimaryButton* m_confirm = nullptr;
+    IndeterminateSpinner* m_spinner = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "widgets/chat/duplicate_upload_prompt.h"
 
+#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/duplicate_upload_resolver.h"
 #include "state/attachment_staging_controller.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
 #include "utils/external_link_policy.h"
 #include "widgets/chat/duplicate_upload_card.h"
 
@@ -14,10 +16,31 @@
 
 namespace {
 
-// Opens the stored copy. The artifact panel cannot open documents by address yet, so the copy
-// opens in the system's viewer; the address comes from the service and is checked all the same.
-void openExisting(QWidget* context, const ExistingDocumentMatch& match)
+// Opens the stored copy in the artifact panel; a failure is told while the sheet is still up.
+QCoro::Task<void> openInPanel(QPointer<QWidget> context, QPointer<ArtifactPanelController> panel,
+                              ExistingDocumentMatch match)
 {
+    QString failure;
+    try {
+        co_await panel->openFromUrl(match.fetchUrl(), match.fileName(), std::nullopt);
+        co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (context) {
+        showError(context, QStringLiteral("I couldn't open that"), failure);
+    }
+}
+
+// Opens the stored copy: in the artifact panel when there is one, else in the system's viewer
+// (the address comes from the service and is checked all the same).
+void openExisting(QWidget* context, ArtifactPanelController* panel,
+                  const ExistingDocumentMatch& match)
+{
+    if (panel) {
+        AsyncErrors::detach(openInPanel(context, panel, match));
+        return;
+    }
     if (!ExternalLinkPolicy::checkAndLog(match.fetchUrl(), QStringLiteral("DuplicateUploadCard")) ||
         !QDesktopServices::openUrl(QUrl(match.fetchUrl()))) {
         if (context) {
@@ -32,13 +55,21 @@ void openExisting(QWidget* context, const ExistingDocumentMatch& match)
 QCoro::Task<void> showDuplicateUploadPrompt(QWidget* context, Attachment attachment,
                                             AttachmentStagingController* staging)
 {
+    co_await showDuplicateUploadPrompt(context, std::move(attachment), staging, nullptr);
+}
+
+QCoro::Task<void> showDuplicateUploadPrompt(QWidget* context, Attachment attachment,
+                                            AttachmentStagingController* staging,
+                                            ArtifactPanelController* panel)
+{
     if (!context || !attachment.duplicateOf() || !attachment.duplicateOf()->isValid()) {
         co_return;
     }
     const ExistingDocumentMatch match = *attachment.duplicateOf();
     QPointer<AttachmentStagingController> controller(staging);
+    QPointer<ArtifactPanelController> openIn(panel);
     auto* card = new DuplicateUploadCard(
-        match, [match](QWidget* where) { openExisting(where, match); },
+        match, [match, openIn](QWidget* where) { openExisting(where, openIn.data(), match); },
         [attachment, controller](DuplicateResolutionChoice choice) -> QCoro::Task<void> {
             co_await DuplicateUploadResolver::resolve(attachment, choice, controller.data());
         });

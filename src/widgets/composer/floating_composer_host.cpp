@@ -2,11 +2,19 @@
 
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/chat_service.h"
+#include "services/cold_start_no_seed_error.h"
+#include "services/literal_dispatcher.h"
+#include "services/messaging_composer_api.h"
+#include "services/pending_actions_for_thread_service.h"
+#include "services/translate_error.h"
+#include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"
+#include "state/frame_build_scope.h"
 #include "state/root_state_holders.h"
 #include "state/text_controller.h"
+#include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/chat_input_bar.h"
@@ -22,7 +30,69 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
+
+// An attachment goes out only once its upload succeeded and it has an address.
+bool isUploaded(const Attachment& attachment)
+{
+    return attachment.uploadStatus() == UploadStatus::Success && attachment.url() &&
+           !attachment.url()->isEmpty();
+}
+
+bool anyUploaded(const QList<Attachment>& attachments)
+{
+    return std::any_of(attachments.begin(), attachments.end(), isUploaded);
+}
+
+// The contact's phone for WhatsApp, else the conversation id; none when empty.
+std::optional<QString> threadIdFor(const LiteralSendBinding& binding)
+{
+    QString id = binding.target.value(QStringLiteral("contactPhone"));
+    if (id.isEmpty()) {
+        id = binding.target.value(QStringLiteral("conversationId"));
+    }
+    if (id.isEmpty()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+QString platformForBindingKind(const QString& kind)
+{
+    if (kind == QLatin1String("ig_dm")) {
+        return QStringLiteral("INSTAGRAM");
+    }
+    if (kind == QLatin1String("fb_dm")) {
+        return QStringLiteral("FACEBOOK");
+    }
+    return QStringLiteral("WHATSAPP");
+}
+
+QString platformAccountIdForBinding(const LiteralSendBinding& binding)
+{
+    if (binding.kind == QLatin1String("fb_dm")) {
+        return binding.target.value(QStringLiteral("pageId"));
+    }
+    if (binding.kind == QLatin1String("ig_dm")) {
+        return binding.target.value(QStringLiteral("igAccountId"));
+    }
+    return {};
+}
+
+QCoro::Task<void> declineTakenOver(QPointer<PendingActionsForThreadService> service, QString id)
+{
+    if (!service) {
+        co_return;
+    }
+    try {
+        co_await service->decline(id, QStringLiteral("user-sent-own-message"));
+    } catch (const std::exception& error) {
+        qCDebug(lcUi).noquote() << "[FloatingComposerHost] decline after take-over failed:"
+                                << error.what();
+    }
+}
 
 QCoro::Task<void> sendToChat(QPointer<ChatService> chat, QString prompt,
                              ChatService::TurnOptions options)
@@ -135,6 +205,8 @@ QString FloatingComposerHost::buildKey() const
 
 void FloatingComposerHost::rebuild()
 {
+    // Pages that change the session from inside this build are heard of once, afterwards.
+    const FrameBuildScope frame;
     m_builtKey = buildKey();
     ComposerSurface::Inputs in;
     ComposerInputs& c = in.composer;
@@ -152,8 +224,8 @@ void FloatingComposerHost::rebuild()
             c.onPickFromLibrary = [picker] { (*picker)(); };
         }
         c.mode = m_session->mode();
-        c.capabilities = m_session->capabilities();
-        const bool bound = c.capabilities && c.capabilities->isBound();
+        c.capabilities = effectiveCapabilities();
+        const bool bound = m_session->capabilities()->isBound();
         c.aiStatus = c.mode == ComposerMode::aiRegen && bound && !m_session->activePaId()
                          ? AiStatusRowState::drafting
                          : AiStatusRowState::idle;
@@ -164,27 +236,285 @@ void FloatingComposerHost::rebuild()
     updateGeometry();
 }
 
+std::shared_ptr<const ComposerCapabilities> FloatingComposerHost::effectiveCapabilities() const
+{
+    const std::shared_ptr<const ComposerCapabilities>& declared = m_session->capabilities();
+    const bool paPending = m_session->activePaId().has_value();
+    if (paPending == declared->paPending()) {
+        return declared;
+    }
+    return ComposerCapabilities::make({.literalBinding = declared->literalBinding(),
+                                       .paPending = paPending,
+                                       .youModeHint = declared->youModeHint(),
+                                       .youDisclaimer = declared->youDisclaimer(),
+                                       .defaultMode = declared->defaultMode()});
+}
+
+void FloatingComposerHost::setRoutePath(const QString& path)
+{
+    if (m_lastRoutePath && *m_lastRoutePath != path) {
+        // After the build that noticed the change; a page that needs its capabilities
+        // declares them again.
+        QTimer::singleShot(0, this, [this] {
+            if (m_session) {
+                m_session->resetCapabilities();
+            }
+        });
+    }
+    m_lastRoutePath = path;
+}
+
 void FloatingComposerHost::changeMode(ComposerMode mode)
 {
     if (!m_session) {
         return;
     }
+    const ComposerMode previous = m_session->mode();
     if (const auto error = m_session->setMode(mode)) {
-        qCWarning(lcUi) << "[FloatingComposerHost]" << *error;
+        qCWarning(lcUi).noquote() << "[FloatingComposerHost]" << *error;
+        return;
+    }
+    if (mode == ComposerMode::aiRegen && m_session->capabilities()->isBound() &&
+        !m_session->activePaId() && !m_aiDraftInFlight) {
+        AsyncErrors::detach(draftAutonomously(previous));
+    }
+}
+
+QCoro::Task<void> FloatingComposerHost::draftAutonomously(ComposerMode previous)
+{
+    QPointer<FloatingComposerHost> self(this);
+    const LiteralSendBinding binding = *m_session->capabilities()->literalBinding();
+    const std::optional<QString> threadId = threadIdFor(binding);
+    if (!threadId) {
+        showError(this, QStringLiteral("Cannot reach this conversation."));
+        if (m_session) {
+            m_session->setMode(previous);
+        }
+        co_return;
+    }
+    m_aiDraftInFlight = true;
+    rebuild();
+    try {
+        const QString platform = platformForBindingKind(binding.kind);
+        const QString account = platformAccountIdForBinding(binding);
+        const PendingActionSnapshot draft =
+            co_await MessagingComposerApi::instance().draftForThread(*threadId, platform, account);
+        if (!self) {
+            co_return;
+        }
+        if (m_session && m_session->pendingActionsService()) {
+            m_session->pendingActionsService()->upsertSnapshot(draft);
+        }
+    } catch (const ColdStartNoSeedError&) {
+        if (!self) {
+            co_return;
+        }
+        showError(this, QStringLiteral("No conversation to draft from yet — type your first reply."));
+        if (m_session) {
+            m_session->setMode(previous);
+        }
+    } catch (const std::exception& error) {
+        if (!self) {
+            co_return;
+        }
+        showError(this, QStringLiteral("Could not draft the reply"),
+                  QStringLiteral("Please try again in a moment."));
+        qCDebug(lcUi).noquote() << "[FloatingComposerHost] autonomous AI draft failed:"
+                                << error.what();
+        if (m_session) {
+            m_session->setMode(previous);
+        }
+    }
+    if (self) {
+        m_aiDraftInFlight = false;
+        rebuild();
     }
 }
 
 void FloatingComposerHost::submit(const QString& text, const QList<Attachment>& attachments)
 {
-    if (text.trimmed().isEmpty()) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() && !anyUploaded(attachments)) {
         return;
     }
-    m_text->clear();
-    if (m_onAsk) {
-        // A copy: the callback may replace this host (and its callback) while it runs.
-        const AskCallback onAsk = m_onAsk;
-        onAsk(text, attachments);
+    if (!m_session) {
+        // No session: the assistant, in a new conversation.
+        m_text->clear();
+        if (m_onAsk) {
+            // A copy: the callback may replace this host (and its callback) while it runs.
+            const AskCallback onAsk = m_onAsk;
+            onAsk(trimmed, attachments);
+        }
+        return;
     }
+    switch (m_session->mode()) {
+    case ComposerMode::aiRegen:
+        dispatchComposerCall(attachments, std::nullopt);
+        return;
+    case ComposerMode::youPlusAiRefine:
+        dispatchComposerCall(attachments, trimmed);
+        return;
+    case ComposerMode::you:
+        break;
+    }
+    if (!m_session->capabilities()->isBound()) {
+        showError(this, QStringLiteral("Cannot send — You mode lost its target."));
+        return;
+    }
+    AsyncErrors::detach(sendLiterally(trimmed, attachments));
+    if (m_session->activePaId() && m_session->pendingActionsService()) {
+        AsyncErrors::detach(
+            declineTakenOver(m_session->pendingActionsService(), *m_session->activePaId()));
+    }
+    // At once: the text is back in the field should the send fail.
+    clearInputAfterSuccess();
+}
+
+QCoro::Task<void> FloatingComposerHost::sendLiterally(QString text, QList<Attachment> attachments)
+{
+    QPointer<FloatingComposerHost> self(this);
+    const LiteralSendBinding binding = *m_session->capabilities()->literalBinding();
+    try {
+        co_await LiteralDispatcher::send(binding, text, attachments);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self) {
+            co_return;
+        }
+        showError(this, QStringLiteral("Failed to send"), friendlyErrorMessage(error));
+        restoreInput(text, attachments);
+    }
+}
+
+void FloatingComposerHost::dispatchComposerCall(const QList<Attachment>& attachments,
+                                                const std::optional<QString>& text)
+{
+    const std::shared_ptr<const ComposerCapabilities> caps = m_session->capabilities();
+    if (!caps->isBound()) {
+        const QString given = text.value_or(QString());
+        if (given.trimmed().isEmpty() && !anyUploaded(attachments)) {
+            return;
+        }
+        if (!m_chat) {
+            clearInputAfterSuccess();
+            if (m_onAsk) {
+                const AskCallback onAsk = m_onAsk;
+                onAsk(given, attachments);
+            }
+            return;
+        }
+        // The chat takes one turn at a time: while it sends or streams the field keeps the
+        // text rather than handing it to a chat that would refuse it.
+        if (m_chat->isSending() || m_chat->isStreaming()) {
+            return;
+        }
+        AsyncErrors::detach(sendToAttachedChat(given, attachments));
+        clearInputAfterSuccess();
+        return;
+    }
+    const LiteralSendBinding& binding = *caps->literalBinding();
+    const std::optional<QString> threadId = threadIdFor(binding);
+    if (!threadId) {
+        showError(this, QStringLiteral("Cannot reach this conversation."));
+        return;
+    }
+    AsyncErrors::detach(draftReply(*threadId, platformForBindingKind(binding.kind),
+                                   platformAccountIdForBinding(binding), text, attachments));
+}
+
+QCoro::Task<void> FloatingComposerHost::sendToAttachedChat(QString text,
+                                                           QList<Attachment> attachments)
+{
+    QPointer<FloatingComposerHost> self(this);
+    QPointer<ChatService> chat = m_chat;
+    ChatService::TurnOptions options;
+    options.attachments = attachments;
+    options.activeArtifactId = activeArtifactContext();
+    const bool started = co_await chat->sendMessage(text, std::move(options));
+    if (!started && self) {
+        restoreInput(text, attachments);
+    }
+}
+
+QCoro::Task<void> FloatingComposerHost::draftReply(QString threadId, QString platform,
+                                                   QString accountId,
+                                                   std::optional<QString> guidance,
+                                                   QList<Attachment> attachments)
+{
+    QPointer<FloatingComposerHost> self(this);
+    QPointer<PendingActionsForThreadService> service = m_session->pendingActionsService();
+    const std::optional<QString> activePa = m_session->activePaId();
+    try {
+        const MessagingComposerApi& api = MessagingComposerApi::instance();
+        std::optional<PendingActionSnapshot> draft;
+        if (activePa) {
+            draft = co_await api.regenerateDraft(*activePa, guidance);
+        } else {
+            draft = co_await api.draftForThread(threadId, platform, accountId, guidance);
+        }
+        if (!self) {
+            co_return;
+        }
+        if (service) {
+            service->upsertSnapshot(*draft);
+        }
+        clearInputAfterSuccess();
+    } catch (const ColdStartNoSeedError&) {
+        if (self) {
+            showError(this, QStringLiteral("No conversation to draft from"),
+                      QStringLiteral("Type your reply directly."));
+            restoreInput({}, attachments);
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            showError(this, QStringLiteral("Could not draft the reply"),
+                      QStringLiteral("Please try again in a moment."));
+            qCDebug(lcUi).noquote() << "[FloatingComposerHost] composer dispatch failed:"
+                                    << error.what();
+            restoreInput({}, attachments);
+        }
+    }
+}
+
+void FloatingComposerHost::clearInputAfterSuccess()
+{
+    m_text->clear();
+    if (m_session) {
+        m_session->clearDraft();
+    }
+    if (QWidget* f = field(); f && f->hasFocus()) {
+        f->clearFocus();
+    }
+}
+
+void FloatingComposerHost::restoreInput(const QString& text, const QList<Attachment>& attachments)
+{
+    const QString typed = m_text->text();
+    if (!text.isEmpty() && !typed.startsWith(text)) {
+        m_text->setText(typed.trimmed().isEmpty() ? text : text + QLatin1Char('\n') + typed);
+    }
+    if (!m_staging) {
+        return;
+    }
+    const QList<Attachment> staged = m_staging->attachments();
+    for (const Attachment& attachment : attachments) {
+        const bool present =
+            std::any_of(staged.begin(), staged.end(),
+                        [&attachment](const Attachment& a) { return a.id() == attachment.id(); });
+        if (!present) {
+            m_staging->add(attachment);
+        }
+    }
+}
+
+std::optional<QString> FloatingComposerHost::activeArtifactContext() const
+{
+    // Only an artifact opened from the attached conversation goes along (none equals none).
+    if (!m_panel || !m_panel->openArtifact() || !m_session ||
+        m_panel->activeConversationId() != m_session->attachedConversationId()) {
+        return std::nullopt;
+    }
+    return m_panel->openArtifact();
 }
 
 void FloatingComposerHost::acceptSuggestion(const QString& prompt)
@@ -197,9 +527,7 @@ void FloatingComposerHost::acceptSuggestion(const QString& prompt)
         return;
     }
     ChatService::TurnOptions options;
-    if (m_panel && m_panel->openArtifact()) {
-        options.activeArtifactId = m_panel->openArtifact();
-    }
+    options.activeArtifactId = activeArtifactContext();
     AsyncErrors::detach(sendToChat(m_chat, prompt, std::move(options)));
     if (m_session) {
         m_session->clearDraft();

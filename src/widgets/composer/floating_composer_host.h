@@ -8,11 +8,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 class ArtifactPanelController;
 class AttachmentStagingController;
 class ChatService;
+class ComposerCapabilities;
 class ComposerSurface;
 class FloatingComposerSession;
 class HeightReporter;
@@ -22,9 +27,17 @@ class TextController;
 
 // The floating composer of the shell: the composer surface along the bottom of the shell's
 // page, following the app-wide floating composer session when the root's holders are given
-// (its draft, mode, capabilities and attached chat). Sending hands the text and the staged
-// attachments to the ask callback and empties the field. The host keeps its bottom edge in
-// place when its height changes, and publishes that height through FloatingComposerMetrics.
+// (its draft, mode, capabilities and attached chat). A send goes by the session's mode:
+// - assistant (no binding declared): into the attached chat, or, with none, to the ask
+//   callback, which opens a new conversation;
+// - you: the text goes literally to the bound direct-message thread, and a pending AI draft is
+//   declined as taken over;
+// - you + AI: the text is guidance for a new (or regenerated) AI draft of the thread's reply;
+// - AI: a draft (or redraft) without guidance.
+// The composer never loses what the user wrote: while the attached chat sends or streams a
+// send is refused and the field keeps its text, and a send that is refused or fails later puts
+// the text and the staged attachments back. The host keeps its bottom edge in place when its
+// height changes, and publishes that height through FloatingComposerMetrics.
 class FloatingComposerHost final : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +48,15 @@ public:
                                   QWidget* parent = nullptr);
     ~FloatingComposerHost() override;
 
-    // As the send button: an empty or blank text sends nothing.
+    // As the send button: a blank text without an uploaded attachment sends nothing.
     void submit(const QString& text, const QList<Attachment>& attachments = {});
+    // The path of the route shown (without the query). A change of it forgets what the
+    // previous page declared (capabilities, pending action), after the current event.
+    void setRoutePath(const QString& path);
+    // The mode picked on the toggle: switches, and in AI mode on a thread without a pending
+    // draft asks for one at once.
+    void changeMode(ComposerMode mode);
+    [[nodiscard]] bool isAiDraftInFlight() const { return m_aiDraftInFlight; }
     // A suggestion chip: without an attached chat the ask callback gets the prompt; otherwise
     // the prompt goes to the attached chat with the panel's artifact, and the draft and the
     // field are emptied.
@@ -58,8 +78,21 @@ private:
     // What a build depends on besides the draft and the chat's flags.
     [[nodiscard]] QString buildKey() const;
     void followChat();
-    void changeMode(ComposerMode mode);
     void keepBottomEdge();
+    // The declared capabilities with paPending following the session's pending action.
+    [[nodiscard]] std::shared_ptr<const ComposerCapabilities> effectiveCapabilities() const;
+    void dispatchComposerCall(const QList<Attachment>& attachments,
+                              const std::optional<QString>& text);
+    void clearInputAfterSuccess();
+    // Puts a text and attachments that did not go out back into the composer, in front of
+    // anything typed since.
+    void restoreInput(const QString& text, const QList<Attachment>& attachments);
+    [[nodiscard]] std::optional<QString> activeArtifactContext() const;
+    QCoro::Task<void> sendToAttachedChat(QString text, QList<Attachment> attachments);
+    QCoro::Task<void> sendLiterally(QString text, QList<Attachment> attachments);
+    QCoro::Task<void> draftReply(QString threadId, QString platform, QString accountId,
+                                 std::optional<QString> guidance, QList<Attachment> attachments);
+    QCoro::Task<void> draftAutonomously(ComposerMode previous);
 
     AskCallback m_onAsk;
     TextController* m_text;
@@ -70,5 +103,7 @@ private:
     ComposerSurface* m_surface = nullptr;
     HeightReporter* m_reporter = nullptr;
     bool m_rebuildQueued = false;
+    bool m_aiDraftInFlight = false;
+    std::optional<QString> m_lastRoutePath;
     QString m_builtKey;
 };

@@ -1,0 +1,170 @@
+// The transcript at scale: opening a 2,000-message conversation and showing its first frame,
+// one scroll step over the whole transcript (built, laid out and painted, offscreen), and one
+// streamed token into the last reply at 1,000 and at 20,000 characters. Each case also reports
+// how many widgets exist under the transcript, the measure that keeps scrolling flat.
+//
+// Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
+//      ninja -C build-bench bench_transcript &&
+//      QT_QPA_PLATFORM=offscreen build-bench/bench/bench_transcript
+
+#include "models/message.h"
+#include "services/chat_service.h"
+#include "theme/app_fonts.h"
+#include "widgets/chat/transcript_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kMessages = 2000;
+constexpr int kWidth = 900;
+constexpr int kHeight = 800;
+constexpr int kScrollStep = 120;
+
+QString replyOf(int i, int chars)
+{
+    QString text = QStringLiteral("## Update %1\n\n").arg(i);
+    while (text.size() < chars) {
+        text += QStringLiteral(
+            "The lunch menu carried most of the growth, with **weekday covers** up again and "
+            "the `Riverside` site the only one shrinking.\n\n- Move the tasting menu\n- Brief "
+            "the team on the rota\n\n");
+    }
+    return text.left(chars);
+}
+
+Message messageAt(int i, QString content, Status status = Status::Active)
+{
+    Message::Fields fields;
+    fields.id = QStringLiteral("m%1").arg(i);
+    fields.direction = i % 2 == 0 ? MessageDirection::Outbound : MessageDirection::Inbound;
+    fields.content = std::move(content);
+    fields.status = status;
+    return Message(std::move(fields));
+}
+
+QList<Message> conversation(int count)
+{
+    QList<Message> messages;
+    messages.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        messages.append(messageAt(i, i % 2 == 0 ? QStringLiteral("What changed at site %1?").arg(i)
+                                                : replyOf(i, 300 + (i * 37) % 900)));
+    }
+    return messages;
+}
+
+struct Setup {
+    ChatService service;
+    std::unique_ptr<TranscriptView> view;
+    QImage canvas{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+    explicit Setup(QList<Message> messages)
+    {
+        service.setTranscript(std::move(messages));
+        view = std::make_unique<TranscriptView>(&service);
+        view->resize(kWidth, kHeight);
+        view->show();
+        view->syncNow();
+    }
+
+    void paint()
+    {
+        QPainter painter(&canvas);
+        view->render(&painter);
+    }
+};
+
+void report(benchmark::State& state, const TranscriptView& view)
+{
+    state.counters["rows_built"] = view.builtRowCount();
+    state.counters["widgets"] = view.widgetCount();
+}
+
+// Opening: the service's transcript arrives, the view builds what the last screen shows and
+// paints it.
+void BM_Open2000AndFirstFrame(benchmark::State& state)
+{
+    const QList<Message> messages = conversation(kMessages);
+    int rows = 0;
+    int widgets = 0;
+    for (auto _ : state) {
+        Setup setup(messages);
+        setup.paint();
+        rows = setup.view->builtRowCount();
+        widgets = setup.view->widgetCount();
+        benchmark::ClobberMemory();
+    }
+    state.counters["rows_built"] = rows;
+    state.counters["widgets"] = widgets;
+}
+BENCHMARK(BM_Open2000AndFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One scroll step of kScrollStep pixels, end to start and round again, each step painted.
+void BM_ScrollStep(benchmark::State& state)
+{
+    Setup setup(conversation(kMessages));
+    QScrollBar* bar = setup.view->verticalScrollBar();
+    int most = 0;
+    int mostWidgets = 0;
+    for (auto _ : state) {
+        const int next = bar->value() - kScrollStep;
+        bar->setValue(next < 0 ? bar->maximum() : next);
+        setup.paint();
+        most = std::max(most, setup.view->builtRowCount());
+        mostWidgets = std::max(mostWidgets, setup.view->widgetCount());
+        benchmark::ClobberMemory();
+    }
+    state.counters["most_rows_built"] = most;
+    state.counters["most_widgets"] = mostWidgets;
+    state.counters["content_px"] = setup.view->contentHeight();
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// One streamed token into the last reply, pinned to the end: the service hands over a new
+// transcript copy, the view updates that row in place, lays it out and paints.
+void BM_StreamedToken(benchmark::State& state)
+{
+    const int chars = int(state.range(0));
+    QList<Message> messages = conversation(kMessages);
+    const QString full = replyOf(kMessages + 1, chars + 4000);
+    int length = chars;
+    messages.append(messageAt(kMessages + 1, full.left(length), Status::Pending));
+    Setup setup(messages);
+    setup.paint();
+    for (auto _ : state) {
+        length += 6;
+        if (length > chars + 4000) {
+            length = chars;
+        }
+        messages.last() = messageAt(kMessages + 1, full.left(length), Status::Pending);
+        setup.service.setTranscript(messages);
+        setup.view->syncNow();
+        setup.paint();
+        benchmark::ClobberMemory();
+    }
+    report(state, *setup.view);
+    state.counters["row_builds"] = setup.view->rowBuilds();
+}
+BENCHMARK(BM_StreamedToken)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppFonts::ensureLoaded();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

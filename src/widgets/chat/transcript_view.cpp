@@ -1,0 +1,465 @@
+#include "widgets/chat/transcript_view.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr int kEndSlack = 4;
+
+size_t hashOf(const QString& text)
+{
+    return qHash(text);
+}
+
+} // namespace
+
+bool TranscriptView::Signature::sameAs(const Signature& other) const
+{
+    return contentSize == other.contentSize && contentHash == other.contentHash &&
+           metadataHash == other.metadataHash && status == other.status && first == other.first &&
+           last == other.last && statusMessage == other.statusMessage;
+}
+
+TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_service(service)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("transcriptView"));
+    setAccessibleName(QStringLiteral("Conversation transcript"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(40);
+    setFocusPolicy(Qt::StrongFocus);
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(kFrameMs);
+    connect(&m_frame, &QTimer::timeout, this, &TranscriptView::sync);
+    if (m_service) {
+        connect(m_service, &ChatService::changed, this, &TranscriptView::scheduleSync);
+    }
+    sync();
+}
+
+TranscriptView::~TranscriptView()
+{
+    m_frame.stop();
+    for (Row& row : m_rows) {
+        releaseRow(row);
+    }
+}
+
+ChatMessageBubbleBuilder TranscriptView::builder() const
+{
+    return ChatMessageBubbleBuilder(m_options.config, m_service.data(), m_options.panel);
+}
+
+std::optional<QString> TranscriptView::statusFor(int index, int total) const
+{
+    // The workflow status belongs to the reply in progress: the last message only.
+    if (!m_service || index != total - 1) {
+        return std::nullopt;
+    }
+    return m_service->workflowStatus();
+}
+
+TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bool first, bool last,
+                                                      const std::optional<QString>& statusMessage,
+                                                      const Signature* previous)
+{
+    Signature signature;
+    signature.contentData = message.content().constData();
+    signature.contentSize = message.content().size();
+    // Copies of a message share their text and metadata: hash only what is new.
+    if (previous && previous->contentData == signature.contentData &&
+        previous->contentSize == signature.contentSize) {
+        signature.contentHash = previous->contentHash;
+    } else {
+        signature.contentHash = hashOf(message.content());
+    }
+    signature.metadataData = message.metadata() ? &message.metadata()->json() : nullptr;
+    if (previous && previous->metadataData == signature.metadataData) {
+        signature.metadataHash = previous->metadataHash;
+    } else if (message.metadata()) {
+        signature.metadataHash = std::hash<std::string>{}(message.metadata()->json().dump());
+    }
+    signature.status = int(message.status());
+    signature.first = first;
+    signature.last = last;
+    signature.statusMessage = statusMessage;
+    return signature;
+}
+
+void TranscriptView::scheduleSync()
+{
+    if (!m_frame.isActive()) {
+        m_frame.start();
+    }
+}
+
+void TranscriptView::syncNow()
+{
+    m_frame.stop();
+    sync();
+}
+
+void TranscriptView::sync()
+{
+    ++m_syncs;
+    // Where the reader is, by row id, before rows move.
+    QString anchorId;
+    int anchorOffset = 0;
+    const int scroll = verticalScrollBar()->value();
+    if (!m_pinned && !m_rows.empty()) {
+        const int at = firstRowAt(scroll);
+        anchorId = m_rows[size_t(at)].id;
+        anchorOffset = scroll - m_tops[size_t(at)];
+    }
+
+    m_messages = m_service ? m_service->messages() : QList<Message>();
+    const int total = int(m_messages.size());
+    QHash<QString, size_t> oldById;
+    oldById.reserve(int(m_rows.size()));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        oldById.insert(m_rows[i].id, i);
+    }
+    std::vector<bool> kept(m_rows.size(), false);
+    std::vector<Row> rows;
+    rows.reserve(size_t(total));
+    const int width = contentWidth();
+    const ChatMessageBubbleBuilder bubbles = builder();
+    for (int i = 0; i < total; ++i) {
+        const Message& message = m_messages.at(i);
+        const std::optional<QString> status = statusFor(i, total);
+        const auto found = oldById.constFind(message.id());
+        if (found != oldById.constEnd() && !kept[*found]) {
+            kept[*found] = true;
+            Row row = std::move(m_rows[*found]);
+            m_rows[*found].view = nullptr;
+            const Signature signature =
+                signatureOf(message, i == 0, i == total - 1, status, &row.signature);
+            if (!signature.sameAs(row.signature)) {
+                row.signature = signature;
+                row.heights.clear();
+                row.measured = false;
+                if (row.view) {
+                    if (bubbles.updateMessageBubble(row.view, message, i, total, status)) {
+                        ++m_rowUpdates;
+                    } else {
+                        releaseRow(row);
+                    }
+                }
+                if (!row.view) {
+                    row.height = estimateHeight(message, width);
+                }
+            }
+            rows.push_back(std::move(row));
+            continue;
+        }
+        Row row;
+        row.id = message.id();
+        row.signature = signatureOf(message, i == 0, i == total - 1, status, nullptr);
+        row.height = estimateHeight(message, width);
+        rows.push_back(std::move(row));
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!kept[i]) {
+            releaseRow(m_rows[i]);
+        }
+    }
+    m_rows = std::move(rows);
+    recomputeTops();
+
+    int anchor = -1;
+    if (!anchorId.isEmpty()) {
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].id == anchorId) {
+                anchor = int(i);
+                break;
+            }
+        }
+    }
+    if (anchor >= 0) {
+        m_adjusting = true;
+        verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+        verticalScrollBar()->setValue(m_tops[size_t(anchor)] + anchorOffset);
+        m_adjusting = false;
+    }
+    layoutRows();
+}
+
+int TranscriptView::contentWidth() const
+{
+    int width = viewport()->width() - 2 * m_options.horizontalPadding;
+    if (m_options.maxContentWidth > 0) {
+        width = std::min(width, m_options.maxContentWidth);
+    }
+    return std::max(width, 120);
+}
+
+int TranscriptView::estimateHeight(const Message& message, int width) const
+{
+    switch (ChatMessageBubbleBuilder::kindOf(message)) {
+    case ChatMessageBubbleBuilder::BubbleKind::progress:
+        return 0;
+    case ChatMessageBubbleBuilder::BubbleKind::resolvedInterrupt:
+        return 48;
+    case ChatMessageBubbleBuilder::BubbleKind::user: {
+        const int perLine = std::max(16, (std::min(width - 64, 640) - 32) / 8);
+        int lines = 0;
+        for (const QString& paragraph : message.content().split(QLatin1Char('\n'))) {
+            lines += std::max<int>(1, int((paragraph.size() + perLine - 1) / perLine));
+        }
+        return 48 + 24 + lines * 22 + 24;
+    }
+    case ChatMessageBubbleBuilder::BubbleKind::assistant: {
+        const int perLine = std::max(16, width / 8);
+        int lines = 0;
+        for (const QString& paragraph : message.content().split(QLatin1Char('\n'))) {
+            lines += paragraph.isEmpty() ? 0 : int((paragraph.size() + perLine - 1) / perLine) + 1;
+        }
+        return 16 + 28 + lines * 24 + (message.thinkingRounds().isEmpty() ? 0 : 32);
+    }
+    default:
+        return 200;
+    }
+}
+
+void TranscriptView::recomputeTops()
+{
+    m_tops.resize(m_rows.size());
+    int y = m_options.topPadding;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_tops[i] = y;
+        y += m_rows[i].height;
+    }
+}
+
+int TranscriptView::rowTop(int index) const
+{
+    return index >= 0 && index < int(m_tops.size()) ? m_tops[size_t(index)] : 0;
+}
+
+int TranscriptView::contentHeight() const
+{
+    const int rows = m_rows.empty() ? m_options.topPadding : m_tops.back() + m_rows.back().height;
+    return rows + m_options.bottomPadding;
+}
+
+int TranscriptView::firstRowAt(int y) const
+{
+    if (m_tops.empty()) {
+        return 0;
+    }
+    // The last row whose top is at or above y.
+    auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    const int index = int(it - m_tops.begin()) - 1;
+    return std::clamp(index, 0, int(m_tops.size()) - 1);
+}
+
+QWidget* TranscriptView::rowView(int index) const
+{
+    return index >= 0 && index < int(m_rows.size()) ? m_rows[size_t(index)].view : nullptr;
+}
+
+int TranscriptView::builtRowCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.view; }));
+}
+
+int TranscriptView::widgetCount() const
+{
+    return int(viewport()->findChildren<QWidget*>().size());
+}
+
+void TranscriptView::buildRow(int index, const Message& message)
+{
+    Row& row = m_rows[size_t(index)];
+    const int total = int(m_rows.size());
+    row.view =
+        builder().buildMessageBubble(message, index, total, statusFor(index, total), viewport());
+    row.view->installEventFilter(this);
+    row.measured = false;
+    ++m_rowBuilds;
+}
+
+void TranscriptView::releaseRow(Row& row)
+{
+    if (!row.view) {
+        return;
+    }
+    QWidget* view = row.view;
+    row.view = nullptr;
+    row.measured = false;
+    view->removeEventFilter(this);
+    // Hand the focus back first: a control that reacts to losing it must not see a row that is
+    // half torn down.
+    if (QWidget* focus = QApplication::focusWidget(); focus && view->isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+    delete view;
+}
+
+void TranscriptView::measureRow(Row& row, int width)
+{
+    const auto cached = row.heights.constFind(width);
+    if (cached != row.heights.constEnd()) {
+        row.height = *cached;
+        row.measured = true;
+        return;
+    }
+    QWidget* view = row.view;
+    view->ensurePolished();
+    int height = view->hasHeightForWidth() ? view->heightForWidth(width) : -1;
+    if (height < 0) {
+        height = view->sizeHint().height();
+    }
+    row.height = std::max(0, height);
+    row.measured = true;
+    if (row.heights.size() >= 3) {
+        row.heights.clear();
+    }
+    row.heights.insert(width, row.height);
+}
+
+void TranscriptView::setScrollValue(int value)
+{
+    m_adjusting = true;
+    verticalScrollBar()->setValue(value);
+    m_adjusting = false;
+}
+
+void TranscriptView::layoutRows()
+{
+    if (m_layingOut) {
+        return;
+    }
+    m_layingOut = true;
+    const int width = contentWidth();
+    if (width != m_layoutWidth) {
+        m_layoutWidth = width;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            Row& row = m_rows[i];
+            row.measured = false;
+            if (!row.view) {
+                const auto cached = row.heights.constFind(width);
+                row.height = cached != row.heights.constEnd()
+                                 ? *cached
+                                 : estimateHeight(m_messages.at(int(i)), width);
+            }
+        }
+        recomputeTops();
+    }
+    const int viewportHeight = viewport()->height();
+    // The row under the top edge keeps its place while rows above it change height.
+    const int scroll = verticalScrollBar()->value();
+    const int anchor = m_rows.empty() ? -1 : firstRowAt(scroll);
+    const int anchorOffset = anchor >= 0 ? scroll - m_tops[size_t(anchor)] : 0;
+    int viewTop = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int maxScroll = std::max(0, contentHeight() - viewportHeight);
+        viewTop = m_pinned
+                      ? maxScroll
+                      : std::clamp(anchor >= 0 ? m_tops[size_t(anchor)] + anchorOffset : scroll, 0,
+                                   maxScroll);
+        const int from = viewTop - m_options.overscan;
+        const int to = viewTop + viewportHeight + m_options.overscan;
+        bool changed = false;
+        for (int i = firstRowAt(std::max(0, from));
+             i < int(m_rows.size()) && m_tops[size_t(i)] < to; ++i) {
+            Row& row = m_rows[size_t(i)];
+            if (!row.view) {
+                buildRow(i, m_messages.at(i));
+            }
+            if (!row.measured) {
+                const int before = row.height;
+                measureRow(row, width);
+                changed = changed || row.height != before;
+            }
+        }
+        if (!changed) {
+            break;
+        }
+        recomputeTops();
+    }
+    const int maxScroll = std::max(0, contentHeight() - viewportHeight);
+    m_adjusting = true;
+    verticalScrollBar()->setPageStep(viewportHeight);
+    verticalScrollBar()->setRange(0, maxScroll);
+    verticalScrollBar()->setValue(std::clamp(viewTop, 0, maxScroll));
+    m_adjusting = false;
+    viewTop = verticalScrollBar()->value();
+
+    const int keepFrom = viewTop - 2 * m_options.overscan;
+    const int keepTo = viewTop + viewportHeight + 2 * m_options.overscan;
+    const QWidget* focus = QApplication::focusWidget();
+    const int left = (viewport()->width() - width) / 2;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row& row = m_rows[i];
+        if (!row.view) {
+            continue;
+        }
+        const int top = m_tops[i];
+        const bool near = top + row.height >= keepFrom && top <= keepTo;
+        if (!near && !(focus && row.view->isAncestorOf(focus))) {
+            releaseRow(row);
+            continue;
+        }
+        row.view->setGeometry(left, top - viewTop, width, row.height);
+        if (!row.view->isVisible()) {
+            row.view->show();
+        }
+    }
+    m_layingOut = false;
+}
+
+void TranscriptView::scrollToEnd()
+{
+    m_pinned = true;
+    layoutRows();
+}
+
+void TranscriptView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layoutRows();
+}
+
+void TranscriptView::scrollContentsBy(int, int)
+{
+    if (m_adjusting) {
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    m_pinned = bar->value() >= bar->maximum() - kEndSlack;
+    layoutRows();
+}
+
+bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && !m_layingOut) {
+        // A row's content may have changed its size (a box opened, a picture arrived).
+        for (Row& row : m_rows) {
+            if (row.view != watched) {
+                continue;
+            }
+            const int width = contentWidth();
+            int height = row.view->hasHeightForWidth() ? row.view->heightForWidth(width) : -1;
+            height = std::max(0, height < 0 ? row.view->sizeHint().height() : height);
+            if (height != row.height) {
+                row.heights.clear();
+                row.measured = false;
+                scheduleSync();
+            }
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,196 @@
+#include "support/test_registry.h"
+
+#include "models/message.h"
+#include "services/chat_service.h"
+#include "widgets/chat/assistant_message_content.h"
+#include "widgets/chat/transcript_view.h"
+#include "widgets/unified_markdown_widget.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+Message messageAt(int i, const QString& content = {}, Status status = Status::Active)
+{
+    Message::Fields fields;
+    fields.id = QStringLiteral("m%1").arg(i);
+    fields.direction = i % 2 == 0 ? MessageDirection::Outbound : MessageDirection::Inbound;
+    fields.content =
+        content.isEmpty()
+            ? (i % 2 == 0 ? QStringLiteral("Question %1: what changed this week?").arg(i)
+                          : QStringLiteral("Answer %1.\n\nThree things changed: "
+                                           "the launch moved, the budget grew and "
+                                           "the team hired two people.")
+                                .arg(i))
+            : content;
+    fields.status = status;
+    return Message(std::move(fields));
+}
+
+QList<Message> conversation(int count)
+{
+    QList<Message> messages;
+    messages.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        messages.append(messageAt(i));
+    }
+    return messages;
+}
+
+struct Fixture {
+    ChatService service;
+    std::unique_ptr<TranscriptView> view;
+
+    explicit Fixture(int count)
+    {
+        service.setTranscript(conversation(count));
+        view = std::make_unique<TranscriptView>(&service);
+        view->resize(900, 700);
+        view->show();
+        view->syncNow();
+    }
+};
+
+} // namespace
+
+class TestTranscriptView final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensAtTheEndBuildingOnlyWhatShows();
+    void streamedTokenTouchesOnlyItsBubble();
+    void changesCoalescePerFrame();
+    void scrollPositionStaysWhenReadingAbove();
+    void followsTheEndWhilePinned();
+    void scrollingReleasesFarRows();
+    void removedAndReplacedMessages();
+};
+
+void TestTranscriptView::opensAtTheEndBuildingOnlyWhatShows()
+{
+    Fixture f(2000);
+    QCOMPARE(f.view->rowCount(), 2000);
+    QVERIFY(f.view->isPinnedToEnd());
+    QCOMPARE(f.view->verticalScrollBar()->value(), f.view->verticalScrollBar()->maximum());
+    QVERIFY(f.view->rowView(1999));
+    QVERIFY(!f.view->rowView(0));
+    QVERIFY2(f.view->builtRowCount() < 60, qPrintable(QString::number(f.view->builtRowCount())));
+}
+
+void TestTranscriptView::streamedTokenTouchesOnlyItsBubble()
+{
+    Fixture f(200);
+    QList<Message> messages = conversation(200);
+    // An odd number: an assistant reply.
+    messages.append(messageAt(201, QStringLiteral("The"), Status::Pending));
+    f.service.setTranscript(messages);
+    f.view->syncNow();
+    QWidget* last = f.view->rowView(200);
+    QWidget* previous = f.view->rowView(199);
+    QVERIFY(last && previous);
+    auto* content = last->findChild<AssistantMessageContent*>();
+    QVERIFY(content);
+    const int builds = f.view->rowBuilds();
+    const int updates = f.view->rowUpdates();
+    QString text = QStringLiteral("The");
+    for (int token = 0; token < 20; ++token) {
+        text += QStringLiteral(" word");
+        messages.last() = messageAt(201, text, Status::Pending);
+        f.service.setTranscript(messages);
+        f.view->syncNow();
+    }
+    QCOMPARE(f.view->rowBuilds(), builds);
+    QCOMPARE(f.view->rowUpdates(), updates + 20);
+    QCOMPARE(f.view->rowView(200), last);
+    QCOMPARE(f.view->rowView(199), previous);
+    QCOMPARE(last->findChild<AssistantMessageContent*>(), content);
+    QCOMPARE(content->markdown()->markdown(), text);
+    QCOMPARE(content->bodyBuilds(), 1);
+}
+
+void TestTranscriptView::changesCoalescePerFrame()
+{
+    Fixture f(50);
+    const int syncs = f.view->syncs();
+    for (int i = 0; i < 10; ++i) {
+        f.service.notifyListeners();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.view->syncs(), syncs + 1, 500);
+    QTest::qWait(50);
+    QCOMPARE(f.view->syncs(), syncs + 1);
+}
+
+void TestTranscriptView::scrollPositionStaysWhenReadingAbove()
+{
+    Fixture f(400);
+    QScrollBar* bar = f.view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(!f.view->isPinnedToEnd());
+    const int value = bar->value();
+    QList<Message> messages = conversation(400);
+    messages.append(messageAt(400, QStringLiteral("A new reply"), Status::Pending));
+    f.service.setTranscript(messages);
+    f.view->syncNow();
+    QCOMPARE(bar->value(), value);
+    QVERIFY(!f.view->isPinnedToEnd());
+}
+
+void TestTranscriptView::followsTheEndWhilePinned()
+{
+    Fixture f(100);
+    QList<Message> messages = conversation(100);
+    QString text = QStringLiteral("Start");
+    for (int i = 0; i < 5; ++i) {
+        text += QStringLiteral("\n\nAnother paragraph of a growing reply, long enough to wrap.");
+        if (messages.size() == 100) {
+            messages.append(messageAt(101, text, Status::Pending));
+        } else {
+            messages.last() = messageAt(101, text, Status::Pending);
+        }
+        f.service.setTranscript(messages);
+        f.view->syncNow();
+        QCOMPARE(f.view->verticalScrollBar()->value(), f.view->verticalScrollBar()->maximum());
+    }
+    QVERIFY(f.view->isPinnedToEnd());
+}
+
+void TestTranscriptView::scrollingReleasesFarRows()
+{
+    Fixture f(2000);
+    QScrollBar* bar = f.view->verticalScrollBar();
+    int most = 0;
+    for (int value = bar->maximum(); value > 0; value -= 2000) {
+        bar->setValue(value);
+        most = std::max(most, f.view->builtRowCount());
+    }
+    bar->setValue(0);
+    QVERIFY(f.view->rowView(0));
+    QVERIFY(!f.view->rowView(1999));
+    QVERIFY2(most < 80, qPrintable(QString::number(most)));
+}
+
+void TestTranscriptView::removedAndReplacedMessages()
+{
+    Fixture f(10);
+    QList<Message> messages = conversation(10);
+    // The optimistic copy is replaced by the stored one (a new id), the last reply removed.
+    Message::Fields temp;
+    temp.id = QStringLiteral("temp-user-1");
+    temp.content = QStringLiteral("Draft");
+    messages.append(Message(temp));
+    f.service.setTranscript(messages);
+    f.view->syncNow();
+    QCOMPARE(f.view->rowCount(), 11);
+    messages.last() = messageAt(10, QStringLiteral("Draft"));
+    messages.removeAt(9);
+    f.service.setTranscript(messages);
+    f.view->syncNow();
+    QCOMPARE(f.view->rowCount(), 10);
+    QVERIFY(f.view->rowView(9));
+    QCOMPARE(f.view->rowTop(9) + f.view->rowView(9)->height() + 96, f.view->contentHeight());
+}
+
+KELD_TEST(TestTranscriptView);
+#include "tst_transcript_view.moc"
