@@ -230,7 +230,8 @@ void AttachmentTile::paintEvent(QPaintEvent*)
             painter.setPen(AppTheme::txtSecondary(this));
             painter.drawText(textBox, Qt::AlignCenter,
                              QFontMetricsF(font).elidedText(text, Qt::ElideRight, textBox.width()));
-        } else {
+        } else if (status != UploadStatus::Error && status != UploadStatus::Duplicate) {
+            // A failed or duplicate file shows its mark alone.
             painter.setPen(AppTheme::txtSecondary(this));
             const QRectF textBox = box.adjusted(4, 0, -4, 0);
             painter.drawText(textBox, Qt::AlignCenter,

@@ -587,14 +587,22 @@ QCoro::Task<void> ChatInputBar::addLocalFiles(QList<AttachmentIntake::File> file
     };
     FileUploadService::Upload upload = uploadOverride() ? uploadOverride()
                                                         : FileUploadService::upload();
+    // An own controller goes with the bar; the host's keeps receiving progress and results
+    // after the bar is gone, so an upload begun in a rebuilt composer still finishes.
+    const bool owned = m_ownsStaging;
+    AttachmentIntake::CanWriteBack canWriteBack = [self, owned, staging] {
+        return staging && (!owned || self);
+    };
     co_await AttachmentIntake::addFiles(std::move(files), logTag(), std::move(callbacks),
-                                        staging.data(), std::move(upload));
+                                        staging.data(), std::move(upload),
+                                        std::move(canWriteBack));
 }
 
 void ChatInputBar::openDuplicatePrompt(const Attachment& attachment)
 {
     if (m_staging) {
-        AsyncErrors::detach(showDuplicateUploadPrompt(this, attachment, m_staging));
+        AsyncErrors::detach(
+            showDuplicateUploadPrompt(this, attachment, m_staging, m_inputs.artifactPanel));
     }
 }
 

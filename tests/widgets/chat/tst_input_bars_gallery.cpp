@@ -162,25 +162,32 @@ private Q_SLOTS:
         disabled.enabled = false;
         page.add(home, QStringLiteral("Disabled"), disabled, {});
 
-        // Dictation last: it is one state for every bar on the page.
+        page.column->addStretch(1);
+        const int width = home ? 520 : 820;
+        const QString name = QStringLiteral("%1_%2").arg(home ? QStringLiteral("home_style_bar")
+                                                              : QStringLiteral("desktop_bar"),
+                                                         Gallery::tag(dark, 1.0));
+        page.root->resize(width, home ? 1180 : 980);
+        page.root->show();
+        // Past the action button's cross-fade.
+        QTest::qWait(300);
+        const QString path = Screenshot::save(page.root.get(), name, page.root->size(), kFolder);
+        QVERIFY(QFileInfo(path).size() > 0);
+
+        // Dictation is one state for the run: a page of its own.
         Page dictating(dark);
         dictating.add(home, QStringLiteral("Dictating"), in, {});
+        dictating.column->addStretch(1);
         VoiceDictationController::reportState(TranscriptionState::recording);
         for (int i = 0; i < 32; ++i) {
             TranscriptionService::instance().addInputLevel(0.01 + 0.05 * std::abs(std::sin(i * 0.5)));
         }
-        page.column->addWidget(dictating.root.release());
-        page.column->addStretch(1);
-        const int width = home ? 520 : 820;
-        page.root->resize(width, home ? 1320 : 1120);
-        page.root->show();
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1_%2").arg(home ? QStringLiteral("home_style_bar")
-                                                              : QStringLiteral("desktop_bar"),
-                                                         Gallery::tag(dark, 1.0));
-        const QString path = Screenshot::save(page.root.get(), name, page.root->size(), kFolder);
-        QVERIFY(QFileInfo(path).size() > 0);
+        dictating.root->resize(width, 200);
+        dictating.root->show();
+        QTest::qWait(300);
+        QVERIFY(QFileInfo(Screenshot::save(dictating.root.get(), name + QStringLiteral("_dictating"),
+                                           dictating.root->size(), kFolder))
+                    .size() > 0);
     }
 };
 
