@@ -231,9 +231,9 @@ private Q_SLOTS:
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(sends.size(), sent ? 1 : 0);
-        QCOMPARE(h.composer->inputBar()->actionButton()->isEnabled(), sent);
-        // The composer leaves clearing to the host.
-        QCOMPARE(h.text.text(), text);
+        QCOMPARE(h.composer->inputBar()->canSend(), false);
+        // A sent text leaves the field; a refused one stays.
+        QCOMPARE(h.text.text(), sent ? QString() : text);
     }
 
     void streamingButtonStops()
@@ -252,6 +252,8 @@ private Q_SLOTS:
 
     void attachButtonNamesItsChoice()
     {
+        ChatInputBar::setFilePicker(
+            [](QWidget*, const ChatInputBar::FilePickRequest&) { return QStringList{}; });
         ComposerInputs in;
         Harness plain(in, 1000);
         QCOMPARE(plain.composer->inputBar()->attachButton()->accessibleName(),
@@ -259,6 +261,7 @@ private Q_SLOTS:
         QSignalSpy picker(plain.composer->inputBar(), &ChatInputBar::filePickerRequested);
         plain.composer->inputBar()->attachButton()->click();
         QCOMPARE(picker.count(), 1);
+        ChatInputBar::setFilePicker({});
 
         in.onPickFromLibrary = [] {};
         Harness library(in, 1000);

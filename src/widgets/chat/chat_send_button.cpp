@@ -4,37 +4,97 @@
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QTimerEvent>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr AppIcon kArrowUp{0xE04A, "arrow-up"};
-constexpr AppIcon kMic{0xE118, "mic"};
+
+bool spins(ChatSendButton::Look look)
+{
+    return look == ChatSendButton::Look::spinner || look == ChatSendButton::Look::dimmedSpinner;
+}
+
+QString nameOf(ChatSendButton::Look look)
+{
+    using Look = ChatSendButton::Look;
+    switch (look) {
+    case Look::send:
+        return ChatSendButton::tr("Send");
+    case Look::stop:
+        return ChatSendButton::tr("Stop");
+    case Look::voice:
+        return ChatSendButton::tr("Start dictation");
+    case Look::stopDictation:
+        return ChatSendButton::tr("Stop dictating");
+    case Look::spinner:
+        return ChatSendButton::tr("Working");
+    case Look::dimmedSpinner:
+        return ChatSendButton::tr("Waiting for uploads");
+    }
+    return {};
+}
 
 } // namespace
 
-ChatSendButton::ChatSendButton(std::function<void()> onPressed, QWidget* parent)
+ChatSendButton::ChatSendButton(std::function<void()> onPressed, double size, QWidget* parent)
     : DesignButton(parent)
+    , m_size(size)
 {
     setObjectName(QStringLiteral("ChatSendButton"));
     setPressedCallback(std::move(onPressed));
-    setLook(Look::send);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setAccessibleName(nameOf(m_look));
 }
 
 void ChatSendButton::setLook(Look look)
 {
+    if (look == m_look) {
+        return;
+    }
+    m_previous = m_look;
     m_look = look;
-    const QString name = look == Look::stop    ? tr("Stop")
-                         : look == Look::voice ? tr("Voice input")
-                                               : tr("Send");
-    setAccessibleName(name);
-    setToolTip(name);
+    setAccessibleName(nameOf(look));
+    if (spins(look) && !m_spinTimer) {
+        m_spinTimer = startTimer(16);
+    } else if (!spins(look) && m_spinTimer) {
+        killTimer(m_spinTimer);
+        m_spinTimer = 0;
+    }
+    m_fade->stop();
+    m_fade->start();
     update();
+}
+
+void ChatSendButton::setFilled(bool filled)
+{
+    if (filled != m_filled) {
+        m_filled = filled;
+        update();
+    }
+}
+
+void ChatSendButton::setGlow(bool glow)
+{
+    if (glow != m_glow) {
+        m_glow = glow;
+        update();
+    }
 }
 
 QSize ChatSendButton::sizeHint() const
 {
-    const int side = ZoomScope::pxi(this, kSize);
+    const int side = ZoomScope::pxi(this, m_size + (m_glow ? 8 : 0));
     return {side, side};
 }
 
@@ -43,18 +103,37 @@ void ChatSendButton::applyMetrics()
     updateGeometry();
 }
 
+void ChatSendButton::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_spinTimer) {
+        m_spinAngle = std::fmod(m_spinAngle + 6, 360);
+        update();
+        return;
+    }
+    DesignButton::timerEvent(event);
+}
+
 void ChatSendButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
+    const double side = ZoomScope::px(this, m_size);
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    const bool stop = m_look == Look::stop;
-    const bool voice = m_look == Look::voice;
-    QColor fill = AppTheme::subtleOverlay(this, 0.08);
-    if (isEnabled()) {
-        fill = stop ? AppTheme::txtPrimary(this)
-                    : (voice ? AppTheme::subtleOverlay(this, 0.06) : AppTheme::color(AppTheme::accent));
+    if (m_filled && m_glow && !AppTheme::isDark(this)) {
+        for (int i = 3; i >= 1; --i) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppTheme::withOpacity(AppTheme::brandPrimary, 0.3 / (i * 2.0)));
+            painter.drawEllipse(box.adjusted(-i, -i + 2, i, i + 2));
+        }
+    }
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    if (m_filled) {
+        fill.setColorAt(0, QColor::fromRgba(AppTheme::brandPrimary));
+        fill.setColorAt(1, QColor::fromRgba(AppTheme::brandSecondary));
+    } else {
+        const bool dark = AppTheme::isDark(this);
+        fill.setColorAt(0, dark ? QColor(0x4A, 0x4A, 0x52) : QColor(0xD4, 0xD4, 0xD8));
+        fill.setColorAt(1, dark ? QColor(0x3A, 0x3A, 0x40) : QColor(0xBD, 0xBD, 0xC4));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -63,23 +142,59 @@ void ChatSendButton::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(0, 0, 0, isDown() ? 46 : 20));
         painter.drawEllipse(box);
     }
-    QColor content = AppTheme::txtTertiary(this);
-    if (isEnabled()) {
-        content = stop ? AppTheme::bgCard(this)
-                       : (voice ? AppTheme::txtSecondary(this) : QColor(Qt::white));
+    const double t = m_fade->state() == QAbstractAnimation::Running
+                         ? m_fade->currentValue().toDouble()
+                         : 1.0;
+    if (t < 1.0) {
+        paintContent(painter, box, m_previous, 1.0 - t);
     }
-    if (stop) {
-        const double s = ZoomScope::px(this, 11);
-        painter.setBrush(content);
-        painter.drawRoundedRect(QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
-                                2, 2);
-    } else {
-        const double icon = ZoomScope::px(this, kIconSize);
-        AppIcons::paint(painter,
-                        QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
-                        voice ? kMic : kArrowUp, content);
-    }
+    paintContent(painter, box, m_look, t);
     if (showsFocusRing()) {
-        paintFocusRing(painter, box, CornerRadii::all(side / 2), isEnabled() && !voice);
+        paintFocusRing(painter, box, CornerRadii::all(side / 2), true);
     }
+}
+
+void ChatSendButton::paintContent(QPainter& painter, const QRectF& box, Look look,
+                                  double opacity) const
+{
+    painter.save();
+    painter.setOpacity(opacity * (look == Look::dimmedSpinner ? 0.5 : 1.0));
+    const QColor content = m_filled ? QColor(Qt::white) : AppTheme::txtSecondary(this);
+    const double icon = box.width() * 0.5;
+    const QRectF iconBox(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
+    switch (look) {
+    case Look::stop:
+    case Look::stopDictation: {
+        const double s = box.width() * (look == Look::stop ? 0.32 : 0.28);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(content);
+        painter.drawRoundedRect(
+            QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s), s * 0.18, s * 0.18);
+        if (look == Look::stopDictation) {
+            painter.setBrush(Qt::NoBrush);
+            QPen ring(content, std::max(1.0, box.width() * 0.04));
+            painter.setPen(ring);
+            painter.drawEllipse(box.adjusted(box.width() * 0.2, box.width() * 0.2,
+                                             -box.width() * 0.2, -box.width() * 0.2));
+        }
+        break;
+    }
+    case Look::voice:
+        AppIcons::paint(painter, iconBox, AppIcons::mic, content);
+        break;
+    case Look::send:
+        AppIcons::paint(painter, iconBox, kArrowUp, content);
+        break;
+    case Look::spinner:
+    case Look::dimmedSpinner: {
+        QPen pen(content, std::max(1.5, box.width() * 0.06));
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF arc = iconBox.adjusted(1, 1, -1, -1);
+        painter.drawArc(arc, int(-m_spinAngle * 16), 270 * 16);
+        break;
+    }
+    }
+    painter.restore();
 }

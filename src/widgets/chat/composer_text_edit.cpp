@@ -61,19 +61,27 @@ int ComposerTextEdit::lineHeight() const
     return int(std::ceil(QFontMetricsF(font()).height()));
 }
 
-int ComposerTextEdit::lineCount() const
+void ComposerTextEdit::setMaxGrowHeight(double height)
+{
+    m_maxHeight = height;
+    updateGeometry();
+}
+
+int ComposerTextEdit::contentHeight() const
 {
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     }
-    return std::clamp(lines, 1, kMaxLines);
+    const int cap = m_maxHeight > 0 ? std::max(lineHeight(), ZoomScope::pxi(this, m_maxHeight))
+                                    : kMaxLines * lineHeight();
+    return std::min(std::max(lines, 1) * lineHeight(), cap);
 }
 
 QSize ComposerTextEdit::sizeHint() const
 {
     const QMargins m = contentsMargins();
-    return {200, lineCount() * lineHeight() + m.top() + m.bottom() + 2};
+    return {200, contentHeight() + m.top() + m.bottom() + 2};
 }
 
 QSize ComposerTextEdit::minimumSizeHint() const
@@ -85,9 +93,15 @@ QSize ComposerTextEdit::minimumSizeHint() const
 void ComposerTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+    if (enter && m_enterSubmits && !(event->modifiers() & Qt::ShiftModifier)) {
         event->accept();
         Q_EMIT submitted();
+        return;
+    }
+    if (enter) {
+        // A plain line break (the toolkit's Shift+Enter would insert a line separator).
+        event->accept();
+        textCursor().insertText(QStringLiteral("\n"));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

@@ -14,7 +14,7 @@ DesktopInputBar::DesktopInputBar(const ComposerInputs& inputs, const QString& hi
 void DesktopInputBar::onAttachPressed()
 {
     if (!inputs().onPickFromLibrary) {
-        openFilePicker();
+        ChatInputBar::onAttachPressed();
         return;
     }
     QList<ElegantPopupItem> items;
@@ -25,15 +25,17 @@ void DesktopInputBar::onAttachPressed()
         items.append(item);
     }
     QPointer<DesktopInputBar> self(this);
+    ElegantPopupOptions options;
+    options.menuWidth = 220;
     showElegantPopup(attachButton(), items, [self](const QVariant& value) {
         if (!self) {
             return;
         }
         if (AttachAction(value.toInt()) == AttachAction::upload) {
-            self->openFilePicker();
+            self->ChatInputBar::onAttachPressed();
         } else {
             const auto pick = self->inputs().onPickFromLibrary;
             pick();
         }
-    });
+    }, options);
 }
