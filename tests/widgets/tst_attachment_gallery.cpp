@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s9h");
 
 // Something that looks like a conversation behind the overlay and the sheet.
 QWidget* conversationPage()
@@ -94,7 +93,7 @@ void TestAttachmentGallery::dropOverlay()
     QTest::qWait(100);
     const QString file = Screenshot::save(window.get(),
                                           QStringLiteral("drop_overlay_") + Gallery::tag(dark, zoom),
-                                          QSize(int(960 * zoom), int(600 * zoom)), kFolder);
+                                          QSize(int(960 * zoom), int(600 * zoom)), Gallery::folder());
     QVERIFY(QFileInfo::exists(file));
 }
 
@@ -117,7 +116,7 @@ void TestAttachmentGallery::duplicatePrompt()
     const QSize size(int(960 * zoom), int(720 * zoom));
     QVERIFY(QFileInfo::exists(Screenshot::save(
         window.get(), QStringLiteral("duplicate_prompt_") + Gallery::tag(dark, zoom), size,
-        kFolder)));
+        Gallery::folder())));
     card->choose(DuplicateResolutionChoice::addSeparately);
     TestAwait::awaitTask(card->confirm());
     QVERIFY(card->error().has_value());
@@ -129,7 +128,7 @@ void TestAttachmentGallery::duplicatePrompt()
     }
     QVERIFY(QFileInfo::exists(Screenshot::save(
         window.get(), QStringLiteral("duplicate_prompt_error_") + Gallery::tag(dark, zoom), size,
-        kFolder)));
+        Gallery::folder())));
 }
 
 KELD_TEST(TestAttachmentGallery);

@@ -318,8 +318,10 @@ private Q_SLOTS:
         QCOMPARE(idsOf(f.staging().attachments()), QStringList{"a1"});
         QCOMPARE(service.fake.count("POST", "/conversation/respond"), 1);
 
-        // Without a chat the question opens a new conversation; blanks send nothing.
+        // Without a chat the question opens a new conversation; blanks send nothing (the
+        // restored files alone would count as something to send).
         f.session().forceDetach();
+        f.staging().clear();
         f.type(QStringLiteral("   "));
         f.host->sendButton()->click();
         QVERIFY(f.asked.isEmpty());
@@ -395,6 +397,7 @@ private Q_SLOTS:
         QVERIFY(!f.session().setMode(ComposerMode::youPlusAiRefine));
         f.type(QStringLiteral("warmer"));
         f.host->sendButton()->click();
+        QTRY_COMPARE(service.fake.count("POST", "/pending-actions/pa1/regenerate-draft"), 1);
         QTRY_COMPARE(f.text(), QString());
         QCOMPARE(
             service.fake.requestsTo("POST", "/pending-actions/pa1/regenerate-draft").first().body,

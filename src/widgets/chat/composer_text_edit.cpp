@@ -7,10 +7,18 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Set while restyle() applies its own palette, whose change event must not restyle again.
+bool s_restyling = false;
+
+} // namespace
 
 ComposerTextEdit::ComposerTextEdit(TextController* controller, QWidget* parent)
     : QPlainTextEdit(parent)
@@ -110,7 +118,10 @@ void ComposerTextEdit::keyPressEvent(QKeyEvent* event)
 void ComposerTextEdit::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange) {
+    // A palette change from above is a new theme of the scope (the field's own setPalette in
+    // restyle() also arrives here and is let through).
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange ||
+        (event->type() == QEvent::PaletteChange && !s_restyling)) {
         restyle();
     }
 }
@@ -124,6 +135,7 @@ void ComposerTextEdit::resizeEvent(QResizeEvent* event)
 
 void ComposerTextEdit::restyle()
 {
+    const QScopedValueRollback<bool> guard(s_restyling, true);
     QPalette palette = this->palette();
     const QColor text = isEnabled() ? AppTheme::txtPrimary(this) : AppTheme::txtTertiary(this);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -26,7 +26,6 @@ using namespace ChatTestSupport;
 
 namespace {
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s9c1");
 
 // A stand-in for the builder's user bubble.
 QWidget* userBubble(const QString& text)
@@ -180,7 +179,7 @@ void TestChatCardsGallery::chatCards()
     QVERIFY(dimmed->isBusy());
     QTest::qWait(400);
     const QString file = Screenshot::save(
-        page.get(), QStringLiteral("chat_cards_") + (dark ? "dark" : "light"), size, kFolder);
+        page.get(), QStringLiteral("chat_cards_") + (dark ? "dark" : "light"), size, Gallery::folder());
     fprintf(stderr, "%s\n", qPrintable(file));
     QVERIFY(QFileInfo::exists(file));
     QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming(), 4000);

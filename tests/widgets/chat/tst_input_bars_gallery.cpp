@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s9i");
 
 Attachment stagedFile(const QString& name, const QString& mime, UploadStatus status,
                       const QString& path = {}, int progress = 100)
@@ -110,7 +109,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppFonts::ensureLoaded();
-        QDir().mkpath(kFolder);
+        QDir().mkpath(Gallery::folder());
     }
     void cleanup() { VoiceDictationController::reportState(TranscriptionState::idle); }
 
@@ -171,7 +170,7 @@ private Q_SLOTS:
         page.root->show();
         // Past the action button's cross-fade.
         QTest::qWait(300);
-        const QString path = Screenshot::save(page.root.get(), name, page.root->size(), kFolder);
+        const QString path = Screenshot::save(page.root.get(), name, page.root->size(), Gallery::folder());
         QVERIFY(QFileInfo(path).size() > 0);
 
         // Dictation is one state for the run: a page of its own.
@@ -186,7 +185,7 @@ private Q_SLOTS:
         dictating.root->show();
         QTest::qWait(300);
         QVERIFY(QFileInfo(Screenshot::save(dictating.root.get(), name + QStringLiteral("_dictating"),
-                                           dictating.root->size(), kFolder))
+                                           dictating.root->size(), Gallery::folder()))
                     .size() > 0);
     }
 };

@@ -480,7 +480,7 @@ void TestReasoningBox::gallery()
         QTest::qWait(450);
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
                                               QSize(560, height),
-                                              QStringLiteral("/tmp/gallery/s9b"));
+                                              Gallery::folder());
         QVERIFY(!path.isEmpty());
     };
     page(QStringLiteral("reasoning_live"), live(liveRounds, src), true, 300);

@@ -23,7 +23,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s9c2");
 
 QString at()
 {
@@ -125,7 +124,7 @@ bool shoot(const QString& name, bool dark, double zoom, QSize size,
     layout->addStretch(1);
     QTest::qWait(400);
     return !Screenshot::save(page.get(), name + QLatin1Char('_') + Gallery::tag(dark, zoom),
-                             QSize(int(size.width() * zoom), int(size.height() * zoom)), kFolder)
+                             QSize(int(size.width() * zoom), int(size.height() * zoom)), Gallery::folder())
                 .isEmpty();
 }
 

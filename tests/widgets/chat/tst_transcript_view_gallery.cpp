@@ -24,7 +24,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s9d");
 
 QString at(int minutesAgo)
 {
@@ -166,7 +165,7 @@ void TestTranscriptViewGallery::transcript()
     const QString file = Screenshot::save(
         page.get(),
         QStringLiteral("transcript_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
-        size, kFolder);
+        size, Gallery::folder());
     QVERIFY(QFileInfo::exists(file));
 }
 
