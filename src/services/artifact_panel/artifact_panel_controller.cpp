@@ -1,8 +1,16 @@
 #include "services/artifact_panel/artifact_panel_controller.h"
 
 #include "services/artifact_panel/document_format_detector.h"
+#include "services/artifact_panel/editable_artifact.h"
+#include "services/dio_client.h"
 #include "services/preferences_store.h"
 #include "state/shell_chrome_state.h"
+#include "utils/async_errors.h"
+#include "utils/log_categories.h"
+
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
 
 #include <QTimer>
 
@@ -27,9 +35,37 @@ bool ArtifactPanelController::isShown() const
     return m_visible;
 }
 
+namespace {
+
+QCoro::Task<void> sendQuietly(HttpRequest request, QString what)
+{
+    request.suppressErrorToast = true;
+    try {
+        co_await DioClient::instance().request(std::move(request));
+    } catch (const std::exception& error) {
+        qCWarning(lcNet).noquote() << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
+    }
+}
+
+QString encoded(const QString& segment)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
+}
+
+} // namespace
+
 void ArtifactPanelController::open(const QString& artifactId)
 {
-    m_artifact = artifactId;
+    OpenArtifact record;
+    record.backendArtifactId = artifactId;
+    record.title = artifactId;
+    show(std::move(record), artifactId);
+}
+
+void ArtifactPanelController::show(OpenArtifact record, const QString& key)
+{
+    m_open = std::move(record);
+    m_artifact = key;
     m_loading = false;
     m_visible = true;
     ShellChromeState::instance().setMiddleColumnCollapsed(true);
@@ -44,6 +80,28 @@ void ArtifactPanelController::beginLoading()
     ++m_loadGeneration;
     m_loading = true;
     m_visible = true;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::beginLoading(const QString& title)
+{
+    m_loadingTitle = title;
+    beginLoading();
+}
+
+void ArtifactPanelController::cancelLoading(const QString& text)
+{
+    m_loading = false;
+    m_errorText = text;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::setOpenBuffer(std::shared_ptr<EditableArtifact> buffer)
+{
+    if (!m_open) {
+        return;
+    }
+    m_open->buffer = std::move(buffer);
     Q_EMIT changed();
 }
 
@@ -66,6 +124,7 @@ void ArtifactPanelController::close()
         return;
     }
     m_artifact.reset();
+    m_open.reset();
     m_loading = false;
     ShellChromeState::instance().setMiddleColumnCollapsed(false);
     Q_EMIT changed();
@@ -100,13 +159,62 @@ void ArtifactPanelController::bindToConversation(const QString& conversationId,
                                                  const BoundArtifact& artifact)
 {
     QList<BoundArtifact>& list = m_bound[conversationId];
-    const qsizetype at = list.indexOf(artifact);
-    if (at >= 0) {
-        list[at] = artifact;
-    } else {
-        list.append(artifact);
+    const bool bound = std::any_of(list.cbegin(), list.cend(), [&](const BoundArtifact& a) {
+        return a.artifactId() == artifact.artifactId();
+    });
+    if (bound) {
+        return;
     }
+    list.append(artifact);
     Q_EMIT changed();
+    AsyncErrors::detach(sendQuietly(
+        HttpRequest::post(QStringLiteral("/conversations/") + encoded(conversationId) +
+                              QStringLiteral("/artifacts"),
+                          artifact.toJson()),
+        QStringLiteral("bindArtifact")));
+}
+
+void ArtifactPanelController::hydrateBindings(const QString& conversationId,
+                                              const QList<BoundArtifact>& artifacts)
+{
+    if (artifacts.isEmpty()) {
+        return;
+    }
+    m_bound[conversationId] = artifacts;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::bumpConversationArtifactsRefresh(const QString& conversationId)
+{
+    m_artifactsRefreshConversation = conversationId;
+    ++m_artifactsRefresh;
+    Q_EMIT changed();
+}
+
+void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifact,
+                                                    const std::optional<QString>& conversationId)
+{
+    const std::optional<QString>& url = artifact.downloadUrl();
+    if (!url || url->trimmed().isEmpty()) {
+        qCInfo(lcUi).noquote() << "[ArtifactPanel] bound artifact" << artifact.artifactId()
+                               << "has no downloadUrl; nothing opened";
+        return;
+    }
+    std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
+    if (!format) {
+        format = DocumentFormatDetector::fromUrl(*url);
+    }
+    auto run = [](ArtifactPanelController* self, QString address, QString title,
+                  std::optional<DocumentFormat> hint, ArtifactOpenOptions options) -> QCoro::Task<void> {
+        try {
+            co_await self->openFromUrl(address, title, hint, options);
+        } catch (const std::exception& error) {
+            qCWarning(lcUi).noquote() << "[ArtifactPanel] openFromBoundArtifact failed:"
+                                      << error.what();
+        }
+    };
+    AsyncErrors::detach(run(this, *url, artifact.fileName(), format,
+                            ArtifactOpenOptions{artifact.artifactId(), conversationId}));
 }
 
 void ArtifactPanelController::unbindFromConversation(const QString& conversationId,
@@ -123,6 +231,10 @@ void ArtifactPanelController::unbindFromConversation(const QString& conversation
     }
     if (removed > 0) {
         Q_EMIT changed();
+        AsyncErrors::detach(sendQuietly(
+            HttpRequest::del(QStringLiteral("/conversations/") + encoded(conversationId) +
+                             QStringLiteral("/artifacts/") + encoded(artifactId)),
+            QStringLiteral("unbindArtifact")));
     }
 }
 
@@ -137,7 +249,6 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
                                                        std::optional<DocumentFormat> formatHint,
                                                        OpenOptions options)
 {
-    Q_UNUSED(title);
     const std::optional<DocumentFormat> format =
         formatHint ? formatHint : DocumentFormatDetector::fromUrl(url);
     if (!format) {
@@ -147,6 +258,18 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
     }
     m_errorText.clear();
     const bool hasId = options.backendArtifactId && !options.backendArtifactId->isEmpty();
-    open(hasId ? *options.backendArtifactId : url);
+    OpenArtifact record;
+    record.url = url;
+    record.title = title && !title->isEmpty() ? *title : titleFromUrl(url);
+    record.backendArtifactId = hasId ? options.backendArtifactId : std::nullopt;
+    record.formatHint = format;
+    record.openedFromConversationId = options.openedFromConversationId;
+    show(std::move(record), hasId ? *options.backendArtifactId : url);
     co_return;
+}
+
+QString ArtifactPanelController::titleFromUrl(const QString& url)
+{
+    const QStringList segments = QUrl(url).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.isEmpty() ? QStringLiteral("Document") : segments.last();
 }

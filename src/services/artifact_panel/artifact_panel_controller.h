@@ -10,7 +10,10 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+class EditableArtifact;
 
 // What a caller of ArtifactPanelController::openFromUrl knows of the document beyond its
 // address. The stored artifact's id, when given, is what the panel then shows (and what cards
@@ -18,6 +21,18 @@
 struct ArtifactOpenOptions {
     std::optional<QString> backendArtifactId = {};
     std::optional<QString> openedFromConversationId = {};
+};
+
+// The artifact shown in the panel, as the chat reads it. The buffer is the editable form of
+// the document once its format has one (null until then).
+struct OpenArtifact {
+    QString title = {};
+    // The address it was opened from; empty when it was opened by id alone.
+    QString url = {};
+    std::optional<QString> backendArtifactId = {};
+    std::optional<DocumentFormat> formatHint = {};
+    std::optional<QString> openedFromConversationId = {};
+    std::shared_ptr<EditableArtifact> buffer = {};
 };
 
 // The artifact side panel's app-wide state: the open artifact, whether the panel is visible,
@@ -31,7 +46,12 @@ public:
 
     [[nodiscard]] static QString widthKey();
 
+    // The open artifact's id (its stored id, else its address); none while nothing is open.
     [[nodiscard]] const std::optional<QString>& openArtifact() const { return m_artifact; }
+    // The open artifact in full; none while nothing is open.
+    [[nodiscard]] const std::optional<OpenArtifact>& openRecord() const { return m_open; }
+    // Gives the open artifact its editable buffer; nothing while nothing is open.
+    void setOpenBuffer(std::shared_ptr<EditableArtifact> buffer);
     [[nodiscard]] bool hasOpenArtifact() const { return m_artifact.has_value(); }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool isVisible() const { return m_visible; }
@@ -44,15 +64,34 @@ public:
     [[nodiscard]] std::optional<double> savedWidth() const { return m_width; }
     // The documents bound to a conversation, in binding order; empty when none.
     [[nodiscard]] QList<BoundArtifact> boundFor(const QString& conversationId) const;
-    // Binds (or refreshes, by artifact id) a document and notifies.
+    // Adds the binding, notifies and posts it (POST "/conversations/" + id + "/artifacts",
+    // without waiting; a failure is only logged). A document already bound (by artifact id)
+    // changes nothing and sends nothing.
     void bindToConversation(const QString& conversationId, const BoundArtifact& artifact);
-    // Removes the binding and notifies; nothing when it is not bound.
+    // Removes the binding, notifies and sends DELETE "/conversations/" + id + "/artifacts/" +
+    // artifact id (without waiting; a failure is only logged); nothing when it is not bound.
     void unbindFromConversation(const QString& conversationId, const QString& artifactId);
+    // Replaces the conversation's bindings with a non-empty list and notifies; an empty list
+    // changes nothing.
+    void hydrateBindings(const QString& conversationId, const QList<BoundArtifact>& artifacts);
+    // Remembers the conversation and raises the conversation-artifacts refresh counter, which
+    // the conversation's file lists watch; notifies.
+    void bumpConversationArtifactsRefresh(const QString& conversationId);
+    [[nodiscard]] int conversationArtifactsRefresh() const { return m_artifactsRefresh; }
+    [[nodiscard]] const std::optional<QString>& artifactsRefreshConversationId() const
+    {
+        return m_artifactsRefreshConversation;
+    }
 
     // Opens and shows the artifact; folds the shell's middle column away.
     void open(const QString& artifactId);
     // Starts a load; folds the middle column away when the panel was hidden.
     void beginLoading();
+    // The same, titled with the document being loaded.
+    void beginLoading(const QString& title);
+    [[nodiscard]] const QString& loadingTitle() const { return m_loadingTitle; }
+    // Ends the loading state and shows the text as the panel's error; notifies.
+    void cancelLoading(const QString& text);
     void toggleVisibility();
     // Stores, notifies and saves the width.
     void setWidth(double width);
@@ -76,6 +115,11 @@ public:
     [[nodiscard]] QCoro::Task<void> openFromUrl(QString url, std::optional<QString> title,
                                                 std::optional<DocumentFormat> formatHint,
                                                 OpenOptions options = {});
+    // Opens a bound document: the format from its kind, else from its address. A document
+    // without a download address is only logged. Started without waiting; a failure is logged
+    // (the panel shows its error text).
+    void openFromBoundArtifact(const BoundArtifact& artifact,
+                               const std::optional<QString>& conversationId);
     // The error text of the last failed load, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
 
@@ -83,7 +127,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    [[nodiscard]] static QString titleFromUrl(const QString& url);
+    void show(OpenArtifact record, const QString& key);
+
     std::optional<QString> m_artifact;
+    std::optional<OpenArtifact> m_open;
+    QString m_loadingTitle;
+    int m_artifactsRefresh = 0;
+    std::optional<QString> m_artifactsRefreshConversation;
     std::optional<QString> m_conversationId;
     std::optional<double> m_width;
     QString m_errorText;

@@ -83,3 +83,19 @@ std::optional<DocumentFormat> DocumentFormatDetector::fromUrl(const QString& url
     }
     return std::nullopt;
 }
+
+std::optional<DocumentFormat> DocumentFormatDetector::fromKind(const QString& kind)
+{
+    static const DocumentFormat all[] = {
+        DocumentFormat::markdown, DocumentFormat::csv,  DocumentFormat::xlsx,
+        DocumentFormat::image,    DocumentFormat::video, DocumentFormat::audio,
+        DocumentFormat::pdf,      DocumentFormat::docx, DocumentFormat::pptx,
+        DocumentFormat::deck,     DocumentFormat::magazine,
+    };
+    for (DocumentFormat format : all) {
+        if (kind == wireKind(format)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}

@@ -16,6 +16,10 @@ public:
     // expiring link whose last path segment is "pdf"; nothing for a text that does not parse.
     [[nodiscard]] static std::optional<DocumentFormat> fromUrl(const QString& url);
 
+    // The format a kind text names: "markdown", "csv", "xlsx", "image", "video", "audio",
+    // "pdf", "docx", "pptx", "deck" or "magazine"; none for any other text.
+    [[nodiscard]] static std::optional<DocumentFormat> fromKind(const QString& kind);
+
     DocumentFormatDetector() = delete;
 
 private:

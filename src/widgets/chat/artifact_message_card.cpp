@@ -35,30 +35,6 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-// The panel format a bound artifact's kind names; none for kinds the panel does not know.
-std::optional<DocumentFormat> formatForKind(const QString& kind)
-{
-    static const QList<std::pair<QLatin1String, DocumentFormat>> table{
-        {QLatin1String("markdown"), DocumentFormat::markdown},
-        {QLatin1String("csv"), DocumentFormat::csv},
-        {QLatin1String("xlsx"), DocumentFormat::xlsx},
-        {QLatin1String("image"), DocumentFormat::image},
-        {QLatin1String("video"), DocumentFormat::video},
-        {QLatin1String("audio"), DocumentFormat::audio},
-        {QLatin1String("pdf"), DocumentFormat::pdf},
-        {QLatin1String("docx"), DocumentFormat::docx},
-        {QLatin1String("pptx"), DocumentFormat::pptx},
-        {QLatin1String("deck"), DocumentFormat::deck},
-        {QLatin1String("magazine"), DocumentFormat::magazine},
-    };
-    for (const auto& [name, format] : table) {
-        if (kind == name) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
-
 // A fresh download link for the artifact: the one the conversation's binding holds now (the
 // panel's conversation). None when the binding has none.
 std::optional<QString> freshDownloadUrl(const ArtifactPanelController& panel,
@@ -306,7 +282,7 @@ void ArtifactMessageCard::open()
         artifact = BoundArtifact(std::move(fields));
     }
     const QString url = *artifact.downloadUrl();
-    std::optional<DocumentFormat> format = formatForKind(artifact.kind());
+    std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
     if (!format) {
         format = DocumentFormatDetector::fromUrl(url);
     }
