@@ -193,14 +193,14 @@ private Q_SLOTS:
     void entityCardStates()
     {
         EntityLinkCard::setFetcher([](LinkKind kind,
-                                      QString id) -> QCoro::Task<std::optional<EntityLinkSummary>> {
+                                      QString id) -> QCoro::Task<std::optional<EntityDisplay>> {
             if (id == QLatin1String("missing")) {
                 co_return std::nullopt;
             }
             if (id == QLatin1String("broken")) {
                 throw std::runtime_error("500");
             }
-            co_return EntityLinkSummary{QStringLiteral("Launch the spring menu"), toString(kind)};
+            co_return EntityDisplay{QStringLiteral("Launch the spring menu"), toString(kind)};
         });
         EntityLinkCard found(LinkKind::task, QStringLiteral("t1"), QStringLiteral("/tasks/t1"),
                              QStringLiteral("the task"));

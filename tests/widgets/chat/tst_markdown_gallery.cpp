@@ -92,8 +92,8 @@ private Q_SLOTS:
                    FakeService::Reply::bytes(samplePicture(), 200, "image/png"));
         ChatLinkEnvironment::current().isExpanded = [](const QWidget*) { return true; };
         EntityLinkCard::setFetcher(
-            [](LinkKind, QString) -> QCoro::Task<std::optional<EntityLinkSummary>> {
-                co_return EntityLinkSummary{QStringLiteral("Brief the Riverside team"),
+            [](LinkKind, QString) -> QCoro::Task<std::optional<EntityDisplay>> {
+                co_return EntityDisplay{QStringLiteral("Brief the Riverside team"),
                                             QStringLiteral("Task · due Friday · Lena Ortiz")};
             });
 

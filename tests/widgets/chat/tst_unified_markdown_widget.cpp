@@ -48,12 +48,17 @@ private Q_SLOTS:
         };
         environment.isExpanded = [this](const QWidget*) { return m_expanded; };
         environment.panel = [this] { return m_panel.get(); };
-        EntityLinkCard::setFetcher({});
+        // The cards stay off the network here; their fetches have tests of their own.
+        EntityLinkCard::setFetcher(
+            [](LinkKind, QString) -> QCoro::Task<std::optional<EntityDisplay>> {
+                co_return std::nullopt;
+            });
     }
 
     void cleanup()
     {
         ChatLinkEnvironment::current() = ChatLinkEnvironment::defaults();
+        EntityLinkCard::setFetcher({});
         m_panel.reset();
     }
 

@@ -1,0 +1,34 @@
+#include "services/goal_service.h"
+
+#include "repositories/repository_conventions.h"
+#include "services/dio_client.h"
+#include "services/http_request.h"
+#include "services/http_response.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+QCoro::Task<std::optional<Goal>> GoalService::getGoal(QString id) const
+{
+    if (id.trimmed().isEmpty()) {
+        co_return std::nullopt;
+    }
+    std::optional<Goal> goal;
+    try {
+        const HttpResponse response = co_await DioClient::instance().request(
+            HttpRequest::get(QStringLiteral("/goals/") + RepositoryConventions::pathSegment(id)));
+        const nlohmann::ordered_json* data = JsonRead::find(response.data(), "data");
+        if (data && data->is_object()) {
+            goal = Goal::fromJson(*data);
+        }
+    } catch (...) {
+        consolePrint(QStringLiteral("[GoalService] getGoal(") + id + QStringLiteral(") failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+        goal.reset();
+    }
+    co_return goal;
+}
