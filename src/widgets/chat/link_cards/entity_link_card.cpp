@@ -185,7 +185,6 @@ void EntityLinkCard::showLoaded(const EntityDisplay& display)
     row->setLeadingIcon(iconFor(m_kind));
     row->setTitle(display.title.trimmed().isEmpty() ? m_label : display.title);
     row->setSubtitle(display.subtitle.value_or(QString()).trimmed());
-    row->setAccessibleName(display.title.trimmed().isEmpty() ? m_label : display.title);
     const QString url = m_url;
     row->setOnTap([url] {
         LinkCardActions::push(url, QStringLiteral("[EntityLinkCard] push failed for ") + url +
