@@ -204,6 +204,17 @@ void SorelClipboardAdapter::watch(QObject* object)
     }
 }
 
+bool SorelClipboardAdapter::event(QEvent* event)
+{
+    // The web channel offers every published object's deleteLater to the page; the adapter
+    // lives exactly as long as its page, which deletes it directly, so a page's request to
+    // delete it is dropped.
+    if (event->type() == QEvent::DeferredDelete) {
+        return true;
+    }
+    return QObject::event(event);
+}
+
 bool SorelClipboardAdapter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded && watched == m_view) {

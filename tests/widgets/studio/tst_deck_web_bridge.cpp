@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -342,6 +343,12 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     eval(QStringLiteral("window.host.deckClipboardWrite('overwritten', function () {}); true"));
     QTest::qWait(200);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));
+    // Nor can it take the handlers away from the deck.
+    const QPointer<SorelClipboardAdapter> adapter = m_adapter;
+    eval(QStringLiteral("window.host.deleteLater(); true"));
+    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(adapter);
     // The deck bridge does not read another origin's deck object either.
     QCOMPARE(TestAwait::awaitTask(SorelDocBridge::checkDirty(m_page)), std::nullopt);
     QCOMPARE(TestAwait::awaitTask(SorelDocBridge::readDocForSave(m_page)), std::nullopt);
