@@ -94,6 +94,7 @@ private Q_SLOTS:
     void navigationAwayFromTheDeckIsBlocked();
     void dirtyFollowsEditsSavesAndCommits();
     void pageWithoutDeckAnswersNothing();
+    void closingThePageEndsARunningCheck();
 
 private:
     void openDeck(const QString& path);
@@ -407,6 +408,15 @@ void TestDeckWebBridge::pageWithoutDeckAnswersNothing()
     QCOMPARE(eval(QStringLiteral("typeof window.__qbDeckBaseline")).toString(),
              QStringLiteral("undefined"));
     QCOMPARE(TestAwait::awaitTask(SorelDocBridge::checkDirty(m_page)), std::nullopt);
+}
+
+void TestDeckWebBridge::closingThePageEndsARunningCheck()
+{
+    openDeck(QStringLiteral("/deck.sorel.html"));
+    auto check = SorelDocBridge::checkDirty(m_page);
+    delete m_page;
+    m_page = nullptr;
+    QCOMPARE(TestAwait::awaitTask(std::move(check), std::chrono::seconds(5)), std::nullopt);
 }
 
 KELD_TEST(TestDeckWebBridge);
