@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QWebEngineScriptCollection>
 
-DeckWebPage::DeckWebPage(QObject* parent) : QWebEnginePage(parent) {}
+DeckWebPage::DeckWebPage(QObject* parent)
+    : QWebEnginePage(parent)
+{
+}
 
 DeckWebPage::DeckWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
@@ -43,8 +46,8 @@ QString DeckWebPage::originOf(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     QString origin = scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
     const int port = url.port();
-    const bool defaultPort = (scheme == QLatin1String("http") && port == 80)
-                             || (scheme == QLatin1String("https") && port == 443);
+    const bool defaultPort = (scheme == QLatin1String("http") && port == 80) ||
+                             (scheme == QLatin1String("https") && port == 443);
     if (port >= 0 && !defaultPort) {
         origin += QLatin1Char(':') + QString::number(port);
     }

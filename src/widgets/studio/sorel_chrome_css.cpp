@@ -32,13 +32,13 @@ QList<QWebEngineScript> SorelChromeCss::userScripts(const QString& css)
 
 QString SorelChromeCss::deckEditorCss()
 {
-    return kHideSplash
-           + QStringLiteral(".ed-logo,.ed-split,.ed-btn-share{display:none!important}"
-                            "svg[width=\"16\"][stroke=\"currentColor\"]{width:20px;height:20px}");
+    return kHideSplash +
+           QStringLiteral(".ed-logo,.ed-split,.ed-btn-share{display:none!important}"
+                          "svg[width=\"16\"][stroke=\"currentColor\"]{width:20px;height:20px}");
 }
 
 QString SorelChromeCss::deckViewCss()
 {
-    return kHideSplash
-           + QStringLiteral(".ed-topbar,.ed-sidebar,.ed-props,.ed-corner-br{display:none!important}");
+    return kHideSplash +
+           QStringLiteral(".ed-topbar,.ed-sidebar,.ed-props,.ed-corner-br{display:none!important}");
 }

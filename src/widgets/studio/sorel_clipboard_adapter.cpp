@@ -139,9 +139,8 @@ QString webChannelClient()
 bool isPasteKey(const QKeyEvent* key)
 {
     const auto mods = key->modifiers();
-    return key->key() == Qt::Key_V
-           && (mods & (Qt::ControlModifier | Qt::MetaModifier))
-           && !(mods & (Qt::AltModifier | Qt::ShiftModifier));
+    return key->key() == Qt::Key_V && (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           !(mods & (Qt::AltModifier | Qt::ShiftModifier));
 }
 
 } // namespace
@@ -160,9 +159,9 @@ QWebEngineScript SorelClipboardAdapter::userScript()
     // second install returns before it connects another channel client.
     script.setSourceCode(QStringLiteral("(function(){\n"
                                         "if (window.__qbClipboardAdapter) { return; }\n"
-                                        "window.__qbClipboardAdapter = true;\n")
-                         + webChannelClient() + shim + QString::fromUtf8(kAdapter)
-                         + QStringLiteral("\n})();"));
+                                        "window.__qbClipboardAdapter = true;\n") +
+                         webChannelClient() + shim + QString::fromUtf8(kAdapter) +
+                         QStringLiteral("\n})();"));
     return script;
 }
 
@@ -172,8 +171,8 @@ SorelClipboardAdapter* SorelClipboardAdapter::registerHandlers(QWebEngineView* v
     if (!page) {
         return nullptr;
     }
-    if (auto* existing = page->findChild<SorelClipboardAdapter*>(QString(),
-                                                                  Qt::FindDirectChildrenOnly)) {
+    if (auto* existing =
+            page->findChild<SorelClipboardAdapter*>(QString(), Qt::FindDirectChildrenOnly)) {
         return existing;
     }
     auto* adapter = new SorelClipboardAdapter(view, page);
@@ -187,7 +186,9 @@ SorelClipboardAdapter* SorelClipboardAdapter::registerHandlers(QWebEngineView* v
 }
 
 SorelClipboardAdapter::SorelClipboardAdapter(QWebEngineView* view, DeckWebPage* page)
-    : QObject(page), m_view(view), m_page(page)
+    : QObject(page)
+    , m_view(view)
+    , m_page(page)
 {
     // The view's render widget (its focus proxy) gets the key presses; it is made and remade
     // with the page's render process, so every child the view gains is watched.
@@ -242,8 +243,8 @@ QVariant SorelClipboardAdapter::deckClipboardReadText()
         return {};
     }
     // One read per paste key press, and only shortly after it.
-    const bool pasteJustPressed = m_pasteKeySeen.isValid()
-                                  && m_pasteKeySeen.elapsed() <= kPasteWindowMs;
+    const bool pasteJustPressed =
+        m_pasteKeySeen.isValid() && m_pasteKeySeen.elapsed() <= kPasteWindowMs;
     m_pasteKeySeen.invalidate();
     if (!pasteJustPressed) {
         return {};

@@ -43,7 +43,8 @@ const char* const kCheckDirty = R"js((function () {
 class ScriptRun {
 public:
     ScriptRun(DeckWebPage* page, const char* source)
-        : m_page(page), m_source(QString::fromUtf8(source))
+        : m_page(page)
+        , m_source(QString::fromUtf8(source))
     {
     }
 

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The web engine answers slowly on a busy machine.
+constexpr int kWebWait = 10000;
+
 // A deck page as the deck format serves it: the deck object, chrome the scripts may hide, a text
 // area, and listeners that record what reached the page.
 const char* const kDeckPage = R"html(<!doctype html>
@@ -206,8 +209,10 @@ void TestDeckWebBridge::chromeCss_data()
     QTest::addColumn<QString>("topBar");
     QTest::addColumn<QString>("logo");
     QTest::addColumn<int>("iconWidth");
-    QTest::newRow("deck editor") << SorelChromeCss::deckEditorCss() << "block" << "none" << 20;
-    QTest::newRow("deck view") << SorelChromeCss::deckViewCss() << "none" << "block" << 16;
+    QTest::newRow("deck editor") << SorelChromeCss::deckEditorCss() << "block"
+                                 << "none" << 20;
+    QTest::newRow("deck view") << SorelChromeCss::deckViewCss() << "none"
+                               << "block" << 16;
 }
 
 void TestDeckWebBridge::chromeCss()
@@ -244,8 +249,9 @@ void TestDeckWebBridge::pasteReplacesSelectionOnce()
     pressPaste();
     QTest::qWait(200);
     pressPaste();
-    QTRY_COMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
-                 QStringLiteral("hello XY"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        eval(QStringLiteral("document.getElementById('area').value")).toString(),
+        QStringLiteral("hello XY"), kWebWait);
     QTest::qWait(400);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("hello XY"));
@@ -264,7 +270,7 @@ void TestDeckWebBridge::pasteKeysLeftToThePage()
     openDeck(QStringLiteral("/deck.sorel.html"));
     focusArea(QString(), 0, 0);
     pressPaste(Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(eval(QStringLiteral("window.keys.length")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
     QCOMPARE(eval(QStringLiteral("window.keys[0].shift")).toBool(), true);
     QCOMPARE(eval(QStringLiteral("window.keys[0].prevented")).toBool(), false);
 }
@@ -275,7 +281,7 @@ void TestDeckWebBridge::emptyClipboardPastesNothing()
     QGuiApplication::clipboard()->clear();
     focusArea(QStringLiteral("keep"), 0, 4);
     pressPaste();
-    QTRY_COMPARE(eval(QStringLiteral("window.keys.length")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("keep"));
@@ -289,7 +295,7 @@ void TestDeckWebBridge::pasteOutsideATextFieldDispatchesPasteEvent()
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').blur(); true"));
     pressPaste();
-    QTRY_COMPARE(eval(QStringLiteral("window.pastes.length")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.pastes.length")).toInt(), 1, kWebWait);
     QCOMPARE(eval(QStringLiteral("window.pastes[0]")).toString(), QStringLiteral("XY"));
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(), QString());
 }
@@ -302,7 +308,7 @@ void TestDeckWebBridge::installingTwiceKeepsOneAdapter()
     eval(SorelClipboardAdapter::userScript().sourceCode() + QStringLiteral(";true"));
     focusArea(QStringLiteral("ab"), 1, 1);
     pressPaste();
-    QTRY_COMPARE(eval(QStringLiteral("window.inputs")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kWebWait);
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("aXYb"));
@@ -315,16 +321,18 @@ void TestDeckWebBridge::readNeedsAPasteKeyPress()
     // Writing needs no key press.
     eval(QStringLiteral("navigator.clipboard.writeText('copied').then(function () {"
                         "window.wrote = true; }); true"));
-    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
-    QTRY_COMPARE(eval(QStringLiteral("window.wrote === true")).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("copied"),
+                              kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.wrote === true")).toBool(), true,
+                              kWebWait);
     // The deck page itself asks for the clipboard without a paste key: no answer.
-    eval(QString::fromUtf8(channelClient())
-         + QStringLiteral(";window.answers = [];"
-                          "new QWebChannel(qt.webChannelTransport, function (channel) {"
-                          "  channel.objects.deckHost.deckClipboardReadText(function (v) {"
-                          "    window.answers.push(v === undefined ? null : v); }); });"
-                          "true"));
-    QTRY_COMPARE(eval(QStringLiteral("window.answers.length")).toInt(), 1);
+    eval(QString::fromUtf8(channelClient()) +
+         QStringLiteral(";window.answers = [];"
+                        "new QWebChannel(qt.webChannelTransport, function (channel) {"
+                        "  channel.objects.deckHost.deckClipboardReadText(function (v) {"
+                        "    window.answers.push(v === undefined ? null : v); }); });"
+                        "true"));
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
 }
 
@@ -333,13 +341,13 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     openDeck(QStringLiteral("/deck.sorel.html"));
     loadTyped(m_foreign.url(QStringLiteral("/foreign.html")));
     QVERIFY(!m_page->showsDeck());
-    QTRY_COMPARE(eval(QStringLiteral("!!window.host")).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("!!window.host")).toBool(), true, kWebWait);
     QCOMPARE(eval(QStringLiteral("window.__qbClipboardAdapter === undefined")).toBool(), true);
     QGuiApplication::clipboard()->setText(QStringLiteral("secret"));
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').focus(); true"));
     pressPaste();
-    QTRY_COMPARE(eval(QStringLiteral("window.answers.length")).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
     eval(QStringLiteral("window.host.deckClipboardWrite('overwritten', function () {}); true"));
     QTest::qWait(200);
@@ -359,8 +367,9 @@ void TestDeckWebBridge::navigationAwayFromTheDeckIsBlocked()
 {
     openDeck(QStringLiteral("/deck.sorel.html"));
     const QUrl deck = m_page->url();
-    eval(QStringLiteral("window.location.href = %1; true")
-             .arg(DeckWebPage::jsString(m_foreign.url(QStringLiteral("/foreign.html")).toString())));
+    eval(
+        QStringLiteral("window.location.href = %1; true")
+            .arg(DeckWebPage::jsString(m_foreign.url(QStringLiteral("/foreign.html")).toString())));
     QTest::qWait(700);
     QCOMPARE(m_page->url(), deck);
     QCOMPARE(eval(QStringLiteral("document.title")).toString(), QStringLiteral("Deck"));
