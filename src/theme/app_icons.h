@@ -53,6 +53,7 @@ public:
     static constexpr AppIcon eye{0xE0BA, "eye"};
     static constexpr AppIcon file{0xE0C0, "file"};
     static constexpr AppIcon fileText{0xE0CC, "file-text"};
+    static constexpr AppIcon flag{0xE0D1, "flag"};
     static constexpr AppIcon filter{0xE0DC, "filter"};
     static constexpr AppIcon globe{0xE0E8, "globe"};
     static constexpr AppIcon hash{0xE0EF, "hash"};
@@ -91,6 +92,7 @@ public:
     static constexpr AppIcon expand{0xE21A, "expand"};
     static constexpr AppIcon shrink{0xE220, "shrink"};
     static constexpr AppIcon circleCheck{0xE226, "circle-check"};
+    static constexpr AppIcon megaphone{0xE235, "megaphone"};
     static constexpr AppIcon rocket{0xE286, "rocket"};
     static constexpr AppIcon barChart3{0xE2A3, "bar-chart-3"};
     static constexpr AppIcon circleDot{0xE345, "circle-dot"};

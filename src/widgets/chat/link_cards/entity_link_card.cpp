@@ -151,11 +151,7 @@ AppIcon EntityLinkCard::iconFor(LinkKind kind)
     default:
         break;
     }
-    if (const std::optional<AppIcon> icon = AppIcons::byCodePoint(glyph)) {
-        return *icon;
-    }
-    // The flag and megaphone drawings are not bundled yet; the nearest bundled ones stand in.
-    return kind == LinkKind::decision ? AppIcons::circleCheck : AppIcons::send;
+    return AppIcons::byCodePoint(glyph).value_or(AppIcons::file);
 }
 
 void EntityLinkCard::showRow(QWidget* row)
