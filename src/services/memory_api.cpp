@@ -25,21 +25,31 @@ struct EnvelopeTexts {
     const char* noData;
 };
 
-// The "data" object of an enveloped reply; a reply of another shape fails as a client error
-// that carries the request and the reply.
-Json dataOf(const HttpRequest& sent, const HttpResponse& response, const EnvelopeTexts& texts)
+// A reply of an enveloped read, with the request that got it.
+struct Enveloped {
+    HttpRequest sent;
+    HttpResponse response;
+    Json data;
+};
+
+// Sends the request and gives the reply's "data" object; a reply of another shape fails as a
+// client error that carries the request and the reply.
+QCoro::Task<Enveloped> fetchEnveloped(HttpRequest request, EnvelopeTexts texts)
 {
-    const Json& body = response.data();
+    Enveloped reply{request, {}, {}};
+    reply.response = co_await DioClient::instance().request(std::move(request));
+    const Json& body = reply.response.data();
     if (!body.is_object()) {
-        throw DioException(DioExceptionType::unknown, sent, response,
+        throw DioException(DioExceptionType::unknown, reply.sent, reply.response,
                            QString::fromUtf8(texts.notAnObject));
     }
     const auto data = body.find("data");
     if (data == body.end() || !data->is_object()) {
-        throw DioException(DioExceptionType::unknown, sent, response,
+        throw DioException(DioExceptionType::unknown, reply.sent, reply.response,
                            QString::fromUtf8(texts.noData));
     }
-    return *data;
+    reply.data = *data;
+    co_return reply;
 }
 
 QString notePath(const QString& noteId)
@@ -62,12 +72,10 @@ QCoro::Task<MemoryInventory> MemoryApi::getInventory(std::optional<QString> sear
     if (!trimmed.isEmpty()) {
         request.query.append({QStringLiteral("search"), trimmed});
     }
-    const HttpRequest sent = request;
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    const Json data = dataOf(sent, response,
-                             {"Unexpected memory inventory response shape",
-                              "Memory inventory missing data field"});
-    MemoryInventory inventory = MemoryInventory::fromJson(data);
+    const EnvelopeTexts texts{"Unexpected memory inventory response shape",
+                              "Memory inventory missing data field"};
+    const Enveloped reply = co_await fetchEnveloped(std::move(request), texts);
+    MemoryInventory inventory = MemoryInventory::fromJson(reply.data);
     co_return inventory;
 }
 
@@ -76,18 +84,16 @@ QCoro::Task<QList<MemoryHistoryEntry>> MemoryApi::getHistory(QString noteId) con
     HttpRequest request = HttpRequest::post(
         QStringLiteral("/memory/recall"),
         Json{{"userId", actingUserId().toStdString()}, {"historyFor", noteId.toStdString()}});
-    const HttpRequest sent = request;
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    const Json data = dataOf(sent, response,
-                             {"Unexpected memory history response shape",
-                              "Memory history missing data field"});
-    const auto chain = data.find("chain");
-    if (chain == data.end() || !chain->is_array()) {
-        throw DioException(DioExceptionType::unknown, sent, response,
+    const EnvelopeTexts texts{"Unexpected memory history response shape",
+                              "Memory history missing data field"};
+    const Enveloped reply = co_await fetchEnveloped(std::move(request), texts);
+    const auto chain = reply.data.find("chain");
+    if (chain == reply.data.end() || !chain->is_array()) {
+        throw DioException(DioExceptionType::unknown, reply.sent, reply.response,
                            QStringLiteral("Memory history missing chain field"));
     }
     QList<MemoryHistoryEntry> entries;
-    JsonRead::forEachObject(data, "chain", [&](const Json& element) {
+    JsonRead::forEachObject(reply.data, "chain", [&](const Json& element) {
         entries.append(MemoryHistoryEntry::fromJson(element));
     });
     co_return entries;
@@ -105,12 +111,10 @@ QCoro::Task<PeriodActivityReport> MemoryApi::getActivityReport(QString window,
     if (moduleId && !moduleId->isEmpty()) {
         request.query.append({QStringLiteral("module"), *moduleId});
     }
-    const HttpRequest sent = request;
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    const Json data = dataOf(sent, response,
-                             {"Unexpected activity-report response shape",
-                              "Activity report missing data field"});
-    PeriodActivityReport report = PeriodActivityReport::fromJson(data);
+    const EnvelopeTexts texts{"Unexpected activity-report response shape",
+                              "Activity report missing data field"};
+    const Enveloped reply = co_await fetchEnveloped(std::move(request), texts);
+    PeriodActivityReport report = PeriodActivityReport::fromJson(reply.data);
     co_return report;
 }
 

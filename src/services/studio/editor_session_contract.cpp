@@ -1,11 +1,16 @@
 #include "services/studio/editor_session_contract.h"
 
+#include "services/artifact_panel/editable_artifact.h"
+
 EditorSessionContract::EditorSessionContract(QObject* parent)
     : QObject(parent)
 {
 }
 
-EditorSessionContract::~EditorSessionContract() = default;
+EditorSessionContract::~EditorSessionContract()
+{
+    disconnect(m_following);
+}
 
 QCoro::Task<void> EditorSessionContract::discard()
 {
@@ -14,6 +19,7 @@ QCoro::Task<void> EditorSessionContract::discard()
 
 void EditorSessionContract::dispose()
 {
+    disconnect(m_following);
     m_disposed = true;
 }
 
@@ -22,4 +28,11 @@ void EditorSessionContract::addDirty(bool dirty)
     if (!m_disposed) {
         Q_EMIT dirtyChanged(dirty);
     }
+}
+
+void EditorSessionContract::followDirtyFlag(const EditableArtifact* artifact)
+{
+    disconnect(m_following);
+    m_following = connect(artifact, &EditableArtifact::changed, this,
+                          [this, artifact] { addDirty(artifact->isDirty()); });
 }

@@ -4,6 +4,8 @@
 
 #include <qcorotask.h>
 
+class EditableArtifact;
+
 // What a studio editor offers the frame around it: whether there is unsaved work, a signal
 // whenever that may have changed, save, discard and dispose. The frame never touches the
 // document itself. After dispose() the session emits nothing more.
@@ -30,7 +32,10 @@ Q_SIGNALS:
 protected:
     // Emits dirtyChanged unless the session was disposed.
     void addDirty(bool dirty);
+    // Emits the artifact's dirty flag on each of its change notifications until dispose().
+    void followDirtyFlag(const EditableArtifact* artifact);
 
 private:
     bool m_disposed = false;
+    QMetaObject::Connection m_following;
 };

@@ -12,13 +12,7 @@ ManuscriptEditorSession::ManuscriptEditorSession(std::shared_ptr<MarkdownBuffer>
     , m_buffer(std::move(buffer))
     , m_controller(controller)
 {
-    m_listening = connect(m_buffer.get(), &EditableArtifact::changed, this,
-                          [this] { addDirty(m_buffer->isDirty()); });
-}
-
-ManuscriptEditorSession::~ManuscriptEditorSession()
-{
-    disconnect(m_listening);
+    followDirtyFlag(m_buffer.get());
 }
 
 bool ManuscriptEditorSession::isDirty() const
@@ -38,10 +32,4 @@ QCoro::Task<void> ManuscriptEditorSession::discard()
 {
     m_buffer->revertToClean();
     co_return;
-}
-
-void ManuscriptEditorSession::dispose()
-{
-    disconnect(m_listening);
-    EditorSessionContract::dispose();
 }

@@ -17,19 +17,16 @@ public:
     // Starts listening to the buffer: every change of it emits the buffer's dirty flag.
     ManuscriptEditorSession(std::shared_ptr<MarkdownBuffer> buffer,
                             ArtifactPanelController* controller, QObject* parent = nullptr);
-    ~ManuscriptEditorSession() override;
 
     [[nodiscard]] bool isDirty() const override;
     // ArtifactPanelController::saveToSource.
     [[nodiscard]] QCoro::Task<void> save() override;
     // Puts the buffer's text back to its last clean text; nothing when they are equal.
     [[nodiscard]] QCoro::Task<void> discard() override;
-    void dispose() override;
 
     [[nodiscard]] const std::shared_ptr<MarkdownBuffer>& buffer() const { return m_buffer; }
 
 private:
     std::shared_ptr<MarkdownBuffer> m_buffer;
     QPointer<ArtifactPanelController> m_controller;
-    QMetaObject::Connection m_listening;
 };

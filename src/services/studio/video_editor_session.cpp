@@ -16,13 +16,7 @@ VideoEditorSession::VideoEditorSession(std::shared_ptr<EditableVideoArtifact> ar
     , m_artifactId(std::move(artifactId))
     , m_conversationId(std::move(conversationId))
 {
-    m_listening = connect(m_artifact.get(), &EditableArtifact::changed, this,
-                          [this] { addDirty(m_artifact->isDirty()); });
-}
-
-VideoEditorSession::~VideoEditorSession()
-{
-    disconnect(m_listening);
+    followDirtyFlag(m_artifact.get());
 }
 
 bool VideoEditorSession::isDirty() const
@@ -49,10 +43,4 @@ QCoro::Task<void> VideoEditorSession::discard()
     m_artifact->resetAll();
     m_artifact->markClean();
     co_return;
-}
-
-void VideoEditorSession::dispose()
-{
-    disconnect(m_listening);
-    EditorSessionContract::dispose();
 }

@@ -22,13 +22,11 @@ public:
                        ArtifactPanelController* controller, QString title,
                        std::optional<QString> artifactId,
                        std::optional<QString> conversationId, QObject* parent = nullptr);
-    ~VideoEditorSession() override;
 
     [[nodiscard]] bool isDirty() const override;
     [[nodiscard]] QCoro::Task<void> save() override;
     // Resets every edit of the artifact, then marks it clean.
     [[nodiscard]] QCoro::Task<void> discard() override;
-    void dispose() override;
 
 private:
     std::shared_ptr<EditableVideoArtifact> m_artifact;
@@ -36,5 +34,4 @@ private:
     QString m_title;
     std::optional<QString> m_artifactId;
     std::optional<QString> m_conversationId;
-    QMetaObject::Connection m_listening;
 };
