@@ -7,7 +7,8 @@
 MemorySection MemorySection::fromJson(const nlohmann::ordered_json& json)
 {
     QList<MemoryNote> items;
-    JsonRead::forEachObject(json, "items",
-                            [&](const JsonRead::Json& item) { items.append(MemoryNote::fromJson(item)); });
+    JsonRead::forEachObject(json, "items", [&](const JsonRead::Json& item) {
+        items.append(MemoryNote::fromJson(item));
+    });
     return MemorySection(std::move(items));
 }

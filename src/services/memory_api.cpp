@@ -99,9 +99,9 @@ QCoro::Task<QList<MemoryHistoryEntry>> MemoryApi::getHistory(QString noteId) con
     co_return entries;
 }
 
-QCoro::Task<PeriodActivityReport> MemoryApi::getActivityReport(QString window,
-                                                               std::optional<QString> moduleId,
-                                                               std::optional<QString> subjectId) const
+QCoro::Task<PeriodActivityReport>
+MemoryApi::getActivityReport(QString window, std::optional<QString> moduleId,
+                             std::optional<QString> subjectId) const
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/memory/activity-report"));
     request.query.append({QStringLiteral("window"), window});

@@ -14,8 +14,8 @@ public:
 
     // POST "/pending-actions/" + id + "/approve" with {} or, when the edited text is not blank,
     // {"editedPayload": {"captures": [{"content": the trimmed text}]}}.
-    [[nodiscard]] QCoro::Task<void>
-    approve(QString pendingActionId, std::optional<QString> editedText = std::nullopt) const;
+    [[nodiscard]] QCoro::Task<void> approve(QString pendingActionId,
+                                            std::optional<QString> editedText = std::nullopt) const;
     // POST "/pending-actions/" + id + "/reject" without a body.
     [[nodiscard]] QCoro::Task<void> reject(QString pendingActionId) const;
 

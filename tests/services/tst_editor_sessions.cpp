@@ -169,7 +169,8 @@ private Q_SLOTS:
         QTest::newRow("local file: new document")
             << QString() << "Saving as a new document isn't available yet.";
         QTest::newRow("stored artifact: derived version")
-            << "a1" << "Saving an edited video isn't available yet.";
+            << "a1"
+            << "Saving an edited video isn't available yet.";
     }
 
     void videoSaveRoute()

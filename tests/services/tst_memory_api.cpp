@@ -65,14 +65,8 @@ void scriptRead(FakeService& fake, const QString& operation, const FakeService::
 class TestMemoryApi final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        PreferencesStore::instance().remove(QStringLiteral("lastLeaderId"));
-    }
-    void cleanup()
-    {
-        PreferencesStore::instance().remove(QStringLiteral("lastLeaderId"));
-    }
+    void init() { PreferencesStore::instance().remove(QStringLiteral("lastLeaderId")); }
+    void cleanup() { PreferencesStore::instance().remove(QStringLiteral("lastLeaderId")); }
 
     void inventorySearchQuery_data()
     {
@@ -80,7 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::newRow("no search") << QString() << QString();
         QTest::newRow("blanks send no query") << "  \t " << QString();
-        QTest::newRow("trimmed") << "  launch plan " << "search=launch plan";
+        QTest::newRow("trimmed") << "  launch plan "
+                                 << "search=launch plan";
     }
 
     void inventorySearchQuery()
@@ -105,15 +100,16 @@ private Q_SLOTS:
         ChatRestTestHost host;
         host.fake.on(
             "GET", "/notes/memory",
-            replyOf(200, q("{'data':{"
-                           "'playbook':{'total':9,'items':["
-                           "{'id':'p1','title':'  Tone  ','content':'Be brief',"
-                           "'updatedAt':'2026-03-01T10:00:00Z','hasHistory':true,"
-                           "'validFrom':'2026-02-01T00:00:00Z','tags':['a'],'source':'chat'},"
-                           "7,"
-                           "{'title':'   ','hasHistory':'true','updatedAt':'soon','validFrom':'x'}]},"
-                           "'dailyBriefs':'not a section',"
-                           "'pendingReview':{'items':{'id':'x'}}}}")));
+            replyOf(200,
+                    q("{'data':{"
+                      "'playbook':{'total':9,'items':["
+                      "{'id':'p1','title':'  Tone  ','content':'Be brief',"
+                      "'updatedAt':'2026-03-01T10:00:00Z','hasHistory':true,"
+                      "'validFrom':'2026-02-01T00:00:00Z','tags':['a'],'source':'chat'},"
+                      "7,"
+                      "{'title':'   ','hasHistory':'true','updatedAt':'soon','validFrom':'x'}]},"
+                      "'dailyBriefs':'not a section',"
+                      "'pendingReview':{'items':{'id':'x'}}}}")));
 
         const Timestamp before = Timestamp::now();
         const MemoryInventory inventory = TestAwait::awaitTask(api().getInventory());
@@ -183,9 +179,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QByteArray>("body");
-        for (const char* note : {"{'id':5}", "{'title':3}", "{'content':false}",
-                                 "{'updatedAt':17}", "{'validFrom':[]}", "{'source':1}",
-                                 "{'subjectId':{}}", "{'tags':'a'}", "{'playbookTags':{}}"}) {
+        for (const char* note : {"{'id':5}", "{'title':3}", "{'content':false}", "{'updatedAt':17}",
+                                 "{'validFrom':[]}", "{'source':1}", "{'subjectId':{}}",
+                                 "{'tags':'a'}", "{'playbookTags':{}}"}) {
             QTest::addRow("note %s", note)
                 << "inventory"
                 << q("{'data':{'topicBriefs':{'items':[") + q(note) + QByteArray("]}}}");
@@ -210,14 +206,15 @@ private Q_SLOTS:
     void historyEntriesInReplyOrder()
     {
         ChatRestTestHost host;
-        host.fake.on("POST", "/memory/recall",
-                     replyOf(200, q("{'data':{'chain':["
-                                    "{'id':'v2','title':' Now ','content':'B','current':true,"
-                                    "'validFrom':'2026-03-02T00:00:00Z'},"
-                                    "'skip',"
-                                    "{'title':'Then','content':'A','current':'yes',"
-                                    "'validFrom':'2026-03-01T00:00:00Z',"
-                                    "'validUntil':'2026-03-02T00:00:00Z','supersededById':'v2'}]}}")));
+        host.fake.on(
+            "POST", "/memory/recall",
+            replyOf(200, q("{'data':{'chain':["
+                           "{'id':'v2','title':' Now ','content':'B','current':true,"
+                           "'validFrom':'2026-03-02T00:00:00Z'},"
+                           "'skip',"
+                           "{'title':'Then','content':'A','current':'yes',"
+                           "'validFrom':'2026-03-01T00:00:00Z',"
+                           "'validUntil':'2026-03-02T00:00:00Z','supersededById':'v2'}]}}")));
 
         const QList<MemoryHistoryEntry> entries = TestAwait::awaitTask(api().getHistory("n 1"));
 
@@ -235,8 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leader");
         QTest::addColumn<QString>("userId");
         QTest::newRow("own id") << QString() << "u-1";
-        QTest::newRow("empty leader keeps own id") << "" << "u-1";
-        QTest::newRow("stored leader wins") << "lead-9" << "lead-9";
+        QTest::newRow("empty leader keeps own id") << ""
+                                                   << "u-1";
+        QTest::newRow("stored leader wins") << "lead-9"
+                                            << "lead-9";
     }
 
     void historyAsksForTheActingUser()
@@ -244,9 +243,9 @@ private Q_SLOTS:
         QFETCH(QString, leader);
         QFETCH(QString, userId);
         ChatRestTestHost host;
-        host.fake.on("GET", "/auth/me",
-                     FakeService::Reply::json(Json{{"status", "success"},
-                                                   {"data", {{"userId", "u-1"}}}}));
+        host.fake.on(
+            "GET", "/auth/me",
+            FakeService::Reply::json(Json{{"status", "success"}, {"data", {{"userId", "u-1"}}}}));
         host.fake.on("POST", "/memory/recall", replyOf(200, q("{'data':{'chain':[]}}")));
         auto& auth = ServiceLocator::instance().authService();
         TestAwait::awaitTask(SecureStore::instance().write(SessionKeys::accessToken, "token"));
@@ -274,8 +273,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::newRow("empty module sends neither") << "" << QString() << "window=last_week";
         QTest::newRow("module") << "sales" << QString() << "window=last_week&module=sales";
-        QTest::newRow("subject before module")
-            << "sales" << "s-1" << "window=last_week&subjectId=s-1&module=sales";
+        QTest::newRow("subject before module") << "sales"
+                                               << "s-1"
+                                               << "window=last_week&subjectId=s-1&module=sales";
     }
 
     void activityReportQuery()
@@ -359,7 +359,8 @@ private Q_SLOTS:
         QFETCH(QString, edited);
         QFETCH(QByteArray, body);
         ChatRestTestHost host;
-        host.fake.on("POST", "/pending-actions/p1/approve", replyOf(200, q("{'status':'success'}")));
+        host.fake.on("POST", "/pending-actions/p1/approve",
+                     replyOf(200, q("{'status':'success'}")));
 
         const std::optional<QString> text = edited.isNull() ? std::nullopt : std::optional(edited);
         TestAwait::awaitTask(MemoryReviewApi::instance().approve("p1", text));

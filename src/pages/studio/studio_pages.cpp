@@ -2,6 +2,7 @@
 
 #include "pages/placeholder/route_args.h"
 #include "pages/studio/studio_workspace_page.h"
+#include "state/root_state_holders.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,7 +67,9 @@ QWidget* buildVideoScenesPage(const RouterState& state)
     return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
 }
 
-QWidget* buildStudioWorkspacePage(const QString& fileId, const ManuscriptOpenPayload& payload)
+QWidget* buildStudioWorkspacePage(const RouterState& state, const QString& fileId,
+                                  const ManuscriptOpenPayload& payload)
 {
-    return new StudioWorkspacePage(fileId, payload);
+    return new StudioWorkspacePage(fileId, payload,
+                                   state.holders ? &state.holders->artifactPanel() : nullptr);
 }

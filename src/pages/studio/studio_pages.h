@@ -25,6 +25,6 @@ struct RouterState;
 [[nodiscard]] QWidget* buildVideoScenesPage(const RouterState& state);
 
 // The manuscript workspace (StudioWorkspacePage) for the file id and payload that the format
-// editor registry reads from its route.
-[[nodiscard]] QWidget* buildStudioWorkspacePage(const QString& fileId,
+// editor registry reads from its route, over the root's artifact panel when there is one.
+[[nodiscard]] QWidget* buildStudioWorkspacePage(const RouterState& state, const QString& fileId,
                                                 const ManuscriptOpenPayload& payload);

@@ -6,8 +6,9 @@ FormatEditorRegistry::entries(const WorkspacePageFactory& workspacePage)
     std::vector<FormatEditorRegistryEntry> result;
     result.push_back({QStringLiteral("/documents/manuscript/:fileId/editor"),
                       [workspacePage](const RouterState& state) -> QWidget* {
-                          return workspacePage ? workspacePage(fileIdOf(state), payloadOf(state))
-                                               : nullptr;
+                          return workspacePage
+                                     ? workspacePage(state, fileIdOf(state), payloadOf(state))
+                                     : nullptr;
                       }});
     return result;
 }

@@ -21,9 +21,10 @@ struct FormatEditorRegistryEntry {
 // editor. The pages themselves belong to the interface; the router hands in how to make them.
 class FormatEditorRegistry final {
 public:
-    // Makes the studio workspace page of a markdown document or manuscript.
-    using WorkspacePageFactory =
-        std::function<QWidget*(const QString& fileId, const ManuscriptOpenPayload& payload)>;
+    // Makes the studio workspace page of a markdown document or manuscript; the route's state
+    // gives it the app-wide holders.
+    using WorkspacePageFactory = std::function<QWidget*(
+        const RouterState& state, const QString& fileId, const ManuscriptOpenPayload& payload)>;
 
     // "/documents/manuscript/:fileId/editor": the workspace with the path's file id (empty when
     // missing) and the extra when it is a ManuscriptOpenPayload (else an empty payload).

@@ -20,8 +20,8 @@ public:
     // Starts listening to the artifact: every change of it emits the artifact's dirty flag.
     VideoEditorSession(std::shared_ptr<EditableVideoArtifact> artifact,
                        ArtifactPanelController* controller, QString title,
-                       std::optional<QString> artifactId,
-                       std::optional<QString> conversationId, QObject* parent = nullptr);
+                       std::optional<QString> artifactId, std::optional<QString> conversationId,
+                       QObject* parent = nullptr);
 
     [[nodiscard]] bool isDirty() const override;
     [[nodiscard]] QCoro::Task<void> save() override;

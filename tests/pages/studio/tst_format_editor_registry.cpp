@@ -2,7 +2,12 @@
 
 #include "app/router/route_table.h"
 #include "pages/studio/studio_workspace_page.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/editable_video_artifact.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "services/studio/manuscript_editor_session.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -72,6 +77,30 @@ private Q_SLOTS:
         QVERIFY(workspace->fileId().isEmpty() == fileId.isEmpty());
         QCOMPARE(workspace->payload().projectId.value_or(QString()), projectId);
         QCOMPARE(workspace->payload().isEmpty(), projectId.isEmpty());
+    }
+
+    void workspaceFollowsTheOpenMarkdownBuffer()
+    {
+        ArtifactPanelController panel;
+        panel.open(u"a1"_s);
+        auto first = std::make_shared<MarkdownBuffer>(u"# One"_s);
+        panel.setOpenBuffer(first);
+        StudioWorkspacePage page(u"a1"_s, {}, &panel);
+
+        QPointer<ManuscriptEditorSession> session = page.session();
+        QVERIFY(session);
+        QCOMPARE(session->buffer(), first);
+        panel.setOpenBuffer(first);
+        QCOMPARE(page.session(), session.data());
+
+        auto second = std::make_shared<MarkdownBuffer>(u"# Two"_s);
+        panel.setOpenBuffer(second);
+        QVERIFY(!session);
+        QVERIFY(page.session());
+        QCOMPARE(page.session()->buffer(), second);
+
+        panel.setOpenBuffer(std::make_shared<EditableVideoArtifact>());
+        QVERIFY(!page.session());
     }
 };
 

@@ -26,14 +26,14 @@ private Q_SLOTS:
         Gallery::applyLook(&root, dark, zoom);
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(
-            new StudioWorkspacePage(QStringLiteral("f-42"), ManuscriptOpenPayload{QStringLiteral("p-7")}));
+        layout->addWidget(new StudioWorkspacePage(QStringLiteral("f-42"),
+                                                  ManuscriptOpenPayload{QStringLiteral("p-7")}));
         root.resize(size);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTest::qWait(200);
-        QVERIFY(!Gallery::save(&root, QStringLiteral("studio_workspace_") + Gallery::tag(dark, zoom),
-                               size)
+        QVERIFY(!Gallery::save(&root,
+                               QStringLiteral("studio_workspace_") + Gallery::tag(dark, zoom), size)
                      .isEmpty());
     }
 };
