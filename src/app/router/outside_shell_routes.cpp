@@ -6,6 +6,7 @@
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"
+#include "services/studio/format_editor_registry.h"
 
 #include <QPointer>
 
@@ -62,10 +63,7 @@ std::vector<RouteEntry> fixedOutsideShellRoutes()
 
 std::vector<RouteEntry> studioEditorRoutes()
 {
-    std::vector<RouteEntry> routes;
-    routes.push_back(page(u"/documents/manuscript/:fileId/editor"_s, buildStudioWorkspacePage,
-                          T::platformAware));
-    return routes;
+    return FormatEditorRegistry::buildRoutes(buildStudioWorkspacePage);
 }
 
 std::vector<RouteEntry> onboardingOutsideShellRoutes()

@@ -1,6 +1,8 @@
 #include "pages/studio/studio_pages.h"
 
 #include "pages/placeholder/route_args.h"
+#include "pages/studio/studio_workspace_page.h"
+#include "state/root_state_holders.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,9 +67,9 @@ QWidget* buildVideoScenesPage(const RouterState& state)
     return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
 }
 
-QWidget* buildStudioWorkspacePage(const RouterState& state)
+QWidget* buildStudioWorkspacePage(const RouterState& state, const QString& fileId,
+                                  const ManuscriptOpenPayload& payload)
 {
-    return RouteArgs::placeholder(
-        state, u"StudioWorkspacePage"_s,
-        {{u"fileId"_s, RouteArgs::pathOr(state, u"fileId"_s, QString())}});
+    return new StudioWorkspacePage(fileId, payload,
+                                   state.holders ? &state.holders->artifactPanel() : nullptr);
 }

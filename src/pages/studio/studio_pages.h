@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/studio/manuscript_open_payload.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,6 +24,7 @@ struct RouterState;
 [[nodiscard]] QWidget* buildVideoComposePage(const RouterState& state);
 [[nodiscard]] QWidget* buildVideoScenesPage(const RouterState& state);
 
-// The manuscript workspace: file id from the path ([empty]); its payload is the extra, else an
-// empty one.
-[[nodiscard]] QWidget* buildStudioWorkspacePage(const RouterState& state);
+// The manuscript workspace (StudioWorkspacePage) for the file id and payload that the format
+// editor registry reads from its route, over the root's artifact panel when there is one.
+[[nodiscard]] QWidget* buildStudioWorkspacePage(const RouterState& state, const QString& fileId,
+                                                const ManuscriptOpenPayload& payload);

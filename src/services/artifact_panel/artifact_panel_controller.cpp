@@ -2,6 +2,7 @@
 
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/editable_artifact.h"
+#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/dio_client.h"
 #include "services/preferences_store.h"
 #include "state/shell_chrome_state.h"
@@ -272,4 +273,34 @@ QString ArtifactPanelController::titleFromUrl(const QString& url)
 {
     const QStringList segments = QUrl(url).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return segments.isEmpty() ? QStringLiteral("Document") : segments.last();
+}
+
+QCoro::Task<void> ArtifactPanelController::saveToSource()
+{
+    // The open artifact records no save-back target yet (the write lease and the expected hash
+    // arrive with the artifact records), so every open artifact is one without a destination.
+    throw std::logic_error("No save destination. Use Save as… (exportAs) instead.");
+    co_return;
+}
+
+QCoro::Task<void> ArtifactPanelController::saveArtifactAsNewDocument(
+    std::shared_ptr<EditableArtifact> artifact, DocumentFormat format, QString title)
+{
+    Q_UNUSED(artifact);
+    Q_UNUSED(format);
+    Q_UNUSED(title);
+    throw std::runtime_error("Saving as a new document isn't available yet.");
+    co_return;
+}
+
+QCoro::Task<void> ArtifactPanelController::saveVideoAsDerivedVersion(
+    std::shared_ptr<EditableVideoArtifact> video, std::optional<QString> conversationId,
+    QString artifactId, QString title)
+{
+    Q_UNUSED(video);
+    Q_UNUSED(conversationId);
+    Q_UNUSED(artifactId);
+    Q_UNUSED(title);
+    throw std::runtime_error("Saving an edited video isn't available yet.");
+    co_return;
 }

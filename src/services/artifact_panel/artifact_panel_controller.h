@@ -14,6 +14,7 @@
 #include <optional>
 
 class EditableArtifact;
+class EditableVideoArtifact;
 
 // What a caller of ArtifactPanelController::openFromUrl knows of the document beyond its
 // address. The stored artifact's id, when given, is what the panel then shows (and what cards
@@ -122,6 +123,20 @@ public:
                                const std::optional<QString>& conversationId);
     // The error text of the last failed load, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
+
+    // Saves the open editable artifact back to the place it was opened from. No open artifact
+    // records a save-back target yet, so this fails with std::logic_error "No save destination.
+    // Use Save as… (exportAs) instead."
+    [[nodiscard]] QCoro::Task<void> saveToSource();
+    // Uploads the artifact's bytes as a new document of that format under the title. Not
+    // available yet: fails with std::runtime_error, reaching the caller.
+    [[nodiscard]] QCoro::Task<void> saveArtifactAsNewDocument(
+        std::shared_ptr<EditableArtifact> artifact, DocumentFormat format, QString title);
+    // Renders and uploads the edited video and records it as a derived version of the stored
+    // artifact. Not available yet: fails with std::runtime_error, reaching the caller.
+    [[nodiscard]] QCoro::Task<void> saveVideoAsDerivedVersion(
+        std::shared_ptr<EditableVideoArtifact> video, std::optional<QString> conversationId,
+        QString artifactId, QString title);
 
 Q_SIGNALS:
     void changed();
