@@ -438,6 +438,18 @@ void FakeService::on(Matcher matches, Handler handler)
     addRoute(std::move(route));
 }
 
+void FakeService::onWhen(const QByteArray& method, const QString& path, Matcher condition,
+                         Handler handler)
+{
+    Route route;
+    route.method = method;
+    route.path = path;
+    route.prefix = path.endsWith(QLatin1Char('*'));
+    route.condition = std::move(condition);
+    route.handler = std::move(handler);
+    addRoute(std::move(route));
+}
+
 void FakeService::clearRoutes()
 {
     m_routes.clear();
@@ -470,9 +482,9 @@ void FakeService::clearRequests()
 
 void FakeService::addRoute(Route route)
 {
-    if (!route.matches) {
+    if (!route.matches && !route.condition) {
         std::erase_if(m_routes, [&](const Route& existing) {
-            return !existing.matches && existing.method == route.method &&
+            return !existing.matches && !existing.condition && existing.method == route.method &&
                    existing.path == route.path;
         });
     }
@@ -481,19 +493,30 @@ void FakeService::addRoute(Route route)
 
 FakeService::Route* FakeService::findRoute(const RecordedRequest& request)
 {
+    const auto pathMatches = [&request](const Route& route) {
+        return route.method == request.method &&
+               (route.prefix ? request.path.startsWith(route.path.chopped(1))
+                             : route.path == request.path);
+    };
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (it->condition && pathMatches(*it) && it->condition(request)) {
+            return &*it;
+        }
+    }
     for (auto& route : m_routes) {
-        if (!route.matches && !route.prefix && route.method == request.method &&
-            route.path == request.path) {
+        if (!route.matches && !route.condition && !route.prefix && pathMatches(route)) {
             return &route;
         }
     }
     for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (it->condition) {
+            continue;
+        }
         if (it->matches) {
             if (it->matches(request)) {
                 return &*it;
             }
-        } else if (it->prefix && it->method == request.method &&
-                   request.path.startsWith(it->path.chopped(1))) {
+        } else if (it->prefix && pathMatches(*it)) {
             return &*it;
         }
     }

@@ -119,6 +119,12 @@ public:
     // Called when the request has arrived; may script routes itself.
     void on(const QByteArray& method, const QString& path, Handler handler);
     void on(Matcher matches, Handler handler);
+    // A route of this method and path (exact, or a prefix ending with '*') that answers only the
+    // requests `condition` accepts, e.g. by what their body holds. Such routes are looked at
+    // before every other route, the latest one added first; scripting one replaces nothing, and
+    // a request none of them accepts goes on to the other routes.
+    void onWhen(const QByteArray& method, const QString& path, Matcher condition,
+                Handler handler);
     void clearRoutes();
 
     [[nodiscard]] const QList<RecordedRequest>& requests() const { return m_requests; }
@@ -138,6 +144,8 @@ private:
         QString path;
         bool prefix = false;
         Matcher matches;
+        // Set by onWhen: the route answers only the requests it accepts.
+        Matcher condition;
         QList<Reply> replies;
         Handler handler;
         int calls = 0;

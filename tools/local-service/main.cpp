@@ -2,22 +2,16 @@
 // for the local environment can be tried by hand. The route format is described in
 // tests/fixtures/local-service/README.md.
 
+#include "local-service/local_service_routes.h"
 #include "support/fake_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <stdexcept>
+#include <exception>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -28,80 +22,10 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
-struct Host {
-    const char* key;
-    quint16 port;
-};
-
-// The same ports as the local environment of the app.
-constexpr Host kHosts[] = {{"api", 9999}, {"auth", 9998}, {"ai", 9996}, {"sm", 9997}};
-
 void printLine(const QString& text)
 {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
-}
-
-// Reads a file named in the routes; the name must stay inside the fixtures folder.
-QByteArray readFixture(const QDir& fixtures, const QString& name)
-{
-    const QString root = fixtures.canonicalPath();
-    const QString canonical = QFileInfo(fixtures.filePath(name)).canonicalFilePath();
-    if (QDir::isAbsolutePath(name) || canonical.isEmpty() ||
-        !canonical.startsWith(root + QLatin1Char('/'))) {
-        throw std::runtime_error("body file outside the fixtures folder or missing: " +
-                                 name.toStdString());
-    }
-    QFile file(canonical);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("cannot read " + canonical.toStdString());
-    }
-    return file.readAll();
-}
-
-FakeService::Reply replyFrom(const json& route, const QDir& fixtures)
-{
-    const int status = route.value("status", 200);
-    FakeService::Reply reply;
-    if (route.contains("chunks")) {
-        QList<FakeService::Chunk> chunks;
-        for (const auto& chunk : route.at("chunks")) {
-            chunks.append(
-                FakeService::Chunk{QByteArray::fromStdString(chunk.at("text").get<std::string>()),
-                                   std::chrono::milliseconds(chunk.value("delayMs", 0))});
-        }
-        reply = FakeService::Reply::stream(chunks, status);
-    } else if (route.contains("bodyFile")) {
-        const QString name = QString::fromStdString(route.at("bodyFile").get<std::string>());
-        const QByteArray contentType = name.endsWith(QLatin1String(".json"))
-                                           ? QByteArray("application/json")
-                                           : QByteArray("text/plain; charset=utf-8");
-        reply = FakeService::Reply::bytes(readFixture(fixtures, name), status, contentType);
-    } else if (route.contains("body")) {
-        reply = FakeService::Reply::json(route.at("body"), status);
-    } else {
-        reply = FakeService::Reply::empty(status);
-    }
-    if (route.contains("headers")) {
-        for (const auto& [name, value] : route.at("headers").items()) {
-            reply.withHeader(QByteArray::fromStdString(name),
-                             QByteArray::fromStdString(value.get<std::string>()));
-        }
-    }
-    reply.withDelay(std::chrono::milliseconds(route.value("delayMs", 0)));
-    return reply;
-}
-
-void addRoutes(FakeService& service, const json& routes, const QDir& fixtures)
-{
-    for (const auto& route : routes) {
-        const QByteArray method =
-            QByteArray::fromStdString(route.value("method", std::string("GET"))).toUpper();
-        const QString path = QString::fromStdString(route.at("path").get<std::string>());
-        service.on(method, path, replyFrom(route, fixtures));
-    }
 }
 
 #ifdef Q_OS_UNIX
@@ -166,35 +90,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir fixtures(parser.value(fixturesOption));
-    const QString routesPath = fixtures.filePath(QStringLiteral("local-service/routes.json"));
 
-    std::map<std::string, std::unique_ptr<FakeService>> services;
+    LocalServiceRoutes::Services services;
     try {
-        QFile file(routesPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error("cannot read " + routesPath.toStdString());
-        }
-        const QByteArray data = file.readAll();
-        const json routes = json::parse(data.constBegin(), data.constEnd());
-        for (const auto& [key, hostRoutes] : routes.items()) {
-            if (std::none_of(std::begin(kHosts), std::end(kHosts),
-                             [&](const Host& host) { return key == host.key; })) {
-                throw std::runtime_error("unknown host in routes: " + key);
-            }
-        }
-        for (const Host& host : kHosts) {
-            auto service = std::make_unique<FakeService>();
-            if (routes.contains(host.key)) {
-                addRoutes(*service, routes.at(host.key), fixtures);
-            }
-            services.emplace(host.key, std::move(service));
-        }
+        services = LocalServiceRoutes::load(fixtures);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "local-service: %s\n", error.what());
         return 1;
     }
 
-    for (const Host& host : kHosts) {
+    for (const auto& host : LocalServiceRoutes::kHosts) {
         FakeService& service = *services.at(host.key);
         if (!service.listen(host.port)) {
             std::fprintf(stderr, "local-service: cannot listen on 127.0.0.1:%u\n", host.port);

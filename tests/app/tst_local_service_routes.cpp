@@ -1,0 +1,278 @@
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "local-service/local_service_routes.h"
+#include "services/tst_dio_client_support.h"
+
+#include "services/chat_service.h"
+#include "widgets/chat/chat_message_bubble_builder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using Kind = ChatMessageBubbleBuilder::BubbleKind;
+
+namespace {
+
+const QString kConversation = QStringLiteral("c-201");
+const QString kInterrupt = QStringLiteral("int-201");
+const QString kQuestion = QStringLiteral("Find two hours for deep work this week");
+
+const Message* lastInterrupt(const QList<Message>& messages)
+{
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (it->interruptId() == kInterrupt) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+QStringList bodyFilesOf(const Json& object)
+{
+    QStringList files;
+    if (object.contains("bodyFile")) {
+        files.append(QString::fromStdString(object.at("bodyFile").get<std::string>()));
+    }
+    if (object.contains("replies")) {
+        for (const auto& reply : object.at("replies")) {
+            files.append(bodyFilesOf(reply));
+        }
+    }
+    return files;
+}
+
+// Posts the body and waits for the whole answer: "<status> <body>".
+QString postTo(QNetworkAccessManager& network, const QUrl& url, const QByteArray& body)
+{
+    std::unique_ptr<QNetworkReply> reply(network.post(QNetworkRequest(url), body));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 3000)) {
+        return QStringLiteral("timeout");
+    }
+    return QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) +
+           u' ' + QString::fromUtf8(reply->readAll());
+}
+
+} // namespace
+
+// The route table of the local-service program, loaded the way the program loads it, walked by the
+// real chat engine: a turn streams reasoning into an approval card, the answer resumes the run into
+// a final message with suggestions, and the conversation reads back in the same state.
+class TestLocalServiceRoutes final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+        m_fixture.storeTokens(QStringLiteral("tok-local"), QStringLiteral("tok-refresh"),
+                              3600'000);
+        m_services = LocalServiceRoutes::load(QDir(Fixtures::dir()));
+        for (auto& [key, service] : m_services) {
+            QVERIFY(service->listen());
+        }
+        EnvConfig::setHostOverridesForTesting(
+            {m_services.at("api")->baseUrl(), m_services.at("auth")->baseUrl(),
+             m_services.at("ai")->baseUrl(), m_services.at("sm")->baseUrl()});
+        m_chat = std::make_unique<ChatService>();
+    }
+
+    void cleanup()
+    {
+        m_chat.reset();
+        m_services.clear();
+        m_fixture.tearDown();
+    }
+
+    void everyBodyFileExistsAndReads()
+    {
+        const Json table = Fixtures::json(QStringLiteral("local-service/routes.json"));
+        QStringList files;
+        for (const auto& [host, routes] : table.items()) {
+            for (const auto& route : routes) {
+                files.append(bodyFilesOf(route));
+            }
+        }
+        QVERIFY(!files.isEmpty());
+        for (const QString& name : files) {
+            QVERIFY2(QFileInfo::exists(Fixtures::path(name)), qPrintable(name));
+            if (name.endsWith(QLatin1String(".json"))) {
+                // Aborts the run with the name when the file is not JSON.
+                (void)Fixtures::json(name);
+            }
+        }
+    }
+
+    // Routes that look at the body come before the plain route of their path, the latest first,
+    // and hand a request they refuse on; scripting the plain route again leaves them in place.
+    void conditionalRoutesComeFirstAndFallThrough()
+    {
+        FakeService service;
+        QVERIFY(service.listen());
+        const auto bodyHas = [](QByteArray part) {
+            return [part](const FakeService::RecordedRequest& request) {
+                return request.body.contains(part);
+            };
+        };
+        const auto answer = [](QByteArray text) {
+            return [text](const FakeService::RecordedRequest&) {
+                return FakeService::Reply::bytes(text);
+            };
+        };
+        service.on("POST", QStringLiteral("/respond"), FakeService::Reply::bytes("first plain"));
+        service.onWhen("POST", QStringLiteral("/respond"), bodyHas("yes"), answer("yes"));
+        service.onWhen("POST", QStringLiteral("/respond"), bodyHas("yes, twice"), answer("twice"));
+        service.onWhen("POST", QStringLiteral("/res*"), bodyHas("prefix"), answer("by prefix"));
+        service.on("POST", QStringLiteral("/respond"), FakeService::Reply::bytes("plain"));
+
+        QNetworkAccessManager network;
+        const QUrl url = service.url(QStringLiteral("/respond"));
+        QCOMPARE(postTo(network, url, "no"), QStringLiteral("200 plain"));
+        QCOMPARE(postTo(network, url, "yes"), QStringLiteral("200 yes"));
+        QCOMPARE(postTo(network, url, "yes, twice"), QStringLiteral("200 twice"));
+        QCOMPARE(postTo(network, url, "prefix"), QStringLiteral("200 by prefix"));
+        QCOMPARE(postTo(network, service.url(QStringLiteral("/other")), "yes"),
+                 QStringLiteral("404 {\"status\":\"error\",\"statusCode\":404,"
+                                "\"message\":\"No route for POST /other\"}"));
+    }
+
+    void faultyTablesAreRefusedByName_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("unknown host") << QByteArray(R"({"web": []})") << "unknown host in routes: web";
+        QTest::newRow("misspelt key")
+            << QByteArray(R"({"api": [{"path": "/a", "bodyfile": "x.json"}]})")
+            << "api route 1 (/a): unknown key \"bodyfile\"";
+        QTest::newRow("two bodies")
+            << QByteArray(R"({"api": [{"path": "/a", "body": {}, "events": []}]})")
+            << "api route 1 (/a): more than one of body, bodyFile, chunks and events";
+        QTest::newRow("missing body file")
+            << QByteArray(R"({"api": [{"path": "/a", "bodyFile": "local-service/none.json"}]})")
+            << "body file outside the fixtures folder or missing: local-service/none.json";
+        QTest::newRow("body file outside the folder")
+            << QByteArray(R"({"api": [{"path": "/a", "bodyFile": "../secret.json"}]})")
+            << "body file outside the fixtures folder or missing: ../secret.json";
+        QTest::newRow("after names no id")
+            << QByteArray(R"({"api": [{"path": "/a", "after": "turn"}]})")
+            << "\"after\" names no route id: turn";
+        QTest::newRow("an id twice")
+            << QByteArray(R"({"api": [{"path": "/a", "id": "x"}], "ai": [{"path": "/b", "id": "x"}]})")
+            << "route id given twice: x";
+        QTest::newRow("an event without data")
+            << QByteArray(R"({"ai": [{"path": "/a", "events": [{"delayMs": 5}]}]})")
+            << "ai route 1 (/a): an event needs a \"data\" object";
+        QTest::newRow("a reply key beside replies")
+            << QByteArray(R"({"ai": [{"path": "/a", "status": 201, "replies": [{}]}]})")
+            << "ai route 1 (/a): \"status\" beside \"replies\": give it in each reply";
+    }
+
+    void faultyTablesAreRefusedByName()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, fault);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("fixtures/local-service")));
+        QFile secret(root.filePath(QStringLiteral("secret.json")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("{}");
+        secret.close();
+        const QDir fixtures(root.filePath(QStringLiteral("fixtures")));
+        QFile file(LocalServiceRoutes::tablePath(fixtures));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(table);
+        file.close();
+        QString message;
+        try {
+            (void)LocalServiceRoutes::load(fixtures);
+        } catch (const std::runtime_error& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, fault);
+    }
+
+    void theRoadStreamsIntoAnApprovalAndResumes_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("suggestions");
+        QTest::newRow("approved") << QStringLiteral("APPROVE")
+                                  << QStringLiteral("Done: Thursday 9:00–11:00 is now blocked") << 3;
+        QTest::newRow("declined") << QStringLiteral("REJECT")
+                                  << QStringLiteral("All right, I left your calendar as it is.")
+                                  << 2;
+    }
+
+    void theRoadStreamsIntoAnApprovalAndResumes()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, reply);
+        QFETCH(int, suggestions);
+        auto& chat = *m_chat;
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(TestAwait::awaitTask(chat.sendMessage(kQuestion)));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 10000);
+        // Paced so that the reasoning is seen coming in by hand.
+        QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(chat.error(), std::optional<QString>());
+        QCOMPARE(chat.conversationId(), std::optional(kConversation));
+        QCOMPARE(chat.messages().first().content(), kQuestion);
+        const Message* card = lastInterrupt(chat.messages());
+        QVERIFY(card);
+        QCOMPARE(ChatMessageBubbleBuilder::kindOf(*card), Kind::interruptCard);
+        // The reasoning and the tool step went into the card's rounds.
+        const QString rounds = QString::fromStdString(
+            card->metadata()->json().value("thinkingSegments", Json::array()).dump());
+        QVERIFY2(rounds.contains(QStringLiteral("look at the calendar")), qPrintable(rounds));
+        QVERIFY2(rounds.contains(QStringLiteral("list_calendar_events")), qPrintable(rounds));
+
+        // Read back while the approval waits: still a card to answer, not an expired one.
+        TestAwait::awaitTask(chat.initializeConversation(kConversation));
+        QVERIFY(chat.error() == std::nullopt);
+        QCOMPARE(chat.messages().size(), 2);
+        QVERIFY(lastInterrupt(chat.messages()));
+        QCOMPARE(ChatMessageBubbleBuilder::kindOf(*lastInterrupt(chat.messages())),
+                 Kind::interruptCard);
+
+        clock.restart();
+        QVERIFY(TestAwait::awaitTask(chat.sendInterruptResponse(kInterrupt, action)));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 10000);
+        QVERIFY(clock.elapsed() >= 2000);
+        QCOMPARE(chat.error(), std::optional<QString>());
+        QVERIFY2(chat.messages().last().content().startsWith(reply),
+                 qPrintable(chat.messages().last().content()));
+        QCOMPARE(chat.messages().last().suggestedPrompts().size(), suggestions);
+        QCOMPARE(ChatMessageBubbleBuilder::kindOf(*lastInterrupt(chat.messages())),
+                 Kind::resolvedInterrupt);
+
+        // The conversation reads back as it ended: the answer resolved the card.
+        TestAwait::awaitTask(chat.initializeConversation(kConversation));
+        QCOMPARE(chat.messages().size(), 3);
+        QCOMPARE(ChatMessageBubbleBuilder::kindOf(*lastInterrupt(chat.messages())),
+                 Kind::resolvedInterrupt);
+        QVERIFY(chat.messages().last().content().startsWith(reply));
+        QCOMPARE(chat.messages().last().suggestedPrompts().size(), suggestions);
+    }
+
+private:
+    DioTestSupport::Fixture m_fixture;
+    LocalServiceRoutes::Services m_services;
+    std::unique_ptr<ChatService> m_chat;
+};
+
+KELD_TEST(TestLocalServiceRoutes);
+#include "tst_local_service_routes.moc"

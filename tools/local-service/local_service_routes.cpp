@@ -1,0 +1,293 @@
+#include "local-service/local_service_routes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Ids of the routes that have answered, shared by the services of every host: a route may wait
+// for one of another host ("after").
+using AnsweredRoutes = std::set<std::string>;
+
+const std::set<std::string> kReplyKeys = {"status", "headers", "body", "bodyFile",
+                                          "chunks", "events",  "delayMs"};
+const std::set<std::string> kRouteKeys = {"method", "path",         "replies", "id",
+                                          "after",  "bodyContains", "status",  "headers",
+                                          "body",   "bodyFile",     "chunks",  "events",
+                                          "delayMs"};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what)
+{
+    throw std::runtime_error(where + ": " + what);
+}
+
+// Reads a file named in the routes; the name must stay inside the fixtures folder.
+QByteArray readFixture(const QDir& fixtures, const QString& name)
+{
+    const QString root = fixtures.canonicalPath();
+    const QString canonical = QFileInfo(fixtures.filePath(name)).canonicalFilePath();
+    if (QDir::isAbsolutePath(name) || canonical.isEmpty() ||
+        !canonical.startsWith(root + QLatin1Char('/'))) {
+        throw std::runtime_error("body file outside the fixtures folder or missing: " +
+                                 name.toStdString());
+    }
+    QFile file(canonical);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read " + canonical.toStdString());
+    }
+    return file.readAll();
+}
+
+void checkKeys(const json& object, const std::set<std::string>& allowed, const std::string& where)
+{
+    if (!object.is_object()) {
+        fail(where, "not an object");
+    }
+    for (const auto& [key, value] : object.items()) {
+        if (!allowed.contains(key)) {
+            fail(where, "unknown key \"" + key + "\"");
+        }
+    }
+    const int bodies = int(object.contains("body")) + int(object.contains("bodyFile")) +
+                       int(object.contains("chunks")) + int(object.contains("events"));
+    if (bodies > 1) {
+        fail(where, "more than one of body, bodyFile, chunks and events");
+    }
+}
+
+std::chrono::milliseconds delayOf(const json& object)
+{
+    return std::chrono::milliseconds(object.value("delayMs", 0));
+}
+
+// One server-sent event per entry, "data: <event>", then the end marker.
+QList<FakeService::Chunk> eventChunks(const json& events, const std::string& where)
+{
+    if (!events.is_array()) {
+        fail(where, "events is not a list");
+    }
+    QList<FakeService::Chunk> chunks;
+    for (const auto& entry : events) {
+        if (!entry.is_object() || !entry.contains("data") || !entry.at("data").is_object()) {
+            fail(where, "an event needs a \"data\" object");
+        }
+        chunks.append(FakeService::Chunk{
+            QByteArray("data: ") + QByteArray::fromStdString(entry.at("data").dump()) + "\n\n",
+            delayOf(entry)});
+    }
+    chunks.append(FakeService::Chunk{QByteArray("data: [DONE]\n\n")});
+    return chunks;
+}
+
+FakeService::Reply replyFrom(const json& object, const QDir& fixtures, const std::string& where)
+{
+    const int status = object.value("status", 200);
+    FakeService::Reply reply;
+    if (object.contains("events")) {
+        reply = FakeService::Reply::stream(eventChunks(object.at("events"), where), status,
+                                           "text/event-stream");
+    } else if (object.contains("chunks")) {
+        QList<FakeService::Chunk> chunks;
+        for (const auto& chunk : object.at("chunks")) {
+            chunks.append(
+                FakeService::Chunk{QByteArray::fromStdString(chunk.at("text").get<std::string>()),
+                                   delayOf(chunk)});
+        }
+        reply = FakeService::Reply::stream(chunks, status);
+    } else if (object.contains("bodyFile")) {
+        const QString name = QString::fromStdString(object.at("bodyFile").get<std::string>());
+        const QByteArray contentType = name.endsWith(QLatin1String(".json"))
+                                           ? QByteArray("application/json")
+                                           : QByteArray("text/plain; charset=utf-8");
+        reply = FakeService::Reply::bytes(readFixture(fixtures, name), status, contentType);
+    } else if (object.contains("body")) {
+        reply = FakeService::Reply::json(object.at("body"), status);
+    } else {
+        reply = FakeService::Reply::empty(status);
+    }
+    if (object.contains("headers")) {
+        for (const auto& [name, value] : object.at("headers").items()) {
+            reply.withHeader(QByteArray::fromStdString(name),
+                             QByteArray::fromStdString(value.get<std::string>()));
+        }
+    }
+    reply.withDelay(delayOf(object));
+    return reply;
+}
+
+QList<FakeService::Reply> repliesOf(const json& route, const QDir& fixtures,
+                                    const std::string& where)
+{
+    if (!route.contains("replies")) {
+        return {replyFrom(route, fixtures, where)};
+    }
+    for (const auto& key : kReplyKeys) {
+        if (route.contains(key)) {
+            fail(where, "\"" + key + "\" beside \"replies\": give it in each reply");
+        }
+    }
+    const json& list = route.at("replies");
+    if (!list.is_array() || list.empty()) {
+        fail(where, "replies is not a non-empty list");
+    }
+    QList<FakeService::Reply> replies;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = where + " reply " + std::to_string(i + 1);
+        checkKeys(list[i], kReplyKeys, at);
+        replies.append(replyFrom(list[i], fixtures, at));
+    }
+    return replies;
+}
+
+QList<QByteArray> bodyPartsOf(const json& route, const std::string& where)
+{
+    QList<QByteArray> parts;
+    if (!route.contains("bodyContains")) {
+        return parts;
+    }
+    const json& value = route.at("bodyContains");
+    const json list = value.is_array() ? value : json::array({value});
+    for (const auto& part : list) {
+        if (!part.is_string() || part.get<std::string>().empty()) {
+            fail(where, "bodyContains takes a text or a list of texts");
+        }
+        parts.append(QByteArray::fromStdString(part.get<std::string>()));
+    }
+    return parts;
+}
+
+std::string textKey(const json& route, const char* key, const std::string& where)
+{
+    if (!route.contains(key)) {
+        return {};
+    }
+    if (!route.at(key).is_string() || route.at(key).get<std::string>().empty()) {
+        fail(where, std::string(key) + " is not a text");
+    }
+    return route.at(key).get<std::string>();
+}
+
+void addRoute(FakeService& service, const json& route, const QDir& fixtures,
+              const std::shared_ptr<AnsweredRoutes>& answered, const std::string& where)
+{
+    checkKeys(route, kRouteKeys, where);
+    if (!route.contains("path") || !route.at("path").is_string()) {
+        fail(where, "no path");
+    }
+    const QByteArray method =
+        QByteArray::fromStdString(route.value("method", std::string("GET"))).toUpper();
+    const QString path = QString::fromStdString(route.at("path").get<std::string>());
+    const QList<FakeService::Reply> replies = repliesOf(route, fixtures, where);
+    const QList<QByteArray> bodyParts = bodyPartsOf(route, where);
+    const std::string id = textKey(route, "id", where);
+    const std::string after = textKey(route, "after", where);
+
+    if (id.empty() && after.empty() && bodyParts.isEmpty()) {
+        service.on(method, path, replies);
+        return;
+    }
+    auto condition = [bodyParts, after, answered](const FakeService::RecordedRequest& request) {
+        if (!after.empty() && !answered->contains(after)) {
+            return false;
+        }
+        return std::all_of(bodyParts.begin(), bodyParts.end(), [&](const QByteArray& part) {
+            return request.body.contains(part);
+        });
+    };
+    auto calls = std::make_shared<qsizetype>(0);
+    auto handler = [replies, calls, id, answered](const FakeService::RecordedRequest&) {
+        if (!id.empty()) {
+            answered->insert(id);
+        }
+        return replies.at(std::min((*calls)++, replies.size() - 1));
+    };
+    service.onWhen(method, path, std::move(condition), std::move(handler));
+}
+
+// Every "after" must name a route's "id", and no id may be given twice.
+void checkIds(const json& routes)
+{
+    std::set<std::string> ids;
+    std::set<std::string> awaited;
+    for (const auto& [key, hostRoutes] : routes.items()) {
+        for (const auto& route : hostRoutes) {
+            if (route.contains("id") && !ids.insert(route.at("id").get<std::string>()).second) {
+                throw std::runtime_error("route id given twice: " +
+                                         route.at("id").get<std::string>());
+            }
+            if (route.contains("after")) {
+                awaited.insert(route.at("after").get<std::string>());
+            }
+        }
+    }
+    for (const auto& name : awaited) {
+        if (!ids.contains(name)) {
+            throw std::runtime_error("\"after\" names no route id: " + name);
+        }
+    }
+}
+
+} // namespace
+
+QString LocalServiceRoutes::tablePath(const QDir& fixtures)
+{
+    return fixtures.filePath(QStringLiteral("local-service/routes.json"));
+}
+
+LocalServiceRoutes::Services LocalServiceRoutes::load(const QDir& fixtures)
+{
+    const QString path = tablePath(fixtures);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read " + path.toStdString());
+    }
+    const QByteArray data = file.readAll();
+    json routes;
+    try {
+        routes = json::parse(data.constBegin(), data.constEnd());
+    } catch (const json::exception& error) {
+        throw std::runtime_error(path.toStdString() + ": " + error.what());
+    }
+    if (!routes.is_object()) {
+        throw std::runtime_error(path.toStdString() + ": not an object of hosts");
+    }
+    for (const auto& [key, hostRoutes] : routes.items()) {
+        if (std::none_of(std::begin(kHosts), std::end(kHosts),
+                         [&](const Host& host) { return key == host.key; })) {
+            throw std::runtime_error("unknown host in routes: " + key);
+        }
+        if (!hostRoutes.is_array()) {
+            throw std::runtime_error("routes of " + key + " are not a list");
+        }
+    }
+    Services services;
+    try {
+        checkIds(routes);
+        auto answered = std::make_shared<AnsweredRoutes>();
+        for (const Host& host : kHosts) {
+            auto service = std::make_unique<FakeService>();
+            if (routes.contains(host.key)) {
+                const json& hostRoutes = routes.at(host.key);
+                for (std::size_t i = 0; i < hostRoutes.size(); ++i) {
+                    const std::string where = std::string(host.key) + " route " +
+                                              std::to_string(i + 1) + " (" +
+                                              hostRoutes[i].value("path", std::string("?")) + ")";
+                    addRoute(*service, hostRoutes[i], fixtures, answered, where);
+                }
+            }
+            services.emplace(host.key, std::move(service));
+        }
+    } catch (const json::exception& error) {
+        throw std::runtime_error(path.toStdString() + ": " + error.what());
+    }
+    return services;
+}
