@@ -128,6 +128,7 @@ void TranscriptView::sync()
     QString anchorId;
     int anchorOffset = 0;
     const int scroll = verticalScrollBar()->value();
+    const bool atHead = scroll < rowsTop();
     if (!m_pinned && !m_rows.empty()) {
         const int at = firstRowAt(scroll);
         anchorId = m_rows[size_t(at)].id;
@@ -202,13 +203,21 @@ void TranscriptView::sync()
             }
         }
     }
+    if (atHead && anchor == 0) {
+        // Reading the head with nothing put before the first row: the head stays in view.
+        anchor = -1;
+    }
     if (anchor >= 0) {
         m_adjusting = true;
         verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
         verticalScrollBar()->setValue(m_tops[size_t(anchor)] + anchorOffset);
         m_adjusting = false;
+        // The same row holds its place while the rows around it are measured.
+        m_heldAnchor = anchor;
+        m_heldOffset = anchorOffset;
     }
     layoutRows();
+    m_heldAnchor = -1;
 }
 
 int TranscriptView::contentWidth() const
@@ -222,10 +231,6 @@ int TranscriptView::contentWidth() const
 
 int TranscriptView::estimateHeight(const Message& message, int width) const
 {
-    if (m_options.bubbleBuilder && ChatMessageBubbleBuilder::kindOf(message) ==
-                                       ChatMessageBubbleBuilder::BubbleKind::progress) {
-        return 0;
-    }
     switch (ChatMessageBubbleBuilder::kindOf(message)) {
     case ChatMessageBubbleBuilder::BubbleKind::progress:
         return 0;
@@ -468,10 +473,15 @@ void TranscriptView::layoutRows()
         recomputeTops();
     }
     const int viewportHeight = viewport()->height();
-    // The row under the top edge keeps its place while rows above it change height.
+    // The row under the top edge keeps its place while rows above it change height; a reader
+    // at the head (above the first row) stays there and sees the head change.
     const int scroll = verticalScrollBar()->value();
-    const int anchor = m_rows.empty() ? -1 : firstRowAt(scroll);
-    const int anchorOffset = anchor >= 0 ? scroll - m_tops[size_t(anchor)] : 0;
+    int anchor = m_rows.empty() || scroll < rowsTop() ? -1 : firstRowAt(scroll);
+    int anchorOffset = anchor >= 0 ? scroll - m_tops[size_t(anchor)] : 0;
+    if (m_heldAnchor >= 0 && m_heldAnchor < int(m_rows.size())) {
+        anchor = m_heldAnchor;
+        anchorOffset = m_heldOffset;
+    }
     const int headerHeight = measureExtra(m_header, width);
     m_footerHeight = measureExtra(m_footer, width);
     if (headerHeight != m_headerHeight) {

@@ -154,6 +154,9 @@ private:
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_footer;
     int m_headerHeight = 0;
+    // The row that a sync keeps in place (by its id) while the layout settles; -1 for none.
+    int m_heldAnchor = -1;
+    int m_heldOffset = 0;
     int m_footerHeight = 0;
     QTimer m_frame;
     bool m_pinned = true;

@@ -39,6 +39,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(0.8);
         QLinearGradient gradient(rect().topLeft(), rect().topRight());
         gradient.setColorAt(0, AppTheme::shimmerBg(this));
         gradient.setColorAt(1, AppTheme::shimmerHl(this));

@@ -241,9 +241,19 @@ void TestConversationView::headRowsAndAccordions()
     view->syncNow();
     QVERIFY(labelWith(olderRow, QStringLiteral("Loading older messages"))->isVisible());
     QTRY_VERIFY(view->olderRow()->height() >= 30);
+    // A reader at the head sees the spinner.
+    QCOMPARE(transcript->verticalScrollBar()->value(), 0);
+    QVERIFY(top(olderRow) >= 0);
+    const auto screenTop = [&](int row) {
+        return transcript->rowTop(row) - transcript->verticalScrollBar()->value();
+    };
+    const int firstBefore = screenTop(0);
     QVERIFY(TestAwait::awaitTask(std::move(load)));
     view->syncNow();
     QCOMPARE(transcript->rowCount(), 100);
+    // The message that was at the top keeps its place on screen.
+    QCOMPARE(m_env.chat->messages().at(50).id(), QStringLiteral("m50"));
+    QCOMPARE(screenTop(50), firstBefore);
     QVERIFY(!labelWith(olderRow, QStringLiteral("Loading older messages"))->isVisible());
     QVERIFY(view->olderRow());
 
