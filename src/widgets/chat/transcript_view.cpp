@@ -23,8 +23,8 @@ size_t hashOf(const QString& text)
 bool TranscriptView::Signature::sameAs(const Signature& other) const
 {
     return contentSize == other.contentSize && contentHash == other.contentHash &&
-           metadataHash == other.metadataHash && status == other.status && first == other.first &&
-           last == other.last && statusMessage == other.statusMessage;
+           metadataHash == other.metadataHash && status == other.status && key == other.key &&
+           first == other.first && last == other.last && statusMessage == other.statusMessage;
 }
 
 TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* parent)
@@ -42,6 +42,8 @@ TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* p
     m_frame.setSingleShot(true);
     m_frame.setInterval(kFrameMs);
     connect(&m_frame, &QTimer::timeout, this, &TranscriptView::sync);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TranscriptView::scrolled);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TranscriptView::scrolled);
     if (m_service) {
         connect(m_service, &ChatService::changed, this, &TranscriptView::scheduleSync);
     }
@@ -54,6 +56,13 @@ TranscriptView::~TranscriptView()
     for (Row& row : m_rows) {
         releaseRow(row);
     }
+    delete m_header.data();
+    delete m_footer.data();
+}
+
+QString TranscriptView::keyOf(int index) const
+{
+    return m_options.rowKey ? m_options.rowKey(index) : QString();
 }
 
 ChatMessageBubbleBuilder TranscriptView::builder() const
@@ -72,6 +81,7 @@ std::optional<QString> TranscriptView::statusFor(int index, int total) const
 
 TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bool first, bool last,
                                                       const std::optional<QString>& statusMessage,
+                                                      const QString& key,
                                                       const Signature* previous)
 {
     Signature signature;
@@ -91,6 +101,7 @@ TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bo
         signature.metadataHash = std::hash<std::string>{}(message.metadata()->json().dump());
     }
     signature.status = int(message.status());
+    signature.key = key;
     signature.first = first;
     signature.last = last;
     signature.statusMessage = statusMessage;
@@ -117,6 +128,7 @@ void TranscriptView::sync()
     QString anchorId;
     int anchorOffset = 0;
     const int scroll = verticalScrollBar()->value();
+    const bool atHead = scroll < rowsTop();
     if (!m_pinned && !m_rows.empty()) {
         const int at = firstRowAt(scroll);
         anchorId = m_rows[size_t(at)].id;
@@ -144,11 +156,16 @@ void TranscriptView::sync()
             Row row = std::move(m_rows[*found]);
             m_rows[*found].view = nullptr;
             const Signature signature =
-                signatureOf(message, i == 0, i == total - 1, status, &row.signature);
+                signatureOf(message, i == 0, i == total - 1, status, keyOf(i), &row.signature);
             if (!signature.sameAs(row.signature)) {
+                const bool rekeyed = signature.key != row.signature.key;
                 row.signature = signature;
                 row.heights.clear();
                 row.measured = false;
+                row.blank = false;
+                if (row.view && rekeyed) {
+                    releaseRow(row);
+                }
                 if (row.view) {
                     if (bubbles.updateMessageBubble(row.view, message, i, total, status)) {
                         ++m_rowUpdates;
@@ -165,7 +182,7 @@ void TranscriptView::sync()
         }
         Row row;
         row.id = message.id();
-        row.signature = signatureOf(message, i == 0, i == total - 1, status, nullptr);
+        row.signature = signatureOf(message, i == 0, i == total - 1, status, keyOf(i), nullptr);
         row.height = estimateHeight(message, width);
         rows.push_back(std::move(row));
     }
@@ -186,13 +203,21 @@ void TranscriptView::sync()
             }
         }
     }
+    if (atHead && anchor == 0) {
+        // Reading the head with nothing put before the first row: the head stays in view.
+        anchor = -1;
+    }
     if (anchor >= 0) {
         m_adjusting = true;
         verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
         verticalScrollBar()->setValue(m_tops[size_t(anchor)] + anchorOffset);
         m_adjusting = false;
+        // The same row holds its place while the rows around it are measured.
+        m_heldAnchor = anchor;
+        m_heldOffset = anchorOffset;
     }
     layoutRows();
+    m_heldAnchor = -1;
 }
 
 int TranscriptView::contentWidth() const
@@ -235,7 +260,7 @@ int TranscriptView::estimateHeight(const Message& message, int width) const
 void TranscriptView::recomputeTops()
 {
     m_tops.resize(m_rows.size());
-    int y = m_options.topPadding;
+    int y = rowsTop();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
         y += m_rows[i].height;
@@ -249,8 +274,8 @@ int TranscriptView::rowTop(int index) const
 
 int TranscriptView::contentHeight() const
 {
-    const int rows = m_rows.empty() ? m_options.topPadding : m_tops.back() + m_rows.back().height;
-    return rows + m_options.bottomPadding;
+    const int rows = m_rows.empty() ? rowsTop() : m_tops.back() + m_rows.back().height;
+    return rows + m_footerHeight + m_options.bottomPadding;
 }
 
 int TranscriptView::firstRowAt(int y) const
@@ -279,15 +304,102 @@ int TranscriptView::widgetCount() const
     return int(viewport()->findChildren<QWidget*>().size());
 }
 
+void TranscriptView::adoptExtra(QPointer<QWidget>& slot, QWidget* widget)
+{
+    if (slot == widget) {
+        return;
+    }
+    if (QWidget* old = slot.data()) {
+        slot = nullptr;
+        old->removeEventFilter(this);
+        if (QWidget* focus = QApplication::focusWidget(); focus && old->isAncestorOf(focus)) {
+            focus->clearFocus();
+        }
+        delete old;
+    }
+    slot = widget;
+    if (widget) {
+        // A widget its owner hid on purpose stays hidden.
+        const bool shown =
+            !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        widget->setParent(viewport());
+        widget->installEventFilter(this);
+        widget->setVisible(shown);
+    }
+    layoutRows();
+}
+
+void TranscriptView::setHeader(QWidget* header)
+{
+    adoptExtra(m_header, header);
+}
+
+void TranscriptView::setFooter(QWidget* footer)
+{
+    adoptExtra(m_footer, footer);
+}
+
+void TranscriptView::setBottomPadding(int padding)
+{
+    padding = std::max(0, padding);
+    if (padding == m_options.bottomPadding) {
+        return;
+    }
+    m_options.bottomPadding = padding;
+    layoutRows();
+}
+
+void TranscriptView::setConfig(const ChatBubbleHostConfig& config)
+{
+    m_options.config = config;
+    rebuildAll();
+}
+
+void TranscriptView::rebuildAll()
+{
+    for (Row& row : m_rows) {
+        releaseRow(row);
+        row.blank = false;
+        row.measured = false;
+        row.heights.clear();
+    }
+    scheduleSync();
+}
+
+int TranscriptView::measureExtra(QWidget* widget, int width) const
+{
+    if (!widget || widget->isHidden()) {
+        return 0;
+    }
+    widget->ensurePolished();
+    int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
+    if (height < 0) {
+        height = widget->sizeHint().height();
+    }
+    return std::max(0, height);
+}
+
 void TranscriptView::buildRow(int index, const Message& message)
 {
     Row& row = m_rows[size_t(index)];
     const int total = int(m_rows.size());
-    row.view =
-        builder().buildMessageBubble(message, index, total, statusFor(index, total), viewport());
+    const std::optional<QString> status = statusFor(index, total);
+    ++m_rowBuilds;
+    if (!m_options.bubbleBuilder) {
+        row.view = builder().buildMessageBubble(message, index, total, status, viewport());
+    } else if (QWidget* view = m_options.bubbleBuilder(viewport(), message, index, total, status)) {
+        view->setParent(viewport());
+        row.view = view;
+    } else {
+        // Nothing to show: a row of no height that is not asked for again until it changes.
+        row.blank = true;
+        row.height = 0;
+        row.measured = true;
+        row.heights.clear();
+        return;
+    }
     row.view->installEventFilter(this);
     row.measured = false;
-    ++m_rowBuilds;
 }
 
 void TranscriptView::releaseRow(Row& row)
@@ -347,6 +459,9 @@ void TranscriptView::layoutRows()
         m_layoutWidth = width;
         for (size_t i = 0; i < m_rows.size(); ++i) {
             Row& row = m_rows[i];
+            if (row.blank) {
+                continue;
+            }
             row.measured = false;
             if (!row.view) {
                 const auto cached = row.heights.constFind(width);
@@ -358,10 +473,21 @@ void TranscriptView::layoutRows()
         recomputeTops();
     }
     const int viewportHeight = viewport()->height();
-    // The row under the top edge keeps its place while rows above it change height.
+    // The row under the top edge keeps its place while rows above it change height; a reader
+    // at the head (above the first row) stays there and sees the head change.
     const int scroll = verticalScrollBar()->value();
-    const int anchor = m_rows.empty() ? -1 : firstRowAt(scroll);
-    const int anchorOffset = anchor >= 0 ? scroll - m_tops[size_t(anchor)] : 0;
+    int anchor = m_rows.empty() || scroll < rowsTop() ? -1 : firstRowAt(scroll);
+    int anchorOffset = anchor >= 0 ? scroll - m_tops[size_t(anchor)] : 0;
+    if (m_heldAnchor >= 0 && m_heldAnchor < int(m_rows.size())) {
+        anchor = m_heldAnchor;
+        anchorOffset = m_heldOffset;
+    }
+    const int headerHeight = measureExtra(m_header, width);
+    m_footerHeight = measureExtra(m_footer, width);
+    if (headerHeight != m_headerHeight) {
+        m_headerHeight = headerHeight;
+        recomputeTops();
+    }
     int viewTop = 0;
     for (int pass = 0; pass < 4; ++pass) {
         const int maxScroll = std::max(0, contentHeight() - viewportHeight);
@@ -375,10 +501,10 @@ void TranscriptView::layoutRows()
         for (int i = firstRowAt(std::max(0, from));
              i < int(m_rows.size()) && m_tops[size_t(i)] < to; ++i) {
             Row& row = m_rows[size_t(i)];
-            if (!row.view) {
+            if (!row.view && !row.blank) {
                 buildRow(i, m_messages.at(i));
             }
-            if (!row.measured) {
+            if (row.view && !row.measured) {
                 const int before = row.height;
                 measureRow(row, width);
                 changed = changed || row.height != before;
@@ -401,6 +527,13 @@ void TranscriptView::layoutRows()
     const int keepTo = viewTop + viewportHeight + 2 * m_options.overscan;
     const QWidget* focus = QApplication::focusWidget();
     const int left = (viewport()->width() - width) / 2;
+    if (m_header) {
+        m_header->setGeometry(left, m_options.topPadding - viewTop, width, m_headerHeight);
+    }
+    if (m_footer) {
+        const int footerTop = contentHeight() - m_options.bottomPadding - m_footerHeight;
+        m_footer->setGeometry(left, footerTop - viewTop, width, m_footerHeight);
+    }
     for (size_t i = 0; i < m_rows.size(); ++i) {
         Row& row = m_rows[i];
         if (!row.view) {
@@ -444,6 +577,15 @@ void TranscriptView::scrollContentsBy(int, int)
 
 bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched && (watched == m_header || watched == m_footer)) {
+        // Their heights follow their layouts and whether they are shown.
+        const QEvent::Type type = event->type();
+        if (!m_layingOut && (type == QEvent::LayoutRequest || type == QEvent::ShowToParent ||
+                             type == QEvent::HideToParent)) {
+            scheduleSync();
+        }
+        return QAbstractScrollArea::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::LayoutRequest && !m_layingOut) {
         // A row's content may have changed its size (a box opened, a picture arrived).
         for (Row& row : m_rows) {

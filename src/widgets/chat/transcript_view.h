@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct TranscriptViewOptions {
     int bottomPadding = 96;
     // Built beyond the viewport, above and below; rows further than twice this are released.
     int overscan = 600;
+    // Builds a message's view in place of the default bubble; may return null for a row that
+    // shows nothing (zero height). A view that the default builder made (a host may hand one
+    // on) is still brought up to date in place while the row's key stays the same.
+    std::function<QWidget*(QWidget* parent, const Message& message, int index, int total,
+                           const std::optional<QString>& statusMessage)>
+        bubbleBuilder = {};
+    // Mixed into a row's signature: the row is built anew when its key changes.
+    std::function<QString(int index)> rowKey = {};
 };
 
 // The messages of a chat service, one bubble each (ChatMessageBubbleBuilder), in a scrolling
@@ -52,6 +61,21 @@ public:
     void scrollToEnd();
     [[nodiscard]] bool isPinnedToEnd() const { return m_pinned; }
 
+    // Widgets inside the scrolled content above the first and below the last row; the view
+    // takes them over (null removes and deletes the current one). Their heights follow their
+    // layouts.
+    void setHeader(QWidget* header);
+    void setFooter(QWidget* footer);
+    [[nodiscard]] QWidget* header() const { return m_header; }
+    [[nodiscard]] QWidget* footer() const { return m_footer; }
+    // The space below the footer (or the last row).
+    void setBottomPadding(int padding);
+    [[nodiscard]] int bottomPadding() const { return m_options.bottomPadding; }
+    // New host options for the bubbles: every row is built again.
+    void setConfig(const ChatBubbleHostConfig& config);
+    // Builds every row again (e.g. when what the row keys depend on changed).
+    void rebuildAll();
+
     [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
     // The built view of a row, or null while it is not built.
     [[nodiscard]] QWidget* rowView(int index) const;
@@ -66,6 +90,10 @@ public:
     [[nodiscard]] int rowUpdates() const { return m_rowUpdates; }
     [[nodiscard]] int syncs() const { return m_syncs; }
 
+Q_SIGNALS:
+    // Every change of the scroll value or range.
+    void scrolled();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -79,6 +107,7 @@ private:
         const void* metadataData = nullptr;
         size_t metadataHash = 0;
         int status = 0;
+        QString key;
         bool first = false;
         bool last = false;
         std::optional<QString> statusMessage;
@@ -88,6 +117,8 @@ private:
         QString id;
         Signature signature;
         QWidget* view = nullptr;
+        // Built, and the builder gave nothing to show.
+        bool blank = false;
         int height = 0;
         bool measured = false;
         // Measured heights by content width; cleared when the message changes.
@@ -96,7 +127,8 @@ private:
 
     [[nodiscard]] static Signature signatureOf(const Message& message, bool first, bool last,
                                                const std::optional<QString>& statusMessage,
-                                               const Signature* previous);
+                                               const QString& key, const Signature* previous);
+    [[nodiscard]] QString keyOf(int index) const;
     [[nodiscard]] ChatMessageBubbleBuilder builder() const;
     [[nodiscard]] std::optional<QString> statusFor(int index, int total) const;
     [[nodiscard]] int contentWidth() const;
@@ -107,15 +139,25 @@ private:
     void buildRow(int index, const Message& message);
     void releaseRow(Row& row);
     void measureRow(Row& row, int width);
+    [[nodiscard]] int measureExtra(QWidget* widget, int width) const;
+    void adoptExtra(QPointer<QWidget>& slot, QWidget* widget);
     void recomputeTops();
     void setScrollValue(int value);
     [[nodiscard]] int firstRowAt(int y) const;
+    [[nodiscard]] int rowsTop() const { return m_options.topPadding + m_headerHeight; }
 
     QPointer<ChatService> m_service;
     Options m_options;
     QList<Message> m_messages;
     std::vector<Row> m_rows;
     std::vector<int> m_tops;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_footer;
+    int m_headerHeight = 0;
+    // The row that a sync keeps in place (by its id) while the layout settles; -1 for none.
+    int m_heldAnchor = -1;
+    int m_heldOffset = 0;
+    int m_footerHeight = 0;
     QTimer m_frame;
     bool m_pinned = true;
     bool m_adjusting = false;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/json_object.h"
+#include "models/message.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One message as a transcript view sees it, whatever its source: the identity that finds the
+// newest message, the time, the text to show and the source's display hints (never absent: an
+// empty object when the source has none). A chat source keeps the chat message itself as well.
+struct TranscriptMessage {
+    QString id;
+    QDateTime createdAt;
+    QString content;
+    JsonObject metadata;
+    // The chat message it was made from, when the source is a chat service.
+    std::optional<Message> message;
+
+    // The transcript message of a chat message.
+    [[nodiscard]] static TranscriptMessage fromMessage(const Message& message);
+};

@@ -1,0 +1,364 @@
+#include "widgets/conversations/conversation_view.h"
+
+#include "services/chat_service.h"
+#include "state/chat_service_conversation_data_source.h"
+#include "theme/app_theme.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/padded_box.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/screen_snapshot_accordion.h"
+#include "widgets/chat/setup_session_context_accordion.h"
+#include "widgets/chat/transcript_view.h"
+
+#include <QBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStackedLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr int kOlderGap = 8;
+
+// One placeholder bubble of the default skeleton: a faint rounded bar with a soft gradient.
+class SkeletonBar final : public QWidget {
+public:
+    explicit SkeletonBar(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedHeight(60);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(0.8);
+        QLinearGradient gradient(rect().topLeft(), rect().topRight());
+        gradient.setColorAt(0, AppTheme::shimmerBg(this));
+        gradient.setColorAt(1, AppTheme::shimmerHl(this));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(path, gradient);
+    }
+};
+
+QWidget* spinner(double size, double stroke, const QString& name)
+{
+    auto* view = new IndeterminateSpinner(size, stroke);
+    view->setColorSource([](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    view->setAccessibleName(name);
+    return view;
+}
+
+QString keyOf(const SetupSessionContext& context)
+{
+    const QChar sep(0x1f);
+    return context.kind() + sep + context.originHint().value_or(QString()) + sep +
+           context.goalName().value_or(QString()) + sep +
+           context.existingStrategyName().value_or(QString());
+}
+
+} // namespace
+
+ConversationView::ConversationView(ConversationViewOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_source(m_options.dataSource)
+{
+    setObjectName(QStringLiteral("conversationView"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    TranscriptViewOptions transcript;
+    transcript.config = m_options.config;
+    transcript.panel = m_options.panel;
+    transcript.maxContentWidth = m_options.maxContentWidth;
+    transcript.bottomPadding = m_options.bottomPadding.value_or(kDefaultBottomPadding);
+    if (m_options.bubbleBuilder) {
+        transcript.bubbleBuilder = [build = m_options.bubbleBuilder](
+                                       QWidget* parent, const Message& message, int index,
+                                       int total, const std::optional<QString>& status) {
+            return build(parent, TranscriptMessage::fromMessage(message), index, total, status);
+        };
+    }
+    transcript.rowKey = m_options.rowKey;
+    ChatService* service = m_source ? m_source->service() : nullptr;
+    m_transcript = new TranscriptView(service, std::move(transcript));
+    connect(m_transcript, &TranscriptView::scrolled, this, &ConversationView::scrolled);
+    m_stack->addWidget(m_transcript);
+
+    // The head: the older-pages row, then the accordions.
+    auto* header = new PaddedBox(Qt::Vertical, QMarginsF());
+    m_header = header;
+    auto* older = new PaddedBox(Qt::Vertical, QMarginsF(0, 10, 0, 10));
+    older->setObjectName(QStringLiteral("olderMessagesRow"));
+    m_olderSpinner = spinner(18, 2, QStringLiteral("Loading older messages"));
+    older->box()->addWidget(m_olderSpinner, 0, Qt::AlignHCenter);
+    m_older = older;
+    header->box()->addWidget(older);
+    m_transcript->setHeader(header);
+
+    // The end: the polling row.
+    auto* footer = new PaddedBox(Qt::Horizontal, QMarginsF(0, 12, 0, 12), 8);
+    footer->setObjectName(QStringLiteral("pollingRow"));
+    footer->box()->addStretch(1);
+    footer->box()->addWidget(spinner(14, 1.6, QStringLiteral("Waiting")), 0, Qt::AlignVCenter);
+    m_pollingLabel = new StyledTextLabel(QString(), AppTheme::bodySmall,
+                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_pollingLabel->setWordWrap(false);
+    footer->box()->addWidget(m_pollingLabel, 0, Qt::AlignVCenter);
+    footer->box()->addStretch(1);
+    m_footer = footer;
+    m_transcript->setFooter(footer);
+
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(kFrameMs);
+    connect(&m_frame, &QTimer::timeout, this, &ConversationView::sync);
+    if (m_source) {
+        connect(m_source, &ChatServiceConversationDataSource::changed, this,
+                &ConversationView::scheduleSync);
+    }
+    sync();
+}
+
+ConversationView::~ConversationView()
+{
+    m_frame.stop();
+}
+
+ConversationView::State ConversationView::state() const
+{
+    return m_state;
+}
+
+QScrollBar* ConversationView::scrollBar() const
+{
+    return m_transcript->verticalScrollBar();
+}
+
+TranscriptView* ConversationView::transcript() const
+{
+    return m_transcript;
+}
+
+QWidget* ConversationView::stateWidget() const
+{
+    return m_stack->currentWidget();
+}
+
+QWidget* ConversationView::olderRow() const
+{
+    return m_older && !m_older->isHidden() ? m_older.data() : nullptr;
+}
+
+QWidget* ConversationView::snapshotAccordion() const
+{
+    return m_snapshot.data();
+}
+
+QWidget* ConversationView::setupAccordion() const
+{
+    return m_setup.data();
+}
+
+QWidget* ConversationView::pollingRow() const
+{
+    return m_footer->isHidden() ? nullptr : m_footer;
+}
+
+QString ConversationView::pollingText() const
+{
+    return m_footer->isHidden() ? QString() : m_pollingLabel->text();
+}
+
+void ConversationView::setBottomPadding(std::optional<int> padding)
+{
+    m_options.bottomPadding = padding;
+    m_transcript->setBottomPadding(padding.value_or(kDefaultBottomPadding));
+}
+
+void ConversationView::setConfig(const ChatBubbleHostConfig& config)
+{
+    m_options.config = config;
+    m_transcript->setConfig(config);
+}
+
+void ConversationView::scheduleSync()
+{
+    if (!m_frame.isActive()) {
+        m_frame.start();
+    }
+}
+
+void ConversationView::syncNow()
+{
+    m_frame.stop();
+    sync();
+    m_transcript->syncNow();
+}
+
+void ConversationView::sync()
+{
+    syncState();
+    syncHeader();
+    syncFooter();
+}
+
+QWidget* ConversationView::held(QWidget* content)
+{
+    // Centred and held to the content width, like the rows of the transcript.
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (m_options.maxContentWidth > 0) {
+        content->setMaximumWidth(m_options.maxContentWidth);
+    }
+    row->addStretch(1);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
+    return holder;
+}
+
+QWidget* ConversationView::defaultSkeleton()
+{
+    auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, 16, 0, 16), 16);
+    list->setAccessibleName(QStringLiteral("Loading conversation"));
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new PaddedBox(Qt::Horizontal,
+                                   i % 2 == 0 ? QMarginsF(60, 0, 16, 0) : QMarginsF(16, 0, 60, 0));
+        line->box()->addWidget(new SkeletonBar);
+        list->box()->addWidget(line);
+    }
+    list->box()->addStretch(1);
+    return list;
+}
+
+QWidget* ConversationView::defaultError(const QString& text)
+{
+    auto* box = new PaddedBox(Qt::Vertical, QMarginsF(24, 24, 24, 24));
+    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium,
+                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    label->setAlignment(Qt::AlignHCenter);
+    label->setAccessibleName(text);
+    box->box()->addStretch(1);
+    box->box()->addWidget(label);
+    box->box()->addStretch(1);
+    return box;
+}
+
+void ConversationView::syncState()
+{
+    ChatService* service = m_source ? m_source->service() : nullptr;
+    State next = State::empty;
+    if (service) {
+        if (service->isLoading()) {
+            next = State::skeleton;
+        } else if (service->error()) {
+            next = State::error;
+        } else if (!service->messages().isEmpty()) {
+            next = State::transcript;
+        }
+    }
+    QWidget* show = m_transcript;
+    switch (next) {
+    case State::skeleton:
+        if (!m_skeleton) {
+            QWidget* content = m_options.skeleton ? m_options.skeleton(this) : nullptr;
+            m_skeleton = held(content ? content : defaultSkeleton());
+            m_stack->addWidget(m_skeleton);
+        }
+        show = m_skeleton;
+        break;
+    case State::error: {
+        const std::optional<QString> text = service->error();
+        if (m_error && m_errorText != text) {
+            // The state shows the text it was built with: build it again for a new one.
+            m_stack->removeWidget(m_error);
+            m_error->deleteLater();
+            m_error = nullptr;
+        }
+        if (!m_error) {
+            QWidget* content = m_options.errorState ? m_options.errorState(this) : nullptr;
+            m_error = held(content ? content : defaultError(text.value_or(QString())));
+            m_errorText = text;
+            m_stack->addWidget(m_error);
+        }
+        show = m_error;
+        break;
+    }
+    case State::empty:
+        if (!m_empty) {
+            QWidget* content = m_options.emptyState ? m_options.emptyState(this) : nullptr;
+            m_empty = held(content ? content : new QWidget);
+            m_stack->addWidget(m_empty);
+        }
+        show = m_empty;
+        break;
+    case State::transcript:
+        break;
+    }
+    m_state = next;
+    if (m_stack->currentWidget() != show) {
+        m_stack->setCurrentWidget(show);
+    }
+}
+
+void ConversationView::syncHeader()
+{
+    ChatService* service = m_source ? m_source->service() : nullptr;
+    auto* header = static_cast<PaddedBox*>(m_header);
+    auto* older = static_cast<PaddedBox*>(m_older.data());
+
+    const bool loadingOlder = service && service->isLoadingOlder();
+    const bool hasOlder = service && service->hasMoreMessages();
+    older->setVisible(loadingOlder || hasOlder);
+    m_olderSpinner->setVisible(loadingOlder);
+    // Without the spinner the row is a small gap.
+    older->setPadding(loadingOlder ? QMarginsF(0, 10, 0, 10) : QMarginsF(0, kOlderGap, 0, 0));
+
+    const std::optional<ScreenSnapshot> snapshot =
+        service ? service->screenSnapshot() : std::nullopt;
+    const QString snapshotKey =
+        snapshot ? QString::fromStdString(snapshot->toJson().dump()) : QString();
+    if (snapshotKey != m_snapshotKey || bool(m_snapshot) != bool(snapshot)) {
+        delete m_snapshot.data();
+        m_snapshotKey = snapshotKey;
+        if (snapshot) {
+            m_snapshot = new ScreenSnapshotAccordion(*snapshot);
+            header->box()->insertWidget(1, m_snapshot);
+        }
+    }
+
+    const std::optional<SetupSessionContext> setup =
+        service ? service->setupSessionContext() : std::nullopt;
+    const QString setupKey = setup ? keyOf(*setup) : QString();
+    if (setupKey != m_setupKey || bool(m_setup) != bool(setup)) {
+        delete m_setup.data();
+        m_setupKey = setupKey;
+        if (setup) {
+            m_setup = new SetupSessionContextAccordion(*setup);
+            header->box()->insertWidget(m_snapshot ? 2 : 1, m_setup);
+        }
+    }
+    header->setVisible(!older->isHidden() || m_snapshot || m_setup);
+}
+
+void ConversationView::syncFooter()
+{
+    ChatService* service = m_source ? m_source->service() : nullptr;
+    const std::optional<QString> status = service ? service->pollingStatus() : std::nullopt;
+    const bool show = status && !status->trimmed().isEmpty();
+    if (show && m_pollingLabel->text() != *status) {
+        m_pollingLabel->setText(*status);
+        m_footer->setAccessibleName(*status);
+    }
+    m_footer->setVisible(show);
+}
