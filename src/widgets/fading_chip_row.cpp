@@ -5,6 +5,7 @@
 #include "widgets/suggestion_chip_pill.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -73,9 +74,7 @@ FadingChipRow::FadingChipRow(QList<SuggestionChip> chips,
     m_scroll->setWidgetResizable(true);
     auto* content = new QWidget;
     m_pills = new QHBoxLayout(content);
-    const int side = ZoomScope::pxi(this, kSidePadding);
-    m_pills->setContentsMargins(side, 0, side, 0);
-    m_pills->setSpacing(ZoomScope::pxi(this, kGap));
+    applyMetrics();
     buildPills();
     m_scroll->setWidget(content);
     // setWidget turns the fill on; the page shows through the row.
@@ -102,6 +101,13 @@ void FadingChipRow::setChips(QList<SuggestionChip> chips)
     if (otherList) {
         updateFadesAfterLayout();
     }
+}
+
+void FadingChipRow::applyMetrics()
+{
+    const int side = ZoomScope::pxi(this, kSidePadding);
+    m_pills->setContentsMargins(side, 0, side, 0);
+    m_pills->setSpacing(ZoomScope::pxi(this, kGap));
 }
 
 void FadingChipRow::buildPills()
@@ -159,6 +165,16 @@ void FadingChipRow::placeFades()
     m_endFade->setGeometry(width() - w, 0, w, height());
     m_startFade->raise();
     m_endFade->raise();
+}
+
+void FadingChipRow::changeEvent(QEvent* event)
+{
+    const bool built = m_pills && m_startFade && m_endFade;
+    if (built && (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange)) {
+        applyMetrics();
+        placeFades();
+    }
+    QWidget::changeEvent(event);
 }
 
 void FadingChipRow::resizeEvent(QResizeEvent* event)

@@ -47,10 +47,12 @@ public:
     [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyMetrics();
     void buildPills();
     void updateFades();
     void updateFadesAfterLayout();

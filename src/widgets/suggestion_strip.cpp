@@ -7,6 +7,7 @@
 #include "widgets/fading_chip_row.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -59,6 +60,15 @@ void SuggestionStrip::setChips(QList<SuggestionChip> chips)
     m_row->setChips(std::move(chips));
     setShown(this, !empty);
     updateGeometry();
+}
+
+void SuggestionStrip::changeEvent(QEvent* event)
+{
+    // The row's height follows the zoom of the scope the strip lands in.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        m_row->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
+    }
+    QWidget::changeEvent(event);
 }
 
 const QList<SuggestionChip>& SuggestionStrip::chips() const

@@ -36,6 +36,9 @@ public:
     // layout takes it (it never becomes a window of its own).
     static void setShown(QWidget* widget, bool shown);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     FadingChipRow* m_row = nullptr;
     QWidget* m_divider = nullptr;
