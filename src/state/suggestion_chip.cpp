@@ -2,18 +2,14 @@
 
 #include "models/message.h"
 
-QList<SuggestionChip> SuggestionChip::resolve(const QList<Message>& messages,
-                                              const QList<SuggestionChip>& fallback)
+QList<SuggestionChip> SuggestionChip::resolve(const QList<Message>& messages)
 {
-    if (!messages.isEmpty() && messages.last().role() == QLatin1String("assistant")) {
-        const QStringList prompts = messages.last().suggestedPrompts();
-        if (!prompts.isEmpty()) {
-            QList<SuggestionChip> chips;
-            for (const QString& prompt : prompts.mid(0, kMaxChips)) {
-                chips.append({prompt, prompt});
-            }
-            return chips;
-        }
+    if (messages.isEmpty() || messages.last().role() != QLatin1String("assistant")) {
+        return {};
     }
-    return fallback.mid(0, kMaxChips);
+    QList<SuggestionChip> chips;
+    for (const QString& prompt : messages.last().suggestedPrompts().mid(0, kMaxChips)) {
+        chips.append({prompt, prompt});
+    }
+    return chips;
 }

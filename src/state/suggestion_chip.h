@@ -15,7 +15,6 @@ struct SuggestionChip {
     static constexpr int kMaxChips = 3;
 
     // When the last message is the assistant's and carries suggested prompts, the first three
-    // of them (label and prompt equal); otherwise the first three of `fallback`.
-    [[nodiscard]] static QList<SuggestionChip> resolve(const QList<Message>& messages,
-                                                       const QList<SuggestionChip>& fallback);
+    // of them (label and prompt equal); otherwise none.
+    [[nodiscard]] static QList<SuggestionChip> resolve(const QList<Message>& messages);
 };

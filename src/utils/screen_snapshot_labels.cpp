@@ -1,6 +1,8 @@
 #include "utils/screen_snapshot_labels.h"
 
+#include "models/home_widget_preview_item.h"
 #include "models/screen_snapshot_module.h"
+#include "utils/json_read.h"
 #include "utils/timestamp.h"
 
 #include <QDateTime>
@@ -86,15 +88,6 @@ std::optional<QString> scalarText(const nlohmann::ordered_json& value)
     return std::nullopt;
 }
 
-QString textAt(const nlohmann::ordered_json& object, const char* key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(it->get<std::string>()).trimmed();
-}
-
 } // namespace
 
 namespace ScreenSnapshotLabels {
@@ -155,15 +148,22 @@ QStringList previewLines(const ScreenSnapshotModule& module)
     QStringList lines;
     const auto items = envelope.find("previewItems");
     if (items != envelope.end() && items->is_array()) {
-        for (const auto& item : *items) {
-            if (!item.is_object()) {
+        for (const auto& element : *items) {
+            if (!element.is_object()) {
                 continue;
             }
-            const QString title = textAt(item, "title");
+            std::optional<HomeWidgetPreviewItem> item;
+            try {
+                item = HomeWidgetPreviewItem::fromJson(element);
+            } catch (const JsonReadError&) {
+                // A malformed row is left out; the others still show.
+                continue;
+            }
+            const QString title = item->title().trimmed();
             if (title.isEmpty()) {
                 continue;
             }
-            const QString subtitle = textAt(item, "subtitle");
+            const QString subtitle = item->subtitle().value_or(QString()).trimmed();
             lines.append(subtitle.isEmpty() ? title : title + QStringLiteral(" — ") + subtitle);
         }
         if (!lines.isEmpty()) {

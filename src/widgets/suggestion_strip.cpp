@@ -7,6 +7,7 @@
 #include "widgets/fading_chip_row.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -16,15 +17,14 @@ public:
     explicit DividerLine(QWidget* parent = nullptr)
         : QWidget(parent)
     {
-        setFixedHeight(2);
+        setFixedHeight(1);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(0, 0, width(), 1), AppTheme::bdrMedium(this));
-        painter.fillRect(QRect(0, 1, width(), 1), QColor(0, 0, 0, 8));
+        painter.fillRect(rect(), AppTheme::bdrMedium(this));
     }
 };
 
@@ -34,30 +34,62 @@ SuggestionStrip::SuggestionStrip(QList<SuggestionChip> chips,
                                  std::function<void(const QString&)> onTap, bool divider,
                                  QWidget* parent)
     : QWidget(parent)
-    , m_chips(std::move(chips))
 {
     setObjectName(QStringLiteral("SuggestionStrip"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (m_chips.isEmpty()) {
-        setVisible(false);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setFixedHeight(0);
-        return;
-    }
     if (divider) {
         m_divider = new DividerLine;
         column->addWidget(m_divider);
         column->addWidget(new ScaledGap(kDividerGap));
     }
-    m_row = new FadingChipRow(m_chips, std::move(onTap));
+    const bool empty = chips.isEmpty();
+    m_row = new FadingChipRow(std::move(chips), std::move(onTap));
     m_row->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
     column->addWidget(m_row);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (empty) {
+        hide();
+    }
 }
 
-QList<SuggestionChip> SuggestionStrip::resolveChips(const ChatService* service,
-                                                    const QList<SuggestionChip>& fallback)
+void SuggestionStrip::setChips(QList<SuggestionChip> chips)
 {
-    return SuggestionChip::resolve(service ? service->messages() : QList<Message>{}, fallback);
+    const bool empty = chips.isEmpty();
+    m_row->setChips(std::move(chips));
+    setShown(this, !empty);
+    updateGeometry();
+}
+
+void SuggestionStrip::changeEvent(QEvent* event)
+{
+    // The row's height follows the zoom of the scope the strip lands in.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        m_row->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
+    }
+    QWidget::changeEvent(event);
+}
+
+const QList<SuggestionChip>& SuggestionStrip::chips() const
+{
+    return m_row->chips();
+}
+
+QList<SuggestionChip> SuggestionStrip::resolveChips(const ChatService* service)
+{
+    return service ? SuggestionChip::resolve(service->messages()) : QList<SuggestionChip>{};
+}
+
+void SuggestionStrip::setShown(QWidget* widget, bool shown)
+{
+    if (!shown) {
+        widget->hide();
+    } else if (widget->parentWidget()) {
+        if (widget->isHidden()) {
+            widget->show();
+        }
+    } else {
+        widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    }
 }

@@ -1,5 +1,8 @@
 #include "support/test_registry.h"
 
+#include "models/conversation_handoff.h"
+#include "models/home_widget.h"
+#include "models/home_widget_preview.h"
 #include "models/screen_snapshot.h"
 #include "models/setup_session_context.h"
 #include "state/active_screen_context.h"
@@ -7,9 +10,11 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/clock.h"
+#include "utils/json_read.h"
 #include "utils/screen_snapshot_labels.h"
 #include "utils/timestamp.h"
 #include "widgets/chat/contextual_list_view.h"
+#include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/chat/screen_context_scope.h"
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
@@ -69,6 +74,10 @@ private Q_SLOTS:
     void capturedAt();
     void snapshotHeaderAndBody();
     void moduleSectionRevealsHiddenLines();
+    void headingCountsItems_data();
+    void headingCountsItems();
+    void previewReaders();
+    void summonOpensASeededChat();
     void setupHeader_data();
     void setupHeader();
     void setupBodyLeavesOutAbsentLines();
@@ -81,12 +90,25 @@ void TestSnapshotContextViews::sourceLabel_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("phrase");
+    QTest::newRow("dashboard") << "dashboard" << "dashboard snapshot";
     QTest::newRow("known list") << "tasks.list" << "tasks snapshot";
+    QTest::newRow("mentions") << "mentions.list" << "mentions snapshot";
+    QTest::newRow("sources") << "input_streams.list" << "sources snapshot";
+    QTest::newRow("calendar") << "calendar.events" << "calendar snapshot";
+    QTest::newRow("analytics") << "analytics.dashboard" << "analytics snapshot";
+    QTest::newRow("audit") << "audit.dashboard" << "audit snapshot";
+    QTest::newRow("approval") << "pending_actions.detail" << "this approval";
+    QTest::newRow("team member") << "team.detail" << "this team member";
+    QTest::newRow("contact list") << "contact_lists.detail" << "this contact list";
+    QTest::newRow("restaurant zone") << "restaurant_floor.detail" << "this floor zone";
     QTest::newRow("both spellings of sources") << "inputStreams.list" << "sources snapshot";
     QTest::newRow("known detail") << "decisions.detail" << "this rule";
     QTest::newRow("floor zones") << "retail_floor.detail" << "this floor zone";
     QTest::newRow("unknown list") << "foo_bar.list" << "foo bar snapshot";
     QTest::newRow("unknown detail loses one s") << "campaigns.detail" << "this campaign";
+    QTest::newRow("unknown detail, blanks and only one s")
+        << "press_releases.detail" << "this press release";
+    QTest::newRow("unknown dashboard") << "ad_spend.dashboard" << "ad spend snapshot";
     QTest::newRow("unknown events") << "meetings.events" << "meetings snapshot";
     QTest::newRow("no suffix") << "inbox" << "inbox snapshot";
     QTest::newRow("a suffix only at the end") << "list.view" << "list.view snapshot";
@@ -153,25 +175,114 @@ void TestSnapshotContextViews::snapshotHeaderAndBody()
 
 void TestSnapshotContextViews::moduleSectionRevealsHiddenLines()
 {
-    const Json items = Json::parse(R"({"previewItems":[
-        {"title":"Call Ann","subtitle":"Today"},{"title":"Plan launch"},{"title":"Book venue"},
-        {"title":"Send invoice"},{"title":"Renew domain"},{"subtitle":"no title: skipped"}]})");
-    SnapshotModuleSection section(module(QStringLiteral("tasks.list"), 5, items,
-                                         QStringLiteral("5 open tasks")));
-    QCOMPARE(section.shownLines(), (QStringList{"5 open tasks", "Call Ann — Today", "Plan launch",
-                                                "Book venue"}));
+    Json items = Json::array();
+    for (int i = 1; i <= 7; ++i) {
+        items.push_back({{"id", "t" + std::to_string(i)}, {"title", "Task " + std::to_string(i)}});
+    }
+    items[0]["subtitle"] = "  Today ";
+    items[1]["title"] = "  Plan launch  ";
+    // Malformed rows and rows without a title are left out; the others still show.
+    items.insert(items.begin() + 2, Json{{"title", "no id"}});
+    items.insert(items.begin() + 2, Json{{"id", "x"}, {"title", "bad subtitle"}, {"subtitle", 3}});
+    items.insert(items.begin() + 2, Json{{"id", "y"}, {"title", "   "}});
+    items.insert(items.begin() + 2, Json("not a map"));
+    SnapshotModuleSection section(module(QStringLiteral("tasks.list"), 12,
+                                         Json{{"previewItems", items}},
+                                         QStringLiteral("12 open tasks")));
+    QCOMPARE(section.headingText(), QStringLiteral("Tasks  ·  12 items"));
+    QCOMPARE(section.shownLines(),
+             (QStringList{"12 open tasks", "Task 1 — Today", "Plan launch", "Task 3"}));
     QVERIFY(section.expandToggle());
-    QCOMPARE(section.expandToggle()->accessibleName(), QStringLiteral("Show 2 more"));
+    QCOMPARE(section.expandToggleText(), QStringLiteral("Show 4 more"));
+    QCOMPARE(section.expandToggle()->accessibleName(), QStringLiteral("Show 4 more"));
     QTest::keyClick(section.expandToggle(), Qt::Key_Return);
-    QCOMPARE(section.shownLines().size(), 6);
-    QCOMPARE(section.expandToggle()->accessibleName(), QStringLiteral("Hide 2 more"));
+    QVERIFY(section.isExpanded());
+    QCOMPARE(section.expandToggleText(), QStringLiteral("Hide 4 more"));
+    QCOMPARE(section.shownLines(),
+             (QStringList{"12 open tasks", "Task 1 — Today", "Plan launch", "Task 3", "Task 4",
+                          "Task 5", "Task 6", "Task 7"}));
+    QTest::keyClick(section.expandToggle(), Qt::Key_Return);
+    QCOMPARE(section.shownLines().size(), 4);
 
-    // Without preview items, scalar entries other than "id" become lines.
+    // Without preview rows, scalar entries other than "id" become lines: the first as its value
+    // alone (untrimmed), later ones as "key: value".
     const Json flat = Json::parse(
-        R"({"id":"g1","name":"Grow revenue","progress":40,"blank":" ","tags":["a"],"done":false})");
+        R"({"id":"g1","name":" Grow revenue","previewItems":[{"title":"no id"}],"status":"active",
+            "blank":" ","tags":["a"],"owner":{"n":1},"none":null,"count":4})");
     SnapshotModuleSection entity(module(QStringLiteral("goals.detail"), 1, flat));
-    QCOMPARE(entity.shownLines(), (QStringList{"Grow revenue", "progress: 40", "done: false"}));
+    QCOMPARE(entity.shownLines(), (QStringList{" Grow revenue", "status: active", "count: 4"}));
     QVERIFY(!entity.expandToggle());
+
+    // Neither rows nor scalars: the summary alone.
+    SnapshotModuleSection bare(module(QStringLiteral("x"), 0, Json{{"list", {1, 2}}},
+                                      QStringLiteral("Nothing here")));
+    QCOMPARE(bare.shownLines(), QStringList{"Nothing here"});
+}
+
+void TestSnapshotContextViews::headingCountsItems_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "  ·  0 items";
+    QTest::newRow("one") << qint64(1) << "  ·  1 item";
+    QTest::newRow("two") << qint64(2) << "  ·  2 items";
+}
+
+void TestSnapshotContextViews::headingCountsItems()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(SnapshotModuleSection::countText(count), text);
+}
+
+void TestSnapshotContextViews::previewReaders()
+{
+    const Json metadata = Json::parse(
+        R"({"previewItems":[{"id":"a","title":"A"},7,{"id":"b","title":"B","subtitle":null}],
+            "previewRemainder":3.9})");
+    const QList<HomeWidgetPreviewItem> items = HomeWidgetPreview::previewItems(metadata);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(1).title(), QStringLiteral("B"));
+    QVERIFY(!items.at(1).subtitle());
+    QCOMPARE(HomeWidgetPreview::previewRemainder(metadata), 3);
+    QCOMPARE(HomeWidgetPreview::previewRemainder(Json{{"previewRemainder", -2}}), -2);
+    QCOMPARE(HomeWidgetPreview::previewRemainder(Json{{"previewRemainder", "5"}}), 0);
+    QVERIFY(HomeWidgetPreview::previewItems(Json{{"previewItems", "x"}}).isEmpty());
+    // One malformed row fails the whole list.
+    QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                             HomeWidgetPreview::previewItems(Json::parse(
+                                 R"({"previewItems":[{"id":"a","title":"A"},{"id":1,"title":"B"}]})")));
+}
+
+void TestSnapshotContextViews::summonOpensASeededChat()
+{
+    QWidget page;
+    QStringList locations;
+    std::optional<ConversationHandoff> handed;
+    ScreenContextDeeplinkButton::setNavigator(
+        [&](QWidget* context, const QString& location, const ConversationHandoff& handoff) {
+            QCOMPARE(context, &page);
+            locations.append(location);
+            handed = handoff;
+        });
+    std::optional<ScreenIntent> askedIntent;
+    std::optional<QString> askedTarget = QStringLiteral("unset");
+    ScreenContextDeeplinkButton::summon(
+        &page, QStringLiteral("I'd like to add a goal — "),
+        [&](ScreenIntent intent, const std::optional<QString>& target) {
+            askedIntent = intent;
+            askedTarget = target;
+            return std::optional(ScreenSnapshot({.source = QStringLiteral("goals.list")}));
+        });
+    ScreenContextDeeplinkButton::setNavigator({});
+    QCOMPARE(locations, QStringList{"/conversation/new"});
+    QCOMPARE(askedIntent, std::optional(ScreenIntent::AddGoal));
+    QVERIFY(!askedTarget);
+    QVERIFY(handed);
+    QCOMPARE(handed->seedText, std::optional<QString>(QStringLiteral("I'd like to add a goal — ")));
+    QVERIFY(handed->screenSnapshot);
+    QCOMPARE(handed->screenSnapshot->source(), QStringLiteral("goals.list"));
+    QVERIFY(!handed->attachments);
 }
 
 void TestSnapshotContextViews::setupHeader_data()
@@ -278,22 +389,46 @@ void TestSnapshotContextViews::aReplacedBuilderSurvivesTheOldList()
 void TestSnapshotContextViews::removingATileRemovesItsModule()
 {
     ScreenContextRegistry& registry = ScreenContextRegistry::dashboard();
+    const Json metadata = Json::parse(
+        R"({"previewItems":[{"id":"a","title":"A"},{"id":"b","title":"B"},{"id":"c","title":"C"}],
+            "previewRemainder":2})");
     auto tile = std::make_unique<ScreenContextScope>(
-        ScreenContextScope::Tile{QStringLiteral("Revenue"), QStringLiteral("Up 4%"),
-                                 JsonObject(Json{{"kind", "chart"}}), 3, 2},
+        HomeWidget::fromModuleData(QStringLiteral("revenue"),
+                                   Json{{"title", "Revenue"}, {"summary", "Up 4%"},
+                                        {"metadata", metadata}}),
         QStringLiteral("revenue"), new QWidget);
-    ScreenContextScope unnamed(ScreenContextScope::Tile{QStringLiteral("No id")}, QString(),
-                               new QWidget);
+    ScreenContextScope unnamed(HomeWidget::fromModuleData(QStringLiteral("x"), Json::object()),
+                               QString(), new QWidget);
     std::optional<ScreenSnapshot> snapshot = registry.snapshot();
     QVERIFY(snapshot);
+    QCOMPARE(snapshot->source(), QStringLiteral("dashboard"));
     QCOMPARE(snapshot->modules().size(), 1);
-    QCOMPARE(snapshot->modules().first().itemCount(), 5);
-    QCOMPARE(snapshot->modules().first().title(), QStringLiteral("Revenue"));
+    const ScreenSnapshotModule& first = snapshot->modules().first();
+    QCOMPARE(first.itemCount(), 5);
+    QCOMPARE(first.title(), QStringLiteral("Revenue"));
+    QCOMPARE(first.summary(), std::optional<QString>("Up 4%"));
+    QCOMPARE(QString::fromStdString(first.envelope().json().dump()),
+             QString::fromStdString(metadata.dump()));
 
-    tile->setInputs(ScreenContextScope::Tile{QStringLiteral("Revenue")}, QStringLiteral("sales"));
+    // A changed id leaves nothing under the old one; a tile without metadata has an empty
+    // envelope and no items.
+    tile->setInputs(HomeWidget::fromModuleData(QStringLiteral("sales"), Json{{"title", "Sales"}}),
+                    QStringLiteral("sales"));
     snapshot = registry.snapshot();
     QCOMPARE(snapshot->modules().size(), 1);
     QCOMPARE(snapshot->modules().first().moduleId(), QStringLiteral("sales"));
+    QCOMPARE(snapshot->modules().first().itemCount(), 0);
+    QVERIFY(!snapshot->modules().first().summary());
+    QVERIFY(snapshot->modules().first().envelope().isEmpty());
+
+    // A malformed preview row does not keep the tile out of the snapshot.
+    tile->setInputs(HomeWidget::fromModuleData(
+                        QStringLiteral("sales"),
+                        Json{{"title", "Sales"},
+                             {"metadata", Json::parse(R"({"previewItems":[{"id":1}],
+                                                          "previewRemainder":4})")}}),
+                    QStringLiteral("sales"));
+    QCOMPARE(registry.snapshot()->modules().first().itemCount(), 4);
 
     tile.reset();
     QVERIFY(!registry.snapshot());

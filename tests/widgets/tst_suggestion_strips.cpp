@@ -12,6 +12,7 @@
 #include "widgets/suggestion_chip_pill.h"
 #include "widgets/suggestion_strip.h"
 
+#include <QBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -65,61 +66,101 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Message>>("messages");
         QTest::addColumn<QStringList>("expected");
-        const nlohmann::ordered_json six = {"a", "b", "c", "d", "e", "f"};
-        QTest::newRow("six suggested: first three")
-            << QList<Message>{message("assistant", six)} << QStringList{"a", "b", "c"};
-        QTest::newRow("last is the user's: fallback")
-            << QList<Message>{message("assistant", six), message("user")}
-            << QStringList{"x", "y", "z"};
-        QTest::newRow("assistant without prompts: fallback")
-            << QList<Message>{message("assistant")} << QStringList{"x", "y", "z"};
-        QTest::newRow("non-text prompts dropped")
-            << QList<Message>{message("assistant", {1, "only", nullptr})} << QStringList{"only"};
-        QTest::newRow("no messages") << QList<Message>{} << QStringList{"x", "y", "z"};
+        const nlohmann::ordered_json five = {"a", "b", "c", "d", "e"};
+        QTest::newRow("five suggested: first three")
+            << QList<Message>{message("assistant", five)} << QStringList{"a", "b", "c"};
+        QTest::newRow("last is the user's: none")
+            << QList<Message>{message("assistant", five), message("user")} << QStringList{};
+        QTest::newRow("assistant without prompts: none")
+            << QList<Message>{message("assistant")} << QStringList{};
+        QTest::newRow("blank and non-text prompts dropped")
+            << QList<Message>{message("assistant", {1, "only", nullptr, "  "})}
+            << QStringList{"only"};
+        QTest::newRow("no messages") << QList<Message>{} << QStringList{};
     }
     void resolveChips()
     {
         QFETCH(QList<Message>, messages);
         QFETCH(QStringList, expected);
-        const QList<SuggestionChip> fallback{{"X", "x"}, {"Y", "y"}, {"Z", "z"}, {"W", "w"}};
-        QCOMPARE(prompts(SuggestionChip::resolve(messages, fallback)), expected);
+        ChatService chat;
+        chat.setTranscript(messages);
+        const QList<SuggestionChip> chips = SuggestionStrip::resolveChips(&chat);
+        QCOMPARE(prompts(chips), expected);
+        for (const SuggestionChip& chip : chips) {
+            QCOMPARE(chip.label, chip.prompt);
+        }
+        QVERIFY(SuggestionStrip::resolveChips(nullptr).isEmpty());
     }
 
     void liveStripFollowsTheService()
     {
         ChatService chat;
         QStringList tapped;
-        LiveSuggestionStrip live(&chat, [&tapped](const QString& p) { tapped.append(p); });
-        live.resize(600, 60);
-        live.show();
-        QVERIFY(!live.strip());
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto& live = *new LiveSuggestionStrip(&chat,
+                                              [&tapped](const QString& p) { tapped.append(p); });
+        column->addWidget(&live);
+        host.resize(600, 80);
+        host.show();
+        QVERIFY(live.shownChips().isEmpty());
+        QVERIFY(!live.isVisible());
         chat.setTranscript({message("assistant", {"Show the numbers", "Compare to May"})});
         chat.notifyListeners();
-        QVERIFY(live.strip());
+        QVERIFY(live.isVisible());
         QCOMPARE(prompts(live.shownChips()), (QStringList{"Show the numbers", "Compare to May"}));
         QVERIFY(!live.strip()->hasDivider());
         // Streaming hides the strip at once; it comes back when the reply ends.
         chat.setStreaming(true);
-        QVERIFY(!live.strip());
+        QVERIFY(live.shownChips().isEmpty());
         QVERIFY(!live.isVisible());
         chat.setStreaming(false);
-        QVERIFY(live.strip());
+        QVERIFY(live.isVisible());
         auto pills = live.strip()->findChildren<SuggestionChipPill*>();
         QCOMPARE(pills.size(), 2);
         tap(pills.first());
         QCOMPARE(tapped, QStringList{"Show the numbers"});
-        // The user's turn: nothing (the only host passes no fallback).
+        // The user's turn: nothing.
         chat.setTranscript({message("user")});
         chat.notifyListeners();
-        QVERIFY(!live.strip());
+        QVERIFY(live.shownChips().isEmpty());
+        QVERIFY(!live.isVisible());
     }
 
-    void fadesFollowTheScroll()
+    void fadesFor_data()
     {
-        QList<SuggestionChip> few{{"One", "1"}};
-        FadingChipRow fits(few, {});
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("end");
+        QTest::newRow("fits, at 0") << 0.0 << 0.0 << false << false;
+        QTest::newRow("fits, whatever the offset") << 0.0 << 12.0 << false << false;
+        QTest::newRow("overflowing, at the start") << 300.0 << 0.0 << false << true;
+        QTest::newRow("within half a pixel of the start") << 300.0 << 0.5 << false << true;
+        QTest::newRow("just past the start") << 300.0 << 0.6 << true << true;
+        QTest::newRow("in the middle") << 300.0 << 150.0 << true << true;
+        QTest::newRow("just before the end") << 300.0 << 299.4 << true << true;
+        QTest::newRow("within half a pixel of the end") << 300.0 << 299.5 << true << false;
+        QTest::newRow("at the end") << 300.0 << 300.0 << true << false;
+    }
+    void fadesFor()
+    {
+        QFETCH(double, maximum);
+        QFETCH(double, offset);
+        QFETCH(bool, start);
+        QFETCH(bool, end);
+        const FadingChipRow::Fades fades = FadingChipRow::fadesFor(0, maximum, offset);
+        QCOMPARE(fades.start, start);
+        QCOMPARE(fades.end, end);
+    }
+
+    void fadesFollowTheScrollAndNewChips()
+    {
+        FadingChipRow fits(QList<SuggestionChip>{{"One", "1"}}, {});
         fits.resize(600, 44);
         fits.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fits));
+        QTest::qWait(20);
         QVERIFY(!fits.fadeAtStart());
         QVERIFY(!fits.fadeAtEnd());
 
@@ -128,6 +169,8 @@ private Q_SLOTS:
             many.append({QStringLiteral("A longer follow-up suggestion %1").arg(i), QString::number(i)});
         }
         FadingChipRow row(many, {});
+        // Hidden until the first frame has laid the row out.
+        QVERIFY(!row.fadeAtStart() && !row.fadeAtEnd());
         row.resize(400, 44);
         row.show();
         QTRY_VERIFY(row.fadeAtEnd());
@@ -138,15 +181,32 @@ private Q_SLOTS:
         QVERIFY(!row.fadeAtEnd());
         bar->setValue(bar->maximum() / 2);
         QVERIFY(row.fadeAtStart() && row.fadeAtEnd());
+
+        // Scrolled to the end, a shorter list that fits drops both fades after its first frame.
+        bar->setValue(bar->maximum());
+        row.setChips({{"Short", "s"}});
+        QTRY_VERIFY(!row.fadeAtStart() && !row.fadeAtEnd());
+        QCOMPARE(row.findChildren<SuggestionChipPill*>().size(), 1);
+        // A longer one brings the end fade back.
+        row.setChips(many);
+        QTRY_VERIFY(row.fadeAtEnd());
     }
 
     void emptyStripShowsNothing()
     {
-        SuggestionStrip strip({}, {}, true);
-        QVERIFY(!strip.row());
-        QVERIFY(strip.isHidden());
-        SuggestionStrip withDivider({{"a", "a"}}, {}, true);
-        QVERIFY(withDivider.hasDivider());
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* strip = new SuggestionStrip({}, {}, true);
+        column->addWidget(strip);
+        host.resize(400, 200);
+        host.show();
+        QVERIFY(strip->isHidden());
+        strip->setChips({{"a", "a"}});
+        QVERIFY(strip->isVisible());
+        QVERIFY(strip->hasDivider());
+        QTRY_VERIFY(strip->height() >= 44 + 12 + 1);
+        strip->setChips({});
+        QVERIFY(strip->isHidden());
     }
 
     void presetGridShowsThreeAndHandsThePrompt()

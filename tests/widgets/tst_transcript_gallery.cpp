@@ -80,8 +80,9 @@ QWidget* contextColumn()
               .itemCount = 5,
               .summary = QStringLiteral("5 open, 2 due this week"),
               .envelope = JsonObject(Json::parse(R"({"previewItems":[
-                  {"title":"Call the supplier","subtitle":"Today"},{"title":"Plan the spring menu"},
-                  {"title":"Book the venue"},{"title":"Send the invoice"},{"title":"Renew the domain"}]})"))})}}));
+                  {"id":"t1","title":"Call the supplier","subtitle":"Today"},
+                  {"id":"t2","title":"Plan the spring menu"},{"id":"t3","title":"Book the venue"},
+                  {"id":"t4","title":"Send the invoice"},{"id":"t5","title":"Renew the domain"}]})"))})}}));
     snapshot->setExpanded(true);
     l->addWidget(snapshot);
     l->addWidget(new SetupSessionContextAccordion(SetupSessionContext(

@@ -1,11 +1,15 @@
 #include "widgets/chat/screen_context_scope.h"
 
+#include "models/home_widget_preview.h"
 #include "models/screen_snapshot_module.h"
 #include "state/screen_context_registry.h"
+#include "utils/json_read.h"
 
 #include <QVBoxLayout>
 
-ScreenContextScope::ScreenContextScope(Tile tile, QString moduleId, QWidget* child,
+#include <nlohmann/json.hpp>
+
+ScreenContextScope::ScreenContextScope(HomeWidget tile, QString moduleId, QWidget* child,
                                        QWidget* parent)
     : QWidget(parent)
     , m_tile(std::move(tile))
@@ -26,7 +30,7 @@ ScreenContextScope::~ScreenContextScope()
     }
 }
 
-void ScreenContextScope::setInputs(Tile tile, QString moduleId)
+void ScreenContextScope::setInputs(HomeWidget tile, QString moduleId)
 {
     if (moduleId != m_moduleId && !m_moduleId.isEmpty()) {
         ScreenContextRegistry::dashboard().unregisterModule(m_moduleId);
@@ -36,17 +40,29 @@ void ScreenContextScope::setInputs(Tile tile, QString moduleId)
     registerModule();
 }
 
+ScreenSnapshotModule ScreenContextScope::moduleFor(const HomeWidget& tile,
+                                                   const QString& moduleId)
+{
+    qint64 previewCount = 0;
+    try {
+        previewCount = HomeWidgetPreview::previewItems(tile).size();
+    } catch (const JsonReadError&) {
+        // A card with a malformed preview row still describes itself; its rows count as none.
+    }
+    const QString& subtitle = tile.summary();
+    return ScreenSnapshotModule({
+        .moduleId = moduleId,
+        .title = tile.title(),
+        .itemCount = previewCount + HomeWidgetPreview::previewRemainder(tile),
+        .summary = subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle),
+        .envelope = JsonObject(tile.metadata()),
+    });
+}
+
 void ScreenContextScope::registerModule()
 {
     if (m_moduleId.isEmpty()) {
         return;
     }
-    ScreenContextRegistry::dashboard().registerModule(
-        m_moduleId, ScreenSnapshotModule({
-                        .moduleId = m_moduleId,
-                        .title = m_tile.title,
-                        .itemCount = m_tile.previewItemCount + m_tile.previewRemainder,
-                        .summary = m_tile.summary,
-                        .envelope = m_tile.metadata,
-                    }));
+    ScreenContextRegistry::dashboard().registerModule(m_moduleId, moduleFor(m_tile, m_moduleId));
 }

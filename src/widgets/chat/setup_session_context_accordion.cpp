@@ -23,7 +23,7 @@ QWidget* buildBody(const SetupSessionContext& context)
     auto* body = new QWidget;
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(0);
+    grid->setHorizontalSpacing(ZoomScope::pxi(body, 12));
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(0, ZoomScope::pxi(body, SetupSessionContextAccordion::kLabelColumn));
     grid->setColumnStretch(1, 1);

@@ -11,6 +11,25 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr TextStyle kTitleStyle{13, 700, 0, 1.4};
+constexpr TextStyle kCountStyle{12, 400, 0, 1.4};
+constexpr TextStyle kBulletStyle{12.5, 400, 0, 1.4};
+
+QColor secondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+} // namespace
+
+QString SnapshotModuleSection::countText(qint64 itemCount)
+{
+    return QStringLiteral("  ·  ") + QString::number(itemCount) +
+           (itemCount == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
 SnapshotModuleSection::SnapshotModuleSection(ScreenSnapshotModule module, QWidget* parent)
     : QWidget(parent)
     , m_module(std::move(module))
@@ -18,54 +37,62 @@ SnapshotModuleSection::SnapshotModuleSection(ScreenSnapshotModule module, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const qint64 count = m_module.itemCount();
-    const QString title = m_module.title() + QStringLiteral("  ·  ") + QString::number(count) +
-                          (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
-    column->addWidget(new StyledTextLabel(title, AppTheme::labelMedium.withWeight(700),
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
 
-    QStringList lines;
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(0);
+    m_title = new StyledTextLabel(m_module.title(), kTitleStyle,
+                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    m_title->setWordWrap(false);
+    m_count = new StyledTextLabel(countText(m_module.itemCount()), kCountStyle, secondary);
+    m_count->setWordWrap(false);
+    heading->addWidget(m_title, 0, Qt::AlignBaseline);
+    heading->addWidget(m_count, 0, Qt::AlignBaseline);
+    heading->addStretch(1);
+    column->addLayout(heading);
+
     if (m_module.summary() && !m_module.summary()->trimmed().isEmpty()) {
-        lines.append(*m_module.summary());
+        m_rows.append(bullet(*m_module.summary()));
+        column->addWidget(m_rows.last());
     }
-    const QStringList preview = ScreenSnapshotLabels::previewLines(m_module);
-    for (qsizetype i = 0; i < preview.size(); ++i) {
-        auto* bullet = new ElegantBulletRow(preview.at(i));
-        if (i >= kShown) {
-            bullet->hide();
-            m_hidden.append(bullet);
-        }
-        m_rows.append(bullet);
+    const QStringList titles = ScreenSnapshotLabels::previewLines(m_module);
+    for (qsizetype i = 0; i < titles.size() && i < kShown; ++i) {
+        m_rows.append(bullet(titles.at(i)));
+        column->addWidget(m_rows.last());
     }
-    for (const QString& line : lines) {
-        auto* bullet = new ElegantBulletRow(line);
-        m_rows.prepend(bullet);
-    }
-    for (ElegantBulletRow* bullet : m_rows) {
-        column->addWidget(bullet);
-    }
-    if (m_hidden.isEmpty()) {
+    if (titles.size() <= kShown) {
         return;
     }
+
+    // The expand toggle: a small chevron and "Show N more" / "Hide N more".
     m_toggle = new InkTapSurface;
     m_toggle->setRadius(CornerRadii::all(4));
     auto* row = new QHBoxLayout(m_toggle);
     row->setSpacing(4);
     m_toggle->setPadding({2, 2, 6, 2});
-    auto* chevron = new LineIconView(AppIcons::chevronDown, 14, [](const QWidget* w) {
-        return AppTheme::txtSecondary(w);
-    });
-    m_toggleChevron = chevron;
-    row->addWidget(chevron);
-    m_toggleLabel = new StyledTextLabel(
-        ScreenSnapshotLabels::expandToggleLabel(m_hidden.size(), false), AppTheme::caption,
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_toggleChevron = new LineIconView(AppIcons::chevronDown, 14, secondary);
+    row->addWidget(m_toggleChevron);
+    m_toggleLabel = new StyledTextLabel(QString(), AppTheme::caption, secondary);
     m_toggleLabel->setWordWrap(false);
     row->addWidget(m_toggleLabel);
     row->addStretch(1);
-    m_toggle->setAccessibleName(m_toggleLabel->text());
     m_toggle->setOnTap([this] { setExpanded(!m_expanded); });
     column->addWidget(m_toggle, 0, Qt::AlignLeft);
+
+    for (qsizetype i = kShown; i < titles.size(); ++i) {
+        ElegantBulletRow* hidden = bullet(titles.at(i));
+        hidden->hide();
+        m_hidden.append(hidden);
+        m_rows.append(hidden);
+        column->addWidget(hidden);
+    }
+    updateToggle();
+}
+
+ElegantBulletRow* SnapshotModuleSection::bullet(const QString& text) const
+{
+    auto* row = new ElegantBulletRow(text);
+    row->textLabel()->setTextStyle(kBulletStyle);
+    return row;
 }
 
 void SnapshotModuleSection::setExpanded(bool expanded)
@@ -74,23 +101,37 @@ void SnapshotModuleSection::setExpanded(bool expanded)
         return;
     }
     m_expanded = expanded;
-    for (ElegantBulletRow* bullet : m_hidden) {
-        bullet->setVisible(expanded);
+    for (ElegantBulletRow* hidden : m_hidden) {
+        hidden->setVisible(expanded);
     }
-    const QString label = ScreenSnapshotLabels::expandToggleLabel(m_hidden.size(), expanded);
+    updateToggle();
+}
+
+void SnapshotModuleSection::updateToggle()
+{
+    const QString label =
+        ScreenSnapshotLabels::expandToggleLabel(int(m_hidden.size()), m_expanded);
     m_toggleLabel->setText(label);
     m_toggle->setAccessibleName(label);
-    static_cast<LineIconView*>(m_toggleChevron)
-        ->setIcon(expanded ? AppIcons::chevronUp : AppIcons::chevronDown,
-                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_toggleChevron->setIcon(m_expanded ? AppIcons::chevronUp : AppIcons::chevronDown, secondary);
+}
+
+QString SnapshotModuleSection::expandToggleText() const
+{
+    return m_toggleLabel ? m_toggleLabel->text() : QString();
+}
+
+QString SnapshotModuleSection::headingText() const
+{
+    return m_title->text() + m_count->text();
 }
 
 QStringList SnapshotModuleSection::shownLines() const
 {
     QStringList shown;
-    for (ElegantBulletRow* bullet : m_rows) {
-        if (!bullet->isHidden()) {
-            shown.append(bullet->textLabel()->text());
+    for (ElegantBulletRow* row : m_rows) {
+        if (!row->isHidden()) {
+            shown.append(row->textLabel()->text());
         }
     }
     return shown;
