@@ -235,6 +235,13 @@ QCoro::Task<void> DocumentPickerSheet::load()
     rebuildList();
 }
 
+void DocumentPickerSheet::failLoadForTest(const QString& text)
+{
+    m_loading = false;
+    m_error = text;
+    rebuildList();
+}
+
 QWidget* DocumentPickerSheet::makeMessage(const QStringList& lines, bool warning)
 {
     auto* box = new QWidget;

@@ -89,6 +89,10 @@ public:
     // The lines of the error, empty and no-match states as shown.
     [[nodiscard]] QStringList messageLines() const { return m_messageLines; }
 
+    // For pictures and tests: ends the load as a failure with `text` (the library's own
+    // failures already arrive as an empty list).
+    void failLoadForTest(const QString& text);
+
     [[nodiscard]] QRect cardRect() const override;
 
 Q_SIGNALS:
