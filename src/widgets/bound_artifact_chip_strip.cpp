@@ -30,6 +30,7 @@ QWidget* makeMoreChip(int hidden, std::function<void()> onTap)
     auto* label = new StyledTextLabel(text, AppTheme::compactTitle,
                                       [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     chip->box()->addWidget(label, 0, Qt::AlignVCenter);
     chip->setOnTap(std::move(onTap));
     return chip;

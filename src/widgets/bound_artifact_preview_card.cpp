@@ -84,6 +84,8 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
         return AppTheme::color(AppTheme::accent);
     });
     label->setWordWrap(false);
+    // Never squeezed: the file name gives way first.
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     box->addWidget(label, 0, Qt::AlignVCenter);
     connect(pill, &InkTapSurface::hoveredChanged, pill, [pill] { pill->update(); });
     pill->setOnTap(std::move(onTap));

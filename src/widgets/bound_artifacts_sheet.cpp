@@ -130,6 +130,15 @@ void BoundArtifactsSheet::rebuild()
 {
     const QList<BoundArtifact> bound =
         m_panel ? m_panel->boundFor(m_conversationId) : QList<BoundArtifact>{};
+    QStringList ids;
+    for (const BoundArtifact& artifact : bound) {
+        ids.append(artifact.artifactId());
+    }
+    // The panel notifies for loads too; the rows (and their hover) stay while the list does.
+    if (m_list && ids == m_shownIds) {
+        return;
+    }
+    m_shownIds = ids;
     m_countText = countTextFor(int(bound.size()));
     m_count->setText(m_countText);
     m_rows.clear();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class ArtifactPanelController;
@@ -43,4 +44,5 @@ private:
     StyledTextLabel* m_count = nullptr;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_list = nullptr;
+    QStringList m_shownIds;
 };

@@ -342,6 +342,14 @@ QRect DocumentPickerSheet::cardRect() const
     return m_card->geometry();
 }
 
+void DocumentPickerSheet::showEvent(QShowEvent* event)
+{
+    BarrierSurface::showEvent(event);
+    // Typing starts the search at once.
+    QMetaObject::invokeMethod(
+        this, [this] { m_search->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
 void DocumentPickerSheet::place()
 {
     const int side = ZoomScope::pxi(this, kSideInset);

@@ -101,6 +101,7 @@ Q_SIGNALS:
 
 protected:
     void place() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QCoro::Task<void> load();

@@ -4,6 +4,7 @@
 #include "support/test_registry.h"
 
 #include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "widgets/chat/document_filter_chip.h"
 #include "widgets/chat/document_picker_row.h"
 #include "widgets/chat/document_picker_sheet.h"
@@ -241,6 +242,8 @@ private Q_SLOTS:
         route = ElegantRoute::of(sheet);
         QVERIFY(route);
         QTRY_COMPARE(sheet->view(), DocumentPickerSheet::View::list);
+        // Typing goes to the search field.
+        QTRY_VERIFY(sheet->searchField()->hasFocus());
         // Within 32 / 64 of the window, at most 520 × 560.
         QCOMPARE(sheet->cardRect().width(), 520);
         QCOMPARE(sheet->cardRect().height(), 560);
