@@ -42,6 +42,8 @@ BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* pane
                                  [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     m_name->setWordWrap(false);
     m_name->setMaximumWidth(ZoomScope::pxi(this, kMaxNameWidth));
+    // Its own width up to the cap: the strip scrolls rather than squeezing names.
+    m_name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     m_open = makeOpenAffordance([this] { openDocument(); });
     row->addWidget(m_open, 0, Qt::AlignVCenter);
