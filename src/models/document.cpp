@@ -1,5 +1,6 @@
 #include "models/document.h"
 
+#include "utils/clock.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
@@ -54,4 +55,19 @@ Document Document::fromJson(const nlohmann::ordered_json& json)
         .canSave = trueOnlyFlag(json, "canSave"),
         .contentHash = optionalText(json, "contentHash"),
     });
+}
+
+QString Document::formattedCreatedAt() const
+{
+    const qint64 seconds = (Clock::nowMicros() - m_f.createdAt.toMicrosSinceEpoch()) / 1000000;
+    if (seconds >= 86400) {
+        return QString::number(seconds / 86400) + QStringLiteral("d ago");
+    }
+    if (seconds >= 3600) {
+        return QString::number(seconds / 3600) + QStringLiteral("h ago");
+    }
+    if (seconds < 60) {
+        return QStringLiteral("Just now");
+    }
+    return QString::number(seconds / 60) + QStringLiteral("m ago");
 }

@@ -91,6 +91,10 @@ public:
     [[nodiscard]] bool canSave() const { return m_f.canSave; }
     [[nodiscard]] const std::optional<QString>& contentHash() const { return m_f.contentHash; }
 
+    // The document's age against now (Clock), in whole units: "3d ago" from one day, "5h ago"
+    // from one hour, "Just now" under a minute (or in the future), else "12m ago".
+    [[nodiscard]] QString formattedCreatedAt() const;
+
 private:
     Fields m_f;
 };

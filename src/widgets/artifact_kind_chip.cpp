@@ -50,6 +50,26 @@ AppIcon ArtifactKindChip::iconForKind(const QString& kind)
     return kFile;
 }
 
+AppIcon ArtifactKindChip::documentIconForKind(const QString& kind)
+{
+    const QString k = kind.trimmed().toLower();
+    if (k == QLatin1String("csv")) {
+        return kCsvGlyph;
+    }
+    if (k == QLatin1String("xlsx")) {
+        return kSpreadsheetGlyph;
+    }
+    if (k == QLatin1String("docx") || k == QLatin1String("pptx") || k == QLatin1String("pdf") ||
+        k == QLatin1String("markdown") || k == QLatin1String("md") || k == QLatin1String("txt")) {
+        return kTextDocumentGlyph;
+    }
+    if (k == QLatin1String("image") || k == QLatin1String("video") || k == QLatin1String("audio") ||
+        k == QLatin1String("deck") || k == QLatin1String("magazine")) {
+        return iconForKind(k);
+    }
+    return AppIcons::file;
+}
+
 QSize ArtifactKindChip::sizeHint() const
 {
     const int side = ZoomScope::pxi(this, kSide);

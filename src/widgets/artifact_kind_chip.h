@@ -20,6 +20,13 @@ public:
     [[nodiscard]] const AppIcon& icon() const { return m_icon; }
     // The glyph of a document kind, compared in lower case; a generic file for anything unknown.
     [[nodiscard]] static AppIcon iconForKind(const QString& kind);
+    // The glyph of a document kind in the document lists (bound-document chips and rows, the
+    // library picker): CSV, spreadsheet, image, video, audio, a text document for "docx", "pptx",
+    // "pdf", "markdown", "md" and "txt", deck, magazine; a generic file for anything else.
+    [[nodiscard]] static AppIcon documentIconForKind(const QString& kind);
+    static constexpr AppIcon kCsvGlyph{0xE326, "file-spreadsheet"};
+    static constexpr AppIcon kSpreadsheetGlyph{0xE157, "sheet"};
+    static constexpr AppIcon kTextDocumentGlyph{0xE0CC, "file-text"};
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,9 +1,44 @@
 #include "widgets/bound_artifact_actions.h"
 
 #include "models/bound_artifact.h"
+#include "models/document.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
-#include "theme/ui/toasts.h"
+#include "services/artifact_panel/document_format_detector.h"
+#include "services/document_service.h"
+#include "utils/async_errors.h"
 #include "utils/log_categories.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+
+// Runs one openFromUrl; on failure ends the loading state with the failure's text, unless a
+// load begun after this one owns the panel by then.
+QCoro::Task<void> openAddress(QPointer<ArtifactPanelController> panel, QString url, QString title,
+                              std::optional<DocumentFormat> hint, ArtifactOpenOptions options)
+{
+    QString failure;
+    quint64 generation = 0;
+    try {
+        QCoro::Task<void> opening = panel->openFromUrl(url, title, hint, options);
+        // Read after the start: the panel may begin its own load inside openFromUrl.
+        generation = panel->loadGeneration();
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure.isEmpty() || !panel) {
+        co_return;
+    }
+    qCWarning(lcUi).noquote() << "[BoundArtifactActions] open failed:" << failure;
+    if (panel->loadGeneration() == generation) {
+        panel->cancelLoading(failure);
+    }
+}
+
+} // namespace
 
 QString BoundArtifactActions::stillProcessingText()
 {
@@ -11,18 +46,52 @@ QString BoundArtifactActions::stillProcessingText()
 }
 
 void BoundArtifactActions::open(QWidget* context, ArtifactPanelController* panel,
-                                const BoundArtifact& artifact)
+                                const QString& conversationId, const BoundArtifact& artifact)
 {
+    Q_UNUSED(context);
     if (!panel) {
         return;
     }
-    const bool hasUrl = artifact.downloadUrl() && !artifact.downloadUrl()->trimmed().isEmpty();
-    if (!hasUrl) {
-        qCInfo(lcUi) << "[BoundArtifactChipStrip] no download URL yet for" << artifact.artifactId();
-        showError(context, stillProcessingText());
-        return;
+    AsyncErrors::detach(load(panel, conversationId, artifact));
+}
+
+QCoro::Task<void> BoundArtifactActions::load(ArtifactPanelController* controller,
+                                             QString conversationId, BoundArtifact artifact)
+{
+    const QPointer<ArtifactPanelController> panel(controller);
+    if (!panel) {
+        co_return;
     }
-    panel->open(artifact.artifactId());
+    const ArtifactOpenOptions options{artifact.artifactId(), conversationId};
+    const QString url = artifact.downloadUrl().value_or(QString()).trimmed();
+    panel->beginLoading(artifact.fileName());
+    if (!url.isEmpty()) {
+        std::optional<DocumentFormat> hint = DocumentFormatDetector::fromKind(artifact.kind());
+        if (!hint) {
+            hint = DocumentFormatDetector::fromUrl(url);
+        }
+        co_await openAddress(panel, url, artifact.fileName(), hint, options);
+        co_return;
+    }
+    const quint64 generation = panel->loadGeneration();
+    const DocumentService documents;
+    const std::optional<Document> document = co_await documents.getDocumentById(artifact.artifactId());
+    // The chip may be gone by now; the panel still waits in its loading state for this one,
+    // unless the user has started another load meanwhile.
+    if (!panel || panel->loadGeneration() != generation) {
+        co_return;
+    }
+    const QString address = document ? document->documentUrl().value_or(QString()).trimmed()
+                                     : QString();
+    if (address.isEmpty()) {
+        qCInfo(lcUi) << "[BoundArtifactActions] no download URL yet for" << artifact.artifactId();
+        panel->cancelLoading(stillProcessingText());
+        co_return;
+    }
+    const QString title = document->fileName().isEmpty() ? artifact.fileName()
+                                                         : document->fileName();
+    co_await openAddress(panel, address, title, DocumentFormatDetector::fromKind(artifact.kind()),
+                         options);
 }
 
 void BoundArtifactActions::detach(ArtifactPanelController* panel, const QString& conversationId,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <qcorotask.h>
+
 class ArtifactPanelController;
 class BoundArtifact;
 class QWidget;
@@ -15,10 +17,18 @@ public:
     // "This document is still processing. Try again in a moment."
     [[nodiscard]] static QString stillProcessingText();
 
-    // Shows the artifact in the panel when it has a download URL; without one it tells the user
-    // the document is still processing (an error toast at `context`).
-    static void open(QWidget* context, ArtifactPanelController* panel, const BoundArtifact& artifact);
-    // Unbinds the artifact from the conversation.
+    // Opens the document in the artifact panel, started without waiting (see load()).
+    static void open(QWidget* context, ArtifactPanelController* panel, const QString& conversationId,
+                     const BoundArtifact& artifact);
+    // The panel shows its loading state titled with the file name, then the document: from its
+    // download URL (format from the kind, else from the URL), or, without one, from the URL of
+    // the library document fetched by the artifact id (format from the kind alone; a document
+    // without a URL, or a failed fetch, ends in stillProcessingText()). Any failure ends the
+    // loading state with the failure's text. The opening goes on when the chip that started it
+    // is gone; it gives way (and touches the panel no more) once a newer load has begun.
+    [[nodiscard]] static QCoro::Task<void> load(ArtifactPanelController* panel, QString conversationId,
+                                                BoundArtifact artifact);
+    // Unbinds the artifact from the conversation at once (the controller tells the service).
     static void detach(ArtifactPanelController* panel, const QString& conversationId,
                        const QString& artifactId);
 };

@@ -10,7 +10,9 @@
 #include "widgets/bound_artifacts_sheet.h"
 #include "widgets/chat/chat_box_decoration.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QScrollArea>
 
 namespace {
 
@@ -30,6 +32,7 @@ QWidget* makeMoreChip(int hidden, std::function<void()> onTap)
     auto* label = new StyledTextLabel(text, AppTheme::compactTitle,
                                       [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     chip->box()->addWidget(label, 0, Qt::AlignVCenter);
     chip->setOnTap(std::move(onTap));
     return chip;
@@ -48,6 +51,22 @@ BoundArtifactChipStrip::BoundArtifactChipStrip(ArtifactPanelController* panel,
     const int side = ZoomScope::pxi(this, kSideInset);
     outer->setContentsMargins(side, ZoomScope::pxi(this, kTopInset), side, 0);
     outer->setSpacing(0);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("BoundArtifactChipScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(m_scroll);
+    // A chip reached with the keyboard scrolls into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_row && now && m_row->isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now, 0, 0);
+        }
+    });
     if (m_panel) {
         connect(m_panel, &ArtifactPanelController::changed, this, [this] {
             // After the current event: a chip's own tap may have caused the change.
@@ -69,11 +88,9 @@ QString BoundArtifactChipStrip::moreText() const
 
 void BoundArtifactChipStrip::rebuild()
 {
-    if (m_row) {
-        m_row->hide();
-        m_row->deleteLater();
-        m_row = nullptr;
-    }
+    // Runs after the event that changed the bindings, so no chip is inside its own tap.
+    delete m_scroll->takeWidget();
+    m_row = nullptr;
     m_more = nullptr;
     m_shownIds.clear();
     m_hidden = 0;
@@ -84,7 +101,7 @@ void BoundArtifactChipStrip::rebuild()
         updateGeometry();
         return;
     }
-    m_row = new QWidget(this);
+    m_row = new QWidget;
     m_row->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(0, 0, 0, 0);
@@ -105,9 +122,9 @@ void BoundArtifactChipStrip::rebuild()
         row->addWidget(m_more);
     }
     row->addStretch(1);
-    layout()->addWidget(m_row);
-    if (isVisible()) {
-        m_row->show();
-    }
+    // Chips keep their width; a strip wider than the composer scrolls sideways.
+    m_scroll->setWidget(m_row);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
     updateGeometry();
 }

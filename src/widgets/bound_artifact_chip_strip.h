@@ -8,6 +8,7 @@
 class ArtifactPanelController;
 class BoundArtifact;
 class QHBoxLayout;
+class QScrollArea;
 
 // The strip of the conversation's bound documents above the composer: one row 34 high, 32 in
 // from both sides and 4 below the top, 8 between chips. Up to four preview chips (kind icon,
@@ -40,6 +41,7 @@ private:
 
     QPointer<ArtifactPanelController> m_panel;
     QString m_conversationId;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
     QWidget* m_more = nullptr;

@@ -35,22 +35,18 @@ BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* pane
     setAccessibleName(tr("Open %1").arg(m_artifact.fileName()));
     QBoxLayout* row = box();
     row->setSpacing(6);
-    row->addWidget(new LineIconView(ArtifactKindChip::iconForKind(m_artifact.kind()), 15,
-                                    [](const QWidget* c) { return AppTheme::color(AppTheme::accent); }),
+    row->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(m_artifact.kind()), 15,
+                                    [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
                    0, Qt::AlignVCenter);
     m_name = new StyledTextLabel(m_artifact.fileName(), AppTheme::compactTitle,
                                  [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     m_name->setWordWrap(false);
     m_name->setMaximumWidth(ZoomScope::pxi(this, kMaxNameWidth));
+    // Its own width up to the cap: the strip scrolls rather than squeezing names.
+    m_name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(m_name, 0, Qt::AlignVCenter);
-    auto* open = new StyledTextLabel(
-        tr("Open"), TextStyle{12, 600, 0.2, 1.3}, [this](const QWidget*) {
-            return AppTheme::withOpacity(AppTheme::accent, isHovered() ? 1.0 : 0.7);
-        });
-    open->setObjectName(QStringLiteral("BoundArtifactOpenAffordance"));
-    open->setWordWrap(false);
-    row->addWidget(open, 0, Qt::AlignVCenter);
-    connect(this, &InkTapSurface::hoveredChanged, open, [open] { open->update(); });
+    m_open = makeOpenAffordance([this] { openDocument(); });
+    row->addWidget(m_open, 0, Qt::AlignVCenter);
     m_detach = new ArtifactDetachButton([this] {
         // Copies: the strip rebuilds (and deletes this chip) when the binding goes.
         const QPointer<ArtifactPanelController> panel = m_panel;
@@ -59,7 +55,43 @@ BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* pane
         BoundArtifactActions::detach(panel, conversationId, id);
     });
     row->addWidget(m_detach, 0, Qt::AlignVCenter);
-    setOnTap([this] { BoundArtifactActions::open(this, m_panel, m_artifact); });
+    setOnTap([this] { openDocument(); });
+}
+
+void BoundArtifactPreviewCard::openDocument()
+{
+    BoundArtifactActions::open(this, m_panel, m_conversationId, m_artifact);
+}
+
+DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<void()> onTap)
+{
+    // A small accent pill; its own hover deepens the wash.
+    auto* pill = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 2, 8, 2), [](const QWidget* c) {
+        const auto* self = qobject_cast<const InkTapSurface*>(c);
+        BoxDecoration d;
+        d.fill = AppTheme::withOpacity(AppTheme::accent, self && self->isHovered() ? 0.22 : 0.12);
+        d.radius = CornerRadii::all(999);
+        return d;
+    });
+    pill->setObjectName(QStringLiteral("BoundArtifactOpenAffordance"));
+    pill->setRadius(CornerRadii::all(999));
+    pill->setHoverWash(false);
+    pill->setAccessibleName(tr("Open"));
+    QBoxLayout* box = pill->box();
+    box->setSpacing(4);
+    box->addWidget(new LineIconView(AppIcons::externalLink, 11,
+                                    [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
+                   0, Qt::AlignVCenter);
+    auto* label = new StyledTextLabel(tr("Open"), TextStyle{12, 600, 0.2, 1.3}, [](const QWidget*) {
+        return AppTheme::color(AppTheme::accent);
+    });
+    label->setWordWrap(false);
+    // Never squeezed: the file name gives way first.
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    box->addWidget(label, 0, Qt::AlignVCenter);
+    connect(pill, &InkTapSurface::hoveredChanged, pill, [pill] { pill->update(); });
+    pill->setOnTap(std::move(onTap));
+    return pill;
 }
 
 QString BoundArtifactPreviewCard::fileNameText() const

@@ -7,6 +7,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/picker_divider.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -40,10 +41,18 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     row->setRadius(CornerRadii::all(8));
     row->setAccessibleName(artifact.fileName());
     QPointer<ArtifactPanelController> guard(panel);
-    row->setOnTap([row, guard, artifact] { BoundArtifactActions::open(row, guard, artifact); });
+    // The sheet closes first; the opening then goes on without the row.
+    const auto openDocument = [row, guard, conversationId, artifact] {
+        const QPointer<ArtifactPanelController> panel = guard;
+        const QString conversation = conversationId;
+        const BoundArtifact document = artifact;
+        ElegantDialogSurface::popWith(row);
+        BoundArtifactActions::open(nullptr, panel, conversation, document);
+    };
+    row->setOnTap(openDocument);
     QBoxLayout* box = row->box();
     box->setSpacing(10);
-    box->addWidget(new LineIconView(ArtifactKindChip::iconForKind(artifact.kind()), 18,
+    box->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(artifact.kind()), 18,
                                     [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -62,8 +71,7 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     box->addLayout(texts, 1);
     auto* open = new TextActionButton(
         QObject::tr("Open"), TextStyle{12, 600, 0.2, 1.3},
-        [](const QWidget*) { return AppTheme::color(AppTheme::accent); },
-        [row, guard, artifact] { BoundArtifactActions::open(row, guard, artifact); });
+        [](const QWidget*) { return AppTheme::color(AppTheme::accent); }, openDocument);
     open->setObjectName(QStringLiteral("BoundArtifactSheetOpen"));
     open->setAccessibleName(QObject::tr("Open %1").arg(artifact.fileName()));
     box->addWidget(open, 0, Qt::AlignVCenter);
@@ -84,8 +92,6 @@ BoundArtifactsSheet::BoundArtifactsSheet(ArtifactPanelController* panel, QString
     , m_conversationId(std::move(conversationId))
 {
     setObjectName(QStringLiteral("BoundArtifactsSheet"));
-    const QList<BoundArtifact> bound =
-        m_panel ? m_panel->boundFor(m_conversationId) : QList<BoundArtifact>{};
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,28 +109,64 @@ BoundArtifactsSheet::BoundArtifactsSheet(ArtifactPanelController* panel, QString
     header->addWidget(close, 0, Qt::AlignVCenter);
     column->addLayout(header);
     column->addSpacing(4);
-    m_countText = countTextFor(int(bound.size()));
-    auto* count = new StyledTextLabel(m_countText, AppTheme::labelMedium,
-                                      [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-    count->setObjectName(QStringLiteral("BoundArtifactsSheetCount"));
-    column->addWidget(count);
+    m_count = new StyledTextLabel(QString(), AppTheme::labelMedium,
+                                  [](const QWidget* c) { return AppTheme::txtSecondary(c); });
+    m_count->setObjectName(QStringLiteral("BoundArtifactsSheetCount"));
+    column->addWidget(m_count);
     column->addSpacing(12);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_body, 1);
+    if (m_panel) {
+        connect(m_panel, &ArtifactPanelController::changed, this, [this] {
+            // After the current event: a row's own tap may have caused the change.
+            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        });
+    }
+    rebuild();
+}
 
+void BoundArtifactsSheet::rebuild()
+{
+    const QList<BoundArtifact> bound =
+        m_panel ? m_panel->boundFor(m_conversationId) : QList<BoundArtifact>{};
+    QStringList ids;
+    for (const BoundArtifact& artifact : bound) {
+        ids.append(artifact.artifactId());
+    }
+    // The panel notifies for loads too; the rows (and their hover) stay while the list does.
+    if (m_list && ids == m_shownIds) {
+        return;
+    }
+    m_shownIds = ids;
+    m_countText = countTextFor(int(bound.size()));
+    m_count->setText(m_countText);
+    m_rows.clear();
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+        m_list = nullptr;
+    }
     if (bound.isEmpty()) {
         auto* empty = new StyledTextLabel(tr("No documents bound yet."), AppTheme::labelMedium,
                                           [](const QWidget* c) { return AppTheme::txtTertiary(c); });
         empty->setObjectName(QStringLiteral("BoundArtifactsSheetEmpty"));
         empty->setAlignment(Qt::AlignHCenter);
-        column->addWidget(empty);
-        column->addSpacing(12);
+        empty->setContentsMargins(0, 0, 0, 12);
+        m_list = empty;
+        m_body->addWidget(empty);
+        updateGeometry();
         return;
     }
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    for (const BoundArtifact& artifact : bound) {
-        QWidget* row = makeRow(m_panel, m_conversationId, artifact);
+    rows->setSpacing(0);
+    for (qsizetype i = 0; i < bound.size(); ++i) {
+        if (i > 0) {
+            rows->addWidget(new PickerDivider);
+        }
+        QWidget* row = makeRow(m_panel, m_conversationId, bound.at(i));
         rows->addWidget(row);
         m_rows.append(row);
     }
@@ -139,8 +181,10 @@ BoundArtifactsSheet::BoundArtifactsSheet(ArtifactPanelController* panel, QString
     list->setAutoFillBackground(false);
     ThemedScrollBar::install(scroll);
     scroll->setMaximumHeight(int(kMaxHeight) - 120);
-    scroll->setMinimumHeight(std::min(int(bound.size()) * 56, int(kMaxHeight) - 120));
-    column->addWidget(scroll, 1);
+    scroll->setMinimumHeight(std::min(int(bound.size()) * 57, int(kMaxHeight) - 120));
+    m_list = scroll;
+    m_body->addWidget(scroll);
+    updateGeometry();
 }
 
 QString BoundArtifactsSheet::countTextFor(int count)

@@ -3,14 +3,17 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class ArtifactPanelController;
+class QVBoxLayout;
+class StyledTextLabel;
 
 // Every document bound to a conversation: the header "Documents in this conversation" with a
-// close button, the count line, then a scrolling list of rows (kind icon, file name, "kind ·
-// role", "Open" and the detach mark), or "No documents bound yet.". Reads the bound list when
-// it is built.
+// close button, the count line, then a scrolling, separated list of rows (kind icon, file name,
+// "kind · role", "Open" and the detach mark), or "No documents bound yet.". Follows the
+// controller: rebuilt after every change of the bindings. "Open" closes the sheet first.
 class BoundArtifactsSheet final : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +35,14 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    void rebuild();
+
     QPointer<ArtifactPanelController> m_panel;
     QString m_conversationId;
     QString m_countText;
     QList<QWidget*> m_rows;
+    StyledTextLabel* m_count = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_list = nullptr;
+    QStringList m_shownIds;
 };

@@ -1,11 +1,16 @@
+#include "support/await_task.h"
+#include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
+#include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/artifact_card_stack.h"
 #include "widgets/artifact_detach_button.h"
 #include "widgets/artifact_kind_chip.h"
+#include "widgets/bound_artifact_actions.h"
 #include "widgets/bound_artifact_chip_strip.h"
 #include "widgets/bound_artifact_preview_card.h"
 #include "widgets/bound_artifacts_sheet.h"
@@ -14,7 +19,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
 namespace {
+
+using Json = nlohmann::ordered_json;
+using Reply = FakeService::Reply;
 
 const QString kConversation = QStringLiteral("conv-1");
 
@@ -41,6 +53,10 @@ class TestArtifactChipStrip final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Bindings, fetches and detaches reach the loopback service.
+    void init() { m_host = std::make_unique<LoopbackServiceHost>(); QVERIFY(m_host->isListening()); }
+    void cleanup() { m_host.reset(); }
+
     void kindGlyph_data()
     {
         QTest::addColumn<QString>("kind");
@@ -62,6 +78,27 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, glyph);
         QCOMPARE(QString::fromLatin1(ArtifactKindChip::iconForKind(kind).name), glyph);
+    }
+
+    // The document lists' table differs from the card glyph's: "pptx" is a text document there.
+    void documentGlyph_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("glyph");
+        QTest::newRow("csv") << "CSV" << "file-spreadsheet";
+        QTest::newRow("xlsx") << "xlsx" << "sheet";
+        QTest::newRow("pptx") << "pptx" << "file-text";
+        QTest::newRow("txt") << "txt" << "file-text";
+        QTest::newRow("md") << "md" << "file-text";
+        QTest::newRow("deck") << "deck" << "presentation";
+        QTest::newRow("audio") << "audio" << "music";
+        QTest::newRow("xls") << "xls" << "file";
+    }
+    void documentGlyph()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, glyph);
+        QCOMPARE(QString::fromLatin1(ArtifactKindChip::documentIconForKind(kind).name), glyph);
     }
 
     void stripShowsUpToFour_data()
@@ -113,20 +150,202 @@ private Q_SLOTS:
         QTRY_VERIFY(!strip.isVisible());
     }
 
-    void tapOpensOnlyWithADownloadUrl()
+    // With a download URL: the format from the kind, else from the URL.
+    void openFromTheDownloadUrl_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("format");
+        QTest::newRow("deck kind wins over a markdown URL")
+            << "deck" << "https://files.example/slides.md" << int(DocumentFormat::deck);
+        QTest::newRow("kind without a format: from the URL")
+            << "spreadsheet" << "https://files.example/leads.csv?sig=1" << int(DocumentFormat::csv);
+        QTest::newRow("markdown") << "markdown" << "https://files.example/x" << int(DocumentFormat::markdown);
+    }
+    void openFromTheDownloadUrl()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, url);
+        QFETCH(int, format);
         ArtifactPanelController panel;
-        panel.bindToConversation(kConversation, artifact(1, QStringLiteral("csv"), std::nullopt));
-        panel.bindToConversation(kConversation, artifact(2));
+        panel.bindToConversation(kConversation, artifact(1, kind, url));
         BoundArtifactChipStrip strip(&panel, kConversation);
         strip.resize(900, 50);
         strip.show();
-        auto cards = strip.findChildren<BoundArtifactPreviewCard*>();
-        QCOMPARE(cards.size(), 2);
-        QTest::mouseClick(cards.at(0), Qt::LeftButton, {}, QPoint(8, cards.at(0)->height() / 2));
+        auto* card = strip.findChild<BoundArtifactPreviewCard*>();
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(8, card->height() / 2));
+        QTRY_VERIFY(panel.openRecord().has_value());
+        const OpenArtifact& open = *panel.openRecord();
+        QCOMPARE(open.url, url);
+        QCOMPARE(open.title, QStringLiteral("Brief 1.md"));
+        QCOMPARE(int(open.formatHint.value()), format);
+        QCOMPARE(open.backendArtifactId.value_or(QString()), QStringLiteral("a1"));
+        QCOMPARE(open.openedFromConversationId.value_or(QString()), kConversation);
+        QVERIFY(!panel.isLoading());
+        // No library fetch for a document that has its URL.
+        QCOMPARE(m_host->fake.count("GET", "/documents/a1"), 0);
+    }
+
+    void anUnknownFormatEndsTheLoad()
+    {
+        ArtifactPanelController panel;
+        const BoundArtifact odd = artifact(1, QStringLiteral("blob"),
+                                           QStringLiteral("https://files.example/download"));
+        TestAwait::awaitTask(BoundArtifactActions::load(&panel, kConversation, odd));
+        QVERIFY(!panel.isLoading());
         QVERIFY(!panel.hasOpenArtifact());
-        QTest::mouseClick(cards.at(1), Qt::LeftButton, {}, QPoint(8, cards.at(1)->height() / 2));
-        QCOMPARE(panel.openArtifact(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(panel.errorText(), QStringLiteral("Unsupported document format for "
+                                                   "https://files.example/download"));
+    }
+
+    // Without a download URL the library document is fetched by the artifact id.
+    void openWithoutADownloadUrl_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("opened");   // the URL opened, empty: the processing message
+        QTest::addColumn<QString>("title");
+        const auto doc = [](const char* name, const char* url) {
+            Json d{{"id", "a1"}, {"fileName", name}, {"createdAt", "2026-03-01T10:00:00Z"}};
+            if (url) {
+                d["documentUrl"] = url;
+            }
+            return QByteArray::fromStdString(Json{{"status", "success"}, {"data", d}}.dump());
+        };
+        QTest::newRow("has a URL by now")
+            << 200 << doc("Leads (final).csv", "https://files.example/a1.csv")
+            << "https://files.example/a1.csv" << "Leads (final).csv";
+        QTest::newRow("document without a name keeps the artifact's")
+            << 200 << doc("", "https://files.example/a1.csv") << "https://files.example/a1.csv"
+            << "Brief 1.md";
+        QTest::newRow("still no URL") << 200 << doc("x.csv", nullptr) << "" << "";
+        QTest::newRow("an empty URL") << 200 << doc("x.csv", "") << "" << "";
+        QTest::newRow("no such document") << 200 << QByteArray(R"({"status":"error"})") << "" << "";
+        QTest::newRow("500 counts as no URL") << 500 << QByteArray() << "" << "";
+        QTest::newRow("malformed counts as no URL") << 200 << QByteArray("{\"data\":") << "" << "";
+    }
+    void openWithoutADownloadUrl()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, opened);
+        QFETCH(QString, title);
+        m_host->fake.on("GET", "/documents/a1", Reply::bytes(body, status, "application/json"));
+        ArtifactPanelController panel;
+        const BoundArtifact pending = artifact(1, QStringLiteral("csv"), std::nullopt);
+        QCoro::Task<void> opening = BoundArtifactActions::load(&panel, kConversation, pending);
+        QVERIFY(panel.isLoading());
+        QCOMPARE(panel.loadingTitle(), QStringLiteral("Brief 1.md"));
+        TestAwait::awaitTask(std::move(opening));
+        QVERIFY(!panel.isLoading());
+        if (opened.isEmpty()) {
+            QVERIFY(!panel.hasOpenArtifact());
+            QCOMPARE(panel.errorText(), BoundArtifactActions::stillProcessingText());
+            return;
+        }
+        QVERIFY(panel.openRecord());
+        QCOMPARE(panel.openRecord()->url, opened);
+        QCOMPARE(panel.openRecord()->title, title);
+        QCOMPARE(panel.openRecord()->formatHint, std::optional(DocumentFormat::csv));
+        QCOMPARE(panel.openRecord()->backendArtifactId.value_or(QString()), QStringLiteral("a1"));
+        QCOMPARE(panel.openRecord()->openedFromConversationId.value_or(QString()), kConversation);
+    }
+
+    // The chip that started the fetch is gone when the document arrives: the opening still
+    // ends the panel's loading state. A load begun meanwhile is left alone.
+    void theFetchOutlivesTheChip_data()
+    {
+        QTest::addColumn<bool>("hasUrl");
+        QTest::addColumn<bool>("newerLoad");
+        QTest::newRow("document arrives") << true << false;
+        QTest::newRow("still processing") << false << false;
+        QTest::newRow("a newer load owns the panel") << true << true;
+    }
+    void theFetchOutlivesTheChip()
+    {
+        QFETCH(bool, hasUrl);
+        QFETCH(bool, newerLoad);
+        Json d{{"id", "a1"}, {"fileName", "Leads.csv"}, {"createdAt", "2026-03-01T10:00:00Z"}};
+        if (hasUrl) {
+            d["documentUrl"] = "https://files.example/a1.csv";
+        }
+        m_host->fake.on("GET", "/documents/a1",
+                        Reply::json(Json{{"status", "success"}, {"data", d}})
+                            .withDelay(std::chrono::milliseconds(250)));
+        ArtifactPanelController panel;
+        panel.bindToConversation(kConversation, artifact(1, QStringLiteral("csv"), std::nullopt));
+        auto strip = std::make_unique<BoundArtifactChipStrip>(&panel, kConversation);
+        strip->resize(900, 50);
+        strip->show();
+        auto* card = strip->findChild<BoundArtifactPreviewCard*>();
+        QVERIFY(card);
+        QTest::mouseClick(card->openAffordance(), Qt::LeftButton, {},
+                          card->openAffordance()->rect().center());
+        QVERIFY(panel.isLoading());
+        QCOMPARE(panel.loadingTitle(), QStringLiteral("Brief 1.md"));
+        strip.reset();
+        if (newerLoad) {
+            panel.beginLoading(QStringLiteral("Another document"));
+        }
+        QTRY_COMPARE(m_host->fake.count("GET", "/documents/a1"), 1);
+        if (newerLoad) {
+            QTest::qWait(400);
+            QVERIFY(panel.isLoading());
+            QCOMPARE(panel.loadingTitle(), QStringLiteral("Another document"));
+            QVERIFY(!panel.hasOpenArtifact());
+            return;
+        }
+        QTRY_VERIFY(!panel.isLoading());
+        QCOMPARE(panel.hasOpenArtifact(), hasUrl);
+        if (!hasUrl) {
+            QCOMPARE(panel.errorText(), BoundArtifactActions::stillProcessingText());
+        }
+    }
+
+    void detachSendsDelete()
+    {
+        ArtifactPanelController panel;
+        bind(panel, 1);
+        BoundArtifactChipStrip strip(&panel, kConversation);
+        strip.show();
+        auto* card = strip.findChild<BoundArtifactPreviewCard*>();
+        QVERIFY(card);
+        card->detachButton()->click();
+        QVERIFY(panel.boundFor(kConversation).isEmpty());
+        QTRY_COMPARE(m_host->fake.count("DELETE", "/conversations/conv-1/artifacts/a1"), 1);
+        QTRY_VERIFY(strip.findChildren<BoundArtifactPreviewCard*>().isEmpty());
+        QVERIFY(!panel.hasOpenArtifact());
+    }
+
+    // The sheet follows the bindings; "Open" closes it before the document opens.
+    void sheetFollowsTheBindingsAndClosesBeforeOpening()
+    {
+        ArtifactPanelController panel;
+        bind(panel, 6);
+        auto* page = new QWidget;
+        std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {1000, 760}));
+        QVERIFY(window);
+        BoundArtifactsSheet::show(page, &panel, kConversation);
+        auto* sheet = window->findChild<BoundArtifactsSheet*>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rows().size(), 6);
+        auto* detach = sheet->rows().at(1)->findChild<ArtifactDetachButton*>();
+        QVERIFY(detach);
+        detach->click();
+        QTRY_COMPARE(sheet->rows().size(), 5);
+        QCOMPARE(sheet->countText().left(2), QStringLiteral("5 "));
+        QTRY_COMPARE(m_host->fake.count("DELETE", "/conversations/conv-1/artifacts/a2"), 1);
+
+        QPointer<ElegantRoute> route = ElegantRoute::of(sheet);
+        QVERIFY(route);
+        auto* open = sheet->rows().at(2)->findChild<QWidget*>(QStringLiteral("BoundArtifactSheetOpen"));
+        QVERIFY(open);
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+        QVERIFY(!route || route->isFinished());
+        QTRY_VERIFY(panel.openRecord().has_value());
+        QCOMPARE(panel.openRecord()->backendArtifactId.value_or(QString()), QStringLiteral("a4"));
+        QTRY_VERIFY(!window->findChild<BoundArtifactsSheet*>());
     }
 
     void sheetListsEveryDocument()
@@ -181,6 +400,9 @@ private Q_SLOTS:
         const BoundArtifact a({.artifactId = QStringLiteral("x"), .kind = kind, .fileName = fileName});
         QCOMPARE(ArtifactMessageCard::descriptorFor(a), descriptor);
     }
+
+private:
+    std::unique_ptr<LoopbackServiceHost> m_host;
 };
 
 KELD_TEST(TestArtifactChipStrip);
