@@ -18,6 +18,7 @@
 #include "utils/console.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
+#include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/composer/floating_composer_host.h"
 #include "widgets/navigation/router_navigator.h"
@@ -98,6 +99,14 @@ std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
         [guard = QPointer<AppRouter>(router.get())](const QString& location) {
             if (guard) {
                 guard->push(location);
+            }
+        });
+    // A new chat started from a page carries the page's snapshot and a draft prompt.
+    ScreenContextDeeplinkButton::setNavigator(
+        [guard = QPointer<AppRouter>(router.get())](QWidget*, const QString& location,
+                                                    const ConversationHandoff& handoff) {
+            if (guard) {
+                guard->push(location, handoff);
             }
         });
     router->m_ownsNavigationSink = true;
