@@ -60,7 +60,13 @@ BoundArtifactChipStrip::BoundArtifactChipStrip(ArtifactPanelController* panel,
     m_scroll->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
+    m_line = new QHBoxLayout;
+    m_line->setContentsMargins(0, 0, 0, 0);
+    m_line->setSpacing(ZoomScope::pxi(this, kGap));
+    // The chips take the room first (up to their width); the rest stays empty after them.
+    m_line->addWidget(m_scroll, 1);
+    m_line->addStretch(0);
+    outer->addLayout(m_line);
     // A chip reached with the keyboard scrolls into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (m_row && now && m_row->isAncestorOf(now)) {
@@ -90,6 +96,7 @@ void BoundArtifactChipStrip::rebuild()
 {
     // Runs after the event that changed the bindings, so no chip is inside its own tap.
     delete m_scroll->takeWidget();
+    delete m_more;
     m_row = nullptr;
     m_more = nullptr;
     m_shownIds.clear();
@@ -119,10 +126,11 @@ void BoundArtifactChipStrip::rebuild()
             BoundArtifactsSheet::show(this, m_panel, m_conversationId);
         });
         m_more->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
-        row->addWidget(m_more);
+        // Beside the chips, outside their scrolling, so it is always in view.
+        m_line->insertWidget(1, m_more);
     }
-    row->addStretch(1);
     // Chips keep their width; a strip wider than the composer scrolls sideways.
+    m_scroll->setMaximumWidth(m_row->sizeHint().width());
     m_scroll->setWidget(m_row);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);

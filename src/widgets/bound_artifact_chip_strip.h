@@ -42,6 +42,7 @@ private:
     QPointer<ArtifactPanelController> m_panel;
     QString m_conversationId;
     QScrollArea* m_scroll = nullptr;
+    QHBoxLayout* m_line = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
     QWidget* m_more = nullptr;
