@@ -111,7 +111,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         QCOMPARE(m_env.fake().count("POST", kRespond), sends);
         if (sends) {
-            QCOMPARE(QString::fromStdString(m_env.turnBody().value("query", std::string())), query);
+            QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())), query);
         }
     }
 
@@ -123,7 +123,9 @@ private Q_SLOTS:
         options.conversationId = u"c-1"_s;
         open(std::move(options));
         QTRY_COMPARE(m_env.fake().count("GET", u"/conversations/c-1"_s), 1);
-        QTRY_VERIFY(!m_page->chatService()->isLoading());
+        QTRY_COMPARE(m_page->refreshGeneration(), 1);
+        // The window's own activation must not decide the ticks below.
+        m_page->handleAppLifecycle(AppLifecycleState::resumed);
         const auto loads = [this] { return m_env.fake().count("GET", u"/conversations/c-1"_s); };
 
         // Within 10 s of opening: the tick does nothing.
