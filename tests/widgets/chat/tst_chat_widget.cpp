@@ -1,13 +1,17 @@
 #include "services/chat_service_test_support.h"
 #include "support/test_clock.h"
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "models/message.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "state/floating_composer_session.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/ui/toast_log.h"
 #include "widgets/chat/chat_widget.h"
 #include "widgets/chat/pending_approval_group.h"
+#include "widgets/chat/transcript_view.h"
 #include "widgets/chat_warning_banner.h"
 #include "widgets/conversations/conversation_view.h"
 
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
+        m_host.reset();
         m_env.tearDown();
     }
 
@@ -164,6 +169,148 @@ private Q_SLOTS:
         QVERIFY(m_page->fireRefreshTick());
     }
 
+    void olderPageKeepsTheTopMessageInPlace()
+    {
+        m_env.fake().on("GET", u"/conversations/c-1"_s,
+                        [](const FakeService::RecordedRequest& request) {
+                            const int page = request.query.queryItemValue("page").toInt();
+                            Json messages = Json::array();
+                            const int first = (qMax(page, 1) - 1) * 50;
+                            for (int i = first; i < qMin(first + 50, 120); ++i) {
+                                messages.push_back(messageJson(
+                                    u"m%1"_s.arg(119 - i), i % 2 ? u"assistant"_s : u"user"_s,
+                                    u"Message %1 with enough words to wrap onto a line"_s.arg(i),
+                                    Timestamp::now()));
+                            }
+                            return FakeService::Reply::json(
+                                conversationJson(u"c-1"_s, messages, 120));
+                        });
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        QTRY_COMPARE(m_page->chatService()->messages().size(), 50);
+        ConversationView* view = m_page->conversationView();
+        QVERIFY(view);
+        view->syncNow();
+        TranscriptView* transcript = view->transcript();
+        QScrollBar* bar = view->scrollBar();
+        QTRY_VERIFY(bar->maximum() > 400);
+        QTest::qWait(400); // the opening scroll to the end settles
+
+        // Near the top (but not within reach of the next page) the reader looks at one message.
+        bar->setValue(ChatWidget::kLoadOlderThreshold + 40);
+        int top = 0;
+        while (top + 1 < transcript->rowCount() && transcript->rowTop(top) < bar->value()) {
+            ++top;
+        }
+        const QString topId = m_page->chatService()->messages().at(top).id();
+
+        // Scrolling into reach loads the older page; the same message stays where it was.
+        bar->setValue(bar->value() - 60);
+        const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
+        QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
+        QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
+        QTest::qWait(50);
+        const QList<Message> messages = m_page->chatService()->messages();
+        const auto moved = std::find_if(messages.begin(), messages.end(),
+                                        [&](const Message& m) { return m.id() == topId; });
+        QVERIFY(moved != messages.end());
+        const int index = int(moved - messages.begin());
+        QVERIFY2(qAbs(transcript->rowTop(index) - bar->value() - offsetAfterScroll) <= 2,
+                 qPrintable(u"%1 vs %2"_s.arg(transcript->rowTop(index) - bar->value())
+                                .arg(offsetAfterScroll)));
+    }
+
+    void composerFollowsTheNewestPage()
+    {
+        FloatingComposerSession session;
+        const auto pageWith = [&session] {
+            ChatWidget::Options options;
+            options.composerSession = &session;
+            auto page = std::make_unique<ChatWidget>(std::move(options));
+            page->resize(600, 500);
+            page->show();
+            return page;
+        };
+        auto older = pageWith();
+        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        auto newer = pageWith();
+        QTRY_COMPARE(session.attachedChatService(), newer->chatService());
+
+        // Out of view and back while the newer page holds the composer: it stays there.
+        older->hide();
+        QVERIFY(older->isDeactivated());
+        QCOMPARE(session.attachedChatService(), newer->chatService());
+        older->show();
+        QTest::qWait(50);
+        QVERIFY(!older->isDeactivated());
+        QCOMPARE(session.attachedChatService(), newer->chatService());
+
+        // The newer page leaves: the older one takes the composer when it comes back.
+        newer->hide();
+        QVERIFY(session.attachedChatService() != newer->chatService());
+        older->hide();
+        older->show();
+        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        newer.reset();
+        QCOMPARE(session.attachedChatService(), older->chatService());
+    }
+
+    void newVersionOfADirtyOpenDocumentDoesNotOpen_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("edited buffer: snack bar, stays") << true;
+        QTest::newRow("clean buffer: opens the new version") << false;
+    }
+    void newVersionOfADirtyOpenDocumentDoesNotOpen()
+    {
+        QFETCH(bool, edited);
+        ToastLog::clear();
+        ArtifactPanelController panel;
+        auto* host = new OverlayHost;
+        m_host.reset(host);
+        ChatWidget::Options options;
+        options.panel = &panel;
+        options.conversationId = u"c-1"_s;
+        m_env.serveConversation(userMessages(2));
+        auto* page = new ChatWidget(std::move(options));
+        host->setPage(page);
+        host->resize(900, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QTRY_COMPARE(page->chatService()->messages().size(), 2);
+
+        TestAwait::awaitTask(panel.openFromUrl(u"https://files.example/plan.md"_s, u"Plan"_s,
+                                               DocumentFormat::markdown,
+                                               {.backendArtifactId = u"art-1"_s,
+                                                .openedFromConversationId = u"c-1"_s}));
+        auto buffer = std::make_shared<MarkdownBuffer>(u"# Plan"_s);
+        if (edited) {
+            buffer->setText(u"# Plan, edited"_s);
+        }
+        panel.setOpenBuffer(buffer);
+
+        const BoundArtifact next({.artifactId = u"art-2"_s,
+                                  .kind = u"markdown"_s,
+                                  .fileName = u"plan-v2.md"_s,
+                                  .downloadUrl = u"https://files.example/plan-v2.md"_s,
+                                  .parentArtifactId = u"art-1"_s});
+        Q_EMIT page->chatService()->artifactsArrived({next});
+        QTest::qWait(50);
+        QVERIFY(panel.openRecord());
+        const QString shownId = panel.openRecord()->backendArtifactId.value_or(QString());
+        QCOMPARE(shownId, edited ? u"art-1"_s : u"art-2"_s);
+        QStringList said;
+        for (const ToastRecord& record : ToastLog::entries()) {
+            said.append(record.title);
+        }
+        QCOMPARE(said.size(), edited ? 1 : 0);
+        if (edited) {
+            QVERIFY2(said.first().startsWith(u"Keld made a new version"_s), qPrintable(said.first()));
+            QCOMPARE(panel.openRecord()->buffer, std::static_pointer_cast<EditableArtifact>(buffer));
+        }
+    }
+
     void groupsAdjacentInterrupts_data()
     {
         QTest::addColumn<QString>("firstStatus");
@@ -222,6 +369,7 @@ private:
 
     Env m_env;
     std::unique_ptr<ChatWidget> m_page;
+    std::unique_ptr<OverlayHost> m_host;
 };
 
 KELD_TEST(TestChatWidget);
