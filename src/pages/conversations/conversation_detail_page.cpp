@@ -66,8 +66,11 @@ ConversationDetailPage::ConversationDetailPage(Options options, QWidget* parent)
     m_titleLabel->setObjectName(u"conversation-title"_s);
     m_titleLabel->setWordWrap(false);
     m_titleLabel->setAlignment(Qt::AlignHCenter);
-    m_titleLabel->setContentsMargins(24, 12, 24, 8);
-    column->addWidget(m_titleLabel);
+    auto* titleRow = new QWidget;
+    auto* titleBox = new QVBoxLayout(titleRow);
+    titleBox->setContentsMargins(24, 14, 24, 10);
+    titleBox->addWidget(m_titleLabel);
+    column->addWidget(titleRow);
 
     m_chat = new ChatWidget(std::move(chat), this);
     column->addWidget(m_chat, 1);

@@ -759,11 +759,11 @@ void ChatWidget::buildSpeechPage()
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_banner = new ChatWarningBanner(m_showBanner);
-    m_column->addWidget(m_banner);
+    m_column->addWidget(constrainContent(m_banner));
     m_speechArea = new QWidget;
     m_speechBox = new QVBoxLayout(m_speechArea);
     m_speechBox->setContentsMargins(0, 0, 0, 0);
-    m_column->addWidget(m_speechArea, 1);
+    m_column->addWidget(constrainContent(m_speechArea), 1);
     m_column->addSpacing(10);
 
     ComposerInputs inputs;
@@ -791,7 +791,7 @@ void ChatWidget::buildSpeechPage()
         refreshSpeech();
     };
     m_pageComposer = new Composer(std::move(inputs));
-    m_column->addWidget(m_pageComposer);
+    m_column->addWidget(constrainContent(m_pageComposer));
     connect(&SpeechService::instance(), &SpeechService::changed, this,
             [this] { refreshSpeech(); });
     refreshSpeech();
@@ -1162,7 +1162,14 @@ QWidget* ChatWidget::buildSpeechMessagesList() const
         auto* row = new QWidget;
         auto* lay = new QHBoxLayout(row);
         lay->setContentsMargins(user ? 60 : 0, 0, user ? 16 : 60, 0);
-        lay->addWidget(bubble);
+        // Each side's lines hug their text: the user's on the right, the agent's on the left.
+        if (user) {
+            lay->addStretch(1);
+        }
+        lay->addWidget(bubble, 0);
+        if (!user) {
+            lay->addStretch(1);
+        }
         box->addWidget(row);
     }
     box->addStretch(1);
