@@ -658,14 +658,29 @@ QWidget* ChatWidget::constrainContent(QWidget* view) const
     return m_options.maxContentWidth ? centredTo(view, *m_options.maxContentWidth) : view;
 }
 
-void ChatWidget::buildPage()
+void ChatWidget::beginColumn()
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-
     m_banner = new ChatWarningBanner(m_showBanner);
     m_column->addWidget(constrainContent(m_banner));
+}
+
+ComposerInputs ChatWidget::pageComposerInputs() const
+{
+    ComposerInputs inputs;
+    inputs.textController = m_pageInput;
+    inputs.staging = m_pageStaging;
+    inputs.defaultHint = m_options.hintText;
+    inputs.autofocus = m_options.autofocus;
+    inputs.showDisclaimer = true;
+    return inputs;
+}
+
+void ChatWidget::buildPage()
+{
+    beginColumn();
 
     m_chatArea = new QWidget;
     auto* stack = new QVBoxLayout(m_chatArea);
@@ -727,12 +742,7 @@ void ChatWidget::buildPage()
     m_column->addWidget(m_suggestionHost);
 
     if (ownInputBar()) {
-        ComposerInputs inputs;
-        inputs.textController = m_pageInput;
-        inputs.staging = m_pageStaging;
-        inputs.defaultHint = m_options.hintText;
-        inputs.autofocus = m_options.autofocus;
-        inputs.showDisclaimer = true;
+        ComposerInputs inputs = pageComposerInputs();
         inputs.artifactPanel = view.panel;
         inputs.onSend = [this](const QString& text, const QList<Attachment>& attachments) {
             m_pageInput->clear();
@@ -755,23 +765,14 @@ void ChatWidget::buildPage()
 
 void ChatWidget::buildSpeechPage()
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_banner = new ChatWarningBanner(m_showBanner);
-    m_column->addWidget(constrainContent(m_banner));
+    beginColumn();
     m_speechArea = new QWidget;
     m_speechBox = new QVBoxLayout(m_speechArea);
     m_speechBox->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(constrainContent(m_speechArea), 1);
     m_column->addSpacing(10);
 
-    ComposerInputs inputs;
-    inputs.textController = m_pageInput;
-    inputs.staging = m_pageStaging;
-    inputs.defaultHint = m_options.hintText;
-    inputs.autofocus = m_options.autofocus;
-    inputs.showDisclaimer = true;
+    ComposerInputs inputs = pageComposerInputs();
     inputs.conversationId = m_options.conversationId;
     inputs.artifactPanel = m_options.panel ? m_options.panel
                            : m_options.holders ? &m_options.holders->artifactPanel()

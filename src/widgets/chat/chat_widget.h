@@ -33,6 +33,7 @@ class ScrollToBottomButton;
 class SuggestionStrip;
 class TextController;
 struct ArtifactPreOpenSignal;
+struct ComposerInputs;
 
 // The mode a chat page runs in: the general assistant with its own input bar, the chat page of
 // one conversation (typed into through the shell's floating composer), or the running
@@ -157,6 +158,10 @@ private:
     QCoro::Task<void> openPicked(BoundArtifact artifact, QString conversationId);
     void handlePresetTap(const QString& prompt);
 
+    // The column and its caution banner, shared by both layouts.
+    void beginColumn();
+    // The page's own input bar as both layouts start it.
+    [[nodiscard]] ComposerInputs pageComposerInputs() const;
     void buildPage();
     void buildSpeechPage();
     void refreshView();
