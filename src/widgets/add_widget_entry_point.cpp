@@ -92,11 +92,11 @@ public:
         header->box()->addWidget(m_close, 0, Qt::AlignVCenter);
         column->addWidget(header);
 
-        m_chat = new ChatWidget({.context = ChatContext::general,
+        m_chat = new ChatWidget({.chatContext = ChatContext::general,
                                  .conversationId = std::nullopt,
-                                 .composerHint = QStringLiteral("Tell me what you want me to watch..."),
+                                 .hintText = QStringLiteral("Tell me what you want me to watch..."),
                                  .presets = presets(),
-                                 .autofocusComposer = true});
+                                 .autofocus = true});
         column->addWidget(m_chat, 1);
 
         auto* footer = new PaddedBox(Qt::Horizontal, QMarginsF(24, 8, 24, 20));
@@ -128,7 +128,7 @@ public:
             } else {
                 // Settled: draw the window directly again, and type straight away.
                 m_box->setGraphicsEffect(nullptr);
-                m_chat->composer()->setFocus(Qt::OtherFocusReason);
+                m_chat->focusInput();
             }
         });
         m_transition->start();

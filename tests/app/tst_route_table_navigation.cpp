@@ -3,6 +3,7 @@
 #include "app/app_router.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
+#include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "router_test_support.h"
 #include "state/auth_state.h"
@@ -197,12 +198,16 @@ void TestRouteTableNavigation::conversationReceivesTheHandoff()
     ConversationHandoff handoff;
     handoff.seedText = u"seed"_s;
     router->push(AppRouter::conversationLocationFor(u"a & b"_s), handoff);
-    PlaceholderPage* page = currentPlaceholder(*router);
+    QWidget* current = router->currentPage();
+    QVERIFY(current);
+    auto* page = qobject_cast<ConversationDetailPage*>(current);
+    if (!page) {
+        page = current->findChild<ConversationDetailPage*>();
+    }
     QVERIFY(page);
-    QCOMPARE(page->title(), u"ConversationDetailPage"_s);
-    QCOMPARE(page->argument(u"query"_s)->value, std::optional<QString>(u"a & b"_s));
-    QCOMPARE(page->argument(u"conversationId"_s)->value, std::optional<QString>());
-    QCOMPARE(page->argument(u"seedText"_s)->value, std::optional<QString>(u"seed"_s));
+    QCOMPARE(page->query(), std::optional<QString>(u"a & b"_s));
+    QCOMPARE(page->conversationId(), std::optional<QString>());
+    QCOMPARE(page->seedText(), std::optional<QString>(u"seed"_s));
 }
 
 void TestRouteTableNavigation::teamMembersByRouteKey_data()

@@ -6,6 +6,7 @@
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
 #include "pages/auth/team_selector_route_page.h"
+#include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/team/team_selector_page.h"
 #include "pages/unified_home_page.h"
@@ -254,10 +255,45 @@ std::unique_ptr<QWidget> build(const QString& location, const QString& pattern, 
 }
 
 // The value shown for argument `name`; a marker text when the page shows no such argument.
+// What a conversation page was given, by the names its placeholder used.
+std::optional<QString> conversationArgument(const ConversationDetailPage& page,
+                                            const QString& name)
+{
+    const auto given = [](bool present) {
+        return present ? std::optional<QString>(u"given"_s) : std::nullopt;
+    };
+    if (name == u"conversationId"_s) {
+        return page.conversationId();
+    }
+    if (name == u"from"_s) {
+        return page.from();
+    }
+    if (name == u"query"_s) {
+        return page.query();
+    }
+    if (name == u"seedText"_s) {
+        return page.seedText();
+    }
+    if (name == u"attachments"_s) {
+        return given(page.hasAttachments());
+    }
+    if (name == u"screenSnapshot"_s) {
+        return given(page.hasScreenSnapshot());
+    }
+    return u"<no argument "_s + name + u">"_s;
+}
+
 std::optional<QString> argumentOf(QWidget* page, const QString& name)
 {
     PlaceholderPage* placeholder = placeholderIn(page);
     if (!placeholder) {
+        auto* conversation = qobject_cast<ConversationDetailPage*>(page);
+        if (!conversation && page) {
+            conversation = page->findChild<ConversationDetailPage*>();
+        }
+        if (conversation) {
+            return conversationArgument(*conversation, name);
+        }
         return u"<no placeholder page>"_s;
     }
     const PlaceholderArgument* argument = placeholder->argument(name);
@@ -632,7 +668,11 @@ void TestRouteTablePages::unifiedHomeByLayout()
         QCOMPARE(home->from(), from);
         return;
     }
-    QCOMPARE(placeholderIn(page.get())->title(), title);
+    if (PlaceholderPage* placeholder = placeholderIn(page.get())) {
+        QCOMPARE(placeholder->title(), title);
+    } else {
+        QVERIFY2(RouteTableTest::showsPageOfClass(page.get(), title), qPrintable(title));
+    }
     QCOMPARE(argumentOf(page.get(), u"conversationId"_s), conversationId);
     QCOMPARE(argumentOf(page.get(), u"from"_s), from);
 }

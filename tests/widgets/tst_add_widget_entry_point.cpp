@@ -76,12 +76,12 @@ private Q_SLOTS:
         QTest::mouseClick(w.button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.chat() && w.chat()->isVisible(), 2000);
         ChatWidget* chat = w.chat();
-        QCOMPARE(chat->options().composerHint, QStringLiteral("Tell me what you want me to watch..."));
+        QCOMPARE(chat->options().hintText, QStringLiteral("Tell me what you want me to watch..."));
         QVERIFY(!chat->options().conversationId);
-        QCOMPARE(chat->presetChips().size(), 3);
+        QCOMPARE(chat->presetCards().size(), 3);
         QCOMPARE(chat->options().presets.last().prompt,
                  QStringLiteral("Track my daily egg collection across all sheds."));
-        QVERIFY(chat->options().autofocusComposer);
+        QVERIFY(chat->options().autofocus);
         QPointer<ElegantRoute> route = ElegantRoute::of(chat);
         QVERIFY(route);
 

@@ -1,7 +1,9 @@
 #include "pages/conversations/conversation_pages.h"
 
 #include "models/conversation_handoff.h"
+#include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/route_args.h"
+#include "utils/responsive_utils.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,32 +18,42 @@ std::optional<QString> conversationIdOf(const RouterState& state)
     return id;
 }
 
+// What every form of the page reads of the router: the layout and the app's holders.
+ConversationDetailPage::Options pageOptions(const RouterState& state)
+{
+    ConversationDetailPage::Options options;
+    options.expanded = ResponsiveUtils::isExpandedWidth(state.context.windowWidth);
+    options.holders = state.holders;
+    return options;
+}
+
 } // namespace
 
 QWidget* buildConversationDetailPage(const RouterState& state)
 {
     const ConversationHandoff handoff = ConversationHandoff::fromExtra(state.extra);
-    const bool hasAttachments = handoff.attachments && !handoff.attachments->isEmpty();
-    return RouteArgs::placeholder(
-        state, u"ConversationDetailPage"_s,
-        {{u"conversationId"_s, conversationIdOf(state)},
-         {u"from"_s, RouteArgs::query(state, u"from"_s)},
-         {u"query"_s, RouteArgs::query(state, u"query"_s)},
-         {u"seedText"_s, handoff.seedText},
-         {u"attachments"_s, RouteArgs::given(hasAttachments)},
-         {u"screenSnapshot"_s, RouteArgs::given(handoff.screenSnapshot.has_value())}});
+    ConversationDetailPage::Options options = pageOptions(state);
+    options.conversationId = conversationIdOf(state);
+    options.from = RouteArgs::query(state, u"from"_s);
+    options.query = RouteArgs::query(state, u"query"_s);
+    options.seedText = handoff.seedText;
+    options.attachments = handoff.attachments;
+    options.screenSnapshot = handoff.screenSnapshot;
+    return new ConversationDetailPage(std::move(options));
 }
 
 QWidget* buildNewConversationPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ConversationDetailPage"_s);
+    return new ConversationDetailPage(pageOptions(state));
 }
 
 QWidget* buildConversationDetailPageFor(const RouterState& state, const QString& conversationId,
                                         const std::optional<QString>& from)
 {
-    return RouteArgs::placeholder(state, u"ConversationDetailPage"_s,
-                                  {{u"conversationId"_s, conversationId}, {u"from"_s, from}});
+    ConversationDetailPage::Options options = pageOptions(state);
+    options.conversationId = conversationId;
+    options.from = from;
+    return new ConversationDetailPage(std::move(options));
 }
 
 QWidget* buildCompactAssistantPage(const RouterState& state)

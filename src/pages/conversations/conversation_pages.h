@@ -9,7 +9,7 @@ struct RouterState;
 
 // The conversation pages and the compact assistant. Each builder returns a new page for its route;
 // the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled with the
-// class name.
+// class name (the compact assistant's still does).
 
 // A conversation by path id; the id "new" opens a new conversation. The hand-off (seed text,
 // attachments, screen snapshot) is read from the extra by ConversationHandoff::fromExtra.

@@ -617,8 +617,8 @@ private Q_SLOTS:
         inputs.from = QStringLiteral("notifications");
         auto stage = open(inputs);
         QVERIFY(stage->page->chatWidget());
-        QCOMPARE(stage->page->chatWidget()->options().context, ChatContext::conversation);
-        QCOMPARE(stage->page->chatWidget()->options().composerHint,
+        QCOMPARE(stage->page->chatWidget()->options().chatContext, ChatContext::conversation);
+        QCOMPARE(stage->page->chatWidget()->options().hintText,
                  QStringLiteral("Tell me what to do..."));
         QCOMPARE(stage->page->barTitleText(), QStringLiteral("Chat"));
         QCOMPARE(stage->page->detailsSourceText(), QStringLiteral("Source: Direct message"));

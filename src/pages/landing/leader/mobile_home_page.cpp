@@ -1301,9 +1301,9 @@ void MobileHomePage::rebuildChat()
         return;
     }
     ChatWidget::Options options;
-    options.context = ChatContext::conversation;
+    options.chatContext = ChatContext::conversation;
     options.conversationId = m_inputs.conversationId;
-    options.composerHint = QStringLiteral("Tell me what to do...");
+    options.hintText = QStringLiteral("Tell me what to do...");
     options.presets = InteractionPreset::quickPresets();
     m_chat = new ChatWidget(std::move(options));
     m_chat->setObjectName(QStringLiteral("chat-") + QString::number(m_chatKey));

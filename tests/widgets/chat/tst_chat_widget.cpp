@@ -1,0 +1,376 @@
+#include "services/chat_service_test_support.h"
+#include "support/test_clock.h"
+#include "support/await_task.h"
+#include "support/test_registry.h"
+
+#include "models/message.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "state/floating_composer_session.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/ui/toast_log.h"
+#include "widgets/chat/chat_widget.h"
+#include "widgets/chat/pending_approval_group.h"
+#include "widgets/chat/transcript_view.h"
+#include "widgets/chat_warning_banner.h"
+#include "widgets/conversations/conversation_view.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+using namespace ChatTestSupport;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kRespond = u"/conversation/respond"_s;
+
+Json token(const char* text)
+{
+    return Json{{"text", text}, {"metadata", {{"type", "llm_token"}, {"isSynthesis", true}}}};
+}
+
+Json userMessages(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back(messageJson(u"m%1"_s.arg(i), i % 2 ? u"assistant"_s : u"user"_s,
+                                   u"Message number %1 with some words to fill a line"_s.arg(i),
+                                   Timestamp::now()));
+    }
+    return list;
+}
+
+Attachment uploaded()
+{
+    return Attachment({.id = u"a1"_s,
+                       .url = u"https://files.example/plan.pdf"_s,
+                       .fileName = u"plan.pdf"_s,
+                       .mimeType = u"application/pdf"_s,
+                       .size = 10,
+                       .uploadStatus = UploadStatus::Success});
+}
+
+} // namespace
+
+class TestChatWidget final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_env.setUp()); }
+    void cleanup()
+    {
+        m_page.reset();
+        m_host.reset();
+        m_env.tearDown();
+    }
+
+    void seedTextOnlyFillsTheDraft()
+    {
+        FloatingComposerSession session;
+        ChatWidget::Options options;
+        options.seedText = u"draft me"_s;
+        options.presets = InteractionPreset::quickPresets();
+        options.composerSession = &session;
+        open(std::move(options));
+        QTRY_COMPARE(session.draft(), u"draft me"_s);
+        QTest::qWait(250);
+        QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+        QVERIFY(m_page->hasText());
+        QVERIFY(!m_page->suggestionAreaShown());
+        QCOMPARE(session.attachedChatService(), m_page->chatService());
+    }
+
+    void initialSend_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("attachment");
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("sends");
+        QTest::newRow("uploaded attachment alone sends once") << QString() << true << -1 << 1;
+        QTest::newRow("query into a new chat") << u"hello"_s << false << -1 << 1;
+        QTest::newRow("query into an empty conversation") << u"hello"_s << false << 0 << 1;
+        QTest::newRow("query never into a conversation with messages")
+            << u"hello"_s << false << 2 << 0;
+    }
+    void initialSend()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, attachment);
+        QFETCH(int, existing);
+        QFETCH(int, sends);
+        m_env.fake().on("POST", kRespond, streamOf({token("ok")}));
+        ChatWidget::Options options;
+        if (!query.isEmpty()) {
+            options.initialQuery = query;
+        }
+        if (attachment) {
+            options.initialAttachments = QList<Attachment>{uploaded()};
+        }
+        if (existing >= 0) {
+            m_env.serveConversation(userMessages(existing));
+            options.conversationId = u"c-1"_s;
+        }
+        open(std::move(options));
+        QTest::qWait(60);
+        QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+        QTest::qWait(400);
+        QCOMPARE(m_env.fake().count("POST", kRespond), sends);
+        if (sends) {
+            QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())), query);
+        }
+    }
+
+    void refreshRules()
+    {
+        TestClock clock;
+        m_env.serveConversation(userMessages(2));
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        QTRY_COMPARE(m_env.fake().count("GET", u"/conversations/c-1"_s), 1);
+        QTRY_COMPARE(m_page->refreshGeneration(), 1);
+        // The window's own activation must not decide the ticks below.
+        m_page->handleAppLifecycle(AppLifecycleState::resumed);
+        const auto loads = [this] { return m_env.fake().count("GET", u"/conversations/c-1"_s); };
+
+        // Within 10 s of opening: the tick does nothing.
+        clock.advance(9000);
+        QVERIFY(m_page->fireRefreshTick());
+        QTest::qWait(50);
+        QCOMPARE(loads(), 1);
+
+        // Two triggers within 10 s reload once.
+        clock.advance(2000);
+        QVERIFY(m_page->fireRefreshTick());
+        clock.advance(5000);
+        QVERIFY(m_page->fireRefreshTick());
+        QTRY_COMPARE(loads(), 2);
+        QTest::qWait(100);
+        QCOMPARE(loads(), 2);
+
+        // Resuming after 30 s away does not refresh; after 31 s it does.
+        clock.advance(20000);
+        m_page->handleAppLifecycle(AppLifecycleState::paused);
+        clock.advance(30999);
+        m_page->handleAppLifecycle(AppLifecycleState::resumed);
+        QTest::qWait(100);
+        QCOMPARE(loads(), 2);
+        m_page->handleAppLifecycle(AppLifecycleState::hidden);
+        clock.advance(31000);
+        m_page->handleAppLifecycle(AppLifecycleState::resumed);
+        QTRY_COMPARE(loads(), 3);
+
+        // In the background the chain ticks on but does not reload.
+        clock.advance(20000);
+        m_page->handleAppLifecycle(AppLifecycleState::paused);
+        QVERIFY(m_page->fireRefreshTick());
+        QTest::qWait(100);
+        QCOMPARE(loads(), 3);
+        QVERIFY(m_page->fireRefreshTick());
+    }
+
+    void olderPageKeepsTheTopMessageInPlace()
+    {
+        m_env.fake().on("GET", u"/conversations/c-1"_s,
+                        [](const FakeService::RecordedRequest& request) {
+                            const int page = request.query.queryItemValue("page").toInt();
+                            Json messages = Json::array();
+                            const int first = (qMax(page, 1) - 1) * 50;
+                            for (int i = first; i < qMin(first + 50, 120); ++i) {
+                                messages.push_back(messageJson(
+                                    u"m%1"_s.arg(119 - i), i % 2 ? u"assistant"_s : u"user"_s,
+                                    u"Message %1 with enough words to wrap onto a line"_s.arg(i),
+                                    Timestamp::now()));
+                            }
+                            return FakeService::Reply::json(
+                                conversationJson(u"c-1"_s, messages, 120));
+                        });
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        QTRY_COMPARE(m_page->chatService()->messages().size(), 50);
+        ConversationView* view = m_page->conversationView();
+        QVERIFY(view);
+        view->syncNow();
+        TranscriptView* transcript = view->transcript();
+        QScrollBar* bar = view->scrollBar();
+        QTRY_VERIFY(bar->maximum() > 400);
+        QTest::qWait(400); // the opening scroll to the end settles
+
+        // Near the top (but not within reach of the next page) the reader looks at one message.
+        bar->setValue(ChatWidget::kLoadOlderThreshold + 40);
+        int top = 0;
+        while (top + 1 < transcript->rowCount() && transcript->rowTop(top) < bar->value()) {
+            ++top;
+        }
+        const QString topId = m_page->chatService()->messages().at(top).id();
+
+        // Scrolling into reach loads the older page; the same message stays where it was.
+        bar->setValue(bar->value() - 60);
+        const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
+        QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
+        QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
+        QTest::qWait(50);
+        const QList<Message> messages = m_page->chatService()->messages();
+        const auto moved = std::find_if(messages.begin(), messages.end(),
+                                        [&](const Message& m) { return m.id() == topId; });
+        QVERIFY(moved != messages.end());
+        const int index = int(moved - messages.begin());
+        QVERIFY2(qAbs(transcript->rowTop(index) - bar->value() - offsetAfterScroll) <= 2,
+                 qPrintable(u"%1 vs %2"_s.arg(transcript->rowTop(index) - bar->value())
+                                .arg(offsetAfterScroll)));
+    }
+
+    void composerFollowsTheNewestPage()
+    {
+        FloatingComposerSession session;
+        const auto pageWith = [&session] {
+            ChatWidget::Options options;
+            options.composerSession = &session;
+            auto page = std::make_unique<ChatWidget>(std::move(options));
+            page->resize(600, 500);
+            page->show();
+            return page;
+        };
+        auto older = pageWith();
+        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        auto newer = pageWith();
+        QTRY_COMPARE(session.attachedChatService(), newer->chatService());
+
+        // Out of view and back while the newer page holds the composer: it stays there.
+        older->hide();
+        QVERIFY(older->isDeactivated());
+        QCOMPARE(session.attachedChatService(), newer->chatService());
+        older->show();
+        QTest::qWait(50);
+        QVERIFY(!older->isDeactivated());
+        QCOMPARE(session.attachedChatService(), newer->chatService());
+
+        // The newer page leaves: the older one takes the composer when it comes back.
+        newer->hide();
+        QVERIFY(session.attachedChatService() != newer->chatService());
+        older->hide();
+        older->show();
+        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        newer.reset();
+        QCOMPARE(session.attachedChatService(), older->chatService());
+    }
+
+    void newVersionOfADirtyOpenDocumentDoesNotOpen_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("edited buffer: snack bar, stays") << true;
+        QTest::newRow("clean buffer: opens the new version") << false;
+    }
+    void newVersionOfADirtyOpenDocumentDoesNotOpen()
+    {
+        QFETCH(bool, edited);
+        ToastLog::clear();
+        ArtifactPanelController panel;
+        auto* host = new OverlayHost;
+        m_host.reset(host);
+        ChatWidget::Options options;
+        options.panel = &panel;
+        options.conversationId = u"c-1"_s;
+        m_env.serveConversation(userMessages(2));
+        auto* page = new ChatWidget(std::move(options));
+        host->setPage(page);
+        host->resize(900, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QTRY_COMPARE(page->chatService()->messages().size(), 2);
+
+        TestAwait::awaitTask(panel.openFromUrl(u"https://files.example/plan.md"_s, u"Plan"_s,
+                                               DocumentFormat::markdown,
+                                               {.backendArtifactId = u"art-1"_s,
+                                                .openedFromConversationId = u"c-1"_s}));
+        auto buffer = std::make_shared<MarkdownBuffer>(u"# Plan"_s);
+        if (edited) {
+            buffer->setText(u"# Plan, edited"_s);
+        }
+        panel.setOpenBuffer(buffer);
+
+        const BoundArtifact next({.artifactId = u"art-2"_s,
+                                  .kind = u"markdown"_s,
+                                  .fileName = u"plan-v2.md"_s,
+                                  .downloadUrl = u"https://files.example/plan-v2.md"_s,
+                                  .parentArtifactId = u"art-1"_s});
+        Q_EMIT page->chatService()->artifactsArrived({next});
+        QTest::qWait(50);
+        QVERIFY(panel.openRecord());
+        const QString shownId = panel.openRecord()->backendArtifactId.value_or(QString());
+        QCOMPARE(shownId, edited ? u"art-1"_s : u"art-2"_s);
+        QStringList said;
+        for (const ToastRecord& record : ToastLog::entries()) {
+            said.append(record.title);
+        }
+        QCOMPARE(said.size(), edited ? 1 : 0);
+        if (edited) {
+            QVERIFY2(said.first().startsWith(u"Keld made a new version"_s), qPrintable(said.first()));
+            QCOMPARE(panel.openRecord()->buffer, std::static_pointer_cast<EditableArtifact>(buffer));
+        }
+    }
+
+    void groupsAdjacentInterrupts_data()
+    {
+        QTest::addColumn<QString>("firstStatus");
+        QTest::addColumn<QString>("secondStatus");
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("one pending of two") << u"PENDING"_s << u"RESOLVED"_s << true;
+        QTest::newRow("two resolved") << u"RESOLVED"_s << u"RESOLVED"_s << false;
+    }
+    void groupsAdjacentInterrupts()
+    {
+        QFETCH(QString, firstStatus);
+        QFETCH(QString, secondStatus);
+        QFETCH(bool, grouped);
+        const auto interrupt = [](const QString& id, const QString& status) {
+            Message::Fields f;
+            f.id = id;
+            f.content = u"Approve?"_s;
+            f.messageType = u"interrupt"_s;
+            f.metadata = JsonObject(Json{{"interruptStatus", status.toStdString()},
+                                         {"role", "assistant"}});
+            return Message(std::move(f));
+        };
+        Message::Fields plain;
+        plain.id = u"u1"_s;
+        plain.content = u"hi"_s;
+        const QList<Message> messages{Message(plain), interrupt(u"i1"_s, firstStatus),
+                                      interrupt(u"i2"_s, secondStatus)};
+        const auto run = ChatWidget::pendingApprovalRunAt(messages, 2, u"i2"_s);
+        QCOMPARE(run.has_value(), grouped);
+        if (grouped) {
+            QCOMPARE(run->first, 1);
+            QCOMPARE(run->second, 2);
+        }
+        QVERIFY(!ChatWidget::pendingApprovalRunAt(messages, 0, u"u1"_s));
+        QVERIFY(!ChatWidget::pendingApprovalRunAt(messages, 1, u"other"_s));
+        QVERIFY(!ChatWidget::pendingApprovalRunAt(messages.mid(0, 2), 1, u"i1"_s));
+    }
+
+    void speechLines()
+    {
+        const auto lines =
+            ChatWidget::speechLines(u"User: hi there\n  AI:  hello \nplain line\nUser:\n\n  "_s);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), std::make_pair(u"hi there"_s, true));
+        QCOMPARE(lines.at(1), std::make_pair(u"hello"_s, false));
+        QCOMPARE(lines.at(2), std::make_pair(u"plain line"_s, false));
+    }
+
+private:
+    void open(ChatWidget::Options options)
+    {
+        m_page = std::make_unique<ChatWidget>(std::move(options));
+        m_page->resize(900, 700);
+        m_page->show();
+    }
+
+    Env m_env;
+    std::unique_ptr<ChatWidget> m_page;
+    std::unique_ptr<OverlayHost> m_host;
+};
+
+KELD_TEST(TestChatWidget);
+#include "tst_chat_widget.moc"
