@@ -22,8 +22,10 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
+#include "widgets/chat/document_picker_sheet.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/scroll_to_bottom_button.h"
@@ -34,11 +36,6 @@
 #include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
 #include "widgets/suggestion_strip.h"
-
-#if __has_include("widgets/chat/document_picker_sheet.h")
-#include "widgets/chat/document_picker_sheet.h"
-#define KELD_HAS_DOCUMENT_PICKER 1
-#endif
 
 #include <QBoxLayout>
 #include <QDate>
@@ -168,7 +165,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
     } else {
         buildPage();
     }
-    initializeChat();
+    AsyncErrors::detach(initializeChat());
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
 
@@ -406,7 +403,7 @@ void ChatWidget::scheduleMessageRefresh(int generation)
             return;
         }
         if (!m_lifecycle || *m_lifecycle == AppLifecycleState::resumed) {
-            refreshMessages();
+            AsyncErrors::detach(refreshMessages());
         }
         scheduleMessageRefresh(generation);
     };
@@ -460,7 +457,7 @@ void ChatWidget::handleAppLifecycle(AppLifecycleState state)
     case AppLifecycleState::resumed:
         // Whole seconds away, counted by truncation.
         if ((now - m_backgroundedAt) / 1000000 > kResumeAwaySeconds) {
-            refreshMessages();
+            AsyncErrors::detach(refreshMessages());
         }
         m_backgroundedAt = now;
         break;
@@ -484,7 +481,7 @@ void ChatWidget::onScroll()
     const QScrollBar* bar = m_view->scrollBar();
     if (bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
         !m_chatService->isLoadingOlder()) {
-        loadOlderMessages();
+        AsyncErrors::detach(loadOlderMessages());
     }
     const bool show = bar->maximum() > 0 && bar->value() < bar->maximum() - kBottomSlack;
     if (show != m_showScrollToBottom) {
@@ -604,25 +601,20 @@ void ChatWidget::handleArtifactsArrived(const QList<BoundArtifact>& artifacts)
 void ChatWidget::handlePickFromLibrary()
 {
     if (m_options.conversationId) {
-        openDocumentPicker(*m_options.conversationId);
+        AsyncErrors::detach(openDocumentPicker(*m_options.conversationId));
     }
 }
 
 QCoro::Task<void> ChatWidget::openDocumentPicker(QString conversationId)
 {
-#ifdef KELD_HAS_DOCUMENT_PICKER
     QPointer<ChatWidget> self(this);
     std::function<void(const BoundArtifact&)> onPicked = [self, conversationId](
                                                              const BoundArtifact& artifact) {
         if (self && !self->m_disposed) {
-            self->openPicked(artifact, conversationId);
+            AsyncErrors::detach(self->openPicked(artifact, conversationId));
         }
     };
     co_await DocumentPickerSheet::show(this, std::move(onPicked));
-#else
-    Q_UNUSED(conversationId);
-    co_return;
-#endif
 }
 
 QCoro::Task<void> ChatWidget::openPicked(BoundArtifact artifact, QString conversationId)
@@ -746,7 +738,7 @@ void ChatWidget::buildPage()
         inputs.artifactPanel = view.panel;
         inputs.onSend = [this](const QString& text, const QList<Attachment>& attachments) {
             m_pageInput->clear();
-            handleSendMessage(text, attachments);
+            AsyncErrors::detach(handleSendMessage(text, attachments));
         };
         inputs.onStartedTyping = [this](const QString&) {
             if (m_showBanner) {
@@ -788,7 +780,7 @@ void ChatWidget::buildSpeechPage()
         inputs.onPickFromLibrary = [this] { openDocumentPicker(*m_options.conversationId); };
     }
     inputs.onSend = [this](const QString& text, const QList<Attachment>&) {
-        handleSendMessage(text, {});
+        AsyncErrors::detach(handleSendMessage(text, {}));
         refreshSpeech();
     };
     m_pageComposer = new Composer(std::move(inputs));
