@@ -263,7 +263,7 @@ QCoro::Task<void> ChatWidget::initializeChat()
     m_lastActivityAt = Clock::nowMicros();
     startMessageRefreshTimer();
     if (!m_chatService->messages().isEmpty()) {
-        scrollToBottom();
+        scrollToBottom(false);
     }
     if (m_artifactPanel || m_options.panel || m_options.holders) {
         ArtifactPanelController* panel = m_artifactPanel ? m_artifactPanel.data()
@@ -479,7 +479,11 @@ void ChatWidget::onScroll()
         return;
     }
     const QScrollBar* bar = m_view->scrollBar();
-    if (bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
+    // Our own glide to the newest message passes the top on its way; only the reader's
+    // scrolling asks for the older page.
+    const bool gliding =
+        m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+    if (!gliding && bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
         !m_chatService->isLoadingOlder()) {
         AsyncErrors::detach(loadOlderMessages());
     }
@@ -514,13 +518,22 @@ QCoro::Task<void> ChatWidget::loadOlderMessages()
     });
 }
 
-void ChatWidget::scrollToBottom()
+void ChatWidget::scrollToBottom(bool animated)
 {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, animated] {
         if (!m_view || m_disposed) {
             return;
         }
         QScrollBar* bar = m_view->scrollBar();
+        if (!animated) {
+            // Opening a conversation lands on its newest message at once.
+            if (m_scrollAnimation) {
+                m_scrollAnimation->stop();
+            }
+            m_view->syncNow();
+            bar->setValue(bar->maximum());
+            return;
+        }
         if (!m_scrollAnimation) {
             m_scrollAnimation = new QVariantAnimation(this);
             m_scrollAnimation->setDuration(kScrollAnimationMs);

@@ -149,7 +149,7 @@ private:
     QCoro::Task<void> refreshMessages();
     void onScroll();
     QCoro::Task<void> loadOlderMessages();
-    void scrollToBottom();
+    void scrollToBottom(bool animated = true);
     void onChatServiceStateChanged();
     void handleArtifactPreOpen(const std::optional<ArtifactPreOpenSignal>& signal);
     void handleArtifactsArrived(const QList<BoundArtifact>& artifacts);
