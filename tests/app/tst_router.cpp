@@ -4,6 +4,7 @@
 #include "app/router/not_found_page.h"
 #include "models/conversation_handoff.h"
 #include "models/screen_snapshot_module.h"
+#include "pages/conversations/conversation_detail_page.h"
 #include "router_test_support.h"
 #include "services/file_logger.h"
 #include "state/navigation_context.h"
@@ -12,6 +13,7 @@
 #include "state/role_based_navigation.h"
 #include "state/screen_context_registry.h"
 #include "theme/ui/desktop_shell_v2.h"
+#include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/composer/floating_composer_host.h"
 #include "widgets/navigation/router_navigator.h"
 #include "widgets/navigation/shell_navigator.h"
@@ -422,6 +424,31 @@ private Q_SLOTS:
         QVERIFY(handoff.screenSnapshot);
         QCOMPARE(NavigationHistory::instance().locations(),
                  (QStringList{"/dashboard", "/conversation/new?query=a+%26+b"}));
+    }
+
+    // A link in the agent's words that asks a question opens a new chat with the question as
+    // its draft; unlike the composer's hand-off, nothing is sent.
+    void theRouteTableTurnsALinkedQuestionIntoADraft()
+    {
+        authState().setAuthenticated(true);
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        router->widget()->resize(1000, 700);
+        router->widget()->show();
+        router->go(QStringLiteral("/dashboard"));
+        LinkCardActions::push(QStringLiteral("/conversation/new?query=Plan+Q3"), QString());
+        QCOMPARE(router->location(), QStringLiteral("/conversation/new"));
+        const RouterState& state = router->currentState();
+        QCOMPARE(state.query(QStringLiteral("query")), std::optional<QString>());
+        QCOMPARE(ConversationHandoff::fromExtra(state.extra).seedText,
+                 std::optional<QString>(QStringLiteral("Plan Q3")));
+        auto* page = router->currentPage()->findChild<ConversationDetailPage*>();
+        if (!page) {
+            page = qobject_cast<ConversationDetailPage*>(router->currentPage());
+        }
+        QVERIFY(page);
+        QCOMPARE(page->query(), std::optional<QString>());
+        QCOMPARE(page->seedText(), std::optional<QString>(QStringLiteral("Plan Q3")));
     }
 
 private:

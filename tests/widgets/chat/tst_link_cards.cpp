@@ -21,11 +21,14 @@
 
 #include <stdexcept>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestLinkCards final : public QObject {
     Q_OBJECT
 
 private:
     QStringList m_pushed;
+    QStringList m_drafts;
     QStringList m_launched;
     QList<MediaAsset> m_media;
     bool m_expanded = true;
@@ -43,12 +46,14 @@ private Q_SLOTS:
     void init()
     {
         m_pushed.clear();
+        m_drafts.clear();
         m_launched.clear();
         m_media.clear();
         m_expanded = true;
         m_panel = std::make_unique<ArtifactPanelController>();
         auto& environment = ChatLinkEnvironment::current();
         environment.push = [this](const QString& location) { m_pushed << location; };
+        environment.startDraft = [this](const QString& text) { m_drafts << text; };
         environment.launch = [this](const QUrl& url) {
             m_launched << url.toString();
             return true;
@@ -188,6 +193,39 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(m_launched.isEmpty());
         QVERIFY(!m_panel->hasOpenArtifact());
+    }
+
+    void newChatLinksOnlyDraft_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("drafts");
+        QTest::addColumn<QStringList>("pushed");
+        QTest::newRow("question") << "/conversation/new?query=Draft%20a+tweet%3F"
+                                  << QStringList{u"Draft a tweet?"_s} << QStringList{};
+        QTest::newRow("question among others")
+            << "/conversation/new?from=home&query=Plan%20Q3#top" << QStringList{u"Plan Q3"_s}
+            << QStringList{};
+        QTest::newRow("empty question") << "/conversation/new?query=" << QStringList{QString()}
+                                        << QStringList{};
+        QTest::newRow("no question") << "/conversation/new?from=home" << QStringList{}
+                                     << QStringList{u"/conversation/new?from=home"_s};
+        QTest::newRow("other page") << "/settings?query=x" << QStringList{}
+                                    << QStringList{u"/settings?query=x"_s};
+    }
+
+    // A link in the agent's words may open a chat with a question, but never sends it.
+    void newChatLinksOnlyDraft()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, drafts);
+        QFETCH(QStringList, pushed);
+        std::unique_ptr<QWidget> built(LinkCardRouter::buildLinkCard(url, u"Ask"_s));
+        auto* link = cardIn<PlainHyperlink>(built.get());
+        QVERIFY(link);
+        built->show();
+        QTest::keyClick(link, Qt::Key_Return);
+        QCOMPARE(m_drafts, drafts);
+        QCOMPARE(m_pushed, pushed);
     }
 
     void entityCardStates()

@@ -3,6 +3,7 @@
 #include "services/ui_bridge.h"
 #include "state/navigation_sink.h"
 #include "utils/external_link_policy.h"
+#include "widgets/chat/screen_context_deeplink_button.h"
 #include "utils/log_categories.h"
 #include "widgets/common/widget_responsive.h"
 #include "widgets/media/media_asset.h"
@@ -12,6 +13,9 @@ ChatLinkEnvironment ChatLinkEnvironment::defaults()
 {
     ChatLinkEnvironment environment;
     environment.push = [](const QString& location) { NavigationSink::instance().push(location); };
+    environment.startDraft = [](const QString& text) {
+        ScreenContextDeeplinkButton::summon(nullptr, text, {});
+    };
     environment.panel = [] { return static_cast<ArtifactPanelController*>(nullptr); };
     environment.isExpanded = [](const QWidget* context) {
         return WidgetResponsive::isExpanded(context);

@@ -16,6 +16,8 @@ struct MediaAsset;
 struct ChatLinkEnvironment {
     // Pushes an in-app path; may throw.
     std::function<void(const QString& location)> push;
+    // Opens a new chat with `text` as its unsent draft; may throw.
+    std::function<void(const QString& text)> startDraft;
     // The app-wide panel controller, or null where none is provided.
     std::function<ArtifactPanelController*()> panel;
     std::function<bool(const QWidget* context)> isExpanded;

@@ -17,8 +17,12 @@ public:
     // error.
     static void launch(const QString& url, const QString& tag);
     // Pushes an in-app path onto the router; a failure is logged as `failurePrefix` followed
-    // by the error.
+    // by the error. A link to a new chat with a question ("/conversation/new?query=…") opens
+    // that chat with the question as its draft: a link never sends on the user's behalf.
     static void push(const QString& url, const QString& failurePrefix);
+    // The question of a "/conversation/new?query=…" link (decoded), or nothing for any other
+    // location.
+    [[nodiscard]] static std::optional<QString> newConversationQuery(const QString& url);
     // Opens `url` in the artifact panel (the generation read first); on failure logs
     // "<tag> openFromUrl failed: <error>", closes the panel if no newer load began and, when
     // `fallBackToBrowser`, launches the URL. Without a panel controller it goes straight to the
