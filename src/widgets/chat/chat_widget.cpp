@@ -29,6 +29,7 @@
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/scroll_to_bottom_button.h"
+#include "widgets/chat/transcript_view.h"
 #include "widgets/chat_preset_grid.h"
 #include "widgets/chat_warning_banner.h"
 #include "widgets/common/context_utils.h"
@@ -47,10 +48,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,8 +112,14 @@ QWidget* centredTo(QWidget* view, int maxWidth)
     return host;
 }
 
-QColor secondaryText(const QWidget* w) { return AppTheme::txtSecondary(w); }
-QColor primaryText(const QWidget* w) { return AppTheme::txtPrimary(w); }
+QColor secondaryText(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+QColor primaryText(const QWidget* w)
+{
+    return AppTheme::txtPrimary(w);
+}
 
 } // namespace
 
@@ -184,7 +194,10 @@ ChatWidget::~ChatWidget()
     m_chatService->dispose();
 }
 
-bool ChatWidget::ownInputBar() const { return m_options.chatContext != ChatContext::conversation; }
+bool ChatWidget::ownInputBar() const
+{
+    return m_options.chatContext != ChatContext::conversation;
+}
 
 std::optional<QString> ChatWidget::hostConversationId() const
 {
@@ -205,7 +218,7 @@ void ChatWidget::afterFirstFrame()
 {
     m_firstFrameDone = true;
     if (!m_artifactPanel) {
-        m_artifactPanel = m_options.panel ? m_options.panel
+        m_artifactPanel = m_options.panel     ? m_options.panel
                           : m_options.holders ? &m_options.holders->artifactPanel()
                                               : nullptr;
     }
@@ -214,8 +227,8 @@ void ChatWidget::afterFirstFrame()
     }
     if (m_options.chatContext == ChatContext::conversation) {
         m_composerSession = m_options.composerSession ? m_options.composerSession
-                            : m_options.holders ? &m_options.holders->floatingComposer()
-                                                : nullptr;
+                            : m_options.holders       ? &m_options.holders->floatingComposer()
+                                                      : nullptr;
         attachSession();
         listenToSession();
     }
@@ -239,7 +252,8 @@ QCoro::Task<void> ChatWidget::initializeChat()
         co_return;
     }
     QPointer<ChatWidget> self(this);
-    const QList<Attachment> attachments = m_options.initialAttachments.value_or(QList<Attachment>{});
+    const QList<Attachment> attachments =
+        m_options.initialAttachments.value_or(QList<Attachment>{});
     const bool uploaded = std::any_of(attachments.begin(), attachments.end(), countsAsUploaded);
     const QString query = m_options.initialQuery.value_or(QString());
     if (!m_options.conversationId) {
@@ -256,6 +270,9 @@ QCoro::Task<void> ChatWidget::initializeChat()
         co_return;
     }
     const QString id = *m_options.conversationId;
+    // The first page lays out from the top; until it has landed on its newest message the
+    // scroll position says nothing about what the reader wants.
+    m_awaitingLanding = true;
     co_await m_chatService->initializeConversation(id);
     if (!self || m_disposed) {
         co_return;
@@ -264,9 +281,11 @@ QCoro::Task<void> ChatWidget::initializeChat()
     startMessageRefreshTimer();
     if (!m_chatService->messages().isEmpty()) {
         scrollToBottom(false);
+    } else {
+        m_awaitingLanding = false;
     }
     if (m_artifactPanel || m_options.panel || m_options.holders) {
-        ArtifactPanelController* panel = m_artifactPanel ? m_artifactPanel.data()
+        ArtifactPanelController* panel = m_artifactPanel   ? m_artifactPanel.data()
                                          : m_options.panel ? m_options.panel
                                                            : &m_options.holders->artifactPanel();
         panel->hydrateBindings(id, m_chatService->openArtifacts());
@@ -290,10 +309,10 @@ QCoro::Task<void> ChatWidget::sendInitialAfterDelay(QString text, QList<Attachme
         co_return;
     }
     if (log) {
-        const QString what = snapshot ? snapshot->source() + u'/' +
-                                            QString::number(snapshot->modules().size()) +
-                                            u" modules"_s
-                                      : u"NULL"_s;
+        const QString what = snapshot
+                                 ? snapshot->source() + u'/' +
+                                       QString::number(snapshot->modules().size()) + u" modules"_s
+                                 : u"NULL"_s;
         qDebug().noquote() << "[SnapshotDebug] ChatWidget: auto-firing initialQuery with "
                               "screenSnapshot=" +
                                   what;
@@ -338,12 +357,11 @@ void ChatWidget::attachSession()
     }
     FloatingComposerSession::LibraryPicker picker;
     if (m_options.conversationId) {
-        picker = std::make_shared<const std::function<void()>>(
-            [self = QPointer<ChatWidget>(this)] {
-                if (self) {
-                    self->handlePickFromLibrary();
-                }
-            });
+        picker = std::make_shared<const std::function<void()>>([self = QPointer<ChatWidget>(this)] {
+            if (self) {
+                self->handlePickFromLibrary();
+            }
+        });
     }
     m_composerSession->attach(m_chatService, m_options.conversationId, std::move(picker));
 }
@@ -483,7 +501,8 @@ void ChatWidget::onScroll()
     // scrolling asks for the older page.
     const bool gliding =
         m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
-    if (!gliding && bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
+    if (!gliding && !m_awaitingLanding && !m_placingOlderPage &&
+        bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
         !m_chatService->isLoadingOlder()) {
         AsyncErrors::detach(loadOlderMessages());
     }
@@ -502,20 +521,54 @@ QCoro::Task<void> ChatWidget::loadOlderMessages()
         co_return;
     }
     QPointer<ChatWidget> self(this);
-    const int oldMax = m_view->scrollBar()->maximum();
-    const int oldOffset = m_view->scrollBar()->value();
+    // From the request until the reader's place is restored: the scroll moves on the way and
+    // must not ask for yet another page.
+    m_placingOlderPage = true;
+    const auto placed = qScopeGuard([self] {
+        if (self) {
+            self->m_placingOlderPage = false;
+        }
+    });
+    // The reader's place: the first message whose top is in view, and how far below the top
+    // edge it sits. The same message sits there once the older page is in.
+    m_view->syncNow();
+    const TranscriptView* transcript = m_view->transcript();
+    const int value = m_view->scrollBar()->value();
+    const QList<Message> before = m_chatService->messages();
+    QString placeId;
+    int placeOffset = 0;
+    for (int i = 0; i < transcript->rowCount() && i < before.size(); ++i) {
+        if (transcript->rowTop(i) >= value) {
+            placeId = before.at(i).id();
+            placeOffset = transcript->rowTop(i) - value;
+            break;
+        }
+    }
     const bool loaded = co_await m_chatService->loadOlderMessages();
-    if (!loaded || !self || m_disposed) {
+    if (!loaded || !self || m_disposed || !m_view) {
         co_return;
     }
-    QTimer::singleShot(0, this, [this, oldMax, oldOffset] {
-        if (!m_view) {
-            return;
+    m_view->syncNow();
+    if (placeId.isEmpty()) {
+        co_return;
+    }
+    const QList<Message> after = m_chatService->messages();
+    const auto found = std::find_if(after.begin(), after.end(),
+                                    [&](const Message& m) { return m.id() == placeId; });
+    if (found == after.end()) {
+        co_return;
+    }
+    const int index = int(found - after.begin());
+    QScrollBar* bar = m_view->scrollBar();
+    // Rows built on the way in are measured as they come into view and may move the message
+    // a little; a few passes settle it.
+    for (int pass = 0; pass < 4 && index < m_view->transcript()->rowCount(); ++pass) {
+        const int target = m_view->transcript()->rowTop(index) - placeOffset;
+        if (bar->value() == target) {
+            break;
         }
-        m_view->syncNow();
-        QScrollBar* bar = m_view->scrollBar();
-        bar->setValue(oldOffset + (bar->maximum() - oldMax));
-    });
+        bar->setValue(target);
+    }
 }
 
 void ChatWidget::scrollToBottom(bool animated)
@@ -532,6 +585,7 @@ void ChatWidget::scrollToBottom(bool animated)
             }
             m_view->syncNow();
             bar->setValue(bar->maximum());
+            m_awaitingLanding = false;
             return;
         }
         if (!m_scrollAnimation) {
@@ -596,8 +650,9 @@ void ChatWidget::handleArtifactsArrived(const QList<BoundArtifact>& artifacts)
         }
     };
     if (concernsOpen && open->buffer && open->buffer->isDirty()) {
-        ContextUtils::safeShowSnackBar(this, u"Keld made a new version, but you have changes here "
-                                             u"\u2014 check Previous versions when you're ready."_s);
+        ContextUtils::safeShowSnackBar(this,
+                                       u"Keld made a new version, but you have changes here "
+                                       u"\u2014 check Previous versions when you're ready."_s);
         bump();
         return;
     }
@@ -621,12 +676,12 @@ void ChatWidget::handlePickFromLibrary()
 QCoro::Task<void> ChatWidget::openDocumentPicker(QString conversationId)
 {
     QPointer<ChatWidget> self(this);
-    std::function<void(const BoundArtifact&)> onPicked = [self, conversationId](
-                                                             const BoundArtifact& artifact) {
-        if (self && !self->m_disposed) {
-            AsyncErrors::detach(self->openPicked(artifact, conversationId));
-        }
-    };
+    std::function<void(const BoundArtifact&)> onPicked =
+        [self, conversationId](const BoundArtifact& artifact) {
+            if (self && !self->m_disposed) {
+                AsyncErrors::detach(self->openPicked(artifact, conversationId));
+            }
+        };
     co_await DocumentPickerSheet::show(this, std::move(onPicked));
 }
 
@@ -695,8 +750,8 @@ void ChatWidget::buildPage()
     view.bubbleBuilder = [this](QWidget* parent, const TranscriptMessage& message, int index,
                                 int total, const std::optional<QString>& status) -> QWidget* {
         if (!message.message) {
-            auto* label = new StyledTextLabel(message.content, AppTheme::bodyMedium, primaryText,
-                                              parent);
+            auto* label =
+                new StyledTextLabel(message.content, AppTheme::bodyMedium, primaryText, parent);
             label->setWordWrap(true);
             return label;
         }
@@ -728,7 +783,7 @@ void ChatWidget::buildPage()
     if (const auto& session = ServiceLocator::instance().authService().sessionContext()) {
         view.config.currentUserId = session->userId();
     }
-    view.panel = m_options.panel ? m_options.panel
+    view.panel = m_options.panel     ? m_options.panel
                  : m_options.holders ? &m_options.holders->artifactPanel()
                                      : nullptr;
     m_view = new ConversationView(std::move(view), m_chatArea);
@@ -779,7 +834,7 @@ void ChatWidget::buildSpeechPage()
 
     ComposerInputs inputs = pageComposerInputs();
     inputs.conversationId = m_options.conversationId;
-    inputs.artifactPanel = m_options.panel ? m_options.panel
+    inputs.artifactPanel = m_options.panel     ? m_options.panel
                            : m_options.holders ? &m_options.holders->artifactPanel()
                                                : nullptr;
     inputs.mode = ComposerMode::youPlusAiRefine;
@@ -798,8 +853,7 @@ void ChatWidget::buildSpeechPage()
     };
     m_pageComposer = new Composer(std::move(inputs));
     m_column->addWidget(constrainContent(m_pageComposer));
-    connect(&SpeechService::instance(), &SpeechService::changed, this,
-            [this] { refreshSpeech(); });
+    connect(&SpeechService::instance(), &SpeechService::changed, this, [this] { refreshSpeech(); });
     refreshSpeech();
 }
 
@@ -951,9 +1005,11 @@ QWidget* ChatWidget::buildEmptyState(QWidget* parent) const
     host->setAccessibleName(u"Empty conversation"_s);
     auto* box = new QVBoxLayout(host);
     box->addStretch(1);
-    auto* mark = new AssetIconView(BrandConfig::asset(u"monogram.svg"_s), 120, [](const QWidget* w) {
-        return AppTheme::withOpacity(AppTheme::txtPrimary(w), AppTheme::isDark(w) ? 0.15 : 0.12);
-    });
+    auto* mark =
+        new AssetIconView(BrandConfig::asset(u"monogram.svg"_s), 120, [](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::txtPrimary(w),
+                                         AppTheme::isDark(w) ? 0.15 : 0.12);
+        });
     box->addWidget(mark, 0, Qt::AlignCenter);
     box->addStretch(1);
     return host;
@@ -1094,7 +1150,8 @@ void ChatWidget::refreshSpeech()
     const QString key = error ? u"error"_s : u"t:"_s + speech.transcript();
     if (m_pageComposer) {
         ComposerInputs inputs = m_pageComposer->inputs();
-        if (inputs.enabled != !error || inputs.loading != (speech.state() == SpeechState::processing)) {
+        if (inputs.enabled != !error ||
+            inputs.loading != (speech.state() == SpeechState::processing)) {
             inputs.enabled = !error;
             inputs.loading = speech.state() == SpeechState::processing;
             m_pageComposer->setInputs(std::move(inputs));
@@ -1128,8 +1185,8 @@ QWidget* ChatWidget::buildSpeechErrorState() const
     box->addStretch(1);
     box->addWidget(new LineIconView(AppIcons::mic, 48, secondaryText), 0, Qt::AlignCenter);
     box->addSpacing(16);
-    auto* title = new StyledTextLabel(u"Voice service error"_s, AppTheme::headlineSmall,
-                                      secondaryText);
+    auto* title =
+        new StyledTextLabel(u"Voice service error"_s, AppTheme::headlineSmall, secondaryText);
     title->setAlignment(Qt::AlignCenter);
     box->addWidget(title);
     box->addSpacing(8);
@@ -1252,7 +1309,8 @@ bool ChatWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_chatArea && event->type() == QEvent::Resize) {
         placeScrollButton();
-        if (const std::optional<int> padding = transcriptBottomPadding(); padding != m_builtPadding) {
+        if (const std::optional<int> padding = transcriptBottomPadding();
+            padding != m_builtPadding) {
             m_builtPadding = padding;
             m_view->setBottomPadding(padding);
         }

@@ -187,6 +187,8 @@ private:
     bool m_showBanner = true;
     bool m_hasText = false;
     bool m_showScrollToBottom = false;
+    bool m_awaitingLanding = false;
+    bool m_placingOlderPage = false;
     std::optional<QString> m_lastPollingStatus;
     qint64 m_lastActivityAt = 0;
     qint64 m_backgroundedAt = 0;

@@ -202,15 +202,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pushed");
         QTest::newRow("question") << "/conversation/new?query=Draft%20a+tweet%3F"
                                   << QStringList{u"Draft a tweet?"_s} << QStringList{};
-        QTest::newRow("question among others")
-            << "/conversation/new?from=home&query=Plan%20Q3#top" << QStringList{u"Plan Q3"_s}
-            << QStringList{};
-        QTest::newRow("empty question") << "/conversation/new?query=" << QStringList{QString()}
-                                        << QStringList{};
+        QTest::newRow("question among others") << "/conversation/new?from=home&query=Plan%20Q3#top"
+                                               << QStringList{u"Plan Q3"_s} << QStringList{};
+        QTest::newRow("empty question")
+            << "/conversation/new?query=" << QStringList{QString()} << QStringList{};
         QTest::newRow("no question") << "/conversation/new?from=home" << QStringList{}
                                      << QStringList{u"/conversation/new?from=home"_s};
-        QTest::newRow("other page") << "/settings?query=x" << QStringList{}
-                                    << QStringList{u"/settings?query=x"_s};
+        QTest::newRow("other page")
+            << "/settings?query=x" << QStringList{} << QStringList{u"/settings?query=x"_s};
     }
 
     // A link in the agent's words may open a chat with a question, but never sends it.
@@ -230,16 +229,16 @@ private Q_SLOTS:
 
     void entityCardStates()
     {
-        EntityLinkCard::setFetcher([](LinkKind kind,
-                                      QString id) -> QCoro::Task<std::optional<EntityDisplay>> {
-            if (id == QLatin1String("missing")) {
-                co_return std::nullopt;
-            }
-            if (id == QLatin1String("broken")) {
-                throw std::runtime_error("500");
-            }
-            co_return EntityDisplay{QStringLiteral("Launch the spring menu"), toString(kind)};
-        });
+        EntityLinkCard::setFetcher(
+            [](LinkKind kind, QString id) -> QCoro::Task<std::optional<EntityDisplay>> {
+                if (id == QLatin1String("missing")) {
+                    co_return std::nullopt;
+                }
+                if (id == QLatin1String("broken")) {
+                    throw std::runtime_error("500");
+                }
+                co_return EntityDisplay{QStringLiteral("Launch the spring menu"), toString(kind)};
+            });
         EntityLinkCard found(LinkKind::task, QStringLiteral("t1"), QStringLiteral("/tasks/t1"),
                              QStringLiteral("the task"));
         QTRY_COMPARE(found.state(), EntityLinkCard::State::loaded);

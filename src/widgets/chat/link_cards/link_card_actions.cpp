@@ -39,7 +39,7 @@ std::optional<QString> LinkCardActions::newConversationQuery(const QString& url)
         const QString key = equals < 0 ? item : item.left(equals);
         if (UriComponents::decodeQueryComponent(key) == QLatin1String("query")) {
             return UriComponents::decodeQueryComponent(equals < 0 ? QString()
-                                                                   : item.mid(equals + 1));
+                                                                  : item.mid(equals + 1));
         }
     }
     return std::nullopt;
