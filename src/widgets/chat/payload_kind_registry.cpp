@@ -1,22 +1,92 @@
 #include "widgets/chat/payload_kind_registry.h"
 
+#include "models/cancel_prerequisite_event_v1.h"
+#include "models/cancel_proposal_event_v1.h"
+#include "models/confirm_proposal_event_v1.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+
 PayloadKindRegistry& PayloadKindRegistry::instance()
 {
     static PayloadKindRegistry registry;
     return registry;
 }
 
-void PayloadKindRegistry::add(ChatPayloadKind kind)
+void PayloadKindRegistry::registerKind(ChatPayloadKind kind, PayloadRenderFn render,
+                                       PayloadComposeFn confirmEvent, PayloadComposeFn cancelEvent)
 {
-    if (!m_kinds.contains(kind)) {
-        m_kinds.append(kind);
+    if (!cancelEvent) {
+        cancelEvent = &defaultCancelEvent;
     }
+    if (!m_entries.contains(kind)) {
+        m_order.append(kind);
+    }
+    m_entries.insert(
+        kind, PayloadKindEntry{std::move(render), std::move(confirmEvent), std::move(cancelEvent)});
 }
 
-bool PayloadKindRegistry::contains(ChatPayloadKind kind) const
+const PayloadKindEntry* PayloadKindRegistry::entry(ChatPayloadKind kind) const
 {
-    return m_kinds.contains(kind);
+    const auto found = m_entries.constFind(kind);
+    return found == m_entries.constEnd() ? nullptr : &found.value();
 }
+
+QString payloadProposalId(const Message& message)
+{
+    return message.interruptId().value_or(message.id());
+}
+
+std::vector<nlohmann::ordered_json> payloadItems(const Message& message)
+{
+    std::vector<nlohmann::ordered_json> items;
+    if (!message.metadata()) {
+        return items;
+    }
+    const nlohmann::ordered_json& metadata = message.metadata()->json();
+    if (!metadata.is_object()) {
+        return items;
+    }
+    const auto payload = metadata.find("payload");
+    if (payload == metadata.end()) {
+        return items;
+    }
+    if (payload->is_array()) {
+        items.assign(payload->begin(), payload->end());
+    } else if (payload->is_object()) {
+        items.push_back(*payload);
+    }
+    return items;
+}
+
+std::shared_ptr<const ChatResumeEvent> defaultCancelEvent(QWidget*, const Message& message,
+                                                          HitlPayloadController&)
+{
+    return std::make_shared<CancelProposalEventV1>(payloadProposalId(message));
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composePrerequisiteCancelEvent(QWidget*, const Message& message, HitlPayloadController&)
+{
+    return std::make_shared<CancelPrerequisiteEventV1>(payloadProposalId(message));
+}
+
+namespace {
+
+// Until a kind's own body is in: its item count, confirmed as proposed.
+QWidget* placeholderBody(QWidget* context, const Message& message, HitlPayloadController&)
+{
+    auto* label = new StyledTextLabel(context);
+    label->setText(QObject::tr("%n item(s) to review", nullptr, int(payloadItems(message).size())));
+    return label;
+}
+
+std::shared_ptr<const ChatResumeEvent> confirmAsProposed(QWidget*, const Message& message,
+                                                         HitlPayloadController&)
+{
+    return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
+}
+
+} // namespace
 
 void registerDefaultPayloadKinds()
 {
@@ -34,6 +104,6 @@ void registerDefaultPayloadKinds()
           K::storyProjectProposalV1, K::manuscriptEditProposalV1, K::presentationEditProposalV1,
           K::presentationProposalV1, K::documentProposalV1, K::videoProposalV1,
           K::broadcastBatchApprovalV1}) {
-        PayloadKindRegistry::instance().add(kind);
+        PayloadKindRegistry::instance().registerKind(kind, &placeholderBody, &confirmAsProposed);
     }
 }

@@ -1,28 +1,74 @@
 #pragma once
 
 #include "models/chat_payload_kind.h"
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 
+#include <QMap>
 #include <QList>
 
-// The human-in-the-loop payload kinds that the interrupt card answers. In this build an entry
-// only records that its kind is known; the kinds' own bodies and answer events come with their
-// cards. Interface thread only.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+struct HitlPayloadController;
+
+// Draws the body of a kind's approval card from the interrupt message (with any restored edits
+// merged into its payload); `context` is the widget the body will live in.
+using PayloadRenderFn = std::function<QWidget*(QWidget* context, const Message& message,
+                                               HitlPayloadController& controller)>;
+// Turns the user's answer into the event that resumes the run. Does no input or output and
+// never changes the message.
+using PayloadComposeFn = std::function<std::shared_ptr<const ChatResumeEvent>(
+    QWidget* context, const Message& message, HitlPayloadController& controller)>;
+
+struct PayloadKindEntry {
+    PayloadRenderFn render;
+    PayloadComposeFn confirmEvent;
+    // Never empty in a registered entry.
+    PayloadComposeFn cancelEvent;
+};
+
+// The human-in-the-loop payload kinds that the interrupt card answers, each with its body and
+// its answer composers. One instance for the run; interface thread only.
 class PayloadKindRegistry final {
 public:
     [[nodiscard]] static PayloadKindRegistry& instance();
 
-    // Registering a kind again keeps its first place.
-    void add(ChatPayloadKind kind);
-    [[nodiscard]] bool contains(ChatPayloadKind kind) const;
+    // Stores the entry under `kind`, replacing an earlier one (which keeps its place in the
+    // order); an empty `cancelEvent` becomes defaultCancelEvent.
+    void registerKind(ChatPayloadKind kind, PayloadRenderFn render, PayloadComposeFn confirmEvent,
+                      PayloadComposeFn cancelEvent = {});
+    // The entry of `kind`, or null.
+    [[nodiscard]] const PayloadKindEntry* entry(ChatPayloadKind kind) const;
+    [[nodiscard]] bool contains(ChatPayloadKind kind) const { return entry(kind) != nullptr; }
     // In registration order.
-    [[nodiscard]] const QList<ChatPayloadKind>& kinds() const { return m_kinds; }
+    [[nodiscard]] const QList<ChatPayloadKind>& kinds() const { return m_order; }
 
 private:
     PayloadKindRegistry() = default;
-    QList<ChatPayloadKind> m_kinds;
+    QMap<ChatPayloadKind, PayloadKindEntry> m_entries;
+    QList<ChatPayloadKind> m_order;
 };
 
-// Registers the built-in kinds: every kind except the question card and the two strategy
-// drafts, which have message controls of their own. Does its work once per process; later
-// calls return at once.
+// The id every event for an interrupt carries: the message's interrupt id, else its id.
+[[nodiscard]] QString payloadProposalId(const Message& message);
+// The items of the metadata "payload": a list as it is, one object as a list of one, anything
+// else as none. Elements are returned as they are (a kind skips those it cannot read).
+[[nodiscard]] std::vector<nlohmann::ordered_json> payloadItems(const Message& message);
+
+// "cancel-proposal-v1" with the message's proposal id.
+[[nodiscard]] std::shared_ptr<const ChatResumeEvent>
+defaultCancelEvent(QWidget* context, const Message& message, HitlPayloadController& controller);
+// "cancel-prerequisite-v1" with the message's proposal id.
+[[nodiscard]] std::shared_ptr<const ChatResumeEvent>
+composePrerequisiteCancelEvent(QWidget* context, const Message& message,
+                               HitlPayloadController& controller);
+
+// Fills the registry with the built-in kinds, in their order: every kind except the question
+// card and the two strategy drafts, which have message controls of their own. Does its work
+// once per process; later calls return at once.
 void registerDefaultPayloadKinds();
