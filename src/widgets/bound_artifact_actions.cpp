@@ -12,34 +12,6 @@
 
 #include <exception>
 
-namespace {
-
-// Runs one openFromUrl; on failure ends the loading state with the failure's text, unless a
-// load begun after this one owns the panel by then.
-QCoro::Task<void> openAddress(QPointer<ArtifactPanelController> panel, QString url, QString title,
-                              std::optional<DocumentFormat> hint, ArtifactOpenOptions options)
-{
-    QString failure;
-    quint64 generation = 0;
-    try {
-        QCoro::Task<void> opening = panel->openFromUrl(url, title, hint, options);
-        // Read after the start: the panel may begin its own load inside openFromUrl.
-        generation = panel->loadGeneration();
-        co_await std::move(opening);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (failure.isEmpty() || !panel) {
-        co_return;
-    }
-    qCWarning(lcUi).noquote() << "[BoundArtifactActions] open failed:" << failure;
-    if (panel->loadGeneration() == generation) {
-        panel->cancelLoading(failure);
-    }
-}
-
-} // namespace
-
 QString BoundArtifactActions::stillProcessingText()
 {
     return QStringLiteral("This document is still processing. Try again in a moment.");
@@ -75,23 +47,51 @@ QCoro::Task<void> BoundArtifactActions::load(ArtifactPanelController* controller
     }
     const quint64 generation = panel->loadGeneration();
     const DocumentService documents;
-    const std::optional<Document> document = co_await documents.getDocumentById(artifact.artifactId());
+    const std::optional<Document> document =
+        co_await documents.getDocumentById(artifact.artifactId());
     // The chip may be gone by now; the panel still waits in its loading state for this one,
     // unless the user has started another load meanwhile.
     if (!panel || panel->loadGeneration() != generation) {
         co_return;
     }
-    const QString address = document ? document->documentUrl().value_or(QString()).trimmed()
-                                     : QString();
+    const QString address =
+        document ? document->documentUrl().value_or(QString()).trimmed() : QString();
     if (address.isEmpty()) {
         qCInfo(lcUi) << "[BoundArtifactActions] no download URL yet for" << artifact.artifactId();
         panel->cancelLoading(stillProcessingText());
         co_return;
     }
-    const QString title = document->fileName().isEmpty() ? artifact.fileName()
-                                                         : document->fileName();
+    const QString title =
+        document->fileName().isEmpty() ? artifact.fileName() : document->fileName();
     co_await openAddress(panel, address, title, DocumentFormatDetector::fromKind(artifact.kind()),
                          options);
+}
+
+QCoro::Task<void> BoundArtifactActions::openAddress(QPointer<ArtifactPanelController> panel,
+                                                    QString url, QString title,
+                                                    std::optional<DocumentFormat> hint,
+                                                    ArtifactOpenOptions options)
+{
+    if (!panel) {
+        co_return;
+    }
+    QString failure;
+    quint64 generation = 0;
+    try {
+        QCoro::Task<void> opening = panel->openFromUrl(url, title, hint, options);
+        // Read after the start: the panel may begin its own load inside openFromUrl.
+        generation = panel->loadGeneration();
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure.isEmpty() || !panel) {
+        co_return;
+    }
+    qCWarning(lcUi).noquote() << "[BoundArtifactActions] open failed:" << failure;
+    if (panel->loadGeneration() == generation) {
+        panel->cancelLoading(failure);
+    }
 }
 
 void BoundArtifactActions::detach(ArtifactPanelController* panel, const QString& conversationId,

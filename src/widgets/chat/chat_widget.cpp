@@ -24,6 +24,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
+#include "widgets/bound_artifact_actions.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 #include "widgets/chat/document_picker_sheet.h"
 #include "widgets/chat/payload_kind_registry.h"
@@ -699,16 +700,9 @@ QCoro::Task<void> ChatWidget::openPicked(BoundArtifact artifact, QString convers
         co_return;
     }
     panel->beginLoading(artifact.fileName());
-    QString failure;
-    try {
-        co_await panel->openFromUrl(url, artifact.fileName(), DocumentFormatDetector::fromUrl(url),
-                                    ArtifactOpenOptions{artifact.artifactId(), conversationId});
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (!failure.isEmpty() && panel) {
-        panel->cancelLoading(failure);
-    }
+    co_await BoundArtifactActions::openAddress(
+        panel, url, artifact.fileName(), DocumentFormatDetector::fromUrl(url),
+        ArtifactOpenOptions{artifact.artifactId(), conversationId});
 }
 
 // --- layout ---------------------------------------------------------------------------------
