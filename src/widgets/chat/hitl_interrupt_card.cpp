@@ -306,6 +306,7 @@ void HITLInterruptCard::rebuild()
         text->setObjectName(QStringLiteral("hitlUnhandled"));
         column->addWidget(text);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_content);
+        m_content->show();
         return;
     }
     m_frame->show();
@@ -349,6 +350,8 @@ void HITLInterruptCard::rebuild()
         column->addWidget(buildActions());
     }
     m_frame->column()->addWidget(m_content);
+    // At once rather than on the layout's next pass, so the card never shows an empty frame.
+    m_content->show();
 }
 
 QWidget* HITLInterruptCard::buildActions()

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +58,10 @@ HitlNoteField::HitlNoteField(Inputs inputs, QWidget* parent)
     m_field->setTextCapitalization(ElegantTextField::Capitalization::sentences);
     m_field->setHintText(QStringLiteral("Anything I should keep in mind on this one?"));
     m_field->setText(inputs.note);
+    // Typing goes on after the note already there.
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(m_field->editor())) {
+        lines->moveCursor(QTextCursor::End);
+    }
     m_field->setEnabled(m_enabled);
     if (inputs.onEdited) {
         connect(m_field, &ElegantTextField::textEdited, this, inputs.onEdited);
@@ -92,9 +97,11 @@ void HitlNoteField::showEvent(QShowEvent* event)
     if (m_field && m_focusOnOpen) {
         m_focusOnOpen = false;
         QTimer::singleShot(0, m_field, [field = m_field] {
-            if (QWidget* editor = field->editor()) {
-                editor->setFocus(Qt::OtherFocusReason);
+            QWidget* editor = field->editor();
+            if (!editor) {
+                return;
             }
+            editor->setFocus(Qt::OtherFocusReason);
         });
     }
 }
