@@ -292,7 +292,9 @@ void HITLInterruptCard::rebuild()
     const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
     const bool queued = isQueued();
     m_builtQueued = queued;
-    m_content = new QWidget;
+    // Parented at once, so that every control reads the theme and zoom around the card when it
+    // is built.
+    m_content = new QWidget(entry ? static_cast<QWidget*>(m_frame) : this);
     m_content->setObjectName(QStringLiteral("hitlCardContent"));
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -301,8 +303,8 @@ void HITLInterruptCard::rebuild()
     if (!entry) {
         m_frame->hide();
         column->setContentsMargins(0, 8, 0, 8);
-        QLabel* text =
-            italicNote(QStringLiteral("(unhandled payload kind: ") + wireString(m_kind) + u')');
+        QLabel* text = italicNote(
+            QStringLiteral("(unhandled payload kind: ") + wireString(m_kind) + u')', m_content);
         text->setObjectName(QStringLiteral("hitlUnhandled"));
         column->addWidget(text);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_content);
@@ -312,7 +314,7 @@ void HITLInterruptCard::rebuild()
     m_frame->show();
     m_dim->setOpacity(queued ? kQueuedOpacity : 1.0);
 
-    auto* header = new ChatTextLabel(headerText(), &AppTheme::hitlHeaderColor);
+    auto* header = new ChatTextLabel(headerText(), &AppTheme::hitlHeaderColor, m_content);
     header->setObjectName(QStringLiteral("hitlHeader"));
     header->setFont(kHeaderStyle.font());
     header->setAccessibleName(headerText());
@@ -328,7 +330,7 @@ void HITLInterruptCard::rebuild()
 
     if (!actionsHidden()) {
         column->addSpacing(14);
-        column->addWidget(new InterruptCardSeparator);
+        column->addWidget(new InterruptCardSeparator(m_content));
         column->addSpacing(14);
         if (!queued) {
             HitlNoteField::Inputs note;
@@ -343,22 +345,22 @@ void HITLInterruptCard::rebuild()
                 rebuild();
             };
             note.onEdited = [this](const QString& text) { m_note = text; };
-            column->addWidget(new HitlNoteField(std::move(note)), 0,
+            column->addWidget(new HitlNoteField(std::move(note), m_content), 0,
                               m_noteOpen ? Qt::Alignment() : Qt::AlignLeft);
             column->addSpacing(12);
         }
-        column->addWidget(buildActions());
+        column->addWidget(buildActions(m_content));
     }
     m_frame->column()->addWidget(m_content);
     // At once rather than on the layout's next pass, so the card never shows an empty frame.
     m_content->show();
 }
 
-QWidget* HITLInterruptCard::buildActions()
+QWidget* HITLInterruptCard::buildActions(QWidget* parent)
 {
     if (isQueued()) {
-        QLabel* waiting =
-            italicNote(QStringLiteral("Finishing the last one. This will be ready in a moment."));
+        QLabel* waiting = italicNote(
+            QStringLiteral("Finishing the last one. This will be ready in a moment."), parent);
         waiting->setObjectName(QStringLiteral("hitlQueuedText"));
         return waiting;
     }
@@ -376,7 +378,7 @@ QWidget* HITLInterruptCard::buildActions()
         inputs.onConnect = [this] { AsyncErrors::detach(handleConnectNow()); };
         inputs.onApprove = std::move(approve);
         inputs.onReject = std::move(reject);
-        return new HitlConnectActionRow(std::move(inputs));
+        return new HitlConnectActionRow(std::move(inputs), parent);
     }
     const bool single = isSinglePost();
     HitlActionRow::Inputs inputs;
@@ -385,7 +387,7 @@ QWidget* HITLInterruptCard::buildActions()
     inputs.onReject = std::move(reject);
     inputs.approveLabel = single ? QStringLiteral("Send") : QStringLiteral("Approve");
     inputs.rejectLabel = single ? QStringLiteral("Hold") : QStringLiteral("Decline");
-    return new HitlActionRow(std::move(inputs));
+    return new HitlActionRow(std::move(inputs), parent);
 }
 
 void HITLInterruptCard::startAnswer(bool approve)

@@ -74,7 +74,7 @@ private:
     void onServiceChanged();
     void showMessage(const QString& text);
     void startAnswer(bool approve);
-    [[nodiscard]] QWidget* buildActions();
+    [[nodiscard]] QWidget* buildActions(QWidget* parent);
     [[nodiscard]] std::optional<QString> operatorNote() const;
     [[nodiscard]] std::optional<QString> resumeAddress() const;
     [[nodiscard]] std::optional<QString> rawConnectIdentifier() const;

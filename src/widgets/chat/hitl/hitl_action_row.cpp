@@ -11,10 +11,10 @@ HitlActionRow::HitlActionRow(Inputs inputs, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    m_approve = new HitlPillButton(inputs.approveLabel, true);
+    m_approve = new HitlPillButton(inputs.approveLabel, true, this);
     m_approve->setObjectName(QStringLiteral("hitlApprove"));
     m_approve->setLoading(inputs.busy);
-    m_reject = new HitlPillButton(inputs.rejectLabel, false);
+    m_reject = new HitlPillButton(inputs.rejectLabel, false, this);
     m_reject->setObjectName(QStringLiteral("hitlReject"));
     if (!inputs.busy) {
         m_approve->setOnTap(std::move(inputs.onApprove));

@@ -19,13 +19,13 @@ HitlConnectActionRow::HitlConnectActionRow(Inputs inputs, QWidget* parent)
     auto* pills = new QHBoxLayout;
     pills->setContentsMargins(0, 0, 0, 0);
     pills->setSpacing(10);
-    m_connect = new HitlPillButton(QStringLiteral("Connect now"), true);
+    m_connect = new HitlPillButton(QStringLiteral("Connect now"), true, this);
     m_connect->setObjectName(QStringLiteral("hitlConnectNow"));
     m_connect->setLoading(inputs.connecting);
-    m_save = new HitlPillButton(QStringLiteral("Save for later"), false);
+    m_save = new HitlPillButton(QStringLiteral("Save for later"), false, this);
     m_save->setObjectName(QStringLiteral("hitlSaveForLater"));
     m_save->setLoading(inputs.busy);
-    auto* skip = new CleanButton(QStringLiteral("Skip this"), CleanButtonVariant::ghost);
+    auto* skip = new CleanButton(QStringLiteral("Skip this"), CleanButtonVariant::ghost, {}, this);
     skip->setObjectName(QStringLiteral("hitlSkip"));
     skip->setAccessibleName(QStringLiteral("Skip this"));
     skip->setPadding(QMarginsF(12, 6, 12, 6));
@@ -49,7 +49,7 @@ HitlConnectActionRow::HitlConnectActionRow(Inputs inputs, QWidget* parent)
         hint = QStringLiteral("I'll save this plan once you're back.");
     }
     if (!hint.isEmpty()) {
-        m_hint = new ChatTextLabel(hint, &AppTheme::txtTertiary);
+        m_hint = new ChatTextLabel(hint, &AppTheme::txtTertiary, this);
         m_hint->setObjectName(QStringLiteral("hitlConnectHint"));
         QFont font = AppTheme::caption.font();
         font.setItalic(true);

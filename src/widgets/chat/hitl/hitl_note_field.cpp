@@ -34,10 +34,10 @@ HitlNoteField::HitlNoteField(Inputs inputs, QWidget* parent)
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(2, 4, 6, 4);
         row->setSpacing(6);
-        auto* icon = new LineIconView(AppIcons::messageSquareText, 14, &AppTheme::txtTertiary);
+        auto* icon = new LineIconView(AppIcons::messageSquareText, 14, &AppTheme::txtTertiary, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon);
-        auto* text = new ChatTextLabel(label, &AppTheme::txtTertiary);
+        auto* text = new ChatTextLabel(label, &AppTheme::txtTertiary, this);
         text->setObjectName(QStringLiteral("hitlNoteRowText"));
         text->setFont(AppTheme::caption.withSize(13).font());
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -48,7 +48,7 @@ HitlNoteField::HitlNoteField(Inputs inputs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_field = new ElegantTextField;
+    m_field = new ElegantTextField(this);
     m_field->setObjectName(QStringLiteral("hitlNoteText"));
     m_field->setAccessibleName(QStringLiteral("Note for the assistant"));
     m_field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
@@ -67,10 +67,10 @@ HitlNoteField::HitlNoteField(Inputs inputs, QWidget* parent)
         connect(m_field, &ElegantTextField::textEdited, this, inputs.onEdited);
     }
     column->addWidget(m_field);
-    auto* hide = new CleanButton(QStringLiteral("Hide note"), CleanButtonVariant::ghost);
+    auto* hide = new CleanButton(QStringLiteral("Hide note"), CleanButtonVariant::ghost, {}, this);
     hide->setObjectName(QStringLiteral("hitlHideNote"));
     hide->setAccessibleName(QStringLiteral("Hide note"));
-    hide->setPadding(QMarginsF(8, 4, 8, 4));
+    hide->setPadding(QMarginsF(2, 4, 8, 4));
     if (m_enabled) {
         hide->setOnPressed([this] { toggle(); });
     }
