@@ -406,16 +406,30 @@ void HITLInterruptCard::startAnswer(bool approve)
 
 QCoro::Task<bool> HITLInterruptCard::handleApprove()
 {
+    if (m_controller.unreadable) {
+        co_return false;
+    }
+    const bool accepted = co_await sendAnswer(true);
+    co_return accepted;
+}
+
+QCoro::Task<void> HITLInterruptCard::handleReject()
+{
+    co_await sendAnswer(false);
+}
+
+QCoro::Task<bool> HITLInterruptCard::sendAnswer(bool approve)
+{
     const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
     if (!entry) {
         logLine(QStringLiteral("No registry entry for ") + wireString(m_kind));
         co_return false;
     }
-    if (m_busy || m_controller.unreadable) {
+    if (m_busy) {
         co_return false;
     }
-    std::shared_ptr<const ChatResumeEvent> event =
-        entry->confirmEvent(this, m_message, m_controller);
+    const PayloadComposeFn& compose = approve ? entry->confirmEvent : entry->cancelEvent;
+    std::shared_ptr<const ChatResumeEvent> event = compose(this, m_message, m_controller);
     m_busy = true;
     rebuild();
     QPointer<HITLInterruptCard> self(this);
@@ -427,9 +441,11 @@ QCoro::Task<bool> HITLInterruptCard::handleApprove()
     QPointer<ChatService> service = m_service;
     bool accepted = false;
     if (service) {
-        accepted = co_await service->sendInterruptResponse(id, QStringLiteral("APPROVE"),
-                                                           std::move(answer));
+        const QString action = approve ? QStringLiteral("APPROVE") : QStringLiteral("REJECT");
+        accepted = co_await service->sendInterruptResponse(id, action, std::move(answer));
     }
+    // Only an accepted answer clears the draft: after a refused or failed one (approve or
+    // decline) the card stays, and so does what was typed.
     if (accepted) {
         co_await HitlDraftCache::clear(id);
     }
@@ -438,42 +454,6 @@ QCoro::Task<bool> HITLInterruptCard::handleApprove()
         rebuild();
     }
     co_return accepted;
-}
-
-QCoro::Task<void> HITLInterruptCard::handleReject()
-{
-    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
-    if (!entry) {
-        logLine(QStringLiteral("No registry entry for ") + wireString(m_kind));
-        co_return;
-    }
-    if (m_busy) {
-        co_return;
-    }
-    std::shared_ptr<const ChatResumeEvent> event =
-        entry->cancelEvent(this, m_message, m_controller);
-    m_busy = true;
-    rebuild();
-    QPointer<HITLInterruptCard> self(this);
-    const QString id = proposalId();
-    ChatInterruptAnswer answer;
-    answer.resumeEvent = std::move(event);
-    answer.resumeAddress = resumeAddress();
-    answer.operatorNote = operatorNote();
-    QPointer<ChatService> service = m_service;
-    bool accepted = false;
-    if (service) {
-        accepted = co_await service->sendInterruptResponse(id, QStringLiteral("REJECT"),
-                                                           std::move(answer));
-    }
-    // A refused or failed decline keeps the draft: the card stays and so does what was typed.
-    if (accepted) {
-        co_await HitlDraftCache::clear(id);
-    }
-    if (self) {
-        m_busy = false;
-        rebuild();
-    }
 }
 
 QCoro::Task<void> HITLInterruptCard::handleConnectNow()

@@ -74,6 +74,8 @@ private:
     void onServiceChanged();
     void showMessage(const QString& text);
     void startAnswer(bool approve);
+    // Composes the kind's confirm (approve) or cancel event and sends it.
+    QCoro::Task<bool> sendAnswer(bool approve);
     [[nodiscard]] QWidget* buildActions(QWidget* parent);
     [[nodiscard]] std::optional<QString> operatorNote() const;
     [[nodiscard]] std::optional<QString> resumeAddress() const;
