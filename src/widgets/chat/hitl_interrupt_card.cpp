@@ -105,9 +105,10 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
     outer->setContentsMargins(0, 0, 0, 12);
     outer->setSpacing(8);
     m_frame = new ElegantHitlCard(QMarginsF(18, 18, 18, 16));
-    m_dim = new QGraphicsOpacityEffect(m_frame);
+    // On the whole card, so that the frame's shadow dims with it.
+    m_dim = new QGraphicsOpacityEffect(this);
     m_dim->setOpacity(1.0);
-    m_frame->setGraphicsEffect(m_dim);
+    setGraphicsEffect(m_dim);
     outer->addWidget(m_frame);
     m_messageBar = new MessageBarLabel;
     m_messageBar->setObjectName(QStringLiteral("hitlMessageBar"));

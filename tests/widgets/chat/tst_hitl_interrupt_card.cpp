@@ -395,8 +395,7 @@ void TestHitlInterruptCard::queuedWhileAnotherReplyStreams()
     QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
         return label->text() == u"Finishing the last one. This will be ready in a moment."_s;
     }));
-    auto* frame = card->findChild<ElegantHitlCard*>();
-    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(frame->graphicsEffect());
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
     QVERIFY(dim);
     QCOMPARE(dim->opacity(), 0.45);
 
