@@ -3,11 +3,15 @@
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/test_clock.h"
+#include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
 
+#include "config/brand_config.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/message.h"
 #include "services/hitl_draft_cache.h"
+#include "services/oauth_asset_picker.h"
+#include "services/web_authenticator.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
@@ -246,6 +250,8 @@ private Q_SLOTS:
     void actionRows();
     void unhandledKind();
     void connectNowWithoutKnownServiceOpensAccounts();
+    void connectNowOutcomes_data();
+    void connectNowOutcomes();
     void gallery();
 
 private:
@@ -596,6 +602,68 @@ void TestHitlInterruptCard::connectNowWithoutKnownServiceOpensAccounts()
     QVERIFY(pill(card, u"Save for later"_s)->isEnabled());
     QVERIFY(row->skipButton()->isEnabled());
     QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+}
+
+void TestHitlInterruptCard::connectNowOutcomes_data()
+{
+    QTest::addColumn<int>("initiateStatus");
+    QTest::addColumn<bool>("closeWindow");
+    QTest::addColumn<int>("respondStatus");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("connected and approved shows nothing")
+        << 200 << false << 200 << 1 << QString();
+    QTest::newRow("connected but the approve failed points at Save for later")
+        << 200 << false << 500 << 1
+        << "Connected. Tap 'Save for later' to lock this plan in.";
+    QTest::newRow("connection failed") << 500 << false << 200 << 0
+                                       << "Couldn't connect. Try again, or save this plan for later.";
+    QTest::newRow("closed consent window shows nothing") << 200 << true << 200 << 0 << QString();
+}
+
+void TestHitlInterruptCard::connectNowOutcomes()
+{
+    QFETCH(int, initiateStatus);
+    QFETCH(bool, closeWindow);
+    QFETCH(int, respondStatus);
+    QFETCH(int, answers);
+    QFETCH(QString, message);
+    Json initiate{{"connectionToken", "tok-connection"}, {"redirectUrl", "/oauth/consent"}};
+    m_env.fake().on("POST", u"/oauth/initiate-connection"_s,
+                    initiateStatus == 200 ? FakeService::Reply::json(initiate)
+                                          : FakeService::Reply::empty(initiateStatus));
+    if (respondStatus != 200) {
+        m_env.fake().on("POST", kRespond, FakeService::Reply::json(Json::object(), respondStatus));
+    }
+    auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
+    if (closeWindow) {
+        authenticator->failWith(WebAuthenticationError::Reason::cancelled);
+    } else {
+        const QUrl callback(BrandConfig::callbackUrlScheme() + u"://oauth?status=success"_s);
+        authenticator->setScript([callback](const QUrl&, const WebAuthOptions&) { return callback; });
+    }
+    WebAuthenticator::setInstance(std::move(authenticator));
+    setOAuthAssetPickerPresenter([](QObject*, QString) -> QCoro::Task<OAuthAssetPickerResult> {
+        co_return OAuthAssetPickerResult{OAuthAssetPickerOutcome::skipped, 0, 0};
+    });
+
+    Spec spec;
+    spec.kind = u"connection-prerequisite-v1"_s;
+    spec.payload = Json{{"provider", "Instagram"}};
+    HITLInterruptCard* card = open(spec);
+    TestAwait::awaitTask(card->handleConnectNow());
+    WebAuthenticator::setInstance(nullptr);
+    setOAuthAssetPickerPresenter({});
+
+    QCOMPARE(m_env.fake().count("POST", kRespond), answers);
+    QVERIFY(m_pushed.isEmpty());
+    QVERIFY(!card->isConnecting());
+    QCOMPARE(card->messageBarText(), message);
+    if (answers == 0 || respondStatus != 200) {
+        // Still waiting for an answer.
+        QVERIFY(pill(card, u"Connect now"_s) && pill(card, u"Connect now"_s)->isEnabled());
+        QVERIFY(pill(card, u"Save for later"_s)->isEnabled());
+    }
 }
 
 void TestHitlInterruptCard::gallery()
