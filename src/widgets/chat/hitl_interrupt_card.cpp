@@ -142,7 +142,7 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
 HITLInterruptCard::~HITLInterruptCard()
 {
     // The body's cards may already be gone: keep the note and whatever edits are stored.
-    if (!m_busy) {
+    if (!m_busy && !m_answered) {
         AsyncErrors::detach(storeDraft(proposalId(), m_note, nullptr));
     }
 }
@@ -257,14 +257,14 @@ Message HITLInterruptCard::messageWithRestoredEdits() const
             continue;
         }
         Json merged = item;
-        Json spec = Json::object();
+        Json fields = Json::object();
         if (const auto own = item.find("spec"); own != item.end() && own->is_object()) {
-            spec = *own;
+            fields = *own;
         }
         for (const auto& [key, value] : (*m_restoredEdits)[i].items()) {
-            spec[key] = value;
+            fields[key] = value;
         }
-        merged["spec"] = std::move(spec);
+        merged["spec"] = std::move(fields);
         items.push_back(std::move(merged));
     }
     Json changed = metadata;
@@ -448,6 +448,9 @@ QCoro::Task<bool> HITLInterruptCard::sendAnswer(bool approve)
     // Only an accepted answer clears the draft: after a refused or failed one (approve or
     // decline) the card stays, and so does what was typed.
     if (accepted) {
+        if (self) {
+            m_answered = true;
+        }
         co_await HitlDraftCache::clear(id);
     }
     if (self) {
@@ -502,7 +505,7 @@ void HITLInterruptCard::showMessage(const QString& text)
 
 QCoro::Task<void> HITLInterruptCard::saveDraft(bool canReadEdits)
 {
-    if (m_busy) {
+    if (m_busy || m_answered) {
         co_return;
     }
     std::shared_ptr<const Json> edits;

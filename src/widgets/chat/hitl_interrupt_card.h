@@ -55,7 +55,7 @@ public:
     QCoro::Task<void> saveDraft(bool canReadEdits = true);
     // Loads the stored draft: its note when none is typed yet, and its edits for the body.
     QCoro::Task<void> restoreDraft();
-    // The message the body is drawn from: the restored edits laid over the items' "spec".
+    // The message the body is drawn from: each restored edit laid over its item's proposed fields.
     [[nodiscard]] Message messageWithRestoredEdits() const;
 
     [[nodiscard]] HitlPayloadController& controller() { return m_controller; }
@@ -91,6 +91,8 @@ private:
     bool m_busy = false;
     bool m_connecting = false;
     bool m_sentToSettings = false;
+    // An answer was accepted: its draft is cleared and must not come back.
+    bool m_answered = false;
     bool m_noteOpen = false;
     bool m_focusNote = false;
     bool m_builtQueued = false;

@@ -48,16 +48,16 @@ struct TitleCards {
     QStringList titles;
 };
 
-QString specTitle(const Json& item)
+QString itemTitle(const Json& item)
 {
     if (!item.is_object()) {
         return {};
     }
-    const auto spec = item.find("spec");
-    if (spec == item.end() || !spec->is_object() || !spec->contains("title")) {
+    const auto fields = item.find("spec");
+    if (fields == item.end() || !fields->is_object() || !fields->contains("title")) {
         return {};
     }
-    return QString::fromStdString(spec->at("title").get<std::string>());
+    return QString::fromStdString(fields->at("title").get<std::string>());
 }
 
 QWidget* renderTitles(QWidget* context, const Message& message, HitlPayloadController& controller)
@@ -77,7 +77,7 @@ QWidget* renderTitles(QWidget* context, const Message& message, HitlPayloadContr
         cards = std::make_shared<TitleCards>();
         cards->items = items;
         for (const Json& item : items) {
-            cards->titles.append(specTitle(item));
+            cards->titles.append(itemTitle(item));
         }
         controller.kindState = cards;
     }
@@ -108,24 +108,24 @@ std::shared_ptr<const ChatResumeEvent> confirmTitles(QWidget*, const Message& me
     return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message), edited);
 }
 
-struct Spec {
+struct CardSetup {
     QString kind = wireString(kTestKind);
     bool withInterruptId = true;
     QString resumeAddress;
     Json payload = Json::array({Json{{"spec", {{"title", "Plan A"}}}}});
 };
 
-Json interruptJson(const Spec& spec)
+Json interruptJson(const CardSetup& setup)
 {
     Json metadata{{"type", "interrupt"},
                   {"interruptStatus", "PENDING"},
-                  {"payloadKind", spec.kind.toStdString()},
-                  {"payload", spec.payload}};
-    if (spec.withInterruptId) {
+                  {"payloadKind", setup.kind.toStdString()},
+                  {"payload", setup.payload}};
+    if (setup.withInterruptId) {
         metadata["interruptId"] = "int-1";
     }
-    if (!spec.resumeAddress.isEmpty()) {
-        metadata["resumeAddress"] = spec.resumeAddress.toStdString();
+    if (!setup.resumeAddress.isEmpty()) {
+        metadata["resumeAddress"] = setup.resumeAddress.toStdString();
     }
     Json json{{"id", "m-1"},
               {"conversationId", "c-1"},
@@ -134,7 +134,7 @@ Json interruptJson(const Spec& spec)
               {"messageType", "interrupt"},
               {"metadata", std::move(metadata)},
               {"createdAt", "2024-01-01T00:00:00Z"}};
-    if (spec.withInterruptId) {
+    if (setup.withInterruptId) {
         json["interruptId"] = "int-1";
     }
     return json;
@@ -255,7 +255,7 @@ private Q_SLOTS:
     void gallery();
 
 private:
-    HITLInterruptCard* open(const Spec& spec = {});
+    HITLInterruptCard* open(const CardSetup& setup = {});
 
     Env m_env;
     std::optional<PayloadKindEntry> m_saved;
@@ -292,16 +292,16 @@ void TestHitlInterruptCard::cleanup()
     m_env.tearDown();
 }
 
-HITLInterruptCard* TestHitlInterruptCard::open(const Spec& spec)
+HITLInterruptCard* TestHitlInterruptCard::open(const CardSetup& setup)
 {
-    const Json json = interruptJson(spec);
+    const Json json = interruptJson(setup);
     if (!m_env.chat->conversationId()) {
         m_env.openConversation(Json::array({json}));
     }
     m_window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(m_window.get());
     const Message message = Message::fromJson(json);
-    auto* card = new HITLInterruptCard(message, *chatPayloadKindFromWire(spec.kind),
+    auto* card = new HITLInterruptCard(message, *chatPayloadKindFromWire(setup.kind),
                                        m_env.chat.get());
     column->addWidget(card);
     m_window->resize(520, 420);
@@ -349,10 +349,10 @@ void TestHitlInterruptCard::answerBodies()
     QFETCH(QString, interruptId);
     QFETCH(QString, event);
 
-    Spec spec;
-    spec.withInterruptId = withInterruptId;
-    spec.resumeAddress = address;
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.withInterruptId = withInterruptId;
+    setup.resumeAddress = address;
+    HITLInterruptCard* card = open(setup);
     QCOMPARE(card->proposalId(), interruptId);
     if (!note.isEmpty()) {
         typeNote(card, note);
@@ -381,6 +381,9 @@ void TestHitlInterruptCard::answerBodies()
     QCOMPARE(QString::fromStdString(body.value("interruptId", "")), interruptId);
     QCOMPARE(QString::fromStdString(body.at("resumeEvent").dump()), event);
     QVERIFY(!card->isBusy());
+    // The accepted answer's draft does not come back when the card goes away.
+    m_window.reset();
+    QVERIFY(!storedDraft(interruptId));
 }
 
 void TestHitlInterruptCard::queuedWhileAnotherReplyStreams()
@@ -449,7 +452,7 @@ void TestHitlInterruptCard::draftsSurviveInactiveAndClose()
     QCOMPARE(noteField(card)->textField()->text(), u"keep it short please"_s);
     QCOMPARE(card->noteText(), u"keep it short please"_s);
     QTRY_COMPARE(titleEdit(card) ? titleEdit(card)->text() : QString(), u"Plan B"_s);
-    QCOMPARE(specTitle(card->messageWithRestoredEdits().metadata()->json().at("payload").at(0)),
+    QCOMPARE(itemTitle(card->messageWithRestoredEdits().metadata()->json().at("payload").at(0)),
              u"Plan B"_s);
 
     // A note typed since does not give way to the stored one.
@@ -508,9 +511,9 @@ void TestHitlInterruptCard::declineOutcomes()
 
 void TestHitlInterruptCard::unreadableBodyOffersNoApprove()
 {
-    Spec spec;
-    spec.payload = Json::array();
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.payload = Json::array();
+    HITLInterruptCard* card = open(setup);
     QVERIFY(card->controller().unreadable);
     QVERIFY(card->findChild<QLabel*>(u"unreadableText"_s));
     QVERIFY(!pill(card, u"Approve"_s)->isEnabled());
@@ -556,10 +559,10 @@ void TestHitlInterruptCard::actionRows()
     QFETCH(QString, kind);
     QFETCH(QString, payload);
     QFETCH(QString, pills);
-    Spec spec;
-    spec.kind = kind;
-    spec.payload = Json::parse(payload.toStdString());
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.kind = kind;
+    setup.payload = Json::parse(payload.toStdString());
+    HITLInterruptCard* card = open(setup);
     QCOMPARE(pillLabels(card).join(u'|'), pills);
     const bool hidden = pills.isEmpty();
     QCOMPARE(visibleChildren<InterruptCardSeparator>(card).isEmpty(), hidden);
@@ -574,9 +577,9 @@ void TestHitlInterruptCard::actionRows()
 
 void TestHitlInterruptCard::unhandledKind()
 {
-    Spec spec;
-    spec.kind = u"question-card-v1"_s;
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.kind = u"question-card-v1"_s;
+    HITLInterruptCard* card = open(setup);
     const QList<QLabel*> labels = visibleChildren<QLabel>(card);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first()->text(), u"(unhandled payload kind: question-card-v1)"_s);
@@ -588,10 +591,10 @@ void TestHitlInterruptCard::unhandledKind()
 
 void TestHitlInterruptCard::connectNowWithoutKnownServiceOpensAccounts()
 {
-    Spec spec;
-    spec.kind = u"connection-prerequisite-v1"_s;
-    spec.payload = Json{{"provider", "no-such-service"}};
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.kind = u"connection-prerequisite-v1"_s;
+    setup.payload = Json{{"provider", "no-such-service"}};
+    HITLInterruptCard* card = open(setup);
     QTest::mouseClick(pill(card, u"Connect now"_s), Qt::LeftButton);
     QTRY_COMPARE(m_pushed, QStringList{u"/settings/accounts"_s});
     auto* row = visibleChildren<HitlConnectActionRow>(card).value(0);
@@ -647,10 +650,10 @@ void TestHitlInterruptCard::connectNowOutcomes()
         co_return OAuthAssetPickerResult{OAuthAssetPickerOutcome::skipped, 0, 0};
     });
 
-    Spec spec;
-    spec.kind = u"connection-prerequisite-v1"_s;
-    spec.payload = Json{{"provider", "Instagram"}};
-    HITLInterruptCard* card = open(spec);
+    CardSetup setup;
+    setup.kind = u"connection-prerequisite-v1"_s;
+    setup.payload = Json{{"provider", "Instagram"}};
+    HITLInterruptCard* card = open(setup);
     TestAwait::awaitTask(card->handleConnectNow());
     WebAuthenticator::setInstance(nullptr);
     setOAuthAssetPickerPresenter({});
@@ -673,14 +676,14 @@ void TestHitlInterruptCard::gallery()
         const QString look = dark ? u"dark"_s : u"light"_s;
         struct Shot {
             QString name;
-            Spec spec;
+            CardSetup setup;
             bool queued = false;
             bool withNote = false;
         };
-        Spec connect;
+        CardSetup connect;
         connect.kind = u"connection-prerequisite-v1"_s;
         connect.payload = Json{{"provider", "no-such-service"}};
-        Spec twoItems;
+        CardSetup twoItems;
         twoItems.payload = Json::array({Json{{"spec", {{"title", "Grow the newsletter"}}}},
                                         Json{{"spec", {{"title", "Launch the podcast"}}}}});
         for (const Shot& shot : {Shot{u"waiting"_s, twoItems, false, true},
@@ -690,10 +693,10 @@ void TestHitlInterruptCard::gallery()
             auto* column = new QVBoxLayout(page.get());
             column->setContentsMargins(24, 24, 24, 24);
             if (!m_env.chat->conversationId()) {
-                m_env.openConversation(Json::array({interruptJson(shot.spec)}));
+                m_env.openConversation(Json::array({interruptJson(shot.setup)}));
             }
-            auto* card = new HITLInterruptCard(Message::fromJson(interruptJson(shot.spec)),
-                                               *chatPayloadKindFromWire(shot.spec.kind),
+            auto* card = new HITLInterruptCard(Message::fromJson(interruptJson(shot.setup)),
+                                               *chatPayloadKindFromWire(shot.setup.kind),
                                                m_env.chat.get());
             column->addWidget(card);
             column->addStretch(1);
@@ -704,7 +707,7 @@ void TestHitlInterruptCard::gallery()
             if (shot.withNote) {
                 typeNote(card, u"Keep the tone warm."_s, true);
             }
-            if (shot.spec.kind == u"connection-prerequisite-v1"_s) {
+            if (shot.setup.kind == u"connection-prerequisite-v1"_s) {
                 TestAwait::awaitTask(card->handleConnectNow());
             }
             if (shot.queued) {
