@@ -252,7 +252,8 @@ Message HITLInterruptCard::messageWithRestoredEdits() const
     Json items = Json::array();
     for (std::size_t i = 0; i < payload->size(); ++i) {
         const Json& item = (*payload)[i];
-        if (!item.is_object() || i >= m_restoredEdits->size() || !(*m_restoredEdits)[i].is_object()) {
+        if (!item.is_object() || i >= m_restoredEdits->size() ||
+            !(*m_restoredEdits)[i].is_object()) {
             items.push_back(item);
             continue;
         }
@@ -523,7 +524,8 @@ QCoro::Task<void> HITLInterruptCard::saveDraft(bool canReadEdits)
                     edits = std::make_shared<const Json>(std::move(list));
                 }
             } catch (const std::exception& error) {
-                logLine(QStringLiteral("draft snapshot skipped: ") + QString::fromUtf8(error.what()));
+                logLine(QStringLiteral("draft snapshot skipped: ") +
+                        QString::fromUtf8(error.what()));
             } catch (...) {
                 logLine(QStringLiteral("draft snapshot skipped: unknown error"));
             }

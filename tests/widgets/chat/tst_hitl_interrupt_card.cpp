@@ -142,16 +142,18 @@ Json interruptJson(const CardSetup& setup)
 
 Json broadcast(qint64 posts, qint64 flagged, bool preview)
 {
-    Json batch{{"sagaId", "s-1"},   {"title", "Launch week"}, {"totalPosts", posts},
-               {"flaggedCount", flagged}, {"reviewState", "ready"}};
+    Json batch{{"sagaId", "s-1"},
+               {"title", "Launch week"},
+               {"totalPosts", posts},
+               {"flaggedCount", flagged},
+               {"reviewState", "ready"}};
     if (preview) {
         batch["singleItemPreview"] = {{"platform", "linkedin"}, {"text", "We are live."}};
     }
     return batch;
 }
 
-template <typename T>
-QList<T*> visibleChildren(const QWidget* root)
+template <typename T> QList<T*> visibleChildren(const QWidget* root)
 {
     QList<T*> out;
     for (T* child : root->findChildren<T*>()) {
@@ -301,8 +303,8 @@ HITLInterruptCard* TestHitlInterruptCard::open(const CardSetup& setup)
     m_window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(m_window.get());
     const Message message = Message::fromJson(json);
-    auto* card = new HITLInterruptCard(message, *chatPayloadKindFromWire(setup.kind),
-                                       m_env.chat.get());
+    auto* card =
+        new HITLInterruptCard(message, *chatPayloadKindFromWire(setup.kind), m_env.chat.get());
     column->addWidget(card);
     m_window->resize(520, 420);
     m_window->show();
@@ -321,20 +323,32 @@ void TestHitlInterruptCard::answerBodies_data()
     QTest::addColumn<QString>("event");
 
     QTest::newRow("approve sends the edited item, address and trimmed note")
-        << true << true << "thread-7" << "  go ahead " << "Plan B"
-        << "HITL_ACTION::APPROVE" << "int-1"
+        << true << true << "thread-7"
+        << "  go ahead "
+        << "Plan B"
+        << "HITL_ACTION::APPROVE"
+        << "int-1"
         << R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"title":"Plan B"}],"resumeAddress":"thread-7","operatorNote":"go ahead"})";
     QTest::newRow("approve without interrupt id answers under the message id")
-        << true << false << "" << "" << ""
-        << "HITL_ACTION::APPROVE" << "m-1"
+        << true << false << ""
+        << ""
+        << ""
+        << "HITL_ACTION::APPROVE"
+        << "m-1"
         << R"({"kind":"confirm-proposal-v1","proposalId":"m-1","editedPayload":[{"title":"Plan A"}]})";
     QTest::newRow("decline drops a note of blanks")
-        << false << true << "" << "   " << ""
-        << "HITL_ACTION::REJECT" << "int-1"
+        << false << true << ""
+        << "   "
+        << ""
+        << "HITL_ACTION::REJECT"
+        << "int-1"
         << R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})";
     QTest::newRow("decline without interrupt id keeps address and note")
-        << false << false << "thread-9" << "not now" << ""
-        << "HITL_ACTION::REJECT" << "m-1"
+        << false << false << "thread-9"
+        << "not now"
+        << ""
+        << "HITL_ACTION::REJECT"
+        << "m-1"
         << R"({"kind":"cancel-proposal-v1","proposalId":"m-1","resumeAddress":"thread-9","operatorNote":"not now"})";
 }
 
@@ -360,8 +374,8 @@ void TestHitlInterruptCard::answerBodies()
         QTRY_VERIFY(noteField(card) && !noteField(card)->isOpen());
     }
     // A note of blanks counts as none.
-    QCOMPARE(noteRowText(card), note.trimmed().isEmpty() ? u"Add a note"_s
-                                                         : u"Note added — tap to edit"_s);
+    QCOMPARE(noteRowText(card),
+             note.trimmed().isEmpty() ? u"Add a note"_s : u"Note added — tap to edit"_s);
     if (!edit.isEmpty()) {
         QLineEdit* title = titleEdit(card);
         QVERIFY(title);
@@ -391,9 +405,9 @@ void TestHitlInterruptCard::queuedWhileAnotherReplyStreams()
     HITLInterruptCard* card = open();
     QCOMPARE(card->headerText(), u"APPROVAL NEEDED"_s);
     m_env.fake().on("POST", kRespond,
-                    FakeService::Reply::stream({{sse(Json{{"text", "Working"}})},
-                                                {QByteArray("data: [DONE]\n"), 1500ms}},
-                                               200, "text/event-stream"));
+                    FakeService::Reply::stream(
+                        {{sse(Json{{"text", "Working"}})}, {QByteArray("data: [DONE]\n"), 1500ms}},
+                        200, "text/event-stream"));
     QCoro::Task<bool> turn = m_env.chat->sendMessage(u"another thing"_s);
     QTRY_COMPARE(m_env.fake().count("POST", kRespond), 1);
     QVERIFY(card->isQueued());
@@ -491,7 +505,8 @@ void TestHitlInterruptCard::declineOutcomes()
     QFETCH(int, status);
     QFETCH(bool, draftKept);
     if (status != 200) {
-        m_env.fake().on("POST", kRespond, FakeService::Reply::json(Json{{"error", "boom"}}, status));
+        m_env.fake().on("POST", kRespond,
+                        FakeService::Reply::json(Json{{"error", "boom"}}, status));
     }
     HITLInterruptCard* card = open();
     typeNote(card, u"think twice"_s);
@@ -531,16 +546,19 @@ void TestHitlInterruptCard::actionRows_data()
     QTest::addColumn<QString>("pills");
 
     const auto json = [](const Json& value) { return QString::fromStdString(value.dump()); };
-    QTest::newRow("connection prerequisite")
-        << "connection-prerequisite-v1" << R"({"provider":"instagram"})"
-        << "Connect now|Save for later";
+    QTest::newRow("connection prerequisite") << "connection-prerequisite-v1"
+                                             << R"({"provider":"instagram"})"
+                                             << "Connect now|Save for later";
     QTest::newRow("source adapter of kind Connection, any case")
-        << "source-adapter-prerequisite-v1" << R"({"adapterKind":"CoNNection"})"
+        << "source-adapter-prerequisite-v1"
+        << R"({"adapterKind":"CoNNection"})"
         << "Connect now|Save for later";
-    QTest::newRow("source adapter of another kind")
-        << "source-adapter-prerequisite-v1" << R"({"adapterKind":"rss"})" << "Approve|Decline";
+    QTest::newRow("source adapter of another kind") << "source-adapter-prerequisite-v1"
+                                                    << R"({"adapterKind":"rss"})"
+                                                    << "Approve|Decline";
     QTest::newRow("source adapter in a list has no connect row")
-        << "source-adapter-prerequisite-v1" << R"([{"adapterKind":"connection"}])"
+        << "source-adapter-prerequisite-v1"
+        << R"([{"adapterKind":"connection"}])"
         << "Approve|Decline";
     QTest::newRow("one unflagged post with preview")
         << "broadcast-batch-approval-v1" << json(broadcast(1, 0, true)) << "Send|Hold";
@@ -550,8 +568,9 @@ void TestHitlInterruptCard::actionRows_data()
         << "broadcast-batch-approval-v1" << json(broadcast(1, 1, true)) << "";
     QTest::newRow("one post without preview hides the actions")
         << "broadcast-batch-approval-v1" << json(broadcast(1, 0, false)) << "";
-    QTest::newRow("unreadable batch hides the actions")
-        << "broadcast-batch-approval-v1" << R"({"title":"x"})" << "";
+    QTest::newRow("unreadable batch hides the actions") << "broadcast-batch-approval-v1"
+                                                        << R"({"title":"x"})"
+                                                        << "";
 }
 
 void TestHitlInterruptCard::actionRows()
@@ -614,13 +633,11 @@ void TestHitlInterruptCard::connectNowOutcomes_data()
     QTest::addColumn<int>("respondStatus");
     QTest::addColumn<int>("answers");
     QTest::addColumn<QString>("message");
-    QTest::newRow("connected and approved shows nothing")
-        << 200 << false << 200 << 1 << QString();
+    QTest::newRow("connected and approved shows nothing") << 200 << false << 200 << 1 << QString();
     QTest::newRow("connected but the approve failed points at Save for later")
-        << 200 << false << 500 << 1
-        << "Connected. Tap 'Save for later' to lock this plan in.";
-    QTest::newRow("connection failed") << 500 << false << 200 << 0
-                                       << "Couldn't connect. Try again, or save this plan for later.";
+        << 200 << false << 500 << 1 << "Connected. Tap 'Save for later' to lock this plan in.";
+    QTest::newRow("connection failed")
+        << 500 << false << 200 << 0 << "Couldn't connect. Try again, or save this plan for later.";
     QTest::newRow("closed consent window shows nothing") << 200 << true << 200 << 0 << QString();
 }
 
@@ -643,7 +660,8 @@ void TestHitlInterruptCard::connectNowOutcomes()
         authenticator->failWith(WebAuthenticationError::Reason::cancelled);
     } else {
         const QUrl callback(BrandConfig::callbackUrlScheme() + u"://oauth?status=success"_s);
-        authenticator->setScript([callback](const QUrl&, const WebAuthOptions&) { return callback; });
+        authenticator->setScript(
+            [callback](const QUrl&, const WebAuthOptions&) { return callback; });
     }
     WebAuthenticator::setInstance(std::move(authenticator));
     setOAuthAssetPickerPresenter([](QObject*, QString) -> QCoro::Task<OAuthAssetPickerResult> {
@@ -686,18 +704,18 @@ void TestHitlInterruptCard::gallery()
         CardSetup twoItems;
         twoItems.payload = Json::array({Json{{"spec", {{"title", "Grow the newsletter"}}}},
                                         Json{{"spec", {{"title", "Launch the podcast"}}}}});
-        for (const Shot& shot : {Shot{u"waiting"_s, twoItems, false, true},
-                                 Shot{u"queued"_s, twoItems, true, false},
-                                 Shot{u"connect"_s, connect, false, false}}) {
+        for (const Shot& shot :
+             {Shot{u"waiting"_s, twoItems, false, true}, Shot{u"queued"_s, twoItems, true, false},
+              Shot{u"connect"_s, connect, false, false}}) {
             auto page = std::make_unique<Gallery::Backdrop>();
             auto* column = new QVBoxLayout(page.get());
             column->setContentsMargins(24, 24, 24, 24);
             if (!m_env.chat->conversationId()) {
                 m_env.openConversation(Json::array({interruptJson(shot.setup)}));
             }
-            auto* card = new HITLInterruptCard(Message::fromJson(interruptJson(shot.setup)),
-                                               *chatPayloadKindFromWire(shot.setup.kind),
-                                               m_env.chat.get());
+            auto* card =
+                new HITLInterruptCard(Message::fromJson(interruptJson(shot.setup)),
+                                      *chatPayloadKindFromWire(shot.setup.kind), m_env.chat.get());
             column->addWidget(card);
             column->addStretch(1);
             Gallery::applyLook(page.get(), dark, 1.0);
@@ -712,10 +730,9 @@ void TestHitlInterruptCard::gallery()
             }
             if (shot.queued) {
                 m_env.fake().on("POST", kRespond,
-                                FakeService::Reply::stream(
-                                    {{sse(Json{{"text", "Working"}})},
-                                     {QByteArray("data: [DONE]\n"), 800ms}},
-                                    200, "text/event-stream"));
+                                FakeService::Reply::stream({{sse(Json{{"text", "Working"}})},
+                                                            {QByteArray("data: [DONE]\n"), 800ms}},
+                                                           200, "text/event-stream"));
                 turn.emplace(m_env.chat->sendMessage(u"next"_s));
                 QTRY_VERIFY(card->isQueued());
             }

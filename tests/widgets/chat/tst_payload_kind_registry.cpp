@@ -68,20 +68,29 @@ void TestPayloadKindRegistry::registeringTwiceKeepsTheNineteenInOrder()
     for (const ChatPayloadKind kind : kinds) {
         wires.append(wireString(kind));
     }
-    const QStringList expected{
-        "goal-proposal-v1",           "mandate-proposal-v1",
-        "subject-create-prerequisite-v1", "source-adapter-prerequisite-v1",
-        "input-stream-proposal-v1",   "widget-proposal-v1",
-        "subject-proposal-v1",        "playbook-proposal-v1",
-        "connection-prerequisite-v1", "routine-proposal-v1",
-        "sequence-proposal-v1",       "project-proposal-v1",
-        "story-project-proposal-v1",  "manuscript-edit-proposal-v1",
-        "presentation-edit-proposal-v1", "presentation-proposal-v1",
-        "document-proposal-v1",       "video-proposal-v1",
-        "broadcast-batch-approval-v1"};
+    const QStringList expected{"goal-proposal-v1",
+                               "mandate-proposal-v1",
+                               "subject-create-prerequisite-v1",
+                               "source-adapter-prerequisite-v1",
+                               "input-stream-proposal-v1",
+                               "widget-proposal-v1",
+                               "subject-proposal-v1",
+                               "playbook-proposal-v1",
+                               "connection-prerequisite-v1",
+                               "routine-proposal-v1",
+                               "sequence-proposal-v1",
+                               "project-proposal-v1",
+                               "story-project-proposal-v1",
+                               "manuscript-edit-proposal-v1",
+                               "presentation-edit-proposal-v1",
+                               "presentation-proposal-v1",
+                               "document-proposal-v1",
+                               "video-proposal-v1",
+                               "broadcast-batch-approval-v1"};
     QCOMPARE(wires, expected);
     for (const char* own : {"question-card-v1", "strategy-draft-v1", "strategy-draft-v2"}) {
-        const std::optional<ChatPayloadKind> kind = chatPayloadKindFromWire(QString::fromLatin1(own));
+        const std::optional<ChatPayloadKind> kind =
+            chatPayloadKindFromWire(QString::fromLatin1(own));
         QVERIFY(kind);
         QVERIFY2(!PayloadKindRegistry::instance().contains(*kind), own);
     }
@@ -111,9 +120,8 @@ void TestPayloadKindRegistry::cancelComposers()
     QFETCH(bool, prerequisite);
     QFETCH(bool, withInterruptId);
     QFETCH(QString, expected);
-    const Message message =
-        messageOf(interruptJson("m-1", withInterruptId ? std::optional("int-1") : std::nullopt,
-                                Json::array()));
+    const Message message = messageOf(interruptJson(
+        "m-1", withInterruptId ? std::optional("int-1") : std::nullopt, Json::array()));
     HitlPayloadController controller;
     QCOMPARE(dump(prerequisite ? composePrerequisiteCancelEvent(nullptr, message, controller)
                                : defaultCancelEvent(nullptr, message, controller)),
@@ -149,10 +157,14 @@ void TestPayloadKindRegistry::payloadItemsReadsListOrOneMap_data()
 {
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("items");
-    QTest::newRow("list as it is") << R"([{"a":1},2])" << R"([{"a":1},2])";
-    QTest::newRow("one map as a list of one") << R"({"a":1})" << R"([{"a":1}])";
-    QTest::newRow("text gives none") << R"("x")" << R"([])";
-    QTest::newRow("null gives none") << "null" << R"([])";
+    QTest::newRow("list as it is") << R"([{"a":1},2])"
+                                   << R"([{"a":1},2])";
+    QTest::newRow("one map as a list of one") << R"({"a":1})"
+                                              << R"([{"a":1}])";
+    QTest::newRow("text gives none") << R"("x")"
+                                     << R"([])";
+    QTest::newRow("null gives none") << "null"
+                                     << R"([])";
 }
 
 void TestPayloadKindRegistry::payloadItemsReadsListOrOneMap()
@@ -178,8 +190,8 @@ void TestPayloadKindRegistry::broadcastBatchReading_data()
     QTest::newRow("a map") << batch << true << qint64(2);
     QTest::newRow("first entry of a list") << "[" + batch + ",3]" << true << qint64(2);
     QTest::newRow("list starting with a non-map") << "[3," + batch + "]" << false << qint64(0);
-    QTest::newRow("missing sagaId") << R"({"title":"x","totalPosts":1,"reviewState":"r"})"
-                                    << false << qint64(0);
+    QTest::newRow("missing sagaId")
+        << R"({"title":"x","totalPosts":1,"reviewState":"r"})" << false << qint64(0);
     QTest::newRow("count of the wrong type is unreadable, not a crash")
         << R"({"sagaId":"s","title":"x","totalPosts":"one","reviewState":"r"})" << false
         << qint64(0);

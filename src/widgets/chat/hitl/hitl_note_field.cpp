@@ -34,7 +34,8 @@ HitlNoteField::HitlNoteField(Inputs inputs, QWidget* parent)
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(2, 4, 6, 4);
         row->setSpacing(6);
-        auto* icon = new LineIconView(AppIcons::messageSquareText, 14, &AppTheme::txtTertiary, this);
+        auto* icon =
+            new LineIconView(AppIcons::messageSquareText, 14, &AppTheme::txtTertiary, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon);
         auto* text = new ChatTextLabel(label, &AppTheme::txtTertiary, this);
@@ -108,7 +109,8 @@ void HitlNoteField::showEvent(QShowEvent* event)
 
 void HitlNoteField::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (!m_open && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
         toggle();
         return;
     }

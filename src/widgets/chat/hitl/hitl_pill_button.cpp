@@ -72,8 +72,8 @@ void HitlPillButton::placeLoader()
 {
     const QSize box = m_loader->sizeHint().isValid() ? m_loader->sizeHint()
                                                      : QSize(int(kLoaderSize), int(kLoaderSize));
-    m_loader->setGeometry(QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2),
-                                box));
+    m_loader->setGeometry(
+        QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box));
 }
 
 void HitlPillButton::paintEvent(QPaintEvent*)
