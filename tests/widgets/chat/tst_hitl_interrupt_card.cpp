@@ -701,12 +701,18 @@ void TestHitlInterruptCard::gallery()
         CardSetup connect;
         connect.kind = u"connection-prerequisite-v1"_s;
         connect.payload = Json{{"provider", "no-such-service"}};
+        // Connecting in place fails at once: the bar under the card tells.
+        CardSetup failing;
+        failing.kind = u"connection-prerequisite-v1"_s;
+        failing.payload = Json{{"provider", "Instagram"}};
+        m_env.fake().on("POST", u"/oauth/initiate-connection"_s, FakeService::Reply::empty(500));
         CardSetup twoItems;
         twoItems.payload = Json::array({Json{{"spec", {{"title", "Grow the newsletter"}}}},
                                         Json{{"spec", {{"title", "Launch the podcast"}}}}});
         for (const Shot& shot :
              {Shot{u"waiting"_s, twoItems, false, true}, Shot{u"queued"_s, twoItems, true, false},
-              Shot{u"connect"_s, connect, false, false}}) {
+              Shot{u"connect"_s, connect, false, false},
+              Shot{u"connect_failed"_s, failing, false, false}}) {
             auto page = std::make_unique<Gallery::Backdrop>();
             auto* column = new QVBoxLayout(page.get());
             column->setContentsMargins(24, 24, 24, 24);
