@@ -1,0 +1,59 @@
+#include "support/test_registry.h"
+
+#include "proposal_test_support.h"
+#include "support/gallery_support.h"
+#include "support/screenshot.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/goal_proposal_body.h"
+
+#include <QFileInfo>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+
+class TestGoalProposalGallery final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void goalCard_data() { Gallery::addLookRows(); }
+    void goalCard();
+};
+
+void TestGoalProposalGallery::goalCard()
+{
+    QFETCH(bool, dark);
+    QFETCH(double, zoom);
+    const Json spec = Json::parse(R"({"name": "168 eggs per bird this FY", "anchorSubjectId": "s1",
+        "metricName": "Eggs per bird", "metricUnit": "eggs", "targetValue": 168,
+        "horizonKind": "window", "horizonStart": "2025-07-01T00:00:00Z",
+        "horizonEnd": "2026-06-30T00:00:00Z", "updatesGoalId": "goal-4"})");
+    const Message message = ProposalTest::interruptMessage(
+        Json::array({{{"spec", spec}, {"existingGoalName", "Egg yield"}}}));
+    for (const bool editing : {false, true}) {
+        HitlPayloadController controller;
+        Gallery::Backdrop root;
+        Gallery::applyLook(&root, dark, zoom);
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(24, 24, 24, 24);
+        QWidget* body = renderGoalProposalBody(&root, message, controller);
+        layout->addWidget(body);
+        layout->addStretch(1);
+        if (editing) {
+            root.show();
+            ProposalTest::tapEditToggle(body);
+        }
+        const QString name = QStringLiteral("goal_proposal_%1_%2")
+                                 .arg(editing ? QStringLiteral("edit") : QStringLiteral("read"),
+                                      Gallery::tag(dark, zoom));
+        const QSize size = QSize(600, editing ? 720 : 520) * zoom;
+        const QString path = Screenshot::save(&root, name, size, QStringLiteral("/tmp/gallery/hitl-b"));
+        QVERIFY(QFileInfo::exists(path));
+    }
+}
+
+KELD_TEST(TestGoalProposalGallery);
+#include "tst_goal_proposal_gallery.moc"
