@@ -61,9 +61,11 @@ QWidget* column(std::initializer_list<QWidget*> children, double gap)
 // Binds a field to one text of the state; the state may already be gone when the field edits.
 ProposalTextField* boundField(const std::weak_ptr<GoalProposalCardState>& weak, const QString& text,
                               const QString& hint, ProposalTextField::Options options,
-                              void (GoalProposalCardState::*setter)(const QString&))
+                              void (GoalProposalCardState::*setter)(const QString&),
+                              const QString& accessibleName)
 {
     auto* field = new ProposalTextField(text, hint, options);
+    field->editor()->setAccessibleName(accessibleName);
     QObject::connect(field, &ProposalTextField::textEdited, field, [weak, setter](const QString& t) {
         if (const auto state = weak.lock()) {
             (state.get()->*setter)(t);
@@ -176,7 +178,8 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                        QStringLiteral("A short, memorable label."),
                        [weak, this, nameHint](QWidget*) -> QWidget* {
                            return boundField(weak, m_name, nameHint, {},
-                                             &GoalProposalCardState::setNameText);
+                                             &GoalProposalCardState::setNameText,
+                                             QStringLiteral("Goal name"));
                        }});
         const auto pickDirection = then([](GoalProposalCardState& s, int v) {
             s.pickMetricDirection(GoalMetricDirection(v));
@@ -189,12 +192,13 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                  row->setContentsMargins(0, 0, 0, 0);
                  row->setSpacing(8);
                  row->addWidget(boundField(weak, m_metricName, QStringLiteral("Metric name"), {},
-                                           &GoalProposalCardState::setMetricNameText),
+                                           &GoalProposalCardState::setMetricNameText,
+                                           QStringLiteral("Metric name")),
                                 1);
-                 auto* unit = boundField(weak, m_metricUnit, QStringLiteral("Unit"), {},
-                                         &GoalProposalCardState::setMetricUnitText);
-                 unit->setFixedWidth(int(kUnitFieldWidth));
-                 unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+                 auto* unit = boundField(weak, m_metricUnit, QStringLiteral("Unit"),
+                                         {.width = kUnitFieldWidth},
+                                         &GoalProposalCardState::setMetricUnitText,
+                                         QStringLiteral("Unit"));
                  row->addWidget(unit);
                  using D = GoalMetricDirection;
                  return column({fields,
@@ -216,10 +220,12 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                      m_editedSpec.targetKind() == T::numeric
                          ? boundField(weak, m_targetValue, QStringLiteral("e.g. 168"),
                                       {.keyboard = ProposalTextField::KeyboardType::number},
-                                      &GoalProposalCardState::setTargetValueText)
+                                      &GoalProposalCardState::setTargetValueText,
+                                      QStringLiteral("Target value"))
                          : boundField(weak, m_targetDescription,
                                       QStringLiteral("Describe the outcome"), {.maxLines = 3},
-                                      &GoalProposalCardState::setTargetDescriptionText);
+                                      &GoalProposalCardState::setTargetDescriptionText,
+                                      QStringLiteral("Target outcome"));
                  return column({chips, field}, 10);
              }});
         const auto pickHorizon =

@@ -87,7 +87,8 @@ ProposalTextField::ProposalTextField(const QString& text, const QString& hint, O
     editor()->setInputMethodHints(hintsFor(m_keyboard));
     editor()->setAccessibleName(hint);
     setFocusProxy(editor());
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(m_options.width ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                  QSizePolicy::Fixed);
     restyle();
 }
 
@@ -123,12 +124,12 @@ double ProposalTextField::editorHeight() const
 QSize ProposalTextField::sizeHint() const
 {
     const int h = int(std::ceil(editorHeight() + 2 * ZoomScope::px(this, kPadV)));
-    return {ZoomScope::pxi(this, 160), h};
+    return {ZoomScope::pxi(this, m_options.width.value_or(160)), h};
 }
 
 QSize ProposalTextField::minimumSizeHint() const
 {
-    return {ZoomScope::pxi(this, 48), sizeHint().height()};
+    return {m_options.width ? sizeHint().width() : ZoomScope::pxi(this, 48), sizeHint().height()};
 }
 
 void ProposalTextField::restyle()

@@ -15,6 +15,8 @@ struct ProposalTextFieldOptions {
     int maxLines = 1;
     std::optional<ElegantTextField::KeyboardType> keyboard = {};
     bool numeric = false;
+    // A fixed width in logical pixels (a narrow unit field); absent: takes the width given.
+    std::optional<double> width = {};
 };
 
 // The text field of proposal cards: a borderless editor in a box with the card fill, a hairline
