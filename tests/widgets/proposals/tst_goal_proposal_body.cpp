@@ -115,6 +115,7 @@ private Q_SLOTS:
     void typedValue();
     void qualitativeKeepsEarlierValue();
     void emptiedNameRemovesHeroTitle();
+    void keyboardPicksKeepTheirPlace();
 };
 
 void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
@@ -494,6 +495,30 @@ void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
     const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["name"].dump(), std::string(R"("")"));
+}
+
+void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
+{
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QApplication::setActiveWindow(host.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+    auto* toggle = host.body->findChild<EditModeToggle*>()->button();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QTRY_VERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    ProposalChoiceChip* chip = chipLabelled(host.body, QStringLiteral("Lifespan of anchor"));
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    ProposalChoiceChip* picked = chipLabelled(host.body, QStringLiteral("Lifespan of anchor"));
+    QVERIFY(picked != chip);
+    QVERIFY(picked->isSelected());
+    QCOMPARE(QApplication::focusWidget(), picked);
+    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0]["horizonKind"].get<std::string>(),
+             std::string("lifespan_of_anchor"));
 }
 
 KELD_TEST(TestGoalProposalBody);
