@@ -2,7 +2,6 @@
 
 #include "proposal_test_support.h"
 #include "support/gallery_support.h"
-#include "support/screenshot.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
 
@@ -21,6 +20,8 @@ class TestGoalProposalGallery final : public QObject {
 private Q_SLOTS:
     void goalCard_data() { Gallery::addLookRows(); }
     void goalCard();
+    void severalGoals_data() { Gallery::addLookRows(); }
+    void severalGoals();
 };
 
 void TestGoalProposalGallery::goalCard()
@@ -50,9 +51,35 @@ void TestGoalProposalGallery::goalCard()
                                  .arg(editing ? QStringLiteral("edit") : QStringLiteral("read"),
                                       Gallery::tag(dark, zoom));
         const QSize size = QSize(600, editing ? 720 : 520) * zoom;
-        const QString path = Screenshot::save(&root, name, size, QStringLiteral("/tmp/gallery/hitl-b"));
+        const QString path = Gallery::save(&root, name, size);
         QVERIFY(QFileInfo::exists(path));
     }
+}
+
+void TestGoalProposalGallery::severalGoals()
+{
+    QFETCH(bool, dark);
+    QFETCH(double, zoom);
+    const Json first = Json::parse(R"({"name": "Calmer mornings", "anchorSubjectId": "s1",
+        "metricName": "Morning routine", "targetKind": "qualitative",
+        "targetDescription": "Out of the door by 8 without rushing, most weekdays",
+        "horizonKind": "ongoing"})");
+    const Json second = Json::parse(R"({"name": "Feed cost per dozen", "anchorSubjectId": "s2",
+        "metricName": "Feed cost", "metricUnit": "EUR", "metricDirection": "lower_is_better",
+        "targetValue": 1.85, "horizonKind": "lifespan_of_anchor"})");
+    const Message message = ProposalTest::interruptMessage(
+        Json::array({{{"spec", first}}, {{"spec", second}}}));
+    HitlPayloadController controller;
+    Gallery::Backdrop root;
+    Gallery::applyLook(&root, dark, zoom);
+    auto* layout = new QVBoxLayout(&root);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(renderGoalProposalBody(&root, message, controller));
+    layout->addStretch(1);
+    const QString path = Gallery::save(
+        &root, QStringLiteral("goal_proposal_several_%1").arg(Gallery::tag(dark, zoom)),
+        QSize(600, 760) * zoom);
+    QVERIFY(QFileInfo::exists(path));
 }
 
 KELD_TEST(TestGoalProposalGallery);
