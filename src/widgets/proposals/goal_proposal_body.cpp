@@ -78,9 +78,9 @@ QWidget* renderGoalProposalBody(QWidget* context, const Message& message,
     }
     if (specs.empty()) {
         controller.unreadable = true;
-        auto* text = new StyledTextLabel(QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
-                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                         context);
+        auto* text = new StyledTextLabel(
+            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
         text->setObjectName(QStringLiteral("goalProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -4,13 +4,13 @@
 #include "models/goal_spec.h"
 #include "models/message.h"
 
-#include <memory>
-#include <optional>
-#include <vector>
+#include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class GoalProposalCardState;
 class QWidget;

@@ -52,7 +52,8 @@ void GoalProposalCard::rebuild()
         }
     });
     if (m_state->updatesExistingGoal()) {
-        config.badge = new UpdateBadge(m_state->existingGoalName(), {.noun = QStringLiteral("goal")});
+        config.badge =
+            new UpdateBadge(m_state->existingGoalName(), {.noun = QStringLiteral("goal")});
     }
     auto* card = new InteractiveProposalCard(std::move(config), this);
     // The old card may be the one whose chip or toggle is running this rebuild: take it out of

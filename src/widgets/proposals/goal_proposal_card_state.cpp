@@ -9,12 +9,13 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -66,11 +67,12 @@ ProposalTextField* boundField(const std::weak_ptr<GoalProposalCardState>& weak, 
 {
     auto* field = new ProposalTextField(text, hint, options);
     field->editor()->setAccessibleName(accessibleName);
-    QObject::connect(field, &ProposalTextField::textEdited, field, [weak, setter](const QString& t) {
-        if (const auto state = weak.lock()) {
-            (state.get()->*setter)(t);
-        }
-    });
+    QObject::connect(field, &ProposalTextField::textEdited, field,
+                     [weak, setter](const QString& t) {
+                         if (const auto state = weak.lock()) {
+                             (state.get()->*setter)(t);
+                         }
+                     });
     return field;
 }
 
@@ -181,9 +183,8 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                                              &GoalProposalCardState::setNameText,
                                              QStringLiteral("Goal name"));
                        }});
-        const auto pickDirection = then([](GoalProposalCardState& s, int v) {
-            s.pickMetricDirection(GoalMetricDirection(v));
-        });
+        const auto pickDirection = then(
+            [](GoalProposalCardState& s, int v) { s.pickMetricDirection(GoalMetricDirection(v)); });
         schema.append(
             {QStringLiteral("metric"), QStringLiteral("What I will measure"), QString(),
              [weak, this, pickDirection](QWidget*) -> QWidget* {
@@ -195,17 +196,16 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                                            &GoalProposalCardState::setMetricNameText,
                                            QStringLiteral("Metric name")),
                                 1);
-                 auto* unit = boundField(weak, m_metricUnit, QStringLiteral("Unit"),
-                                         {.width = kUnitFieldWidth},
-                                         &GoalProposalCardState::setMetricUnitText,
-                                         QStringLiteral("Unit"));
+                 auto* unit = boundField(
+                     weak, m_metricUnit, QStringLiteral("Unit"), {.width = kUnitFieldWidth},
+                     &GoalProposalCardState::setMetricUnitText, QStringLiteral("Unit"));
                  row->addWidget(unit);
                  using D = GoalMetricDirection;
-                 return column({fields,
-                                chipRow({{QStringLiteral("higher is better"), int(D::higherIsBetter)},
-                                         {QStringLiteral("lower is better"), int(D::lowerIsBetter)}},
-                                        int(m_editedSpec.metricDirection()), pickDirection)},
-                               10);
+                 return column(
+                     {fields, chipRow({{QStringLiteral("higher is better"), int(D::higherIsBetter)},
+                                       {QStringLiteral("lower is better"), int(D::lowerIsBetter)}},
+                                      int(m_editedSpec.metricDirection()), pickDirection)},
+                     10);
              }});
         const auto pickTarget =
             then([](GoalProposalCardState& s, int v) { s.pickTargetKind(GoalTargetKind(v)); });

@@ -80,12 +80,12 @@ QWidget* errorLine(const QString& message)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new ErrorDot, 0, Qt::AlignVCenter);
-    row->addWidget(label(message, kErrorStyle,
-                         [](const QWidget*) {
-                             return AppTheme::color(InteractiveProposalCard::kErrorRed);
-                         },
-                         QStringLiteral("proposalFieldErrorText")),
-                   1);
+    row->addWidget(
+        label(
+            message, kErrorStyle,
+            [](const QWidget*) { return AppTheme::color(InteractiveProposalCard::kErrorRed); },
+            QStringLiteral("proposalFieldErrorText")),
+        1);
     line->setAccessibleName(message);
     return line;
 }
@@ -97,20 +97,22 @@ QWidget* buildFieldBlock(QWidget* context, const ProposalFieldSchema& field, con
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* caption = label(field.label.toUpper(), kFieldLabelStyle,
-                          [](const QWidget* w) { return AppTheme::txtTertiary(w); },
-                          QStringLiteral("proposalFieldLabel"));
+    auto* caption = label(
+        field.label.toUpper(), kFieldLabelStyle,
+        [](const QWidget* w) { return AppTheme::txtTertiary(w); },
+        QStringLiteral("proposalFieldLabel"));
     caption->setAccessibleName(field.label);
     column->addWidget(caption);
     if (!field.description.isEmpty()) {
         column->addWidget(new ScaledGap(2));
-        column->addWidget(label(field.description, kDescriptionStyle,
-                                [](const QWidget* w) {
-                                    return AppTheme::withOpacity(
-                                        AppTheme::txtTertiary(w),
-                                        AppTheme::txtTertiary(w).alphaF() * kDescriptionOpacity);
-                                },
-                                QStringLiteral("proposalFieldDescription")));
+        column->addWidget(label(
+            field.description, kDescriptionStyle,
+            [](const QWidget* w) {
+                return AppTheme::withOpacity(AppTheme::txtTertiary(w),
+                                             AppTheme::txtTertiary(w).alphaF() *
+                                                 kDescriptionOpacity);
+            },
+            QStringLiteral("proposalFieldDescription")));
     }
     column->addWidget(new ScaledGap(4));
     if (field.builder) {
@@ -145,9 +147,10 @@ InteractiveProposalCard::InteractiveProposalCard(Config config, QWidget* parent)
     auto* headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(8);
-    headingRow->addWidget(label(config.heading, kHeadingStyle,
-                                [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                QStringLiteral("proposalHeading")),
+    headingRow->addWidget(label(
+                              config.heading, kHeadingStyle,
+                              [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+                              QStringLiteral("proposalHeading")),
                           1);
     if (config.headingTrailing) {
         headingRow->addWidget(config.headingTrailing, 0, Qt::AlignVCenter);
@@ -156,21 +159,23 @@ InteractiveProposalCard::InteractiveProposalCard(Config config, QWidget* parent)
 
     if (!config.heroTitle.isEmpty()) {
         column->addWidget(new ScaledGap(16));
-        column->addWidget(label(config.heroTitle, kHeroStyle,
-                                [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                QStringLiteral("proposalHeroTitle")));
+        column->addWidget(label(
+            config.heroTitle, kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+            QStringLiteral("proposalHeroTitle")));
         column->addWidget(new ScaledGap(8));
         column->addWidget(new AccentBar, 0, Qt::AlignLeft);
     }
     if (!config.heardText.isEmpty()) {
         column->addWidget(new ScaledGap(12));
-        column->addWidget(label(QStringLiteral("We heard you say"), kSectionLabelStyle,
-                                [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                QStringLiteral("proposalHeardLabel")));
+        column->addWidget(label(
+            QStringLiteral("We heard you say"), kSectionLabelStyle,
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+            QStringLiteral("proposalHeardLabel")));
         column->addWidget(new ScaledGap(6));
-        column->addWidget(label(config.heardText, AppTheme::bodyMedium,
-                                [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                QStringLiteral("proposalHeardText")));
+        column->addWidget(label(
+            config.heardText, AppTheme::bodyMedium,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+            QStringLiteral("proposalHeardText")));
     }
     if (config.badge) {
         column->addWidget(new ScaledGap(16));

@@ -3,7 +3,6 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/zoom_scope.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QPainter>
 

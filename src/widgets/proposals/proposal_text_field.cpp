@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,9 +71,8 @@ ProposalTextField::ProposalTextField(const QString& text, const QString& hint, O
         m_plain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_plain->document()->setDocumentMargin(0);
-        connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
-            Q_EMIT textEdited(m_plain->toPlainText());
-        });
+        connect(m_plain, &QPlainTextEdit::textChanged, this,
+                [this] { Q_EMIT textEdited(m_plain->toPlainText()); });
         m_plain->installEventFilter(this);
         layout->addWidget(m_plain);
     } else {

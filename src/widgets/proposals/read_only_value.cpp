@@ -41,21 +41,18 @@ ReadOnlyValue::ReadOnlyValue(const QString& text, bool multiLine, QWidget* paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (m_empty) {
-        column->addWidget(new StyledTextLabel(m_lines.first(), AppTheme::bodyMedium,
-                                              [](const QWidget* w) {
-                                                  return AppTheme::txtTertiary(w);
-                                              }));
+        column->addWidget(
+            new StyledTextLabel(m_lines.first(), AppTheme::bodyMedium,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     } else {
-        column->addWidget(new StyledTextLabel(m_lines.first(), AppTheme::bodyMedium,
-                                              [](const QWidget* w) {
-                                                  return AppTheme::txtPrimary(w);
-                                              }));
+        column->addWidget(
+            new StyledTextLabel(m_lines.first(), AppTheme::bodyMedium,
+                                [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
         for (qsizetype i = 1; i < m_lines.size(); ++i) {
             column->addWidget(new ScaledGap(kExtraLineGap));
-            column->addWidget(new StyledTextLabel(m_lines.at(i), AppTheme::labelMedium,
-                                                  [](const QWidget* w) {
-                                                      return AppTheme::txtSecondary(w);
-                                                  }));
+            column->addWidget(
+                new StyledTextLabel(m_lines.at(i), AppTheme::labelMedium,
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         }
     }
     setAccessibleName(m_empty ? QStringLiteral("No value") : m_lines.join(QLatin1Char('\n')));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "theme/ui/styled_text_label.h"
+
+#include <QString>
 
 // A secondary value under a field: the trimmed text in 16 px secondary. With emptyShowsDash an
 // empty text shows an em dash in tertiary; otherwise it is shown as it is (nothing).

@@ -32,8 +32,9 @@ UpdateBadge::UpdateBadge(const std::optional<QString>& existingName, Wording wor
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* icon = new LineIconView(AppIcons::info, kIconSize,
-                                  [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); });
+    auto* icon = new LineIconView(AppIcons::info, kIconSize, [](const QWidget*) {
+        return AppTheme::color(AppTheme::infoBlue);
+    });
     // Lines the icon up with the first line of the text (14 px at line height 1.4).
     icon->setTopPadding((kBadgeStyle.lineHeight() - kIconSize) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);

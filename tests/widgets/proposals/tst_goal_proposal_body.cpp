@@ -131,9 +131,10 @@ void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("200"));
     tap(chipLabelled(host.body, QStringLiteral("lower is better")));
     tap(chipLabelled(host.body, QStringLiteral("Ongoing")));
-    QCOMPARE(confirmJson(message, controller),
-             QStringLiteral(
-                 R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}}]})"));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}}]})"));
 }
 
 void TestGoalProposalBody::editableValueText_data()
@@ -163,27 +164,43 @@ void TestGoalProposalBody::summaries_data()
     QTest::addColumn<QString>("horizon");
     QTest::newRow("grouped number with unit")
         << R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})"
-        << "Eggs\nHigher is better" << "1,234,567 eggs" << "Ongoing";
+        << "Eggs\nHigher is better"
+        << "1,234,567 eggs"
+        << "Ongoing";
     QTest::newRow("fraction without unit, lower is better")
         << R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})"
-        << "Cost\nLower is better" << "2.5" << "For this anchor's lifespan";
+        << "Cost\nLower is better"
+        << "2.5"
+        << "For this anchor's lifespan";
     QTest::newRow("negative whole number")
         << R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})"
-        << "Balance\nHigher is better" << "-1,200" << "";
+        << "Balance\nHigher is better"
+        << "-1,200"
+        << "";
     QTest::newRow("unit stands in for a missing name")
-        << R"({"metricUnit":"kg","targetValue":1000})" << "kg\nHigher is better" << "1,000 kg"
+        << R"({"metricUnit":"kg","targetValue":1000})"
+        << "kg\nHigher is better"
+        << "1,000 kg"
         << "Ongoing";
-    QTest::newRow("nothing to measure, no value") << R"({"metricUnit":"  "})" << "" << ""
+    QTest::newRow("nothing to measure, no value") << R"({"metricUnit":"  "})"
+                                                  << ""
+                                                  << ""
                                                   << "Ongoing";
     QTest::newRow("qualitative shows the trimmed description")
         << R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})"
-        << "Mood\nHigher is better" << "Calm mornings" << "Ongoing";
+        << "Mood\nHigher is better"
+        << "Calm mornings"
+        << "Ongoing";
     QTest::newRow("window with only an end")
-        << R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})" << "" << ""
+        << R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})"
+        << ""
+        << ""
         << "?  \u2192  5 Mar 2026";
     QTest::newRow("window dates in their own zone")
         << R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})"
-        << "" << "" << "31 Dec 2025  \u2192  1 Jan 2026";
+        << ""
+        << ""
+        << "31 Dec 2025  \u2192  1 Jan 2026";
 }
 
 void TestGoalProposalBody::summaries()
@@ -239,9 +256,8 @@ void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
     InteractiveProposalCard* card = shownCard(host.body);
     QVERIFY(card);
     QCOMPARE(card->heroTitle(), QStringLiteral("168 eggs per bird"));
-    QCOMPARE(card->fieldKeys(),
-             QStringList({QStringLiteral("metric"), QStringLiteral("target"),
-                          QStringLiteral("horizon")}));
+    QCOMPARE(card->fieldKeys(), QStringList({QStringLiteral("metric"), QStringLiteral("target"),
+                                             QStringLiteral("horizon")}));
     QCOMPARE(readOnlyLines(host.body, QStringLiteral("metric")),
              QStringList({QStringLiteral("Eggs per bird"), QStringLiteral("Higher is better")}));
     QCOMPARE(readOnlyLines(host.body, QStringLiteral("target")), QStringList{"168 eggs"});
@@ -276,8 +292,9 @@ void TestGoalProposalBody::updateHeadingAndBadge_data()
     QTest::newRow("name that is not text")
         << true << Json(42) << "Here's the update I drafted"
         << "I found this goal already \u2014 I'll update it in place.";
-    QTest::newRow("no update, no badge") << false << Json("Q3 revenue")
-                                         << "Here's what I drafted for you" << "";
+    QTest::newRow("no update, no badge")
+        << false << Json("Q3 revenue") << "Here's what I drafted for you"
+        << "";
 }
 
 void TestGoalProposalBody::updateHeadingAndBadge()
@@ -326,9 +343,10 @@ void TestGoalProposalBody::editsSurviveRenderingAgain()
     tapEditToggle(host.body);
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
              QStringLiteral("Yield"));
-    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"][0];
-    QCOMPARE(QString::fromStdString(sent["metricName"].get<std::string>()), QStringLiteral("Yield"));
+    const Json sent =
+        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    QCOMPARE(QString::fromStdString(sent["metricName"].get<std::string>()),
+             QStringLiteral("Yield"));
     QCOMPARE(QString::fromStdString(sent["targetDescription"].get<std::string>()),
              QStringLiteral("Happy hens"));
 }
@@ -433,12 +451,18 @@ void TestGoalProposalBody::typedValue_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("letters keep the proposed value") << "lots" << "168.0";
-    QTest::newRow("empty keeps the proposed value") << "" << "168.0";
-    QTest::newRow("a number") << " 200 " << "200.0";
-    QTest::newRow("a fraction") << "2.75" << "2.75";
-    QTest::newRow("infinite keeps the proposed value") << "1e999" << "168.0";
-    QTest::newRow("not a number keeps the proposed value") << "nan" << "168.0";
+    QTest::newRow("letters keep the proposed value") << "lots"
+                                                     << "168.0";
+    QTest::newRow("empty keeps the proposed value") << ""
+                                                    << "168.0";
+    QTest::newRow("a number") << " 200 "
+                              << "200.0";
+    QTest::newRow("a fraction") << "2.75"
+                                << "2.75";
+    QTest::newRow("infinite keeps the proposed value") << "1e999"
+                                                       << "168.0";
+    QTest::newRow("not a number keeps the proposed value") << "nan"
+                                                           << "168.0";
 }
 
 void TestGoalProposalBody::typedValue()
@@ -465,15 +489,16 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
     tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
     QVERIFY(!fieldWithHint(host.body, QStringLiteral("e.g. 168")));
-    ProposalTextField* description = fieldWithHint(host.body, QStringLiteral("Describe the outcome"));
+    ProposalTextField* description =
+        fieldWithHint(host.body, QStringLiteral("Describe the outcome"));
     QVERIFY(description->isMultiline());
     typeInto(description, QStringLiteral("Healthy flock"));
     // Switching back shows the typed value again.
     tap(chipLabelled(host.body, QStringLiteral("Numeric")));
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("180"));
     tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
-    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"][0];
+    const Json sent =
+        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
     QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
     QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));
     QCOMPARE(sent["targetValue"].dump(), std::string("180.0"));

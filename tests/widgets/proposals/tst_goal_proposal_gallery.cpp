@@ -67,8 +67,8 @@ void TestGoalProposalGallery::severalGoals()
     const Json second = Json::parse(R"({"name": "Feed cost per dozen", "anchorSubjectId": "s2",
         "metricName": "Feed cost", "metricUnit": "EUR", "metricDirection": "lower_is_better",
         "targetValue": 1.85, "horizonKind": "lifespan_of_anchor"})");
-    const Message message = ProposalTest::interruptMessage(
-        Json::array({{{"spec", first}}, {{"spec", second}}}));
+    const Message message =
+        ProposalTest::interruptMessage(Json::array({{{"spec", first}}, {{"spec", second}}}));
     HitlPayloadController controller;
     Gallery::Backdrop root;
     Gallery::applyLook(&root, dark, zoom);

@@ -19,11 +19,11 @@
 
 namespace {
 
-ProposalFieldSchema field(const QString& key, const QString& label,
-                          const QString& description = {})
+ProposalFieldSchema field(const QString& key, const QString& label, const QString& description = {})
 {
-    return {key, label, description,
-            [key](QWidget*) -> QWidget* { return new ReadOnlyValue(key + QStringLiteral(" value")); }};
+    return {key, label, description, [key](QWidget*) -> QWidget* {
+                return new ReadOnlyValue(key + QStringLiteral(" value"));
+            }};
 }
 
 // The logical heights of the gaps in a block, top to bottom.
@@ -129,10 +129,10 @@ void TestInteractiveProposalCard::readOnlyValueLines_data()
     QTest::newRow("plain form keeps the lines together")
         << "Eggs\nHigher is better" << false << QStringList{"Eggs\nHigher is better"} << false;
     QTest::newRow("blank line between shows the second line once")
-        << "Eggs\n\n  Higher is better \n" << true << QStringList{"Eggs", "Higher is better"}
-        << false;
-    QTest::newRow("multi-line blanks show the dash") << " " << true << QStringList{"\u2014"}
-                                                     << true;
+        << "Eggs\n\n  Higher is better \n"
+        << true << QStringList{"Eggs", "Higher is better"} << false;
+    QTest::newRow("multi-line blanks show the dash")
+        << " " << true << QStringList{"\u2014"} << true;
 }
 
 void TestInteractiveProposalCard::readOnlyValueLines()
@@ -165,14 +165,24 @@ void TestInteractiveProposalCard::updateBadgeTexts_data()
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("text");
     QTest::newRow("named, trimmed")
-        << "  Q3 revenue " << "goal" << "update"
+        << "  Q3 revenue "
+        << "goal"
+        << "update"
         << "I found \"Q3 revenue\" already \u2014 I'll update it in place.";
     QTest::newRow("blank name uses the kind's noun")
-        << "  " << "stream" << "update" << "I found this stream already \u2014 I'll update it in place.";
+        << "  "
+        << "stream"
+        << "update"
+        << "I found this stream already \u2014 I'll update it in place.";
     QTest::newRow("refreshing a widget")
-        << "" << "widget" << "refresh" << "I found this widget already \u2014 I'll refresh it in place.";
+        << ""
+        << "widget"
+        << "refresh"
+        << "I found this widget already \u2014 I'll refresh it in place.";
     QTest::newRow("refreshing a named widget")
-        << "Sales" << "widget" << "refresh"
+        << "Sales"
+        << "widget"
+        << "refresh"
         << "I found \"Sales\" already \u2014 I'll refresh it in place.";
 }
 
@@ -196,8 +206,8 @@ void TestInteractiveProposalCard::textFieldKeyboards_data()
     QTest::addColumn<bool>("multiline");
     QTest::newRow("one line: plain text") << 1 << -1 << false << int(K::text) << false;
     QTest::newRow("three lines: multi-line") << 3 << -1 << false << int(K::multiline) << true;
-    QTest::newRow("given kind wins") << 1 << int(K::emailAddress) << false << int(K::emailAddress)
-                                     << false;
+    QTest::newRow("given kind wins")
+        << 1 << int(K::emailAddress) << false << int(K::emailAddress) << false;
     QTest::newRow("numeric flag") << 1 << -1 << true << int(K::number) << false;
 }
 
@@ -216,9 +226,8 @@ void TestInteractiveProposalCard::textFieldKeyboards()
     QCOMPARE(field.text(), QStringLiteral("start"));
     QCOMPARE(field.editor()->accessibleName(), QStringLiteral("Hint"));
     QString reported;
-    connect(&field, &ProposalTextField::textEdited, this, [&reported](const QString& t) {
-        reported = t;
-    });
+    connect(&field, &ProposalTextField::textEdited, this,
+            [&reported](const QString& t) { reported = t; });
     ProposalTest::typeInto(&field, QStringLiteral("typed"));
     QCOMPARE(reported, QStringLiteral("typed"));
     // Text set from code is not reported as an edit.
