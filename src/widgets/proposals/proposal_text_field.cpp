@@ -1,6 +1,7 @@
 #include "widgets/proposals/proposal_text_field.h"
 
 #include "theme/app_theme.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -87,6 +88,8 @@ ProposalTextField::ProposalTextField(const QString& text, const QString& hint, O
     editor()->setInputMethodHints(hintsFor(m_keyboard));
     editor()->setAccessibleName(hint);
     setFocusProxy(editor());
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            &ProposalTextField::restyle);
     setSizePolicy(m_options.width ? QSizePolicy::Fixed : QSizePolicy::Expanding,
                   QSizePolicy::Fixed);
     restyle();
@@ -136,15 +139,19 @@ void ProposalTextField::restyle()
 {
     const int h = ZoomScope::pxi(this, kPadH);
     const int v = ZoomScope::pxi(this, kPadV);
-    layout()->setContentsMargins(h, v, h, v);
+    // A QLineEdit keeps a 2 px inner margin before its text; the multi-line editor lines up.
+    const int lineUp = m_plain ? ZoomScope::pxi(this, 2) : 0;
+    layout()->setContentsMargins(h + lineUp, v, h, v);
     const QFont font = ZoomScope::font(this, kTextStyle);
     QPalette palette = editor()->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Window, Qt::transparent);
-    palette.setColor(QPalette::Text, AppTheme::txtPrimary(this));
-    palette.setColor(QPalette::PlaceholderText, AppTheme::txtTertiary(this));
-    palette.setColor(QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
-    palette.setColor(QPalette::HighlightedText, AppTheme::txtPrimary(this));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Window, Qt::transparent);
+        palette.setColor(group, QPalette::Text, AppTheme::txtPrimary(this));
+        palette.setColor(group, QPalette::PlaceholderText, AppTheme::txtTertiary(this));
+        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::HighlightedText, AppTheme::txtPrimary(this));
+    }
     editor()->setPalette(palette);
     editor()->setFont(font);
     if (m_plain) {

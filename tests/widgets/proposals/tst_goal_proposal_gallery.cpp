@@ -4,6 +4,7 @@
 #include "support/gallery_support.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
+#include "widgets/proposals/goal_proposal_card.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -74,11 +75,14 @@ void TestGoalProposalGallery::severalGoals()
     Gallery::applyLook(&root, dark, zoom);
     auto* layout = new QVBoxLayout(&root);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(renderGoalProposalBody(&root, message, controller));
+    QWidget* body = renderGoalProposalBody(&root, message, controller);
+    layout->addWidget(body);
     layout->addStretch(1);
+    // The first goal open for editing: the qualitative target's multi-line field.
+    body->findChildren<GoalProposalCard*>().first()->toggleEditing();
     const QString path = Gallery::save(
         &root, QStringLiteral("goal_proposal_several_%1").arg(Gallery::tag(dark, zoom)),
-        QSize(600, 760) * zoom);
+        QSize(600, 940) * zoom);
     QVERIFY(QFileInfo::exists(path));
 }
 
