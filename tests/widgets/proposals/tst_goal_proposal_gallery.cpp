@@ -16,6 +16,23 @@
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+// The body on the page background with a margin, at the top.
+QWidget* mountBody(Gallery::Backdrop* root, bool dark, double zoom, const Message& message,
+                   HitlPayloadController& controller)
+{
+    Gallery::applyLook(root, dark, zoom);
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(24, 24, 24, 24);
+    QWidget* body = renderGoalProposalBody(root, message, controller);
+    layout->addWidget(body);
+    layout->addStretch(1);
+    return body;
+}
+
+} // namespace
+
 class TestGoalProposalGallery final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,12 +55,7 @@ void TestGoalProposalGallery::goalCard()
     for (const bool editing : {false, true}) {
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        Gallery::applyLook(&root, dark, zoom);
-        auto* layout = new QVBoxLayout(&root);
-        layout->setContentsMargins(24, 24, 24, 24);
-        QWidget* body = renderGoalProposalBody(&root, message, controller);
-        layout->addWidget(body);
-        layout->addStretch(1);
+        QWidget* body = mountBody(&root, dark, zoom, message, controller);
         if (editing) {
             root.show();
             ProposalTest::tapEditToggle(body);
@@ -72,12 +84,7 @@ void TestGoalProposalGallery::severalGoals()
         ProposalTest::interruptMessage(Json::array({{{"spec", first}}, {{"spec", second}}}));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    Gallery::applyLook(&root, dark, zoom);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(24, 24, 24, 24);
-    QWidget* body = renderGoalProposalBody(&root, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
+    QWidget* body = mountBody(&root, dark, zoom, message, controller);
     // The first goal open for editing: the qualitative target's multi-line field.
     body->findChildren<GoalProposalCard*>().first()->toggleEditing();
     const QString path = Gallery::save(
