@@ -93,10 +93,9 @@ PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder build
         m_select->setPlaceholder(QStringLiteral("Select"));
         m_select->setMenuWidth(240);
         m_select->setAccessibleName(QStringLiteral("Choose an approval"));
-        m_select->setMaximumWidth(360);
         connect(m_select, &ElegantSelect::changed, this,
                 [this](const QVariant& value) { setActiveIndex(value.toInt()); });
-        column->addWidget(m_select);
+        column->addWidget(m_select, 0, Qt::AlignLeft);
     }
 
     column->addSpacing(12);

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/chat_text_label.h"
+#include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/pending_approval_group_state.h"
 
@@ -273,16 +274,7 @@ void TestPendingApprovalGroup::gallery()
     QFETCH(bool, dark);
     QFETCH(double, zoom);
     const auto card = [](const Message& message, QWidget* parent) -> QWidget* {
-        auto* box = new QWidget(parent);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(16, 14, 16, 14);
-        column->addWidget(new StyledTextLabel(PendingApprovalGroup::labelOf(message, 0),
-                                              AppTheme::labelLarge, &AppTheme::txtPrimary));
-        auto* body = new StyledTextLabel(message.content(), AppTheme::bodySmall,
-                                         &AppTheme::txtSecondary);
-        column->addWidget(body);
-        box->setAutoFillBackground(false);
-        return box;
+        return new HITLInterruptCard(message, ChatPayloadKind::routineProposalV1, nullptr, parent);
     };
     Gallery::Backdrop root;
     Gallery::applyLook(&root, dark, zoom);
