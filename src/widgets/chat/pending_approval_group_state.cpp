@@ -90,10 +90,7 @@ bool PendingApprovalGroupState::isFinished(const Message& message)
 {
     const nlohmann::ordered_json* value =
         message.metadata() ? message.metadata()->find("resolutionKind") : nullptr;
-    if (!value) {
-        return true;
-    }
-    if (!value->is_string()) {
+    if (!value || !value->is_string()) {
         return true;
     }
     const QString kind = QString::fromStdString(value->get<std::string>()).toLower();

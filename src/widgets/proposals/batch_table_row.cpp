@@ -13,6 +13,7 @@
 #include "theme/zoom_scope.h"
 #include "widgets/chat/chat_text_label.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -47,6 +48,7 @@ BatchTableRow::BatchTableRow(BatchProposalRow row, bool striped, bool kept,
     if (m_details) {
         column->addWidget(m_details);
     }
+    applyMetrics();
     m_fade = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(m_fade);
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
@@ -58,8 +60,8 @@ QWidget* BatchTableRow::buildContent()
 {
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(12, 16, 12, 16);
     line->setSpacing(0);
+    m_contentLine = line;
 
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
@@ -168,16 +170,36 @@ void BatchTableRow::buildDetails()
     }
     m_details = new QWidget;
     m_details->setObjectName(QStringLiteral("batchRowDetails"));
-    auto* lines = new QVBoxLayout(m_details);
-    lines->setContentsMargins(12, 8, 12, 12);
-    lines->setSpacing(4);
+    m_detailLines = new QVBoxLayout(m_details);
     for (const QString& text : m_row.detailLines) {
         auto* label = new ChatTextLabel(text, &AppTheme::txtTertiary);
-        label->setFont(AppFonts::monospace(ZoomScope::px(this, 14)));
+        label->setObjectName(QStringLiteral("batchRowDetailLine"));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        lines->addWidget(label);
+        m_detailLines->addWidget(label);
     }
+}
+
+void BatchTableRow::applyMetrics()
+{
+    const auto px = [this](double logical) { return ZoomScope::pxi(this, logical); };
+    m_contentLine->setContentsMargins(px(12), px(16), px(12), px(16));
+    if (m_detailLines) {
+        m_detailLines->setContentsMargins(px(12), px(8), px(12), px(12));
+        m_detailLines->setSpacing(px(4));
+        const QFont face = AppFonts::monospace(ZoomScope::px(this, 14));
+        for (auto* label : m_details->findChildren<ChatTextLabel*>()) {
+            label->setFont(face);
+        }
+    }
+}
+
+void BatchTableRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyMetrics();
+    }
+    QWidget::changeEvent(event);
 }
 
 void BatchTableRow::setKept(bool kept)

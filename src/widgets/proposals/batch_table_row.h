@@ -10,7 +10,9 @@
 class ElegantToneChip;
 class PaintedPressable;
 class QGraphicsOpacityEffect;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // One row of a batch table: the title (with its tag chip), the subtitle and the platform marks
 // on the left; at the right the chevron that unfolds the detail lines (only when there are
@@ -58,12 +60,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildContent();
     QWidget* buildPlatformMarks();
     void buildDetails();
     void refresh();
+    // Paddings and the detail face at the zoom around the row.
+    void applyMetrics();
 
     BatchProposalRow m_row;
     bool m_striped;
@@ -75,6 +80,8 @@ private:
     PaintedPressable* m_keepButton = nullptr;
     ElegantToneChip* m_keepChip = nullptr;
     QWidget* m_details = nullptr;
+    QHBoxLayout* m_contentLine = nullptr;
+    QVBoxLayout* m_detailLines = nullptr;
     QStringList m_platformAssets;
     QGraphicsOpacityEffect* m_fade = nullptr;
     bool m_roundTop = false;

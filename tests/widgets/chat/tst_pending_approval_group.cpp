@@ -303,7 +303,7 @@ void TestPendingApprovalGroup::gallery()
     column->addWidget(third);
     column->addStretch(1);
     QVERIFY(!Screenshot::save(&root, QStringLiteral("approval_group_") + Gallery::tag(dark, zoom),
-                              QSize(640, 640), QStringLiteral("/tmp/gallery/hitl-c"))
+                              QSize(int(640 * zoom), int(720 * zoom)), QStringLiteral("/tmp/gallery/hitl-c"))
                  .isEmpty());
 }
 

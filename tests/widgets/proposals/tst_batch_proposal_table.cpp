@@ -313,7 +313,7 @@ void TestBatchProposalTable::gallery()
     column->addWidget(table);
     column->addStretch(1);
     QVERIFY(!Screenshot::save(&root, QStringLiteral("batch_table_") + Gallery::tag(dark, zoom),
-                              QSize(640, 520), QStringLiteral("/tmp/gallery/hitl-c"))
+                              QSize(int(640 * zoom), int(560 * zoom)), QStringLiteral("/tmp/gallery/hitl-c"))
                  .isEmpty());
 }
 
