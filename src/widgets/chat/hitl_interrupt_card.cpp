@@ -1,15 +1,96 @@
 #include "widgets/chat/hitl_interrupt_card.h"
 
+#include "models/confirm_proposal_event_v1.h"
+#include "models/hitl_draft.h"
 #include "services/chat_service.h"
+#include "services/hitl_draft_cache.h"
+#include "services/oauth_connect_launcher.h"
+#include "state/navigation_sink.h"
 #include "theme/app_theme.h"
-#include "widgets/chat/chat_text_label.h"
-#include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
 #include "utils/async_errors.h"
+#include "utils/console.h"
+#include "widgets/chat/chat_text_label.h"
+#include "widgets/chat/hitl/hitl_action_row.h"
+#include "widgets/chat/hitl/hitl_connect_action_row.h"
+#include "widgets/chat/hitl/hitl_note_field.h"
+#include "widgets/chat/interrupt_card_separator.h"
+#include "widgets/chat/payload_kind_registry.h"
 
-#include <QHBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr TextStyle kHeaderStyle{12, 600, 1.2, 1.3};
+constexpr double kQueuedOpacity = 0.45;
+constexpr int kMessageMs = 4000;
+
+const QString kSettingsAccounts = QStringLiteral("/settings/accounts");
+
+void logLine(const QString& text)
+{
+    debugPrint(QStringLiteral("[HITLInterruptCard] ") + text);
+}
+
+QLabel* italicNote(const QString& text, QWidget* parent = nullptr)
+{
+    auto* label = new ChatTextLabel(text, &AppTheme::txtTertiary, parent);
+    QFont font = AppTheme::caption.withSize(13).font();
+    font.setItalic(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Stores the draft of `key`; without edits of its own it keeps the edits already stored. Free
+// of the card, so that it can run after the card is gone.
+QCoro::Task<void> storeDraft(QString key, QString note, std::shared_ptr<const Json> edits)
+{
+    if (!edits) {
+        const std::optional<HitlDraft> stored = co_await HitlDraftCache::load(key);
+        if (stored) {
+            edits = stored->editedPayload;
+        }
+    }
+    HitlDraft draft;
+    draft.note = note;
+    draft.editedPayload = std::move(edits);
+    co_await HitlDraftCache::save(key, std::move(draft));
+}
+
+// A small bar under the card for transient messages.
+class MessageBarLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppTheme::bdrLight(this), 0.6));
+        painter.setBrush(AppTheme::bgSecondary(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, AppTheme::txtPrimary(this));
+        setPalette(colours);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
 
 HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
                                      ChatService* chatService, QWidget* parent)
@@ -19,73 +100,452 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
     , m_service(chatService)
 {
     setObjectName(QStringLiteral("hitlInterruptCard"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(10);
-    auto* kindLabel = new ChatTextLabel(wireString(kind), AppTheme::txtPrimary);
-    kindLabel->setFont(AppTheme::caption.font());
-    column->addWidget(kindLabel);
-    auto* text = new ChatTextLabel(m_message.content().trimmed(), AppTheme::txtPrimary);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setVisible(!m_message.content().trimmed().isEmpty());
-    column->addWidget(text);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    m_decline = new CleanButton(QStringLiteral("Decline"), CleanButtonVariant::outline);
-    m_decline->setAccessibleName(QStringLiteral("Decline"));
-    m_approve = new CleanButton(QStringLiteral("Approve"), CleanButtonVariant::primary);
-    m_approve->setAccessibleName(QStringLiteral("Approve"));
-    for (CleanButton* button : {m_decline, m_approve}) {
-        button->setPadding(QMarginsF(16, 8, 16, 8));
-        row->addWidget(button);
-    }
-    column->addLayout(row);
+    setAccessibleName(QStringLiteral("Approval card"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 12);
+    outer->setSpacing(8);
+    m_frame = new ElegantHitlCard(QMarginsF(18, 18, 18, 16));
+    // On the whole card, so that the frame's shadow dims with it.
+    m_dim = new QGraphicsOpacityEffect(this);
+    m_dim->setOpacity(1.0);
+    setGraphicsEffect(m_dim);
+    outer->addWidget(m_frame);
+    m_messageBar = new MessageBarLabel;
+    m_messageBar->setObjectName(QStringLiteral("hitlMessageBar"));
+    m_messageBar->setFont(AppTheme::labelMedium.font());
+    m_messageBar->setWordWrap(true);
+    m_messageBar->setContentsMargins(14, 10, 14, 10);
+    m_messageBar->setAccessibleName(QStringLiteral("Message"));
+    m_messageBar->hide();
+    outer->addWidget(m_messageBar);
+    m_messageTimer = new QTimer(this);
+    m_messageTimer->setSingleShot(true);
+    m_messageTimer->setInterval(kMessageMs);
+    connect(m_messageTimer, &QTimer::timeout, this, [this] {
+        m_messageBar->clear();
+        m_messageBar->hide();
+    });
+
     if (m_service) {
-        connect(m_service, &ChatService::changed, this, &HITLInterruptCard::refresh);
+        connect(m_service, &ChatService::changed, this, &HITLInterruptCard::onServiceChanged);
     }
-    refresh();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended) {
+                    AsyncErrors::detach(saveDraft());
+                }
+            });
+    rebuild();
+    AsyncErrors::detach(restoreDraft());
+}
+
+HITLInterruptCard::~HITLInterruptCard()
+{
+    // The body's cards may already be gone: keep the note and whatever edits are stored.
+    if (!m_busy && !m_answered) {
+        AsyncErrors::detach(storeDraft(proposalId(), m_note, nullptr));
+    }
 }
 
 QString HITLInterruptCard::proposalId() const
 {
-    return m_message.interruptId().value_or(m_message.id());
+    return payloadProposalId(m_message);
 }
 
-void HITLInterruptCard::refresh()
+bool HITLInterruptCard::isQueued() const
 {
-    const bool queued = m_service && (m_service->isSending() || m_service->isStreaming());
-    const bool open = m_service && !queued && !m_answered;
-    m_approve->setOnPressed(
-        open ? std::function<void()>([this] { answer(QStringLiteral("APPROVE")); })
-             : std::function<void()>());
-    m_decline->setOnPressed(
-        open ? std::function<void()>([this] { answer(QStringLiteral("REJECT")); })
-             : std::function<void()>());
+    return !m_busy && !m_connecting && m_service &&
+           (m_service->isSending() || m_service->isStreaming());
 }
 
-void HITLInterruptCard::answer(const QString& action)
+QString HITLInterruptCard::headerText() const
 {
-    if (m_answered || !m_service) {
+    return isQueued() ? QStringLiteral("NEXT UP") : QStringLiteral("APPROVAL NEEDED");
+}
+
+QString HITLInterruptCard::messageBarText() const
+{
+    return m_messageBar->isVisibleTo(this) ? m_messageBar->text() : QString();
+}
+
+std::optional<QString> HITLInterruptCard::operatorNote() const
+{
+    const QString trimmed = m_note.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+std::optional<QString> HITLInterruptCard::resumeAddress() const
+{
+    if (!m_message.metadata()) {
+        return std::nullopt;
+    }
+    const Json* address = m_message.metadata()->find("resumeAddress");
+    if (!address || !address->is_string() || address->get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(address->get<std::string>());
+}
+
+std::optional<QString> HITLInterruptCard::rawConnectIdentifier() const
+{
+    if (!m_message.metadata()) {
+        return std::nullopt;
+    }
+    const Json* payload = m_message.metadata()->find("payload");
+    if (!payload || !payload->is_object()) {
+        return std::nullopt;
+    }
+    const char* key =
+        m_kind == ChatPayloadKind::connectionPrerequisiteV1 ? "provider" : "channelLabel";
+    const auto found = payload->find(key);
+    if (found == payload->end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+bool HITLInterruptCard::hasConnectRow() const
+{
+    if (m_kind == ChatPayloadKind::connectionPrerequisiteV1) {
+        return true;
+    }
+    if (m_kind != ChatPayloadKind::sourceAdapterPrerequisiteV1 || !m_message.metadata()) {
+        return false;
+    }
+    const Json* payload = m_message.metadata()->find("payload");
+    if (!payload || !payload->is_object()) {
+        return false;
+    }
+    const auto adapter = payload->find("adapterKind");
+    return adapter != payload->end() && adapter->is_string() &&
+           QString::fromStdString(adapter->get<std::string>()).toLower() ==
+               QLatin1String("connection");
+}
+
+bool HITLInterruptCard::isSinglePost() const
+{
+    if (m_kind != ChatPayloadKind::broadcastBatchApprovalV1) {
+        return false;
+    }
+    const std::optional<BroadcastBatchApprovalPayloadV1> batch =
+        broadcastBatchApprovalPayload(m_message);
+    return batch && batch->totalPosts() == 1 && batch->flaggedCount() == 0 &&
+           batch->singleItemPreview().has_value();
+}
+
+bool HITLInterruptCard::actionsHidden() const
+{
+    return m_kind == ChatPayloadKind::broadcastBatchApprovalV1 && !isSinglePost();
+}
+
+Message HITLInterruptCard::messageWithRestoredEdits() const
+{
+    if (!m_restoredEdits || !m_restoredEdits->is_array() || m_restoredEdits->empty() ||
+        !m_message.metadata()) {
+        return m_message;
+    }
+    const Json& metadata = m_message.metadata()->json();
+    const auto payload = metadata.find("payload");
+    if (payload == metadata.end() || !payload->is_array() || payload->empty()) {
+        return m_message;
+    }
+    Json items = Json::array();
+    for (std::size_t i = 0; i < payload->size(); ++i) {
+        const Json& item = (*payload)[i];
+        if (!item.is_object() || i >= m_restoredEdits->size() ||
+            !(*m_restoredEdits)[i].is_object()) {
+            items.push_back(item);
+            continue;
+        }
+        Json merged = item;
+        Json fields = Json::object();
+        if (const auto own = item.find("spec"); own != item.end() && own->is_object()) {
+            fields = *own;
+        }
+        for (const auto& [key, value] : (*m_restoredEdits)[i].items()) {
+            fields[key] = value;
+        }
+        merged["spec"] = std::move(fields);
+        items.push_back(std::move(merged));
+    }
+    Json changed = metadata;
+    changed["payload"] = std::move(items);
+    Message::Changes changes;
+    changes.metadata = JsonObject(std::move(changed));
+    return m_message.copyWith(changes);
+}
+
+void HITLInterruptCard::onServiceChanged()
+{
+    if (isQueued() != m_builtQueued) {
+        rebuild();
+    }
+}
+
+void HITLInterruptCard::rebuild()
+{
+    if (m_content) {
+        // Later: the rebuild may run inside a handler of one of these controls.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
+    const bool queued = isQueued();
+    m_builtQueued = queued;
+    // Parented at once, so that every control reads the theme and zoom around the card when it
+    // is built.
+    m_content = new QWidget(entry ? static_cast<QWidget*>(m_frame) : this);
+    m_content->setObjectName(QStringLiteral("hitlCardContent"));
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (!entry) {
+        m_frame->hide();
+        column->setContentsMargins(0, 8, 0, 8);
+        QLabel* text = italicNote(
+            QStringLiteral("(unhandled payload kind: ") + wireString(m_kind) + u')', m_content);
+        text->setObjectName(QStringLiteral("hitlUnhandled"));
+        column->addWidget(text);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_content);
+        m_content->show();
         return;
     }
-    m_answered = true;
-    refresh();
-    AsyncErrors::detach([](QPointer<ChatService> service, QPointer<HITLInterruptCard> card,
-                           QString id, QString action) -> QCoro::Task<void> {
-        const bool accepted = service ? co_await service->sendInterruptResponse(id, action) : false;
-        if (!accepted && card) {
-            card->m_answered = false;
-            card->refresh();
+    m_frame->show();
+    m_dim->setOpacity(queued ? kQueuedOpacity : 1.0);
+
+    auto* header = new ChatTextLabel(headerText(), &AppTheme::hitlHeaderColor, m_content);
+    header->setObjectName(QStringLiteral("hitlHeader"));
+    header->setFont(kHeaderStyle.font());
+    header->setAccessibleName(headerText());
+    column->addWidget(header);
+    column->addSpacing(12);
+
+    m_controller.unreadable = false;
+    if (QWidget* body = entry->render(m_content, messageWithRestoredEdits(), m_controller)) {
+        body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("hitlBody")
+                                                         : body->objectName());
+        column->addWidget(body);
+    }
+
+    if (!actionsHidden()) {
+        column->addSpacing(14);
+        column->addWidget(new InterruptCardSeparator(m_content));
+        column->addSpacing(14);
+        if (!queued) {
+            HitlNoteField::Inputs note;
+            note.note = m_note;
+            note.open = m_noteOpen;
+            note.enabled = !m_busy;
+            note.focusOnOpen = m_focusNote;
+            m_focusNote = false;
+            note.onToggle = [this] {
+                m_noteOpen = !m_noteOpen;
+                m_focusNote = m_noteOpen;
+                rebuild();
+            };
+            note.onEdited = [this](const QString& text) { m_note = text; };
+            column->addWidget(new HitlNoteField(std::move(note), m_content), 0,
+                              m_noteOpen ? Qt::Alignment() : Qt::AlignLeft);
+            column->addSpacing(12);
         }
-    }(m_service, this, proposalId(), action));
+        column->addWidget(buildActions(m_content));
+    }
+    m_frame->column()->addWidget(m_content);
+    // At once rather than on the layout's next pass, so the card never shows an empty frame.
+    m_content->show();
 }
 
-void HITLInterruptCard::paintEvent(QPaintEvent*)
+QWidget* HITLInterruptCard::buildActions(QWidget* parent)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppTheme::hitlBorderColor(this), 1));
-    painter.setBrush(AppTheme::hitlCardBg(this));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    if (isQueued()) {
+        QLabel* waiting = italicNote(
+            QStringLiteral("Finishing the last one. This will be ready in a moment."), parent);
+        waiting->setObjectName(QStringLiteral("hitlQueuedText"));
+        return waiting;
+    }
+    // A body that could not be read offers no way to confirm what the user cannot see.
+    std::function<void()> approve;
+    if (!m_controller.unreadable) {
+        approve = [this] { startAnswer(true); };
+    }
+    std::function<void()> reject = [this] { startAnswer(false); };
+    if (hasConnectRow()) {
+        HitlConnectActionRow::Inputs inputs;
+        inputs.busy = m_busy;
+        inputs.connecting = m_connecting;
+        inputs.sentToSettings = m_sentToSettings;
+        inputs.onConnect = [this] { AsyncErrors::detach(handleConnectNow()); };
+        inputs.onApprove = std::move(approve);
+        inputs.onReject = std::move(reject);
+        return new HitlConnectActionRow(std::move(inputs), parent);
+    }
+    const bool single = isSinglePost();
+    HitlActionRow::Inputs inputs;
+    inputs.busy = m_busy;
+    inputs.onApprove = std::move(approve);
+    inputs.onReject = std::move(reject);
+    inputs.approveLabel = single ? QStringLiteral("Send") : QStringLiteral("Approve");
+    inputs.rejectLabel = single ? QStringLiteral("Hold") : QStringLiteral("Decline");
+    return new HitlActionRow(std::move(inputs), parent);
+}
+
+void HITLInterruptCard::startAnswer(bool approve)
+{
+    AsyncErrors::detach([](QPointer<HITLInterruptCard> card, bool approve) -> QCoro::Task<void> {
+        if (!card) {
+            co_return;
+        }
+        if (approve) {
+            co_await card->handleApprove();
+        } else {
+            co_await card->handleReject();
+        }
+    }(this, approve));
+}
+
+QCoro::Task<bool> HITLInterruptCard::handleApprove()
+{
+    if (m_controller.unreadable) {
+        co_return false;
+    }
+    const bool accepted = co_await sendAnswer(true);
+    co_return accepted;
+}
+
+QCoro::Task<void> HITLInterruptCard::handleReject()
+{
+    co_await sendAnswer(false);
+}
+
+QCoro::Task<bool> HITLInterruptCard::sendAnswer(bool approve)
+{
+    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
+    if (!entry) {
+        logLine(QStringLiteral("No registry entry for ") + wireString(m_kind));
+        co_return false;
+    }
+    if (m_busy) {
+        co_return false;
+    }
+    const PayloadComposeFn& compose = approve ? entry->confirmEvent : entry->cancelEvent;
+    std::shared_ptr<const ChatResumeEvent> event = compose(this, m_message, m_controller);
+    m_busy = true;
+    rebuild();
+    QPointer<HITLInterruptCard> self(this);
+    const QString id = proposalId();
+    ChatInterruptAnswer answer;
+    answer.resumeEvent = std::move(event);
+    answer.resumeAddress = resumeAddress();
+    answer.operatorNote = operatorNote();
+    QPointer<ChatService> service = m_service;
+    bool accepted = false;
+    if (service) {
+        const QString action = approve ? QStringLiteral("APPROVE") : QStringLiteral("REJECT");
+        accepted = co_await service->sendInterruptResponse(id, action, std::move(answer));
+    }
+    // Only an accepted answer clears the draft: after a refused or failed one (approve or
+    // decline) the card stays, and so does what was typed.
+    if (accepted) {
+        if (self) {
+            m_answered = true;
+        }
+        co_await HitlDraftCache::clear(id);
+    }
+    if (self) {
+        m_busy = false;
+        rebuild();
+    }
+    co_return accepted;
+}
+
+QCoro::Task<void> HITLInterruptCard::handleConnectNow()
+{
+    const std::optional<QString> identifier = rawConnectIdentifier();
+    const std::optional<OAuthConnectTarget> target =
+        identifier ? resolveOAuthConnectTarget(*identifier) : std::nullopt;
+    if (!target) {
+        m_sentToSettings = true;
+        rebuild();
+        NavigationSink::instance().push(kSettingsAccounts);
+        co_return;
+    }
+    m_connecting = true;
+    rebuild();
+    QPointer<HITLInterruptCard> self(this);
+    const InPlaceConnectResult result = co_await runInPlaceConnect(this, *target);
+    if (!self) {
+        co_return;
+    }
+    m_connecting = false;
+    rebuild();
+    switch (result) {
+    case InPlaceConnectResult::success: {
+        const bool approved = co_await handleApprove();
+        if (self && !approved) {
+            showMessage(QStringLiteral("Connected. Tap 'Save for later' to lock this plan in."));
+        }
+        break;
+    }
+    case InPlaceConnectResult::failed:
+        showMessage(QStringLiteral("Couldn't connect. Try again, or save this plan for later."));
+        break;
+    case InPlaceConnectResult::cancelled:
+        break;
+    }
+}
+
+void HITLInterruptCard::showMessage(const QString& text)
+{
+    m_messageBar->setText(text);
+    m_messageBar->show();
+    m_messageTimer->start();
+}
+
+QCoro::Task<void> HITLInterruptCard::saveDraft(bool canReadEdits)
+{
+    if (m_busy || m_answered) {
+        co_return;
+    }
+    std::shared_ptr<const Json> edits;
+    if (canReadEdits) {
+        if (const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind)) {
+            try {
+                const std::shared_ptr<const ChatResumeEvent> event =
+                    entry->confirmEvent(this, m_message, m_controller);
+                const auto* confirm = dynamic_cast<const ConfirmProposalEventV1*>(event.get());
+                if (confirm && confirm->editedPayload()) {
+                    Json list = Json::array();
+                    for (const Json& item : *confirm->editedPayload()) {
+                        list.push_back(item);
+                    }
+                    edits = std::make_shared<const Json>(std::move(list));
+                }
+            } catch (const std::exception& error) {
+                logLine(QStringLiteral("draft snapshot skipped: ") +
+                        QString::fromUtf8(error.what()));
+            } catch (...) {
+                logLine(QStringLiteral("draft snapshot skipped: unknown error"));
+            }
+        }
+    }
+    co_await storeDraft(proposalId(), m_note, std::move(edits));
+}
+
+QCoro::Task<void> HITLInterruptCard::restoreDraft()
+{
+    QPointer<HITLInterruptCard> self(this);
+    const std::optional<HitlDraft> draft = co_await HitlDraftCache::load(proposalId());
+    if (!self || !draft) {
+        co_return;
+    }
+    if (draft->note && !draft->note->trimmed().isEmpty() && m_note.trimmed().isEmpty()) {
+        m_note = *draft->note;
+        m_noteOpen = true;
+    }
+    m_restoredEdits = draft->editedPayload;
+    m_controller.kindState.reset();
+    rebuild();
 }

@@ -6,6 +6,8 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 
+#include <exception>
+
 PayloadKindRegistry& PayloadKindRegistry::instance()
 {
     static PayloadKindRegistry registry;
@@ -56,6 +58,32 @@ std::vector<nlohmann::ordered_json> payloadItems(const Message& message)
         items.push_back(*payload);
     }
     return items;
+}
+
+std::optional<BroadcastBatchApprovalPayloadV1> broadcastBatchApprovalPayload(const Message& message)
+{
+    if (!message.metadata()) {
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
+    if (!payload) {
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json* record = nullptr;
+    if (payload->is_object()) {
+        record = payload;
+    } else if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
+        record = &payload->front();
+    }
+    if (!record) {
+        return std::nullopt;
+    }
+    try {
+        return BroadcastBatchApprovalPayloadV1::fromJson(*record);
+    } catch (const std::exception&) {
+        // A field of the wrong type: the batch cannot be read.
+        return std::nullopt;
+    }
 }
 
 std::shared_ptr<const ChatResumeEvent> defaultCancelEvent(QWidget*, const Message& message,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/broadcast_batch_approval_payload_v1.h"
 #include "models/chat_payload_kind.h"
 #include "models/chat_resume_event.h"
 #include "models/message.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -59,6 +61,11 @@ private:
 // The items of the metadata "payload": a list as it is, one object as a list of one, anything
 // else as none. Elements are returned as they are (a kind skips those it cannot read).
 [[nodiscard]] std::vector<nlohmann::ordered_json> payloadItems(const Message& message);
+
+// The broadcast batch of the metadata "payload": a map read as the record, or the first entry of
+// a non-empty list when that is a map; nothing otherwise or when the record cannot be read.
+[[nodiscard]] std::optional<BroadcastBatchApprovalPayloadV1>
+broadcastBatchApprovalPayload(const Message& message);
 
 // "cancel-proposal-v1" with the message's proposal id.
 [[nodiscard]] std::shared_ptr<const ChatResumeEvent>

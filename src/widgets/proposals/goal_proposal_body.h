@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/goal_spec.h"
+#include "models/message.h"
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GoalProposalCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// The goal kind's record in an interrupt card's controller: one card state per goal read from
+// the payload, and the specs as read, in payload order.
+struct GoalProposalControllerState {
+    std::vector<std::shared_ptr<GoalProposalCardState>> states;
+    std::vector<GoalSpec> specs;
+};
+
+// One payload entry: a map with a "spec" map (and an optional text "existingGoalName"), or a
+// bare spec (a map with both "name" and "anchorSubjectId"). A spec that cannot be read (a value
+// of the wrong type) gives none, as does anything else.
+struct GoalProposalEnvelope {
+    std::optional<QString> existingGoalName;
+    std::optional<GoalSpec> spec;
+};
+[[nodiscard]] GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& entry);
+
+// The body of a goal proposal: one GoalProposalCard per goal read from the payload (a column of
+// cards 12 px apart for several). Keeps the card states in `controller` across renders while
+// the goals are the same, so edits survive a redraw. A payload with no readable goal shows a
+// first-person sentence instead and sets controller.unreadable.
+QWidget* renderGoalProposalBody(QWidget* context, const Message& message,
+                                HitlPayloadController& controller);
+
+// "confirm-proposal-v1" with every goal as the user left it (goals whose card is not shown go as
+// read), each the bare spec map; without a goal record in the controller the event carries the
+// proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeGoalProposalConfirmEvent(QWidget* context, const Message& message,
+                                HitlPayloadController& controller);

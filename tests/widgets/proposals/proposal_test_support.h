@@ -1,0 +1,84 @@
+#pragma once
+
+#include "models/json_object.h"
+#include "models/message.h"
+#include "theme/ui/text_action_button.h"
+#include "widgets/proposals/edit_mode_toggle.h"
+#include "widgets/proposals/proposal_choice_chip.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+// Small drivers of the proposal cards for tests: build an interrupt message, find controls by
+// what the user sees, and type or tap the way the user does.
+namespace ProposalTest {
+
+inline Message interruptMessage(const nlohmann::ordered_json& payload,
+                                const QString& interruptId = QStringLiteral("int-1"))
+{
+    nlohmann::ordered_json metadata{{"payloadKind", "goal-proposal-v1"}};
+    if (!payload.is_discarded()) {
+        metadata["payload"] = payload;
+    }
+    Message::Fields fields{.id = QStringLiteral("msg-1"), .metadata = JsonObject(metadata)};
+    if (!interruptId.isEmpty()) {
+        fields.interruptId = interruptId;
+    }
+    return Message(std::move(fields));
+}
+
+inline ProposalTextField* fieldWithHint(QWidget* root, const QString& hint)
+{
+    for (auto* field : root->findChildren<ProposalTextField*>()) {
+        if (field->hint() == hint) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+inline ProposalChoiceChip* chipLabelled(QWidget* root, const QString& label)
+{
+    for (auto* chip : root->findChildren<ProposalChoiceChip*>()) {
+        if (chip->label() == label) {
+            return chip;
+        }
+    }
+    return nullptr;
+}
+
+// Replaces the field's text by typing, so the field reports it as a user edit.
+inline void typeInto(ProposalTextField* field, const QString& text)
+{
+    QWidget* editor = field->editor();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        plain->selectAll();
+        QTest::keyClick(plain, Qt::Key_Backspace);
+    }
+    if (!text.isEmpty()) {
+        QTest::keyClicks(editor, text);
+    }
+}
+
+inline void tap(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+inline void tapEditToggle(QWidget* root)
+{
+    auto* toggle = root->findChild<EditModeToggle*>();
+    QVERIFY(toggle);
+    tap(toggle->button());
+}
+
+} // namespace ProposalTest

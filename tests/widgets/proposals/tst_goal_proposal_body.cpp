@@ -1,0 +1,550 @@
+#include "support/test_registry.h"
+
+#include "models/confirm_proposal_event_v1.h"
+#include "proposal_test_support.h"
+#include "support/test_clock.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/goal_proposal_body.h"
+#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/update_badge.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+Json eggSpec()
+{
+    return Json::parse(R"({"name": "168 eggs per bird", "anchorSubjectId": "subj-1",
+        "touches": ["t1"], "metricName": "Eggs per bird", "metricUnit": "eggs",
+        "metricDirection": "higher_is_better", "targetKind": "numeric", "targetValue": 168,
+        "horizonKind": "window", "horizonEnd": "2026-03-05T00:00:00Z",
+        "derivation": {"source": "chat"}})");
+}
+
+// A window that the body renders into, shown so that clicks and typing reach the controls.
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        body = renderGoalProposalBody(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 900);
+        window->show();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+};
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return QString::fromStdString(
+        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
+}
+
+// The body itself for one goal, else its first card.
+GoalProposalCard* goalCard(QWidget* root)
+{
+    if (auto* card = qobject_cast<GoalProposalCard*>(root)) {
+        return card;
+    }
+    return root->findChild<GoalProposalCard*>();
+}
+
+InteractiveProposalCard* shownCard(QWidget* root)
+{
+    auto* card = goalCard(root);
+    return card ? card->proposalCard() : nullptr;
+}
+
+QStringList readOnlyLines(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    auto* value = block ? block->findChild<ReadOnlyValue*>() : nullptr;
+    return value ? value->shownLines() : QStringList{QStringLiteral("<none>")};
+}
+
+GoalSpec specOf(const char* json)
+{
+    return GoalSpec::fromJson(Json::parse(json));
+}
+
+} // namespace
+
+class TestGoalProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackAsBareSpecInKeyOrder();
+    void editableValueText_data();
+    void editableValueText();
+    void summaries_data();
+    void summaries();
+    void windowSummaryStartsToday();
+    void recentOrToday_data();
+    void recentOrToday();
+    void readModeShowsSummariesUnderHeroTitle();
+    void updateHeadingAndBadge_data();
+    void updateHeadingAndBadge();
+    void editsSurviveRenderingAgain();
+    void unmountedCardGoesAsProposed();
+    void severalGoalsAreSeveralCards();
+    void newGoalsGetNewStates();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void typedValue_data();
+    void typedValue();
+    void qualitativeKeepsEarlierValue();
+    void emptiedNameRemovesHeroTitle();
+    void keyboardPicksKeepTheirPlace();
+};
+
+void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
+             QStringLiteral("  Layers target  "));
+    typeInto(fieldWithHint(host.body, QStringLiteral("Unit")), QString());
+    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("200"));
+    tap(chipLabelled(host.body, QStringLiteral("lower is better")));
+    tap(chipLabelled(host.body, QStringLiteral("Ongoing")));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}}]})"));
+}
+
+void TestGoalProposalBody::editableValueText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole keeps a fraction") << 168.0 << "168.0";
+    QTest::newRow("shortest fraction") << 2.5 << "2.5";
+    QTest::newRow("no spurious digits") << 0.1 << "0.1";
+    QTest::newRow("negative") << -1200.0 << "-1200.0";
+    QTest::newRow("a million without exponent") << 1000000.0 << "1000000.0";
+}
+
+void TestGoalProposalBody::editableValueText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    GoalProposalCardState state(GoalSpec({.targetValue = value}), std::nullopt);
+    QCOMPARE(state.targetValueText(), text);
+}
+
+void TestGoalProposalBody::summaries_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("horizon");
+    QTest::newRow("grouped number with unit")
+        << R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})"
+        << "Eggs\nHigher is better"
+        << "1,234,567 eggs"
+        << "Ongoing";
+    QTest::newRow("fraction without unit, lower is better")
+        << R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})"
+        << "Cost\nLower is better"
+        << "2.5"
+        << "For this anchor's lifespan";
+    QTest::newRow("negative whole number")
+        << R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})"
+        << "Balance\nHigher is better"
+        << "-1,200"
+        << "";
+    QTest::newRow("unit stands in for a missing name")
+        << R"({"metricUnit":"kg","targetValue":1000})"
+        << "kg\nHigher is better"
+        << "1,000 kg"
+        << "Ongoing";
+    QTest::newRow("nothing to measure, no value") << R"({"metricUnit":"  "})"
+                                                  << ""
+                                                  << ""
+                                                  << "Ongoing";
+    QTest::newRow("qualitative shows the trimmed description")
+        << R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})"
+        << "Mood\nHigher is better"
+        << "Calm mornings"
+        << "Ongoing";
+    QTest::newRow("window with only an end")
+        << R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})"
+        << ""
+        << ""
+        << "?  \u2192  5 Mar 2026";
+    QTest::newRow("window dates in their own zone")
+        << R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})"
+        << ""
+        << ""
+        << "31 Dec 2025  \u2192  1 Jan 2026";
+}
+
+void TestGoalProposalBody::summaries()
+{
+    QFETCH(QString, spec);
+    const GoalSpec goal = specOf(spec.toUtf8().constData());
+    QTEST(GoalProposalCardState::metricSummary(goal), "metric");
+    QTEST(GoalProposalCardState::targetSummary(goal), "target");
+    QTEST(GoalProposalCardState::horizonSummary(goal), "horizon");
+}
+
+void TestGoalProposalBody::windowSummaryStartsToday()
+{
+    const QDateTime noon(QDate(2026, 2, 10), QTime(12, 0), Qt::LocalTime);
+    TestClock clock(noon.toMSecsSinceEpoch() * 1000);
+    const GoalSpec goal = GoalSpec({.horizonKind = GoalHorizonKind::window,
+                                    .horizonStart = Timestamp::now(),
+                                    .horizonEnd = Timestamp::parseIso8601("2026-03-05T00:00:00Z")});
+    QCOMPARE(GoalProposalCardState::horizonSummary(goal),
+             QStringLiteral("Today  \u2192  5 Mar 2026"));
+}
+
+void TestGoalProposalBody::recentOrToday_data()
+{
+    QTest::addColumn<qint64>("offsetMinutes"); // from local midnight today
+    QTest::addColumn<bool>("recent");
+    QTest::newRow("midnight today") << qint64(0) << true;
+    QTest::newRow("late tonight") << qint64(23 * 60 + 59) << true;
+    QTest::newRow("midnight tomorrow") << qint64(24 * 60) << false;
+    QTest::newRow("seven days ago") << qint64(-7 * 24 * 60) << true;
+    QTest::newRow("just after eight days ago") << qint64(-8 * 24 * 60 + 1) << true;
+    QTest::newRow("eight days ago") << qint64(-8 * 24 * 60) << false;
+}
+
+void TestGoalProposalBody::recentOrToday()
+{
+    QFETCH(qint64, offsetMinutes);
+    QFETCH(bool, recent);
+    const QDateTime midnight(QDate(2026, 2, 10), QTime(0, 0), Qt::LocalTime);
+    TestClock clock(midnight.addSecs(15 * 3600).toMSecsSinceEpoch() * 1000);
+    const auto at = Timestamp::fromMicrosSinceEpoch(
+        (midnight.toMSecsSinceEpoch() + offsetMinutes * 60000) * 1000, false);
+    QCOMPARE(GoalProposalCardState::isRecentOrToday(at), recent);
+    QCOMPARE(GoalProposalCardState::isRecentOrToday(std::nullopt), false);
+}
+
+void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
+{
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QVERIFY(card);
+    QCOMPARE(card->heroTitle(), QStringLiteral("168 eggs per bird"));
+    QCOMPARE(card->fieldKeys(), QStringList({QStringLiteral("metric"), QStringLiteral("target"),
+                                             QStringLiteral("horizon")}));
+    QCOMPARE(readOnlyLines(host.body, QStringLiteral("metric")),
+             QStringList({QStringLiteral("Eggs per bird"), QStringLiteral("Higher is better")}));
+    QCOMPARE(readOnlyLines(host.body, QStringLiteral("target")), QStringList{"168 eggs"});
+    QCOMPARE(readOnlyLines(host.body, QStringLiteral("horizon")),
+             QStringList{QStringLiteral("?  \u2192  5 Mar 2026")});
+
+    tapEditToggle(host.body);
+    card = shownCard(host.body);
+    QVERIFY(card->heroTitle().isEmpty());
+    QCOMPARE(card->fieldKeys().first(), QStringLiteral("name"));
+    QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("168.0"));
+    QCOMPARE(host.body->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
+    // Typed texts show in the summaries once editing is done.
+    typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
+    tap(chipLabelled(host.body, QStringLiteral("lower is better")));
+    tapEditToggle(host.body);
+    QCOMPARE(readOnlyLines(host.body, QStringLiteral("metric")),
+             QStringList({QStringLiteral("Yield"), QStringLiteral("Lower is better")}));
+}
+
+void TestGoalProposalBody::updateHeadingAndBadge_data()
+{
+    QTest::addColumn<bool>("updates");
+    QTest::addColumn<Json>("existingName");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("badge");
+    QTest::newRow("named goal, trimmed")
+        << true << Json("  Q3 revenue  ") << "Here's the update I drafted"
+        << "I found \"Q3 revenue\" already \u2014 I'll update it in place.";
+    QTest::newRow("blank name") << true << Json("   ") << "Here's the update I drafted"
+                                << "I found this goal already \u2014 I'll update it in place.";
+    QTest::newRow("name that is not text")
+        << true << Json(42) << "Here's the update I drafted"
+        << "I found this goal already \u2014 I'll update it in place.";
+    QTest::newRow("no update, no badge")
+        << false << Json("Q3 revenue") << "Here's what I drafted for you"
+        << "";
+}
+
+void TestGoalProposalBody::updateHeadingAndBadge()
+{
+    QFETCH(bool, updates);
+    QFETCH(Json, existingName);
+    QFETCH(QString, heading);
+    QFETCH(QString, badge);
+    Json spec = eggSpec();
+    if (updates) {
+        spec["updatesGoalId"] = "goal-9";
+    }
+    const Message message =
+        interruptMessage(Json::array({{{"spec", spec}, {"existingGoalName", existingName}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QCOMPARE(shownCard(host.body)->heading(), heading);
+    auto* shownBadge = host.body->findChild<UpdateBadge*>();
+    QCOMPARE(shownBadge ? shownBadge->text() : QString(), badge);
+}
+
+void TestGoalProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
+    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
+    typeInto(fieldWithHint(host.body, QStringLiteral("Describe the outcome")),
+             QStringLiteral("Happy hens"));
+
+    // The interrupt card draws its body again: the new card binds to the same state.
+    host.render(message, controller);
+    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
+             QStringLiteral("Yield"));
+    QCOMPARE(fieldWithHint(host.body, QStringLiteral("Describe the outcome"))->text(),
+             QStringLiteral("Happy hens"));
+    QVERIFY(chipLabelled(host.body, QStringLiteral("Qualitative"))->isSelected());
+
+    // Leaving edit mode keeps the texts.
+    tapEditToggle(host.body);
+    tapEditToggle(host.body);
+    QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
+             QStringLiteral("Yield"));
+    const Json sent =
+        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    QCOMPARE(QString::fromStdString(sent["metricName"].get<std::string>()),
+             QStringLiteral("Yield"));
+    QCOMPARE(QString::fromStdString(sent["targetDescription"].get<std::string>()),
+             QStringLiteral("Happy hens"));
+}
+
+void TestGoalProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
+    host.clear();
+    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0].dump(), GoalSpec::fromJson(eggSpec()).toJson().dump());
+}
+
+void TestGoalProposalBody::severalGoalsAreSeveralCards()
+{
+    Json second = eggSpec();
+    second["name"] = "Feed cost";
+    const Message message = interruptMessage(
+        Json::array({{{"spec", eggSpec()}}, "not a map", {{"spec", second}}, {{"name", "x"}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    const auto cards = host.body->findChildren<GoalProposalCard*>();
+    QCOMPARE(cards.size(), 2);
+    QCOMPARE(cards.at(0)->proposalCard()->heroTitle(), QStringLiteral("168 eggs per bird"));
+    QCOMPARE(cards.at(1)->proposalCard()->heroTitle(), QStringLiteral("Feed cost"));
+    // Only the second card edited: each goal goes back with its own card's edits.
+    host.body->findChildren<GoalProposalCard*>().at(1)->toggleEditing();
+    typeInto(fieldWithHint(cards.at(1), QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
+             QStringLiteral("Feed cost per bird"));
+    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"].size(), size_t(2));
+    QCOMPARE(sent["editedPayload"][0]["name"].get<std::string>(), std::string("168 eggs per bird"));
+    QCOMPARE(sent["editedPayload"][1]["name"].get<std::string>(),
+             std::string("Feed cost per bird"));
+
+    // A list of one map and one string is one card, not a column.
+    const Message single = interruptMessage(Json::array({{{"spec", eggSpec()}}, "x"}));
+    HitlPayloadController other;
+    Host alone;
+    alone.render(single, other);
+    QVERIFY(qobject_cast<GoalProposalCard*>(alone.body));
+}
+
+void TestGoalProposalBody::newGoalsGetNewStates()
+{
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
+    const auto first = goalCard(host.body)->state();
+    host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
+    QCOMPARE(goalCard(host.body)->state(), first);
+    Json changed = eggSpec();
+    changed["targetValue"] = 170;
+    host.render(interruptMessage(Json{{"spec", changed}}), controller);
+    QVERIFY(goalCard(host.body)->state() != first);
+    // A bare spec (both "name" and "anchorSubjectId") is read as a goal without a name to update.
+    Json bare = eggSpec();
+    bare["existingGoalName"] = "Ignored";
+    bare["updatesGoalId"] = "goal-1";
+    host.render(interruptMessage(bare), controller);
+    QCOMPARE(host.body->findChild<UpdateBadge*>()->text(),
+             QStringLiteral("I found this goal already \u2014 I'll update it in place."));
+}
+
+void TestGoalProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("no payload") << Json(Json::value_t::discarded);
+    QTest::newRow("a string") << Json("goal");
+    QTest::newRow("entries without a spec") << Json::array({"x", 3, {{"name", "only a name"}}});
+    QTest::newRow("a spec of the wrong types")
+        << Json::array({{{"spec", {{"name", "x"}, {"targetValue", "lots"}}}}});
+    QTest::newRow("touches that are not a list")
+        << Json{{"name", "x"}, {"anchorSubjectId", "s"}, {"touches", "t"}};
+}
+
+void TestGoalProposalBody::unreadablePayload()
+{
+    QFETCH(Json, payload);
+    const Message message = interruptMessage(payload, QString());
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("I drafted a goal but couldn't load its details here. "
+                                          "Please try again."));
+    QVERIFY(controller.unreadable);
+    QVERIFY(!controller.kindState.has_value());
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+void TestGoalProposalBody::typedValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("letters keep the proposed value") << "lots"
+                                                     << "168.0";
+    QTest::newRow("empty keeps the proposed value") << ""
+                                                    << "168.0";
+    QTest::newRow("a number") << " 200 "
+                              << "200.0";
+    QTest::newRow("a fraction") << "2.75"
+                                << "2.75";
+    QTest::newRow("infinite keeps the proposed value") << "1e999"
+                                                       << "168.0";
+    QTest::newRow("not a number keeps the proposed value") << "nan"
+                                                           << "168.0";
+}
+
+void TestGoalProposalBody::typedValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), typed);
+    const Json event = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(QString::fromStdString(event["editedPayload"][0]["targetValue"].dump()), sent);
+}
+
+void TestGoalProposalBody::qualitativeKeepsEarlierValue()
+{
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
+    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
+    QVERIFY(!fieldWithHint(host.body, QStringLiteral("e.g. 168")));
+    ProposalTextField* description =
+        fieldWithHint(host.body, QStringLiteral("Describe the outcome"));
+    QVERIFY(description->isMultiline());
+    typeInto(description, QStringLiteral("Healthy flock"));
+    // Switching back shows the typed value again.
+    tap(chipLabelled(host.body, QStringLiteral("Numeric")));
+    QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("180"));
+    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
+    const Json sent =
+        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
+    QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));
+    QCOMPARE(sent["targetValue"].dump(), std::string("180.0"));
+}
+
+void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
+{
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
+             QStringLiteral("   "));
+    tapEditToggle(host.body);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QVERIFY(card->heroTitle().isEmpty());
+    QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
+    QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
+    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0]["name"].dump(), std::string(R"("")"));
+}
+
+void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
+{
+    const Message message = interruptMessage(Json{{"spec", eggSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QApplication::setActiveWindow(host.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+    auto* toggle = host.body->findChild<EditModeToggle*>()->button();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QTRY_VERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    ProposalChoiceChip* chip = chipLabelled(host.body, QStringLiteral("Lifespan of anchor"));
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    ProposalChoiceChip* picked = chipLabelled(host.body, QStringLiteral("Lifespan of anchor"));
+    QVERIFY(picked != chip);
+    QVERIFY(picked->isSelected());
+    QCOMPARE(QApplication::focusWidget(), picked);
+    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0]["horizonKind"].get<std::string>(),
+             std::string("lifespan_of_anchor"));
+}
+
+KELD_TEST(TestGoalProposalBody);
+#include "tst_goal_proposal_body.moc"
