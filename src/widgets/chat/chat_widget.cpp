@@ -29,6 +29,7 @@
 #include "widgets/chat/document_picker_sheet.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/chat/pending_approval_group.h"
+#include "widgets/chat/pending_approval_group_state.h"
 #include "widgets/chat/scroll_to_bottom_button.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/chat_preset_grid.h"
@@ -1102,12 +1103,19 @@ QWidget* ChatWidget::buildMessageBubble(QWidget* parent, const Message& message,
         // The group at the run's first place shows this one.
         return nullptr;
     }
+    // The group is built anew whenever one of its members changes; which member is shown
+    // lives on with the run's first message.
+    std::shared_ptr<PendingApprovalGroupState>& state =
+        m_approvalGroupStates[messages.at(run->first).id()];
+    if (!state) {
+        state = std::make_shared<PendingApprovalGroupState>();
+    }
     return new PendingApprovalGroup(
         messages.mid(run->first, run->second - run->first + 1),
         [builder, index, total](const Message& member, QWidget* memberParent) {
             return builder.buildMessageBubble(member, index, total, std::nullopt, memberParent);
         },
-        parent);
+        state, parent);
 }
 
 // --- speech mode ----------------------------------------------------------------------------

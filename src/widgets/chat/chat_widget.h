@@ -5,12 +5,14 @@
 #include "models/interaction_preset.h"
 #include "models/screen_snapshot.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
@@ -25,6 +27,7 @@ class Composer;
 class ConversationView;
 class FloatingComposerSession;
 class Message;
+class PendingApprovalGroupState;
 class QBoxLayout;
 class QTimer;
 class QVariantAnimation;
@@ -189,6 +192,8 @@ private:
     bool m_showScrollToBottom = false;
     bool m_awaitingLanding = false;
     bool m_placingOlderPage = false;
+    // By the first message of each run of interrupts shown as one group.
+    mutable QHash<QString, std::shared_ptr<PendingApprovalGroupState>> m_approvalGroupStates;
     std::optional<QString> m_lastPollingStatus;
     qint64 m_lastActivityAt = 0;
     qint64 m_backgroundedAt = 0;

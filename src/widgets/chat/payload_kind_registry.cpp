@@ -1,10 +1,13 @@
 #include "widgets/chat/payload_kind_registry.h"
 
+#include "models/cancel_broadcast_event_v1.h"
 #include "models/cancel_prerequisite_event_v1.h"
 #include "models/cancel_proposal_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
-#include "theme/ui/styled_text_label.h"
+#include "models/release_broadcast_event_v1.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/generic_proposal_body.h"
+#include "widgets/proposals/goal_proposal_body.h"
 
 #include <exception>
 
@@ -100,18 +103,33 @@ composePrerequisiteCancelEvent(QWidget*, const Message& message, HitlPayloadCont
 
 namespace {
 
-// Until a kind's own body is in: its item count, confirmed as proposed.
-QWidget* placeholderBody(QWidget* context, const Message& message, HitlPayloadController&)
+// The batch a broadcast answer names: "sagaId" of the payload map, or of the first entry of a
+// payload list when that is a map; the empty text otherwise.
+QString broadcastSagaId(const Message& message)
 {
-    auto* label = new StyledTextLabel(context);
-    label->setText(QObject::tr("%n item(s) to review", nullptr, int(payloadItems(message).size())));
-    return label;
+    const std::vector<nlohmann::ordered_json> items = payloadItems(message);
+    if (items.empty() || !items.front().is_object()) {
+        return {};
+    }
+    const auto found = items.front().find("sagaId");
+    if (found == items.front().end() || !found->is_string()) {
+        return {};
+    }
+    return QString::fromStdString(found->get<std::string>());
 }
 
-std::shared_ptr<const ChatResumeEvent> confirmAsProposed(QWidget*, const Message& message,
-                                                         HitlPayloadController&)
+std::shared_ptr<const ChatResumeEvent> composeBroadcastRelease(QWidget*, const Message& message,
+                                                               HitlPayloadController&)
 {
-    return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
+    return std::make_shared<ReleaseBroadcastEventV1>(payloadProposalId(message),
+                                                     broadcastSagaId(message));
+}
+
+std::shared_ptr<const ChatResumeEvent> composeBroadcastCancel(QWidget*, const Message& message,
+                                                              HitlPayloadController&)
+{
+    return std::make_shared<CancelBroadcastEventV1>(payloadProposalId(message),
+                                                    broadcastSagaId(message));
 }
 
 } // namespace
@@ -124,14 +142,25 @@ void registerDefaultPayloadKinds()
     }
     registered = true;
     using K = ChatPayloadKind;
+    PayloadKindRegistry& registry = PayloadKindRegistry::instance();
+    registry.registerKind(K::goalProposalV1, &renderGoalProposalBody,
+                          &composeGoalProposalConfirmEvent);
+    // The other kinds show their plain body until their own cards are in.
     for (const K kind :
-         {K::goalProposalV1, K::mandateProposalV1, K::subjectCreatePrerequisiteV1,
-          K::sourceAdapterPrerequisiteV1, K::inputStreamProposalV1, K::widgetProposalV1,
-          K::subjectProposalV1, K::playbookProposalV1, K::connectionPrerequisiteV1,
-          K::routineProposalV1, K::sequenceProposalV1, K::projectProposalV1,
-          K::storyProjectProposalV1, K::manuscriptEditProposalV1, K::presentationEditProposalV1,
-          K::presentationProposalV1, K::documentProposalV1, K::videoProposalV1,
-          K::broadcastBatchApprovalV1}) {
-        PayloadKindRegistry::instance().registerKind(kind, &placeholderBody, &confirmAsProposed);
+         {K::mandateProposalV1, K::subjectCreatePrerequisiteV1, K::sourceAdapterPrerequisiteV1,
+          K::inputStreamProposalV1, K::widgetProposalV1, K::subjectProposalV1,
+          K::playbookProposalV1, K::connectionPrerequisiteV1, K::routineProposalV1,
+          K::sequenceProposalV1, K::projectProposalV1, K::storyProjectProposalV1,
+          K::manuscriptEditProposalV1, K::presentationEditProposalV1, K::presentationProposalV1,
+          K::documentProposalV1, K::videoProposalV1}) {
+        const bool prerequisite = kind == K::subjectCreatePrerequisiteV1 ||
+                                  kind == K::sourceAdapterPrerequisiteV1 ||
+                                  kind == K::connectionPrerequisiteV1;
+        registry.registerKind(
+            kind, GenericProposalBody::renderFor(kind), GenericProposalBody::confirmFor(kind),
+            prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
+    registry.registerKind(K::broadcastBatchApprovalV1,
+                          GenericProposalBody::renderFor(K::broadcastBatchApprovalV1),
+                          &composeBroadcastRelease, &composeBroadcastCancel);
 }

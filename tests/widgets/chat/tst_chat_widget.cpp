@@ -7,9 +7,11 @@
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "state/floating_composer_session.h"
+#include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/chat/chat_widget.h"
+#include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/chat_warning_banner.h"
@@ -116,7 +118,8 @@ private Q_SLOTS:
         QTest::qWait(400);
         QCOMPARE(m_env.fake().count("POST", kRespond), sends);
         if (sends) {
-            QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())), query);
+            QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())),
+                     query);
         }
     }
 
@@ -171,20 +174,19 @@ private Q_SLOTS:
 
     void olderPageKeepsTheTopMessageInPlace()
     {
-        m_env.fake().on("GET", u"/conversations/c-1"_s,
-                        [](const FakeService::RecordedRequest& request) {
-                            const int page = request.query.queryItemValue("page").toInt();
-                            Json messages = Json::array();
-                            const int first = (qMax(page, 1) - 1) * 50;
-                            for (int i = first; i < qMin(first + 50, 120); ++i) {
-                                messages.push_back(messageJson(
-                                    u"m%1"_s.arg(119 - i), i % 2 ? u"assistant"_s : u"user"_s,
+        m_env.fake().on(
+            "GET", u"/conversations/c-1"_s, [](const FakeService::RecordedRequest& request) {
+                const int page = request.query.queryItemValue("page").toInt();
+                Json messages = Json::array();
+                const int first = (qMax(page, 1) - 1) * 50;
+                for (int i = first; i < qMin(first + 50, 120); ++i) {
+                    messages.push_back(
+                        messageJson(u"m%1"_s.arg(119 - i), i % 2 ? u"assistant"_s : u"user"_s,
                                     u"Message %1 with enough words to wrap onto a line"_s.arg(i),
                                     Timestamp::now()));
-                            }
-                            return FakeService::Reply::json(
-                                conversationJson(u"c-1"_s, messages, 120));
-                        });
+                }
+                return FakeService::Reply::json(conversationJson(u"c-1"_s, messages, 120));
+            });
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
@@ -280,10 +282,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host));
         QTRY_COMPARE(page->chatService()->messages().size(), 2);
 
-        TestAwait::awaitTask(panel.openFromUrl(u"https://files.example/plan.md"_s, u"Plan"_s,
-                                               DocumentFormat::markdown,
-                                               {.backendArtifactId = u"art-1"_s,
-                                                .openedFromConversationId = u"c-1"_s}));
+        TestAwait::awaitTask(panel.openFromUrl(
+            u"https://files.example/plan.md"_s, u"Plan"_s, DocumentFormat::markdown,
+            {.backendArtifactId = u"art-1"_s, .openedFromConversationId = u"c-1"_s}));
         auto buffer = std::make_shared<MarkdownBuffer>(u"# Plan"_s);
         if (edited) {
             buffer->setText(u"# Plan, edited"_s);
@@ -306,9 +307,64 @@ private Q_SLOTS:
         }
         QCOMPARE(said.size(), edited ? 1 : 0);
         if (edited) {
-            QVERIFY2(said.first().startsWith(u"Keld made a new version"_s), qPrintable(said.first()));
-            QCOMPARE(panel.openRecord()->buffer, std::static_pointer_cast<EditableArtifact>(buffer));
+            QVERIFY2(said.first().startsWith(u"Keld made a new version"_s),
+                     qPrintable(said.first()));
+            QCOMPARE(panel.openRecord()->buffer,
+                     std::static_pointer_cast<EditableArtifact>(buffer));
         }
+    }
+
+    // Three proposals of one turn wait in one group. The reader picks the second; approving it
+    // moves the group on to the one after it (not back to the first), although the page builds
+    // the group anew for the change.
+    void approvalGroupMovesOnFromThePickedMember()
+    {
+        const auto interrupt = [](const char* id) {
+            Json metadata{{"type", "interrupt"},
+                          {"interruptStatus", "PENDING"},
+                          {"interruptId", id},
+                          {"payloadKind", "goal-proposal-v1"},
+                          {"headline", std::string("Goal ") + id},
+                          {"payload", Json::array({Json{{"spec",
+                                                         {{"name", std::string("Goal ") + id},
+                                                          {"anchorSubjectId", "s-1"},
+                                                          {"metricName", "Visits"}}}}})}};
+            return Json{{"id", std::string("m-") + id},    {"conversationId", "c-1"},
+                        {"content", "Please decide"},      {"direction", "INBOUND"},
+                        {"messageType", "interrupt"},      {"interruptId", id},
+                        {"metadata", std::move(metadata)}, {"createdAt", "2024-01-01T00:00:00Z"}};
+        };
+        Json messages = userMessages(1);
+        messages.push_back(interrupt("i1"));
+        messages.push_back(interrupt("i2"));
+        messages.push_back(interrupt("i3"));
+        m_env.serveConversation(messages);
+        m_env.fake().on("GET", u"/conversation/c-1/run-status"_s,
+                        FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
+        m_env.fake().on("POST", kRespond, streamOf({token("Saved.")}));
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        const auto group = [this] { return m_page->findChild<PendingApprovalGroup*>(); };
+        QTRY_VERIFY(group());
+        QCOMPARE(group()->activeIndex(), 0);
+        QCOMPARE(group()->header(), u"3 things waiting for you"_s);
+        ElegantSegmentedControl* segments = group()->segments();
+        QVERIFY(segments);
+        QTRY_VERIFY(segments->isVisible() && segments->width() > 0);
+        QTest::mouseClick(segments, Qt::LeftButton, {},
+                          segments->segmentRect(1).center().toPoint());
+        QCOMPARE(group()->activeIndex(), 1);
+        QWidget* shown = group()->memberWidgets().at(1);
+        auto* second = qobject_cast<HITLInterruptCard*>(shown);
+        if (!second) {
+            second = shown->findChild<HITLInterruptCard*>();
+        }
+        QVERIFY(second);
+        QCOMPARE(second->proposalId(), u"i2"_s);
+        QVERIFY(TestAwait::awaitTask(second->handleApprove()));
+        QTRY_VERIFY(group() && group()->activeIndex() == 2);
+        QCOMPARE(group()->header(), u"2 of 3 still waiting"_s);
     }
 
     void groupsAdjacentInterrupts_data()
@@ -329,8 +385,8 @@ private Q_SLOTS:
             f.id = id;
             f.content = u"Approve?"_s;
             f.messageType = u"interrupt"_s;
-            f.metadata = JsonObject(Json{{"interruptStatus", status.toStdString()},
-                                         {"role", "assistant"}});
+            f.metadata =
+                JsonObject(Json{{"interruptStatus", status.toStdString()}, {"role", "assistant"}});
             return Message(std::move(f));
         };
         Message::Fields plain;

@@ -5,6 +5,7 @@
 #include "support/test_clock.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
+#include "widgets/proposals/proposal_test_support.h"
 
 #include "config/brand_config.h"
 #include "models/confirm_proposal_event_v1.h"
@@ -22,6 +23,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/interrupt_card_separator.h"
 #include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/goal_proposal_card.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -254,6 +256,7 @@ private Q_SLOTS:
     void connectNowWithoutKnownServiceOpensAccounts();
     void connectNowOutcomes_data();
     void connectNowOutcomes();
+    void goalProposalEditedAndApproved();
     void gallery();
 
 private:
@@ -685,6 +688,32 @@ void TestHitlInterruptCard::connectNowOutcomes()
         QVERIFY(pill(card, u"Connect now"_s) && pill(card, u"Connect now"_s)->isEnabled());
         QVERIFY(pill(card, u"Save for later"_s)->isEnabled());
     }
+}
+
+// The registered goal body inside the real card: the edit typed into the card's goal goes to the
+// service as the bare spec, in the keys' order, and survives the card drawing itself again.
+void TestHitlInterruptCard::goalProposalEditedAndApproved()
+{
+    CardSetup setup;
+    setup.kind = wireString(ChatPayloadKind::goalProposalV1);
+    setup.payload = Json::array(
+        {Json{{"spec", Json::parse(R"({"name": "168 eggs per bird", "anchorSubjectId": "subj-1",
+            "metricName": "Eggs per bird", "metricUnit": "eggs",
+            "metricDirection": "higher_is_better", "targetKind": "numeric", "targetValue": 168,
+            "horizonKind": "ongoing"})")}}});
+    HITLInterruptCard* card = open(setup);
+    QTRY_VERIFY(card->findChild<GoalProposalCard*>());
+    ProposalTest::tapEditToggle(card);
+    ProposalTest::typeInto(
+        ProposalTest::fieldWithHint(card, u"e.g. \"168 eggs per bird this FY\""_s),
+        u"Layers target"_s);
+    // Opening the note redraws the card; the typed name stays.
+    typeNote(card, u"keep it weekly"_s);
+    QVERIFY(TestAwait::awaitTask(card->handleApprove()));
+    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(
+        QString::fromStdString(m_env.turnBody(0).at("resumeEvent").dump()),
+        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":[],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"higher_is_better","targetKind":"numeric","targetValue":168.0,"horizonKind":"ongoing","derivation":{}}],"operatorNote":"keep it weekly"})"_s);
 }
 
 void TestHitlInterruptCard::gallery()

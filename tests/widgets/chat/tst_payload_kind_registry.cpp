@@ -52,6 +52,8 @@ private Q_SLOTS:
     void registeringTwiceKeepsTheNineteenInOrder();
     void cancelComposers_data();
     void cancelComposers();
+    void registeredAnswers_data();
+    void registeredAnswers();
     void reRegisteringReplacesInPlace();
     void payloadItemsReadsListOrOneMap_data();
     void payloadItemsReadsListOrOneMap();
@@ -126,6 +128,52 @@ void TestPayloadKindRegistry::cancelComposers()
     QCOMPARE(dump(prerequisite ? composePrerequisiteCancelEvent(nullptr, message, controller)
                                : defaultCancelEvent(nullptr, message, controller)),
              expected);
+}
+
+void TestPayloadKindRegistry::registeredAnswers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("goal before any render")
+        << "goal-proposal-v1"
+        << "[]"
+        << R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"
+        << R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})";
+    QTest::newRow("prerequisite") << "connection-prerequisite-v1"
+                                  << R"({"provider":"slack"})"
+                                  << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"
+                                  << R"({"kind":"cancel-prerequisite-v1","proposalId":"int-1"})";
+    QTest::newRow("broadcast names its batch")
+        << "broadcast-batch-approval-v1"
+        << R"({"sagaId":"s-9","title":"Launch"})"
+        << R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"s-9","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":"s-9"})";
+    QTest::newRow("broadcast batch from a list, without a saga id")
+        << "broadcast-batch-approval-v1"
+        << R"([{"title":"Launch"}])"
+        << R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":""})";
+}
+
+// What the built-in entries answer with, before the user touched anything.
+void TestPayloadKindRegistry::registeredAnswers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, payload);
+    QFETCH(QString, confirm);
+    QFETCH(QString, cancel);
+    registerDefaultPayloadKinds();
+    const PayloadKindEntry* entry =
+        PayloadKindRegistry::instance().entry(*chatPayloadKindFromWire(kind));
+    QVERIFY(entry);
+    Json json = interruptJson("m-1", std::optional("int-1"), Json::parse(payload.toStdString()));
+    json["metadata"]["payloadKind"] = kind.toStdString();
+    const Message message = messageOf(json);
+    HitlPayloadController controller;
+    QCOMPARE(dump(entry->confirmEvent(nullptr, message, controller)), confirm);
+    QCOMPARE(dump(entry->cancelEvent(nullptr, message, controller)), cancel);
 }
 
 void TestPayloadKindRegistry::reRegisteringReplacesInPlace()
