@@ -28,7 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
-const QString kFolder = QStringLiteral("/tmp/gallery/s10a");
+const QString kFolder = Gallery::folder();
 const QString kConversation = QStringLiteral("conv-1");
 
 Json doc(const char* id, const char* name, const char* created, const char* summary = nullptr)

@@ -718,7 +718,7 @@ void TestHitlInterruptCard::goalProposalEditedAndApproved()
 
 void TestHitlInterruptCard::gallery()
 {
-    const QString folder = u"/tmp/gallery/hitl-a"_s;
+    const QString folder = Gallery::folder();
     for (const bool dark : {false, true}) {
         const QString look = dark ? u"dark"_s : u"light"_s;
         struct Shot {
@@ -726,6 +726,7 @@ void TestHitlInterruptCard::gallery()
             CardSetup setup;
             bool queued = false;
             bool withNote = false;
+            int height = 460;
         };
         CardSetup connect;
         connect.kind = u"connection-prerequisite-v1"_s;
@@ -738,9 +739,18 @@ void TestHitlInterruptCard::gallery()
         CardSetup twoItems;
         twoItems.payload = Json::array({Json{{"spec", {{"title", "Grow the newsletter"}}}},
                                         Json{{"spec", {{"title", "Launch the podcast"}}}}});
+        CardSetup goal;
+        goal.kind = wireString(ChatPayloadKind::goalProposalV1);
+        goal.payload =
+            Json::array({Json{{"existingGoalName", "Egg yield"},
+                              {"spec", Json::parse(R"({"name": "168 eggs per bird this FY",
+                "anchorSubjectId": "flock-1", "metricName": "Eggs per bird",
+                "metricUnit": "eggs", "metricDirection": "higher_is_better",
+                "targetKind": "numeric", "targetValue": 168, "horizonKind": "ongoing",
+                "updatesGoalId": "g-7"})")}}});
         for (const Shot& shot :
-             {Shot{u"waiting"_s, twoItems, false, true}, Shot{u"queued"_s, twoItems, true, false},
-              Shot{u"connect"_s, connect, false, false},
+             {Shot{u"goal"_s, goal, false, false, 640}, Shot{u"waiting"_s, twoItems, false, true},
+              Shot{u"queued"_s, twoItems, true, false}, Shot{u"connect"_s, connect, false, false},
               Shot{u"connect_failed"_s, failing, false, false}}) {
             auto page = std::make_unique<Gallery::Backdrop>();
             auto* column = new QVBoxLayout(page.get());
@@ -754,7 +764,7 @@ void TestHitlInterruptCard::gallery()
             column->addWidget(card);
             column->addStretch(1);
             Gallery::applyLook(page.get(), dark, 1.0);
-            page->resize(560, 460);
+            page->resize(560, shot.height);
             page->show();
             std::optional<QCoro::Task<bool>> turn;
             if (shot.withNote) {
@@ -772,7 +782,7 @@ void TestHitlInterruptCard::gallery()
                 QTRY_VERIFY(card->isQueued());
             }
             QVERIFY(!Screenshot::save(page.get(), u"hitl_card_%1_%2"_s.arg(shot.name, look),
-                                      QSize(560, 460), folder)
+                                      QSize(560, shot.height), folder)
                          .isEmpty());
             if (turn) {
                 TestAwait::awaitTask(std::move(*turn));

@@ -11,6 +11,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/chat_text_label.h"
 #include "widgets/chat/hitl_interrupt_card.h"
+#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/pending_approval_group_state.h"
 
@@ -34,6 +35,10 @@ Message member(const QString& id, char state, const QString& headline = {},
     if (!headline.isNull()) {
         metadata["headline"] = headline.toStdString();
     }
+    // What the member's card draws when it is an approval card.
+    metadata["payloadKind"] = "routine-proposal-v1";
+    metadata["payload"] = Json::array(
+        {Json{{"spec", {{"name", headline.isEmpty() ? "Check-in" : headline.toStdString()}}}}});
     switch (state) {
     case 'd':
         metadata["interruptStatus"] = "RESOLVED";
@@ -113,14 +118,14 @@ void TestPendingApprovalGroup::countLineAndMarks_data()
     QTest::addColumn<QString>("states");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QStringList>("segments");
-    QTest::newRow("all waiting") << "www" << "3 things waiting for you"
-                                 << QStringList{"1", "2", "3"};
-    QTest::newRow("one approved") << "dww" << "2 of 3 still waiting"
-                                  << QStringList{"1 ✓", "2", "3"};
-    QTest::newRow("every mark") << "dxlw" << "1 of 4 still waiting"
-                                << QStringList{"1 ✓", "2 ✕", "3 –", "4"};
-    QTest::newRow("none waiting") << "dr" << "0 of 2 still waiting"
-                                  << QStringList{"1 ✓", "2 ✓"};
+    QTest::newRow("all waiting") << "www"
+                                 << "3 things waiting for you" << QStringList{"1", "2", "3"};
+    QTest::newRow("one approved") << "dww"
+                                  << "2 of 3 still waiting" << QStringList{"1 ✓", "2", "3"};
+    QTest::newRow("every mark") << "dxlw"
+                                << "1 of 4 still waiting" << QStringList{"1 ✓", "2 ✕", "3 –", "4"};
+    QTest::newRow("none waiting") << "dr"
+                                  << "0 of 2 still waiting" << QStringList{"1 ✓", "2 ✓"};
 }
 
 void TestPendingApprovalGroup::countLineAndMarks()
@@ -165,10 +170,14 @@ void TestPendingApprovalGroup::labels_data()
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("label");
-    QTest::newRow("headline trimmed") << "  Weekly digest  " << "body" << "Weekly digest";
-    QTest::newRow("blank headline falls back to content") << " " << " Post to Instagram "
+    QTest::newRow("headline trimmed") << "  Weekly digest  "
+                                      << "body"
+                                      << "Weekly digest";
+    QTest::newRow("blank headline falls back to content") << " "
+                                                          << " Post to Instagram "
                                                           << "Post to Instagram";
-    QTest::newRow("nothing gives the position") << QString() << "   " << "Approval 3";
+    QTest::newRow("nothing gives the position") << QString() << "   "
+                                                << "Approval 3";
     QTest::newRow("48 characters stay") << QString(48, u'a') << "" << QString(48, u'a');
     QTest::newRow("60 characters are cut at 47")
         << QString(60, u'b') << "" << QString(47, u'b') + QStringLiteral("…");
@@ -244,12 +253,10 @@ void TestPendingApprovalGroup::switcherChoiceSurvivesRebuild()
 void TestPendingApprovalGroup::onlyTheActiveMemberShows()
 {
     int built = 0;
-    PendingApprovalGroup group(
-        run("wwww"),
-        [&built](const Message& message, QWidget* parent) {
-            ++built;
-            return labelFor(message, parent);
-        });
+    PendingApprovalGroup group(run("wwww"), [&built](const Message& message, QWidget* parent) {
+        ++built;
+        return labelFor(message, parent);
+    });
     group.show();
     QCOMPARE(built, 4);
     const QList<QWidget*> views = group.memberWidgets();
@@ -273,6 +280,7 @@ void TestPendingApprovalGroup::gallery()
 {
     QFETCH(bool, dark);
     QFETCH(double, zoom);
+    registerDefaultPayloadKinds();
     const auto card = [](const Message& message, QWidget* parent) -> QWidget* {
         return new HITLInterruptCard(message, ChatPayloadKind::routineProposalV1, nullptr, parent);
     };
@@ -290,8 +298,9 @@ void TestPendingApprovalGroup::gallery()
     };
     column->addWidget(new PendingApprovalGroup(three, card));
     QList<Message> five = three;
-    five.append(member(QStringLiteral("d"), 'x', QStringLiteral("Reply to every new review on "
-                                                                "the listing within the hour"),
+    five.append(member(QStringLiteral("d"), 'x',
+                       QStringLiteral("Reply to every new review on "
+                                      "the listing within the hour"),
                        QStringLiteral("Declined earlier.")));
     five.append(member(QStringLiteral("e"), 'l', QString(), QString()));
     column->addWidget(new PendingApprovalGroup(five, card));
@@ -303,7 +312,7 @@ void TestPendingApprovalGroup::gallery()
     column->addWidget(third);
     column->addStretch(1);
     QVERIFY(!Screenshot::save(&root, QStringLiteral("approval_group_") + Gallery::tag(dark, zoom),
-                              QSize(int(640 * zoom), int(720 * zoom)), QStringLiteral("/tmp/gallery/hitl-c"))
+                              QSize(int(640 * zoom), int(720 * zoom)), Gallery::folder())
                  .isEmpty());
 }
 

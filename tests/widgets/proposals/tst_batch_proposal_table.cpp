@@ -29,10 +29,16 @@ namespace {
 QList<BatchProposalRow> fourRows()
 {
     return {
-        {QStringLiteral("Morning mentions round-up"), QStringLiteral("Daily"),
-         QStringLiteral("Every weekday at 8:00"), {}, {QStringLiteral("x")}},
-        {QStringLiteral("Weekly competitor scan"), {}, QStringLiteral("Mondays at 9:00"),
-         {QStringLiteral("cron: 0 9 * * 1"), QStringLiteral("timezone: Europe/Madrid")}, {}},
+        {QStringLiteral("Morning mentions round-up"),
+         QStringLiteral("Daily"),
+         QStringLiteral("Every weekday at 8:00"),
+         {},
+         {QStringLiteral("x")}},
+        {QStringLiteral("Weekly competitor scan"),
+         {},
+         QStringLiteral("Mondays at 9:00"),
+         {QStringLiteral("cron: 0 9 * * 1"), QStringLiteral("timezone: Europe/Madrid")},
+         {}},
         {QStringLiteral("Review replies"), {}, {}, {}, {QStringLiteral("no-such-provider")}},
         {QStringLiteral("Month-end numbers"), {}, {}, {}, {}},
     };
@@ -44,8 +50,8 @@ Message interrupt(Json payload, const QString& id = QStringLiteral("m1"))
     fields.id = id;
     fields.messageType = QStringLiteral("interrupt");
     fields.interruptId = QStringLiteral("int-") + id;
-    fields.metadata = JsonObject(Json{{"payloadKind", "routine-proposal-v1"},
-                                      {"payload", std::move(payload)}});
+    fields.metadata =
+        JsonObject(Json{{"payloadKind", "routine-proposal-v1"}, {"payload", std::move(payload)}});
     return Message(fields);
 }
 
@@ -193,8 +199,8 @@ void TestBatchProposalTable::composeFollowsTheFlags()
     for (const int index : drop) {
         table->toggleKeep(index);
     }
-    QCOMPARE(eventJson(composeBatchConfirmEvent(message, controller,
-                                                ChatPayloadKind::routineProposalV1)),
+    QCOMPARE(eventJson(
+                 composeBatchConfirmEvent(message, controller, ChatPayloadKind::routineProposalV1)),
              event);
     QCOMPARE(eventJson(GenericProposalBody::confirmFor(ChatPayloadKind::routineProposalV1)(
                  nullptr, message, controller)),
@@ -206,19 +212,19 @@ void TestBatchProposalTable::composeWithoutMountedTableIsBare()
     const Message message = interrupt(routineItems(2));
     const QString bare = QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-m1"})");
     HitlPayloadController controller;
-    QCOMPARE(eventJson(composeBatchConfirmEvent(message, controller,
-                                                ChatPayloadKind::routineProposalV1)),
+    QCOMPARE(eventJson(
+                 composeBatchConfirmEvent(message, controller, ChatPayloadKind::routineProposalV1)),
              bare);
     // A record whose table went away, and a record of another kind.
     delete GenericProposalBody::render(ChatPayloadKind::routineProposalV1, nullptr, message,
                                        controller);
-    QCOMPARE(eventJson(composeBatchConfirmEvent(message, controller,
-                                                ChatPayloadKind::routineProposalV1)),
+    QCOMPARE(eventJson(
+                 composeBatchConfirmEvent(message, controller, ChatPayloadKind::routineProposalV1)),
              bare);
     std::unique_ptr<QWidget> body(GenericProposalBody::render(ChatPayloadKind::routineProposalV1,
                                                               nullptr, message, controller));
-    QCOMPARE(eventJson(composeBatchConfirmEvent(message, controller,
-                                                ChatPayloadKind::projectProposalV1)),
+    QCOMPARE(eventJson(
+                 composeBatchConfirmEvent(message, controller, ChatPayloadKind::projectProposalV1)),
              bare);
 }
 
@@ -254,10 +260,11 @@ void TestBatchProposalTable::genericBodyOfSingleItemsAndPrerequisites()
         "not an item", {"name":"Bare name"}, {"spec":{}}])");
     const Message message = interrupt(items);
     HitlPayloadController controller;
-    std::unique_ptr<QWidget> body(GenericProposalBody::render(ChatPayloadKind::goalProposalV1,
-                                                              nullptr, message, controller));
+    std::unique_ptr<QWidget> body(
+        GenericProposalBody::render(ChatPayloadKind::goalProposalV1, nullptr, message, controller));
     QStringList titles;
-    for (auto* label : body->findChildren<StyledTextLabel*>(QStringLiteral("genericProposalTitle"))) {
+    for (auto* label :
+         body->findChildren<StyledTextLabel*>(QStringLiteral("genericProposalTitle"))) {
         titles.append(label->text());
     }
     QCOMPARE(titles, (QStringList{QStringLiteral("Spring launch"), QStringLiteral("Bare name"),
@@ -267,8 +274,8 @@ void TestBatchProposalTable::genericBodyOfSingleItemsAndPrerequisites()
     QCOMPARE(eventJson(GenericProposalBody::confirmFor(ChatPayloadKind::goalProposalV1)(
                  nullptr, message, controller)),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-m1"})"));
-    QCOMPARE(eventJson(GenericProposalBody::confirmFor(
-                 ChatPayloadKind::connectionPrerequisiteV1)(nullptr, message, controller)),
+    QCOMPARE(eventJson(GenericProposalBody::confirmFor(ChatPayloadKind::connectionPrerequisiteV1)(
+                 nullptr, message, controller)),
              QStringLiteral(R"({"kind":"confirm-prerequisite-v1","proposalId":"int-m1"})"));
     // One readable item of a batch kind is no table.
     std::unique_ptr<QWidget> single(GenericProposalBody::render(
@@ -313,7 +320,7 @@ void TestBatchProposalTable::gallery()
     column->addWidget(table);
     column->addStretch(1);
     QVERIFY(!Screenshot::save(&root, QStringLiteral("batch_table_") + Gallery::tag(dark, zoom),
-                              QSize(int(640 * zoom), int(560 * zoom)), QStringLiteral("/tmp/gallery/hitl-c"))
+                              QSize(int(640 * zoom), int(560 * zoom)), Gallery::folder())
                  .isEmpty());
 }
 
