@@ -141,9 +141,11 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
 
 HITLInterruptCard::~HITLInterruptCard()
 {
-    // The body's cards may already be gone: keep the note and whatever edits are stored.
+    // The body's widgets are still in place while this runs (they go with the base class), so
+    // the edits typed into them are kept with the note: the transcript lets a card go when it
+    // scrolls far away or its group is drawn anew, and the card that comes back restores them.
     if (!m_busy && !m_answered) {
-        AsyncErrors::detach(storeDraft(proposalId(), m_note, nullptr));
+        AsyncErrors::detach(storeDraft(proposalId(), m_note, snapshotEdits()));
     }
 }
 
@@ -504,33 +506,37 @@ void HITLInterruptCard::showMessage(const QString& text)
     m_messageTimer->start();
 }
 
+std::shared_ptr<const Json> HITLInterruptCard::snapshotEdits()
+{
+    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
+    if (!entry) {
+        return nullptr;
+    }
+    try {
+        const std::shared_ptr<const ChatResumeEvent> event =
+            entry->confirmEvent(this, m_message, m_controller);
+        const auto* confirm = dynamic_cast<const ConfirmProposalEventV1*>(event.get());
+        if (confirm && confirm->editedPayload()) {
+            Json list = Json::array();
+            for (const Json& item : *confirm->editedPayload()) {
+                list.push_back(item);
+            }
+            return std::make_shared<const Json>(std::move(list));
+        }
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("draft snapshot skipped: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        logLine(QStringLiteral("draft snapshot skipped: unknown error"));
+    }
+    return nullptr;
+}
+
 QCoro::Task<void> HITLInterruptCard::saveDraft(bool canReadEdits)
 {
     if (m_busy || m_answered) {
         co_return;
     }
-    std::shared_ptr<const Json> edits;
-    if (canReadEdits) {
-        if (const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind)) {
-            try {
-                const std::shared_ptr<const ChatResumeEvent> event =
-                    entry->confirmEvent(this, m_message, m_controller);
-                const auto* confirm = dynamic_cast<const ConfirmProposalEventV1*>(event.get());
-                if (confirm && confirm->editedPayload()) {
-                    Json list = Json::array();
-                    for (const Json& item : *confirm->editedPayload()) {
-                        list.push_back(item);
-                    }
-                    edits = std::make_shared<const Json>(std::move(list));
-                }
-            } catch (const std::exception& error) {
-                logLine(QStringLiteral("draft snapshot skipped: ") +
-                        QString::fromUtf8(error.what()));
-            } catch (...) {
-                logLine(QStringLiteral("draft snapshot skipped: unknown error"));
-            }
-        }
-    }
+    std::shared_ptr<const Json> edits = canReadEdits ? snapshotEdits() : nullptr;
     co_await storeDraft(proposalId(), m_note, std::move(edits));
 }
 

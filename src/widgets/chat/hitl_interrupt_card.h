@@ -70,6 +70,9 @@ public:
     [[nodiscard]] QString messageBarText() const;
 
 private:
+    // The body's edits as the kind's confirm event would send them, or null (also when reading
+    // them failed, which is logged).
+    [[nodiscard]] std::shared_ptr<const nlohmann::ordered_json> snapshotEdits();
     void rebuild();
     void onServiceChanged();
     void showMessage(const QString& text);

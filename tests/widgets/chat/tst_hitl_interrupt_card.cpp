@@ -455,22 +455,25 @@ void TestHitlInterruptCard::draftsSurviveInactiveAndClose()
     QCOMPARE(draft->note.value_or(QString()), u"keep it short"_s);
     QCOMPARE(dumpOf(draft->editedPayload), uR"([{"title":"Plan B"}])"_s);
 
-    // Closing keeps the newer note and the stored edits without reading the body.
+    // Closing keeps the newer note and what was typed into the body since (a card the
+    // transcript lets go while it is scrolled away comes back with both).
     typeNote(card, u" please"_s);
+    titleEdit(card)->selectAll();
+    QTest::keyClicks(titleEdit(card), u"Plan C"_s);
     m_window.reset();
     draft = storedDraft(u"int-1"_s);
     QVERIFY(draft);
     QCOMPARE(draft->note.value_or(QString()), u"keep it short please"_s);
-    QCOMPARE(dumpOf(draft->editedPayload), uR"([{"title":"Plan B"}])"_s);
+    QCOMPARE(dumpOf(draft->editedPayload), uR"([{"title":"Plan C"}])"_s);
 
     // Reopened: the note is back in an open field and the body draws the edited item.
     card = open();
     QTRY_VERIFY(noteField(card) && noteField(card)->isOpen());
     QCOMPARE(noteField(card)->textField()->text(), u"keep it short please"_s);
     QCOMPARE(card->noteText(), u"keep it short please"_s);
-    QTRY_COMPARE(titleEdit(card) ? titleEdit(card)->text() : QString(), u"Plan B"_s);
+    QTRY_COMPARE(titleEdit(card) ? titleEdit(card)->text() : QString(), u"Plan C"_s);
     QCOMPARE(itemTitle(card->messageWithRestoredEdits().metadata()->json().at("payload").at(0)),
-             u"Plan B"_s);
+             u"Plan C"_s);
 
     // A note typed since does not give way to the stored one.
     QPlainTextEdit* editor = qobject_cast<QPlainTextEdit*>(noteField(card)->textField()->editor());
