@@ -1,7 +1,12 @@
-// The transcript at scale: opening a 2,000-message conversation and showing its first frame,
-// one scroll step over the whole transcript (built, laid out and painted, offscreen), and one
-// streamed token into the last reply at 1,000 and at 20,000 characters. Each case also reports
-// how many widgets exist under the transcript, the measure that keeps scrolling flat.
+// The transcript at scale: opening a 2,000- and a 10,000-message conversation and showing its
+// first frame, appending one message, jumping from the top to the bottom, one scroll step over
+// the whole transcript (built, laid out and painted, offscreen), and one streamed token into the
+// last reply at 1,000 and at 20,000 characters. Each case also reports how many widgets exist
+// under the transcript, the measure that keeps scrolling flat. The floor of the 10,000-message
+// cases is a list view of uniform rows over the same count, opened, appended to and jumped
+// through the same way.
+//
+// Besides the usual table, prints one "RESULT <case>_ms=<mean real time>" line per case.
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_transcript &&
@@ -14,17 +19,24 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringListModel>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int kMessages = 2000;
+constexpr int kLargeMessages = 10000;
 constexpr int kWidth = 900;
 constexpr int kHeight = 800;
 constexpr int kScrollStep = 120;
@@ -91,9 +103,9 @@ void report(benchmark::State& state, const TranscriptView& view)
 
 // Opening: the service's transcript arrives, the view builds what the last screen shows and
 // paints it.
-void BM_Open2000AndFirstFrame(benchmark::State& state)
+void BM_OpenAndFirstFrame(benchmark::State& state)
 {
-    const QList<Message> messages = conversation(kMessages);
+    const QList<Message> messages = conversation(int(state.range(0)));
     int rows = 0;
     int widgets = 0;
     for (auto _ : state) {
@@ -106,7 +118,123 @@ void BM_Open2000AndFirstFrame(benchmark::State& state)
     state.counters["rows_built"] = rows;
     state.counters["widgets"] = widgets;
 }
-BENCHMARK(BM_Open2000AndFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenAndFirstFrame)
+    ->Arg(kMessages)
+    ->Arg(kLargeMessages)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// One more message arrives at the end of the open transcript, which stays at its end: the view
+// builds the new row, lays it out and paints.
+void BM_AppendOne(benchmark::State& state)
+{
+    QList<Message> messages = conversation(int(state.range(0)));
+    Setup setup(messages);
+    setup.paint();
+    int next = int(messages.size());
+    for (auto _ : state) {
+        messages.append(messageAt(next, next % 2 == 0 ? QStringLiteral("And the week after?")
+                                                      : replyOf(next, 600)));
+        ++next;
+        setup.service.setTranscript(messages);
+        setup.view->syncNow();
+        setup.paint();
+        benchmark::ClobberMemory();
+    }
+    report(state, *setup.view);
+}
+BENCHMARK(BM_AppendOne)->Arg(kLargeMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From the first message to the last in one jump, painted.
+void BM_JumpToEnd(benchmark::State& state)
+{
+    Setup setup(conversation(int(state.range(0))));
+    QScrollBar* bar = setup.view->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(0);
+        setup.paint();
+        state.ResumeTiming();
+        setup.view->scrollToEnd();
+        setup.paint();
+        benchmark::ClobberMemory();
+    }
+    report(state, *setup.view);
+}
+BENCHMARK(BM_JumpToEnd)->Arg(kLargeMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor: a list view of uniform rows, one per message, in the same window.
+struct ListFloor {
+    QStringListModel model;
+    QListView view;
+    QImage canvas{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+    explicit ListFloor(const QList<Message>& messages)
+    {
+        QStringList rows;
+        rows.reserve(messages.size());
+        for (const Message& message : messages) {
+            rows.append(message.content());
+        }
+        model.setStringList(rows);
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(kWidth, kHeight);
+        view.show();
+        view.scrollToBottom();
+    }
+
+    void paint()
+    {
+        QPainter painter(&canvas);
+        view.render(&painter);
+    }
+};
+
+void BM_FloorListOpen(benchmark::State& state)
+{
+    const QList<Message> messages = conversation(int(state.range(0)));
+    for (auto _ : state) {
+        ListFloor floor(messages);
+        floor.paint();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorListOpen)->Arg(kLargeMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FloorListAppend(benchmark::State& state)
+{
+    ListFloor floor(conversation(int(state.range(0))));
+    floor.paint();
+    int next = int(state.range(0));
+    for (auto _ : state) {
+        const int row = floor.model.rowCount();
+        floor.model.insertRows(row, 1);
+        floor.model.setData(floor.model.index(row), next % 2 == 0
+                                                        ? QStringLiteral("And the week after?")
+                                                        : replyOf(next, 600));
+        ++next;
+        floor.view.scrollToBottom();
+        floor.paint();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorListAppend)->Arg(kLargeMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FloorListJumpToEnd(benchmark::State& state)
+{
+    ListFloor floor(conversation(int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.view.scrollToTop();
+        floor.paint();
+        state.ResumeTiming();
+        floor.view.scrollToBottom();
+        floor.paint();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorListJumpToEnd)->Arg(kLargeMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // One scroll step of kScrollStep pixels, end to start and round again, each step painted.
 void BM_ScrollStep(benchmark::State& state)
@@ -156,6 +284,39 @@ void BM_StreamedToken(benchmark::State& state)
 }
 BENCHMARK(BM_StreamedToken)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The usual table, and at the end one machine-readable line per case.
+class ResultReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const double ms =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            m_results[run.benchmark_name()] = ms;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, ms] : m_results) {
+            std::string key;
+            for (const char c : name) {
+                key += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
+            }
+            std::printf("RESULT %s_ms=%.6g\n", key.c_str(), ms);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> m_results;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,7 +325,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppFonts::ensureLoaded();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ResultReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
