@@ -8,10 +8,10 @@
 class MemoryInventory final {
 public:
     struct Fields {
-        MemorySection playbook = {};
-        MemorySection dailyBriefs = {};
-        MemorySection topicBriefs = {};
-        MemorySection pendingReview = {};
+        MemorySection playbook{};
+        MemorySection dailyBriefs{};
+        MemorySection topicBriefs{};
+        MemorySection pendingReview{};
     };
 
     // No content: every field at its default.

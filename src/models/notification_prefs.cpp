@@ -12,7 +12,10 @@ NotificationPrefs NotificationPrefs::fromJson(const nlohmann::ordered_json& json
     f.version = truncatedNumber(json, "version").value_or(1);
     if (const nlohmann::ordered_json* categories = lenientObject(json, "categories")) {
         readNested("categories", [&] {
-            for (const auto& [key, value] : categories->items()) {
+            for (const auto& item : categories->items()) {
+                // Named, not bound: lambdas cannot capture structured bindings in every compiler.
+                const std::string& key = item.key();
+                const nlohmann::ordered_json& value = item.value();
                 if (!value.is_object()) {
                     continue;
                 }

@@ -16,7 +16,18 @@ SseReader::SseReader()
 QList<SseEvent> SseReader::feed(QByteArrayView chunk)
 {
     QList<SseEvent> events;
-    const QString text = m_decoder.decode(chunk);
+    // Decoded up to the last ASCII byte, where no UTF-8 sequence is open; the rest waits for the
+    // next chunk (it cannot end a line before an ASCII byte comes anyway).
+    qsizetype end = 0;
+    for (qsizetype i = chunk.size(); i > 0; --i) {
+        if (static_cast<uchar>(chunk[i - 1]) < 0x80) {
+            end = m_partial.size() + i;
+            break;
+        }
+    }
+    m_partial.append(chunk.data(), chunk.size());
+    const QString text = m_decoder.decode(QByteArrayView(m_partial).first(end));
+    m_partial.remove(0, end);
     const qsizetype size = text.size();
     qsizetype lineStart = 0;
     if (m_skipLineFeed && size > 0) {
@@ -56,6 +67,7 @@ void SseReader::finish()
     // An unterminated last line still counts, but only an empty line emits, so it cannot
     // complete anything: dropping it together with the pending event is the same.
     m_decoder.resetState();
+    m_partial.clear();
     m_line.clear();
     m_skipLineFeed = false;
     clearEvent();

@@ -2,6 +2,7 @@
 
 #include "utils/sse_event.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -37,6 +38,10 @@ private:
     void clearEvent();
 
     QStringDecoder m_decoder;
+    // The bytes after the last ASCII byte so far, not decoded yet: the decoder, resuming a UTF-8
+    // sequence that the next chunk breaks, drops that chunk's first byte, so it is never left
+    // inside a sequence between two calls.
+    QByteArray m_partial;
     // The unterminated text after the last line end.
     QString m_line;
     // The previous chunk ended in "\r": a "\n" first in the next one belongs to that line end.

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target from the test fixtures.
+
+Usage: make_seeds.py FIXTURES_DIR OUTPUT_DIR
+Each target gets OUTPUT_DIR/<target>/ with small inputs in the shape that target reads.
+"""
+import hashlib
+import json
+import os
+import sqlite3
+import sys
+import tempfile
+
+
+def save(out, target, data):
+    folder = os.path.join(out, target)
+    os.makedirs(folder, exist_ok=True)
+    name = hashlib.sha1(data).hexdigest()[:16]
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+
+
+def fixtures(root):
+    """Every JSON fixture: (name, parsed value, raw bytes)."""
+    for folder, _, files in sorted(os.walk(root)):
+        for name in sorted(files):
+            if not name.endswith(".json"):
+                continue
+            path = os.path.join(folder, name)
+            raw = open(path, "rb").read()
+            try:
+                yield name, json.loads(raw), raw
+            except ValueError:
+                continue
+
+
+def chat_turns(root):
+    """The event lists of the chat turns the local service plays."""
+    path = os.path.join(root, "local-service", "routes.json")
+    if not os.path.exists(path):
+        return
+    routes = json.load(open(path, encoding="utf-8"))
+    for host in routes.values():
+        for route in host:
+            if isinstance(route, dict) and isinstance(route.get("events"), list):
+                yield [entry.get("data") for entry in route["events"] if isinstance(entry, dict)]
+
+
+def box_file(rows):
+    """A box file as the store writes it, holding the rows."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "seed.hive")
+        db = sqlite3.connect(path)
+        db.execute("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")
+        db.executemany("INSERT OR REPLACE INTO entries VALUES (?, ?)", rows)
+        db.commit()
+        db.close()
+        return open(path, "rb").read()
+
+
+def main():
+    root, out = sys.argv[1], sys.argv[2]
+    records = list(fixtures(root))
+    turns = list(chat_turns(root))
+
+    for _, _, raw in records:
+        save(out, "fuzz_record_readers", raw)
+
+    for turn in turns:
+        body = b"".join(b"data: " + compact(event) + b"\n\n" for event in turn)
+        save(out, "fuzz_chat_stream", b"\x03" + body + b"data: [DONE]\n\n")
+        save(out, "fuzz_chat_stream", b"\x00" + body.replace(b"\n", b"\r\n"))
+        lines = b"".join(b"message" + compact(event) + b"\n" for event in turn[:4])
+        save(out, "fuzz_chat_stream", b"\x05event: message\n" + lines + b"[DONE]\n")
+    for name, value, _ in records:
+        if isinstance(value, dict) and len(compact(value)) < 4096:
+            save(out, "fuzz_chat_stream", b"\x01data: " + compact(value) + b"\n\ndata: [DONE]\n")
+
+    for name, value, raw in records[:24]:
+        data = compact(value)
+        save(out, "fuzz_sse_reader", b"\x02event: module-update\ndata: " + data + b"\n\n")
+        pretty = json.dumps(value, indent=1).encode("utf-8").split(b"\n")[:40]
+        multi = b"".join(b"data: " + line + b"\r\n" for line in pretty)
+        save(out, "fuzz_sse_reader",
+             b"\x04: comment\r\nevent: module-error\r\n" + multi + b"\r\nevent: complete\rdata:\r\r")
+    for turn in turns:
+        body = b"".join(b"event: message\ndata: " + compact(event) + b"\n\n" for event in turn)
+        save(out, "fuzz_sse_reader", b"\x06" + body + b"event: partial\ndata: {")
+
+    for name, value, raw in records:
+        if isinstance(value, dict):
+            flat = {k: v for k, v in value.items() if not isinstance(v, (dict, list))}
+            flat["recent"] = [str(k) for k in list(value)[:5]]
+            save(out, "fuzz_preferences_file", compact(flat))
+    save(out, "fuzz_preferences_file",
+         b'{"theme.mode":"dark","zoom":1.25,"onboarded":true,"launches":42,"recent":["a","b"]}')
+    save(out, "fuzz_preferences_file", b'{"half": tr')
+
+    rows = [(name, raw) for name, _, raw in records[:12]]
+    for name, _, raw in records[:16]:
+        key = name.encode("utf-8")[:255]
+        value = raw[:255]
+        save(out, "fuzz_key_value_box",
+             b"\x01" + b"\x00" + bytes([len(key)]) + key + bytes([len(value)]) + value +
+             b"\x01" + b"\x04note" + b"\x05hello" + b"\x02" + b"\x03int" + b"\x0242")
+    whole = box_file(rows)
+    save(out, "fuzz_key_value_box", b"\x00" + whole)
+    save(out, "fuzz_key_value_box", b"\x02" + whole[: len(whole) // 2])
+
+
+if __name__ == "__main__":
+    main()
