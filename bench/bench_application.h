@@ -13,7 +13,6 @@
 // loop could not take anything new. It also counts the timer events of each timer, and hands
 // every event of the UI thread to an observer before delivery.
 class BenchApplication final : public QApplication {
-    Q_OBJECT
 public:
     struct Timer {
         // The receiving object's class and name, and those of its parents.

@@ -1,6 +1,7 @@
 // The floor of the start-up and idle figures: the smallest Qt Widgets program, one label in a
 // window of the main window's size. It prints its first-frame line the way the app does, from
 // the event loop's first pass after the window is shown, and then idles until it is ended.
+// Built twice: alone, and linked with the app's libraries (which it does not use).
 
 #include <QApplication>
 #include <QLabel>
