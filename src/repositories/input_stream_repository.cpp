@@ -88,6 +88,15 @@ QCoro::Task<bool> InputStreamRepository::patchStream(QString id,
     }
 }
 
+QCoro::Task<HttpResponse> InputStreamRepository::updateCadence(QString id,
+                                                               qint64 cadenceMinutes) const
+{
+    const QString path = kPath + u'/' + Conventions::pathSegment(id);
+    Json body = Json::object();
+    body["cadenceMinutes"] = cadenceMinutes;
+    co_return co_await DioClient::instance().request(HttpRequest::patch(path, std::move(body)));
+}
+
 QCoro::Task<bool> InputStreamRepository::pauseStream(QString id) const
 {
     co_return co_await patchStream(std::move(id), InputStreamRowStatus::paused);

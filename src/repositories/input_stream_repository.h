@@ -2,6 +2,7 @@
 
 #include "repositories/input_stream_list_result.h"
 #include "repositories/input_stream_row.h"
+#include "services/http_response.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,6 +30,10 @@ public:
     [[nodiscard]] QCoro::Task<bool>
     patchStream(QString id, std::optional<InputStreamRowStatus> status = std::nullopt,
                 std::optional<qint64> cadenceMinutes = std::nullopt) const;
+    // Asks for a new cadence, {"cadenceMinutes": minutes}, and answers the reply, whose body
+    // holds the stream's settings as applied. Raises every failure (an unusable id included)
+    // without logging it: the caller reads the error reply's body.
+    [[nodiscard]] QCoro::Task<HttpResponse> updateCadence(QString id, qint64 cadenceMinutes) const;
     [[nodiscard]] QCoro::Task<bool> pauseStream(QString id) const;
     [[nodiscard]] QCoro::Task<bool> resumeStream(QString id) const;
     [[nodiscard]] QCoro::Task<bool> archiveStream(QString id) const;
