@@ -33,6 +33,20 @@ std::optional<qint64> wholePartOf(const nlohmann::ordered_json& json, const char
 
 } // namespace
 
+WidgetProposalDisposition widgetProposalDispositionFromWire(const std::optional<QString>& text)
+{
+    return text && text->compare(QLatin1String("update"), Qt::CaseInsensitive) == 0
+               ? WidgetProposalDisposition::update
+               : WidgetProposalDisposition::create;
+}
+
+QString enumText(WidgetProposalDisposition disposition)
+{
+    return disposition == WidgetProposalDisposition::update
+               ? QStringLiteral("WidgetProposalDisposition.update")
+               : QStringLiteral("WidgetProposalDisposition.create");
+}
+
 std::optional<WidgetSize> widgetSizeFromWire(const std::optional<QString>& text)
 {
     if (!text) {

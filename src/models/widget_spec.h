@@ -7,6 +7,16 @@
 
 #include <optional>
 
+// Whether a proposed home card is a new one or a refresh of one the user already has, in
+// declaration order.
+enum class WidgetProposalDisposition { create, update };
+
+// "update" in any letter case gives update; anything else, absent included, create.
+[[nodiscard]] WidgetProposalDisposition
+widgetProposalDispositionFromWire(const std::optional<QString>& text);
+// "WidgetProposalDisposition.create", "WidgetProposalDisposition.update".
+[[nodiscard]] QString enumText(WidgetProposalDisposition disposition);
+
 // The size of a proposed home card, in declaration order.
 enum class WidgetSize { small, medium, large };
 

@@ -57,6 +57,52 @@ private Q_SLOTS:
                  uR"("actionPolicy":"","size":"small","order":2,"updatesWidgetId":"w-5"})"_s);
     }
 
+    void dispositionFromWire_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("disposition");
+        QTest::newRow("update") << std::optional<QString>(u"update"_s)
+                                << u"WidgetProposalDisposition.update"_s;
+        QTest::newRow("update in capitals")
+            << std::optional<QString>(u"UPDATE"_s) << u"WidgetProposalDisposition.update"_s;
+        QTest::newRow("create") << std::optional<QString>(u"create"_s)
+                                << u"WidgetProposalDisposition.create"_s;
+        QTest::newRow("blanks around update are another word")
+            << std::optional<QString>(u" update "_s) << u"WidgetProposalDisposition.create"_s;
+        QTest::newRow("empty") << std::optional<QString>(QString())
+                               << u"WidgetProposalDisposition.create"_s;
+        QTest::newRow("absent") << std::optional<QString>()
+                                << u"WidgetProposalDisposition.create"_s;
+    }
+
+    void dispositionFromWire()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, disposition);
+        QCOMPARE(enumText(widgetProposalDispositionFromWire(text)), disposition);
+    }
+
+    void sizeFromWire_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("small") << std::optional<QString>(u"small"_s) << u"WidgetSize.small"_s;
+        QTest::newRow("mixed case medium")
+            << std::optional<QString>(u"MeDiUm"_s) << u"WidgetSize.medium"_s;
+        QTest::newRow("large in capitals")
+            << std::optional<QString>(u"LARGE"_s) << u"WidgetSize.large"_s;
+        QTest::newRow("unknown word") << std::optional<QString>(u"huge"_s) << u"none"_s;
+        QTest::newRow("absent") << std::optional<QString>() << u"none"_s;
+    }
+
+    void sizeFromWire()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, size);
+        const std::optional<WidgetSize> read = widgetSizeFromWire(text);
+        QCOMPARE(read ? enumText(*read) : u"none"_s, size);
+    }
+
     void rejectsNonTextIds()
     {
         const Json shape = parsed(uR"({"shapeId":4})"_s);
