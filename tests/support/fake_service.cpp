@@ -1,12 +1,18 @@
 #include "support/fake_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <optional>
@@ -257,6 +263,125 @@ bool isOpen(const QTcpSocket* socket)
     return socket->state() == QAbstractSocket::ConnectedState;
 }
 
+bool cutsAfterBytes(FakeService::Cut cut)
+{
+    return cut == FakeService::Cut::afterBytes || cut == FakeService::Cut::reset ||
+           cut == FakeService::Cut::hang;
+}
+
+// Ends the connection with a reset: no lingering, so the close sends RST instead of FIN.
+void resetConnection(QTcpSocket* socket)
+{
+    socket->flush();
+    // A moment for what was flushed to leave before the reset discards the rest.
+    QTimer::singleShot(std::chrono::milliseconds(20), socket, [socket] {
+        const qintptr descriptor = socket->socketDescriptor();
+        if (descriptor >= 0) {
+            const linger noLinger{1, 0};
+            ::setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_LINGER, &noLinger,
+                         sizeof noLinger);
+        }
+        socket->abort();
+    });
+}
+
+// --- What the service hands out, for the check of what the tests leave on disk ---------------
+
+// Key names, lower case without "_" and "-", whose string values are secrets.
+bool isSecretKey(QString name, bool errorReply)
+{
+    name = name.toLower().remove(QLatin1Char('_')).remove(QLatin1Char('-'));
+    static const QSet<QString> kAlways = {
+        QStringLiteral("accesstoken"),
+        QStringLiteral("refreshtoken"),
+        QStringLiteral("idtoken"),
+        QStringLiteral("token"),
+        QStringLiteral("sessiontoken"),
+        QStringLiteral("connectiontoken"),
+        QStringLiteral("devicetoken"),
+        QStringLiteral("fcmtoken"),
+        QStringLiteral("password"),
+        QStringLiteral("newpassword"),
+        QStringLiteral("currentpassword"),
+        QStringLiteral("secret"),
+        QStringLiteral("clientsecret"),
+        QStringLiteral("apikey"),
+        QStringLiteral("otp"),
+    };
+    // "code" of a refusal is the reason ("TOKEN_EXPIRED"), not a secret.
+    return kAlways.contains(name) || (!errorReply && name == QLatin1String("code"));
+}
+
+// Short values ("x", "t1") would match unrelated text; every issued secret in the tests is
+// longer.
+constexpr qsizetype kMinSecretLength = 6;
+
+void collectSecrets(const nlohmann::ordered_json& json, bool errorReply, QStringList& out,
+                    int depth = 0)
+{
+    if (depth > 32) {
+        return;
+    }
+    if (json.is_object()) {
+        for (const auto& [key, value] : json.items()) {
+            if (value.is_string() && isSecretKey(QString::fromStdString(key), errorReply)) {
+                out.append(QString::fromStdString(value.get<std::string>()));
+            } else if (value.is_structured()) {
+                collectSecrets(value, errorReply, out, depth + 1);
+            }
+        }
+    } else if (json.is_array()) {
+        for (const auto& value : json) {
+            collectSecrets(value, errorReply, out, depth + 1);
+        }
+    }
+}
+
+void collectBodySecrets(const QByteArray& body, bool errorReply, QStringList& out)
+{
+    const QByteArray trimmed = body.trimmed();
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
+        const auto json =
+            nlohmann::ordered_json::parse(trimmed.constBegin(), trimmed.constEnd(), nullptr, false);
+        if (!json.is_discarded()) {
+            collectSecrets(json, errorReply, out);
+        }
+        return;
+    }
+    if (trimmed.contains('=') && !trimmed.contains('\n')) {
+        const QUrlQuery form(QString::fromUtf8(trimmed));
+        for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded)) {
+            if (isSecretKey(key, errorReply)) {
+                out.append(value);
+            }
+        }
+    }
+}
+
+void appendSecrets(const QStringList& values)
+{
+    const QString path = FakeService::issuedSecretsFile();
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray lines;
+    for (const QString& value : values) {
+        const QString text = value.trimmed();
+        if (text.size() >= kMinSecretLength && !text.contains(QLatin1Char('\n'))) {
+            lines += text.toUtf8() + '\n';
+        }
+    }
+    if (lines.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    // One write in append mode: lines from test processes running side by side do not mix.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        file.write(lines);
+    }
+}
+
 } // namespace
 
 struct FakeService::Connection {
@@ -328,6 +453,33 @@ FakeService::Reply FakeService::Reply::dropped()
     Reply reply;
     reply.cut = Cut::beforeReply;
     return reply;
+}
+
+FakeService::Reply FakeService::Reply::reset()
+{
+    Reply reply;
+    reply.cut = Cut::reset;
+    return reply;
+}
+
+FakeService::Reply FakeService::Reply::hanging()
+{
+    Reply reply;
+    reply.cut = Cut::hang;
+    return reply;
+}
+
+FakeService::Reply& FakeService::Reply::withCutAfter(qsizetype bytes, Cut how)
+{
+    cut = how;
+    cutAfter = bytes;
+    return *this;
+}
+
+FakeService::Reply& FakeService::Reply::withTrickle(int rate)
+{
+    bytesPerSecond = rate;
+    return *this;
 }
 
 FakeService::Reply& FakeService::Reply::withHeader(const QByteArray& name, const QByteArray& value)
@@ -455,6 +607,28 @@ void FakeService::clearRoutes()
     m_routes.clear();
 }
 
+void FakeService::answerEveryRequest(const Reply& reply, Matcher exempt)
+{
+    m_everyRequest = reply;
+    m_everyRequestExempt = std::move(exempt);
+}
+
+void FakeService::stopAnsweringEveryRequest()
+{
+    m_everyRequest.reset();
+    m_everyRequestExempt = {};
+}
+
+QString FakeService::issuedSecretsFile()
+{
+    return qEnvironmentVariable("KELD_ISSUED_SECRETS_FILE");
+}
+
+void FakeService::recordIssuedSecret(const QString& value)
+{
+    appendSecrets({value});
+}
+
 QList<FakeService::RecordedRequest> FakeService::requestsTo(const QByteArray& method,
                                                             const QString& path) const
 {
@@ -525,6 +699,9 @@ FakeService::Route* FakeService::findRoute(const RecordedRequest& request)
 
 FakeService::Reply FakeService::resolve(const RecordedRequest& request)
 {
+    if (m_everyRequest && !(m_everyRequestExempt && m_everyRequestExempt(request))) {
+        return *m_everyRequest;
+    }
     Route* route = findRoute(request);
     if (!route) {
         return Reply::bytes(
@@ -650,9 +827,38 @@ void FakeService::dispatch(QTcpSocket* socket, RecordedRequest request, bool kee
         return;
     }
     const Reply reply = resolve(request);
+    if (!issuedSecretsFile().isEmpty()) {
+        QStringList secrets;
+        const QByteArray authorization = request.header("Authorization");
+        if (authorization.startsWith("Bearer ")) {
+            secrets.append(QString::fromUtf8(authorization.mid(7)));
+        }
+        collectBodySecrets(request.body, false, secrets);
+        for (const auto& [key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+            if (isSecretKey(key, false)) {
+                secrets.append(value);
+            }
+        }
+        collectBodySecrets(reply.body, reply.status >= 400, secrets);
+        appendSecrets(secrets);
+    }
     const bool keep = keepAlive && reply.cut == Cut::none;
     after(socket, reply.delay, [this, socket, reply, keep] { sendReply(socket, reply, keep); });
 }
+
+// A reply on its way: the pieces of its body, each written after its delay.
+struct FakeService::Outgoing {
+    struct Piece {
+        QByteArray data;
+        std::chrono::milliseconds delay{0};
+    };
+    Reply reply;
+    QList<Piece> pieces;
+    bool chunked = false;
+    bool keepAlive = false;
+    // Body bytes written so far.
+    qsizetype sent = 0;
+};
 
 void FakeService::sendReply(QTcpSocket* socket, const Reply& reply, bool keepAlive)
 {
@@ -663,55 +869,123 @@ void FakeService::sendReply(QTcpSocket* socket, const Reply& reply, bool keepAli
         socket->disconnectFromHost();
         return;
     }
+    if ((reply.cut == Cut::reset || reply.cut == Cut::hang) && reply.cutAfter < 0) {
+        endCut(socket, reply.cut);
+        return;
+    }
     const QByteArray connectionValue = keepAlive ? "keep-alive" : "close";
-    if (!reply.chunks.isEmpty()) {
+    auto out = std::make_shared<Outgoing>();
+    out->reply = reply;
+    out->keepAlive = keepAlive;
+    out->chunked = !reply.chunks.isEmpty();
+    const QByteArray body = bodyForbidden(reply.status) ? QByteArray() : reply.body;
+    if (out->chunked) {
         socket->write(
             buildHead(reply, {{"Transfer-Encoding", "chunked"}, {"Connection", connectionValue}}));
         socket->flush();
-        sendChunk(socket, reply, 0, keepAlive);
-        return;
-    }
-    const QByteArray body = bodyForbidden(reply.status) ? QByteArray() : reply.body;
-    QList<Header> framing{{"Connection", connectionValue}};
-    if (!bodyForbidden(reply.status)) {
-        // A cut body needs at least one byte still owed.
-        const qsizetype declared =
-            reply.cut == Cut::midBody ? std::max<qsizetype>(body.size(), 1) : body.size();
-        framing.prepend({"Content-Length", QByteArray::number(declared)});
-    }
-    if (reply.cut == Cut::midBody) {
-        socket->write(buildHead(reply, framing) + body.left(body.size() / 2));
-        socket->disconnectFromHost();
-        return;
-    }
-    socket->write(buildHead(reply, framing) + body);
-    finishReply(socket, keepAlive);
-}
-
-void FakeService::sendChunk(QTcpSocket* socket, const Reply& reply, int index, bool keepAlive)
-{
-    if (index == reply.chunks.size()) {
+        for (const Chunk& chunk : reply.chunks) {
+            out->pieces.append({chunk.data, chunk.delay});
+        }
+    } else {
+        QList<Header> framing{{"Connection", connectionValue}};
+        if (!bodyForbidden(reply.status)) {
+            // A cut body needs at least one byte still owed.
+            const qsizetype declared =
+                reply.cut == Cut::midBody ? std::max<qsizetype>(body.size(), 1) : body.size();
+            framing.prepend({"Content-Length", QByteArray::number(declared)});
+        }
         if (reply.cut == Cut::midBody) {
+            socket->write(buildHead(reply, framing) + body.left(body.size() / 2));
             socket->disconnectFromHost();
             return;
         }
-        socket->write("0\r\n\r\n");
-        finishReply(socket, keepAlive);
+        if (reply.bytesPerSecond <= 0 && !cutsAfterBytes(reply.cut)) {
+            socket->write(buildHead(reply, framing) + body);
+            finishReply(socket, keepAlive);
+            return;
+        }
+        socket->write(buildHead(reply, framing));
+        socket->flush();
+        out->pieces.append({body, std::chrono::milliseconds(0)});
+    }
+    if (reply.bytesPerSecond > 0) {
+        // Ten pieces a second, or one byte a piece for slower rates.
+        const qsizetype step = std::max(1, reply.bytesPerSecond / 10);
+        const std::chrono::milliseconds interval(step * 1000 / reply.bytesPerSecond);
+        QList<Outgoing::Piece> pieces;
+        for (const auto& piece : out->pieces) {
+            for (qsizetype at = 0; at < piece.data.size(); at += step) {
+                pieces.append(
+                    {piece.data.mid(at, step), at == 0 ? piece.delay + interval : interval});
+            }
+        }
+        out->pieces = pieces;
+    }
+    sendPiece(socket, std::move(out), 0);
+}
+
+void FakeService::sendPiece(QTcpSocket* socket, std::shared_ptr<Outgoing> out, int index)
+{
+    const Reply& reply = out->reply;
+    if (index == out->pieces.size()) {
+        if (cutsAfterBytes(reply.cut)) {
+            endCut(socket, reply.cut);
+            return;
+        }
+        if (out->chunked) {
+            if (reply.cut == Cut::midBody) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write("0\r\n\r\n");
+        }
+        finishReply(socket, out->keepAlive);
         return;
     }
-    const Chunk& chunk = reply.chunks.at(index);
-    after(socket, chunk.delay, [this, socket, reply, index, keepAlive] {
+    const auto delay = out->pieces.at(index).delay;
+    after(socket, delay, [this, socket, out, index] {
         if (!isOpen(socket)) {
             return;
         }
-        const QByteArray& data = reply.chunks.at(index).data;
-        // An empty chunk would read as the end of the body: only its delay is kept.
-        if (!data.isEmpty()) {
-            socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
-            socket->flush();
+        const Reply& reply = out->reply;
+        const QByteArray& data = out->pieces.at(index).data;
+        QByteArray part = data;
+        bool cutHere = false;
+        if (cutsAfterBytes(reply.cut) && out->sent + data.size() >= reply.cutAfter) {
+            part = data.left(std::max<qsizetype>(0, reply.cutAfter - out->sent));
+            cutHere = part.size() < data.size() || index + 1 < out->pieces.size();
         }
-        sendChunk(socket, reply, index + 1, keepAlive);
+        // An empty chunk would read as the end of the body: only its delay is kept.
+        if (!part.isEmpty()) {
+            if (out->chunked) {
+                QByteArray framed = QByteArray::number(data.size(), 16) + "\r\n" + part;
+                if (part.size() == data.size()) {
+                    framed += "\r\n";
+                }
+                socket->write(framed);
+            } else {
+                socket->write(part);
+            }
+            socket->flush();
+            out->sent += part.size();
+        }
+        if (cutHere) {
+            endCut(socket, reply.cut);
+            return;
+        }
+        sendPiece(socket, out, index + 1);
     });
+}
+
+void FakeService::endCut(QTcpSocket* socket, Cut how)
+{
+    socket->flush();
+    if (how == Cut::reset) {
+        resetConnection(socket);
+    } else if (how != Cut::hang) {
+        socket->disconnectFromHost();
+    }
+    // A hanging connection stays busy: nothing more is read or written on it.
 }
 
 void FakeService::finishReply(QTcpSocket* socket, bool keepAlive)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,6 +62,16 @@ public:
         // Plain body: writes the head with the full Content-Length and half of the body, then
         // closes. Streamed body: writes every chunk, then closes without the final chunk.
         midBody,
+        // Writes the head and the first `cutAfter` bytes of the body (chunk payload; the chunked
+        // framing is not counted), then closes the connection. A cut inside a chunk leaves that
+        // chunk short; a cut at or past the end of a streamed body leaves out the final chunk.
+        afterBytes,
+        // As afterBytes, then resets the connection (RST) instead of closing it; with `cutAfter`
+        // below 0 the connection is reset before the head.
+        reset,
+        // As afterBytes, then writes nothing more and keeps the connection open until the client
+        // or close() ends it; with `cutAfter` below 0 not even the head is written.
+        hang,
     };
 
     struct Reply {
@@ -75,6 +86,11 @@ public:
         // ignored. Chunk boundaries are kept as given, even inside a UTF-8 sequence.
         QList<Chunk> chunks;
         Cut cut = Cut::none;
+        // Where afterBytes, reset and hang take effect: a count of body bytes.
+        qsizetype cutAfter = -1;
+        // Above 0: the body goes out at this many bytes a second, in pieces every 100 ms (each
+        // piece is a chunk of its own for a streamed body); a chunk's delay still comes first.
+        int bytesPerSecond = 0;
 
         [[nodiscard]] static Reply json(const nlohmann::ordered_json& body, int status = 200);
         [[nodiscard]] static Reply
@@ -86,10 +102,17 @@ public:
                const QByteArray& contentType = "text/plain; charset=utf-8");
         // Closes the connection without any reply.
         [[nodiscard]] static Reply dropped();
+        // Resets the connection without any reply.
+        [[nodiscard]] static Reply reset();
+        // Reads the request and never answers it.
+        [[nodiscard]] static Reply hanging();
 
         Reply& withHeader(const QByteArray& name, const QByteArray& value);
         Reply& withDelay(std::chrono::milliseconds wait);
         Reply& withCut(Cut how);
+        // Cuts (afterBytes), resets or hangs after `bytes` bytes of the body.
+        Reply& withCutAfter(qsizetype bytes, Cut how = Cut::afterBytes);
+        Reply& withTrickle(int rate);
     };
 
     using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -123,9 +146,21 @@ public:
     // requests `condition` accepts, e.g. by what their body holds. Such routes are looked at
     // before every other route, the latest one added first; scripting one replaces nothing, and
     // a request none of them accepts goes on to the other routes.
-    void onWhen(const QByteArray& method, const QString& path, Matcher condition,
-                Handler handler);
+    void onWhen(const QByteArray& method, const QString& path, Matcher condition, Handler handler);
     void clearRoutes();
+
+    // Every request that `exempt` does not accept gets `reply`, whatever the routes say (an
+    // outage, a revoked session: 401 to everything at once). Recorded as usual.
+    void answerEveryRequest(const Reply& reply, Matcher exempt = {});
+    void stopAnsweringEveryRequest();
+
+    // The file, named by the environment variable KELD_ISSUED_SECRETS_FILE, to which the service
+    // appends every secret it hands out or is handed (tokens, passwords, codes: values of such
+    // keys in JSON and form bodies and queries, and bearer tokens), one a line, so that a check
+    // after the test run can look for them in what the tests left on disk. Empty when unset.
+    [[nodiscard]] static QString issuedSecretsFile();
+    // Adds a secret that reached the client some other way (a scripted sign-in page).
+    static void recordIssuedSecret(const QString& value);
 
     [[nodiscard]] const QList<RecordedRequest>& requests() const { return m_requests; }
     // Recorded requests whose method and path are exactly these (no pattern).
@@ -151,6 +186,7 @@ private:
         int calls = 0;
     };
     struct Connection;
+    struct Outgoing;
 
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
@@ -161,7 +197,8 @@ private:
     [[nodiscard]] Route* findRoute(const RecordedRequest& request);
     void addRoute(Route route);
     void sendReply(QTcpSocket* socket, const Reply& reply, bool keepAlive);
-    void sendChunk(QTcpSocket* socket, const Reply& reply, int index, bool keepAlive);
+    void sendPiece(QTcpSocket* socket, std::shared_ptr<Outgoing> out, int index);
+    void endCut(QTcpSocket* socket, Cut how);
     void finishReply(QTcpSocket* socket, bool keepAlive);
     [[nodiscard]] Connection* connectionOf(QTcpSocket* socket);
 
@@ -169,4 +206,6 @@ private:
     std::vector<Route> m_routes;
     QList<RecordedRequest> m_requests;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
+    std::optional<Reply> m_everyRequest;
+    Matcher m_everyRequestExempt;
 };
