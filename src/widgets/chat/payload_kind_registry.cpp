@@ -8,6 +8,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
+#include "widgets/proposals/subject_proposal_body.h"
 
 #include <exception>
 
@@ -160,6 +161,9 @@ void registerDefaultPayloadKinds()
             kind, GenericProposalBody::renderFor(kind), GenericProposalBody::confirmFor(kind),
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
+    // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,
+                          &composeSubjectProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1,
                           GenericProposalBody::renderFor(K::broadcastBatchApprovalV1),
                           &composeBroadcastRelease, &composeBroadcastCancel);

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/batch_table_row.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/painted_pressable.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/proposals/proposal_card_host.h"
+
+#include <QLabel>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+// A shown window that a kind's body renders into, so clicks and typing reach its controls, and
+// the texts of the events its composers build.
+namespace ProposalTest {
+
+struct BodyHost {
+    explicit BodyHost(PayloadRenderFn renderFn)
+        : render(std::move(renderFn))
+    {
+    }
+
+    PayloadRenderFn render;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* show(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        controller.unreadable = false;
+        body = render(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 900);
+        window->show();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+    // The first proposal card of the body (the body itself for one item).
+    [[nodiscard]] InteractiveProposalCard* card(int index = 0) const
+    {
+        if (auto* host = qobject_cast<ProposalCardHost*>(body)) {
+            return index == 0 ? host->proposalCard() : nullptr;
+        }
+        const auto hosts =
+            body ? body->findChildren<ProposalCardHost*>() : QList<ProposalCardHost*>();
+        return index < hosts.size() ? hosts.at(index)->proposalCard() : nullptr;
+    }
+    [[nodiscard]] BatchProposalTable* table() const
+    {
+        return qobject_cast<BatchProposalTable*>(body);
+    }
+};
+
+// Every text shown under `root` (styled, clamped and plain labels), in creation order.
+inline QStringList shownTexts(const QWidget* root)
+{
+    QStringList texts;
+    if (!root) {
+        return texts;
+    }
+    for (const QWidget* child : root->findChildren<const QWidget*>()) {
+        if (const auto* styled = qobject_cast<const StyledTextLabel*>(child)) {
+            texts.append(styled->text());
+        } else if (const auto* clamped = qobject_cast<const ClampedTextLabel*>(child)) {
+            texts.append(clamped->text());
+        } else if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+// The texts shown in the field block of `key`, or "<no block>".
+inline QStringList blockTexts(const InteractiveProposalCard* card, const QString& key)
+{
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    if (!block) {
+        return {QStringLiteral("<no block>")};
+    }
+    QStringList texts;
+    for (const QWidget* child : block->findChildren<const QWidget*>()) {
+        const QString name = child->objectName();
+        if (name == QLatin1String("proposalFieldLabel") ||
+            name == QLatin1String("proposalFieldDescription")) {
+            continue;
+        }
+        if (const auto* styled = qobject_cast<const StyledTextLabel*>(child)) {
+            texts.append(styled->text());
+        } else if (const auto* clamped = qobject_cast<const ClampedTextLabel*>(child)) {
+            texts.append(clamped->text());
+        } else if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+// The compact JSON text of a value, for comparing values.
+inline QString jsonText(const nlohmann::ordered_json& json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
+{
+    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
+}
+
+} // namespace ProposalTest
