@@ -9,6 +9,7 @@
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
+#include "widgets/proposals/widget_proposal_body.h"
 
 #include <exception>
 
@@ -162,6 +163,8 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::widgetProposalV1, &renderWidgetProposalBody,
+                          &composeWidgetProposalConfirmEvent);
     registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,
                           &composeSubjectProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1,

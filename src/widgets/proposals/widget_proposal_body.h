@@ -1,0 +1,51 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "models/widget_spec.h"
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class WidgetProposalCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// One proposed home card as read from the payload.
+struct WidgetProposalEnvelope {
+    WidgetSpec spec;
+    WidgetProposalDisposition disposition = WidgetProposalDisposition::create;
+    std::optional<QString> existingWidgetName;
+    // The name of what the card watches.
+    std::optional<QString> headline;
+};
+
+// One payload entry: a map with a "spec" map; "disposition", "existingWidgetName" and
+// "headline" read tolerantly (a value of the wrong type is absent). None for anything else, and
+// for a spec whose ids have the wrong types.
+[[nodiscard]] std::optional<WidgetProposalEnvelope>
+parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry);
+
+// The home card kind's record: one card state per proposed card and the envelopes, in order.
+struct WidgetProposalControllerState {
+    std::vector<std::shared_ptr<WidgetProposalCardState>> states;
+    std::vector<WidgetProposalEnvelope> envelopes;
+};
+
+// The body of a home card proposal: one editable WidgetProposalCard per proposed card (a column
+// of cards 12 px apart for several; there is no keep-or-drop table for this kind). Keeps the
+// card states in `controller` across renders while the cards are the same. A payload with no
+// readable card shows a first-person sentence instead and sets controller.unreadable.
+QWidget* renderWidgetProposalBody(QWidget* context, const Message& message,
+                                  HitlPayloadController& controller);
+
+// Approve: every proposed card as the user left it (as proposed when its card is not shown), in
+// payload order; the proposal id alone without a record of this kind in the controller.
+std::shared_ptr<const ChatResumeEvent>
+composeWidgetProposalConfirmEvent(QWidget* context, const Message& message,
+                                  HitlPayloadController& controller);

@@ -1,0 +1,262 @@
+#include "support/test_registry.h"
+
+#include "proposal_body_host.h"
+#include "proposal_test_support.h"
+#include "widgets/proposals/update_badge.h"
+#include "widgets/proposals/widget_proposal_body.h"
+#include "widgets/proposals/widget_proposal_card.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kFocusHint =
+    QStringLiteral("e.g. \"Pay attention to pricing announcements and PR moves.\"");
+const QString kPolicyHint =
+    QStringLiteral("e.g. \"Recommend pricing-response moves; never suggest marketing pivots.\"");
+
+Json rivalSpec()
+{
+    return Json::parse(R"({"shapeId": "common.competitors", "subjectId": "subj-3",
+        "synthesisFocus": "Price changes", "actionPolicy": "Suggest replies", "order": 2})");
+}
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return eventJson(composeWidgetProposalConfirmEvent(nullptr, message, controller));
+}
+
+BodyHost host()
+{
+    return BodyHost(&renderWidgetProposalBody);
+}
+
+QStringList chipLabels(QWidget* block, bool selectedOnly)
+{
+    QStringList labels;
+    for (auto* chip : block->findChildren<ProposalChoiceChip*>()) {
+        if (!selectedOnly || chip->isSelected()) {
+            labels.append(chip->label());
+        }
+    }
+    return labels;
+}
+
+} // namespace
+
+class TestWidgetProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackTrimmed();
+    void sizeIsSentOnlyWhenPicked();
+    void headingTitleAndBadge_data();
+    void headingTitleAndBadge();
+    void subjectAndShape_data();
+    void subjectAndShape();
+    void heroTitleHidesWhileEditing();
+    void severalCardsKeepTheirOwnEdits();
+    void unreadablePayload_data();
+    void unreadablePayload();
+};
+
+void TestWidgetProposalBody::editsGoBackTrimmed()
+{
+    const Message message =
+        interruptMessage(Json::array({{{"spec", rivalSpec()}, {"headline", "Rival bakeries"}}}));
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    BodyHost h = host();
+    h.show(message, controller);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kFocusHint), QStringLiteral("  Launches and price cuts  "));
+    typeInto(fieldWithHint(h.body, kPolicyHint), QStringLiteral("   "));
+    tap(chipLabelled(h.body, QStringLiteral("large")));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2}]})"));
+    // Leaving edit mode shows what was typed.
+    tapEditToggle(h.body);
+    QCOMPARE(blockTexts(h.card(), QStringLiteral("synthesisFocus")),
+             QStringList{QStringLiteral("Launches and price cuts")});
+    QCOMPARE(blockTexts(h.card(), QStringLiteral("actionPolicy")),
+             QStringList{QStringLiteral("\u2014")});
+}
+
+void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
+{
+    const Message message = interruptMessage(Json{{"spec", rivalSpec()}});
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    QCOMPARE(blockTexts(h.card(), QStringLiteral("size")), QStringList{QStringLiteral("medium")});
+    tapEditToggle(h.body);
+    QWidget* sizes = h.card()->fieldBlock(QStringLiteral("size"));
+    QCOMPARE(
+        chipLabels(sizes, false),
+        (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
+    QCOMPARE(chipLabels(sizes, true), QStringList{QStringLiteral("medium")});
+    Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QVERIFY(!sent["editedPayload"][0].contains("size"));
+    tap(chipLabelled(h.body, QStringLiteral("medium")));
+    sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][0]["size"]), jsonText(Json("medium")));
+}
+
+void TestWidgetProposalBody::headingTitleAndBadge_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QString>("badge"); // empty: none
+    const QString refresh = QStringLiteral("Here's the refresh I drafted");
+    QTest::newRow("update names the existing card")
+        << R"({"disposition":"update","existingWidgetName":" Weekly pulse "})" << refresh
+        << QStringLiteral("Weekly pulse")
+        << QStringLiteral("I found \"Weekly pulse\" already \u2014 I'll refresh it in place.");
+    QTest::newRow("update in capitals without a name")
+        << R"({"disposition":"UPDATE","headline":"Rivals"})" << refresh << QStringLiteral("Rivals")
+        << QStringLiteral("I found this widget already \u2014 I'll refresh it in place.");
+    QTest::newRow("headline wins over the existing name")
+        << R"({"disposition":"update","headline":" Rivals ","existingWidgetName":"Old"})" << refresh
+        << QStringLiteral("Rivals")
+        << QStringLiteral("I found \"Old\" already \u2014 I'll refresh it in place.");
+    QTest::newRow("create, blank headline, no title")
+        << R"({"disposition":"create","headline":"  ","existingWidgetName":7})"
+        << QStringLiteral("Here's the widget I drafted") << QString() << QString();
+}
+
+void TestWidgetProposalBody::headingTitleAndBadge()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, heading);
+    QFETCH(QString, hero);
+    QFETCH(QString, badge);
+    Json item = Json::parse(extra.toStdString());
+    item["spec"] = rivalSpec();
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(item), controller);
+    QCOMPARE(h.card()->heading(), heading);
+    QCOMPARE(h.card()->heroTitle(), hero);
+    auto* shown = h.card()->findChild<UpdateBadge*>();
+    QCOMPARE(shown ? shown->text() : QString(), badge);
+}
+
+void TestWidgetProposalBody::subjectAndShape_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("headline chip, known shape")
+        << R"({"headline":" Rival bakeries ","spec":{"shapeId":"common.mentions-dossier","subjectId":"s"}})"
+        << "Rival bakeries"
+        << "Mentions dossier";
+    QTest::newRow("no headline, no subject yet")
+        << R"({"headline":"  ","spec":{"shapeId":"retail.floor-pulse"}})"
+        << QStringLiteral("(new \u2014 will create on confirm)") << "Retail floor pulse";
+    QTest::newRow("no headline, a subject id")
+        << R"({"spec":{"shapeId":"vet.clinic-pulse","subjectId":"s-9"}})"
+        << "(unknown Subject)"
+        << "vet.clinic-pulse";
+    QTest::newRow("blank shape reads as the default")
+        << R"({"spec":{"shapeId":"   ","subjectId":"s-9"}})"
+        << "(unknown Subject)"
+        << "Subject pulse";
+}
+
+void TestWidgetProposalBody::subjectAndShape()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, subject);
+    QFETCH(QString, shape);
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(Json::parse(item.toStdString())), controller);
+    for (const bool editing : {false, true}) {
+        QCOMPARE(h.card()->fieldKeys(),
+                 (QStringList{"subjectId", "synthesisFocus", "actionPolicy", "shapeId", "size"}));
+        QCOMPARE(blockTexts(h.card(), QStringLiteral("subjectId")), QStringList{subject});
+        QCOMPARE(blockTexts(h.card(), QStringLiteral("shapeId")), QStringList{shape});
+        if (!editing) {
+            tapEditToggle(h.body);
+        }
+    }
+}
+
+void TestWidgetProposalBody::heroTitleHidesWhileEditing()
+{
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(Json{{"spec", rivalSpec()}, {"headline", "Rivals"}}), controller);
+    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Rivals"));
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->heroTitle(), QString());
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Rivals"));
+}
+
+void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
+{
+    const Json payload = Json::array({
+        {{"spec", {{"shapeId", "a.one"}, {"synthesisFocus", "one"}}}},
+        "not an entry",
+        {{"spec", {{"shapeId", "b.two"}, {"synthesisFocus", "two"}}}},
+        {{"spec", {{"shapeId", "c.three"}, {"synthesisFocus", "three"}}}},
+    });
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    const auto cards = h.body->findChildren<WidgetProposalCard*>();
+    QCOMPARE(cards.size(), 3);
+    cards.at(2)->toggleEditing();
+    typeInto(fieldWithHint(cards.at(2), kFocusHint), QStringLiteral("third, edited"));
+    cards.at(0)->toggleEditing();
+    tap(chipLabelled(cards.at(0), QStringLiteral("small")));
+    // A redraw keeps every card's edits.
+    h.show(message, controller);
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"a.one","subjectId":"","synthesisFocus":"one","actionPolicy":"","size":"small"},{"shapeId":"b.two","subjectId":"","synthesisFocus":"two","actionPolicy":""},{"shapeId":"c.three","subjectId":"","synthesisFocus":"third, edited","actionPolicy":""}]})"));
+    // Cards no longer shown go as proposed.
+    h.clear();
+    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][2]["synthesisFocus"]), jsonText(Json("three")));
+    QVERIFY(!sent["editedPayload"][0].contains("size"));
+}
+
+void TestWidgetProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("text") << R"("widget")";
+    QTest::newRow("entries without a spec map") << R"([{"shapeId":"a"},{"spec":"a"},3])";
+    QTest::newRow("spec with an id of the wrong type") << R"([{"spec":{"shapeId":4}}])";
+    QTest::newRow("empty list") << "[]";
+}
+
+void TestWidgetProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    QVERIFY(controller.unreadable);
+    QCOMPARE(
+        shownTexts(h.window.get()),
+        QStringList{QStringLiteral(
+            "I drafted a widget but the payload looks empty \u2014 sorry, please try again.")});
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+}
+
+KELD_TEST(TestWidgetProposalBody);
+#include "tst_widget_proposal_body.moc"
