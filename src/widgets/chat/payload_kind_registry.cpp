@@ -8,6 +8,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
+#include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
@@ -167,6 +168,8 @@ void registerDefaultPayloadKinds()
                           &composeWidgetProposalConfirmEvent);
     registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,
                           &composeSubjectProposalConfirmEvent);
+    registry.registerKind(K::routineProposalV1, &renderRoutineProposalBody,
+                          &composeRoutineProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1,
                           GenericProposalBody::renderFor(K::broadcastBatchApprovalV1),
                           &composeBroadcastRelease, &composeBroadcastCancel);

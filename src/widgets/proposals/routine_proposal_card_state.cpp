@@ -1,0 +1,147 @@
+#include "widgets/proposals/routine_proposal_card_state.h"
+
+#include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/supporting_value.h"
+
+#include <utility>
+
+RoutineProposalCardState::RoutineProposalCardState(RoutineProposalPayloadV1 proposal)
+    : m_proposal(std::move(proposal))
+    , m_name(m_proposal.spec().name())
+    , m_action(m_proposal.spec().action())
+{
+}
+
+bool RoutineProposalCardState::isAdjustExisting() const
+{
+    return m_proposal.disposition() == QLatin1String(RoutineProposalPayloadV1::kAdjustExisting);
+}
+
+RoutineProposalSpecV1 RoutineProposalCardState::composeEditedSpec() const
+{
+    return m_proposal.spec().copyWith(m_name.trimmed(), m_action.trimmed());
+}
+
+QString RoutineProposalCardState::heading() const
+{
+    return isAdjustExisting()
+               ? QStringLiteral("I'd rather adjust a check-in you already have running")
+               : QStringLiteral("Here's a check-in I'd schedule for you");
+}
+
+QString RoutineProposalCardState::heroTitle() const
+{
+    if (m_editing) {
+        return {};
+    }
+    const QString name = m_name.trimmed();
+    if (!isAdjustExisting()) {
+        return name;
+    }
+    if (!name.isEmpty()) {
+        return QStringLiteral("Adjusting: ") + name;
+    }
+    const QString existing = m_proposal.existingRoutineName().value_or(QString()).trimmed();
+    return existing.isEmpty() ? QString() : QStringLiteral("Adjusting: ") + existing;
+}
+
+QString RoutineProposalCardState::heardText() const
+{
+    return m_editing ? m_proposal.reasoning().value_or(QString()) : QString();
+}
+
+ProposalFieldSchema RoutineProposalCardState::nameField()
+{
+    const std::weak_ptr<RoutineProposalCardState> weak = weak_from_this();
+    return {QStringLiteral("name"), QStringLiteral("Name"),
+            QStringLiteral("What I call this check-in."),
+            [weak, text = m_name](QWidget*) -> QWidget* {
+                return boundProposalField(
+                    text, QStringLiteral("e.g. \"Morning news round-up\""), {},
+                    [weak](const QString& t) {
+                        if (const auto state = weak.lock()) {
+                            state->setNameText(t);
+                        }
+                    },
+                    QStringLiteral("Name"));
+            }};
+}
+
+QList<ProposalFieldSchema> RoutineProposalCardState::buildSchema()
+{
+    const std::weak_ptr<RoutineProposalCardState> weak = weak_from_this();
+    const RoutineProposalSpecV1& spec = m_proposal.spec();
+    QList<ProposalFieldSchema> schema;
+    if (m_editing) {
+        schema.append(nameField());
+        schema.append(
+            {QStringLiteral("action"), QStringLiteral("What I will do"),
+             QStringLiteral("The work I do each time this runs."),
+             [weak, text = m_action](QWidget*) -> QWidget* {
+                 return boundProposalField(
+                     text,
+                     QStringLiteral(
+                         "e.g. \"Pull the overnight mentions and send me a short summary\""),
+                     {.maxLines = 4, .keyboard = ProposalTextField::KeyboardType::multiline},
+                     [weak](const QString& t) {
+                         if (const auto state = weak.lock()) {
+                             state->setActionText(t);
+                         }
+                     },
+                     QStringLiteral("What I will do"));
+             }});
+    } else {
+        schema.append(
+            {QStringLiteral("action"), QStringLiteral("What I will do"), QString(),
+             [text = m_action](QWidget*) -> QWidget* { return new ReadOnlyValue(text); }});
+    }
+    if (!spec.cadenceLabel().trimmed().isEmpty()) {
+        schema.append({QStringLiteral("cadenceLabel"), QStringLiteral("When"), QString(),
+                       [text = spec.cadenceLabel()](QWidget*) -> QWidget* {
+                           return new ReadOnlyValue(text);
+                       }});
+    }
+    if (!spec.intent().trimmed().isEmpty()) {
+        schema.append(
+            {QStringLiteral("intent"), QStringLiteral("Why"), QString(),
+             [text = spec.intent()](QWidget*) -> QWidget* { return new SupportingValue(text); }});
+    }
+    return schema;
+}
+
+QList<ProposalFieldSchema> RoutineProposalCardState::buildAdjustSchema()
+{
+    const QString note = m_proposal.adjustmentNote().value_or(QString()).trimmed();
+    const QString schedule = m_proposal.spec().cadenceLabel().trimmed();
+    QList<ProposalFieldSchema> schema;
+    if (m_editing) {
+        schema.append(nameField());
+    }
+    if (!note.isEmpty()) {
+        schema.append({QStringLiteral("adjustmentNote"), QStringLiteral("What's changing"),
+                       QString(),
+                       [note](QWidget*) -> QWidget* { return new SupportingValue(note); }});
+    }
+    if (!schedule.isEmpty()) {
+        schema.append({QStringLiteral("cadenceLabel"), QStringLiteral("New schedule"), QString(),
+                       [schedule](QWidget*) -> QWidget* { return new ReadOnlyValue(schedule); }});
+    }
+    if (note.isEmpty() && schedule.isEmpty()) {
+        schema.append({QStringLiteral("adjustmentNote"), QStringLiteral("What's changing"),
+                       QString(), [](QWidget*) -> QWidget* {
+                           return new ReadOnlyValue(
+                               QStringLiteral("I'm adjusting this check-in's schedule."));
+                       }});
+    }
+    return schema;
+}
+
+QWidget* RoutineProposalCardState::buildAfterFields() const
+{
+    QStringList questions;
+    for (const RoutineProposalAmbiguity& ambiguity : m_proposal.ambiguities()) {
+        questions.append(ambiguity.question());
+    }
+    return clarifySection(questions);
+}

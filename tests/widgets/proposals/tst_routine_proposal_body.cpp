@@ -1,0 +1,390 @@
+#include "support/test_registry.h"
+
+#include "proposal_body_host.h"
+#include "proposal_test_support.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "widgets/proposals/routine_proposal_body.h"
+#include "widgets/proposals/routine_proposal_card.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kNameHint = QStringLiteral("e.g. \"Morning news round-up\"");
+const QString kActionHint =
+    QStringLiteral("e.g. \"Pull the overnight mentions and send me a short summary\"");
+
+Json morningSpec()
+{
+    return Json::parse(R"({"name": "Morning mentions", "intent": "Start the day informed",
+        "action": "Summarise overnight mentions", "clockCron": "0 8 * * 1-5",
+        "timezone": "Europe/London", "cadenceLabel": "Weekdays at 8:00"})");
+}
+
+Json proposal(Json spec, Json extra = Json::object())
+{
+    Json item = Json{{"proposalIndexId", "p-1"}, {"spec", std::move(spec)}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        item[it.key()] = it.value();
+    }
+    return item;
+}
+
+Json adjustment(Json extra = Json::object())
+{
+    Json item = proposal(morningSpec(), Json{{"disposition", "adjust-existing"},
+                                             {"existingRoutineName", "Daily mentions"}});
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        item[it.key()] = it.value();
+    }
+    return item;
+}
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return eventJson(composeRoutineProposalConfirmEvent(nullptr, message, controller));
+}
+
+BodyHost host()
+{
+    return BodyHost(&renderRoutineProposalBody);
+}
+
+} // namespace
+
+class TestRoutineProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackWithTheSixKeys();
+    void newRoutineFields();
+    void adjustmentCard();
+    void adjustmentFields_data();
+    void adjustmentFields();
+    void reasoningAndQuestions();
+    void editsSurviveRenderingAgain();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void batchHeading_data();
+    void batchHeading();
+    void batchRows_data();
+    void batchRows();
+    void batchAnswers();
+};
+
+void TestRoutineProposalBody::editsGoBackWithTheSixKeys()
+{
+    Json spec = morningSpec();
+    spec["extra"] = "not sent";
+    const Message message = interruptMessage(Json::array({proposal(spec)}));
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    BodyHost h = host();
+    h.show(message, controller);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  Morning scan  "));
+    typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral(" Read the overnight news  "));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}]})"));
+    // A card no longer shown goes as proposed.
+    h.clear();
+    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Morning mentions")));
+}
+
+void TestRoutineProposalBody::newRoutineFields()
+{
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(proposal(morningSpec())), controller);
+    InteractiveProposalCard* card = h.card();
+    QCOMPARE(card->heading(), QStringLiteral("Here's a check-in I'd schedule for you"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("Morning mentions"));
+    QCOMPARE(card->fieldKeys(), (QStringList{"action", "cadenceLabel", "intent"}));
+    QCOMPARE(blockTexts(card, QStringLiteral("action")),
+             QStringList{QStringLiteral("Summarise overnight mentions")});
+    QCOMPARE(blockTexts(card, QStringLiteral("cadenceLabel")),
+             QStringList{QStringLiteral("Weekdays at 8:00")});
+    QCOMPARE(blockTexts(card, QStringLiteral("intent")),
+             QStringList{QStringLiteral("Start the day informed")});
+    QVERIFY(!card->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->fieldKeys(), (QStringList{"name", "action", "cadenceLabel", "intent"}));
+    QVERIFY(fieldWithHint(h.body, kActionHint)->isMultiline());
+
+    // Blank schedule label and purpose: no "When" and no "Why".
+    Json spec = morningSpec();
+    spec["cadenceLabel"] = "  ";
+    spec["intent"] = " ";
+    HitlPayloadController second;
+    h.show(interruptMessage(proposal(spec)), second);
+    QCOMPARE(h.card()->fieldKeys(), QStringList{QStringLiteral("action")});
+}
+
+void TestRoutineProposalBody::adjustmentCard()
+{
+    const Message message = interruptMessage(adjustment());
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    InteractiveProposalCard* card = h.card();
+    QCOMPARE(card->heading(),
+             QStringLiteral("I'd rather adjust a check-in you already have running"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("Adjusting: Morning mentions"));
+    auto* chip = qobject_cast<ElegantToneChip*>(
+        card->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
+    QVERIFY(chip);
+    QCOMPARE(chip->label(), QStringLiteral("Adjustment"));
+    QCOMPARE(chip->tone(), ElegantTone::info);
+    QVERIFY(!chip->isSolid());
+    // The action of an adjustment is neither shown nor edited, and is sent as proposed.
+    tapEditToggle(h.body);
+    QVERIFY(!fieldWithHint(h.body, kActionHint));
+    typeInto(fieldWithHint(h.body, kNameHint), QString());
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Adjusting: Daily mentions"));
+    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
+    QCOMPARE(jsonText(sent["editedPayload"][0]["action"]),
+             jsonText(Json("Summarise overnight mentions")));
+
+    // With no name and no existing name: no title at all.
+    HitlPayloadController second;
+    Json nameless = adjustment(Json{{"existingRoutineName", "  "}});
+    h.show(interruptMessage(nameless), second);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  "));
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->heroTitle(), QString());
+}
+
+void TestRoutineProposalBody::adjustmentFields_data()
+{
+    QTest::addColumn<QString>("note"); // "-" for absent
+    QTest::addColumn<QString>("cadence");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("texts"); // of the blocks, in order
+    QTest::newRow("note and schedule")
+        << " Move it to 7:30 "
+        << "Weekdays at 7:30" << QStringList{"adjustmentNote", "cadenceLabel"}
+        << QStringList{"Move it to 7:30", "Weekdays at 7:30"};
+    QTest::newRow("schedule only")
+        << "-"
+        << "Weekdays at 7:30" << QStringList{"cadenceLabel"} << QStringList{"Weekdays at 7:30"};
+    QTest::newRow("neither") << "  "
+                             << " " << QStringList{"adjustmentNote"}
+                             << QStringList{"I'm adjusting this check-in's schedule."};
+}
+
+void TestRoutineProposalBody::adjustmentFields()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, cadence);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, texts);
+    Json spec = morningSpec();
+    spec["cadenceLabel"] = cadence.toStdString();
+    Json item = proposal(spec, Json{{"disposition", "adjust-existing"}});
+    if (note != QLatin1String("-")) {
+        item["adjustmentNote"] = note.toStdString();
+    }
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(item), controller);
+    QCOMPARE(h.card()->fieldKeys(), keys);
+    QStringList shown;
+    for (const QString& key : keys) {
+        shown += blockTexts(h.card(), key);
+    }
+    QCOMPARE(shown, texts);
+}
+
+void TestRoutineProposalBody::reasoningAndQuestions()
+{
+    const Json item =
+        proposal(morningSpec(),
+                 Json::parse(R"({"reasoning": "You asked for a morning summary.", "ambiguities": [
+            {"field": "clockCron", "question": "Is 8:00 early enough?"},
+            {"field": "timezone", "question": "London time, or where you travel?"},
+            {"question": "no field: left out"}]})"));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(item), controller);
+    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalHeardText")));
+    QWidget* section = h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"));
+    QVERIFY(section);
+    QCOMPARE(shownTexts(section), (QStringList{"I'd like to clarify", "Is 8:00 early enough?",
+                                               "London time, or where you travel?"}));
+    tapEditToggle(h.body);
+    auto* heard = h.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
+    QVERIFY(heard);
+    QCOMPARE(heard->text(), QStringLiteral("You asked for a morning summary."));
+
+    HitlPayloadController second;
+    h.show(interruptMessage(proposal(morningSpec())), second);
+    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection")));
+}
+
+void TestRoutineProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(proposal(morningSpec()));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral("Only the big stories"));
+    h.show(message, controller);
+    QCOMPARE(fieldWithHint(h.body, kActionHint)->text(), QStringLiteral("Only the big stories"));
+    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][0]["action"]), jsonText(Json("Only the big stories")));
+}
+
+void TestRoutineProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("text") << R"("routine")";
+    QTest::newRow("no proposal index id")
+        << R"([{"spec":{"name":"a","action":"b","clockCron":"0 8 * * *"}}])";
+    QTest::newRow("spec without a schedule")
+        << R"([{"proposalIndexId":"p","spec":{"name":"a","action":"b"}}])";
+    QTest::newRow("spec without an action")
+        << R"({"proposalIndexId":"p","spec":{"name":"a","clockCron":"0 8 * * *"}})";
+    QTest::newRow("a field of the wrong type")
+        << R"([{"proposalIndexId":"p","spec":{"name":"a","action":"b","clockCron":5}}])";
+}
+
+void TestRoutineProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    QVERIFY(controller.unreadable);
+    QCOMPARE(shownTexts(h.window.get()),
+             QStringList{QStringLiteral(
+                 "I drafted a check-in but couldn't load its details here. Please try again.")});
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+}
+
+void TestRoutineProposalBody::batchHeading_data()
+{
+    QTest::addColumn<QStringList>("crons");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("every one yearly")
+        << QStringList{"0 0 1 1 *", "0 0 1 1 *"} << "Dates I'll keep an eye on";
+    QTest::newRow("one of them daily")
+        << QStringList{"0 0 1 1 *", "0 8 * * *"} << "Check-ins I'd schedule";
+    QTest::newRow("close but not the same text")
+        << QStringList{"0 0 1 1 *", " 0 0 1 1 *"} << "Check-ins I'd schedule";
+}
+
+void TestRoutineProposalBody::batchHeading()
+{
+    QFETCH(QStringList, crons);
+    QFETCH(QString, heading);
+    Json payload = Json::array();
+    for (const QString& cron : crons) {
+        Json spec = morningSpec();
+        spec["clockCron"] = cron.toStdString();
+        payload.push_back(proposal(spec));
+    }
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(payload), controller);
+    QVERIFY(h.table());
+    QCOMPARE(h.table()->heading(), heading);
+}
+
+void TestRoutineProposalBody::batchRows_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("cadence");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tag");      // empty: none
+    QTest::addColumn<QString>("subtitle"); // empty: none
+    QTest::newRow("new routine") << "{}"
+                                 << "Weekdays at 8:00"
+                                 << "Morning mentions"
+                                 << ""
+                                 << "Weekdays at 8:00";
+    QTest::newRow("new routine without a schedule label") << "{}"
+                                                          << ""
+                                                          << "Morning mentions"
+                                                          << ""
+                                                          << "";
+    QTest::newRow("adjustment with a note")
+        << R"({"disposition":"adjust-existing","existingRoutineName":" Daily mentions ","adjustmentNote":" Earlier "})"
+        << "Weekdays at 7:00"
+        << "Adjusting: Daily mentions"
+        << "Adjustment"
+        << "Earlier";
+    QTest::newRow("adjustment of a blank name, without a note")
+        << R"({"disposition":"adjust-existing","existingRoutineName":"  "})"
+        << "Weekdays at 7:00"
+        << "Adjusting: Morning mentions"
+        << "Adjustment"
+        << "Weekdays at 7:00";
+    QTest::newRow("other disposition reads as new") << R"({"disposition":"Adjust-Existing"})"
+                                                    << "Weekdays at 8:00"
+                                                    << "Morning mentions"
+                                                    << ""
+                                                    << "Weekdays at 8:00";
+}
+
+void TestRoutineProposalBody::batchRows()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, cadence);
+    QFETCH(QString, title);
+    QFETCH(QString, tag);
+    QFETCH(QString, subtitle);
+    Json spec = morningSpec();
+    spec["cadenceLabel"] = cadence.toStdString();
+    const Json payload =
+        Json::array({proposal(spec, Json::parse(extra.toStdString())), proposal(morningSpec())});
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(payload), controller);
+    QVERIFY(h.table());
+    const BatchProposalRow& row = h.table()->row(0)->row();
+    QCOMPARE(row.title, title);
+    QCOMPARE(row.tag.value_or(QString()), tag);
+    QCOMPARE(row.subtitle.has_value(), !subtitle.isEmpty());
+    QCOMPARE(row.subtitle.value_or(QString()), subtitle);
+    QVERIFY(row.detailLines.isEmpty());
+    QVERIFY(row.platforms.isEmpty());
+}
+
+void TestRoutineProposalBody::batchAnswers()
+{
+    Json second = morningSpec();
+    second["name"] = "Evening wrap";
+    second["intent"] = nullptr;
+    const Message message =
+        interruptMessage(Json::array({proposal(morningSpec()), "skipped", proposal(second)}));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    tap(h.table()->row(0)->keepButton());
+    // Redrawn: the flags stay.
+    h.show(message, controller);
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}],"droppedIndices":[0]})"));
+    tap(h.table()->row(1)->keepButton());
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
+}
+
+KELD_TEST(TestRoutineProposalBody);
+#include "tst_routine_proposal_body.moc"
