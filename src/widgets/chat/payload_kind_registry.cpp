@@ -9,6 +9,7 @@
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
+#include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
@@ -170,6 +171,8 @@ void registerDefaultPayloadKinds()
                           &composeSubjectProposalConfirmEvent);
     registry.registerKind(K::routineProposalV1, &renderRoutineProposalBody,
                           &composeRoutineProposalConfirmEvent);
+    registry.registerKind(K::sequenceProposalV1, &renderSequenceProposalBody,
+                          &composeSequenceProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1,
                           GenericProposalBody::renderFor(K::broadcastBatchApprovalV1),
                           &composeBroadcastRelease, &composeBroadcastCancel);

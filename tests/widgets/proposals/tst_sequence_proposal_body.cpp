@@ -1,0 +1,279 @@
+#include "support/test_registry.h"
+
+#include "proposal_body_host.h"
+#include "proposal_test_support.h"
+#include "widgets/proposals/sequence_proposal_body.h"
+#include "widgets/proposals/sequence_proposal_card.h"
+#include "widgets/proposals/sequence_proposal_card_state.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kNameHint = QStringLiteral("e.g. \"Post-meeting follow-up\"");
+
+Json meetingSpec()
+{
+    return Json::parse(R"({"name": "After the tasting", "description": "Thank them and book a call",
+        "steps": [
+            {"order": 2, "offsetDays": 3, "channel": "email", "brief": " Ask for a call ",
+             "cadenceLabel": "  "},
+            {"order": 1, "offsetDays": 0, "offsetHours": 2, "channel": "email",
+             "brief": "Say thanks", "cadenceLabel": "Same day"}],
+        "stopOnReply": true, "maxSteps": 4, "enrollContactIds": ["c-1", "c-2"]})");
+}
+
+Json proposal(Json spec, Json extra = Json::object())
+{
+    Json item = Json{{"proposalIndexId", "p-1"}, {"spec", std::move(spec)}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        item[it.key()] = it.value();
+    }
+    return item;
+}
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return eventJson(composeSequenceProposalConfirmEvent(nullptr, message, controller));
+}
+
+BodyHost host()
+{
+    return BodyHost(&renderSequenceProposalBody);
+}
+
+QString stepsOf(int count)
+{
+    QStringList steps;
+    for (int i = 0; i < count; ++i) {
+        steps.append(QStringLiteral(R"({"brief":"b"})"));
+    }
+    return u'[' + steps.join(u',') + u']';
+}
+
+} // namespace
+
+class TestSequenceProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void renameIsTheOnlyEdit();
+    void readModeFields();
+    void fieldsShownWhen_data();
+    void fieldsShownWhen();
+    void reasoningAndQuestions();
+    void editsSurviveRenderingAgain();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void batchRowSubtitle_data();
+    void batchRowSubtitle();
+    void batchAnswers_data();
+    void batchAnswers();
+};
+
+void TestSequenceProposalBody::renameIsTheOnlyEdit()
+{
+    const Message message = interruptMessage(Json::array({proposal(meetingSpec())}));
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    BodyHost h = host();
+    h.show(message, controller);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  Tasting follow-up  "));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]}]})"));
+    // Leaving edit mode shows the new name as the title.
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Tasting follow-up"));
+    h.clear();
+    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("After the tasting")));
+}
+
+void TestSequenceProposalBody::readModeFields()
+{
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(proposal(meetingSpec())), controller);
+    InteractiveProposalCard* card = h.card();
+    QCOMPARE(card->heading(), QStringLiteral("Here's a follow-up plan I'd set up for you"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("After the tasting"));
+    QCOMPARE(card->fieldKeys(), (QStringList{"description", "steps", "stopOnReply"}));
+    QCOMPARE(blockTexts(card, QStringLiteral("description")),
+             QStringList{QStringLiteral("Thank them and book a call")});
+    // List order, not the steps' order numbers; a blank label falls back to the day.
+    QCOMPARE(blockTexts(card, QStringLiteral("steps")),
+             (QStringList{"Day 3", "Ask for a call", "Same day", "Say thanks"}));
+    QCOMPARE(blockTexts(card, QStringLiteral("stopOnReply")),
+             QStringList{QStringLiteral("Stops automatically when they reply.")});
+    tapEditToggle(h.body);
+    QCOMPARE(h.card()->fieldKeys(), (QStringList{"name", "description", "steps", "stopOnReply"}));
+    QCOMPARE(h.card()->heroTitle(), QString());
+}
+
+void TestSequenceProposalBody::fieldsShownWhen_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("afterReply");
+    QTest::newRow("bare plan keeps going") << R"({"name":"Bare"})" << QStringList{"stopOnReply"}
+                                           << "Keeps going even after they reply.";
+    QTest::newRow("blank description, one step")
+        << R"({"name":"N","description":"  ","steps":[{"cadenceLabel":"Week 2","brief":"Nudge"}],"stopOnReply":false})"
+        << QStringList{"steps", "stopOnReply"} << "Keeps going even after they reply.";
+}
+
+void TestSequenceProposalBody::fieldsShownWhen()
+{
+    QFETCH(QString, spec);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, afterReply);
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(proposal(Json::parse(spec.toStdString()))), controller);
+    QCOMPARE(h.card()->fieldKeys(), keys);
+    QCOMPARE(blockTexts(h.card(), QStringLiteral("stopOnReply")), QStringList{afterReply});
+    if (keys.contains(QStringLiteral("steps"))) {
+        QCOMPARE(blockTexts(h.card(), QStringLiteral("steps")), (QStringList{"Week 2", "Nudge"}));
+    }
+}
+
+void TestSequenceProposalBody::reasoningAndQuestions()
+{
+    const Json item = proposal(
+        meetingSpec(), Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
+            {"field": "steps", "question": "Should the call ask come sooner?"}]})"));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(item), controller);
+    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalHeardText")));
+    QCOMPARE(shownTexts(h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"))),
+             (QStringList{"I'd like to clarify", "Should the call ask come sooner?"}));
+    tapEditToggle(h.body);
+    auto* heard = h.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
+    QVERIFY(heard);
+    QCOMPARE(heard->text(), QStringLiteral("They liked the sourdough."));
+}
+
+void TestSequenceProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(proposal(meetingSpec()));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    tapEditToggle(h.body);
+    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("Renamed"));
+    h.show(message, controller);
+    QCOMPARE(fieldWithHint(h.body, kNameHint)->text(), QStringLiteral("Renamed"));
+    // A different plan under the same card starts afresh.
+    Json other = meetingSpec();
+    other["name"] = "Another plan";
+    const Message changed = interruptMessage(proposal(other));
+    h.show(changed, controller);
+    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Another plan"));
+}
+
+void TestSequenceProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("number") << "3";
+    QTest::newRow("no proposal index id") << R"([{"spec":{"name":"a"}}])";
+    QTest::newRow("spec without a name") << R"([{"proposalIndexId":"p","spec":{"steps":[]}}])";
+    QTest::newRow("step number with a fraction")
+        << R"([{"proposalIndexId":"p","spec":{"name":"a","steps":[{"offsetDays":1.5}]}}])";
+}
+
+void TestSequenceProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    QVERIFY(controller.unreadable);
+    QCOMPARE(shownTexts(h.window.get()),
+             QStringList{QStringLiteral("I drafted a follow-up plan but couldn't load its details "
+                                        "here. Please try again.")});
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+}
+
+void TestSequenceProposalBody::batchRowSubtitle_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("subtitle"); // "<none>" for none
+    QTest::newRow("one step") << QStringLiteral(R"({"name":"A","steps":)") + stepsOf(1) + u'}'
+                              << "1 step";
+    QTest::newRow("four steps") << QStringLiteral(R"({"name":"A","description":"d","steps":)") +
+                                       stepsOf(4) + u'}'
+                                << "4 steps";
+    QTest::newRow("no steps: the description") << R"({"name":"A","description":"Say hi"})"
+                                               << "Say hi";
+    QTest::newRow("no steps, no description") << R"({"name":"A"})"
+                                              << "<none>";
+}
+
+void TestSequenceProposalBody::batchRowSubtitle()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, subtitle);
+    const Json payload =
+        Json::array({proposal(Json::parse(spec.toStdString())), proposal(meetingSpec())});
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(interruptMessage(payload), controller);
+    QVERIFY(h.table());
+    QCOMPARE(h.table()->heading(), QStringLiteral("Plans I'd set up for you"));
+    const BatchProposalRow& row = h.table()->row(0)->row();
+    QCOMPARE(row.title, QStringLiteral("A"));
+    QCOMPARE(row.tag, std::optional<QString>());
+    QCOMPARE(row.subtitle.value_or(QStringLiteral("<none>")), subtitle);
+}
+
+void TestSequenceProposalBody::batchAnswers_data()
+{
+    QTest::addColumn<QList<int>>("dropped");
+    QTest::addColumn<QString>("event");
+    const QString items =
+        QStringLiteral(R"([{"name":"A","steps":[],"stopOnReply":false,"enrollContactIds":[]},)"
+                       R"({"name":"B","steps":[],"stopOnReply":true,"enrollContactIds":["12"]}])");
+    QTest::newRow("none dropped")
+        << QList<int>{}
+        << QStringLiteral(
+               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
+               items + u'}';
+    QTest::newRow("second dropped")
+        << QList<int>{1}
+        << QStringLiteral(
+               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
+               items + QStringLiteral(R"(,"droppedIndices":[1]})");
+    QTest::newRow("both dropped") << QList<int>{0, 1}
+                                  << QStringLiteral(
+                                         R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
+}
+
+void TestSequenceProposalBody::batchAnswers()
+{
+    QFETCH(QList<int>, dropped);
+    QFETCH(QString, event);
+    const Message message = interruptMessage(Json::array(
+        {proposal(Json{{"name", "A"}}),
+         proposal(Json{{"name", "B"}, {"stopOnReply", true}, {"enrollContactIds", {12}}})}));
+    HitlPayloadController controller;
+    BodyHost h = host();
+    h.show(message, controller);
+    for (const int index : dropped) {
+        tap(h.table()->row(index)->keepButton());
+    }
+    QCOMPARE(confirmJson(message, controller), event);
+}
+
+KELD_TEST(TestSequenceProposalBody);
+#include "tst_sequence_proposal_body.moc"
