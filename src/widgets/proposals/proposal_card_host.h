@@ -37,8 +37,9 @@ private:
     QPointer<InteractiveProposalCard> m_card;
 };
 
-// A proposal text field whose user edits go to `store` (which must outlive nothing: it is
-// called only while the field exists), with an accessible name on its editor.
+// A proposal text field whose user edits go to `store`, with an accessible name on its editor.
+// `store` runs only while the field exists; it must not assume the card state is still held
+// (capture a weak pointer).
 [[nodiscard]] ProposalTextField* boundProposalField(const QString& text, const QString& hint,
                                                     ProposalTextField::Options options,
                                                     std::function<void(const QString&)> store,
