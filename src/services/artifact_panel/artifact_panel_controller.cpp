@@ -10,6 +10,7 @@
 #include "utils/log_categories.h"
 
 #include <QUrl>
+#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,8 @@ QCoro::Task<void> sendQuietly(HttpRequest request, QString what)
     try {
         co_await DioClient::instance().request(std::move(request));
     } catch (const std::exception& error) {
-        qCWarning(lcNet).noquote() << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
+        qCWarning(lcNet).noquote()
+            << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
     }
 }
 
@@ -63,9 +65,23 @@ void ArtifactPanelController::open(const QString& artifactId)
     show(std::move(record), artifactId);
 }
 
-void ArtifactPanelController::show(OpenArtifact record, const QString& key)
+void ArtifactPanelController::openSagaReview(const QString& conversationId,
+                                             const QString& interruptId, const QString& sagaId,
+                                             const QString& title)
+{
+    OpenArtifact record;
+    record.title = title;
+    record.openedFromConversationId = conversationId;
+    const QString key =
+        QStringLiteral("saga-review-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    show(std::move(record), key, SagaReviewTarget{conversationId, interruptId, sagaId});
+}
+
+void ArtifactPanelController::show(OpenArtifact record, const QString& key,
+                                   std::optional<SagaReviewTarget> sagaReview)
 {
     m_open = std::move(record);
+    m_sagaReview = std::move(sagaReview);
     m_artifact = key;
     m_loading = false;
     m_visible = true;
@@ -126,6 +142,7 @@ void ArtifactPanelController::close()
     }
     m_artifact.reset();
     m_open.reset();
+    m_sagaReview.reset();
     m_loading = false;
     ShellChromeState::instance().setMiddleColumnCollapsed(false);
     Q_EMIT changed();
@@ -168,11 +185,11 @@ void ArtifactPanelController::bindToConversation(const QString& conversationId,
     }
     list.append(artifact);
     Q_EMIT changed();
-    AsyncErrors::detach(sendQuietly(
-        HttpRequest::post(QStringLiteral("/conversations/") + encoded(conversationId) +
-                              QStringLiteral("/artifacts"),
-                          artifact.toJson()),
-        QStringLiteral("bindArtifact")));
+    AsyncErrors::detach(
+        sendQuietly(HttpRequest::post(QStringLiteral("/conversations/") + encoded(conversationId) +
+                                          QStringLiteral("/artifacts"),
+                                      artifact.toJson()),
+                    QStringLiteral("bindArtifact")));
 }
 
 void ArtifactPanelController::hydrateBindings(const QString& conversationId,
@@ -206,12 +223,13 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         format = DocumentFormatDetector::fromUrl(*url);
     }
     auto run = [](ArtifactPanelController* self, QString address, QString title,
-                  std::optional<DocumentFormat> hint, ArtifactOpenOptions options) -> QCoro::Task<void> {
+                  std::optional<DocumentFormat> hint,
+                  ArtifactOpenOptions options) -> QCoro::Task<void> {
         try {
             co_await self->openFromUrl(address, title, hint, options);
         } catch (const std::exception& error) {
-            qCWarning(lcUi).noquote() << "[ArtifactPanel] openFromBoundArtifact failed:"
-                                      << error.what();
+            qCWarning(lcUi).noquote()
+                << "[ArtifactPanel] openFromBoundArtifact failed:" << error.what();
         }
     };
     AsyncErrors::detach(run(this, *url, artifact.fileName(), format,
@@ -283,8 +301,9 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
     co_return;
 }
 
-QCoro::Task<void> ArtifactPanelController::saveArtifactAsNewDocument(
-    std::shared_ptr<EditableArtifact> artifact, DocumentFormat format, QString title)
+QCoro::Task<void>
+ArtifactPanelController::saveArtifactAsNewDocument(std::shared_ptr<EditableArtifact> artifact,
+                                                   DocumentFormat format, QString title)
 {
     Q_UNUSED(artifact);
     Q_UNUSED(format);
@@ -293,9 +312,10 @@ QCoro::Task<void> ArtifactPanelController::saveArtifactAsNewDocument(
     co_return;
 }
 
-QCoro::Task<void> ArtifactPanelController::saveVideoAsDerivedVersion(
-    std::shared_ptr<EditableVideoArtifact> video, std::optional<QString> conversationId,
-    QString artifactId, QString title)
+QCoro::Task<void>
+ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideoArtifact> video,
+                                                   std::optional<QString> conversationId,
+                                                   QString artifactId, QString title)
 {
     Q_UNUSED(video);
     Q_UNUSED(conversationId);

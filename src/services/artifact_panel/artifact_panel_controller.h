@@ -36,6 +36,14 @@ struct OpenArtifact {
     std::shared_ptr<EditableArtifact> buffer = {};
 };
 
+// The saga (a broadcast batch) a review opened in the panel is about, with the interrupt that
+// waits for its release and the conversation it was opened from.
+struct SagaReviewTarget {
+    QString conversationId = {};
+    QString interruptId = {};
+    QString sagaId = {};
+};
+
 // The artifact side panel's app-wide state: the open artifact, whether the panel is visible,
 // the conversation it is bound to and the saved panel width ("document_panel_width", read at
 // construction). Notifies changed() on every change. The artifact itself is known by its id
@@ -121,6 +129,14 @@ public:
     // (the panel shows its error text).
     void openFromBoundArtifact(const BoundArtifact& artifact,
                                const std::optional<QString>& conversationId);
+    // Opens a new review of the saga's posts for the interrupt: a fresh artifact id, the title,
+    // opened from the conversation. The review grid itself is not built yet: the panel shows
+    // the review's title and sagaReview() names what it is for.
+    void openSagaReview(const QString& conversationId, const QString& interruptId,
+                        const QString& sagaId, const QString& title);
+    // The saga of the review shown now; none when the panel shows anything else.
+    [[nodiscard]] const std::optional<SagaReviewTarget>& sagaReview() const { return m_sagaReview; }
+
     // The error text of the last failed load, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
 
@@ -130,23 +146,27 @@ public:
     [[nodiscard]] QCoro::Task<void> saveToSource();
     // Uploads the artifact's bytes as a new document of that format under the title. Not
     // available yet: fails with std::runtime_error, reaching the caller.
-    [[nodiscard]] QCoro::Task<void> saveArtifactAsNewDocument(
-        std::shared_ptr<EditableArtifact> artifact, DocumentFormat format, QString title);
+    [[nodiscard]] QCoro::Task<void>
+    saveArtifactAsNewDocument(std::shared_ptr<EditableArtifact> artifact, DocumentFormat format,
+                              QString title);
     // Renders and uploads the edited video and records it as a derived version of the stored
     // artifact. Not available yet: fails with std::runtime_error, reaching the caller.
-    [[nodiscard]] QCoro::Task<void> saveVideoAsDerivedVersion(
-        std::shared_ptr<EditableVideoArtifact> video, std::optional<QString> conversationId,
-        QString artifactId, QString title);
+    [[nodiscard]] QCoro::Task<void>
+    saveVideoAsDerivedVersion(std::shared_ptr<EditableVideoArtifact> video,
+                              std::optional<QString> conversationId, QString artifactId,
+                              QString title);
 
 Q_SIGNALS:
     void changed();
 
 private:
     [[nodiscard]] static QString titleFromUrl(const QString& url);
-    void show(OpenArtifact record, const QString& key);
+    void show(OpenArtifact record, const QString& key,
+              std::optional<SagaReviewTarget> sagaReview = std::nullopt);
 
     std::optional<QString> m_artifact;
     std::optional<OpenArtifact> m_open;
+    std::optional<SagaReviewTarget> m_sagaReview;
     QString m_loadingTitle;
     int m_artifactsRefresh = 0;
     std::optional<QString> m_artifactsRefreshConversation;

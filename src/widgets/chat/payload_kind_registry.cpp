@@ -1,11 +1,10 @@
 #include "widgets/chat/payload_kind_registry.h"
 
-#include "models/cancel_broadcast_event_v1.h"
 #include "models/cancel_prerequisite_event_v1.h"
 #include "models/cancel_proposal_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
-#include "models/release_broadcast_event_v1.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
@@ -105,39 +104,6 @@ composePrerequisiteCancelEvent(QWidget*, const Message& message, HitlPayloadCont
     return std::make_shared<CancelPrerequisiteEventV1>(payloadProposalId(message));
 }
 
-namespace {
-
-// The batch a broadcast answer names: "sagaId" of the payload map, or of the first entry of a
-// payload list when that is a map; the empty text otherwise.
-QString broadcastSagaId(const Message& message)
-{
-    const std::vector<nlohmann::ordered_json> items = payloadItems(message);
-    if (items.empty() || !items.front().is_object()) {
-        return {};
-    }
-    const auto found = items.front().find("sagaId");
-    if (found == items.front().end() || !found->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-std::shared_ptr<const ChatResumeEvent> composeBroadcastRelease(QWidget*, const Message& message,
-                                                               HitlPayloadController&)
-{
-    return std::make_shared<ReleaseBroadcastEventV1>(payloadProposalId(message),
-                                                     broadcastSagaId(message));
-}
-
-std::shared_ptr<const ChatResumeEvent> composeBroadcastCancel(QWidget*, const Message& message,
-                                                              HitlPayloadController&)
-{
-    return std::make_shared<CancelBroadcastEventV1>(payloadProposalId(message),
-                                                    broadcastSagaId(message));
-}
-
-} // namespace
-
 void registerDefaultPayloadKinds()
 {
     static bool registered = false;
@@ -173,7 +139,7 @@ void registerDefaultPayloadKinds()
                           &composeRoutineProposalConfirmEvent);
     registry.registerKind(K::sequenceProposalV1, &renderSequenceProposalBody,
                           &composeSequenceProposalConfirmEvent);
-    registry.registerKind(K::broadcastBatchApprovalV1,
-                          GenericProposalBody::renderFor(K::broadcastBatchApprovalV1),
-                          &composeBroadcastRelease, &composeBroadcastCancel);
+    registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
+                          &composeBroadcastBatchApprovalConfirmEvent,
+                          &composeBroadcastBatchApprovalCancelEvent);
 }

@@ -1,0 +1,425 @@
+#include "support/test_registry.h"
+
+#include "models/broadcast_batch_approval_payload_v1.h"
+#include "proposal_test_support.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "theme/ui/design_button.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/broadcast_batch_approval_body.h"
+#include "widgets/proposals/broadcast_batch_approval_card_body.h"
+#include "widgets/proposals/broadcast_media_chip.h"
+#include "widgets/proposals/broadcast_single_item_preview_block.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+Json batch(qint64 posts, qint64 flagged, bool preview)
+{
+    Json payload{{"sagaId", "saga-7"},
+                 {"title", "Spring launch"},
+                 {"totalPosts", posts},
+                 {"flaggedCount", flagged},
+                 {"reviewState", "AWAITING_REVIEW"}};
+    if (preview) {
+        payload["singleItemPreview"] = {
+            {"platform", "x"}, {"text", "Our spring menu is here."}, {"targetLabel", "@keldcafe"}};
+    }
+    return payload;
+}
+
+Message broadcastMessage(const Json& payload, const QString& interruptId = QStringLiteral("int-1"))
+{
+    Message::Fields fields{
+        .id = QStringLiteral("msg-1"),
+        .conversationId = QStringLiteral("conv-3"),
+        .metadata =
+            JsonObject(Json{{"payloadKind", "broadcast-batch-approval-v1"}, {"payload", payload}})};
+    if (!interruptId.isEmpty()) {
+        fields.interruptId = interruptId;
+    }
+    return Message(std::move(fields));
+}
+
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        body = renderBroadcastBatchApprovalBody(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 600);
+        window->show();
+        return body;
+    }
+};
+
+QString labelText(QWidget* root, const char* name)
+{
+    auto* label = root->findChild<StyledTextLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestBroadcastBatchApprovalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ChatLinkEnvironment::current() = ChatLinkEnvironment::defaults(); }
+
+    void answersNameTheSaga_data();
+    void answersNameTheSaga();
+    void registeredEntryReleasesTheRemainder();
+    void stateChips_data();
+    void stateChips();
+    void summaries_data();
+    void summaries();
+    void batchOfSeveralShowsReviewButton_data();
+    void batchOfSeveralShowsReviewButton();
+    void singlePostShowsItsPreview();
+    void platformLabels_data();
+    void platformLabels();
+    void mediaChips_data();
+    void mediaChips();
+    void reviewOpensInTheArtifactPanel();
+    void reviewWithoutPanelDoesNothing();
+    void unreadablePayload_data();
+    void unreadablePayload();
+};
+
+void TestBroadcastBatchApprovalBody::answersNameTheSaga_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("interruptId");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("a map")
+        << batch(3, 0, false) << "int-1"
+        << R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"saga-7","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":"saga-7"})";
+    QTest::newRow("first entry of a list, no interrupt id")
+        << Json::array({batch(1, 0, true), {{"sagaId", "other"}}}) << ""
+        << R"({"kind":"release-broadcast-v1","proposalId":"msg-1","sagaId":"saga-7","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"msg-1","sagaId":"saga-7"})";
+    QTest::newRow("no saga id in a readable place")
+        << Json::array({"x", batch(1, 0, true)}) << "int-2"
+        << R"({"kind":"release-broadcast-v1","proposalId":"int-2","sagaId":"","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-2","sagaId":""})";
+    QTest::newRow("a saga id that is not text")
+        << Json{{"sagaId", 7}} << "int-3"
+        << R"({"kind":"release-broadcast-v1","proposalId":"int-3","sagaId":"","scope":"remainder"})"
+        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-3","sagaId":""})";
+}
+
+void TestBroadcastBatchApprovalBody::answersNameTheSaga()
+{
+    QFETCH(Json, payload);
+    QFETCH(QString, interruptId);
+    const Message message = broadcastMessage(payload, interruptId);
+    HitlPayloadController controller;
+    QTEST(QString::fromStdString(
+              composeBroadcastBatchApprovalConfirmEvent(nullptr, message, controller)
+                  ->toJson()
+                  .dump()),
+          "release");
+    QTEST(QString::fromStdString(
+              composeBroadcastBatchApprovalCancelEvent(nullptr, message, controller)
+                  ->toJson()
+                  .dump()),
+          "cancel");
+}
+
+void TestBroadcastBatchApprovalBody::registeredEntryReleasesTheRemainder()
+{
+    registerDefaultPayloadKinds();
+    const PayloadKindEntry* entry =
+        PayloadKindRegistry::instance().entry(ChatPayloadKind::broadcastBatchApprovalV1);
+    QVERIFY(entry);
+    const Message message = broadcastMessage(batch(1, 0, true));
+    HitlPayloadController controller;
+    Host host;
+    host.body = entry->render(host.window.get(), message, controller);
+    QVERIFY(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body));
+    QVERIFY(!controller.kindState.has_value());
+    QCOMPARE(
+        QString::fromStdString(entry->confirmEvent(nullptr, message, controller)->toJson().dump()),
+        QStringLiteral(
+            R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"saga-7","scope":"remainder"})"));
+    QCOMPARE(
+        QString::fromStdString(entry->cancelEvent(nullptr, message, controller)->toJson().dump()),
+        QStringLiteral(R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":"saga-7"})"));
+}
+
+void TestBroadcastBatchApprovalBody::stateChips_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tone");
+    QTest::newRow("awaiting") << "AWAITING_REVIEW"
+                              << "Waiting for your review" << int(ElegantTone::warning);
+    QTest::newRow("partly") << "PARTIALLY_RELEASED"
+                            << "Partly sent" << int(ElegantTone::info);
+    QTest::newRow("sending") << "IN_PROGRESS"
+                             << "Sending" << int(ElegantTone::info);
+    QTest::newRow("done") << "COMPLETED"
+                          << "Done" << int(ElegantTone::success);
+    QTest::newRow("held") << "ABANDONED"
+                          << "Held back" << int(ElegantTone::neutral);
+    QTest::newRow("unknown") << "PAUSED"
+                             << "Needs a look" << int(ElegantTone::neutral);
+    QTest::newRow("letter case counts") << "completed"
+                                        << "Needs a look" << int(ElegantTone::neutral);
+}
+
+void TestBroadcastBatchApprovalBody::stateChips()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, text);
+    QFETCH(int, tone);
+    Json payload = batch(3, 0, false);
+    payload["reviewState"] = state.toStdString();
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(payload), controller);
+    auto* chip = host.body->findChild<ElegantToneChip*>(QStringLiteral("broadcastStateChip"));
+    QVERIFY(chip);
+    QCOMPARE(chip->label(), text);
+    QCOMPARE(int(chip->tone()), tone);
+}
+
+void TestBroadcastBatchApprovalBody::summaries_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("summary");
+    Json three = batch(3, 0, false);
+    QTest::newRow("no channel summaries") << three << "3 items";
+    Json one = batch(1, 0, false);
+    QTest::newRow("one item keeps the plural") << one << "1 items";
+    Json mixed = batch(3, 0, false);
+    mixed["channelSummary"] =
+        Json::array({{{"platform", "x"}, {"count", 2}, {"mode", "auto"}},
+                     {{"platform", "voice"}, {"count", 1}, {"mode", "auto"}}});
+    QTest::newRow("posts and a call") << mixed << "2 posts \u00B7 1 call";
+    Json units = batch(7, 0, false);
+    units["channelSummary"] =
+        Json::array({{{"platform", "WhatsApp"}, {"count", 3}, {"mode", "auto"}},
+                     {{"platform", "Email"}, {"count", 1}, {"mode", "auto"}},
+                     {{"platform", "Twitter"}, {"count", 1}, {"mode", "auto"}},
+                     {{"platform", "linkedin"}, {"count", 2}, {"mode", "auto"}}});
+    QTest::newRow("units in any letter case")
+        << units << "3 messages \u00B7 1 message \u00B7 1 post \u00B7 2 items";
+    Json flagged = batch(1, 1, true);
+    QTest::newRow("flagged posts need a fix") << flagged << "1 items \u2014 1 need a fix";
+}
+
+void TestBroadcastBatchApprovalBody::summaries()
+{
+    QFETCH(Json, payload);
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(payload), controller);
+    QTEST(labelText(host.body, "broadcastSummary"), "summary");
+}
+
+void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("three posts") << batch(3, 0, true) << "Review 3 items \u2192";
+    QTest::newRow("one post without a preview") << batch(1, 0, false) << "Review 1 item \u2192";
+}
+
+void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton()
+{
+    QFETCH(Json, payload);
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(payload), controller);
+    auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+    QVERIFY(body);
+    QTEST(body->reviewButton()->accessibleName(), "label");
+    QVERIFY(!host.body->findChild<BroadcastSingleItemPreviewBlock*>());
+    QCOMPARE(labelText(host.body, "broadcastTitle"), QStringLiteral("Spring launch"));
+}
+
+void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
+{
+    // Flagged or not, one post with its preview is shown in full.
+    for (const qint64 flagged : {0, 1}) {
+        Json payload = batch(1, flagged, true);
+        payload["singleItemPreview"]["media"] = Json::array(
+            {{{"type", "image"}, {"url", "https://cdn.example.com/a.png"}}, {{"type", "pdf"}}});
+        HitlPayloadController controller;
+        Host host;
+        host.render(broadcastMessage(payload), controller);
+        auto* preview = host.body->findChild<BroadcastSingleItemPreviewBlock*>();
+        QVERIFY(preview);
+        QCOMPARE(preview->channelLine(), QStringLiteral("X (Twitter) \u00B7 To @keldcafe"));
+        QCOMPARE(host.body->findChildren<BroadcastMediaChip*>().size(), 2);
+        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+        QCOMPARE(body->reviewButton()->accessibleName(), QStringLiteral("Review & edit"));
+    }
+    // Without a target label the channel line is the platform alone.
+    Json plain = batch(1, 0, true);
+    plain["singleItemPreview"]["targetLabel"] = "";
+    plain["singleItemPreview"]["platform"] = "voice";
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(plain), controller);
+    QCOMPARE(host.body->findChild<BroadcastSingleItemPreviewBlock*>()->channelLine(),
+             QStringLiteral("Voice call"));
+}
+
+void TestBroadcastBatchApprovalBody::platformLabels_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("twitter") << "Twitter"
+                             << "X (Twitter)";
+    QTest::newRow("x") << "x"
+                       << "X (Twitter)";
+    QTest::newRow("linkedin") << "LINKEDIN"
+                              << "LinkedIn";
+    QTest::newRow("youtube") << "youtube"
+                             << "YouTube";
+    QTest::newRow("whatsapp") << "whatsapp"
+                              << "WhatsApp";
+    QTest::newRow("email") << "email"
+                           << "Email";
+    QTest::newRow("voice") << "voice"
+                           << "Voice call";
+    QTest::newRow("empty") << ""
+                           << "This channel";
+    QTest::newRow("other name gets a capital") << "mastodon"
+                                               << "Mastodon";
+}
+
+void TestBroadcastBatchApprovalBody::platformLabels()
+{
+    QFETCH(QString, platform);
+    QTEST(BroadcastSingleItemPreviewBlock::platformLabel(platform), "label");
+}
+
+void TestBroadcastBatchApprovalBody::mediaChips_data()
+{
+    QTest::addColumn<Json>("media");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("playMark");
+    QTest::newRow("video without any address") << Json{{"type", "video"}} << ""
+                                               << "video" << false;
+    QTest::newRow("video thumbnail wins over its address")
+        << Json{{"type", "Video"},
+                {"url", "https://cdn.example.com/v.mp4"},
+                {"thumbnailUrl", "https://cdn.example.com/v.jpg"}}
+        << "https://cdn.example.com/v.jpg"
+        << "video" << true;
+    QTest::newRow("image address")
+        << Json{{"type", "image"}, {"url", "https://cdn.example.com/i.png"}}
+        << "https://cdn.example.com/i.png"
+        << "image" << false;
+    QTest::newRow("voice note is audio")
+        << Json{{"type", "voice"}, {"url", "https://a/b.m4a"}} << ""
+        << "music" << false;
+    QTest::newRow("doc") << Json{{"type", "doc"}} << ""
+                         << "file-text" << false;
+    QTest::newRow("unknown type") << Json{{"type", "sticker"}} << ""
+                                  << "image" << false;
+}
+
+void TestBroadcastBatchApprovalBody::mediaChips()
+{
+    QFETCH(Json, media);
+    QFETCH(QString, picture);
+    QFETCH(QString, icon);
+    QFETCH(bool, playMark);
+    const auto record = BroadcastSingleItemMedia::fromJson(media);
+    QVERIFY(record);
+    QCOMPARE(BroadcastMediaChip::pictureUrl(*record), picture);
+    BroadcastMediaChip chip(*record);
+    QCOMPARE(QString::fromLatin1(chip.shownPlaceholderIcon().name), icon);
+    QCOMPARE(chip.showsPicture(), !picture.isEmpty());
+    QCOMPARE(chip.showsPlayMark(), playMark);
+}
+
+void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
+{
+    auto panel = std::make_unique<ArtifactPanelController>();
+    ChatLinkEnvironment::current().panel = [&panel] { return panel.get(); };
+    for (const bool single : {false, true}) {
+        panel->close();
+        HitlPayloadController controller;
+        Host host;
+        host.render(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
+        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+        tap(body->reviewButton());
+        QVERIFY(panel->sagaReview());
+        QCOMPARE(panel->sagaReview()->conversationId, QStringLiteral("conv-3"));
+        QCOMPARE(panel->sagaReview()->interruptId, QStringLiteral("msg-1"));
+        QCOMPARE(panel->sagaReview()->sagaId, QStringLiteral("saga-7"));
+        QVERIFY(panel->isShown());
+        QCOMPARE(panel->openRecord()->title, QStringLiteral("Spring launch"));
+        QCOMPARE(panel->openRecord()->openedFromConversationId, QStringLiteral("conv-3"));
+    }
+    // Each review is a new artifact; opening something else forgets the saga.
+    const QString first = *panel->openArtifact();
+    panel->openSagaReview(QStringLiteral("conv-3"), QStringLiteral("int-1"),
+                          QStringLiteral("saga-7"), QStringLiteral("Spring launch"));
+    QVERIFY(*panel->openArtifact() != first);
+    panel->open(QStringLiteral("art-1"));
+    QVERIFY(!panel->sagaReview());
+}
+
+void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
+{
+    ChatLinkEnvironment::current().panel = [] {
+        return static_cast<ArtifactPanelController*>(nullptr);
+    };
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(batch(3, 0, false)), controller);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no artifact panel")));
+    tap(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body)->reviewButton());
+}
+
+void TestBroadcastBatchApprovalBody::unreadablePayload_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("a string") << Json("batch");
+    QTest::newRow("an empty list") << Json::array();
+    QTest::newRow("a list whose first entry is not a map")
+        << Json::array({"x", batch(3, 0, false)});
+    QTest::newRow("without a title")
+        << Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}};
+}
+
+void TestBroadcastBatchApprovalBody::unreadablePayload()
+{
+    QFETCH(Json, payload);
+    HitlPayloadController controller;
+    Host host;
+    host.render(broadcastMessage(payload), controller);
+    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("I put a batch together for you to review but couldn't "
+                                          "load its details here. Please try again."));
+    QVERIFY(controller.unreadable);
+}
+
+KELD_TEST(TestBroadcastBatchApprovalBody);
+#include "tst_broadcast_batch_approval_body.moc"
