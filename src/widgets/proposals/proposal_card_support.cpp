@@ -1,0 +1,115 @@
+#include "widgets/proposals/proposal_card_support.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_radio_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/wrap_layout.h"
+#include "widgets/proposals/edit_mode_toggle.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/proposal_choice_chip.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace ProposalCardSupport {
+
+QWidget* chipPicker(const QList<Choice>& choices, int selected,
+                    const std::function<void(int)>& pick)
+{
+    auto* row = new QWidget;
+    auto* wrap = new WrapLayout(row, 6, 6);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    for (const Choice& choice : choices) {
+        wrap->addWidget(new ProposalChoiceChip(choice.label, choice.value == selected,
+                                               [pick, value = choice.value] { pick(value); }));
+    }
+    return row;
+}
+
+QWidget* startAlignedChip(const QString& label, ElegantTone tone, const QString& objectName)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* chip = new ElegantToneChip(label, tone);
+    chip->setObjectName(objectName);
+    chip->setAccessibleName(label);
+    layout->addWidget(chip);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* tertiaryText(const QString& text, bool italic, const QString& objectName)
+{
+    auto* label = new ClampedTextLabel(text, AppTheme::bodyMedium,
+                                       [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    label->setItalic(italic);
+    label->setObjectName(objectName);
+    label->setAccessibleName(text);
+    return label;
+}
+
+QWidget* column(std::initializer_list<QWidget*> children, double gap)
+{
+    auto* widget = new QWidget;
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bool first = true;
+    for (QWidget* child : children) {
+        if (!child) {
+            continue;
+        }
+        if (!first) {
+            layout->addWidget(new ScaledGap(gap));
+        }
+        first = false;
+        layout->addWidget(child);
+    }
+    return widget;
+}
+
+void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
+              InteractiveProposalCard* next)
+{
+    QWidget* focusTarget = nullptr;
+    if (current) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = focused && current->isAncestorOf(focused);
+        const auto* chip = qobject_cast<const ProposalChoiceChip*>(focused);
+        const auto* radio = qobject_cast<const ElegantRadioRow*>(focused);
+        current->hide();
+        host->layout()->removeWidget(current);
+        current->setParent(nullptr);
+        current->deleteLater();
+        if (hadFocus) {
+            for (auto* candidate : next->findChildren<ProposalChoiceChip*>()) {
+                if (chip && candidate->label() == chip->label()) {
+                    focusTarget = candidate;
+                }
+            }
+            for (auto* candidate : next->findChildren<ElegantRadioRow*>()) {
+                if (radio && candidate->label() == radio->label()) {
+                    focusTarget = candidate;
+                }
+            }
+            if (!focusTarget) {
+                if (auto* toggle = next->findChild<EditModeToggle*>()) {
+                    focusTarget = toggle->button();
+                }
+            }
+        }
+    }
+    current = next;
+    host->layout()->addWidget(next);
+    if (focusTarget) {
+        focusTarget->setFocus(Qt::TabFocusReason);
+    }
+}
+
+} // namespace ProposalCardSupport

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class InteractiveProposalCard;
+class QWidget;
+
+// Small building blocks the editable proposal cards share: chip pickers, read-only chips and
+// texts, fields bound to a card state, and the swap of a card's shell on every rebuild.
+namespace ProposalCardSupport {
+
+struct Choice {
+    QString label;
+    int value;
+};
+
+// Neutral tappable chips, wrapped 6 px apart (also between lines); the selected one is solid.
+// `pick` gets the tapped chip's value, also when it is the selected one.
+[[nodiscard]] QWidget* chipPicker(const QList<Choice>& choices, int selected,
+                                  const std::function<void(int)>& pick);
+// One tone chip that takes no input, at the start of its line.
+[[nodiscard]] QWidget* startAlignedChip(const QString& label, ElegantTone tone,
+                                        const QString& objectName = {});
+// A line of text in 16 px in the tertiary colour, optionally italic.
+[[nodiscard]] QWidget* tertiaryText(const QString& text, bool italic,
+                                    const QString& objectName = {});
+// The children one under another, `gap` logical pixels apart.
+[[nodiscard]] QWidget* column(std::initializer_list<QWidget*> children, double gap);
+
+// A field that writes each edit to its state through `setter`; the state may be gone by then.
+template <class State>
+ProposalTextField* boundField(const std::weak_ptr<State>& weak, const QString& text,
+                              const QString& hint, ProposalTextField::Options options,
+                              void (State::*setter)(const QString&), const QString& accessibleName)
+{
+    auto* field = new ProposalTextField(text, hint, options);
+    field->editor()->setAccessibleName(accessibleName);
+    QObject::connect(field, &ProposalTextField::textEdited, field,
+                     [weak, setter](const QString& t) {
+                         if (const auto state = weak.lock()) {
+                             (state.get()->*setter)(t);
+                         }
+                     });
+    return field;
+}
+
+// Puts `next` in place of `current` inside `host`'s layout. The old shell may be the one whose
+// chip or toggle runs this rebuild: it leaves the tree now and is deleted once that input event
+// is done. A keyboard user keeps their place: the same chip or radio row, else the edit toggle.
+void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
+              InteractiveProposalCard* next);
+
+} // namespace ProposalCardSupport

@@ -1,0 +1,442 @@
+#include "support/test_registry.h"
+
+#include "proposal_test_support.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/mandate_proposal_body.h"
+#include "widgets/proposals/mandate_proposal_card.h"
+#include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/update_badge.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kNameHint = QStringLiteral("e.g. \"Alert me on competitor launches\"");
+const QString kConditionHint = QStringLiteral("Describe the trigger");
+const QString kActionHint =
+    QStringLiteral("Describe the action \u2014 leave blank to observe only");
+
+Json launchSpec()
+{
+    return Json::parse(
+        R"({"name": "Competitor launches", "condition": "A rival announces a product",
+        "action": "Notify me with a summary", "boundTo": ["news", "twitter.layer3"],
+        "actionType": "NOTIFY", "priority": "HIGH", "anchorSubjectIds": ["subj-1"],
+        "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
+}
+
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        body = renderMandateProposalBody(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 1000);
+        window->show();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+};
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return QString::fromStdString(
+        composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
+}
+
+MandateProposalCard* mandateCard(QWidget* root)
+{
+    if (auto* card = qobject_cast<MandateProposalCard*>(root)) {
+        return card;
+    }
+    return root->findChild<MandateProposalCard*>();
+}
+
+InteractiveProposalCard* shownCard(QWidget* root)
+{
+    auto* card = mandateCard(root);
+    return card ? card->proposalCard() : nullptr;
+}
+
+QWidget* block(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    return card ? card->fieldBlock(key) : nullptr;
+}
+
+QStringList chipLabels(QWidget* root)
+{
+    QStringList labels;
+    if (!root) {
+        return {QStringLiteral("<none>")};
+    }
+    for (auto* chip : root->findChildren<ElegantToneChip*>()) {
+        labels.append(chip->label());
+    }
+    return labels;
+}
+
+ElegantToneChip* namedChip(QWidget* root, const char* name)
+{
+    return root->findChild<ElegantToneChip*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestMandateProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackAsBareSpecInKeyOrder();
+    void headingsAndBadges_data();
+    void headingsAndBadges();
+    void extendSentence_data();
+    void extendSentence();
+    void boundToLabels_data();
+    void boundToLabels();
+    void actionLabels_data();
+    void actionLabels();
+    void readModeShowsChipsAndPlaceholders();
+    void editedConditionShowsOnceEditingIsDone();
+    void editsSurviveRenderingAgain();
+    void unmountedCardGoesAsProposed();
+    void severalRulesAreSeveralCards();
+    void unreadablePayload_data();
+    void unreadablePayload();
+};
+
+void TestMandateProposalBody::editsGoBackAsBareSpecInKeyOrder()
+{
+    const Message message = interruptMessage(Json::array(
+        {{{"spec", launchSpec()}, {"disposition", "create"}, {"boundToAddenda", {"x"}}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Launch watch  "));
+    typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("   "));
+    tap(chipLabelled(host.body, QStringLiteral("urgent")));
+    tap(chipLabelled(host.body, QStringLiteral("Draft a reply")));
+    tap(chipLabelled(host.body, QStringLiteral("Ask first")));
+    QVERIFY(chipLabelled(host.body, QStringLiteral("Ask first"))->isSelected());
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]}]})"));
+}
+
+void TestMandateProposalBody::headingsAndBadges_data()
+{
+    QTest::addColumn<Json>("envelope");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("badge");
+    QTest::newRow("extend in capitals") << Json{{"disposition", "EXTEND"},
+                                                {"extendsMandateName", " Launch watch "},
+                                                {"boundToAddenda", {"youtube"}}}
+                                        << "Here's what I'd add to the rule"
+                                        << "I'm extending \"Launch watch\" \u2014 adding YouTube.";
+    QTest::newRow("update with a name")
+        << Json{{"disposition", "Update"}, {"existingMandateName", "  Launch watch "}}
+        << "Here's the update I drafted"
+        << "I found \"Launch watch\" already \u2014 I'll update it in place.";
+    QTest::newRow("update with a name that is not text")
+        << Json{{"disposition", "update"}, {"existingMandateName", 3}}
+        << "Here's the update I drafted"
+        << "I found this rule already \u2014 I'll update it in place.";
+    QTest::newRow("another word is a new rule")
+        << Json{{"disposition", "merge"}, {"existingMandateName", "Launch watch"}}
+        << "Here's the rule I drafted"
+        << "";
+    QTest::newRow("no disposition") << Json::object() << "Here's the rule I drafted"
+                                    << "";
+}
+
+void TestMandateProposalBody::headingsAndBadges()
+{
+    QFETCH(Json, envelope);
+    QFETCH(QString, badge);
+    envelope["spec"] = launchSpec();
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(envelope), controller);
+    QTEST(shownCard(host.body)->heading(), "heading");
+    QString shown;
+    if (auto* update = host.body->findChild<UpdateBadge*>()) {
+        shown = update->text();
+    } else if (auto* extend =
+                   host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"))) {
+        shown = extend->accessibleName();
+    }
+    QCOMPARE(shown, badge);
+}
+
+void TestMandateProposalBody::extendSentence_data()
+{
+    QTest::addColumn<Json>("addenda");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QStringList>("chips");
+    QTest::newRow("two channels, no name")
+        << Json::array({"twitter.layer2", "news"})
+        << "I'm extending this rule \u2014 adding Twitter (filter out) and News."
+        << QStringList{"Twitter (filter out)", "News"};
+    QTest::newRow("three channels")
+        << Json::array({"a", "b", "c"}) << "I'm extending this rule \u2014 adding A, B and C."
+        << QStringList{"A", "B", "C"};
+    QTest::newRow("none") << Json::array() << "I'm extending this rule \u2014 adding a new channel."
+                          << QStringList{"<none>"};
+    QTest::newRow("blanks add nothing but keep their chip")
+        << Json::array({"   ", "reddit"}) << "I'm extending this rule \u2014 adding Reddit."
+        << QStringList{"", "Reddit"};
+    QTest::newRow("not a list reads as none")
+        << Json("news") << "I'm extending this rule \u2014 adding a new channel."
+        << QStringList{"<none>"};
+}
+
+void TestMandateProposalBody::extendSentence()
+{
+    QFETCH(Json, addenda);
+    QFETCH(QStringList, chips);
+    const Json envelope{{"spec", launchSpec()},
+                        {"disposition", "extend"},
+                        {"extendsMandateName", "   "},
+                        {"boundToAddenda", addenda}};
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(envelope), controller);
+    auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
+    QVERIFY(badge);
+    QTEST(badge->accessibleName(), "sentence");
+    QCOMPARE(chipLabels(badge->findChild<QWidget*>(QStringLiteral("mandateAddendaChips"))), chips);
+}
+
+void TestMandateProposalBody::boundToLabels_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("alerts layer") << "youtube.layer3"
+                                  << "YouTube (alerts)";
+    QTest::newRow("plain pipeline") << "reddit"
+                                    << "Reddit";
+    QTest::newRow("unknown layer unchanged") << "x.layer9"
+                                             << "X (layer9)";
+    QTest::newRow("letter case and blanks") << "  LinkedIn.Layer2 "
+                                            << "LinkedIn (filter out)";
+    QTest::newRow("later parts ignored") << "news.Topic.extra"
+                                         << "News (topic)";
+    QTest::newRow("empty pipeline kept as given") << " .layer2"
+                                                  << " .layer2";
+    QTest::newRow("blank") << "   "
+                           << "";
+    QTest::newRow("trailing dot") << "instagram."
+                                  << "Instagram";
+}
+
+void TestMandateProposalBody::boundToLabels()
+{
+    QFETCH(QString, entry);
+    QTEST(MandateProposalCardState::humanReadableBoundTo(entry), "label");
+}
+
+void TestMandateProposalBody::actionLabels_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("leading and, clause to the comma")
+        << "and send me a digest, then archive it" << int(MandateActionType::NOTIFY)
+        << "Send me a digest";
+    QTest::newRow("full stop needs white space after it")
+        << "Post to v2.0 channel. Then wait" << int(MandateActionType::NOTIFY)
+        << "Post to v2.0 channel";
+    QTest::newRow("a word beginning with or stays")
+        << "order stock; tell me" << int(MandateActionType::EXECUTE) << "Order stock";
+    QTest::newRow("sixty characters cut back to a word")
+        << "Summarise every competitor announcement into one short weekly note"
+        << int(MandateActionType::NOTIFY) << "Summarise every competitor announcement";
+    QTest::newRow("long word without blanks cut at forty")
+        << QString(60, QLatin1Char('x')) << int(MandateActionType::NOTIFY)
+        << QString(40, QLatin1Char('X')).left(1) + QString(39, QLatin1Char('x'));
+    QTest::newRow("blank action gives the type")
+        << "   " << int(MandateActionType::DRAFT) << "Draft a reply";
+    QTest::newRow("nothing before the first clause gives the type")
+        << ", later" << int(MandateActionType::ESCALATE) << "Escalate to a human";
+    QTest::newRow("a joining word alone stays")
+        << "but , later" << int(MandateActionType::ESCALATE) << "But";
+}
+
+void TestMandateProposalBody::actionLabels()
+{
+    QFETCH(QString, action);
+    QFETCH(int, type);
+    QTEST(MandateProposalCardState::deriveActionLabel(action, MandateActionType(type)), "label");
+}
+
+void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
+{
+    Json spec = launchSpec();
+    spec["priority"] = "urgent";
+    spec["requiresApproval"] = true;
+    spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
+    QCOMPARE(card->fieldKeys(), QStringList({"condition", "action", "boundTo", "priority",
+                                             "actionType", "requiresApproval"}));
+    QCOMPARE(chipLabels(block(host.body, QStringLiteral("boundTo"))),
+             QStringList({"YouTube (alerts)", "Reddit", "X (layer9)"}));
+    ElegantToneChip* priority = namedChip(host.body, "mandatePriorityChip");
+    QCOMPARE(priority->label(), QStringLiteral("urgent"));
+    QCOMPARE(priority->tone(), ElegantTone::critical);
+    ElegantToneChip* approval = namedChip(host.body, "mandateApprovalChip");
+    QCOMPARE(approval->label(), QStringLiteral("Ask first"));
+    QCOMPARE(approval->tone(), ElegantTone::warning);
+    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(),
+             QStringLiteral("Notify me with a summary"));
+
+    // No scope, no action, no approval.
+    spec["boundTo"] = Json::array();
+    spec["action"] = "";
+    spec["requiresApproval"] = false;
+    spec["actionType"] = "nonsense";
+    HitlPayloadController other;
+    Host plain;
+    plain.render(interruptMessage(Json{{"spec", spec}}), other);
+    QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
+    auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
+    QVERIFY(observe);
+    QCOMPARE(observe->text(), QStringLiteral("(observe only)"));
+    QVERIFY(observe->isItalic());
+    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->label(), QStringLiteral("Auto"));
+    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->tone(), ElegantTone::success);
+    // An unknown action type reads as NOTIFY.
+    QCOMPARE(namedChip(plain.body, "mandateActionTypeChip")->label(), QStringLiteral("Notify me"));
+    QCOMPARE(QString::fromStdString(composeMandateProposalConfirmEvent(
+                                        nullptr, interruptMessage(Json{{"spec", spec}}), other)
+                                        ->toJson()["editedPayload"][0]["actionType"]
+                                        .get<std::string>()),
+             QStringLiteral("NOTIFY"));
+}
+
+void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
+{
+    const Message message = interruptMessage(Json{{"spec", launchSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QCOMPARE(shownCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
+    QVERIFY(fieldWithHint(host.body, kConditionHint)->isMultiline());
+    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("A rival cuts prices"));
+    typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("or escalate, at once"));
+    tapEditToggle(host.body);
+    auto* condition = block(host.body, QStringLiteral("condition"))->findChild<ReadOnlyValue*>();
+    QCOMPARE(condition->shownLines(), QStringList{QStringLiteral("A rival cuts prices")});
+    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
+}
+
+void TestMandateProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", launchSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Price cut"));
+    tap(chipLabelled(host.body, QStringLiteral("low")));
+    host.render(message, controller);
+    QCOMPARE(fieldWithHint(host.body, kConditionHint)->text(), QStringLiteral("Price cut"));
+    QVERIFY(chipLabelled(host.body, QStringLiteral("low"))->isSelected());
+    const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)
+                          ->toJson()["editedPayload"][0];
+    QCOMPARE(sent["condition"].get<std::string>(), std::string("Price cut"));
+    QCOMPARE(sent["priority"].get<std::string>(), std::string("LOW"));
+}
+
+void TestMandateProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(Json{{"spec", launchSpec()}});
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Changed"));
+    host.clear();
+    const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0].dump(), MandateSpec::fromJson(launchSpec()).toJson().dump());
+}
+
+void TestMandateProposalBody::severalRulesAreSeveralCards()
+{
+    Json second = launchSpec();
+    second["name"] = "Price watch";
+    const Message message = interruptMessage(
+        Json::array({{{"spec", launchSpec()}}, 7, {{"spec", "not a map"}}, {{"spec", second}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    const auto cards = host.body->findChildren<MandateProposalCard*>();
+    QCOMPARE(cards.size(), 2);
+    cards.at(1)->toggleEditing();
+    typeInto(fieldWithHint(cards.at(1), kNameHint), QStringLiteral("Price watch EU"));
+    const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"].size(), size_t(2));
+    QCOMPARE(sent["editedPayload"][0]["name"].get<std::string>(),
+             std::string("Competitor launches"));
+    QCOMPARE(sent["editedPayload"][1]["name"].get<std::string>(), std::string("Price watch EU"));
+    // New rules get new states.
+    const auto first = cards.at(0)->state();
+    host.render(interruptMessage(Json{{"spec", second}}), controller);
+    QVERIFY(mandateCard(host.body)->state() != first);
+}
+
+void TestMandateProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("no payload") << Json(Json::value_t::discarded);
+    QTest::newRow("a number") << Json(5);
+    QTest::newRow("a bare spec is not an envelope") << launchSpec();
+    QTest::newRow("approval flag of the wrong type")
+        << Json::array({{{"spec", {{"name", "x"}, {"requiresApproval", "yes"}}}}});
+}
+
+void TestMandateProposalBody::unreadablePayload()
+{
+    QFETCH(Json, payload);
+    const Message message = interruptMessage(payload, QString());
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
+                                          "Please try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+KELD_TEST(TestMandateProposalBody);
+#include "tst_mandate_proposal_body.moc"
