@@ -7,6 +7,7 @@
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
+#include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
@@ -142,6 +143,8 @@ void registerDefaultPayloadKinds()
                           &composeSequenceProposalConfirmEvent);
     registry.registerKind(K::mandateProposalV1, &renderMandateProposalBody,
                           &composeMandateProposalConfirmEvent);
+    registry.registerKind(K::inputStreamProposalV1, &renderInputStreamProposalBody,
+                          &composeInputStreamProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
                           &composeBroadcastBatchApprovalConfirmEvent,
                           &composeBroadcastBatchApprovalCancelEvent);

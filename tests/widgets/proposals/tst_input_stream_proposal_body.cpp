@@ -1,0 +1,458 @@
+#include "support/test_registry.h"
+
+#include "proposal_test_support.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/painted_pressable.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/batch_table_row.h"
+#include "widgets/proposals/input_stream_proposal_body.h"
+#include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/update_badge.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kNameHint = QStringLiteral("e.g. \"@keldcoffee on Twitter\"");
+const QString kSourceHint = QStringLiteral("e.g. @keldcoffee (Twitter handle)");
+const QString kCadenceHint = QStringLiteral("60");
+
+Json pollSpec()
+{
+    return Json::parse(R"({"name": "Rival tweets", "provider": "twitter", "source": "@rival",
+        "kind": "POLL", "cadenceMinutes": 60, "tags": ["competitors"], "updatesStreamId": "st-1"})");
+}
+
+Json spec(const char* provider, const char* kind, const Json& extra = Json::object())
+{
+    Json json{{"name", "Stream"}, {"provider", provider}, {"source", "src"}, {"kind", kind}};
+    json.update(extra);
+    return json;
+}
+
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        body = renderInputStreamProposalBody(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 900);
+        window->show();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+};
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return QString::fromStdString(
+        composeInputStreamProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
+}
+
+InteractiveProposalCard* shownCard(QWidget* root)
+{
+    auto* card = qobject_cast<InputStreamProposalCard*>(root);
+    return card ? card->proposalCard() : nullptr;
+}
+
+QString namedText(QWidget* root, const char* name)
+{
+    if (auto* chip = root->findChild<ElegantToneChip*>(QString::fromLatin1(name))) {
+        return chip->label();
+    }
+    if (auto* clamped = root->findChild<ClampedTextLabel*>(QString::fromLatin1(name))) {
+        return clamped->text();
+    }
+    if (auto* styled = root->findChild<StyledTextLabel*>(QString::fromLatin1(name))) {
+        return styled->text();
+    }
+    return QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestInputStreamProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackAsBareSpecInKeyOrder();
+    void typedCadence_data();
+    void typedCadence();
+    void cadenceFieldOnlyForPollWhileEditing();
+    void headingAndBadge_data();
+    void headingAndBadge();
+    void readModeRows_data();
+    void readModeRows();
+    void sourceNounDescribesTheSourceField();
+    void editsSurviveRenderingAgain();
+    void unmountedCardGoesAsProposed();
+    void oneReadableEntryIsACard();
+    void batchRows();
+    void batchAnswers_data();
+    void batchAnswers();
+    void batchKeepsItsFlagsAcrossRenders();
+    void unreadablePayload_data();
+    void unreadablePayload();
+};
+
+void TestInputStreamProposalBody::editsGoBackAsBareSpecInKeyOrder()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Rival on X "));
+    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral(" @rival_hq "));
+    typeInto(fieldWithHint(host.body, kCadenceHint), QStringLiteral(" 90 "));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"}]})"));
+}
+
+void TestInputStreamProposalBody::typedCadence_data()
+{
+    QTest::addColumn<Json>("spec");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("letters keep the proposed cadence") << pollSpec() << "often"
+                                                       << "60";
+    QTest::newRow("empty keeps the proposed cadence") << pollSpec() << ""
+                                                      << "60";
+    QTest::newRow("a fraction is not a whole number") << pollSpec() << "7.5"
+                                                      << "60";
+    QTest::newRow("out of the suggested range is sent as typed") << pollSpec() << "2"
+                                                                 << "2";
+    Json none = pollSpec();
+    none.erase("cadenceMinutes");
+    QTest::newRow("no proposed cadence stays absent") << none << "x"
+                                                      << "null";
+}
+
+void TestInputStreamProposalBody::typedCadence()
+{
+    QFETCH(Json, spec);
+    QFETCH(QString, typed);
+    const Message message = interruptMessage(Json{{"spec", spec}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kCadenceHint), typed);
+    const Json sent =
+        composeInputStreamProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QTEST(QString::fromStdString(sent["editedPayload"][0].value("cadenceMinutes", Json()).dump()),
+          "sent");
+}
+
+void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
+{
+    const Message message = interruptMessage(Json{{"spec", pollSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QVERIFY(!fieldWithHint(host.body, kCadenceHint));
+    QCOMPARE(namedText(host.body, "streamKindChip"),
+             describeWithCadence(InputStreamKind::poll, 60));
+    tapEditToggle(host.body);
+    ProposalTextField* cadence = fieldWithHint(host.body, kCadenceHint);
+    QVERIFY(cadence);
+    QCOMPARE(cadence->text(), QStringLiteral("60"));
+    QCOMPARE(cadence->keyboardType(), ProposalTextField::KeyboardType::number);
+    typeInto(cadence, QStringLiteral("90"));
+    tapEditToggle(host.body);
+    QVERIFY(!fieldWithHint(host.body, kCadenceHint));
+    QCOMPARE(namedText(host.body, "streamKindChip"), QStringLiteral("Check every 90 min"));
+
+    // A clock stream has no cadence field and sends its proposed cadence.
+    Json clock = pollSpec();
+    clock["kind"] = "clock";
+    const Message clockMessage = interruptMessage(Json{{"spec", clock}});
+    HitlPayloadController other;
+    Host clockHost;
+    clockHost.render(clockMessage, other);
+    tapEditToggle(clockHost.body);
+    QVERIFY(!fieldWithHint(clockHost.body, kCadenceHint));
+    QVERIFY(!shownCard(clockHost.body)->fieldKeys().contains(QStringLiteral("cadenceMinutes")));
+    QCOMPARE(composeInputStreamProposalConfirmEvent(nullptr, clockMessage, other)
+                 ->toJson()["editedPayload"][0]["cadenceMinutes"]
+                 .dump(),
+             std::string("60"));
+}
+
+void TestInputStreamProposalBody::headingAndBadge_data()
+{
+    QTest::addColumn<Json>("envelope");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("badge");
+    QTest::newRow("update in any letter case")
+        << Json{{"disposition", "UPDATE"}, {"existingStreamName", " Rival tweets "}}
+        << "Here's the update I drafted"
+        << "I found \"Rival tweets\" already \u2014 I'll update it in place.";
+    QTest::newRow("blank name") << Json{{"disposition", "update"}, {"existingStreamName", "  "}}
+                                << "Here's the update I drafted"
+                                << "I found this stream already \u2014 I'll update it in place.";
+    QTest::newRow("unknown disposition")
+        << Json{{"disposition", "replace"}, {"existingStreamName", "x"}}
+        << "Here's the stream I drafted"
+        << "";
+}
+
+void TestInputStreamProposalBody::headingAndBadge()
+{
+    QFETCH(Json, envelope);
+    QFETCH(QString, badge);
+    envelope["spec"] = pollSpec();
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(envelope), controller);
+    QTEST(shownCard(host.body)->heading(), "heading");
+    auto* shown = host.body->findChild<UpdateBadge*>();
+    QCOMPARE(shown ? shown->text() : QString(), badge);
+}
+
+void TestInputStreamProposalBody::readModeRows_data()
+{
+    QTest::addColumn<Json>("spec");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("aggregation");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("webhook with no mode and no window")
+        << spec("webhook_generic", "WEBHOOK")
+        << QStringList{"source", "kind", "aggregation", "subjectId"}
+        << "Batched every 10 min (Keld default)."
+        << "src";
+    QTest::newRow("webhook window of 30")
+        << spec("webhook_generic", "webhook", {{"aggregationWindowMinutes", 30}})
+        << QStringList{"source", "kind", "aggregation", "subjectId"} << "Batched every 30 min."
+        << "src";
+    QTest::newRow("real-time webhook")
+        << spec("webhook_generic", "webhook",
+                {{"webhookMode", "realtime"}, {"aggregationWindowMinutes", 30}})
+        << QStringList{"source", "kind", "aggregation", "subjectId"}
+        << "Real-time \u2014 every event evaluated the moment it lands."
+        << "src";
+    QTest::newRow("tied to a subject, blank source")
+        << spec("youtube", "manual", {{"subjectId", "subj-1"}, {"source", "   "}})
+        << QStringList{"source", "kind"} << "<none>"
+        << "\u2014";
+    QTest::newRow("empty subject id counts as none")
+        << spec("email", "push", {{"subjectId", ""}}) << QStringList{"source", "kind", "subjectId"}
+        << "<none>"
+        << "src";
+}
+
+void TestInputStreamProposalBody::readModeRows()
+{
+    QFETCH(Json, spec);
+    QFETCH(QStringList, keys);
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    QCOMPARE(shownCard(host.body)->fieldKeys(), keys);
+    QTEST(namedText(host.body, "streamAggregation"), "aggregation");
+    QTEST(namedText(host.body, "streamSourceText"), "source");
+    if (keys.contains(QStringLiteral("subjectId"))) {
+        QCOMPARE(namedText(host.body, "streamNoSubject"),
+                 QStringLiteral("Not yet tied to a subject"));
+    }
+}
+
+void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
+{
+    const QList<std::pair<const char*, QString>> cases = {
+        {"email", QStringLiteral("mailbox")},
+        {"meta_ads", QStringLiteral("Meta Ads account")},
+        {"rtsp_camera", QStringLiteral("RTSP camera")},
+        {"connection", QStringLiteral("connected source")},
+    };
+    for (const auto& [provider, noun] : cases) {
+        HitlPayloadController controller;
+        Host host;
+        host.render(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
+        tapEditToggle(host.body);
+        QWidget* block = shownCard(host.body)->fieldBlock(QStringLiteral("source"));
+        bool found = false;
+        for (auto* label : block->findChildren<StyledTextLabel*>()) {
+            found = found || label->text() == noun;
+        }
+        QVERIFY2(found, provider);
+    }
+    QCOMPARE(InputStreamProposalCardState::providerLabel(InputStreamProvider::manualCsv),
+             QStringLiteral("CSV upload"));
+}
+
+void TestInputStreamProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@rival_eu"));
+    host.render(message, controller);
+    QCOMPARE(fieldWithHint(host.body, kSourceHint)->text(), QStringLiteral("@rival_eu"));
+    tapEditToggle(host.body);
+    QCOMPARE(namedText(host.body, "streamSourceText"), QStringLiteral("@rival_eu"));
+    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Rival tweets"));
+}
+
+void TestInputStreamProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(Json{{"spec", pollSpec()}});
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@other"));
+    host.clear();
+    QCOMPARE(composeInputStreamProposalConfirmEvent(nullptr, message, controller)
+                 ->toJson()["editedPayload"][0]
+                 .dump(),
+             InputStreamSpec::fromJson(pollSpec()).toJson().dump());
+}
+
+void TestInputStreamProposalBody::oneReadableEntryIsACard()
+{
+    const Message message =
+        interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"name", "no spec"}}, "x"}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QVERIFY(qobject_cast<InputStreamProposalCard*>(host.body));
+}
+
+void TestInputStreamProposalBody::batchRows()
+{
+    const Message message = interruptMessage(Json::array(
+        {{{"spec", pollSpec()}},
+         {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
+         {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* table = qobject_cast<BatchProposalTable*>(host.body);
+    QVERIFY(table);
+    QCOMPARE(table->heading(), QStringLiteral("Where I'll check"));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->row(0)->row().title, QStringLiteral("Rival tweets"));
+    QCOMPARE(table->row(0)->row().subtitle.value_or(QString()),
+             QStringLiteral("Twitter \u00B7 @rival \u2014 ") +
+                 describeWithCadence(InputStreamKind::poll, 60));
+    QCOMPARE(table->row(1)->row().subtitle.value_or(QString()),
+             QStringLiteral("YouTube \u2014 When you upload"));
+    QCOMPARE(table->row(2)->row().subtitle.value_or(QString()),
+             QStringLiteral("News \u00B7 AI chips \u2014 Push when ready"));
+    QVERIFY(!table->row(0)->row().tag);
+    QVERIFY(table->row(0)->row().detailLines.isEmpty());
+}
+
+void TestInputStreamProposalBody::batchAnswers_data()
+{
+    QTest::addColumn<QList<int>>("drop");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("second dropped") << QList<int>{1} << R"(,"droppedIndices":[1]})";
+    QTest::newRow("none dropped") << QList<int>{} << "}";
+    QTest::newRow("all dropped") << QList<int>{0, 1, 2} << "";
+}
+
+void TestInputStreamProposalBody::batchAnswers()
+{
+    QFETCH(QList<int>, drop);
+    QFETCH(QString, tail);
+    const Json specs = Json::array({pollSpec(), spec("youtube", "manual"), spec("news", "clock")});
+    Json payload = Json::array();
+    for (const Json& s : specs) {
+        payload.push_back({{"spec", s}});
+    }
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* table = qobject_cast<BatchProposalTable*>(host.body);
+    for (const int index : drop) {
+        tap(table->row(index)->keepButton());
+    }
+    if (tail.isEmpty()) {
+        QCOMPARE(confirmJson(message, controller),
+                 QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
+        return;
+    }
+    Json read = Json::array();
+    for (const Json& s : specs) {
+        read.push_back(InputStreamSpec::fromJson(s).toJson());
+    }
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
+            QString::fromStdString(read.dump()) + tail);
+}
+
+void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
+{
+    const Message message =
+        interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"spec", spec("reddit", "poll")}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tap(qobject_cast<BatchProposalTable*>(host.body)->row(0)->keepButton());
+    host.render(message, controller);
+    auto* table = qobject_cast<BatchProposalTable*>(host.body);
+    QCOMPARE(table->droppedIndices(), QList<int>{0});
+    QVERIFY(!table->row(0)->isKept());
+    // The table gone, approving sends the bare confirm.
+    host.clear();
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+}
+
+void TestInputStreamProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("no payload") << Json(Json::value_t::discarded);
+    QTest::newRow("text") << Json("streams");
+    QTest::newRow("entries without a spec map") << Json::array({{{"spec", "x"}}, pollSpec()});
+    QTest::newRow("minutes as text") << Json{{"spec", {{"name", "x"}, {"cadenceMinutes", "60"}}}};
+}
+
+void TestInputStreamProposalBody::unreadablePayload()
+{
+    QFETCH(Json, payload);
+    const Message message = interruptMessage(payload, QString());
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    QVERIFY(text);
+    QCOMPARE(text->text(),
+             QStringLiteral("I drafted a stream but the payload looks empty \u2014 sorry, please "
+                            "try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+KELD_TEST(TestInputStreamProposalBody);
+#include "tst_input_stream_proposal_body.moc"
