@@ -9,6 +9,7 @@
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
+#include "widgets/proposals/playbook_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
@@ -145,6 +146,8 @@ void registerDefaultPayloadKinds()
                           &composeMandateProposalConfirmEvent);
     registry.registerKind(K::inputStreamProposalV1, &renderInputStreamProposalBody,
                           &composeInputStreamProposalConfirmEvent);
+    registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
+                          &composePlaybookProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
                           &composeBroadcastBatchApprovalConfirmEvent,
                           &composeBroadcastBatchApprovalCancelEvent);

@@ -1,0 +1,491 @@
+#include "support/test_registry.h"
+
+#include "proposal_test_support.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_radio_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/playbook_proposal_body.h"
+#include "widgets/proposals/playbook_proposal_card.h"
+#include "widgets/proposals/read_only_value.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+
+namespace {
+
+const QString kContentHint = QStringLiteral("e.g. \"Never schedule meetings before 10 AM\"");
+
+Json meetingSpec()
+{
+    return Json::parse(R"({"content": "No meetings before 10 AM", "scope": "playbook:business",
+        "subjectId": "0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b", "customTag": "Ops",
+        "updatesNoteId": "note-3"})");
+}
+
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        body = renderPlaybookProposalBody(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(560, 1100);
+        window->show();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+};
+
+QString confirmJson(const Message& message, HitlPayloadController& controller)
+{
+    return QString::fromStdString(
+        composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
+}
+
+InteractiveProposalCard* shownCard(QWidget* root)
+{
+    auto* card = qobject_cast<PlaybookProposalCard*>(root);
+    if (!card) {
+        card = root->findChild<PlaybookProposalCard*>();
+    }
+    return card ? card->proposalCard() : nullptr;
+}
+
+QString namedText(QWidget* root, const char* name)
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (auto* chip = root->findChild<ElegantToneChip*>(objectName)) {
+        return chip->label();
+    }
+    if (auto* clamped = root->findChild<ClampedTextLabel*>(objectName)) {
+        return clamped->text();
+    }
+    if (auto* styled = root->findChild<StyledTextLabel*>(objectName)) {
+        return styled->text();
+    }
+    return QStringLiteral("<none>");
+}
+
+QStringList panelTexts(QWidget* root)
+{
+    QStringList texts;
+    for (auto* panel : root->findChildren<QWidget*>(QStringLiteral("playbookDiffPanel"))) {
+        texts.append(panel->accessibleName());
+    }
+    return texts;
+}
+
+ElegantRadioRow* radio(QWidget* root, const QString& label)
+{
+    for (auto* row : root->findChildren<ElegantRadioRow*>()) {
+        if (row->label() == label) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPlaybookProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackWrappedUnderSpec();
+    void dispositions_data();
+    void dispositions();
+    void conflictChoiceIsSent();
+    void conflictWithoutListStillSendsResolution();
+    void mergeShowsEditedTextAfterEditing();
+    void scopeChips_data();
+    void scopeChips();
+    void anchors_data();
+    void anchors();
+    void validityRows_data();
+    void validityRows();
+    void pickingTemporaryShowsValidityAtOnce();
+    void emptiedContentIsSentEmpty();
+    void unmountedCardGoesAsReadWithoutResolution();
+    void restoredDraftBringsBackTheEdits();
+    void unreadablePayload_data();
+    void unreadablePayload();
+};
+
+void TestPlaybookProposalBody::editsGoBackWrappedUnderSpec()
+{
+    const Message message = interruptMessage(Json::array({{{"spec", meetingSpec()}}}));
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("  No calls before 10 AM  "));
+    tap(chipLabelled(host.body, QStringLiteral("Brand voice")));
+    QCOMPARE(
+        confirmJson(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}}]})"));
+}
+
+void TestPlaybookProposalBody::dispositions_data()
+{
+    QTest::addColumn<QString>("disposition");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("merge") << "merge-into-existing"
+                           << "Here's the merge I drafted"
+                           << "I found a related rule already \u2014 this expands it. Confirm to "
+                              "merge."
+                           << "playbookMergeDiff";
+    QTest::newRow("conflict") << "conflicts-with-existing"
+                              << "This contradicts a rule you already have"
+                              << "This contradicts an existing rule. Pick which is canonical."
+                              << "playbookConflictBlock";
+    QTest::newRow("other letter case is a new rule") << "Merge-Into-Existing"
+                                                     << "Here's the rule I'm capturing"
+                                                     << ""
+                                                     << "";
+}
+
+void TestPlaybookProposalBody::dispositions()
+{
+    QFETCH(QString, disposition);
+    QFETCH(QString, badge);
+    QFETCH(QString, after);
+    const Json envelope{{"spec", meetingSpec()},
+                        {"disposition", disposition.toStdString()},
+                        {"existingNoteContent", "  No meetings before 9 AM  "},
+                        {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(envelope), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QTEST(card->heading(), "heading");
+    QVERIFY(card->heroTitle().isEmpty());
+    QCOMPARE(card->fieldKeys().first(), QStringLiteral("content"));
+    QString shownBadge;
+    for (const char* name : {"playbookMergeBadge", "playbookConflictBadge"}) {
+        if (auto* widget = host.body->findChild<QWidget*>(QString::fromLatin1(name))) {
+            shownBadge = widget->accessibleName();
+        }
+    }
+    QCOMPARE(shownBadge, badge);
+    for (const char* name : {"playbookMergeDiff", "playbookConflictBlock"}) {
+        QCOMPARE(bool(host.body->findChild<QWidget*>(QString::fromLatin1(name))),
+                 after == QLatin1String(name));
+    }
+}
+
+void TestPlaybookProposalBody::conflictChoiceIsSent()
+{
+    const Json envelope{
+        {"spec", meetingSpec()},
+        {"disposition", "conflicts-with-existing"},
+        {"conflictsWith",
+         Json::array(
+             {{{"noteId", "n1"}, {"content", "Meetings from 8 AM"}, {"reason", " Earlier "}},
+              "skipped",
+              {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
+    const Message message = interruptMessage(envelope);
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QCOMPARE(panelTexts(host.body), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
+    const auto reasons =
+        host.body->findChildren<ClampedTextLabel*>(QStringLiteral("playbookConflictReason"));
+    QCOMPARE(reasons.size(), 1);
+    QCOMPARE(reasons.first()->text(), QStringLiteral(" Earlier "));
+    QVERIFY(reasons.first()->isItalic());
+    QVERIFY(radio(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
+    QVERIFY(!radio(host.body, QStringLiteral("Keep old (discard new)"))->isSelected());
+    tap(radio(host.body, QStringLiteral("Keep both (decide later)")));
+    QVERIFY(radio(host.body, QStringLiteral("Keep both (decide later)"))->isSelected());
+    QVERIFY(!radio(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
+    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+                          ->toJson()["editedPayload"];
+    QCOMPARE(QString::fromStdString(sent.dump()),
+             QStringLiteral(R"([{"spec":)") +
+                 QString::fromStdString(PlaybookSpec::fromJson(meetingSpec()).toJson().dump()) +
+                 QStringLiteral(R"(,"conflictResolution":"keep-both"}])"));
+}
+
+void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
+{
+    const Message message = interruptMessage(Json{{"spec", meetingSpec()},
+                                                  {"disposition", "conflicts-with-existing"},
+                                                  {"conflictsWith", "not a list"}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QVERIFY(!host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
+    QVERIFY(host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
+    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+                          ->toJson()["editedPayload"];
+    QCOMPARE(sent[0]["conflictResolution"].get<std::string>(), std::string("keep-new"));
+}
+
+void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
+{
+    const Message message =
+        interruptMessage(Json{{"spec", meetingSpec()},
+                              {"disposition", "merge-into-existing"},
+                              {"existingNoteContent", "  No meetings before 9 AM  "}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QCOMPARE(panelTexts(host.body),
+             QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kContentHint),
+             QStringLiteral("No meetings before 10 AM, Fridays off"));
+    // Typing alone does not rebuild the card; leaving edit mode does.
+    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM"));
+    tapEditToggle(host.body);
+    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM, Fridays off"));
+    QCOMPARE(shownCard(host.body)
+                 ->fieldBlock(QStringLiteral("content"))
+                 ->findChild<ReadOnlyValue*>()
+                 ->shownLines(),
+             QStringList{QStringLiteral("No meetings before 10 AM, Fridays off")});
+
+    // A merge without the related rule's text shows no panels.
+    HitlPayloadController other;
+    Host bare;
+    bare.render(interruptMessage(Json{{"spec", meetingSpec()},
+                                      {"disposition", "merge-into-existing"},
+                                      {"existingNoteContent", 5}}),
+                other);
+    QVERIFY(panelTexts(bare.body).isEmpty());
+    QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
+}
+
+void TestPlaybookProposalBody::scopeChips_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<Json>("tag");
+    QTest::addColumn<QString>("chip");
+    QTest::newRow("custom with a tag") << "playbook:custom" << Json("Press") << "Custom: Press";
+    QTest::newRow("custom tag kept untrimmed")
+        << "playbook:custom" << Json(" Press ") << "Custom:  Press ";
+    QTest::newRow("custom with a blank tag") << "playbook:custom" << Json("  ") << "Custom";
+    QTest::newRow("tag ignored for other scopes")
+        << "playbook:operations" << Json("Press") << "Operations";
+    QTest::newRow("unknown scope is business")
+        << "playbook:Business" << Json() << "Business preference";
+}
+
+void TestPlaybookProposalBody::scopeChips()
+{
+    QFETCH(QString, scope);
+    QFETCH(Json, tag);
+    Json spec = meetingSpec();
+    spec["scope"] = scope.toStdString();
+    if (tag.is_null()) {
+        spec.erase("customTag");
+    } else {
+        spec["customTag"] = tag;
+    }
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    QTEST(namedText(host.body, "playbookScopeChip"), "chip");
+}
+
+void TestPlaybookProposalBody::anchors_data()
+{
+    QTest::addColumn<Json>("subjectId");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("long id") << Json("0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b")
+                             << "Subject 0f6a1c2e\u2026";
+    QTest::newRow("short id") << Json("abc") << "Subject abc\u2026";
+    QTest::newRow("none") << Json() << "Generic (applies broadly)";
+    QTest::newRow("blank") << Json("   ") << "Generic (applies broadly)";
+}
+
+void TestPlaybookProposalBody::anchors()
+{
+    QFETCH(Json, subjectId);
+    Json spec = meetingSpec();
+    spec["subjectId"] = subjectId;
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    QTEST(namedText(host.body, "playbookAnchor"), "text");
+}
+
+void TestPlaybookProposalBody::validityRows_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<Json>("validity");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both dates") << "playbook:temporary"
+                                << Json{{"from", "2026-03-01T00:00:00Z"},
+                                        {"until", "2026-05-31T00:00:00Z"}}
+                                << "From 1 Mar 2026  \u00B7  Until 31 May 2026";
+    QTest::newRow("only an end") << "playbook:temporary" << Json{{"until", "2026-05-31T00:00:00Z"}}
+                                 << "Until 31 May 2026";
+    QTest::newRow("no validity") << "playbook:temporary" << Json() << "No sunset date set";
+    QTest::newRow("open on both sides")
+        << "playbook:temporary" << Json::object() << "No sunset date set";
+    QTest::newRow("permanent rule has no row")
+        << "playbook:permanent" << Json{{"until", "2026-05-31T00:00:00Z"}} << "<none>";
+}
+
+void TestPlaybookProposalBody::validityRows()
+{
+    QFETCH(QString, scope);
+    QFETCH(Json, validity);
+    Json spec = meetingSpec();
+    spec["scope"] = scope.toStdString();
+    if (!validity.is_null()) {
+        spec["validity"] = validity;
+    }
+    HitlPayloadController controller;
+    Host host;
+    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    QTEST(namedText(host.body, "playbookValidity"), "text");
+}
+
+void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
+{
+    const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    QVERIFY(!shownCard(host.body)->fieldKeys().contains(QStringLiteral("validity")));
+    tapEditToggle(host.body);
+    QCOMPARE(fieldWithHint(host.body, kContentHint)->isMultiline(), true);
+    tap(chipLabelled(host.body, QStringLiteral("Temporary rule")));
+    QCOMPARE(shownCard(host.body)->fieldKeys(),
+             QStringList({"content", "scope", "subjectId", "validity"}));
+    QVERIFY(chipLabelled(host.body, QStringLiteral("Temporary rule"))->isSelected());
+    QCOMPARE(namedText(host.body, "playbookValidity"), QStringLiteral("No sunset date set"));
+}
+
+void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
+{
+    const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("   "));
+    // Edits survive the interrupt card drawing its body again.
+    host.render(message, controller);
+    QCOMPARE(fieldWithHint(host.body, kContentHint)->text(), QStringLiteral("   "));
+    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(sent["editedPayload"][0]["spec"]["content"].dump(), std::string(R"("")"));
+    tapEditToggle(host.body);
+    QCOMPARE(shownCard(host.body)
+                 ->fieldBlock(QStringLiteral("content"))
+                 ->findChild<ReadOnlyValue*>()
+                 ->shownLines(),
+             QStringList{QStringLiteral("\u2014")});
+}
+
+void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
+{
+    Json second = meetingSpec();
+    second["content"] = "Invoices go out on Mondays";
+    const Message message = interruptMessage(
+        Json::array({{{"spec", meetingSpec()}, {"disposition", "conflicts-with-existing"}},
+                     {{"content", "no spec"}},
+                     {{"spec", second}}}));
+    HitlPayloadController controller;
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
+    Host host;
+    host.render(message, controller);
+    QCOMPARE(host.body->findChildren<PlaybookProposalCard*>().size(), 2);
+    host.clear();
+    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json expected = Json::array({{{"spec", PlaybookSpec::fromJson(meetingSpec()).toJson()}},
+                                       {{"spec", PlaybookSpec::fromJson(second).toJson()}}});
+    QCOMPARE(sent["editedPayload"].dump(), expected.dump());
+}
+
+void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
+{
+    // The approval card restores a saved draft by merging each sent item into the entry's
+    // "spec"; for this kind the sent item wraps the edited spec under "spec" itself.
+    const Message message =
+        interruptMessage(Json{{"spec", meetingSpec()},
+                              {"disposition", "conflicts-with-existing"},
+                              {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}});
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("No calls before 11 AM"));
+    tap(chipLabelled(host.body, QStringLiteral("Operations")));
+    tap(radio(host.body, QStringLiteral("Keep old (discard new)")));
+    const Json saved = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+                           ->toJson()["editedPayload"];
+    Json merged = meetingSpec();
+    for (const auto& [key, value] : saved[0].items()) {
+        merged[key] = value;
+    }
+    const Message restored = interruptMessage(
+        Json::array({{{"spec", merged},
+                      {"disposition", "conflicts-with-existing"},
+                      {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}}}));
+    HitlPayloadController fresh;
+    Host again;
+    again.render(restored, fresh);
+    QCOMPARE(shownCard(again.body)
+                 ->fieldBlock(QStringLiteral("content"))
+                 ->findChild<ReadOnlyValue*>()
+                 ->shownLines(),
+             QStringList{QStringLiteral("No calls before 11 AM")});
+    QCOMPARE(namedText(again.body, "playbookScopeChip"), QStringLiteral("Operations"));
+    QVERIFY(radio(again.body, QStringLiteral("Keep old (discard new)"))->isSelected());
+    QCOMPARE(composePlaybookProposalConfirmEvent(nullptr, restored, fresh)
+                 ->toJson()["editedPayload"]
+                 .dump(),
+             saved.dump());
+}
+
+void TestPlaybookProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("no payload") << Json(Json::value_t::discarded);
+    QTest::newRow("a bare spec") << meetingSpec();
+    QTest::newRow("spec of the wrong type") << Json::array({{{"spec", Json::array()}}});
+    QTest::newRow("subject id that is not text")
+        << Json{{"spec", {{"content", "x"}, {"subjectId", 4}}}};
+}
+
+void TestPlaybookProposalBody::unreadablePayload()
+{
+    QFETCH(Json, payload);
+    const Message message = interruptMessage(payload, QString());
+    HitlPayloadController controller;
+    Host host;
+    host.render(message, controller);
+    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
+                                          "Please try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirmJson(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+KELD_TEST(TestPlaybookProposalBody);
+#include "tst_playbook_proposal_body.moc"
