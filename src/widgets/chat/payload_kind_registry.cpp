@@ -5,6 +5,7 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/broadcast_batch_approval_body.h"
+#include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
@@ -134,6 +135,9 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::connectionPrerequisiteV1, &renderConnectionPrerequisiteBody,
+                          &composeConnectionPrerequisiteConfirmEvent,
+                          &composePrerequisiteCancelEvent);
     registry.registerKind(K::widgetProposalV1, &renderWidgetProposalBody,
                           &composeWidgetProposalConfirmEvent);
     registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,

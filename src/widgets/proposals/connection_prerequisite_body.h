@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+
+#include <memory>
+
+class ConnectionPrerequisiteCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// The connection prerequisite's record in an interrupt card's controller: the one card state,
+// kept across renders so the tile's flags (and a running connection) survive a redraw.
+struct ConnectionPrerequisiteControllerState {
+    std::shared_ptr<ConnectionPrerequisiteCardState> state;
+};
+
+// The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
+// or, when the payload is not an object, a first-person sentence (and controller.unreadable).
+QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeConnectionPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);

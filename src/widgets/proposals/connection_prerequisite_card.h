@@ -1,0 +1,50 @@
+#pragma once
+
+#include "widgets/proposals/connection_prerequisite_card_state.h"
+#include "widgets/proposals/prerequisite_connect_tile.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+// The service's name as the cards show it: a known provider by its table (matched without
+// case), "this vendor" for an empty one, any other split at "_" with each piece's first letter
+// raised ("google_ads" reads "Google Ads"; the rest of each piece is kept as written).
+[[nodiscard]] QString providerLabel(const QString& provider);
+
+// The body of a connection prerequisite: which service the agent needs, a connect tile that
+// connects it in place where the service allows (else opens the initiate address or the
+// accounts settings), a note on what "Save for later" does, and why the agent needs it. Bound
+// to its state, which counts as mounted while the card exists; the card draws itself again
+// whenever the state changes.
+class ConnectionPrerequisiteCard final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kAccountsRoute = QStringLiteral("/settings/accounts");
+
+    explicit ConnectionPrerequisiteCard(std::shared_ptr<ConnectionPrerequisiteCardState> state,
+                                        QWidget* parent = nullptr);
+    ~ConnectionPrerequisiteCard() override;
+
+    [[nodiscard]] const std::shared_ptr<ConnectionPrerequisiteCardState>& state() const
+    {
+        return m_state;
+    }
+    // The tile shown now; replaced by every rebuild.
+    [[nodiscard]] PrerequisiteConnectTile* tile() const { return m_tile; }
+    [[nodiscard]] QString label() const;
+
+    // The tile's action; nothing while connecting or once connected. A service without an
+    // in-place connection opens the initiate address: a route in the app, an http(s) address
+    // in the browser; when neither opened, the accounts settings.
+    void openConnectFlow();
+
+private:
+    void rebuild();
+
+    std::shared_ptr<ConnectionPrerequisiteCardState> m_state;
+    QPointer<QWidget> m_card;
+    QPointer<PrerequisiteConnectTile> m_tile;
+};
