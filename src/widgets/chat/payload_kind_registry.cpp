@@ -13,6 +13,7 @@
 #include "widgets/proposals/playbook_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
+#include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
@@ -135,6 +136,9 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::sourceAdapterPrerequisiteV1, &renderSourceAdapterPrerequisiteBody,
+                          &composeSourceAdapterPrerequisiteConfirmEvent,
+                          &composePrerequisiteCancelEvent);
     registry.registerKind(K::connectionPrerequisiteV1, &renderConnectionPrerequisiteBody,
                           &composeConnectionPrerequisiteConfirmEvent,
                           &composePrerequisiteCancelEvent);

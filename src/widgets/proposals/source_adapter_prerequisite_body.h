@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+
+#include <memory>
+
+class SourceAdapterPrerequisiteCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// The source adapter prerequisite's record in an interrupt card's controller: the one card state,
+// kept across renders so the selection, the tile's flags and a running connection survive a redraw.
+struct SourceAdapterPrerequisiteControllerState {
+    std::shared_ptr<SourceAdapterPrerequisiteCardState> state;
+};
+
+// The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
+// object, or, when the payload is not an object, a first-person sentence (and
+// controller.unreadable).
+QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeSourceAdapterPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);

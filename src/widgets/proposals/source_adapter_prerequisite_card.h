@@ -1,0 +1,57 @@
+#pragma once
+
+#include "widgets/proposals/source_adapter_prerequisite_card_state.h"
+#include "widgets/proposals/prerequisite_connect_tile.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+// The name of a source kind (matched without case): "operator_csv" reads "CSV upload",
+// "erp_query" "ERP query", "subject_metadata" "Subject metadata", an empty kind "Source";
+// any other is split at "_" with each piece's first letter raised, the rest as written.
+[[nodiscard]] QString adapterKindLabel(const QString& adapterKind);
+// What the card calls the source: the channel label, else nothing for an account to connect,
+// else the kind's name.
+[[nodiscard]] QString sourceDisplayLabel(const QString& channelLabel, const QString& adapterKind);
+// The header sentence of an account to connect: "To <intent>, I need your <label> account
+// connected." with the intent's one trailing run of ".", "!" and "?" removed and the intent
+// lower-cased; without an intent "I need your <label> account connected to do this."; without
+// a label "your account" and "I need a connected account to do this.".
+[[nodiscard]] QString sourceWhySentence(const QString& intent, const QString& label);
+
+// The body of a source adapter prerequisite: what the source is for, and either the one
+// candidate the agent found, a radio list of its candidates (best first, preselected), or a
+// connect tile when it found none. Bound to its state, which counts as mounted while the card
+// exists; the card draws itself again whenever the state changes.
+class SourceAdapterPrerequisiteCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SourceAdapterPrerequisiteCard(
+        std::shared_ptr<SourceAdapterPrerequisiteCardState> state, QWidget* parent = nullptr);
+    ~SourceAdapterPrerequisiteCard() override;
+
+    [[nodiscard]] const std::shared_ptr<SourceAdapterPrerequisiteCardState>& state() const
+    {
+        return m_state;
+    }
+    [[nodiscard]] QString displayLabel() const;
+    // The connect tile shown now (only without candidates), else null; replaced by every
+    // rebuild.
+    [[nodiscard]] PrerequisiteConnectTile* tile() const { return m_tile; }
+
+    // The tile's action; nothing while connecting or once connected. Connects the display
+    // label's service in place, or opens the accounts settings when it has no in-place
+    // connection.
+    void handleConnectTap();
+
+private:
+    void rebuild();
+    [[nodiscard]] QWidget* buildConnectCta(const QString& label);
+
+    std::shared_ptr<SourceAdapterPrerequisiteCardState> m_state;
+    QPointer<QWidget> m_card;
+    QPointer<PrerequisiteConnectTile> m_tile;
+};
