@@ -14,6 +14,7 @@
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
+#include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
@@ -136,6 +137,9 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::subjectCreatePrerequisiteV1, &renderSubjectCreatePrerequisiteBody,
+                          &composeSubjectCreatePrerequisiteConfirmEvent,
+                          &composePrerequisiteCancelEvent);
     registry.registerKind(K::sourceAdapterPrerequisiteV1, &renderSourceAdapterPrerequisiteBody,
                           &composeSourceAdapterPrerequisiteConfirmEvent,
                           &composePrerequisiteCancelEvent);

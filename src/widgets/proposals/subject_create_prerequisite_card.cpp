@@ -1,0 +1,171 @@
+#include "widgets/proposals/subject_create_prerequisite_card.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr double kHintNameWidth = 120;
+constexpr TextStyle kHintNameStyle{13, 500, 0.1, 1.45};
+constexpr TextStyle kHintValueStyle{13, 400, 0.1, 1.45};
+
+// A label with the field under it, 6 px apart.
+QWidget* section(const QString& label, QWidget* field)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ElegantSectionLabel(label));
+    column->addWidget(new ScaledGap(6));
+    column->addWidget(field);
+    return block;
+}
+
+// One picked-up fact: the field name in a fixed column, the value beside it, both top-aligned.
+QWidget* hintRow(const QString& name, const QString& value)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("subjectHintRow"));
+    row->setAccessibleName(name + QStringLiteral(": ") + value);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* key = new StyledTextLabel(name, kHintNameStyle, &AppTheme::txtTertiary);
+    key->setObjectName(QStringLiteral("subjectHintName"));
+    key->setFixedWidth(ZoomScope::pxi(row, kHintNameWidth));
+    layout->addWidget(key, 0, Qt::AlignTop);
+    auto* shown = new StyledTextLabel(value, kHintValueStyle, &AppTheme::txtSecondary);
+    shown->setObjectName(QStringLiteral("subjectHintValue"));
+    layout->addWidget(shown, 1, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+QString subjectHintValueText(const nlohmann::ordered_json& value)
+{
+    if (value.is_null()) {
+        return QString(QChar(0x2014));
+    }
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>());
+    }
+    return QString::fromStdString(value.dump());
+}
+
+SubjectCreatePrerequisiteCard::SubjectCreatePrerequisiteCard(
+    std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(std::move(state))
+{
+    setObjectName(QStringLiteral("SubjectCreatePrerequisiteCard"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_state->attach();
+    rebuild();
+}
+
+SubjectCreatePrerequisiteCard::~SubjectCreatePrerequisiteCard()
+{
+    // The field goes first, while the state it writes to is still held.
+    delete m_card.data();
+    m_state->detach();
+}
+
+void SubjectCreatePrerequisiteCard::chooseCategory(const QString& category)
+{
+    m_state->setCategory(category);
+    rebuild();
+}
+
+void SubjectCreatePrerequisiteCard::rebuild()
+{
+    using State = SubjectCreatePrerequisiteCardState;
+    QVBoxLayout* column = nullptr;
+    ElegantCard* card = PrerequisiteCardParts::frame(column);
+    card->setObjectName(QStringLiteral("subjectCreatePrerequisiteFrame"));
+    column->addWidget(
+        PrerequisiteCardParts::header(State::categoryLabel(m_state->category()),
+                                      QStringLiteral("I'd like to add this to your Subjects")));
+
+    auto* name = new ProposalTextField(m_state->nameText(), QStringLiteral("Subject name"));
+    name->editor()->setAccessibleName(QStringLiteral("Subject name"));
+    const std::weak_ptr<State> weak = m_state;
+    connect(name, &ProposalTextField::textEdited, name, [weak](const QString& text) {
+        if (const auto state = weak.lock()) {
+            state->setNameText(text);
+        }
+    });
+    column->addWidget(section(QStringLiteral("Name"), name));
+
+    QList<ElegantSelectOption> options;
+    for (const QString& category : State::categories()) {
+        options.append({category, State::categoryLabel(category)});
+    }
+    auto* picker = new ElegantSelect(options, m_state->category());
+    picker->setObjectName(QStringLiteral("subjectCategoryPicker"));
+    picker->setAccessibleName(QStringLiteral("Kind"));
+    picker->pill()->setFillRole(&AppTheme::bgCard);
+    QPointer<SubjectCreatePrerequisiteCard> self(this);
+    connect(picker, &ElegantSelect::changed, this, [self](const QVariant& value) {
+        if (self) {
+            self->chooseCategory(value.toString());
+        }
+    });
+    auto* pickerRow = new QWidget;
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    pickerLayout->addWidget(picker);
+    pickerLayout->addStretch(1);
+    column->addWidget(section(QStringLiteral("Kind"), pickerRow));
+
+    if (QWidget* why = PrerequisiteCardParts::whyBlock(m_state->reason())) {
+        column->addWidget(why);
+    }
+    const nlohmann::ordered_json* hints = m_state->hintFields();
+    if (hints && !hints->empty()) {
+        auto* rows = new QWidget;
+        rows->setObjectName(QStringLiteral("subjectHints"));
+        auto* rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        rowsLayout->setSpacing(6);
+        for (const auto& [key, value] : hints->items()) {
+            rowsLayout->addWidget(
+                hintRow(QString::fromStdString(key), subjectHintValueText(value)));
+        }
+        column->addWidget(section(QStringLiteral("What I picked up"), rows));
+    }
+
+    QWidget* focused = QApplication::focusWidget();
+    const bool pickerHadFocus = m_picker && focused && m_picker->isAncestorOf(focused);
+    if (m_card) {
+        // The old picker may be running this rebuild: take it out now, delete it later.
+        m_card->hide();
+        layout()->removeWidget(m_card);
+        m_card->setParent(nullptr);
+        m_card->deleteLater();
+    }
+    m_card = card;
+    m_name = name;
+    m_picker = picker;
+    layout()->addWidget(card);
+    if (pickerHadFocus) {
+        picker->pill()->setFocus(Qt::TabFocusReason);
+    }
+}

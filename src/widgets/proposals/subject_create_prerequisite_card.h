@@ -1,0 +1,48 @@
+#pragma once
+
+#include "theme/ui/elegant/elegant_select.h"
+#include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/subject_create_prerequisite_card_state.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+
+// The plain text of a picked-up value: "—" for null, a text as it stands, a number in its
+// decimal form, true or false, and a list or object as compact JSON.
+[[nodiscard]] QString subjectHintValueText(const nlohmann::ordered_json& value);
+
+// The body of a subject create prerequisite: the subject the agent would add, with its name and
+// kind to correct, why it wants it and what it already picked up. Bound to its state, which
+// counts as mounted while the card exists. Typing keeps the card as it is; choosing a kind
+// draws it again (the chip follows the choice).
+class SubjectCreatePrerequisiteCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SubjectCreatePrerequisiteCard(
+        std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent = nullptr);
+    ~SubjectCreatePrerequisiteCard() override;
+
+    [[nodiscard]] const std::shared_ptr<SubjectCreatePrerequisiteCardState>& state() const
+    {
+        return m_state;
+    }
+    // The controls shown now; replaced by every rebuild.
+    [[nodiscard]] ProposalTextField* nameField() const { return m_name; }
+    [[nodiscard]] ElegantSelect* categoryPicker() const { return m_picker; }
+
+    // Sets the kind and draws the card again.
+    void chooseCategory(const QString& category);
+
+private:
+    void rebuild();
+
+    std::shared_ptr<SubjectCreatePrerequisiteCardState> m_state;
+    QPointer<QWidget> m_card;
+    QPointer<ProposalTextField> m_name;
+    QPointer<ElegantSelect> m_picker;
+};

@@ -1,0 +1,97 @@
+#include "widgets/proposals/subject_create_prerequisite_card_state.h"
+
+#include "widgets/proposals/prerequisite_card_parts.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kOther = QStringLiteral("OTHER");
+
+QString rawText(const nlohmann::ordered_json& json, const char* key)
+{
+    if (!json.is_object()) {
+        return {};
+    }
+    const auto found = json.find(key);
+    if (found == json.end() || !found->is_string()) {
+        return {};
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+} // namespace
+
+SubjectCreatePrerequisiteCardState::SubjectCreatePrerequisiteCardState(
+    const nlohmann::ordered_json& payload)
+    : m_payload(std::make_shared<const nlohmann::ordered_json>(payload))
+    , m_name(rawText(payload, "proposedName"))
+{
+    setCategory(rawText(payload, "category").toUpper());
+}
+
+SubjectCreatePrerequisiteCardState::~SubjectCreatePrerequisiteCardState() = default;
+
+const QList<QString>& SubjectCreatePrerequisiteCardState::categories()
+{
+    static const QList<QString> kCategories{QStringLiteral("PERSON"),
+                                            QStringLiteral("ORGANIZATION"),
+                                            QStringLiteral("PHENOMENON"),
+                                            QStringLiteral("EVENT"),
+                                            QStringLiteral("REGION"),
+                                            QStringLiteral("TOPIC"),
+                                            QStringLiteral("MEDIA_OUTLET"),
+                                            QStringLiteral("SELF"),
+                                            QStringLiteral("COHORT"),
+                                            QStringLiteral("WORKFLOW"),
+                                            kOther};
+    return kCategories;
+}
+
+QString SubjectCreatePrerequisiteCardState::categoryLabel(const QString& category)
+{
+    static const QList<QString> kLabels{
+        QStringLiteral("Person"),       QStringLiteral("Organisation"),
+        QStringLiteral("Phenomenon"),   QStringLiteral("Event"),
+        QStringLiteral("Region"),       QStringLiteral("Topic"),
+        QStringLiteral("Media outlet"), QStringLiteral("You / your org"),
+        QStringLiteral("Cohort"),       QStringLiteral("Workflow"),
+        QStringLiteral("Other")};
+    const qsizetype index = categories().indexOf(category);
+    return index < 0 ? kLabels.last() : kLabels.at(index);
+}
+
+void SubjectCreatePrerequisiteCardState::setPayload(const nlohmann::ordered_json& payload)
+{
+    m_payload = std::make_shared<const nlohmann::ordered_json>(payload);
+}
+
+void SubjectCreatePrerequisiteCardState::setCategory(const QString& category)
+{
+    m_category = categories().contains(category) ? category : kOther;
+}
+
+QString SubjectCreatePrerequisiteCardState::reason() const
+{
+    return PrerequisiteCardParts::payloadText(*m_payload, "reason");
+}
+
+const nlohmann::ordered_json* SubjectCreatePrerequisiteCardState::hintFields() const
+{
+    if (!m_payload->is_object()) {
+        return nullptr;
+    }
+    const auto found = m_payload->find("hintFields");
+    return found != m_payload->end() && found->is_object() ? &*found : nullptr;
+}
+
+nlohmann::ordered_json SubjectCreatePrerequisiteCardState::composeEditedPayload() const
+{
+    nlohmann::ordered_json edited = nlohmann::ordered_json::object();
+    edited["category"] = m_category.toStdString();
+    edited["proposedName"] = m_name.trimmed().toStdString();
+    if (const nlohmann::ordered_json* hints = hintFields()) {
+        edited["hintFields"] = *hints;
+    }
+    return edited;
+}
