@@ -11,6 +11,7 @@
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
+#include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
@@ -137,6 +138,8 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::projectProposalV1, &renderProjectProposalBody,
+                          &composeProjectProposalConfirmEvent);
     registry.registerKind(K::subjectCreatePrerequisiteV1, &renderSubjectCreatePrerequisiteBody,
                           &composeSubjectCreatePrerequisiteConfirmEvent,
                           &composePrerequisiteCancelEvent);

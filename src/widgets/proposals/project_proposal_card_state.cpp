@@ -1,0 +1,76 @@
+#include "widgets/proposals/project_proposal_card_state.h"
+
+#include "theme/ui/wrap_layout.h"
+#include "utils/project_date_format.h"
+#include "widgets/proposals/project_member_chip.h"
+#include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/supporting_value.h"
+
+#include <QObject>
+
+ProjectProposalCardState::ProjectProposalCardState(ProjectProposalPayloadV1 item)
+    : m_item(std::move(item))
+    , m_name(m_item.spec().name())
+{
+}
+
+ProjectProposalSpec ProjectProposalCardState::composeEditedSpec() const
+{
+    return m_item.spec().copyWith(m_name.trimmed());
+}
+
+QString ProjectProposalCardState::heroTitle() const
+{
+    return m_editing ? QString() : m_name.trimmed();
+}
+
+QList<ProposalFieldSchema> ProjectProposalCardState::buildSchema()
+{
+    QList<ProposalFieldSchema> schema;
+    const ProjectProposalSpec& spec = m_item.spec();
+    if (m_editing) {
+        const std::weak_ptr<ProjectProposalCardState> weak = weak_from_this();
+        schema.append({QStringLiteral("name"), QStringLiteral("Name"),
+                       QStringLiteral("What to call this project."),
+                       [weak, text = m_name](QWidget*) -> QWidget* {
+                           auto* field = new ProposalTextField(
+                               text, QStringLiteral("e.g. \"Q3 website refresh\""));
+                           field->editor()->setAccessibleName(QStringLiteral("Project name"));
+                           QObject::connect(field, &ProposalTextField::textEdited, field,
+                                            [weak](const QString& typed) {
+                                                if (const auto state = weak.lock()) {
+                                                    state->setNameText(typed);
+                                                }
+                                            });
+                           return field;
+                       }});
+    }
+    const QString brief = spec.brief().value_or(QString());
+    if (!brief.trimmed().isEmpty()) {
+        schema.append({QStringLiteral("brief"), QStringLiteral("What it is"), QString(),
+                       [brief](QWidget*) -> QWidget* { return new SupportingValue(brief); }});
+    }
+    const QString targetDate = spec.targetDate().value_or(QString());
+    if (!targetDate.trimmed().isEmpty()) {
+        schema.append({QStringLiteral("targetDate"), QStringLiteral("Target date"), QString(),
+                       [targetDate](QWidget*) -> QWidget* {
+                           return new ReadOnlyValue(formatProjectDate(targetDate));
+                       }});
+    }
+    const QList<ProjectProposalMemberLink> members = spec.initialMemberLinks();
+    if (!members.isEmpty()) {
+        schema.append({QStringLiteral("members"), QStringLiteral("Starting with"), QString(),
+                       [members](QWidget*) -> QWidget* {
+                           auto* list = new QWidget;
+                           list->setObjectName(QStringLiteral("projectMemberChipList"));
+                           auto* wrap = new WrapLayout(list, 6, 6);
+                           wrap->setContentsMargins(0, 0, 0, 0);
+                           for (const ProjectProposalMemberLink& link : members) {
+                               wrap->addWidget(new ProjectMemberChip(link));
+                           }
+                           return list;
+                       }});
+    }
+    return schema;
+}
