@@ -10,6 +10,7 @@
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
+#include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
@@ -138,6 +139,8 @@ void registerDefaultPayloadKinds()
             prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
     }
     // Kinds with cards of their own replace their plain body here; each keeps its place.
+    registry.registerKind(K::manuscriptEditProposalV1, &renderManuscriptEditProposalBody,
+                          &composeManuscriptEditProposalConfirmEvent);
     registry.registerKind(K::projectProposalV1, &renderProjectProposalBody,
                           &composeProjectProposalConfirmEvent);
     registry.registerKind(K::subjectCreatePrerequisiteV1, &renderSubjectCreatePrerequisiteBody,

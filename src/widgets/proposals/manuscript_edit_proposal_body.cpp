@@ -1,0 +1,59 @@
+#include "widgets/proposals/manuscript_edit_proposal_body.h"
+
+#include "models/confirm_proposal_event_v1.h"
+#include "theme/app_theme.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/json_read.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/manuscript_edit_proposal_card.h"
+
+#include <nlohmann/json.hpp>
+
+std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const Message& message)
+{
+    if (!message.metadata()) {
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
+    const nlohmann::ordered_json* record = nullptr;
+    if (payload && payload->is_object()) {
+        record = payload;
+    } else if (payload && payload->is_array() && !payload->empty() &&
+               payload->front().is_object()) {
+        record = &payload->front();
+    }
+    if (!record) {
+        return std::nullopt;
+    }
+    try {
+        return ManuscriptEditProposalPayloadV1::fromJson(*record);
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    } catch (const nlohmann::ordered_json::exception&) {
+        return std::nullopt;
+    }
+}
+
+QWidget* renderManuscriptEditProposalBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller)
+{
+    std::optional<ManuscriptEditProposalPayloadV1> payload = readManuscriptEditProposal(message);
+    if (!payload) {
+        controller.unreadable = true;
+        auto* text = new StyledTextLabel(
+            QStringLiteral("I drafted some chapter changes but couldn't load the details here. "
+                           "Please try again."),
+            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+        text->setObjectName(QStringLiteral("manuscriptEditProposalUnreadable"));
+        text->setAccessibleName(text->text());
+        return text;
+    }
+    return new ManuscriptEditProposalCard(std::move(*payload), context);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeManuscriptEditProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController&)
+{
+    return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
+}
