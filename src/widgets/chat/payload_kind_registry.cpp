@@ -6,6 +6,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/connection_prerequisite_body.h"
+#include "widgets/proposals/document_proposal_body.h"
 #include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
@@ -130,7 +131,7 @@ void registerDefaultPayloadKinds()
           K::playbookProposalV1, K::connectionPrerequisiteV1, K::routineProposalV1,
           K::sequenceProposalV1, K::projectProposalV1, K::storyProjectProposalV1,
           K::manuscriptEditProposalV1, K::presentationEditProposalV1, K::presentationProposalV1,
-          K::documentProposalV1, K::videoProposalV1}) {
+          K::videoProposalV1}) {
         const bool prerequisite = kind == K::subjectCreatePrerequisiteV1 ||
                                   kind == K::sourceAdapterPrerequisiteV1 ||
                                   kind == K::connectionPrerequisiteV1;
@@ -166,6 +167,8 @@ void registerDefaultPayloadKinds()
                           &composeInputStreamProposalConfirmEvent);
     registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
                           &composePlaybookProposalConfirmEvent);
+    registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,
+                          &composeDocumentProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
                           &composeBroadcastBatchApprovalConfirmEvent,
                           &composeBroadcastBatchApprovalCancelEvent);

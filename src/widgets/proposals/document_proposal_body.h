@@ -1,0 +1,31 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/document_proposal_payload_v1.h"
+#include "models/message.h"
+
+#include <memory>
+
+class DocumentProposalCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// The document kind's record in an interrupt card's controller: the one card state and the
+// proposal as read.
+struct DocumentProposalControllerState {
+    std::shared_ptr<DocumentProposalCardState> state;
+    DocumentProposalPayloadV1 payload;
+};
+
+// The body of a document proposal: one DocumentProposalCard for the first proposal of the
+// payload (a list's later elements are ignored). Keeps the card state in `controller` across
+// renders while the proposal is the same, so the choices survive a redraw. A payload that
+// cannot be read shows a first-person sentence instead and sets controller.unreadable.
+QWidget* renderDocumentProposalBody(QWidget* context, const Message& message,
+                                    HitlPayloadController& controller);
+
+// "confirm-proposal-v1" with the proposal as the user left it (as read when its card is not
+// shown); without a document record in the controller the event carries the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeDocumentProposalConfirmEvent(QWidget* context, const Message& message,
+                                    HitlPayloadController& controller);

@@ -1,0 +1,196 @@
+#include "widgets/proposals/document_proposal_card_state.h"
+
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "widgets/proposals/single_proposal_support.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QList<qint64> kPresetWords{400, 900, 1500, 3000};
+
+struct Choice {
+    const char* value;
+    const char* label;
+};
+
+constexpr Choice kQualities[] = {{"regular", "Regular"}, {"good", "Good"}, {"best", "Best"}};
+constexpr Choice kRegisters[] = {{"straightforward", "Straightforward"},
+                                 {"creative", "Creative"},
+                                 {"highly-creative", "Highly creative"}};
+
+template <size_t N> QList<ElegantSegmentedOption> options(const Choice (&choices)[N])
+{
+    QList<ElegantSegmentedOption> list;
+    for (const Choice& choice : choices) {
+        list.append({QString::fromLatin1(choice.value), QString::fromLatin1(choice.label)});
+    }
+    return list;
+}
+
+} // namespace
+
+DocumentProposalCardState::DocumentProposalCardState(DocumentProposalPayloadV1 payload)
+    : m_edited(std::move(payload))
+    , m_title(m_edited.title())
+{
+}
+
+void DocumentProposalCardState::pickQuality(const QString& quality)
+{
+    m_edited = m_edited.copyWith({.quality = quality});
+}
+
+void DocumentProposalCardState::pickRegister(const QString& writingRegister)
+{
+    m_edited = m_edited.copyWith({.writingRegister = writingRegister});
+}
+
+void DocumentProposalCardState::pickTargetWords(qint64 words)
+{
+    m_edited = m_edited.copyWith({.targetWords = words});
+}
+
+DocumentProposalPayloadV1 DocumentProposalCardState::composeEdited() const
+{
+    const QString title = m_title.trimmed();
+    return m_edited.copyWith({.title = title.isEmpty() ? m_edited.title() : title});
+}
+
+QString DocumentProposalCardState::heading() const
+{
+    return QStringLiteral("Here's the ") + m_edited.documentKind() + QStringLiteral(" I'd write");
+}
+
+QList<qint64> DocumentProposalCardState::wordOptions() const
+{
+    QList<qint64> words = kPresetWords;
+    if (!words.contains(m_edited.targetWords())) {
+        words.append(m_edited.targetWords());
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+QString DocumentProposalCardState::lengthHint(qint64 words) const
+{
+    const bool spoken = m_edited.documentKind().toLower().contains(QStringLiteral("script"));
+    const double minutes = double(words) / (spoken ? 150.0 : 250.0);
+    const QString time = minutes < 1 ? QStringLiteral("under a minute")
+                                     : QStringLiteral("~%1 min").arg(qint64(std::round(minutes)));
+    return QStringLiteral("%1 words \u00B7 %2 %3")
+        .arg(words)
+        .arg(time, spoken ? QStringLiteral("spoken") : QStringLiteral("to read"));
+}
+
+QString DocumentProposalCardState::qualityDescription(const QString& quality)
+{
+    if (quality == QLatin1String("regular")) {
+        return QStringLiteral("The quickest setting. Good for a first pass or something internal.");
+    }
+    if (quality == QLatin1String("good")) {
+        return QStringLiteral(
+            "The balance most work wants \u2014 noticeably better writing, still quick.");
+    }
+    if (quality == QLatin1String("best")) {
+        return QStringLiteral("The most care taken over the writing, and the slowest. Worth it "
+                              "when the result really matters.");
+    }
+    return {};
+}
+
+QString DocumentProposalCardState::registerDescription(const QString& writingRegister)
+{
+    if (writingRegister == QLatin1String("straightforward")) {
+        return QStringLiteral("Clear and explanatory \u2014 plain words, structure you can skim. "
+                              "Best when the job is to be understood.");
+    }
+    if (writingRegister == QLatin1String("creative")) {
+        return QStringLiteral("Tighter and more persuasive. Leads with a hook and varies its "
+                              "rhythm, while still saying the thing.");
+    }
+    if (writingRegister == QLatin1String("highly-creative")) {
+        return QStringLiteral("Takes an angle \u2014 an unexpected framing or a line worth "
+                              "quoting. Bolder, and less predictable.");
+    }
+    return {};
+}
+
+QList<ProposalFieldSchema> DocumentProposalCardState::buildSchema(std::function<void()> rebuild)
+{
+    const std::weak_ptr<DocumentProposalCardState> weak = weak_from_this();
+    // A choice changes the state, then rebuilds the card (which replaces the control).
+    const auto then = [weak, rebuild](auto change) {
+        return [weak, rebuild, change](const QVariant& value) {
+            const auto state = weak.lock();
+            if (!state) {
+                return;
+            }
+            change(*state, value);
+            if (const auto run = rebuild) {
+                run();
+            }
+        };
+    };
+    using namespace SingleProposal;
+    QList<ProposalFieldSchema> schema;
+    schema.append({QStringLiteral("brief"), QStringLiteral("What it covers"),
+                   QStringLiteral("My reading of what you asked for. Nothing has been written yet "
+                                  "\u2014 if this is off, decline and tell me."),
+                   [brief = m_edited.brief()](QWidget*) -> QWidget* {
+                       return plainText(brief, secondaryText(), QStringLiteral("documentBrief"));
+                   }});
+    schema.append({QStringLiteral("title"), QStringLiteral("Title"), QString(),
+                   [weak, title = m_title](QWidget*) -> QWidget* {
+                       auto* field = new ProposalTextField(title, QString());
+                       field->editor()->setAccessibleName(QStringLiteral("Title"));
+                       QObject::connect(field, &ProposalTextField::textEdited, field,
+                                        [weak](const QString& text) {
+                                            if (const auto state = weak.lock()) {
+                                                state->setTitleText(text);
+                                            }
+                                        });
+                       return field;
+                   }});
+    const auto pickQuality =
+        then([](DocumentProposalCardState& s, const QVariant& v) { s.pickQuality(v.toString()); });
+    schema.append({QStringLiteral("quality"), QStringLiteral("Quality"),
+                   qualityDescription(m_edited.quality()),
+                   [quality = m_edited.quality(), pickQuality](QWidget*) -> QWidget* {
+                       return startAligned(segmented(options(kQualities), quality, pickQuality,
+                                                     QStringLiteral("Quality")));
+                   }});
+    const auto pickRegister =
+        then([](DocumentProposalCardState& s, const QVariant& v) { s.pickRegister(v.toString()); });
+    schema.append({QStringLiteral("register"), QStringLiteral("Writing"),
+                   registerDescription(m_edited.writingRegister()),
+                   [value = m_edited.writingRegister(), pickRegister](QWidget*) -> QWidget* {
+                       return startAligned(segmented(options(kRegisters), value, pickRegister,
+                                                     QStringLiteral("Writing")));
+                   }});
+    const auto pickWords = then(
+        [](DocumentProposalCardState& s, const QVariant& v) { s.pickTargetWords(v.toLongLong()); });
+    schema.append({QStringLiteral("targetWords"), QStringLiteral("Length"),
+                   lengthHint(m_edited.targetWords()),
+                   [words = wordOptions(), current = m_edited.targetWords(),
+                    pickWords](QWidget*) -> QWidget* {
+                       if (words.size() <= kPresetWords.size()) {
+                           QList<ElegantSegmentedOption> segments;
+                           for (const qint64 n : words) {
+                               segments.append({QVariant(n), QString::number(n)});
+                           }
+                           return startAligned(segmented(segments, QVariant(current), pickWords,
+                                                         QStringLiteral("Length")));
+                       }
+                       QList<ElegantSelectOption> choices;
+                       for (const qint64 n : words) {
+                           choices.append({QVariant(n), QStringLiteral("%1 words").arg(n)});
+                       }
+                       return startAligned(
+                           select(choices, QVariant(current), pickWords, QStringLiteral("Length")));
+                   }});
+    return schema;
+}

@@ -1,0 +1,93 @@
+#include "widgets/proposals/single_proposal_card_frame.h"
+
+#include "theme/ui/elegant/elegant_pressable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The widget in `card` that stands where `focused` stood in the card it replaces: found by the
+// accessible name of the nearest named widget around `focused` (a select's pill is found
+// through the select), then the widget of `focused`'s own class inside it, else the first one
+// inside it that takes the focus.
+QWidget* counterpart(QWidget* focused, const QWidget* oldCard, QWidget* card)
+{
+    for (QWidget* named = focused; named && named != oldCard; named = named->parentWidget()) {
+        if (named->accessibleName().isEmpty()) {
+            continue;
+        }
+        for (QWidget* candidate : card->findChildren<QWidget*>()) {
+            if (candidate->accessibleName() != named->accessibleName() ||
+                candidate->metaObject() != named->metaObject()) {
+                continue;
+            }
+            if (named == focused) {
+                return candidate;
+            }
+            QWidget* takesFocus = nullptr;
+            for (QWidget* inner : candidate->findChildren<QWidget*>()) {
+                if (inner->metaObject() == focused->metaObject()) {
+                    return inner;
+                }
+                if (!takesFocus && inner->focusPolicy() != Qt::NoFocus) {
+                    takesFocus = inner;
+                }
+            }
+            return takesFocus ? takesFocus : candidate;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SingleProposalCardFrame::SingleProposalCardFrame(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void SingleProposalCardFrame::dropCard()
+{
+    delete m_card.data();
+}
+
+void SingleProposalCardFrame::showCard(InteractiveProposalCard::Config config)
+{
+    auto* card = new InteractiveProposalCard(std::move(config), this);
+    QWidget* focusTarget = nullptr;
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+    int cursor = -1;
+    if (m_card) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && m_card->isAncestorOf(focused)) {
+            focusTarget = counterpart(focused, m_card, card);
+            if (const auto* line = qobject_cast<const QLineEdit*>(focused)) {
+                cursor = line->cursorPosition();
+            }
+            // A control that showed its focus ring shows it again.
+            if (const auto* pressable = qobject_cast<const ElegantPressable*>(focused)) {
+                reason = pressable->showsFocusRing() ? Qt::TabFocusReason : Qt::MouseFocusReason;
+            }
+        }
+        m_card->hide();
+        layout()->removeWidget(m_card);
+        m_card->setParent(nullptr);
+        m_card->deleteLater();
+    }
+    m_card = card;
+    layout()->addWidget(card);
+    if (focusTarget) {
+        if (QWidget* proxy = focusTarget->focusProxy()) {
+            focusTarget = proxy;
+        }
+        focusTarget->setFocus(reason);
+        if (auto* line = qobject_cast<QLineEdit*>(focusTarget); line && cursor >= 0) {
+            line->setCursorPosition(cursor);
+        }
+    }
+}

@@ -1,0 +1,107 @@
+#include "widgets/proposals/single_proposal_support.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+
+#include <QHBoxLayout>
+
+namespace SingleProposal {
+
+std::optional<nlohmann::ordered_json> firstPayloadMap(const Message& message)
+{
+    if (!message.metadata()) {
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
+    if (!payload) {
+        return std::nullopt;
+    }
+    if (payload->is_object()) {
+        return *payload;
+    }
+    if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
+        return payload->front();
+    }
+    return std::nullopt;
+}
+
+QWidget* unreadableText(QWidget* context, const QString& text, const QString& objectName,
+                        HitlPayloadController& controller)
+{
+    controller.unreadable = true;
+    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, secondaryText(), context);
+    label->setObjectName(objectName);
+    label->setAccessibleName(text);
+    return label;
+}
+
+StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
+                           const QString& objectName)
+{
+    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, std::move(color));
+    label->setObjectName(objectName);
+    label->setAccessibleName(text);
+    return label;
+}
+
+StyledTextLabel::ColorSource primaryText()
+{
+    return [](const QWidget* w) { return AppTheme::txtPrimary(w); };
+}
+
+StyledTextLabel::ColorSource secondaryText()
+{
+    return [](const QWidget* w) { return AppTheme::txtSecondary(w); };
+}
+
+StyledTextLabel::ColorSource tertiaryText()
+{
+    return [](const QWidget* w) { return AppTheme::txtTertiary(w); };
+}
+
+QWidget* startAligned(QWidget* control)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(control);
+    layout->addStretch(1);
+    return row;
+}
+
+ElegantSegmentedControl* segmented(QList<ElegantSegmentedOption> options, const QVariant& current,
+                                   std::function<void(const QVariant&)> pick,
+                                   const QString& accessibleName)
+{
+    auto* control = new ElegantSegmentedControl(std::move(options), current);
+    control->setAccessibleName(accessibleName);
+    // Copy the callback: the control is replaced while it runs.
+    QObject::connect(control, &ElegantSegmentedControl::changed, control,
+                     [pick = std::move(pick)](const QVariant& value) {
+                         const auto run = pick;
+                         run(value);
+                     });
+    return control;
+}
+
+ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& current,
+                      std::function<void(const QVariant&)> pick, const QString& accessibleName)
+{
+    auto* control = new ElegantSelect(std::move(options), current);
+    control->setPlaceholder(QStringLiteral("Select"));
+    control->setMenuWidth(ElegantSelect::kDefaultMenuWidth);
+    control->setEnabled(true);
+    control->setAccessibleName(accessibleName);
+    QObject::connect(control, &ElegantSelect::changed, control,
+                     [pick = std::move(pick)](const QVariant& value) {
+                         const auto run = pick;
+                         run(value);
+                     });
+    return control;
+}
+
+} // namespace SingleProposal

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/message.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/json_read.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+class ElegantSegmentedControl;
+class ElegantSelect;
+class QWidget;
+struct ElegantSegmentedOption;
+struct ElegantSelectOption;
+struct HitlPayloadController;
+
+// Pieces the single-proposal kinds (document, video, story project, presentation, presentation
+// edit) share: reading the payload and drawing the plain parts of their cards.
+namespace SingleProposal {
+
+// The one proposal of a payload that carries one: the first element of a non-empty list when
+// it is a map (later elements are ignored), or the payload map itself; none otherwise.
+[[nodiscard]] std::optional<nlohmann::ordered_json> firstPayloadMap(const Message& message);
+
+// `T::fromJson` of `json`, with a value of the wrong type read as no record.
+template <typename T>
+[[nodiscard]] auto readRecord(const nlohmann::ordered_json& json) -> decltype(T::fromJson(json))
+{
+    try {
+        return T::fromJson(json);
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    } catch (const nlohmann::ordered_json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The first-person sentence a kind shows when its payload cannot be read, in the secondary
+// text colour; marks the controller unreadable so that nothing unseen is approved.
+[[nodiscard]] QWidget* unreadableText(QWidget* context, const QString& text,
+                                      const QString& objectName, HitlPayloadController& controller);
+
+// Text that is shown, not edited: body text in `color`, wrapping.
+[[nodiscard]] StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
+                                         const QString& objectName);
+[[nodiscard]] StyledTextLabel::ColorSource primaryText();
+[[nodiscard]] StyledTextLabel::ColorSource secondaryText();
+[[nodiscard]] StyledTextLabel::ColorSource tertiaryText();
+
+// `control` at its own width at the start of a full-width row.
+[[nodiscard]] QWidget* startAligned(QWidget* control);
+
+// A segmented control with `current` selected (none when no option matches) that reports a
+// tap on a segment to `pick`; named for assistive technology.
+[[nodiscard]] ElegantSegmentedControl* segmented(QList<ElegantSegmentedOption> options,
+                                                 const QVariant& current,
+                                                 std::function<void(const QVariant&)> pick,
+                                                 const QString& accessibleName);
+// A select with the placeholder "Select", enabled, its menu 240 wide.
+[[nodiscard]] ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& current,
+                                    std::function<void(const QVariant&)> pick,
+                                    const QString& accessibleName);
+
+} // namespace SingleProposal

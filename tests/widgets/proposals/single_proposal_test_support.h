@@ -1,0 +1,181 @@
+#pragma once
+
+#include "proposal_test_support.h"
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/interactive_proposal_card.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// Drivers for the cards of the single-proposal kinds: render a body into a shown window, read
+// the confirm event's JSON text, and reach the card's controls by their accessible names.
+namespace SingleProposalTest {
+
+struct Host {
+    PayloadRenderFn renderFn;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* layout = new QVBoxLayout(window.get());
+    QWidget* body = nullptr;
+
+    explicit Host(PayloadRenderFn fn)
+        : renderFn(std::move(fn))
+    {
+    }
+
+    QWidget* render(const Message& message, HitlPayloadController& controller)
+    {
+        delete body;
+        controller.unreadable = false;
+        body = renderFn(window.get(), message, controller);
+        layout->addWidget(body);
+        window->resize(600, 1100);
+        window->show();
+        // Replaced cards go away after the event that replaced them.
+        QApplication::processEvents();
+        return body;
+    }
+    void clear()
+    {
+        delete body;
+        body = nullptr;
+    }
+};
+
+// JSON as text, for comparing values of an event.
+inline QString dumped(const nlohmann::ordered_json& json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,
+                           HitlPayloadController& controller)
+{
+    return QString::fromStdString(compose(nullptr, message, controller)->toJson().dump());
+}
+
+// The proposal card shown now (the body may hold several; the visible one wins).
+inline InteractiveProposalCard* shownCard(QWidget* root)
+{
+    for (auto* card : root->findChildren<InteractiveProposalCard*>()) {
+        if (card->isVisibleTo(root) && card->parentWidget()) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T> T* named(QWidget* root, const QString& accessibleName)
+{
+    QWidget* scope = shownCard(root) ? static_cast<QWidget*>(shownCard(root)) : root;
+    for (auto* widget : scope->findChildren<T*>()) {
+        if (widget->accessibleName() == accessibleName) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The labels of a segmented control, and the one selected ("" when none).
+inline QStringList segmentLabels(const ElegantSegmentedControl* control)
+{
+    QStringList labels;
+    for (const auto& option : control->options()) {
+        labels.append(option.label);
+    }
+    return labels;
+}
+inline QString selectedSegment(const ElegantSegmentedControl* control)
+{
+    const int index = control->selectedIndex();
+    return index < 0 ? QString() : control->options().at(index).label;
+}
+inline QStringList selectLabels(const ElegantSelect* control)
+{
+    QStringList labels;
+    for (const auto& option : control->options()) {
+        labels.append(option.label);
+    }
+    return labels;
+}
+
+// Taps the segment labelled `label` as the user does.
+inline void tapSegment(ElegantSegmentedControl* control, const QString& label)
+{
+    for (int i = 0; i < control->options().size(); ++i) {
+        if (control->options().at(i).label == label) {
+            QTest::mouseClick(control, Qt::LeftButton, {},
+                              control->segmentRect(i).center().toPoint());
+            QApplication::processEvents();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no segment ") + label));
+}
+
+// Chooses the option labelled `label` as the select's menu reports a choice.
+inline void choose(ElegantSelect* control, const QString& label)
+{
+    for (const auto& option : control->options()) {
+        if (option.label == label) {
+            Q_EMIT control->changed(option.value);
+            QApplication::processEvents();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no option ") + label));
+}
+
+inline void flip(ElegantSwitch* control)
+{
+    ProposalTest::tap(control);
+    QApplication::processEvents();
+}
+
+// The description line of a field block ("" when it has none).
+inline QString fieldDescription(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    if (!block) {
+        return QStringLiteral("<no field>");
+    }
+    auto* line = block->findChild<StyledTextLabel*>(QStringLiteral("proposalFieldDescription"));
+    return line ? line->text() : QString();
+}
+
+// The error line of a field block ("" when it has none).
+inline QString fieldError(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    if (!block) {
+        return QStringLiteral("<no field>");
+    }
+    auto* line = block->findChild<StyledTextLabel*>(QStringLiteral("proposalFieldErrorText"));
+    return line ? line->text() : QString();
+}
+
+// The text of the first label of that object name inside a field block.
+inline QString fieldText(QWidget* root, const QString& key, const QString& objectName)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    auto* label = block ? block->findChild<StyledTextLabel*>(objectName) : nullptr;
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+inline QString unreadableText(QWidget* body)
+{
+    auto* label = qobject_cast<StyledTextLabel*>(body);
+    return label ? label->text() : QStringLiteral("<a card>");
+}
+
+} // namespace SingleProposalTest

@@ -1,0 +1,342 @@
+#include "support/test_registry.h"
+
+#include "single_proposal_test_support.h"
+#include "widgets/proposals/document_proposal_body.h"
+#include "widgets/proposals/document_proposal_card.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+using namespace SingleProposalTest;
+
+namespace {
+
+Json memo()
+{
+    return Json::parse(R"({"proposalId": "doc-1", "brief": "A memo on the Q3 feed costs",
+        "title": "  Feed costs  ", "documentKind": "memo", "quality": "good",
+        "register": "straightforward", "targetWords": 900})");
+}
+
+QString confirm(const Message& message, HitlPayloadController& controller)
+{
+    return confirmJson(&composeDocumentProposalConfirmEvent, message, controller);
+}
+
+ProposalTextField* titleField(QWidget* root)
+{
+    for (auto* field : root->findChildren<ProposalTextField*>()) {
+        if (field->editor()->accessibleName() == QLatin1String("Title")) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDocumentProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choicesGoBackInKeyOrder();
+    void showsTheProposal();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void onlyTheFirstProposalIsShownAndSent();
+    void lengthChoices_data();
+    void lengthChoices();
+    void choosingAPresetLengthDropsTheOddOne();
+    void lengthHint_data();
+    void lengthHint();
+    void typedTitle_data();
+    void typedTitle();
+    void unknownQualityIsSentUnchanged();
+    void choicesSurviveRenderingAgain();
+    void unmountedCardGoesAsProposed();
+};
+
+void TestDocumentProposalBody::choicesGoBackInKeyOrder()
+{
+    const Message message = interruptMessage(Json::array({memo()}));
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    typeInto(titleField(host.body), QStringLiteral("  Feed costs, Q3  "));
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
+               QStringLiteral("Best"));
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing")),
+               QStringLiteral("Highly creative"));
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Length")),
+               QStringLiteral("1500"));
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs, Q3","documentKind":"memo","quality":"best","register":"highly-creative","targetWords":1500}]})"));
+}
+
+void TestDocumentProposalBody::showsTheProposal()
+{
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(interruptMessage(memo()), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QVERIFY(card);
+    QCOMPARE(card->heading(), QStringLiteral("Here's the memo I'd write"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("Feed costs"));
+    QCOMPARE(card->fieldKeys(),
+             (QStringList{"brief", "title", "quality", "register", "targetWords"}));
+    QCOMPARE(fieldText(host.body, "brief", "documentBrief"),
+             QStringLiteral("A memo on the Q3 feed costs"));
+    QCOMPARE(fieldDescription(host.body, "quality"),
+             QStringLiteral(
+                 "The balance most work wants \u2014 noticeably better writing, still quick."));
+    QCOMPARE(fieldDescription(host.body, "register"),
+             QStringLiteral("Clear and explanatory \u2014 plain words, structure you can skim. "
+                            "Best when the job is to be understood."));
+    QCOMPARE(fieldDescription(host.body, "targetWords"),
+             QStringLiteral("900 words \u00B7 ~4 min to read"));
+    auto* quality = named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality"));
+    QCOMPARE(segmentLabels(quality), (QStringList{"Regular", "Good", "Best"}));
+    QCOMPARE(selectedSegment(quality), QStringLiteral("Good"));
+    QCOMPARE(segmentLabels(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing"))),
+             (QStringList{"Straightforward", "Creative", "Highly creative"}));
+    QVERIFY(!controller.unreadable);
+}
+
+void TestDocumentProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<bool>("hasPayload");
+    QTest::newRow("no payload") << "" << false;
+    QTest::newRow("a text") << R"("memo")" << true;
+    QTest::newRow("empty list") << "[]" << true;
+    QTest::newRow("first element not a map, a valid one after it")
+        << R"(["x", {"proposalId": "d", "brief": "b"}])" << true;
+    QTest::newRow("no brief") << R"({"proposalId": "d", "title": "T"})" << true;
+    QTest::newRow("a title of the wrong type") << R"({"brief": "b", "title": 5})" << true;
+}
+
+void TestDocumentProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    QFETCH(bool, hasPayload);
+    // Without an interrupt id the message id is the proposal id.
+    const Message message = interruptMessage(hasPayload ? Json::parse(payload.toStdString())
+                                                        : Json(Json::value_t::discarded),
+                                             QString());
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    QCOMPARE(unreadableText(host.body),
+             QStringLiteral(
+                 "I planned a document but couldn't load its details here. Please try again."));
+    QVERIFY(controller.unreadable);
+    QVERIFY(!controller.kindState.has_value());
+    QCOMPARE(confirm(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+void TestDocumentProposalBody::onlyTheFirstProposalIsShownAndSent()
+{
+    Json second = memo();
+    second["proposalId"] = "doc-2";
+    second["title"] = "Second";
+    const Message message = interruptMessage(Json::array({memo(), second}));
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
+    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Feed costs"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(int(event["editedPayload"].size()), 1);
+    QCOMPARE(dumped(event["editedPayload"][0]["proposalId"]), dumped(Json("doc-1")));
+}
+
+void TestDocumentProposalBody::lengthChoices_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QStringList>("segments");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a preset: four segments")
+        << 900 << QStringList{"400", "900", "1500", "3000"} << QStringList() << "900";
+    QTest::newRow("between presets: a select")
+        << 1200 << QStringList()
+        << QStringList{"400 words", "900 words", "1200 words", "1500 words", "3000 words"}
+        << "1200 words";
+    QTest::newRow("below every preset")
+        << 100 << QStringList()
+        << QStringList{"100 words", "400 words", "900 words", "1500 words", "3000 words"}
+        << "100 words";
+}
+
+void TestDocumentProposalBody::lengthChoices()
+{
+    QFETCH(int, words);
+    QFETCH(QStringList, segments);
+    QFETCH(QStringList, options);
+    QFETCH(QString, shown);
+    Json proposal = memo();
+    proposal["targetWords"] = words;
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(interruptMessage(proposal), controller);
+    auto* segmentedLength = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
+    auto* selectLength = named<ElegantSelect>(host.body, QStringLiteral("Length"));
+    if (segments.isEmpty()) {
+        QVERIFY(!segmentedLength);
+        QVERIFY(selectLength);
+        QCOMPARE(selectLabels(selectLength), options);
+        QCOMPARE(selectLength->shownText(), shown);
+        QCOMPARE(selectLength->placeholder(), QStringLiteral("Select"));
+        QVERIFY(selectLength->isEnabled());
+        QCOMPARE(selectLength->menuWidth(), 240.0);
+    } else {
+        QVERIFY(!selectLength);
+        QVERIFY(segmentedLength);
+        QCOMPARE(segmentLabels(segmentedLength), segments);
+        QCOMPARE(selectedSegment(segmentedLength), shown);
+    }
+}
+
+void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()
+{
+    Json proposal = memo();
+    proposal["targetWords"] = 1200;
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    choose(named<ElegantSelect>(host.body, QStringLiteral("Length")), QStringLiteral("3000 words"));
+    QVERIFY(!named<ElegantSelect>(host.body, QStringLiteral("Length")));
+    auto* length = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
+    QVERIFY(length);
+    QCOMPARE(segmentLabels(length), (QStringList{"400", "900", "1500", "3000"}));
+    QCOMPARE(selectedSegment(length), QStringLiteral("3000"));
+    QCOMPARE(fieldDescription(host.body, "targetWords"),
+             QStringLiteral("3000 words \u00B7 ~12 min to read"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["targetWords"]), dumped(Json(3000)));
+}
+
+void TestDocumentProposalBody::lengthHint_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("read") << "document" << 900 << "900 words \u00B7 ~4 min to read";
+    QTest::newRow("under a minute")
+        << "document" << 100 << "100 words \u00B7 under a minute to read";
+    QTest::newRow("a half rounds up") << "document" << 375 << "375 words \u00B7 ~2 min to read";
+    QTest::newRow("a script is spoken, any case")
+        << "Video Script" << 400 << "400 words \u00B7 ~3 min spoken";
+    QTest::newRow("one spoken minute exactly")
+        << "script" << 150 << "150 words \u00B7 ~1 min spoken";
+}
+
+void TestDocumentProposalBody::lengthHint()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, words);
+    QFETCH(QString, hint);
+    Json proposal = memo();
+    proposal["documentKind"] = kind.toStdString();
+    proposal["targetWords"] = words;
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(interruptMessage(proposal), controller);
+    QCOMPARE(fieldDescription(host.body, "targetWords"), hint);
+}
+
+void TestDocumentProposalBody::typedTitle_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("cleared keeps the proposed title") << ""
+                                                      << "Feed costs";
+    QTest::newRow("blanks keep the proposed title") << "   "
+                                                    << "Feed costs";
+    QTest::newRow("typed title trimmed") << "  Costs of feed  "
+                                         << "Costs of feed";
+}
+
+void TestDocumentProposalBody::typedTitle()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const Message message = interruptMessage(memo());
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    typeInto(titleField(host.body), typed);
+    // The hero title is the proposal's, whatever is typed.
+    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Feed costs"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(QString::fromStdString(event["editedPayload"][0]["title"].get<std::string>()), sent);
+}
+
+void TestDocumentProposalBody::unknownQualityIsSentUnchanged()
+{
+    Json proposal = memo();
+    proposal["quality"] = "premium";
+    proposal["register"] = "poetic";
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    QCOMPARE(fieldDescription(host.body, "quality"), QString());
+    QCOMPARE(fieldDescription(host.body, "register"), QString());
+    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality"))),
+             QString());
+    Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["quality"]), dumped(Json("premium")));
+    QCOMPARE(dumped(event["editedPayload"][0]["register"]), dumped(Json("poetic")));
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
+               QStringLiteral("Regular"));
+    QVERIFY(fieldDescription(host.body, "quality")
+                .endsWith(QStringLiteral("Good for a first pass or something internal.")));
+    event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["quality"]), dumped(Json("regular")));
+}
+
+void TestDocumentProposalBody::choicesSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(Json::array({memo()}));
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    typeInto(titleField(host.body), QStringLiteral("Kept"));
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
+               QStringLiteral("Best"));
+    host.render(message, controller);
+    QCOMPARE(titleField(host.body)->text(), QStringLiteral("Kept"));
+    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality"))),
+             QStringLiteral("Best"));
+    // Another proposal starts afresh.
+    Json other = memo();
+    other["proposalId"] = "doc-9";
+    host.render(interruptMessage(other), controller);
+    QCOMPARE(titleField(host.body)->text(), QStringLiteral("Feed costs"));
+}
+
+void TestDocumentProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(memo());
+    HitlPayloadController controller;
+    Host host(&renderDocumentProposalBody);
+    host.render(message, controller);
+    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
+               QStringLiteral("Best"));
+    host.clear();
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs","documentKind":"memo","quality":"good","register":"straightforward","targetWords":900}]})"));
+}
+
+KELD_TEST(TestDocumentProposalBody);
+#include "tst_document_proposal_body.moc"
