@@ -19,6 +19,7 @@
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
+#include "widgets/proposals/video_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
 #include <exception>
@@ -130,8 +131,8 @@ void registerDefaultPayloadKinds()
           K::inputStreamProposalV1, K::widgetProposalV1, K::subjectProposalV1,
           K::playbookProposalV1, K::connectionPrerequisiteV1, K::routineProposalV1,
           K::sequenceProposalV1, K::projectProposalV1, K::storyProjectProposalV1,
-          K::manuscriptEditProposalV1, K::presentationEditProposalV1, K::presentationProposalV1,
-          K::videoProposalV1}) {
+          K::manuscriptEditProposalV1, K::presentationEditProposalV1,
+          K::presentationProposalV1}) {
         const bool prerequisite = kind == K::subjectCreatePrerequisiteV1 ||
                                   kind == K::sourceAdapterPrerequisiteV1 ||
                                   kind == K::connectionPrerequisiteV1;
@@ -169,6 +170,8 @@ void registerDefaultPayloadKinds()
                           &composePlaybookProposalConfirmEvent);
     registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,
                           &composeDocumentProposalConfirmEvent);
+    registry.registerKind(K::videoProposalV1, &renderVideoProposalBody,
+                          &composeVideoProposalConfirmEvent);
     registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
                           &composeBroadcastBatchApprovalConfirmEvent,
                           &composeBroadcastBatchApprovalCancelEvent);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "models/video_proposal_payload_v1.h"
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+class VideoPartsProposalCardState;
+class VideoProposalCardState;
+struct HitlPayloadController;
+
+// The video kind's record in an interrupt card's controller: one card state per video read from
+// the payload and the videos as read, in payload order; for several videos also the parts
+// card's state (which part is shown).
+struct VideoProposalControllerState {
+    std::vector<std::shared_ptr<VideoProposalCardState>> states;
+    std::vector<VideoProposalPayloadV1> items;
+    std::shared_ptr<VideoPartsProposalCardState> parts;
+};
+
+// The body of a video proposal: one VideoProposalCard for one video, a VideoPartsProposalCard
+// for several. Keeps the card states in `controller` across renders while the videos keep their
+// proposal ids in the same order, so edits survive a redraw. A payload with no readable video
+// shows a first-person sentence instead and sets controller.unreadable.
+QWidget* renderVideoProposalBody(QWidget* context, const Message& message,
+                                 HitlPayloadController& controller);
+
+// "confirm-proposal-v1" with every video as the user left it (as read when its card is not
+// shown); without a video record in the controller the event carries the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeVideoProposalConfirmEvent(QWidget* context, const Message& message,
+                                 HitlPayloadController& controller);

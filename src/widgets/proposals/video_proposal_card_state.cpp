@@ -1,0 +1,317 @@
+#include "widgets/proposals/video_proposal_card_state.h"
+
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "widgets/proposals/single_proposal_support.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QList<qint64> kPresetSeconds{15, 30, 45, 60};
+
+struct Choice {
+    const char* value;
+    const char* label;
+};
+
+constexpr Choice kStyles[] = {{"motion", "Animated"}, {"avatar", "Presenter"}};
+constexpr Choice kQualities[] = {{"regular", "Regular"}, {"good", "Good"}, {"best", "Best"}};
+constexpr Choice kLooks[] = {
+    {"restrained", "Restrained"}, {"expressive", "Expressive"}, {"bold", "Bold"}};
+constexpr Choice kAspects[] = {{"16:9", "Wide"}, {"9:16", "Tall"}, {"1:1", "Square"}};
+constexpr Choice kWritingStyles[] = {{"straightforward", "Straightforward"},
+                                     {"creative", "Creative"},
+                                     {"highly-creative", "Highly creative"}};
+
+template <size_t N> QList<ElegantSegmentedOption> options(const Choice (&choices)[N])
+{
+    QList<ElegantSegmentedOption> list;
+    for (const Choice& choice : choices) {
+        list.append({QString::fromLatin1(choice.value), QString::fromLatin1(choice.label)});
+    }
+    return list;
+}
+
+ElegantSwitch* soundSwitch(bool value, const QString& label, bool enabled,
+                           std::function<void(bool)> flip)
+{
+    auto* control = new ElegantSwitch(value, label);
+    control->setAccessibleName(label);
+    control->setEnabled(enabled);
+    // Copy the callback: the switch is replaced while it runs.
+    QObject::connect(control, &ElegantSwitch::toggled, control, [flip = std::move(flip)](bool on) {
+        const auto run = flip;
+        run(on);
+    });
+    return control;
+}
+
+} // namespace
+
+VideoProposalCardState::VideoProposalCardState(VideoProposalPayloadV1 item)
+    : m_edited(std::move(item))
+{
+}
+
+void VideoProposalCardState::apply(const VideoProposalPayloadV1::Changes& changes)
+{
+    m_edited = m_edited.copyWith(changes);
+}
+
+std::optional<QString> VideoProposalCardState::spokenWords() const
+{
+    if (!m_edited.narrationText()) {
+        return std::nullopt;
+    }
+    const QString words = m_edited.narrationText()->trimmed();
+    if (words.isEmpty() || words.size() > kMaxSpokenWords) {
+        return std::nullopt;
+    }
+    return words;
+}
+
+bool VideoProposalCardState::willSpeakVerbatim() const
+{
+    return m_edited.narration() && spokenWords().has_value();
+}
+
+QList<qint64> VideoProposalCardState::durationOptions() const
+{
+    QList<qint64> seconds = kPresetSeconds;
+    if (!seconds.contains(m_edited.durationSec())) {
+        seconds.append(m_edited.durationSec());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds;
+}
+
+QString VideoProposalCardState::soundHelper(const VideoProposalPayloadV1& item)
+{
+    if (item.style() == QLatin1String("avatar")) {
+        return QStringLiteral(
+            "The presenter speaks the script. Add music underneath if you want it.");
+    }
+    if (item.narration() && item.backgroundMusic()) {
+        return QStringLiteral(
+            "Voice-over and music, on separate tracks \u2014 music sits under the voice.");
+    }
+    if (item.narration()) {
+        return QStringLiteral("A voice reads it out over the animation.");
+    }
+    if (item.backgroundMusic()) {
+        return QStringLiteral("Music only \u2014 no one speaks.");
+    }
+    return QStringLiteral("Silent. The animation carries it on its own.");
+}
+
+QString VideoProposalCardState::qualityDescription(const QString& quality)
+{
+    if (quality == QLatin1String("regular")) {
+        return QStringLiteral("The fastest setting. Good for a first pass or something internal.");
+    }
+    if (quality == QLatin1String("good")) {
+        return QStringLiteral(
+            "The balance most work wants \u2014 noticeably better design, still quick.");
+    }
+    if (quality == QLatin1String("best")) {
+        return QStringLiteral("The most care taken over the design, and the slowest. Worth it "
+                              "when the result really matters.");
+    }
+    return {};
+}
+
+QString VideoProposalCardState::visualStyleDescription(const QString& visualStyle)
+{
+    if (visualStyle == QLatin1String("restrained")) {
+        return QStringLiteral("Typographic and calm \u2014 tight palette, generous space, motion "
+                              "that eases. Right for corporate or instructional work.");
+    }
+    if (visualStyle == QLatin1String("expressive")) {
+        return QStringLiteral("Designed and animated \u2014 confident colour, diagrams that build "
+                              "as they are explained. The house style.");
+    }
+    if (visualStyle == QLatin1String("bold")) {
+        return QStringLiteral(
+            "Dramatic scale, full-bleed colour, type used as image. Striking, and less "
+            "predictable.");
+    }
+    return {};
+}
+
+QString VideoProposalCardState::aspectDescription(const QString& aspect)
+{
+    if (aspect == QLatin1String("16:9")) {
+        return QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room.");
+    }
+    if (aspect == QLatin1String("9:16")) {
+        return QStringLiteral("Tall \u2014 Reels, Stories, TikTok.");
+    }
+    if (aspect == QLatin1String("1:1")) {
+        return QStringLiteral("Square \u2014 feed posts.");
+    }
+    return {};
+}
+
+QString VideoProposalCardState::writingStyleDescription(const QString& writingStyle)
+{
+    if (writingStyle == QLatin1String("straightforward")) {
+        return QStringLiteral("Clear and explanatory \u2014 plain words, one idea at a time. Best "
+                              "when the job is to be understood.");
+    }
+    if (writingStyle == QLatin1String("creative")) {
+        return QStringLiteral("Tighter and more persuasive. Leads with a hook and varies its "
+                              "rhythm, while still explaining the thing.");
+    }
+    if (writingStyle == QLatin1String("highly-creative")) {
+        return QStringLiteral("Takes an angle \u2014 an unexpected framing or a line worth "
+                              "quoting. Bolder, and less predictable.");
+    }
+    return {};
+}
+
+QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<void()> rebuild)
+{
+    const std::weak_ptr<VideoProposalCardState> weak = weak_from_this();
+    // A choice changes the state, then rebuilds the card (which replaces the control).
+    const auto change = [weak, rebuild](auto toChanges) {
+        return [weak, rebuild, toChanges](const QVariant& value) {
+            const auto state = weak.lock();
+            if (!state) {
+                return;
+            }
+            state->apply(toChanges(value));
+            if (const auto run = rebuild) {
+                run();
+            }
+        };
+    };
+    using Changes = VideoProposalPayloadV1::Changes;
+    using namespace SingleProposal;
+    const VideoProposalPayloadV1& item = m_edited;
+    const std::optional<QString> spoken = spokenWords();
+    QList<ProposalFieldSchema> schema;
+    if (spoken) {
+        schema.append({QStringLiteral("narrationText"), QStringLiteral("What it says"),
+                       QStringLiteral("These exact words will be spoken."),
+                       [words = *spoken](QWidget*) -> QWidget* {
+                           return plainText(words, primaryText(),
+                                            QStringLiteral("videoSpokenWords"));
+                       }});
+    }
+    schema.append({QStringLiteral("script"),
+                   spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"),
+                   !spoken && item.narration()
+                       ? QStringLiteral("The voice-over is written from this.")
+                       : QString(),
+                   [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
+                       return plainText(text, secondaryText(), QStringLiteral("videoScript"));
+                   }});
+
+    const auto segmentField = [](const QString& key, const QString& label,
+                                 const QString& description, QList<ElegantSegmentedOption> opts,
+                                 const QString& current,
+                                 std::function<void(const QVariant&)> pick) {
+        return ProposalFieldSchema{key, label, description,
+                                   [label, opts, current, pick](QWidget*) -> QWidget* {
+                                       return startAligned(segmented(opts, current, pick, label));
+                                   }};
+    };
+    schema.append(segmentField(QStringLiteral("style"), QStringLiteral("Style"),
+                               item.style() == QLatin1String("motion")
+                                   ? QStringLiteral("Animated graphics and type. No one on screen.")
+                                   : QStringLiteral("A presenter reads the script to camera."),
+                               options(kStyles), item.style(), change([](const QVariant& v) {
+                                   return Changes{.style = v.toString()};
+                               })));
+    schema.append(
+        segmentField(QStringLiteral("quality"), QStringLiteral("Quality"),
+                     qualityDescription(item.quality()), options(kQualities), item.quality(),
+                     change([](const QVariant& v) { return Changes{.quality = v.toString()}; })));
+    schema.append(segmentField(
+        QStringLiteral("visualStyle"), QStringLiteral("Look"),
+        visualStyleDescription(item.visualStyle()), options(kLooks), item.visualStyle(),
+        change([](const QVariant& v) { return Changes{.visualStyle = v.toString()}; })));
+
+    QString lengthDescription;
+    if (spoken) {
+        lengthDescription = QStringLiteral(
+            "Set by the script \u2014 the video runs as long as these words take to say.");
+    } else if (item.durationSec() > 30) {
+        lengthDescription = QStringLiteral("Longer videos have less happening on screen. Under "
+                                           "30 seconds is the sweet spot.");
+    }
+    const auto pickLength =
+        change([](const QVariant& v) { return Changes{.durationSec = v.toLongLong()}; });
+    schema.append({QStringLiteral("durationSec"), QStringLiteral("Length"), lengthDescription,
+                   [spokenSet = spoken.has_value(), seconds = durationOptions(),
+                    current = item.durationSec(), pickLength](QWidget*) -> QWidget* {
+                       if (spokenSet) {
+                           return nullptr;
+                       }
+                       if (seconds.size() <= kPresetSeconds.size()) {
+                           QList<ElegantSegmentedOption> segments;
+                           for (const qint64 s : seconds) {
+                               segments.append({QVariant(s), QStringLiteral("%1s").arg(s)});
+                           }
+                           return startAligned(segmented(segments, QVariant(current), pickLength,
+                                                         QStringLiteral("Length")));
+                       }
+                       QList<ElegantSelectOption> choices;
+                       for (const qint64 s : seconds) {
+                           choices.append({QVariant(s), QStringLiteral("%1 seconds").arg(s)});
+                       }
+                       return startAligned(select(choices, QVariant(current), pickLength,
+                                                  QStringLiteral("Length")));
+                   }});
+    schema.append(
+        segmentField(QStringLiteral("aspect"), QStringLiteral("Shape"),
+                     aspectDescription(item.aspect()), options(kAspects), item.aspect(),
+                     change([](const QVariant& v) { return Changes{.aspect = v.toString()}; })));
+
+    const bool verbatim = willSpeakVerbatim();
+    QString writingDescription;
+    if (!item.narration()) {
+        writingDescription = QStringLiteral("Nothing is spoken, so there is no script to write.");
+    } else if (verbatim) {
+        writingDescription = QStringLiteral("Your script will be read out exactly as written.");
+    } else {
+        writingDescription = writingStyleDescription(item.writingStyle());
+    }
+    const auto pickWriting =
+        change([](const QVariant& v) { return Changes{.writingStyle = v.toString()}; });
+    schema.append({QStringLiteral("writingStyle"), QStringLiteral("Writing"), writingDescription,
+                   [shown = item.narration() && !verbatim, current = item.writingStyle(),
+                    pickWriting](QWidget*) -> QWidget* {
+                       if (!shown) {
+                           return nullptr;
+                       }
+                       return startAligned(segmented(options(kWritingStyles), current, pickWriting,
+                                                     QStringLiteral("Writing")));
+                   }});
+
+    const auto flipNarration =
+        change([](const QVariant& v) { return Changes{.narration = v.toBool()}; });
+    const auto flipMusic =
+        change([](const QVariant& v) { return Changes{.backgroundMusic = v.toBool()}; });
+    schema.append(
+        {QStringLiteral("audio"), QStringLiteral("Sound"), soundHelper(item),
+         [narration = item.narration(), music = item.backgroundMusic(),
+          presenter = item.style() == QLatin1String("avatar"), flipNarration,
+          flipMusic](QWidget*) -> QWidget* {
+             auto* row = new QWidget;
+             auto* layout = new QHBoxLayout(row);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(12);
+             layout->addWidget(soundSwitch(narration, QStringLiteral("Voice-over"), !presenter,
+                                           [flipNarration](bool on) { flipNarration(on); }));
+             layout->addWidget(soundSwitch(music, QStringLiteral("Background music"), true,
+                                           [flipMusic](bool on) { flipMusic(on); }));
+             layout->addStretch(1);
+             return row;
+         }});
+    return schema;
+}

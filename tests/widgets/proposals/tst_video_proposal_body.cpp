@@ -1,0 +1,389 @@
+#include "support/test_registry.h"
+
+#include "single_proposal_test_support.h"
+#include "widgets/proposals/video_parts_proposal_card.h"
+#include "widgets/proposals/video_proposal_body.h"
+#include "widgets/proposals/video_proposal_card.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+using namespace SingleProposalTest;
+
+namespace {
+
+Json video(const char* id = "vid-1", int seconds = 15)
+{
+    Json item = Json::parse(R"({"script": "Why our eggs cost what they cost",
+        "summary": "Egg prices explained", "scriptWordCount": 7})");
+    item["proposalId"] = id;
+    item["durationSec"] = seconds;
+    return item;
+}
+
+QString confirm(const Message& message, HitlPayloadController& controller)
+{
+    return confirmJson(&composeVideoProposalConfirmEvent, message, controller);
+}
+
+ElegantSegmentedControl* segments(QWidget* root, const char* name)
+{
+    return named<ElegantSegmentedControl>(root, QString::fromLatin1(name));
+}
+
+VideoPartsProposalCard* partsCard(QWidget* root)
+{
+    return qobject_cast<VideoPartsProposalCard*>(root);
+}
+
+} // namespace
+
+class TestVideoProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choicesGoBackWithEveryKeyInOrder();
+    void oneVideoOrParts();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void spokenWords_data();
+    void spokenWords();
+    void lengthChoices_data();
+    void lengthChoices();
+    void presenterKeepsTheVoiceOverValue();
+    void sound_data();
+    void sound();
+    void voiceOverOffRemovesTheWritingChoice();
+    void totalOfTheParts_data();
+    void totalOfTheParts();
+    void editingOnePartOfThree();
+    void editsSurviveRenderingAgainInTheSameOrder();
+    void unmountedCardsGoAsProposed();
+};
+
+void TestVideoProposalBody::choicesGoBackWithEveryKeyInOrder()
+{
+    const Message message = interruptMessage(Json::array({video()}));
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(message, controller);
+    tapSegment(segments(host.body, "Quality"), QStringLiteral("Best"));
+    tapSegment(segments(host.body, "Look"), QStringLiteral("Bold"));
+    tapSegment(segments(host.body, "Length"), QStringLiteral("45s"));
+    tapSegment(segments(host.body, "Shape"), QStringLiteral("Tall"));
+    tapSegment(segments(host.body, "Writing"), QStringLiteral("Creative"));
+    flip(named<ElegantSwitch>(host.body, QStringLiteral("Background music")));
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true}]})"));
+}
+
+void TestVideoProposalBody::oneVideoOrParts()
+{
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(video()), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QVERIFY(qobject_cast<VideoProposalCard*>(host.body));
+    QCOMPARE(card->heading(), QStringLiteral("Here's the video I'd make"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("Egg prices explained"));
+    QCOMPARE(card->fieldKeys(), (QStringList{"script", "style", "quality", "visualStyle",
+                                             "durationSec", "aspect", "writingStyle", "audio"}));
+    QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
+    QCOMPARE(fieldDescription(host.body, "script"),
+             QStringLiteral("The voice-over is written from this."));
+    QCOMPARE(fieldDescription(host.body, "style"),
+             QStringLiteral("Animated graphics and type. No one on screen."));
+    QCOMPARE(fieldDescription(host.body, "aspect"),
+             QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room."));
+    QCOMPARE(selectedSegment(segments(host.body, "Style")), QStringLiteral("Animated"));
+
+    HitlPayloadController partsController;
+    Host parts(&renderVideoProposalBody);
+    parts.render(interruptMessage(
+                     Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
+                 partsController);
+    VideoPartsProposalCard* partCard = partsCard(parts.body);
+    QVERIFY(partCard);
+    QCOMPARE(partCard->rows().size(), 3);
+    QVERIFY(partCard->summaryText().startsWith(QStringLiteral("3 parts")));
+    QCOMPARE(shownCard(parts.body)->heading(), QStringLiteral("Part 1 of 3"));
+}
+
+void TestVideoProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("a number") << "5";
+    QTest::newRow("no element is a map") << R"(["a", 1])";
+    QTest::newRow("no script") << R"([{"proposalId": "v", "summary": "S"}])";
+    QTest::newRow("a flag of the wrong type") << R"({"script": "s", "narration": "yes"})";
+}
+
+void TestVideoProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(message, controller);
+    QCOMPARE(
+        unreadableText(host.body),
+        QStringLiteral("I planned a video but couldn't load its details here. Please try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirm(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+void TestVideoProposalBody::spokenWords_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("spoken");
+    QTest::newRow("5,000 characters are spoken") << 5000 << true;
+    QTest::newRow("5,001 characters count as none") << 5001 << false;
+    QTest::newRow("blanks count as none") << 0 << false;
+}
+
+void TestVideoProposalBody::spokenWords()
+{
+    QFETCH(int, length);
+    QFETCH(bool, spoken);
+    Json item = video();
+    item["covers"] = "Three charts on feed and energy";
+    item["narrationText"] = ("  " + std::string(size_t(length), 'w') + "  ");
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(item), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QCOMPARE(card->fieldKeys().contains("narrationText"), spoken);
+    QCOMPARE(card->fieldBlock("script")->accessibleName(),
+             spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"));
+    QCOMPARE(fieldText(host.body, "script", "videoScript"),
+             spoken ? QStringLiteral("Three charts on feed and energy")
+                    : QStringLiteral("Why our eggs cost what they cost"));
+    QCOMPARE(segments(host.body, "Length") != nullptr, !spoken);
+    QCOMPARE(segments(host.body, "Writing") != nullptr, !spoken);
+    if (spoken) {
+        QCOMPARE(fieldText(host.body, "narrationText", "videoSpokenWords"),
+                 QString(length, QLatin1Char('w')));
+        QCOMPARE(fieldDescription(host.body, "narrationText"),
+                 QStringLiteral("These exact words will be spoken."));
+        QCOMPARE(fieldDescription(host.body, "script"), QString());
+        QCOMPARE(fieldDescription(host.body, "durationSec"),
+                 QStringLiteral("Set by the script \u2014 the video runs as long as these words "
+                                "take to say."));
+        QCOMPARE(fieldDescription(host.body, "writingStyle"),
+                 QStringLiteral("Your script will be read out exactly as written."));
+    }
+}
+
+void TestVideoProposalBody::lengthChoices_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QStringList>("segmentLabels");
+    QTest::addColumn<QStringList>("selectLabels");
+    QTest::addColumn<bool>("longHint");
+    QTest::newRow("a preset: four segments")
+        << 30 << QStringList{"15s", "30s", "45s", "60s"} << QStringList() << false;
+    QTest::newRow("between presets: a select")
+        << 20 << QStringList()
+        << QStringList{"15 seconds", "20 seconds", "30 seconds", "45 seconds", "60 seconds"}
+        << false;
+    QTest::newRow("over 30 seconds warns")
+        << 45 << QStringList{"15s", "30s", "45s", "60s"} << QStringList() << true;
+}
+
+void TestVideoProposalBody::lengthChoices()
+{
+    QFETCH(int, seconds);
+    QFETCH(QStringList, segmentLabels);
+    QFETCH(QStringList, selectLabels);
+    QFETCH(bool, longHint);
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(video("v", seconds)), controller);
+    auto* segmented = segments(host.body, "Length");
+    auto* select = named<ElegantSelect>(host.body, QStringLiteral("Length"));
+    if (segmentLabels.isEmpty()) {
+        QVERIFY(!segmented);
+        QVERIFY(select);
+        QCOMPARE(SingleProposalTest::selectLabels(select), selectLabels);
+        QCOMPARE(select->shownText(), QStringLiteral("%1 seconds").arg(seconds));
+        QCOMPARE(select->placeholder(), QStringLiteral("Select"));
+    } else {
+        QVERIFY(!select);
+        QCOMPARE(SingleProposalTest::segmentLabels(segmented), segmentLabels);
+        QCOMPARE(selectedSegment(segmented), QStringLiteral("%1s").arg(seconds));
+    }
+    QCOMPARE(fieldDescription(host.body, "durationSec"),
+             longHint ? QStringLiteral("Longer videos have less happening on screen. Under 30 "
+                                       "seconds is the sweet spot.")
+                      : QString());
+}
+
+void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
+{
+    const Message message = interruptMessage(video());
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(message, controller);
+    QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->isEnabled());
+    tapSegment(segments(host.body, "Style"), QStringLiteral("Presenter"));
+    auto* voiceOver = named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"));
+    QVERIFY(!voiceOver->isEnabled());
+    QVERIFY(voiceOver->value());
+    QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Background music"))->isEnabled());
+    QCOMPARE(fieldDescription(host.body, "style"),
+             QStringLiteral("A presenter reads the script to camera."));
+    QCOMPARE(
+        fieldDescription(host.body, "audio"),
+        QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
+    // A tap on the disabled switch changes nothing.
+    flip(voiceOver);
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["style"]), QStringLiteral("\"avatar\""));
+    QCOMPARE(dumped(event["editedPayload"][0]["narration"]), QStringLiteral("true"));
+}
+
+void TestVideoProposalBody::sound_data()
+{
+    QTest::addColumn<bool>("narration");
+    QTest::addColumn<bool>("music");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("voice and music") << true << true
+                                     << "Voice-over and music, on separate tracks \u2014 music "
+                                        "sits under the voice.";
+    QTest::newRow("voice only") << true << false << "A voice reads it out over the animation.";
+    QTest::newRow("music only") << false << true << "Music only \u2014 no one speaks.";
+    QTest::newRow("silent") << false << false << "Silent. The animation carries it on its own.";
+}
+
+void TestVideoProposalBody::sound()
+{
+    QFETCH(bool, narration);
+    QFETCH(bool, music);
+    QFETCH(QString, description);
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(video()), controller);
+    // Reached by flipping the switches from the defaults (voice on, music off).
+    if (!narration) {
+        flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
+    }
+    if (music) {
+        flip(named<ElegantSwitch>(host.body, QStringLiteral("Background music")));
+    }
+    QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->value(), narration);
+    QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Background music"))->value(), music);
+    QCOMPARE(fieldDescription(host.body, "audio"), description);
+}
+
+void TestVideoProposalBody::voiceOverOffRemovesTheWritingChoice()
+{
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(video()), controller);
+    QVERIFY(segments(host.body, "Writing"));
+    flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
+    QVERIFY(!segments(host.body, "Writing"));
+    QCOMPARE(fieldDescription(host.body, "writingStyle"),
+             QStringLiteral("Nothing is spoken, so there is no script to write."));
+    QCOMPARE(fieldDescription(host.body, "script"), QString());
+}
+
+void TestVideoProposalBody::totalOfTheParts_data()
+{
+    QTest::addColumn<QList<int>>("seconds");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("whole minutes")
+        << QList<int>{30, 45, 45} << "3 parts \u2014 2 minutes in total.";
+    QTest::newRow("under a minute") << QList<int>{20, 25} << "2 parts \u2014 45 seconds in total.";
+    QTest::newRow("one minute and seconds")
+        << QList<int>{60, 15} << "2 parts \u2014 1 minute 15 seconds in total.";
+}
+
+void TestVideoProposalBody::totalOfTheParts()
+{
+    QFETCH(QList<int>, seconds);
+    QFETCH(QString, line);
+    Json items = Json::array();
+    for (int i = 0; i < seconds.size(); ++i) {
+        items.push_back(video(QStringLiteral("p%1").arg(i).toUtf8().constData(), seconds[i]));
+    }
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(items), controller);
+    QCOMPARE(partsCard(host.body)->summaryText(), line);
+}
+
+void TestVideoProposalBody::editingOnePartOfThree()
+{
+    const Message message =
+        interruptMessage(Json::array({video("p1", 30), video("p2", 45), video("p3", 45)}));
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(message, controller);
+    tap(partsCard(host.body)->rows().at(1));
+    QApplication::processEvents();
+    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 3"));
+    QCOMPARE(partsCard(host.body)->rows().at(1)->property("selected").toBool(), true);
+    tapSegment(segments(host.body, "Quality"), QStringLiteral("Regular"));
+    tapSegment(segments(host.body, "Length"), QStringLiteral("15s"));
+    // The total follows the edited part once a part is selected again.
+    tap(partsCard(host.body)->rows().at(0));
+    QApplication::processEvents();
+    QCOMPARE(partsCard(host.body)->summaryText(),
+             QStringLiteral("3 parts \u2014 1 minute 30 seconds in total."));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(int(event["editedPayload"].size()), 3);
+    const Json proposed = VideoProposalPayloadV1::fromJson(video("p1", 30))->toJson();
+    QCOMPARE(dumped(event["editedPayload"][0]), dumped(proposed));
+    Json second = VideoProposalPayloadV1::fromJson(video("p2", 45))->toJson();
+    second["durationSec"] = 15;
+    second["quality"] = "regular";
+    QCOMPARE(dumped(event["editedPayload"][1]), dumped(second));
+    QCOMPARE(dumped(event["editedPayload"][2]),
+             dumped(VideoProposalPayloadV1::fromJson(video("p3", 45))->toJson()));
+}
+
+void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
+{
+    const Json first = video("p1");
+    const Json second = video("p2");
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(interruptMessage(Json::array({first, second})), controller);
+    tap(partsCard(host.body)->rows().at(1));
+    QApplication::processEvents();
+    tapSegment(segments(host.body, "Look"), QStringLiteral("Restrained"));
+
+    // A redraw keeps the edits and the part shown.
+    host.render(interruptMessage(Json::array({first, second})), controller);
+    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 2"));
+    QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Restrained"));
+
+    // The same videos in another order start afresh.
+    host.render(interruptMessage(Json::array({second, first})), controller);
+    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 1 of 2"));
+    for (int i = 0; i < 2; ++i) {
+        partsCard(host.body)->selectPart(i);
+        QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Expressive"));
+    }
+}
+
+void TestVideoProposalBody::unmountedCardsGoAsProposed()
+{
+    const Message message = interruptMessage(video());
+    HitlPayloadController controller;
+    Host host(&renderVideoProposalBody);
+    host.render(message, controller);
+    tapSegment(segments(host.body, "Shape"), QStringLiteral("Square"));
+    host.clear();
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["aspect"]), QStringLiteral("\"16:9\""));
+}
+
+KELD_TEST(TestVideoProposalBody);
+#include "tst_video_proposal_body.moc"
