@@ -17,6 +17,7 @@
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
+#include "widgets/proposals/story_project_proposal_body.h"
 #include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/video_proposal_body.h"
@@ -168,6 +169,8 @@ void registerDefaultPayloadKinds()
                           &composeInputStreamProposalConfirmEvent);
     registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
                           &composePlaybookProposalConfirmEvent);
+    registry.registerKind(K::storyProjectProposalV1, &renderStoryProjectProposalBody,
+                          &composeStoryProjectProposalConfirmEvent);
     registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,
                           &composeDocumentProposalConfirmEvent);
     registry.registerKind(K::videoProposalV1, &renderVideoProposalBody,

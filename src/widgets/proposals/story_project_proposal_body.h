@@ -1,0 +1,32 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "models/story_project_proposal_payload_v1.h"
+
+#include <memory>
+
+class QWidget;
+class StoryProjectProposalCardState;
+struct HitlPayloadController;
+
+// The story project kind's record in an interrupt card's controller: the one card state and the
+// proposal as read.
+struct StoryProjectProposalControllerState {
+    std::shared_ptr<StoryProjectProposalCardState> state;
+    StoryProjectProposalPayloadV1 payload;
+};
+
+// The body of a story project proposal: one StoryProjectProposalCard for the first proposal of
+// the payload. Keeps the card state in `controller` across renders while the proposal id is the
+// same, so the edits and the edit mode survive a redraw. A payload that cannot be read shows a
+// first-person sentence instead and sets controller.unreadable.
+QWidget* renderStoryProjectProposalBody(QWidget* context, const Message& message,
+                                        HitlPayloadController& controller);
+
+// "confirm-proposal-v1" with the proposal as the user left it (as read when its card is not
+// shown); without a story project record in the controller the event carries the proposal id
+// only.
+std::shared_ptr<const ChatResumeEvent>
+composeStoryProjectProposalConfirmEvent(QWidget* context, const Message& message,
+                                        HitlPayloadController& controller);

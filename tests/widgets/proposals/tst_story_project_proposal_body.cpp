@@ -1,0 +1,394 @@
+#include "support/test_registry.h"
+
+#include "single_proposal_test_support.h"
+#include "support/overlay_window.h"
+#include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/text_action_button.h"
+#include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/story_project_proposal_body.h"
+#include "widgets/proposals/story_project_proposal_card.h"
+#include "widgets/proposals/supporting_value.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+using namespace SingleProposalTest;
+
+namespace {
+
+Json comic()
+{
+    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
+        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
+        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
+        "cadence": "A page a week", "targetDate": "2026-03-05"})");
+}
+
+QString confirm(const Message& message, HitlPayloadController& controller)
+{
+    return confirmJson(&composeStoryProjectProposalConfirmEvent, message, controller);
+}
+
+ProposalTextField* field(QWidget* root, const QString& name)
+{
+    for (auto* f : root->findChildren<ProposalTextField*>()) {
+        if (f->editor()->accessibleName() == name) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+TextActionButton* button(QWidget* root, const QString& name)
+{
+    return named<TextActionButton>(root, name);
+}
+
+QStringList bullets(QWidget* root)
+{
+    QStringList texts;
+    QWidget* block = shownCard(root)->fieldBlock(QStringLiteral("chapterPlan"));
+    for (auto* row : block->findChildren<ElegantBulletRow*>()) {
+        texts.append(row->accessibleName());
+    }
+    return texts;
+}
+
+QStringList chapterHints(QWidget* root)
+{
+    QStringList hints;
+    QWidget* block = shownCard(root)->fieldBlock(QStringLiteral("chapterPlan"));
+    for (auto* f : block->findChildren<ProposalTextField*>()) {
+        hints.append(f->hint() + QLatin1Char('=') + f->text());
+    }
+    return hints;
+}
+
+void pressAndSettle(QWidget* widget)
+{
+    tap(widget);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestStoryProjectProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsGoBackInKeyOrder();
+    void readOnlyView();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void chaptersAreTrimmedAndBlanksLeftOut();
+    void removingAChapterRenumbersTheRest();
+    void blankCadenceIsAbsent();
+    void clearedTitleShowsTheKindsDefault();
+    void unknownKindReadsAsStory();
+    void typePickerChangesTheKind();
+    void dates_data();
+    void dates();
+    void pickerStart_data();
+    void pickerStart();
+    void pickedDateIsStoredAsCalendarDate();
+    void editsSurviveRenderingAgain();
+    void unmountedCardGoesAsProposed();
+};
+
+void TestStoryProjectProposalBody::editsGoBackInKeyOrder()
+{
+    const Message message = interruptMessage(Json::array({comic()}));
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    typeInto(field(host.body, "Title"), QStringLiteral("  The Hen Who Knew Too Much "));
+    typeInto(field(host.body, "Premise"), QStringLiteral("A hen who reads the sky"));
+    typeInto(field(host.body, "Setting"), QString());
+    pressAndSettle(button(host.body, "Add chapter"));
+    typeInto(field(host.body, "Chapter 4"), QStringLiteral(" Epilogue "));
+    pressAndSettle(button(host.body, "Remove chapter 2"));
+    typeInto(field(host.body, "Cadence"), QStringLiteral("  Weekly "));
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"story-1","workKind":"comic","title":"The Hen Who Knew Too Much","premise":"A hen who reads the sky","characters":"Marigold, the farmer","setting":"","visualStyle":"Ink and watercolour","chapterPlan":["Rain","Harvest","Epilogue"],"cadence":"Weekly","targetDate":"2026-03-05"}]})"));
+}
+
+void TestStoryProjectProposalBody::readOnlyView()
+{
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(interruptMessage(comic()), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QCOMPARE(card->heading(), QStringLiteral("Here's what I'd start for you"));
+    QCOMPARE(card->heroTitle(), QStringLiteral("The Hen Who Knew"));
+    QCOMPARE(card->fieldKeys(),
+             (QStringList{"workKind", "premise", "characters", "setting", "visualStyle",
+                          "chapterPlan", "cadence", "targetDate"}));
+    QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
+             QStringList{"Comic"});
+    QCOMPARE(card->fieldBlock("targetDate")->findChild<ReadOnlyValue*>()->shownLines(),
+             QStringList{"5 Mar 2026"});
+    QCOMPARE(bullets(host.body), (QStringList{"Rain", "Drought", "Harvest"}));
+    // Descriptions only while editing.
+    QCOMPARE(fieldDescription(host.body, "chapterPlan"), QString());
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    card = shownCard(host.body);
+    QCOMPARE(card->fieldKeys(),
+             (QStringList{"workKind", "title", "premise", "characters", "setting", "visualStyle",
+                          "chapterPlan", "cadence", "targetDate"}));
+    QCOMPARE(fieldDescription(host.body, "chapterPlan"),
+             QStringLiteral("The planned reading order."));
+    QCOMPARE(fieldDescription(host.body, "cadence"),
+             QStringLiteral("Optional \u2014 how often you'll add to it."));
+    QCOMPARE(field(host.body, "Cadence")->hint(), QStringLiteral("e.g. \"One page every week\""));
+    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
+             QStringLiteral("5 Mar 2026"));
+    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Type"))->label(),
+             QStringLiteral("Comic"));
+}
+
+void TestStoryProjectProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("no title") << R"({"proposalId": "s"})";
+    QTest::newRow("an id that is not text") << R"({"proposalId": 4, "title": "T"})";
+    QTest::newRow("first element not a map") << R"([1, {"proposalId": "s", "title": "T"}])";
+    QTest::newRow("a premise of the wrong type")
+        << R"({"proposalId": "s", "title": "T", "premise": ["a"]})";
+}
+
+void TestStoryProjectProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    QCOMPARE(unreadableText(host.body),
+             QStringLiteral(
+                 "I drafted something but couldn't load its details here. Please try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirm(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
+{
+    Json proposal = comic();
+    proposal["chapterPlan"] = Json::array({"Opening", "   ", "  Storm  "});
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    QCOMPARE(bullets(host.body), (QStringList{"Opening", "Storm"}));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
+             QStringLiteral(R"(["Opening","Storm"])"));
+}
+
+void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
+{
+    const Message message = interruptMessage(comic());
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    QCOMPARE(chapterHints(host.body),
+             (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Drought",
+                          "Chapter 3 title=Harvest"}));
+    pressAndSettle(button(host.body, "Remove chapter 2"));
+    QCOMPARE(chapterHints(host.body),
+             (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Harvest"}));
+    // The list may be emptied; read-only it then shows the dash.
+    pressAndSettle(button(host.body, "Remove chapter 1"));
+    pressAndSettle(button(host.body, "Remove chapter 1"));
+    QCOMPARE(chapterHints(host.body), QStringList());
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    QCOMPARE(
+        shownCard(host.body)->fieldBlock("chapterPlan")->findChild<ReadOnlyValue*>()->shownLines(),
+        QStringList{"\u2014"});
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]), QStringLiteral("[]"));
+}
+
+void TestStoryProjectProposalBody::blankCadenceIsAbsent()
+{
+    Json proposal = comic();
+    proposal["cadence"] = "   ";
+    proposal.erase("targetDate");
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    QVERIFY(!shownCard(host.body)->fieldKeys().contains("cadence"));
+    QVERIFY(!shownCard(host.body)->fieldKeys().contains("targetDate"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QVERIFY(!event["editedPayload"][0].contains("cadence"));
+    QVERIFY(!event["editedPayload"][0].contains("targetDate"));
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
+             QStringLiteral("Not set"));
+}
+
+void TestStoryProjectProposalBody::clearedTitleShowsTheKindsDefault()
+{
+    const Message message = interruptMessage(comic());
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    typeInto(field(host.body, "Title"), QStringLiteral("   "));
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("New comic"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"\""));
+}
+
+void TestStoryProjectProposalBody::unknownKindReadsAsStory()
+{
+    Json proposal = comic();
+    proposal["workKind"] = "novel";
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    QCOMPARE(
+        shownCard(host.body)->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
+        QStringList{"Story"});
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"story\""));
+}
+
+void TestStoryProjectProposalBody::typePickerChangesTheKind()
+{
+    Json proposal = comic();
+    proposal["title"] = "";
+    const Message message = interruptMessage(proposal);
+    HitlPayloadController controller;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QWidget* body = renderStoryProjectProposalBody(page, message, controller);
+    layout->addWidget(body);
+    layout->addStretch(1);
+    const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));
+    QVERIFY(window);
+    tapEditToggle(body);
+    QApplication::processEvents();
+    tap(named<ElegantDropdownButton>(body, QStringLiteral("Type")));
+    ElegantPopupMenu* menu = nullptr;
+    QTRY_VERIFY((menu = window->findChild<ElegantPopupMenu*>()) != nullptr);
+    QStringList labels;
+    for (const auto& item : menu->items()) {
+        labels.append(item.label + (item.selected ? QStringLiteral(" *") : QString()));
+    }
+    QCOMPARE(labels, (QStringList{"Comic *", "Book", "Story", "Course"}));
+    tap(menu->rowWidget(3));
+    QApplication::processEvents();
+    QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Type"))->label(),
+                 QStringLiteral("Course"));
+    QCOMPARE(shownCard(body)->heroTitle(), QStringLiteral("New course"));
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"course\""));
+}
+
+void TestStoryProjectProposalBody::dates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a calendar date") << "2026-03-05"
+                                     << "5 Mar 2026";
+    QTest::newRow("December, two-digit day") << "2027-12-31"
+                                             << "31 Dec 2027";
+    QTest::newRow("a phrase is shown as it is") << "next spring"
+                                                << "next spring";
+    QTest::newRow("unpadded is not a calendar date") << "2026-3-5"
+                                                     << "2026-3-5";
+    QTest::newRow("blank") << "  "
+                           << "";
+}
+
+void TestStoryProjectProposalBody::dates()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(StoryProjectProposalCardState::formatDate(stored), shown);
+}
+
+void TestStoryProjectProposalBody::pickerStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("start");
+    const QDate today(2026, 6, 10);
+    QTest::newRow("a later date") << "2026-09-01" << QDate(2026, 9, 1);
+    QTest::newRow("a past date starts today") << "2026-01-01" << today;
+    QTest::newRow("a phrase starts today") << "next spring" << today;
+    QTest::newRow("today") << "2026-06-10" << today;
+}
+
+void TestStoryProjectProposalBody::pickerStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, start);
+    Json proposal = comic();
+    proposal["targetDate"] = stored.toStdString();
+    StoryProjectProposalCardState state(*StoryProjectProposalPayloadV1::fromJson(proposal));
+    QCOMPARE(state.pickerStart(QDate(2026, 6, 10)), start);
+}
+
+void TestStoryProjectProposalBody::pickedDateIsStoredAsCalendarDate()
+{
+    StoryProjectProposalCardState state(*StoryProjectProposalPayloadV1::fromJson(comic()));
+    state.setTargetDate(QDate(2027, 1, 9));
+    QCOMPARE(state.targetDate(), std::optional<QString>(QStringLiteral("2027-01-09")));
+    QCOMPARE(dumped(state.composeEditedSpec().toJson()["targetDate"]),
+             QStringLiteral("\"2027-01-09\""));
+}
+
+void TestStoryProjectProposalBody::editsSurviveRenderingAgain()
+{
+    const Message message = interruptMessage(Json::array({comic()}));
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    typeInto(field(host.body, "Premise"), QStringLiteral("Kept premise"));
+    pressAndSettle(button(host.body, "Add chapter"));
+    host.render(message, controller);
+    QVERIFY(field(host.body, "Premise"));
+    QCOMPARE(field(host.body, "Premise")->text(), QStringLiteral("Kept premise"));
+    QCOMPARE(chapterHints(host.body).size(), 4);
+}
+
+void TestStoryProjectProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(comic());
+    HitlPayloadController controller;
+    Host host(&renderStoryProjectProposalBody);
+    host.render(message, controller);
+    tapEditToggle(host.body);
+    QApplication::processEvents();
+    typeInto(field(host.body, "Title"), QStringLiteral("Changed"));
+    host.clear();
+    const Json event = Json::parse(confirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"The Hen Who Knew\""));
+    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
+             QStringLiteral(R"(["Rain","Drought","Harvest"])"));
+}
+
+KELD_TEST(TestStoryProjectProposalBody);
+#include "tst_story_project_proposal_body.moc"
