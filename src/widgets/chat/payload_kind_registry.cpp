@@ -13,6 +13,7 @@
 #include "widgets/proposals/mandate_proposal_body.h"
 #include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
+#include "widgets/proposals/presentation_edit_proposal_body.h"
 #include "widgets/proposals/presentation_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
@@ -172,6 +173,8 @@ void registerDefaultPayloadKinds()
                           &composePlaybookProposalConfirmEvent);
     registry.registerKind(K::storyProjectProposalV1, &renderStoryProjectProposalBody,
                           &composeStoryProjectProposalConfirmEvent);
+    registry.registerKind(K::presentationEditProposalV1, &renderPresentationEditProposalBody,
+                          &composePresentationEditProposalConfirmEvent);
     registry.registerKind(K::presentationProposalV1, &renderPresentationProposalBody,
                           &composePresentationProposalConfirmEvent);
     registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,

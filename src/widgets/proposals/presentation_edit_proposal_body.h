@@ -1,0 +1,32 @@
+#pragma once
+
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "models/presentation_edit_proposal_payload_v1.h"
+
+#include <memory>
+
+class PresentationEditProposalCardState;
+class QWidget;
+struct HitlPayloadController;
+
+// The presentation edit kind's record in an interrupt card's controller: the one card state and
+// the change as read.
+struct PresentationEditProposalControllerState {
+    std::shared_ptr<PresentationEditProposalCardState> state;
+    PresentationEditProposalPayloadV1 payload;
+};
+
+// The body of a proposed deck edit: one PresentationEditProposalCard for the first change of
+// the payload. Keeps the card state in `controller` across renders while the proposal index id
+// is the same, so a typed position survives a redraw. A payload that cannot be read shows a
+// first-person sentence instead and sets controller.unreadable.
+QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& message,
+                                            HitlPayloadController& controller);
+
+// "confirm-proposal-v1" with {"artifactId", "operation", "slideIndex", "toIndex"} of the change
+// as the user left it (as read when its card is not shown); without a presentation edit record
+// in the controller the event carries the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composePresentationEditProposalConfirmEvent(QWidget* context, const Message& message,
+                                            HitlPayloadController& controller);

@@ -1,0 +1,389 @@
+#include "support/test_registry.h"
+
+#include "single_proposal_test_support.h"
+#include "widgets/proposals/presentation_edit_proposal_body.h"
+#include "widgets/proposals/presentation_edit_proposal_card.h"
+#include "widgets/proposals/proposal_text_field.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using namespace ProposalTest;
+using namespace SingleProposalTest;
+
+namespace {
+
+Json change(const char* json)
+{
+    Json item = Json::parse(json);
+    item["artifactId"] = "deck-9";
+    item["proposalIndexId"] = "edit-1";
+    item["summary"] = "not sent";
+    return item;
+}
+
+QString confirm(const Message& message, HitlPayloadController& controller)
+{
+    return confirmJson(&composePresentationEditProposalConfirmEvent, message, controller);
+}
+
+ProposalTextField* positionField(QWidget* root)
+{
+    return root->findChild<ProposalTextField*>();
+}
+
+QLineEdit* positionEditor(QWidget* root)
+{
+    ProposalTextField* field = positionField(root);
+    return field ? qobject_cast<QLineEdit*>(field->editor()) : nullptr;
+}
+
+// Types into the position field the way a user does: each key goes to the field that has the
+// focus then (the card is built again after every change).
+void typePosition(QWidget* root, const QString& text)
+{
+    QLineEdit* editor = positionEditor(root);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QApplication::processEvents();
+    for (const QChar c : text) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClicks(focused ? focused : positionEditor(root), QString(c));
+        QApplication::processEvents();
+    }
+}
+
+QString sentence(QWidget* root)
+{
+    return fieldText(root, "change", "presentationEditChange");
+}
+
+} // namespace
+
+class TestPresentationEditProposalBody final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void confirmSendsTheIndexes_data();
+    void confirmSendsTheIndexes();
+    void cardSaysWhatChanges_data();
+    void cardSaysWhatChanges();
+    void clearedPositionKeepsTheProposedSlide_data();
+    void clearedPositionKeepsTheProposedSlide();
+    void positionFieldTakesDigitsOnly();
+    void parsePosition_data();
+    void parsePosition();
+    void unreadablePayload_data();
+    void unreadablePayload();
+    void typedPositionSurvivesRenderingAgain();
+    void unmountedCardGoesAsProposed();
+};
+
+void TestPresentationEditProposalBody::confirmSendsTheIndexes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    const char* add = R"({"operation": "add", "slideIndex": 2})";
+    const char* replace = R"({"operation": "replace", "slideIndex": 0})";
+    const char* move = R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})";
+    QTest::newRow("add as proposed")
+        << add << false << ""
+        << R"({"artifactId":"deck-9","operation":"add","slideIndex":2,"toIndex":null})";
+    QTest::newRow("add cleared goes to the end")
+        << add << true << ""
+        << R"({"artifactId":"deck-9","operation":"add","slideIndex":null,"toIndex":null})";
+    QTest::newRow("add at 0 goes to the end")
+        << add << true << "0"
+        << R"({"artifactId":"deck-9","operation":"add","slideIndex":null,"toIndex":null})";
+    QTest::newRow("add at a typed position")
+        << add << true << "12"
+        << R"({"artifactId":"deck-9","operation":"add","slideIndex":11,"toIndex":null})";
+    QTest::newRow("replace at a typed slide")
+        << replace << true << "4"
+        << R"({"artifactId":"deck-9","operation":"replace","slideIndex":3,"toIndex":null})";
+    QTest::newRow("replace cleared keeps its slide")
+        << replace << true << ""
+        << R"({"artifactId":"deck-9","operation":"replace","slideIndex":0,"toIndex":null})";
+    QTest::newRow("remove at 0 keeps its slide")
+        << R"({"operation": "remove", "slideIndex": 6})" << true << "0"
+        << R"({"artifactId":"deck-9","operation":"remove","slideIndex":6,"toIndex":null})";
+    QTest::newRow("remove without a proposed slide as proposed")
+        << R"({"operation": "remove"})" << false << ""
+        << R"({"artifactId":"deck-9","operation":"remove","slideIndex":null,"toIndex":null})";
+    QTest::newRow("move to a typed position keeps the moved slide")
+        << move << true << "3"
+        << R"({"artifactId":"deck-9","operation":"reorder","slideIndex":4,"toIndex":2})";
+    QTest::newRow("move to 0 keeps its target")
+        << move << true << "0"
+        << R"({"artifactId":"deck-9","operation":"reorder","slideIndex":4,"toIndex":1})";
+    QTest::newRow("move cleared keeps its target")
+        << move << true << ""
+        << R"({"artifactId":"deck-9","operation":"reorder","slideIndex":4,"toIndex":1})";
+}
+
+void TestPresentationEditProposalBody::confirmSendsTheIndexes()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const Message message = interruptMessage(Json::array({change(item.toUtf8().constData())}));
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(message, controller);
+    if (edit) {
+        typePosition(host.body, typed);
+    }
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[)") +
+            sent + QStringLiteral("]}"));
+}
+
+void TestPresentationEditProposalBody::cardSaysWhatChanges_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("add without a heading") << R"({"operation": "add", "slideIndex": 2})"
+                                           << "New slide"
+                                           << "Adding a new slide at position 3."
+                                           << "slideIndex"
+                                           << "Position"
+                                           << "Leave blank to add it at the end of the deck."
+                                           << "3"
+                                           << "End of deck";
+    QTest::newRow("add with a heading")
+        << R"({"operation": "add", "after": {"heading": "  Pricing  "}})"
+        << "Pricing"
+        << "Adding a slide: \"Pricing\" at the end."
+        << "slideIndex"
+        << "Position"
+        << "Leave blank to add it at the end of the deck."
+        << ""
+        << "End of deck";
+    QTest::newRow("replace without headings") << R"({"operation": "replace", "slideIndex": 0})"
+                                              << "Updated slide"
+                                              << "Replacing slide 1 with new content."
+                                              << "slideIndex"
+                                              << "Slide position"
+                                              << ""
+                                              << "1"
+                                              << "Slide number";
+    QTest::newRow("replace with both headings")
+        << R"({"operation": "replace", "slideIndex": 3, "before": {"heading": "Old"}, "after": {"heading": "New"}})"
+        << "New"
+        << "Replacing slide 4 (\"Old\") with \"New\"."
+        << "slideIndex"
+        << "Slide position"
+        << ""
+        << "4"
+        << "Slide number";
+    QTest::newRow("remove without a position")
+        << R"({"operation": "remove", "before": {"heading": "Costs"}})"
+        << "Costs"
+        << "Removing the slide (\"Costs\")."
+        << "slideIndex"
+        << "Slide position"
+        << ""
+        << ""
+        << "Slide number";
+    QTest::newRow("move") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
+                          << "Move slide"
+                          << "Moving slide 5 to position 2."
+                          << "toIndex"
+                          << "Move to position"
+                          << ""
+                          << "2"
+                          << "Slide number";
+    QTest::newRow("move without a target")
+        << R"({"operation": "reorder", "slideIndex": 4, "before": {"heading": " "}})"
+        << "Move slide"
+        << "Moving slide 5."
+        << "toIndex"
+        << "Move to position"
+        << ""
+        << ""
+        << "Slide number";
+}
+
+void TestPresentationEditProposalBody::cardSaysWhatChanges()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, hero);
+    QFETCH(QString, sentence);
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QFETCH(QString, description);
+    QFETCH(QString, field);
+    QFETCH(QString, hint);
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(interruptMessage(change(item.toUtf8().constData())), controller);
+    InteractiveProposalCard* card = shownCard(host.body);
+    QCOMPARE(card->heading(), QStringLiteral("Here's the change I'm proposing"));
+    QCOMPARE(card->heroTitle(), hero);
+    QCOMPARE(::sentence(host.body), sentence);
+    QCOMPARE(card->fieldKeys(), (QStringList{"change", key}));
+    QCOMPARE(card->fieldBlock(key)->accessibleName(), label);
+    QCOMPARE(fieldDescription(host.body, key), description);
+    QCOMPARE(positionField(host.body)->text(), field);
+    QCOMPARE(positionField(host.body)->hint(), hint);
+    QCOMPARE(fieldError(host.body, key), QString());
+}
+
+void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("add cleared: the end, no error") << R"({"operation": "add", "slideIndex": 2})"
+                                                    << ""
+                                                    << "slideIndex"
+                                                    << "Adding a new slide at the end."
+                                                    << "";
+    QTest::newRow("replace cleared") << R"({"operation": "replace", "slideIndex": 0})"
+                                     << ""
+                                     << "slideIndex"
+                                     << "Replacing slide 1 with new content."
+                                     << "Enter a number from 1 up. Until then I'll keep slide 1.";
+    QTest::newRow("remove at 0") << R"({"operation": "remove", "slideIndex": 2})"
+                                 << "0"
+                                 << "slideIndex"
+                                 << "Removing slide 3."
+                                 << "Enter a number from 1 up. Until then I'll keep slide 3.";
+    QTest::newRow("remove at 0 without a proposed slide") << R"({"operation": "remove"})"
+                                                          << "0"
+                                                          << "slideIndex"
+                                                          << "Removing the slide."
+                                                          << "Enter a number from 1 up.";
+    QTest::newRow("move to 0") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
+                               << "0"
+                               << "toIndex"
+                               << "Moving slide 5 to position 2."
+                               << "Enter a number from 1 up. Until then I'll keep position 2.";
+    QTest::newRow("a typed position clears the error")
+        << R"({"operation": "replace", "slideIndex": 0})"
+        << "7"
+        << "slideIndex"
+        << "Replacing slide 7 with new content."
+        << "";
+}
+
+void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, sentence);
+    QFETCH(QString, error);
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(interruptMessage(change(item.toUtf8().constData())), controller);
+    typePosition(host.body, QStringLiteral("0"));
+    typePosition(host.body, typed);
+    QCOMPARE(::sentence(host.body), sentence);
+    QCOMPARE(fieldError(host.body, key), error);
+    QCOMPARE(positionField(host.body)->text(), typed);
+}
+
+void TestPresentationEditProposalBody::positionFieldTakesDigitsOnly()
+{
+    const Message message =
+        interruptMessage(change(R"({"operation": "replace", "slideIndex": 1})"));
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(message, controller);
+    typePosition(host.body, QStringLiteral("3x-1"));
+    QCOMPARE(positionField(host.body)->text(), QStringLiteral("31"));
+    QCOMPARE(::sentence(host.body), QStringLiteral("Replacing slide 31 with new content."));
+    QVERIFY(positionField(host.body)->width() <= 140);
+}
+
+void TestPresentationEditProposalBody::parsePosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("one is the first slide") << "1" << 0;
+    QTest::newRow("blanks around") << " 3 " << 2;
+    QTest::newRow("zero is none") << "0" << -1;
+    QTest::newRow("empty is none") << "" << -1;
+    QTest::newRow("not a number") << "two" << -1;
+    QTest::newRow("negative") << "-2" << -1;
+}
+
+void TestPresentationEditProposalBody::parsePosition()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    const auto parsed = PresentationEditProposalCardState::parsePosition(text);
+    QCOMPARE(parsed ? int(*parsed) : -1, index);
+}
+
+void TestPresentationEditProposalBody::unreadablePayload_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("an operation outside the four")
+        << R"({"artifactId": "d", "proposalIndexId": "p", "operation": "duplicate"})";
+    QTest::newRow("no artifact id") << R"({"proposalIndexId": "p", "operation": "add"})";
+    QTest::newRow("no proposal index id") << R"({"artifactId": "d", "operation": "add"})";
+    QTest::newRow("an index that is text")
+        << R"({"artifactId": "d", "proposalIndexId": "p", "operation": "add", "slideIndex": "2"})";
+    QTest::newRow("an empty list") << "[]";
+}
+
+void TestPresentationEditProposalBody::unreadablePayload()
+{
+    QFETCH(QString, payload);
+    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(message, controller);
+    QCOMPARE(unreadableText(host.body),
+             QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
+                            "Please try again."));
+    QVERIFY(controller.unreadable);
+    QCOMPARE(confirm(message, controller),
+             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
+}
+
+void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
+{
+    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(message, controller);
+    typePosition(host.body, QStringLiteral("9"));
+    host.render(message, controller);
+    QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
+    QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
+}
+
+void TestPresentationEditProposalBody::unmountedCardGoesAsProposed()
+{
+    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
+    HitlPayloadController controller;
+    Host host(&renderPresentationEditProposalBody);
+    host.render(message, controller);
+    typePosition(host.body, QString());
+    host.clear();
+    QCOMPARE(
+        confirm(message, controller),
+        QStringLiteral(
+            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"artifactId":"deck-9","operation":"add","slideIndex":2,"toIndex":null}]})"));
+}
+
+KELD_TEST(TestPresentationEditProposalBody);
+#include "tst_presentation_edit_proposal_body.moc"
