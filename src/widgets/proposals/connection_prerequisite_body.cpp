@@ -15,7 +15,7 @@ QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& messa
 {
     const nlohmann::ordered_json* payload = PrerequisiteCardParts::payloadObject(message);
     if (!payload) {
-        controller.unreadable = true;
+        // Approving still answers the run: it saves the plan without details.
         auto* text = new StyledTextLabel(
             QStringLiteral("A connection setup is needed \u2014 but the prerequisite payload was "
                            "empty."),

@@ -16,7 +16,8 @@ struct ConnectionPrerequisiteControllerState {
 };
 
 // The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
-// or, when the payload is not an object, a first-person sentence (and controller.unreadable).
+// or, when the payload is not an object, a first-person sentence;
+// the card still offers its answers, and approving sends no edited payload.
 QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
                                           HitlPayloadController& controller);
 

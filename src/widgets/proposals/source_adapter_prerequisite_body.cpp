@@ -15,7 +15,7 @@ QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& me
 {
     const nlohmann::ordered_json* payload = PrerequisiteCardParts::payloadObject(message);
     if (!payload) {
-        controller.unreadable = true;
+        // Approving still answers the run: it saves the plan without details.
         auto* text = new StyledTextLabel(
             QStringLiteral(
                 "I wanted to discover a source but the payload looks empty \u2014 please "

@@ -16,8 +16,8 @@ struct SourceAdapterPrerequisiteControllerState {
 };
 
 // The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
-// object, or, when the payload is not an object, a first-person sentence (and
-// controller.unreadable).
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
 QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
                                              HitlPayloadController& controller);
 

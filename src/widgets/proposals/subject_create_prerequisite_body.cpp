@@ -15,7 +15,7 @@ QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& me
 {
     const nlohmann::ordered_json* payload = PrerequisiteCardParts::payloadObject(message);
     if (!payload) {
-        controller.unreadable = true;
+        // Approving still answers the run: it saves the plan without details.
         auto* text = new StyledTextLabel(
             QStringLiteral("I wanted to add this but couldn't read the details. Please try again."),
             AppTheme::bodyMedium, &AppTheme::txtSecondary, context);

@@ -16,8 +16,8 @@ struct SubjectCreatePrerequisiteControllerState {
 };
 
 // The body of "subject-create-prerequisite-v1": a SubjectCreatePrerequisiteCard of the payload
-// object, or, when the payload is not an object, a first-person sentence (and
-// controller.unreadable).
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
 QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
                                              HitlPayloadController& controller);
 

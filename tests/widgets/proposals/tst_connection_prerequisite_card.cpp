@@ -216,7 +216,8 @@ void TestConnectionPrerequisiteCard::unreadablePayload()
     QVERIFY(text);
     QCOMPARE(text->text(),
              u"A connection setup is needed \u2014 but the prerequisite payload was empty."_s);
-    QVERIFY(m_controller.unreadable);
+    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
+    QVERIFY(!m_controller.unreadable);
     QVERIFY(!m_controller.kindState.has_value());
     QCOMPARE(
         eventText(composeConnectionPrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),

@@ -353,7 +353,8 @@ void TestSourceAdapterPrerequisiteCard::unreadablePayload()
     QCOMPARE(
         text->text(),
         u"I wanted to discover a source but the payload looks empty \u2014 please try again."_s);
-    QVERIFY(m_controller.unreadable);
+    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
+    QVERIFY(!m_controller.unreadable);
     QCOMPARE(
         eventText(composeSourceAdapterPrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);

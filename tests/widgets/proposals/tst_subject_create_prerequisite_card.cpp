@@ -224,7 +224,8 @@ void TestSubjectCreatePrerequisiteCard::unreadablePayload()
     QVERIFY(text);
     QCOMPARE(text->text(),
              u"I wanted to add this but couldn't read the details. Please try again."_s);
-    QVERIFY(m_controller.unreadable);
+    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
+    QVERIFY(!m_controller.unreadable);
     QCOMPARE(
         eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
