@@ -1,0 +1,17 @@
+# Run before the test areas (cmake -DHOMES=... -DSECRETS=... -DAREAS=a,b -P): gives each area an
+# empty home and temporary folder, and starts an empty record of the secrets the fake service
+# hands out, so that the check after the run looks only at this run.
+foreach(var HOMES SECRETS AREAS)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "${var} is not set")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${HOMES}")
+file(REMOVE "${SECRETS}")
+get_filename_component(secrets_dir "${SECRETS}" DIRECTORY)
+file(MAKE_DIRECTORY "${secrets_dir}")
+file(TOUCH "${SECRETS}")
+string(REPLACE "," ";" areas "${AREAS}")
+foreach(area IN LISTS areas)
+    file(MAKE_DIRECTORY "${HOMES}/${area}/tmp")
+endforeach()
