@@ -53,25 +53,6 @@ bool matchRoutes(const std::vector<RouteEntry>& routes, const QStringList& segme
 }
 } // namespace
 
-ParsedLocation ParsedLocation::parse(const QString& location)
-{
-    ParsedLocation parsed;
-    QString rest = location.section(QLatin1Char('#'), 0, 0);
-    const qsizetype question = rest.indexOf(QLatin1Char('?'));
-    parsed.path = question < 0 ? rest : rest.left(question);
-    if (question >= 0) {
-        const QString query = rest.mid(question + 1);
-        for (const QString& item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-            const qsizetype equals = item.indexOf(QLatin1Char('='));
-            const QString key = equals < 0 ? item : item.left(equals);
-            const QString value = equals < 0 ? QString() : item.mid(equals + 1);
-            parsed.queryItems.append({UriComponents::decodeQueryComponent(key),
-                                      UriComponents::decodeQueryComponent(value)});
-        }
-    }
-    return parsed;
-}
-
 bool RouteMatch::onRootNavigator() const
 {
     if (!inShell) {

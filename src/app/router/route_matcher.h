@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/router/route_entry.h"
+#include "utils/parsed_location.h"
 
 #include <QHash>
 #include <QList>
@@ -8,15 +9,6 @@
 
 #include <utility>
 #include <vector>
-
-// A location split into its path and decoded query items.
-struct ParsedLocation {
-    QString path;
-    QList<std::pair<QString, QString>> queryItems;
-
-    // "/a/b?x=1+2&y" → path "/a/b", items ("x", "1 2"), ("y", "").
-    [[nodiscard]] static ParsedLocation parse(const QString& location);
-};
 
 // The route chain that matched a path: the matched route and its parents, outermost first.
 struct RouteMatch {

@@ -3,7 +3,7 @@
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
-#include "utils/uri_components.h"
+#include "utils/parsed_location.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
 #include <QPointer>
@@ -28,21 +28,11 @@ void LinkCardActions::launch(const QString& url, const QString& tag)
 
 std::optional<QString> LinkCardActions::newConversationQuery(const QString& url)
 {
-    const QString location = url.trimmed().section(QLatin1Char('#'), 0, 0);
-    const qsizetype question = location.indexOf(QLatin1Char('?'));
-    if (question < 0 || location.left(question) != QLatin1String("/conversation/new")) {
+    const ParsedLocation location = ParsedLocation::parse(url.trimmed());
+    if (location.path != QLatin1String("/conversation/new")) {
         return std::nullopt;
     }
-    const QStringList items = location.mid(question + 1).split(QLatin1Char('&'));
-    for (const QString& item : items) {
-        const qsizetype equals = item.indexOf(QLatin1Char('='));
-        const QString key = equals < 0 ? item : item.left(equals);
-        if (UriComponents::decodeQueryComponent(key) == QLatin1String("query")) {
-            return UriComponents::decodeQueryComponent(equals < 0 ? QString()
-                                                                  : item.mid(equals + 1));
-        }
-    }
-    return std::nullopt;
+    return location.queryValue(QStringLiteral("query"));
 }
 
 void LinkCardActions::push(const QString& url, const QString& failurePrefix)
