@@ -1,0 +1,239 @@
+#include "widgets/chat/strategy_draft_parts.h"
+
+#include "config/brand_config.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+StrategyDraftRichText::StrategyDraftRichText(const QString& html, const TextStyle& style,
+                                             ColorSource color, QWidget* parent)
+    : QLabel(parent)
+    , m_style(style)
+    , m_color(std::move(color))
+{
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setText(html);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    applyFont();
+}
+
+void StrategyDraftRichText::applyFont()
+{
+    const QFont wanted = ZoomScope::font(this, m_style);
+    if (font() != wanted) {
+        setFont(wanted);
+    }
+}
+
+void StrategyDraftRichText::paintEvent(QPaintEvent* event)
+{
+    if (m_color) {
+        const QColor color = m_color(this);
+        if (palette().color(QPalette::WindowText) != color) {
+            QPalette themed = palette();
+            themed.setColor(QPalette::WindowText, color);
+            themed.setColor(QPalette::Text, color);
+            setPalette(themed);
+        }
+    }
+    QLabel::paintEvent(event);
+}
+
+void StrategyDraftRichText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        applyFont();
+    }
+}
+
+void StrategyDraftRichText::showEvent(QShowEvent* event)
+{
+    applyFont();
+    QLabel::showEvent(event);
+}
+
+namespace StrategyDraftParts {
+
+namespace {
+
+constexpr TextStyle kRibbonTitle{14, 600, 0.1, 1.3};
+constexpr TextStyle kRibbonByline{12, 400, 0.1, 1.3};
+constexpr TextStyle kSectionTitle{15, 700, 0.1, 1.3};
+constexpr TextStyle kSubLabel{13, 600, 0.2, 1.3};
+constexpr double kHairlineOpacity = 0.14;
+constexpr double kSurfaceRadius = 16;
+
+class Avatar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int side = ZoomScope::pxi(this, 32);
+        return {side, side};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
+        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(box);
+        const double side = box.width() * 0.5;
+        AppIcons::paint(
+            painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+            AppIcons::stars, AppTheme::color(AppTheme::accent));
+    }
+};
+
+class Hairline final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    [[nodiscard]] QSize sizeHint() const override { return {1, ZoomScope::pxi(this, 0.5)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0, 0, width(), ZoomScope::px(this, 0.5)),
+                         AppTheme::withOpacity(AppTheme::txtTertiary(this), kHairlineOpacity));
+    }
+};
+
+class GlyphTile final : public QWidget {
+public:
+    explicit GlyphTile(const AppIcon& glyph)
+        : m_glyph(glyph)
+    {
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int side = ZoomScope::pxi(this, 24);
+        return {side, side};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        const double radius = ZoomScope::px(this, 6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
+        painter.drawRoundedRect(box, radius, radius);
+        const double side = box.width() * 0.58;
+        AppIcons::paint(
+            painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+            m_glyph, AppTheme::color(AppTheme::accentDeep));
+    }
+
+private:
+    AppIcon m_glyph;
+};
+
+StyledTextLabel* text(const QString& value, const TextStyle& style,
+                      StyledTextLabel::ColorSource color)
+{
+    auto* label = new StyledTextLabel(value, style, std::move(color));
+    label->setAccessibleName(value);
+    return label;
+}
+
+} // namespace
+
+QWidget* surface(QWidget* owner, QVBoxLayout** column)
+{
+    auto* card = new ElegantCard(nullptr, owner);
+    card->setObjectName(QStringLiteral("strategyDraftSurface"));
+    card->setRadius(kSurfaceRadius);
+    card->setElevation(ElegantElevation::standard);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(0);
+    card->setChild(content);
+    *column = layout;
+    return card;
+}
+
+QString byline()
+{
+    return BrandConfig::appName() + QStringLiteral(" \u00B7 just now");
+}
+
+QWidget* ribbon(const QString& title)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("strategyDraftRibbon"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new Avatar, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(1);
+    auto* heading =
+        text(title, kRibbonTitle, [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    heading->setObjectName(QStringLiteral("strategyDraftRibbonTitle"));
+    lines->addWidget(heading);
+    auto* by =
+        text(byline(), kRibbonByline, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    by->setObjectName(QStringLiteral("strategyDraftByline"));
+    lines->addWidget(by);
+    layout->addLayout(lines, 1);
+    return row;
+}
+
+QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("strategyDraftSectionLabel"));
+    row->setAccessibleName(title);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new GlyphTile(glyph), 0, Qt::AlignVCenter);
+    layout->addWidget(
+        text(title, kSectionTitle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }), 1,
+        Qt::AlignVCenter);
+    return row;
+}
+
+QWidget* subLabel(const QString& value)
+{
+    auto* label = text(value, kSubLabel, [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    label->setObjectName(QStringLiteral("strategyDraftSubLabel"));
+    return label;
+}
+
+QWidget* hairline()
+{
+    auto* line = new Hairline;
+    line->setObjectName(QStringLiteral("strategyDraftHairline"));
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return line;
+}
+
+} // namespace StrategyDraftParts

@@ -1,0 +1,374 @@
+#include "widgets/chat/strategy_draft_ratification_card_v3.h"
+
+#include "state/strategist/strategy_draft_digest.h"
+#include "theme/app_theme.h"
+#include "theme/provider_icons.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/wrap_layout.h"
+#include "widgets/chat/strategy_draft_chip.h"
+#include "widgets/chat/strategy_draft_parts.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+using Digest = StrategyDraftDigest::Bullet;
+
+constexpr TextStyle kHeroStyle{22, 700, -0.1, 1.3};
+constexpr TextStyle kIntroStyle{14, 400, 0.2, 1.5};
+constexpr TextStyle kBodyStyle{14, 400, 0.2, 1.5};
+constexpr TextStyle kBulletStyle{14, 500, 0.1, 1.45};
+constexpr TextStyle kBulletCadenceStyle{11, 700, 0.8, 1.3};
+constexpr TextStyle kButtonStyle{14, 600, 0.1, 1.3};
+constexpr double kSectionGap = 18;
+
+QColor brandColor(const QWidget* context, const QString& platform)
+{
+    if (platform == QLatin1String("linkedin")) {
+        return AppTheme::color(0xFF0A66C2);
+    }
+    if (platform == QLatin1String("twitter")) {
+        return AppTheme::color(0xFF0F1419);
+    }
+    if (platform == QLatin1String("youtube")) {
+        return AppTheme::color(0xFFCC0000);
+    }
+    return AppTheme::txtSecondary(context);
+}
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+void addDivider(QVBoxLayout* column)
+{
+    column->addWidget(new ScaledGap(kSectionGap));
+    column->addWidget(StrategyDraftParts::hairline());
+    column->addWidget(new ScaledGap(kSectionGap));
+}
+
+StrategyDraftChip* accountChip(const StrategyDraftDigest::Account& account)
+{
+    const QString platform = account.platform;
+    StrategyDraftChip::Style style;
+    style.fill = [platform](const QWidget* w) {
+        return AppTheme::withOpacity(brandColor(w, platform), 0.10);
+    };
+    style.border = [platform](const QWidget* w) {
+        return AppTheme::withOpacity(brandColor(w, platform), 0.24);
+    };
+    style.text = [platform](const QWidget* w) { return brandColor(w, platform); };
+    style.icon = style.text;
+    auto* chip = new StrategyDraftChip(
+        StrategyDraftDigest::displayHandle(account.platform, account.handle), style);
+    chip->setObjectName(QStringLiteral("strategyDraftAccountChip"));
+    chip->setIconAsset(
+        providerIconAsset(account.platform, QStringLiteral("assets/icons/website.svg"))
+            .value_or(QString()));
+    return chip;
+}
+
+StrategyDraftChip* topicChip(const QString& topic)
+{
+    StrategyDraftChip::Style style;
+    style.fill = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.07); };
+    style.border = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.18); };
+    style.text = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
+    auto* chip = new StrategyDraftChip(topic, style);
+    chip->setObjectName(QStringLiteral("strategyDraftTopicChip"));
+    return chip;
+}
+
+QWidget* chipRow(const QList<StrategyDraftChip*>& chips)
+{
+    auto* row = new QWidget;
+    auto* wrap = new WrapLayout(row, 8, 8);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    for (StrategyDraftChip* chip : chips) {
+        wrap->addWidget(chip);
+    }
+    return row;
+}
+
+// "<label> · " in bold italics in the deep accent, then the reasoning in italics.
+QWidget* whyInline(const QString& label, const QString& text)
+{
+    const QString html =
+        QStringLiteral("<span style=\"color:%1; font-weight:700; font-style:italic\">%2 "
+                       "\u00B7 </span><i>%3</i>")
+            .arg(AppTheme::color(AppTheme::accentDeep).name(), escaped(label), escaped(text));
+    auto* line = new StrategyDraftRichText(
+        html, kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    line->setObjectName(QStringLiteral("strategyDraftWhyInline"));
+    line->setAccessibleName(label + QStringLiteral(" \u00B7 ") + text);
+    line->setContentsMargins(6, 0, 0, 0);
+    return line;
+}
+
+// One row of "What I will do": a disclosure glyph, then the cadence (when given) above the
+// title or, once opened, the whole text.
+class BulletRow final : public InkTapSurface {
+public:
+    explicit BulletRow(const Digest& bullet)
+        : m_bullet(bullet)
+    {
+        setObjectName(QStringLiteral("strategyDraftBullet"));
+        setProperty("bulletIndex", bullet.index);
+        setRadius(CornerRadii::all(8));
+        auto* row = new QHBoxLayout(this);
+        row->setSpacing(10);
+        m_glyph = new LineIconView(AppIcons::chevronRight, 16, glyphColor());
+        m_glyph->setObjectName(QStringLiteral("strategyDraftBulletGlyph"));
+        m_glyph->setTopPadding(2);
+        row->addWidget(m_glyph, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        if (bullet.cadence) {
+            auto* cadence =
+                new StyledTextLabel(*bullet.cadence, kBulletCadenceStyle, [](const QWidget*) {
+                    return AppTheme::color(AppTheme::accentDeep);
+                });
+            cadence->setObjectName(QStringLiteral("strategyDraftBulletCadence"));
+            lines->addWidget(cadence);
+        }
+        m_text = new StyledTextLabel(bullet.title, kBulletStyle,
+                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+        m_text->setObjectName(QStringLiteral("strategyDraftBulletText"));
+        lines->addWidget(m_text);
+        row->addLayout(lines, 1);
+        setPadding(QMarginsF(6, 6, 8, 6));
+        setExpanded(false);
+    }
+
+    void setExpanded(bool expanded)
+    {
+        m_glyph->setIcon(expanded ? AppIcons::chevronDown : AppIcons::chevronRight, glyphColor());
+        m_text->setText(expanded ? m_bullet.body : m_bullet.title);
+        setAccessibleName(m_text->text());
+    }
+
+private:
+    static LineIconView::ColorSource glyphColor()
+    {
+        return [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.7); };
+    }
+
+    Digest m_bullet;
+    LineIconView* m_glyph = nullptr;
+    StyledTextLabel* m_text = nullptr;
+};
+
+} // namespace
+
+StrategyDraftRatificationCardV3::StrategyDraftRatificationCardV3(StrategyDraftPayloadV1 draft,
+                                                                 bool busy,
+                                                                 std::function<void()> onFinalize,
+                                                                 std::function<void()> onRefine,
+                                                                 QWidget* parent)
+    : QWidget(parent)
+    , m_draft(std::move(draft))
+    , m_busy(busy)
+    , m_onFinalize(std::move(onFinalize))
+    , m_onRefine(std::move(onRefine))
+{
+    setObjectName(QStringLiteral("strategyDraftRatificationCard"));
+    build();
+    refreshButtons();
+}
+
+void StrategyDraftRatificationCardV3::build()
+{
+    namespace Parts = StrategyDraftParts;
+    namespace D = StrategyDraftDigest;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(Parts::surface(this, &column));
+
+    column->addWidget(Parts::ribbon(QStringLiteral("Drafted for you")));
+    column->addWidget(new ScaledGap(16));
+    auto* hero = new ClampedTextLabel(
+        D::heroTitle(m_draft), kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        3);
+    hero->setObjectName(QStringLiteral("strategyDraftHeroTitle"));
+    hero->setAccessibleName(hero->text());
+    column->addWidget(hero);
+    column->addWidget(new ScaledGap(6));
+    auto* intro = new StyledTextLabel(
+        QStringLiteral("Here's what I'd put in motion for you. Tap anything to change, or lock it "
+                       "in below."),
+        kIntroStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    intro->setObjectName(QStringLiteral("strategyDraftIntro"));
+    column->addWidget(intro);
+    addDivider(column);
+
+    const QList<D::Account> accounts = D::allAccounts(m_draft);
+    const QStringList topics = D::allTopics(m_draft);
+    if (!accounts.isEmpty() || !topics.isEmpty()) {
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("strategyDraftTrackSection"));
+        auto* track = new QVBoxLayout(section);
+        track->setContentsMargins(0, 0, 0, 0);
+        track->setSpacing(0);
+        track->addWidget(
+            Parts::sectionLabel(AppIcons::eye, QStringLiteral("What I will track for you")));
+        if (!accounts.isEmpty()) {
+            track->addWidget(new ScaledGap(12));
+            track->addWidget(Parts::subLabel(QStringLiteral("Accounts")));
+            track->addWidget(new ScaledGap(8));
+            QList<StrategyDraftChip*> chips;
+            for (const D::Account& account : accounts) {
+                chips.append(accountChip(account));
+            }
+            track->addWidget(chipRow(chips));
+            if (const auto why = D::accountsReasoning(m_draft)) {
+                track->addWidget(new ScaledGap(8));
+                track->addWidget(whyInline(QStringLiteral("Why these accounts"), *why));
+            }
+        }
+        if (!topics.isEmpty()) {
+            track->addWidget(new ScaledGap(accounts.isEmpty() ? 12 : 20));
+            track->addWidget(Parts::subLabel(QStringLiteral("Topics")));
+            track->addWidget(new ScaledGap(8));
+            QList<StrategyDraftChip*> chips;
+            for (const QString& topic : topics) {
+                chips.append(topicChip(topic));
+            }
+            track->addWidget(chipRow(chips));
+            if (const auto why = D::topicsReasoning(m_draft)) {
+                track->addWidget(new ScaledGap(8));
+                track->addWidget(whyInline(QStringLiteral("Why these topics"), *why));
+            }
+        }
+        column->addWidget(section);
+        addDivider(column);
+    }
+
+    if (const qint64 minutes = D::minCadenceMinutes(m_draft); minutes > 0) {
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("strategyDraftCadenceSection"));
+        auto* cadence = new QVBoxLayout(section);
+        cadence->setContentsMargins(0, 0, 0, 0);
+        cadence->setSpacing(0);
+        cadence->addWidget(
+            Parts::sectionLabel(AppIcons::clock, QStringLiteral("How often I will check")));
+        cadence->addWidget(new ScaledGap(10));
+        const QString checked = D::checkedWords(!accounts.isEmpty(), !topics.isEmpty());
+        const QString words = D::cadenceWords(minutes);
+        auto* prose = new StrategyDraftRichText(
+            QStringLiteral("I can check %1 <span style=\"color:%2; font-weight:700\">%3</span>.")
+                .arg(escaped(checked), AppTheme::color(AppTheme::accentDeep).name(),
+                     escaped(words)),
+            kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        prose->setObjectName(QStringLiteral("strategyDraftCadenceProse"));
+        prose->setAccessibleName(QStringLiteral("I can check ") + checked + u' ' + words + u'.');
+        cadence->addWidget(prose);
+        column->addWidget(section);
+        addDivider(column);
+    }
+
+    const QList<D::Bullet> bullets = D::bullets(m_draft);
+    if (!bullets.isEmpty()) {
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("strategyDraftActionsSection"));
+        auto* actions = new QVBoxLayout(section);
+        actions->setContentsMargins(0, 0, 0, 0);
+        actions->setSpacing(2);
+        actions->addWidget(
+            Parts::sectionLabel(StrategyDraftParts::kZap, QStringLiteral("What I will do")));
+        actions->addWidget(new ScaledGap(6));
+        for (const D::Bullet& bullet : bullets) {
+            auto* row = new BulletRow(bullet);
+            if (bullet.expandable) {
+                const int index = bullet.index;
+                row->setOnTap([this, index] { toggleRow(index); });
+            }
+            m_rows.append(row);
+            actions->addWidget(row);
+        }
+        column->addWidget(section);
+        addDivider(column);
+    }
+
+    if (const QString narrative = m_draft.narrative().trimmed(); !narrative.isEmpty()) {
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("strategyDraftNarrativeSection"));
+        auto* why = new QVBoxLayout(section);
+        why->setContentsMargins(0, 0, 0, 0);
+        why->setSpacing(0);
+        why->addWidget(
+            Parts::sectionLabel(AppIcons::lightbulb, QStringLiteral("Why I think this will work")));
+        why->addWidget(new ScaledGap(10));
+        auto* text = new StyledTextLabel(
+            narrative, kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        text->setObjectName(QStringLiteral("strategyDraftNarrative"));
+        text->setAccessibleName(narrative);
+        why->addWidget(text);
+        column->addWidget(section);
+        column->addWidget(new ScaledGap(22));
+    }
+
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->setSpacing(8);
+    actionsRow->addStretch(1);
+    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), kButtonStyle,
+                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
+    actionsRow->addWidget(m_tweak);
+    m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
+    m_lockIn->setAccessibleName(QStringLiteral("Lock it in"));
+    actionsRow->addWidget(m_lockIn);
+    column->addLayout(actionsRow);
+}
+
+void StrategyDraftRatificationCardV3::setBusy(bool busy)
+{
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    refreshButtons();
+}
+
+void StrategyDraftRatificationCardV3::refreshButtons()
+{
+    // The callbacks may replace this card: each runs a copy.
+    m_lockIn->setOnPressed(m_busy || !m_onFinalize
+                               ? std::function<void()>()
+                               : std::function<void()>([run = m_onFinalize] { run(); }));
+    m_tweak->setOnPressed(m_busy || !m_onRefine
+                              ? std::function<void()>()
+                              : std::function<void()>([run = m_onRefine] { run(); }));
+}
+
+void StrategyDraftRatificationCardV3::toggleRow(int index)
+{
+    const QList<StrategyDraftDigest::Bullet> bullets = StrategyDraftDigest::bullets(m_draft);
+    if (index < 0 || index >= bullets.size() || !bullets.at(index).expandable) {
+        return;
+    }
+    if (!m_expanded.remove(index)) {
+        m_expanded.insert(index);
+    }
+    refreshRow(index);
+}
+
+void StrategyDraftRatificationCardV3::refreshRow(int index)
+{
+    if (index >= 0 && index < m_rows.size() && m_rows.at(index)) {
+        static_cast<BulletRow*>(m_rows.at(index).data())->setExpanded(m_expanded.contains(index));
+    }
+}
+
+QWidget* StrategyDraftRatificationCardV3::bulletRow(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index).data() : nullptr;
+}
