@@ -1,0 +1,293 @@
+#include "widgets/chat/strategy_sheet/strategy_draft_v2_sheet.h"
+
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
+#include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "widgets/chat/expandable_reveal.h"
+#include "widgets/chat/rotating_chevron.h"
+#include "widgets/chat/strategy_draft_parts.h"
+#include "widgets/chat/strategy_sheet/source_cadence_row.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr TextStyle kFieldLabelStyle{13, 600, 0.1, 1.3};
+constexpr TextStyle kRoutineStyle{14, 500, 0.1, 1.45};
+constexpr TextStyle kRoutineCadenceStyle{12, 400, 0.1, 1.45};
+constexpr TextStyle kNoteToggleStyle{14, 500, 0.1, 1.4};
+constexpr TextStyle kButtonStyle{14, 600, 0.1, 1.3};
+constexpr double kDividerGap = 16;
+constexpr int kRevealMs = 200;
+
+void addDivider(QVBoxLayout* column)
+{
+    column->addWidget(new ScaledGap(kDividerGap));
+    column->addWidget(StrategyDraftParts::hairline());
+    column->addWidget(new ScaledGap(kDividerGap));
+}
+
+QWidget* fieldLabel(const QString& text)
+{
+    auto* label = new StyledTextLabel(text, kFieldLabelStyle,
+                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    label->setObjectName(QStringLiteral("strategySheetFieldLabel"));
+    label->setAccessibleName(text);
+    return label;
+}
+
+QWidget* routineLine(const CommittedRoutineRef& routine)
+{
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("strategySheetRoutine"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 3, 0, 3);
+    row->setSpacing(10);
+    auto* bullet = new LineIconView(AppIcons::check, 15, [](const QWidget*) {
+        return AppTheme::withOpacity(AppTheme::accent, 0.7);
+    });
+    bullet->setTopPadding(2);
+    row->addWidget(bullet, 0, Qt::AlignTop);
+    auto* texts = new QHBoxLayout;
+    texts->setSpacing(0);
+    auto* name = new StyledTextLabel(routine.name(), kRoutineStyle,
+                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    name->setObjectName(QStringLiteral("strategySheetRoutineName"));
+    texts->addWidget(name, 0, Qt::AlignBaseline);
+    QString spoken = routine.name();
+    if (const QString cadence = routine.cadenceLabel().trimmed(); !cadence.isEmpty()) {
+        auto* when =
+            new StyledTextLabel(QStringLiteral("  \u00B7  ") + cadence, kRoutineCadenceStyle,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        when->setObjectName(QStringLiteral("strategySheetRoutineCadence"));
+        texts->addWidget(when, 0, Qt::AlignBaseline);
+        spoken += QStringLiteral(", ") + cadence;
+    }
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    line->setAccessibleName(spoken);
+    return line;
+}
+
+} // namespace
+
+StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool busy,
+                                           Finalize onFinalize, std::function<void()> onRefine,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , m_draft(std::move(draft))
+    , m_busy(busy)
+    , m_onFinalize(std::move(onFinalize))
+    , m_onRefine(std::move(onRefine))
+{
+    setObjectName(QStringLiteral("strategyDraftV2Sheet"));
+    build();
+    refreshBusy();
+}
+
+void StrategyDraftV2Sheet::build()
+{
+    namespace Parts = StrategyDraftParts;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(Parts::surface(this, &column));
+
+    column->addWidget(Parts::ribbon(QStringLiteral("Ready to go live")));
+    column->addWidget(new ScaledGap(16));
+
+    if (const auto& attach = m_draft.attachToStrategy()) {
+        QString text =
+            attach->name() + QStringLiteral(". Confirming adds this goal to that plan instead of "
+                                            "starting a new one.");
+        if (m_draft.paused()) {
+            text += QStringLiteral(" That plan is paused right now, so this goal will wait until "
+                                   "you resume it.");
+        }
+        m_attachNotice =
+            new ElegantAdvisoryCard(QStringLiteral("Folds into"), text, ElegantTone::info);
+        m_attachNotice->setObjectName(QStringLiteral("strategySheetAttachNotice"));
+        m_attachNotice->setAccessibleName(QStringLiteral("Folds into: ") + text);
+        column->addWidget(m_attachNotice);
+        column->addWidget(new ScaledGap(16));
+    }
+
+    column->addWidget(fieldLabel(QStringLiteral("Plan name")));
+    column->addWidget(new ScaledGap(8));
+    m_name = new ElegantTextField;
+    m_name->setObjectName(QStringLiteral("strategySheetName"));
+    m_name->setAccessibleName(QStringLiteral("Plan name"));
+    m_name->setHintText(QStringLiteral("e.g. \"Grow my Twitter presence\""));
+    m_name->setTextCapitalization(ElegantTextField::Capitalization::none);
+    m_name->setText(m_draft.proposedName());
+    column->addWidget(m_name);
+
+    QList<CommittedStreamRef> watch;
+    QList<CommittedStreamRef> calendars;
+    for (const CommittedStreamRef& stream : m_draft.streams()) {
+        (stream.isCalendar() ? calendars : watch).append(stream);
+    }
+    const bool hasRoutines = !m_draft.routines().isEmpty();
+    if (!m_draft.streams().isEmpty() || hasRoutines) {
+        addDivider(column);
+        if (!watch.isEmpty()) {
+            auto* block = new QWidget;
+            block->setObjectName(QStringLiteral("strategySheetWatchBlock"));
+            auto* rows = new QVBoxLayout(block);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(2);
+            rows->addWidget(
+                Parts::sectionLabel(Parts::kRadio, QStringLiteral("What I'll watch for you")));
+            rows->addWidget(new ScaledGap(6));
+            for (const CommittedStreamRef& stream : watch) {
+                auto* row = new SourceCadenceRow(stream);
+                m_watchRows.append(row);
+                rows->addWidget(row);
+            }
+            column->addWidget(block);
+        }
+        if (!watch.isEmpty() && hasRoutines) {
+            column->addWidget(new ScaledGap(14));
+        }
+        if (hasRoutines) {
+            auto* block = new QWidget;
+            block->setObjectName(QStringLiteral("strategySheetRoutinesBlock"));
+            auto* rows = new QVBoxLayout(block);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(2);
+            rows->addWidget(
+                Parts::sectionLabel(Parts::kCalendarClock, QStringLiteral("What I'll do")));
+            rows->addWidget(new ScaledGap(6));
+            for (const CommittedRoutineRef& routine : m_draft.routines()) {
+                rows->addWidget(routineLine(routine));
+            }
+            column->addWidget(block);
+        }
+        if (hasRoutines && !calendars.isEmpty()) {
+            column->addWidget(new ScaledGap(14));
+        }
+        if (!calendars.isEmpty()) {
+            auto* block = new QWidget;
+            block->setObjectName(QStringLiteral("strategySheetCalendarBlock"));
+            auto* rows = new QVBoxLayout(block);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(2);
+            rows->addWidget(Parts::sectionLabel(Parts::kCalendarDays, QStringLiteral("Key dates")));
+            rows->addWidget(new ScaledGap(6));
+            for (const CommittedStreamRef& stream : calendars) {
+                auto* row = new SourceCadenceRow(stream);
+                m_calendarRows.append(row);
+                rows->addWidget(row);
+            }
+            column->addWidget(block);
+        }
+    }
+
+    addDivider(column);
+    m_noteToggle = new InkTapSurface;
+    m_noteToggle->setObjectName(QStringLiteral("strategySheetNoteToggle"));
+    m_noteToggle->setAccessibleName(QStringLiteral("Add a note"));
+    m_noteToggle->setRadius(CornerRadii::all(6));
+    auto* toggleRow = new QHBoxLayout(m_noteToggle);
+    toggleRow->setSpacing(8);
+    toggleRow->addWidget(
+        new StyledTextLabel(QStringLiteral("Add a note"), kNoteToggleStyle,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+        1);
+    m_noteChevron = new RotatingChevron(16);
+    toggleRow->addWidget(m_noteChevron, 0, Qt::AlignVCenter);
+    m_noteToggle->setPadding(QMarginsF(2, 6, 4, 6));
+    m_noteToggle->setOnTap([this] { toggleNote(); });
+    column->addWidget(m_noteToggle);
+
+    m_noteReveal = new ExpandableReveal(kRevealMs);
+    auto* noteBox = new QWidget;
+    auto* noteColumn = new QVBoxLayout(noteBox);
+    noteColumn->setContentsMargins(0, 8, 0, 0);
+    m_narrative = new ElegantTextField;
+    m_narrative->setObjectName(QStringLiteral("strategySheetNote"));
+    m_narrative->setAccessibleName(QStringLiteral("Note"));
+    m_narrative->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    m_narrative->setMinLines(2);
+    m_narrative->setMaxLines(5);
+    m_narrative->setTextCapitalization(ElegantTextField::Capitalization::none);
+    m_narrative->setHintText(QStringLiteral("A line or two on what this plan does for you"));
+    m_narrative->setText(m_draft.proposedNarrative());
+    noteColumn->addWidget(m_narrative);
+    m_noteReveal->setContent(noteBox);
+    column->addWidget(m_noteReveal);
+
+    addDivider(column);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), kButtonStyle,
+                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
+    actions->addWidget(m_tweak);
+    m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
+    m_lockIn->setAccessibleName(QStringLiteral("Lock it in"));
+    actions->addWidget(m_lockIn);
+    column->addLayout(actions);
+}
+
+bool StrategyDraftV2Sheet::isNoteOpen() const
+{
+    return m_noteReveal->isOpen();
+}
+
+void StrategyDraftV2Sheet::toggleNote()
+{
+    const bool open = !m_noteReveal->isOpen();
+    m_noteReveal->setOpen(open);
+    m_noteChevron->setOpen(open);
+    if (open && !m_busy) {
+        m_narrative->editor()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void StrategyDraftV2Sheet::setBusy(bool busy)
+{
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    refreshBusy();
+}
+
+void StrategyDraftV2Sheet::refreshBusy()
+{
+    m_name->setEnabled(!m_busy);
+    m_narrative->setEnabled(!m_busy);
+    m_lockIn->setOnPressed(m_busy ? std::function<void()>() : [this] { handleLockIn(); });
+    m_tweak->setOnPressed(m_busy || !m_onRefine ? std::function<void()>() : m_onRefine);
+}
+
+QString StrategyDraftV2Sheet::lockInName() const
+{
+    const QString name = m_name->text().trimmed();
+    return name.isEmpty() ? m_draft.proposedName().trimmed() : name;
+}
+
+QString StrategyDraftV2Sheet::lockInNarrative() const
+{
+    const QString narrative = m_narrative->text().trimmed();
+    return narrative.isEmpty() ? m_draft.proposedNarrative().trimmed() : narrative;
+}
+
+void StrategyDraftV2Sheet::handleLockIn()
+{
+    if (m_busy || !m_onFinalize) {
+        return;
+    }
+    // Copies: the callback may replace this sheet.
+    const Finalize run = m_onFinalize;
+    run(lockInName(), lockInNarrative());
+}
