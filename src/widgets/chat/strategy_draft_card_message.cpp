@@ -1,25 +1,37 @@
 #include "widgets/chat/strategy_draft_card_message.h"
 
+#include "models/chat_payload_kind.h"
+#include "models/strategy_draft_payload_v1.h"
+#include "models/strategy_draft_payload_v2.h"
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
-#include "widgets/chat/chat_text_label.h"
-#include "theme/ui/clean_button.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "utils/async_errors.h"
+#include "widgets/chat/strategy_draft_ratification_card_v3.h"
+#include "widgets/chat/strategy_sheet/strategy_draft_v2_sheet.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace {
 
-QString textAt(const nlohmann::ordered_json& object, const char* key)
+using Json = nlohmann::ordered_json;
+
+constexpr TextStyle kFallbackStyle{13, 400, 0.1, 1.4};
+
+template <class Draft> std::optional<Draft> readDraft(const Json& payload)
 {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
+    try {
+        return Draft::fromJson(payload);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -31,87 +43,184 @@ StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService*
     , m_service(chatService)
 {
     setObjectName(QStringLiteral("strategyDraftCardMessage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
-    const nlohmann::ordered_json* payload =
-        m_message.metadata() ? m_message.metadata()->find("payload") : nullptr;
-    if (!payload || !payload->is_object()) {
-        auto* fallback = new ChatTextLabel(
-            QStringLiteral("(strategy draft could not be rendered \u2014 no payload)"),
-            AppTheme::txtPrimary);
-        QFont font = fallback->font();
-        font.setItalic(true);
-        fallback->setFont(font);
-        column->addWidget(fallback);
-        return;
-    }
-    m_hasDraft = true;
-    QString title = textAt(*payload, "title");
-    if (title.isEmpty()) {
-        title = textAt(*payload, "name");
-    }
-    auto* heading = new ChatTextLabel(title.isEmpty() ? QStringLiteral("Strategy draft") : title,
-                                      AppTheme::txtPrimary);
-    heading->setFont(AppTheme::headlineSmall.font());
-    heading->setWordWrap(true);
-    column->addWidget(heading);
-    const QString narrative = textAt(*payload, "narrative");
-    if (!narrative.isEmpty()) {
-        auto* body = new ChatTextLabel(narrative, AppTheme::txtPrimary);
-        body->setWordWrap(true);
-        column->addWidget(body);
-    }
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    m_lock = new CleanButton(QStringLiteral("Lock it in"), CleanButtonVariant::primary);
-    m_lock->setAccessibleName(QStringLiteral("Lock it in"));
-    m_lock->setPadding(QMarginsF(16, 8, 16, 8));
-    row->addWidget(m_lock);
-    column->addLayout(row);
-    if (m_service) {
-        connect(m_service, &ChatService::changed, this, &StrategyDraftCardMessage::refresh);
-    }
-    refresh();
+    build();
 }
 
-void StrategyDraftCardMessage::refresh()
+QString StrategyDraftCardMessage::proposalId() const
 {
-    if (!m_lock) {
-        return;
-    }
-    const bool open = m_service && !m_busy;
-    m_lock->setOnPressed(open ? std::function<void()>([this] { finalize(); })
-                              : std::function<void()>());
+    return m_message.interruptId().value_or(m_message.id());
 }
 
-void StrategyDraftCardMessage::finalize()
+void StrategyDraftCardMessage::build()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const Json* payload = m_message.metadata() ? m_message.metadata()->find("payload") : nullptr;
+    if (!payload || !payload->is_object()) {
+        renderFallback(QStringLiteral("no payload"));
+        return;
+    }
+    std::optional<QString> kindText;
+    if (const Json* kind = m_message.metadata()->find("payloadKind"); kind && kind->is_string()) {
+        kindText = QString::fromStdString(kind->get<std::string>());
+    }
+    const auto kind = chatPayloadKindFromWire(kindText);
+    if (kind == ChatPayloadKind::strategyDraftV2) {
+        // A second-version draft its reader rejects is not tried as a first-version one.
+        auto draft = readDraft<StrategyDraftPayloadV2>(*payload);
+        if (!draft) {
+            renderFallback(QStringLiteral("invalid payload"));
+            return;
+        }
+        m_sheet = new StrategyDraftV2Sheet(
+            std::move(*draft), m_busy,
+            [this](const QString& name, const QString& narrative) {
+                handleFinalize(name, narrative);
+            },
+            [this] { handleRefine(); });
+        column->addWidget(m_sheet);
+        return;
+    }
+    auto draft = readDraft<StrategyDraftPayloadV1>(*payload);
+    if (!draft) {
+        renderFallback(QStringLiteral("invalid payload"));
+        return;
+    }
+    m_card = new StrategyDraftRatificationCardV3(
+        std::move(*draft), m_busy, [this] { handleFinalize(std::nullopt, std::nullopt); },
+        [this] { handleRefine(); });
+    column->addWidget(m_card);
+}
+
+void StrategyDraftCardMessage::renderFallback(const QString& reason)
+{
+    m_fallback = reason;
+    auto* line = new ClampedTextLabel(
+        QStringLiteral("(strategy draft could not be rendered \u2014 ") + reason +
+            QStringLiteral(")"),
+        kFallbackStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    line->setObjectName(QStringLiteral("strategyDraftFallback"));
+    line->setItalic(true);
+    line->setAccessibleName(line->text());
+    layout()->setContentsMargins(0, 6, 0, 6);
+    layout()->addWidget(line);
+}
+
+void StrategyDraftCardMessage::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_card) {
+        m_card->setBusy(busy);
+    }
+    if (m_sheet) {
+        m_sheet->setBusy(busy);
+    }
+}
+
+void StrategyDraftCardMessage::handleFinalize(std::optional<QString> name,
+                                              std::optional<QString> narrative)
 {
     if (m_busy || !m_service) {
         return;
     }
-    m_busy = true;
-    refresh();
-    AsyncErrors::detach([](QPointer<ChatService> service, QPointer<StrategyDraftCardMessage> card,
-                           QString id) -> QCoro::Task<void> {
-        if (service) {
-            co_await service->finalizeStrategyDraft(id);
-        }
-        if (card) {
-            card->m_busy = false;
-            card->refresh();
-        }
-    }(m_service, this, m_message.interruptId().value_or(m_message.id())));
+    setBusy(true);
+    AsyncErrors::detach(finalize(std::move(name), std::move(narrative)));
 }
 
-void StrategyDraftCardMessage::paintEvent(QPaintEvent*)
+QCoro::Task<void> StrategyDraftCardMessage::finalize(std::optional<QString> name,
+                                                     std::optional<QString> narrative)
 {
-    if (!m_hasDraft) {
+    const QPointer<StrategyDraftCardMessage> self(this);
+    const QPointer<ChatService> service = m_service;
+    const QString id = proposalId();
+    try {
+        if (service) {
+            (void)co_await service->finalizeStrategyDraft(id, std::move(name),
+                                                          std::move(narrative));
+        }
+    } catch (...) {
+        if (self) {
+            self->setBusy(false);
+        }
+        throw;
+    }
+    if (self) {
+        self->setBusy(false);
+    }
+}
+
+void StrategyDraftCardMessage::handleRefine()
+{
+    if (m_busy || m_prompting || !m_service) {
         return;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
-    painter.setBrush(AppTheme::bgCard(this));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    AsyncErrors::detach(refine());
+}
+
+QCoro::Task<void> StrategyDraftCardMessage::refine()
+{
+    const QPointer<StrategyDraftCardMessage> self(this);
+    m_prompting = true;
+    std::optional<QString> note;
+    try {
+        note = co_await promptForRefinementNote(this);
+    } catch (...) {
+        if (self) {
+            self->m_prompting = false;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_prompting = false;
+    const QPointer<ChatService> service = m_service;
+    if (!note || !service || m_busy) {
+        co_return;
+    }
+    setBusy(true);
+    try {
+        (void)co_await service->refineStrategyDraft(proposalId(), *note);
+    } catch (...) {
+        if (self) {
+            self->setBusy(false);
+        }
+        throw;
+    }
+    if (self) {
+        self->setBusy(false);
+    }
+}
+
+QCoro::Task<std::optional<QString>>
+StrategyDraftCardMessage::promptForRefinementNote(QWidget* context)
+{
+    // The dialog owns the field and may delete it when it closes: the text is kept here.
+    auto note = std::make_shared<QString>();
+    auto* field = new ElegantTextField;
+    field->setObjectName(QStringLiteral("strategyDraftRefineNote"));
+    field->setAccessibleName(QStringLiteral("What should I change?"));
+    field->setHintText(QStringLiteral("e.g. drop the LinkedIn watch, add a daily news roll-up"));
+    field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    field->setMinLines(3);
+    field->setMaxLines(6);
+    field->setTextCapitalization(ElegantTextField::Capitalization::sentences);
+    field->setAutofocus(true);
+    QObject::connect(field, &ElegantTextField::textEdited, field,
+                     [note](const QString& text) { *note = text; });
+    ElegantConfirmOptions options;
+    options.bodyWidget = field;
+    // The dialog gives its confirming button the focus when it opens; the note takes it back.
+    QTimer::singleShot(0, field, [field] { field->editor()->setFocus(Qt::OtherFocusReason); });
+    const std::optional<bool> answer = co_await showElegantConfirm(
+        context, QStringLiteral("What should I change?"), QStringLiteral("Send"), options);
+    if (answer != true) {
+        co_return std::nullopt;
+    }
+    const QString trimmed = note->trimmed();
+    if (trimmed.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return trimmed;
 }

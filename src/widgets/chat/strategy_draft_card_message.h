@@ -3,31 +3,55 @@
 #include "models/message.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
-class ChatService;
-class CleanButton;
+#include <qcorotask.h>
 
-// The strategy-draft card of an interrupt, in its least form: the draft's title and narrative
-// (from metadata "payload") and "Lock it in", which finalises the draft through the chat
-// service. Without a readable payload it shows the fallback line.
+#include <optional>
+
+class ChatService;
+class StrategyDraftRatificationCardV3;
+class StrategyDraftV2Sheet;
+
+// The strategy draft of a pending interrupt: a "strategy-draft-v2" payload as the editable
+// sheet, any other as the ratification card. "Lock it in" commits the draft and approves the
+// interrupt (finalize); "Tweak something" asks what to change and sends that note (refine).
+// While an answer from this card is awaited the child's buttons are disabled. Without a
+// readable payload it shows one italic fallback line.
 class StrategyDraftCardMessage final : public QWidget {
     Q_OBJECT
 public:
     StrategyDraftCardMessage(Message message, ChatService* chatService, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
+    // "no payload" or "invalid payload" when the fallback line is shown.
+    [[nodiscard]] const std::optional<QString>& fallbackReason() const { return m_fallback; }
+    [[nodiscard]] StrategyDraftRatificationCardV3* ratificationCard() const { return m_card; }
+    [[nodiscard]] StrategyDraftV2Sheet* sheet() const { return m_sheet; }
+    // The interrupt id, or the message id when the message has none.
+    [[nodiscard]] QString proposalId() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Asks what to change; the trimmed note, or nothing when the dialog was not confirmed or
+    // the note is blank.
+    [[nodiscard]] static QCoro::Task<std::optional<QString>>
+    promptForRefinementNote(QWidget* context);
 
 private:
-    void refresh();
-    void finalize();
+    void build();
+    void renderFallback(const QString& reason);
+    void setBusy(bool busy);
+    void handleFinalize(std::optional<QString> name, std::optional<QString> narrative);
+    void handleRefine();
+    QCoro::Task<void> finalize(std::optional<QString> name, std::optional<QString> narrative);
+    QCoro::Task<void> refine();
 
     Message m_message;
     QPointer<ChatService> m_service;
-    CleanButton* m_lock = nullptr;
     bool m_busy = false;
-    bool m_hasDraft = false;
+    // Set while the refinement dialog is up, so that a second tap opens no second dialog.
+    bool m_prompting = false;
+    std::optional<QString> m_fallback;
+    StrategyDraftRatificationCardV3* m_card = nullptr;
+    StrategyDraftV2Sheet* m_sheet = nullptr;
 };
