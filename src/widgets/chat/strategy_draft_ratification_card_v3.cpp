@@ -35,7 +35,9 @@ QColor brandColor(const QWidget* context, const QString& platform)
         return AppTheme::color(0xFF0A66C2);
     }
     if (platform == QLatin1String("twitter")) {
-        return AppTheme::color(0xFF0F1419);
+        // The brand's near-black would vanish on the dark card.
+        return AppTheme::isDark(context) ? AppTheme::txtPrimary(context)
+                                         : AppTheme::color(0xFF0F1419);
     }
     if (platform == QLatin1String("youtube")) {
         return AppTheme::color(0xFFCC0000);

@@ -60,6 +60,7 @@ QWidget* routineLine(const CommittedRoutineRef& routine)
     auto* name = new StyledTextLabel(routine.name(), kRoutineStyle,
                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     name->setObjectName(QStringLiteral("strategySheetRoutineName"));
+    name->setWordWrap(false);
     texts->addWidget(name, 0, Qt::AlignBaseline);
     QString spoken = routine.name();
     if (const QString cadence = routine.cadenceLabel().trimmed(); !cadence.isEmpty()) {
@@ -67,6 +68,7 @@ QWidget* routineLine(const CommittedRoutineRef& routine)
             new StyledTextLabel(QStringLiteral("  \u00B7  ") + cadence, kRoutineCadenceStyle,
                                 [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         when->setObjectName(QStringLiteral("strategySheetRoutineCadence"));
+        when->setWordWrap(false);
         texts->addWidget(when, 0, Qt::AlignBaseline);
         spoken += QStringLiteral(", ") + cadence;
     }

@@ -102,11 +102,16 @@ StrategyDraftChip* chipPill(const RatificationAccount& account)
     StrategyDraftChip::Style style;
     style.textStyle = TextStyle{13, 600, 0.1, 1.3};
     if (brand && asset) {
-        const QRgb color = *brand;
-        style.fill = [color](const QWidget*) { return AppTheme::withOpacity(color, 0.09); };
-        style.border = [color](const QWidget*) { return AppTheme::withOpacity(color, 0.22); };
+        // The near-black of X would vanish on the dark card: there it takes the text colour.
+        const bool nearBlack = QColor::fromRgba(*brand).lightnessF() < 0.15;
+        const auto color = [rgb = *brand, nearBlack](const QWidget* w) {
+            return nearBlack && AppTheme::isDark(w) ? AppTheme::txtPrimary(w)
+                                                    : AppTheme::color(rgb);
+        };
+        style.fill = [color](const QWidget* w) { return AppTheme::withOpacity(color(w), 0.09); };
+        style.border = [color](const QWidget* w) { return AppTheme::withOpacity(color(w), 0.22); };
         style.borderWidth = 0.5;
-        style.text = [color](const QWidget*) { return AppTheme::withOpacity(color, 0.95); };
+        style.text = [color](const QWidget* w) { return AppTheme::withOpacity(color(w), 0.95); };
         style.icon = style.text;
     } else {
         style.fill = [](const QWidget* w) {
@@ -220,9 +225,11 @@ QWidget* sectionHeader(const Sections::Section& section)
     row->setSpacing(10);
     const auto deep = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
     row->addWidget(new LineIconView(sectionIcon(section.kind), 16, deep), 0, Qt::AlignVCenter);
-    row->addWidget(text(section.title.toUpper(), kHeaderStyle, deep,
-                        QStringLiteral("ratificationSectionTitle")),
-                   1, Qt::AlignVCenter);
+    auto* title = text(section.title.toUpper(), kHeaderStyle, deep,
+                       QStringLiteral("ratificationSectionTitle"));
+    // One line: a wrapping title makes the accordion guess its header height from a narrow width.
+    title->setWordWrap(false);
+    row->addWidget(title, 1, Qt::AlignVCenter);
     return header;
 }
 
