@@ -255,6 +255,11 @@ void WidgetOrchestrator::applyEvents(const QByteArray& body, bool firstUpdateOnl
             continue;
         }
         const Json data = Json::parse(event.data.toStdString(), nullptr, false);
+        // Copying a value nested past the limit would exhaust the stack.
+        if (!JsonRead::nestsWithin(data)) {
+            debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Event nested too deeply"));
+            continue;
+        }
         if (event.name == "module-error") {
             if (!data.is_object()) {
                 continue;

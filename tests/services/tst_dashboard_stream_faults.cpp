@@ -173,6 +173,22 @@ private Q_SLOTS:
         }
     }
 
+    void aModuleNestedPastTheLimitIsSkippedNotACrash()
+    {
+        // Copying a value nested this deep would recurse once a level and run out of stack.
+        const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+        const QByteArray hostile =
+            "event: module-update\ndata: {\"module\":\"deep\",\"data\":{\"x\":" + deep + "}}\n\n";
+        m.fake().on("GET", kStream,
+                    Reply::bytes(hostile + updateEvent(0), 200, "text/event-stream"));
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 5000);
+        QCOMPARE(m_orchestrator->shapeIdForModule(QStringLiteral("deep")), std::nullopt);
+        // The modules after it still apply.
+        QCOMPARE(m_orchestrator->shapeIdForModule(moduleId(0)),
+                 std::optional(QStringLiteral("shape-0")));
+    }
+
     void aSilentStreamNeverHoldsUpTheDashboard_data()
     {
         QTest::addColumn<bool>("afterOneModule");
