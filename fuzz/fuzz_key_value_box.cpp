@@ -109,7 +109,9 @@ void exercise(KeyValueBox& box, bool rowsWellFormed)
         if (box.get(key) != value) {
             FuzzSupport::fail("a value put does not read back");
         }
-        if (box.keys().size() != keys.size() + (keys.isEmpty() ? 1 : 0)) {
+        // A damaged file may hold an index that misses rows: then SQLite adds a second row
+        // instead of updating, which only a well-formed box rules out.
+        if (rowsWellFormed && box.keys().size() != keys.size() + (keys.isEmpty() ? 1 : 0)) {
             FuzzSupport::fail("an update in place changed the keys");
         }
     } else if (rowsWellFormed) {

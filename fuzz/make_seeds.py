@@ -100,7 +100,7 @@ def main():
          b'{"theme.mode":"dark","zoom":1.25,"onboarded":true,"launches":42,"recent":["a","b"]}')
     save(out, "fuzz_preferences_file", b'{"half": tr')
 
-    rows = [(name, raw) for name, _, raw in records[:12]]
+    rows = [(name, raw[:1024]) for name, _, raw in records[:4]]
     for name, _, raw in records[:16]:
         key = name.encode("utf-8")[:255]
         value = raw[:255]
