@@ -5,6 +5,7 @@
 #include "theme/app_fonts.h"
 
 #include "state/strategist/strategist_adapters.h"
+#include "theme/ui/elegant/elegant_accordion.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/strategist_substrate/primitives/question_card.h"
 #include "widgets/strategist_substrate/primitives/strategy_ratification_card.h"
@@ -74,6 +75,12 @@ private Q_SLOTS:
             root.resize(QSize(width, 980) * zoom);
             root.show();
             QTRY_COMPARE(renderer->ratification()->usesExpandedLayout(), width >= 840);
+            // The rebuilt sections settle their heights through posted layout requests.
+            QTRY_VERIFY(!renderer->ratification()->sections().isEmpty() &&
+                        !renderer->ratification()->sections().first()->isAnimating());
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::processEvents();
+            }
             const QString path = Gallery::save(
                 &root,
                 QStringLiteral("strategist_ratification_%1_%2")
