@@ -256,7 +256,6 @@ void StrategyRatificationPrimitive::rebuild()
 {
     delete m_content;
     m_sections.clear();
-    m_expandedLayout = WidgetResponsive::isExpanded(this);
 
     auto* card = new ElegantCard;
     card->setObjectName(QStringLiteral("ratificationSurface"));
@@ -264,8 +263,6 @@ void StrategyRatificationPrimitive::rebuild()
     card->setElevation(ElegantElevation::lifted);
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
-    const int pad = int(m_expandedLayout ? kExpandedPadding : kCompactPadding) - 16;
-    m_column->setContentsMargins(pad, pad, pad, pad);
     m_column->setSpacing(0);
     card->setChild(content);
     m_content = card;
@@ -306,6 +303,16 @@ void StrategyRatificationPrimitive::rebuild()
         m_sections.append(accordion);
     }
     m_column->addWidget(new ScaledGap(24));
+    applyLayoutMode();
+}
+
+void StrategyRatificationPrimitive::applyLayoutMode()
+{
+    // Only the padding and the actions change with the layout: the sections keep their
+    // widgets, so a section that is opening goes on opening.
+    m_expandedLayout = WidgetResponsive::isExpanded(this);
+    const int pad = int(m_expandedLayout ? kExpandedPadding : kCompactPadding) - 16;
+    m_column->setContentsMargins(pad, pad, pad, pad);
     buildActions();
 }
 
@@ -375,7 +382,7 @@ void StrategyRatificationPrimitive::resizeEvent(QResizeEvent* event)
         this,
         [this] {
             if (WidgetResponsive::isExpanded(this) != m_expandedLayout) {
-                rebuild();
+                applyLayoutMode();
             }
         },
         Qt::QueuedConnection);

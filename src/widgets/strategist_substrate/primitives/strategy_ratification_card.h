@@ -41,6 +41,7 @@ protected:
 
 private:
     void rebuild();
+    void applyLayoutMode();
     void buildActions();
     void applyOpen();
 
