@@ -248,15 +248,24 @@ Message HITLInterruptCard::messageWithRestoredEdits() const
     }
     const Json& metadata = m_message.metadata()->json();
     const auto payload = metadata.find("payload");
-    if (payload == metadata.end() || !payload->is_array() || payload->empty()) {
+    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
+    const PayloadRestoreFn restore = entry ? entry->restoreEdits : PayloadRestoreFn();
+    // A kind with a restore of its own reads a payload of one map as a list of one.
+    const bool oneMap = restore && payload != metadata.end() && payload->is_object();
+    if (payload == metadata.end() || (!oneMap && (!payload->is_array() || payload->empty()))) {
         return m_message;
     }
+    const Json list = oneMap ? Json::array({*payload}) : *payload;
     Json items = Json::array();
-    for (std::size_t i = 0; i < payload->size(); ++i) {
-        const Json& item = (*payload)[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& item = list[i];
         if (!item.is_object() || i >= m_restoredEdits->size() ||
             !(*m_restoredEdits)[i].is_object()) {
             items.push_back(item);
+            continue;
+        }
+        if (restore) {
+            items.push_back(restore(item, (*m_restoredEdits)[i]));
             continue;
         }
         Json merged = item;
@@ -271,7 +280,7 @@ Message HITLInterruptCard::messageWithRestoredEdits() const
         items.push_back(std::move(merged));
     }
     Json changed = metadata;
-    changed["payload"] = std::move(items);
+    changed["payload"] = oneMap ? items.front() : std::move(items);
     Message::Changes changes;
     changes.metadata = JsonObject(std::move(changed));
     return m_message.copyWith(changes);

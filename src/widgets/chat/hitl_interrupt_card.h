@@ -55,7 +55,8 @@ public:
     QCoro::Task<void> saveDraft(bool canReadEdits = true);
     // Loads the stored draft: its note when none is typed yet, and its edits for the body.
     QCoro::Task<void> restoreDraft();
-    // The message the body is drawn from: each restored edit laid over its item's proposed fields.
+    // The message the body is drawn from: each restored edit put back into its item, by the
+    // kind's own restore where it has one, else laid over the item's "spec" fields.
     [[nodiscard]] Message messageWithRestoredEdits() const;
 
     [[nodiscard]] HitlPayloadController& controller() { return m_controller; }

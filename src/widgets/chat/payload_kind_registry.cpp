@@ -34,7 +34,8 @@ PayloadKindRegistry& PayloadKindRegistry::instance()
 }
 
 void PayloadKindRegistry::registerKind(ChatPayloadKind kind, PayloadRenderFn render,
-                                       PayloadComposeFn confirmEvent, PayloadComposeFn cancelEvent)
+                                       PayloadComposeFn confirmEvent, PayloadComposeFn cancelEvent,
+                                       PayloadRestoreFn restoreEdits)
 {
     if (!cancelEvent) {
         cancelEvent = &defaultCancelEvent;
@@ -42,8 +43,8 @@ void PayloadKindRegistry::registerKind(ChatPayloadKind kind, PayloadRenderFn ren
     if (!m_entries.contains(kind)) {
         m_order.append(kind);
     }
-    m_entries.insert(
-        kind, PayloadKindEntry{std::move(render), std::move(confirmEvent), std::move(cancelEvent)});
+    m_entries.insert(kind, PayloadKindEntry{std::move(render), std::move(confirmEvent),
+                                            std::move(cancelEvent), std::move(restoreEdits)});
 }
 
 const PayloadKindEntry* PayloadKindRegistry::entry(ChatPayloadKind kind) const
@@ -77,6 +78,18 @@ std::vector<nlohmann::ordered_json> payloadItems(const Message& message)
         items.push_back(*payload);
     }
     return items;
+}
+
+nlohmann::ordered_json withSavedFields(nlohmann::ordered_json item,
+                                       const nlohmann::ordered_json& saved)
+{
+    if (!item.is_object() || !saved.is_object()) {
+        return item;
+    }
+    for (const auto& [key, value] : saved.items()) {
+        item[key] = value;
+    }
+    return item;
 }
 
 std::optional<BroadcastBatchApprovalPayloadV1> broadcastBatchApprovalPayload(const Message& message)
@@ -172,15 +185,18 @@ void registerDefaultPayloadKinds()
     registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
                           &composePlaybookProposalConfirmEvent);
     registry.registerKind(K::storyProjectProposalV1, &renderStoryProjectProposalBody,
-                          &composeStoryProjectProposalConfirmEvent);
+                          &composeStoryProjectProposalConfirmEvent, {},
+                          &restoreStoryProjectProposalEdits);
     registry.registerKind(K::presentationEditProposalV1, &renderPresentationEditProposalBody,
-                          &composePresentationEditProposalConfirmEvent);
+                          &composePresentationEditProposalConfirmEvent, {},
+                          &restorePresentationEditProposalEdits);
     registry.registerKind(K::presentationProposalV1, &renderPresentationProposalBody,
-                          &composePresentationProposalConfirmEvent);
+                          &composePresentationProposalConfirmEvent, {},
+                          &restorePresentationProposalEdits);
     registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,
-                          &composeDocumentProposalConfirmEvent);
+                          &composeDocumentProposalConfirmEvent, {}, &restoreDocumentProposalEdits);
     registry.registerKind(K::videoProposalV1, &renderVideoProposalBody,
-                          &composeVideoProposalConfirmEvent);
+                          &composeVideoProposalConfirmEvent, {}, &restoreVideoProposalEdits);
     registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
                           &composeBroadcastBatchApprovalConfirmEvent,
                           &composeBroadcastBatchApprovalCancelEvent);

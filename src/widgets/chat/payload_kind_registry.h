@@ -27,11 +27,19 @@ using PayloadRenderFn = std::function<QWidget*(QWidget* context, const Message& 
 using PayloadComposeFn = std::function<std::shared_ptr<const ChatResumeEvent>(
     QWidget* context, const Message& message, HitlPayloadController& controller)>;
 
+// Puts one saved draft entry (the item as the kind's confirm event sent it) back into the
+// payload item it came from, so that the body shows the user's edits; returns the item to draw.
+using PayloadRestoreFn = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& item,
+                                                              const nlohmann::ordered_json& saved)>;
+
 struct PayloadKindEntry {
     PayloadRenderFn render;
     PayloadComposeFn confirmEvent;
     // Never empty in a registered entry.
     PayloadComposeFn cancelEvent;
+    // Empty for the kinds whose items carry their fields under "spec": the saved entry's keys
+    // are laid over that map.
+    PayloadRestoreFn restoreEdits = {};
 };
 
 // The human-in-the-loop payload kinds that the interrupt card answers, each with its body and
@@ -43,7 +51,7 @@ public:
     // Stores the entry under `kind`, replacing an earlier one (which keeps its place in the
     // order); an empty `cancelEvent` becomes defaultCancelEvent.
     void registerKind(ChatPayloadKind kind, PayloadRenderFn render, PayloadComposeFn confirmEvent,
-                      PayloadComposeFn cancelEvent = {});
+                      PayloadComposeFn cancelEvent = {}, PayloadRestoreFn restoreEdits = {});
     // The entry of `kind`, or null.
     [[nodiscard]] const PayloadKindEntry* entry(ChatPayloadKind kind) const;
     [[nodiscard]] bool contains(ChatPayloadKind kind) const { return entry(kind) != nullptr; }
@@ -61,6 +69,11 @@ private:
 // The items of the metadata "payload": a list as it is, one object as a list of one, anything
 // else as none. Elements are returned as they are (a kind skips those it cannot read).
 [[nodiscard]] std::vector<nlohmann::ordered_json> payloadItems(const Message& message);
+
+// `item` with each key of `saved` set to its value there (both maps; anything else gives
+// `item` unchanged).
+[[nodiscard]] nlohmann::ordered_json withSavedFields(nlohmann::ordered_json item,
+                                                     const nlohmann::ordered_json& saved);
 
 // The broadcast batch of the metadata "payload": a map read as the record, or the first entry of
 // a non-empty list when that is a map; nothing otherwise or when the record cannot be read.

@@ -59,3 +59,15 @@ composeDocumentProposalConfirmEvent(QWidget*, const Message& message,
     items.push_back(payload.toJson());
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
+
+nlohmann::ordered_json restoreDocumentProposalEdits(const nlohmann::ordered_json& item,
+                                                    const nlohmann::ordered_json& saved)
+{
+    const auto proposed = SingleProposal::readRecord<DocumentProposalPayloadV1>(item);
+    const auto edited = SingleProposal::readRecord<DocumentProposalPayloadV1>(saved);
+    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
+        return item;
+    }
+    nlohmann::ordered_json restored = withSavedFields(item, saved);
+    return SingleProposal::readRecord<DocumentProposalPayloadV1>(restored) ? restored : item;
+}

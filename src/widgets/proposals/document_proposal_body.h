@@ -4,6 +4,8 @@
 #include "models/document_proposal_payload_v1.h"
 #include "models/message.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 class DocumentProposalCardState;
@@ -29,3 +31,10 @@ QWidget* renderDocumentProposalBody(QWidget* context, const Message& message,
 std::shared_ptr<const ChatResumeEvent>
 composeDocumentProposalConfirmEvent(QWidget* context, const Message& message,
                                     HitlPayloadController& controller);
+
+// The payload item with a saved draft entry (a document as the confirm event sends it) laid
+// over its fields; the item as it is when the entry is of another proposal or the result
+// cannot be read.
+[[nodiscard]] nlohmann::ordered_json
+restoreDocumentProposalEdits(const nlohmann::ordered_json& item,
+                             const nlohmann::ordered_json& saved);

@@ -50,3 +50,24 @@ composePresentationEditProposalConfirmEvent(QWidget*, const Message& message,
     items.push_back(payload.toJson());
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
+
+nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::ordered_json& item,
+                                                            const nlohmann::ordered_json& saved)
+{
+    const auto proposed = SingleProposal::readRecord<PresentationEditProposalPayloadV1>(item);
+    if (!proposed || !saved.is_object()) {
+        return item;
+    }
+    const auto sameText = [&saved](const char* key, const QString& text) {
+        const auto value = saved.find(key);
+        return value != saved.end() && value->is_string() &&
+               QString::fromStdString(value->get<std::string>()) == text;
+    };
+    if (!sameText("artifactId", proposed->artifactId()) ||
+        !sameText("operation", wireString(proposed->operation()))) {
+        return item;
+    }
+    nlohmann::ordered_json restored = withSavedFields(item, saved);
+    return SingleProposal::readRecord<PresentationEditProposalPayloadV1>(restored) ? restored
+                                                                                   : item;
+}

@@ -4,6 +4,8 @@
 #include "models/message.h"
 #include "models/presentation_edit_proposal_payload_v1.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 class PresentationEditProposalCardState;
@@ -30,3 +32,10 @@ QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& mes
 std::shared_ptr<const ChatResumeEvent>
 composePresentationEditProposalConfirmEvent(QWidget* context, const Message& message,
                                             HitlPayloadController& controller);
+
+// The payload item with a saved draft entry (the edit as the confirm event sends it: the deck,
+// the operation and the two positions) laid over its fields. The item as it is when the entry
+// is of another deck or operation or the result cannot be read.
+[[nodiscard]] nlohmann::ordered_json
+restorePresentationEditProposalEdits(const nlohmann::ordered_json& item,
+                                     const nlohmann::ordered_json& saved);

@@ -48,3 +48,24 @@ composePresentationProposalConfirmEvent(QWidget*, const Message& message,
     items.push_back(spec.toJson());
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
+
+nlohmann::ordered_json restorePresentationProposalEdits(const nlohmann::ordered_json& item,
+                                                        const nlohmann::ordered_json& saved)
+{
+    const auto proposed = SingleProposal::readRecord<PresentationProposalPayloadV1>(item);
+    const auto edited = SingleProposal::readRecord<PresentationProposalSpecV1>(saved);
+    if (!proposed || !edited || proposed->spec().title() != edited->title()) {
+        return item;
+    }
+    nlohmann::ordered_json spec = withSavedFields(item.at("spec"), saved);
+    if (edited->slides().isEmpty()) {
+        if (const auto slides = item.at("spec").find("slides"); slides != item.at("spec").end()) {
+            spec["slides"] = *slides;
+        } else {
+            spec.erase("slides");
+        }
+    }
+    nlohmann::ordered_json restored = item;
+    restored["spec"] = std::move(spec);
+    return SingleProposal::readRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
+}

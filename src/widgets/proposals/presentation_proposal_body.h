@@ -4,6 +4,8 @@
 #include "models/message.h"
 #include "models/presentation_proposal_payload_v1.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 class PresentationProposalCardState;
@@ -30,3 +32,10 @@ QWidget* renderPresentationProposalBody(QWidget* context, const Message& message
 std::shared_ptr<const ChatResumeEvent>
 composePresentationProposalConfirmEvent(QWidget* context, const Message& message,
                                         HitlPayloadController& controller);
+
+// The payload item with a saved draft entry (the deck's spec as the confirm event sends it)
+// laid over its "spec"; the proposed slides stay, as the event sends none. The item as it is
+// when the entry is of another deck or the result cannot be read.
+[[nodiscard]] nlohmann::ordered_json
+restorePresentationProposalEdits(const nlohmann::ordered_json& item,
+                                 const nlohmann::ordered_json& saved);

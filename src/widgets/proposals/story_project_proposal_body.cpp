@@ -47,3 +47,19 @@ composeStoryProjectProposalConfirmEvent(QWidget*, const Message& message,
     items.push_back(payload.toJson());
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
+
+nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,
+                                                        const nlohmann::ordered_json& saved)
+{
+    const auto proposed = SingleProposal::readRecord<StoryProjectProposalPayloadV1>(item);
+    const auto edited = SingleProposal::readRecord<StoryProjectProposalPayloadV1>(saved);
+    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
+        return item;
+    }
+    // The confirm event leaves out a blank cadence and date.
+    nlohmann::ordered_json restored = item;
+    restored.erase("cadence");
+    restored.erase("targetDate");
+    restored = withSavedFields(std::move(restored), saved);
+    return SingleProposal::readRecord<StoryProjectProposalPayloadV1>(restored) ? restored : item;
+}

@@ -4,6 +4,8 @@
 #include "models/message.h"
 #include "models/story_project_proposal_payload_v1.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 class QWidget;
@@ -30,3 +32,10 @@ QWidget* renderStoryProjectProposalBody(QWidget* context, const Message& message
 std::shared_ptr<const ChatResumeEvent>
 composeStoryProjectProposalConfirmEvent(QWidget* context, const Message& message,
                                         HitlPayloadController& controller);
+
+// The payload item with a saved draft entry (the proposal as the confirm event sends it) laid
+// over its fields; a cadence or date the entry leaves out was cleared and goes. The item as it
+// is when the entry is of another proposal or the result cannot be read.
+[[nodiscard]] nlohmann::ordered_json
+restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,
+                                 const nlohmann::ordered_json& saved);

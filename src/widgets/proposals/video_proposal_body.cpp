@@ -91,3 +91,15 @@ composeVideoProposalConfirmEvent(QWidget*, const Message& message,
     }
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
+
+nlohmann::ordered_json restoreVideoProposalEdits(const nlohmann::ordered_json& item,
+                                                 const nlohmann::ordered_json& saved)
+{
+    const auto proposed = SingleProposal::readRecord<VideoProposalPayloadV1>(item);
+    const auto edited = SingleProposal::readRecord<VideoProposalPayloadV1>(saved);
+    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
+        return item;
+    }
+    nlohmann::ordered_json restored = withSavedFields(item, saved);
+    return SingleProposal::readRecord<VideoProposalPayloadV1>(restored) ? restored : item;
+}

@@ -4,6 +4,8 @@
 #include "models/message.h"
 #include "models/video_proposal_payload_v1.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -33,3 +35,9 @@ QWidget* renderVideoProposalBody(QWidget* context, const Message& message,
 std::shared_ptr<const ChatResumeEvent>
 composeVideoProposalConfirmEvent(QWidget* context, const Message& message,
                                  HitlPayloadController& controller);
+
+// The payload item with a saved draft entry (a video as the confirm event sends it) laid over
+// its fields; the item as it is when the entry is of another video or the result cannot be
+// read.
+[[nodiscard]] nlohmann::ordered_json restoreVideoProposalEdits(const nlohmann::ordered_json& item,
+                                                               const nlohmann::ordered_json& saved);
