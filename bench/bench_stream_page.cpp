@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -172,7 +173,15 @@ int main(int argc, char** argv)
         }
         return transcript->rowView(transcript->rowCount() - 1);
     };
-    app.observer = [&](QObject* receiver, QEvent* event, bool) {
+    // What the loop dispatched just before each repaint: the likely sender of the update.
+    QString current;
+    QString previous;
+    std::map<QString, int> causes;
+    app.observer = [&](QObject* receiver, QEvent* event, bool nested) {
+        if (!nested) {
+            current = QString::number(int(event->type())) + QLatin1Char(' ') +
+                      QString::fromLatin1(receiver->metaObject()->className());
+        }
         if (event->type() != QEvent::Paint || !receiver->isWidgetType()) {
             return;
         }
@@ -185,8 +194,10 @@ int main(int argc, char** argv)
     app.afterDispatch = [&](QObject*, QEvent*) {
         if (paintedThisDispatch) {
             repaintsAtMs.push_back(double(benchNowNs() - startNs) / 1e6);
+            ++causes[previous];
             paintedThisDispatch = false;
         }
+        previous = current;
     };
 
     std::vector<Sample> samples;
@@ -233,6 +244,10 @@ int main(int argc, char** argv)
     std::vector<double> gaps;
     for (size_t i = 1; i < repaintsAtMs.size(); ++i) {
         gaps.push_back(repaintsAtMs[i] - repaintsAtMs[i - 1]);
+    }
+
+    for (const auto& [cause, count] : causes) {
+        std::fprintf(stderr, "repaints after event %s: %d\n", qPrintable(cause), count);
     }
 
     const double cost1k = costPerTokenUs(samples, 500, 1500, charsPerToken);

@@ -304,8 +304,9 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const auto& [name, ms] : m_results) {
+            // "BM_AppendOne/10000/min_time:2.000" is the case "BM_AppendOne/10000".
             std::string key;
-            for (const char c : name) {
+            for (const char c : name.substr(0, name.find("/min_time"))) {
                 key += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
             }
             std::printf("RESULT %s_ms=%.6g\n", key.c_str(), ms);
