@@ -37,8 +37,13 @@ Message member(const QString& id, char state, const QString& headline = {},
     }
     // What the member's card draws when it is an approval card.
     metadata["payloadKind"] = "routine-proposal-v1";
-    metadata["payload"] = Json::array(
-        {Json{{"spec", {{"name", headline.isEmpty() ? "Check-in" : headline.toStdString()}}}}});
+    metadata["payload"] =
+        Json::array({Json{{"proposalIndexId", (id + QStringLiteral("-p")).toStdString()},
+                          {"spec",
+                           {{"name", headline.isEmpty() ? "Check-in" : headline.toStdString()},
+                            {"action", "Summarise overnight mentions"},
+                            {"clockCron", "0 8 * * 1-5"},
+                            {"cadenceLabel", "Weekdays at 8:00"}}}}});
     switch (state) {
     case 'd':
         metadata["interruptStatus"] = "RESOLVED";
