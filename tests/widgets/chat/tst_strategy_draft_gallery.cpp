@@ -8,6 +8,7 @@
 #include "models/message.h"
 #include "models/strategy_draft_payload_v1.h"
 #include "models/strategy_draft_payload_v2.h"
+#include "theme/ui/ink_tap_surface.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/strategy_draft_card_message.h"
 #include "widgets/chat/strategy_draft_ratification_card_v3.h"
@@ -140,6 +141,9 @@ private Q_SLOTS:
         auto* reveal = sheet->findChild<ExpandableReveal*>();
         QTRY_VERIFY(reveal && !reveal->isAnimating());
         sheet->noteToggle()->setHoveredForTest(false);
+        QTRY_VERIFY(!sheet->noteToggle()->isRippling());
+        // Lets the hover wash fade out before the shot.
+        QTest::qWait(InkTapSurface::kHoverFadeMs + 50);
         if (QWidget* focused = root.focusWidget()) {
             focused->clearFocus();
         }
