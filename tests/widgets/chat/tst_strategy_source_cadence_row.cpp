@@ -271,7 +271,10 @@ private Q_SLOTS:
         w.row->pickCadence(60);
         delete w.row.data();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("PATCH", kPath), 1, 3000);
-        QTest::qWait(400);
+        // The shared client reports the error before the row's step would resume.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_fixture.consoleText().contains(QStringLiteral("[DioClient] ERROR 500")), 3000);
+        QCoreApplication::processEvents();
         QVERIFY(toasts().isEmpty());
     }
 
