@@ -590,6 +590,17 @@ void ChatWidget::scrollToBottom(bool animated)
             m_awaitingLanding = false;
             return;
         }
+        if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running) {
+            // Already on its way down: only the way's end moves. Starting over for every token
+            // of a reply would scroll back to where the last start began.
+            m_scrollAnimation->setEndValue(bar->maximum());
+            return;
+        }
+        if (const TranscriptView* transcript = m_view->transcript();
+            transcript && transcript->isPinnedToEnd()) {
+            // At the end already: the transcript stays there as its rows grow.
+            return;
+        }
         if (!m_scrollAnimation) {
             m_scrollAnimation = new QVariantAnimation(this);
             m_scrollAnimation->setDuration(kScrollAnimationMs);

@@ -223,6 +223,48 @@ private Q_SLOTS:
                                 .arg(offsetAfterScroll)));
     }
 
+    void streamedReplyAtTheEndNeverScrollsBack()
+    {
+        m_env.serveConversation(userMessages(30));
+        QList<FakeService::Chunk> chunks;
+        for (int i = 0; i < 60; ++i) {
+            chunks.append({sse(Json{{"text", "More of the plan, line after line.\n\n"},
+                                    {"metadata", {{"type", "llm_token"}, {"isSynthesis", true}}}}),
+                           std::chrono::milliseconds(8)});
+        }
+        chunks.append({QByteArray("data: [DONE]\n")});
+        m_env.fake().on("POST", kRespond,
+                        FakeService::Reply::stream(chunks, 200, "text/event-stream"));
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        QTRY_COMPARE(m_page->chatService()->messages().size(), 30);
+        ConversationView* view = m_page->conversationView();
+        QVERIFY(view);
+        QScrollBar* bar = view->scrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTest::qWait(400); // the opening scroll to the end settles
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        // While the reply grows at the end, the reader is carried down and never back up.
+        int last = bar->value();
+        QList<int> backwards;
+        connect(bar, &QScrollBar::valueChanged, this, [&](int value) {
+            if (value < last) {
+                backwards.append(last - value);
+            }
+            last = value;
+        });
+        QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
+        QTest::qWait(400);
+        QVERIFY2(backwards.isEmpty(),
+                 qPrintable(u"scrolled back %1 times, first by %2 px"_s.arg(backwards.size())
+                                .arg(backwards.value(0))));
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(view->transcript()->isPinnedToEnd());
+    }
+
     void composerFollowsTheNewestPage()
     {
         FloatingComposerSession session;
