@@ -7,7 +7,6 @@
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/document_proposal_body.h"
-#include "widgets/proposals/generic_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
@@ -139,54 +138,39 @@ void registerDefaultPayloadKinds()
     registered = true;
     using K = ChatPayloadKind;
     PayloadKindRegistry& registry = PayloadKindRegistry::instance();
+    // In the order of the kinds' table; the registry keeps it.
     registry.registerKind(K::goalProposalV1, &renderGoalProposalBody,
                           &composeGoalProposalConfirmEvent);
-    // The other kinds show their plain body until their own cards are in.
-    for (const K kind :
-         {K::mandateProposalV1, K::subjectCreatePrerequisiteV1, K::sourceAdapterPrerequisiteV1,
-          K::inputStreamProposalV1, K::widgetProposalV1, K::subjectProposalV1,
-          K::playbookProposalV1, K::connectionPrerequisiteV1, K::routineProposalV1,
-          K::sequenceProposalV1, K::projectProposalV1, K::storyProjectProposalV1,
-          K::manuscriptEditProposalV1, K::presentationEditProposalV1,
-          K::presentationProposalV1}) {
-        const bool prerequisite = kind == K::subjectCreatePrerequisiteV1 ||
-                                  kind == K::sourceAdapterPrerequisiteV1 ||
-                                  kind == K::connectionPrerequisiteV1;
-        registry.registerKind(
-            kind, GenericProposalBody::renderFor(kind), GenericProposalBody::confirmFor(kind),
-            prerequisite ? PayloadComposeFn(&composePrerequisiteCancelEvent) : PayloadComposeFn());
-    }
-    // Kinds with cards of their own replace their plain body here; each keeps its place.
-    registry.registerKind(K::manuscriptEditProposalV1, &renderManuscriptEditProposalBody,
-                          &composeManuscriptEditProposalConfirmEvent);
-    registry.registerKind(K::projectProposalV1, &renderProjectProposalBody,
-                          &composeProjectProposalConfirmEvent);
+    registry.registerKind(K::mandateProposalV1, &renderMandateProposalBody,
+                          &composeMandateProposalConfirmEvent);
     registry.registerKind(K::subjectCreatePrerequisiteV1, &renderSubjectCreatePrerequisiteBody,
                           &composeSubjectCreatePrerequisiteConfirmEvent,
                           &composePrerequisiteCancelEvent);
     registry.registerKind(K::sourceAdapterPrerequisiteV1, &renderSourceAdapterPrerequisiteBody,
                           &composeSourceAdapterPrerequisiteConfirmEvent,
                           &composePrerequisiteCancelEvent);
-    registry.registerKind(K::connectionPrerequisiteV1, &renderConnectionPrerequisiteBody,
-                          &composeConnectionPrerequisiteConfirmEvent,
-                          &composePrerequisiteCancelEvent);
+    registry.registerKind(K::inputStreamProposalV1, &renderInputStreamProposalBody,
+                          &composeInputStreamProposalConfirmEvent);
     registry.registerKind(K::widgetProposalV1, &renderWidgetProposalBody,
                           &composeWidgetProposalConfirmEvent);
     registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,
                           &composeSubjectProposalConfirmEvent);
+    registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
+                          &composePlaybookProposalConfirmEvent);
+    registry.registerKind(K::connectionPrerequisiteV1, &renderConnectionPrerequisiteBody,
+                          &composeConnectionPrerequisiteConfirmEvent,
+                          &composePrerequisiteCancelEvent);
     registry.registerKind(K::routineProposalV1, &renderRoutineProposalBody,
                           &composeRoutineProposalConfirmEvent);
     registry.registerKind(K::sequenceProposalV1, &renderSequenceProposalBody,
                           &composeSequenceProposalConfirmEvent);
-    registry.registerKind(K::mandateProposalV1, &renderMandateProposalBody,
-                          &composeMandateProposalConfirmEvent);
-    registry.registerKind(K::inputStreamProposalV1, &renderInputStreamProposalBody,
-                          &composeInputStreamProposalConfirmEvent);
-    registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
-                          &composePlaybookProposalConfirmEvent);
+    registry.registerKind(K::projectProposalV1, &renderProjectProposalBody,
+                          &composeProjectProposalConfirmEvent);
     registry.registerKind(K::storyProjectProposalV1, &renderStoryProjectProposalBody,
                           &composeStoryProjectProposalConfirmEvent, {},
                           &restoreStoryProjectProposalEdits);
+    registry.registerKind(K::manuscriptEditProposalV1, &renderManuscriptEditProposalBody,
+                          &composeManuscriptEditProposalConfirmEvent);
     registry.registerKind(K::presentationEditProposalV1, &renderPresentationEditProposalBody,
                           &composePresentationEditProposalConfirmEvent, {},
                           &restorePresentationEditProposalEdits);
