@@ -6,8 +6,10 @@
 #include "app/app_router.h"
 #include "app/router/route_entry.h"
 #include "models/session_team_membership.h"
+#include "services/auth_service.h"
 #include "services/hive_bootstrap.h"
 #include "services/preferences_store.h"
+#include "services/service_locator.h"
 #include "services/ui_bridge.h"
 #include "state/auth_state.h"
 #include "state/root_state_holders.h"
@@ -135,6 +137,9 @@ public:
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
         TeamContextViewModel::setSessionSourceForTesting(
             []() -> std::optional<SessionContext> { return std::nullopt; });
+        // A session that an earlier test's read cached late (its reply came in after that
+        // test's clean-up) would decide the home route here.
+        ServiceLocator::instance().authService().clearCachedSessionContext();
         authState().isPostAuthNavigating = false;
         authState().setAuthenticated(false);
         builds().clear();
