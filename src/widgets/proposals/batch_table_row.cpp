@@ -100,8 +100,7 @@ QWidget* BatchTableRow::buildContent()
             const QRectF box(self->rect());
             self->paintWash(painter, box, 6);
             const double side = ZoomScope::px(self, kChevron);
-            const QRectF icon(box.center().x() - side / 2, box.center().y() - side / 2, side,
-                              side);
+            const QRectF icon(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
             AppIcons::paint(painter, icon, m_unfolded ? AppIcons::chevronUp : AppIcons::chevronDown,
                             AppTheme::txtTertiary(self));
             self->paintFocusRing(painter, box, 6);
@@ -112,8 +111,7 @@ QWidget* BatchTableRow::buildContent()
             return QSize(side, side);
         });
         m_chevron->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(m_chevron, &PaintedPressable::tapped, this,
-                [this] { setUnfolded(!m_unfolded); });
+        connect(m_chevron, &PaintedPressable::tapped, this, [this] { setUnfolded(!m_unfolded); });
         line->addWidget(m_chevron, 0, Qt::AlignVCenter);
         line->addSpacing(4);
     }

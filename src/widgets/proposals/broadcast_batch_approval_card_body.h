@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-
 // The body of a broadcast batch waiting for release: the batch's title with its review state,
 // a summary of what goes out on which channel (and how many posts need a fix), then either a
 // button that opens the review of the whole batch in the artifact panel, or, for one post with

@@ -26,7 +26,7 @@ QWidget* renderDocumentProposalBody(QWidget* context, const Message& message,
 {
     const auto entry = SingleProposal::firstPayloadMap(message);
     const auto payload =
-        entry ? SingleProposal::readRecord<DocumentProposalPayloadV1>(*entry) : std::nullopt;
+        entry ? readTolerantRecord<DocumentProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {
         return SingleProposal::unreadableText(
             context,
@@ -63,11 +63,11 @@ composeDocumentProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreDocumentProposalEdits(const nlohmann::ordered_json& item,
                                                     const nlohmann::ordered_json& saved)
 {
-    const auto proposed = SingleProposal::readRecord<DocumentProposalPayloadV1>(item);
-    const auto edited = SingleProposal::readRecord<DocumentProposalPayloadV1>(saved);
+    const auto proposed = readTolerantRecord<DocumentProposalPayloadV1>(item);
+    const auto edited = readTolerantRecord<DocumentProposalPayloadV1>(saved);
     if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
         return item;
     }
     nlohmann::ordered_json restored = withSavedFields(item, saved);
-    return SingleProposal::readRecord<DocumentProposalPayloadV1>(restored) ? restored : item;
+    return readTolerantRecord<DocumentProposalPayloadV1>(restored) ? restored : item;
 }

@@ -83,8 +83,7 @@ std::optional<QString> GenericProposalBody::itemTitle(const nlohmann::ordered_js
         return std::nullopt;
     }
     const auto spec = item.find("spec");
-    const nlohmann::ordered_json& source =
-        spec != item.end() && spec->is_object() ? *spec : item;
+    const nlohmann::ordered_json& source = spec != item.end() && spec->is_object() ? *spec : item;
     for (const char* key : {"name", "title", "headline"}) {
         const auto value = source.find(key);
         if (value != source.end() && value->is_string()) {
@@ -97,8 +96,8 @@ std::optional<QString> GenericProposalBody::itemTitle(const nlohmann::ordered_js
     return std::nullopt;
 }
 
-QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context,
-                                     const Message& message, HitlPayloadController& controller)
+QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context, const Message& message,
+                                     HitlPayloadController& controller)
 {
     if (isBatchKind(kind)) {
         if (const BatchKindRecord* kept = batchKindRecord(controller, kind)) {
@@ -124,8 +123,8 @@ QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     for (int i = 0; i < int(items.size()); ++i) {
-        auto* title = new StyledTextLabel(rowTitle(items.at(i), i), kTitleStyle,
-                                          &AppTheme::txtPrimary);
+        auto* title =
+            new StyledTextLabel(rowTitle(items.at(i), i), kTitleStyle, &AppTheme::txtPrimary);
         title->setObjectName(QStringLiteral("genericProposalTitle"));
         column->addWidget(title);
     }

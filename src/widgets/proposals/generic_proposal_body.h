@@ -29,6 +29,5 @@ public:
 
     // The body drawn for `kind`; see renderFor.
     [[nodiscard]] static QWidget* render(ChatPayloadKind kind, QWidget* context,
-                                         const Message& message,
-                                         HitlPayloadController& controller);
+                                         const Message& message, HitlPayloadController& controller);
 };

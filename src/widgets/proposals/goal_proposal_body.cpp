@@ -7,6 +7,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <QVBoxLayout>
 
@@ -19,13 +20,7 @@ const char* const kUnreadableText =
 
 std::optional<GoalSpec> readSpec(const nlohmann::ordered_json& json)
 {
-    try {
-        return GoalSpec::fromJson(json);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
+    return readTolerantRecord<GoalSpec>(json);
 }
 
 // Same goals: as many, and the same specs in the same order.

@@ -9,6 +9,7 @@
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +21,7 @@ constexpr ChatPayloadKind kKind = ChatPayloadKind::inputStreamProposalV1;
 
 std::optional<InputStreamSpec> readSpec(const nlohmann::ordered_json& json)
 {
-    try {
-        return InputStreamSpec::fromJson(json);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
+    return readTolerantRecord<InputStreamSpec>(json);
 }
 
 bool sameStream(const InputStreamControllerState& record,

@@ -7,6 +7,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/manuscript_edit_proposal_card.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +27,7 @@ std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const 
     if (!record) {
         return std::nullopt;
     }
-    try {
-        return ManuscriptEditProposalPayloadV1::fromJson(*record);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
+    return readTolerantRecord<ManuscriptEditProposalPayloadV1>(*record);
 }
 
 QWidget* renderManuscriptEditProposalBody(QWidget* context, const Message& message,

@@ -12,9 +12,8 @@ QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& mes
                                             HitlPayloadController& controller)
 {
     const auto entry = SingleProposal::firstPayloadMap(message);
-    const auto payload = entry
-                             ? SingleProposal::readRecord<PresentationEditProposalPayloadV1>(*entry)
-                             : std::nullopt;
+    const auto payload =
+        entry ? readTolerantRecord<PresentationEditProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {
         return SingleProposal::unreadableText(
             context,
@@ -54,7 +53,7 @@ composePresentationEditProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::ordered_json& item,
                                                             const nlohmann::ordered_json& saved)
 {
-    const auto proposed = SingleProposal::readRecord<PresentationEditProposalPayloadV1>(item);
+    const auto proposed = readTolerantRecord<PresentationEditProposalPayloadV1>(item);
     if (!proposed || !saved.is_object()) {
         return item;
     }
@@ -68,6 +67,5 @@ nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::orde
         return item;
     }
     nlohmann::ordered_json restored = withSavedFields(item, saved);
-    return SingleProposal::readRecord<PresentationEditProposalPayloadV1>(restored) ? restored
-                                                                                   : item;
+    return readTolerantRecord<PresentationEditProposalPayloadV1>(restored) ? restored : item;
 }

@@ -13,7 +13,7 @@ QWidget* renderPresentationProposalBody(QWidget* context, const Message& message
 {
     const auto entry = SingleProposal::firstPayloadMap(message);
     const auto payload =
-        entry ? SingleProposal::readRecord<PresentationProposalPayloadV1>(*entry) : std::nullopt;
+        entry ? readTolerantRecord<PresentationProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {
         return SingleProposal::unreadableText(
             context,
@@ -52,8 +52,8 @@ composePresentationProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restorePresentationProposalEdits(const nlohmann::ordered_json& item,
                                                         const nlohmann::ordered_json& saved)
 {
-    const auto proposed = SingleProposal::readRecord<PresentationProposalPayloadV1>(item);
-    const auto edited = SingleProposal::readRecord<PresentationProposalSpecV1>(saved);
+    const auto proposed = readTolerantRecord<PresentationProposalPayloadV1>(item);
+    const auto edited = readTolerantRecord<PresentationProposalSpecV1>(saved);
     if (!proposed || !edited || proposed->spec().title() != edited->title()) {
         return item;
     }
@@ -67,5 +67,5 @@ nlohmann::ordered_json restorePresentationProposalEdits(const nlohmann::ordered_
     }
     nlohmann::ordered_json restored = item;
     restored["spec"] = std::move(spec);
-    return SingleProposal::readRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
+    return readTolerantRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
 }

@@ -9,6 +9,7 @@
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/project_proposal_card.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,13 +24,7 @@ std::optional<ProjectProposalPayloadV1> readItem(const nlohmann::ordered_json& j
     if (!json.is_object()) {
         return std::nullopt;
     }
-    try {
-        return ProjectProposalPayloadV1::fromJson(json);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
+    return readTolerantRecord<ProjectProposalPayloadV1>(json);
 }
 
 // Same projects: as many, with the same proposal ids in the same order.

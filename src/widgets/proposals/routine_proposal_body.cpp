@@ -10,6 +10,7 @@
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/routine_proposal_card.h"
 #include "widgets/proposals/routine_proposal_card_state.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,13 +28,8 @@ std::vector<RoutineProposalPayloadV1> readProposals(const Message& message)
         if (!entry.is_object()) {
             continue;
         }
-        try {
-            if (auto proposal = RoutineProposalPayloadV1::fromJson(entry)) {
-                proposals.push_back(std::move(*proposal));
-            }
-        } catch (const JsonReadError&) {
-            // A field of the wrong type: the entry is skipped.
-        } catch (const nlohmann::ordered_json::exception&) {
+        if (auto proposal = readTolerantRecord<RoutineProposalPayloadV1>(entry)) {
+            proposals.push_back(std::move(*proposal));
         }
     }
     return proposals;

@@ -2,7 +2,7 @@
 
 #include "models/message.h"
 #include "theme/ui/styled_text_label.h"
-#include "utils/json_read.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <QList>
 #include <QString>
@@ -27,19 +27,6 @@ namespace SingleProposal {
 // The one proposal of a payload that carries one: the first element of a non-empty list when
 // it is a map (later elements are ignored), or the payload map itself; none otherwise.
 [[nodiscard]] std::optional<nlohmann::ordered_json> firstPayloadMap(const Message& message);
-
-// `T::fromJson` of `json`, with a value of the wrong type read as no record.
-template <typename T>
-[[nodiscard]] auto readRecord(const nlohmann::ordered_json& json) -> decltype(T::fromJson(json))
-{
-    try {
-        return T::fromJson(json);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
-}
 
 // The first-person sentence a kind shows when its payload cannot be read, in the secondary
 // text colour; marks the controller unreadable so that nothing unseen is approved.

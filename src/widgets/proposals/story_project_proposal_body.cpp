@@ -13,7 +13,7 @@ QWidget* renderStoryProjectProposalBody(QWidget* context, const Message& message
 {
     const auto entry = SingleProposal::firstPayloadMap(message);
     const auto payload =
-        entry ? SingleProposal::readRecord<StoryProjectProposalPayloadV1>(*entry) : std::nullopt;
+        entry ? readTolerantRecord<StoryProjectProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {
         return SingleProposal::unreadableText(
             context,
@@ -51,8 +51,8 @@ composeStoryProjectProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,
                                                         const nlohmann::ordered_json& saved)
 {
-    const auto proposed = SingleProposal::readRecord<StoryProjectProposalPayloadV1>(item);
-    const auto edited = SingleProposal::readRecord<StoryProjectProposalPayloadV1>(saved);
+    const auto proposed = readTolerantRecord<StoryProjectProposalPayloadV1>(item);
+    const auto edited = readTolerantRecord<StoryProjectProposalPayloadV1>(saved);
     if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
         return item;
     }
@@ -61,5 +61,5 @@ nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_
     restored.erase("cadence");
     restored.erase("targetDate");
     restored = withSavedFields(std::move(restored), saved);
-    return SingleProposal::readRecord<StoryProjectProposalPayloadV1>(restored) ? restored : item;
+    return readTolerantRecord<StoryProjectProposalPayloadV1>(restored) ? restored : item;
 }

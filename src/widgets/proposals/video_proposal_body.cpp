@@ -38,7 +38,7 @@ QWidget* renderVideoProposalBody(QWidget* context, const Message& message,
         if (!entry.is_object()) {
             continue;
         }
-        if (auto item = SingleProposal::readRecord<VideoProposalPayloadV1>(entry)) {
+        if (auto item = readTolerantRecord<VideoProposalPayloadV1>(entry)) {
             items.push_back(std::move(*item));
         }
     }
@@ -95,11 +95,11 @@ composeVideoProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreVideoProposalEdits(const nlohmann::ordered_json& item,
                                                  const nlohmann::ordered_json& saved)
 {
-    const auto proposed = SingleProposal::readRecord<VideoProposalPayloadV1>(item);
-    const auto edited = SingleProposal::readRecord<VideoProposalPayloadV1>(saved);
+    const auto proposed = readTolerantRecord<VideoProposalPayloadV1>(item);
+    const auto edited = readTolerantRecord<VideoProposalPayloadV1>(saved);
     if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
         return item;
     }
     nlohmann::ordered_json restored = withSavedFields(item, saved);
-    return SingleProposal::readRecord<VideoProposalPayloadV1>(restored) ? restored : item;
+    return readTolerantRecord<VideoProposalPayloadV1>(restored) ? restored : item;
 }

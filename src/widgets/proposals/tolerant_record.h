@@ -1,0 +1,37 @@
+#pragma once
+
+#include "utils/json_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <utility>
+
+namespace TolerantRecordDetail {
+template <typename R> struct Optional {
+    using type = std::optional<R>;
+};
+template <typename R> struct Optional<std::optional<R>> {
+    using type = std::optional<R>;
+};
+template <typename T>
+using ReadResult =
+    typename Optional<decltype(T::fromJson(std::declval<const nlohmann::ordered_json&>()))>::type;
+} // namespace TolerantRecordDetail
+
+// `T::fromJson` of `json` as an optional record (whether `fromJson` returns the record or an
+// optional one), with a value of the wrong type read as no record: a proposal that the agent
+// wrote with a field of the wrong type shows its kind's failure sentence instead of breaking
+// the card.
+template <typename T>
+[[nodiscard]] TolerantRecordDetail::ReadResult<T>
+readTolerantRecord(const nlohmann::ordered_json& json)
+{
+    try {
+        return T::fromJson(json);
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    } catch (const nlohmann::ordered_json::exception&) {
+        return std::nullopt;
+    }
+}
