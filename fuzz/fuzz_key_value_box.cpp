@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 QString folder()
@@ -106,11 +108,14 @@ void exercise(KeyValueBox& box, bool rowsWellFormed)
     const QString key = keys.isEmpty() ? QStringLiteral("fuzz") : keys.first();
     const QByteArray value("\x00\xff written", 10);
     if (box.put(key, value)) {
-        if (box.get(key) != value) {
+        // A damaged file may hold an index that misses rows (SQLite's quick check passes it):
+        // the put then adds a second row and a read may find the old one. Only a well-formed
+        // box promises to read back what it was given; a damaged one must not crash.
+        const std::optional<QByteArray> readBack = box.get(key);
+        if (rowsWellFormed && readBack != value) {
             FuzzSupport::fail("a value put does not read back");
         }
-        // A damaged file may hold an index that misses rows: then SQLite adds a second row
-        // instead of updating, which only a well-formed box rules out.
+        // For the same reason only a well-formed box updates in place.
         if (rowsWellFormed && box.keys().size() != keys.size() + (keys.isEmpty() ? 1 : 0)) {
             FuzzSupport::fail("an update in place changed the keys");
         }
