@@ -79,6 +79,24 @@ std::vector<nlohmann::ordered_json> payloadItems(const Message& message)
     return items;
 }
 
+const nlohmann::ordered_json* firstPayloadMap(const Message& message)
+{
+    if (!message.metadata()) {
+        return nullptr;
+    }
+    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
+    if (!payload) {
+        return nullptr;
+    }
+    if (payload->is_object()) {
+        return payload;
+    }
+    if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
+        return &payload->front();
+    }
+    return nullptr;
+}
+
 nlohmann::ordered_json withSavedFields(nlohmann::ordered_json item,
                                        const nlohmann::ordered_json& saved)
 {
@@ -93,19 +111,7 @@ nlohmann::ordered_json withSavedFields(nlohmann::ordered_json item,
 
 std::optional<BroadcastBatchApprovalPayloadV1> broadcastBatchApprovalPayload(const Message& message)
 {
-    if (!message.metadata()) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
-    if (!payload) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* record = nullptr;
-    if (payload->is_object()) {
-        record = payload;
-    } else if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
-        record = &payload->front();
-    }
+    const nlohmann::ordered_json* record = firstPayloadMap(message);
     if (!record) {
         return std::nullopt;
     }

@@ -69,6 +69,10 @@ private:
 // The items of the metadata "payload": a list as it is, one object as a list of one, anything
 // else as none. Elements are returned as they are (a kind skips those it cannot read).
 [[nodiscard]] std::vector<nlohmann::ordered_json> payloadItems(const Message& message);
+// The one proposal of a payload that carries one: the payload map itself, or the first element
+// of a non-empty list when it is a map (later elements are ignored); null otherwise. Points into
+// `message`'s metadata.
+[[nodiscard]] const nlohmann::ordered_json* firstPayloadMap(const Message& message);
 
 // `item` with each key of `saved` set to its value there (both maps; anything else gives
 // `item` unchanged).

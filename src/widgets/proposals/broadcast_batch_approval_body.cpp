@@ -19,19 +19,7 @@ const char* const kUnreadableText = "I put a batch together for you to review bu
 
 std::optional<QString> extractBroadcastSagaId(const Message& message)
 {
-    if (!message.metadata()) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
-    if (!payload) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* record = nullptr;
-    if (payload->is_object()) {
-        record = payload;
-    } else if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
-        record = &payload->front();
-    }
+    const nlohmann::ordered_json* record = firstPayloadMap(message);
     if (!record) {
         return std::nullopt;
     }

@@ -24,7 +24,7 @@ bool sameProposal(const DocumentProposalPayloadV1& held, const DocumentProposalP
 QWidget* renderDocumentProposalBody(QWidget* context, const Message& message,
                                     HitlPayloadController& controller)
 {
-    const auto entry = SingleProposal::firstPayloadMap(message);
+    const nlohmann::ordered_json* entry = firstPayloadMap(message);
     const auto payload =
         entry ? readTolerantRecord<DocumentProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {

@@ -13,17 +13,7 @@
 
 std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const Message& message)
 {
-    if (!message.metadata()) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
-    const nlohmann::ordered_json* record = nullptr;
-    if (payload && payload->is_object()) {
-        record = payload;
-    } else if (payload && payload->is_array() && !payload->empty() &&
-               payload->front().is_object()) {
-        record = &payload->front();
-    }
+    const nlohmann::ordered_json* record = firstPayloadMap(message);
     if (!record) {
         return std::nullopt;
     }

@@ -11,7 +11,7 @@
 QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& message,
                                             HitlPayloadController& controller)
 {
-    const auto entry = SingleProposal::firstPayloadMap(message);
+    const nlohmann::ordered_json* entry = firstPayloadMap(message);
     const auto payload =
         entry ? readTolerantRecord<PresentationEditProposalPayloadV1>(*entry) : std::nullopt;
     if (!payload) {

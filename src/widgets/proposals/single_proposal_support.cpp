@@ -10,24 +10,6 @@
 
 namespace SingleProposal {
 
-std::optional<nlohmann::ordered_json> firstPayloadMap(const Message& message)
-{
-    if (!message.metadata()) {
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json* payload = message.metadata()->find("payload");
-    if (!payload) {
-        return std::nullopt;
-    }
-    if (payload->is_object()) {
-        return *payload;
-    }
-    if (payload->is_array() && !payload->empty() && payload->front().is_object()) {
-        return payload->front();
-    }
-    return std::nullopt;
-}
-
 QWidget* unreadableText(QWidget* context, const QString& text, const QString& objectName,
                         HitlPayloadController& controller)
 {

@@ -24,10 +24,6 @@ struct HitlPayloadController;
 // edit) share: reading the payload and drawing the plain parts of their cards.
 namespace SingleProposal {
 
-// The one proposal of a payload that carries one: the first element of a non-empty list when
-// it is a map (later elements are ignored), or the payload map itself; none otherwise.
-[[nodiscard]] std::optional<nlohmann::ordered_json> firstPayloadMap(const Message& message);
-
 // The first-person sentence a kind shows when its payload cannot be read, in the secondary
 // text colour; marks the controller unreadable so that nothing unseen is approved.
 [[nodiscard]] QWidget* unreadableText(QWidget* context, const QString& text,
