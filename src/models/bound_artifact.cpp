@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* keyOrFallback(const JsonRead::Json& json, const char* primary, const char* fallback)
+const char* boundArtifactKeyOrFallback(const JsonRead::Json& json, const char* primary,
+                                       const char* fallback)
 {
     return JsonRead::find(json, primary) ? primary : fallback;
 }
@@ -57,12 +58,12 @@ BoundArtifact BoundArtifact::fromJson(const nlohmann::ordered_json& json)
     requireObject(json);
     const std::optional<QString> boundAtText = optionalText(json, "boundAt");
     return BoundArtifact({
-        .artifactId = strictText(json, keyOrFallback(json, "artifactId", "id")),
+        .artifactId = strictText(json, boundArtifactKeyOrFallback(json, "artifactId", "id")),
         .kind = strictText(json, "kind"),
         .fileName = strictText(json, "fileName"),
         .summary = optionalText(json, "summary"),
         .role = roleFromString(optionalText(json, "role")),
-        .downloadUrl = optionalText(json, keyOrFallback(json, "downloadUrl", "url")),
+        .downloadUrl = optionalText(json, boundArtifactKeyOrFallback(json, "downloadUrl", "url")),
         .boundAt = boundAtText ? Timestamp::parseIso8601(*boundAtText) : std::nullopt,
         .parentArtifactId = optionalText(json, "parentArtifactId"),
         .fingerprint = optionalText(json, "fingerprint"),

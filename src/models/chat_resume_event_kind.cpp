@@ -10,7 +10,7 @@ struct Names {
 };
 
 // Indexed by the enumeration value.
-constexpr std::array<Names, 8> kNames{{
+constexpr std::array<Names, 8> kChatResumeEventKindNames{{
     {"confirm-proposal-v1", "confirmProposalV1"},
     {"cancel-proposal-v1", "cancelProposalV1"},
     {"refine-proposal-v1", "refineProposalV1"},
@@ -20,16 +20,18 @@ constexpr std::array<Names, 8> kNames{{
     {"release-broadcast-v1", "releaseBroadcastV1"},
     {"cancel-broadcast-v1", "cancelBroadcastV1"},
 }};
-static_assert(kNames.size() == std::size_t(ChatResumeEventKind::cancelBroadcastV1) + 1);
+static_assert(kChatResumeEventKindNames.size() ==
+              std::size_t(ChatResumeEventKind::cancelBroadcastV1) + 1);
 
 } // namespace
 
 QString wireString(ChatResumeEventKind kind)
 {
-    return QLatin1String(kNames.at(std::size_t(kind)).wire);
+    return QLatin1String(kChatResumeEventKindNames.at(std::size_t(kind)).wire);
 }
 
 QString enumText(ChatResumeEventKind kind)
 {
-    return QLatin1String("ChatResumeEventKind.") + QLatin1String(kNames.at(std::size_t(kind)).name);
+    return QLatin1String("ChatResumeEventKind.") +
+           QLatin1String(kChatResumeEventKindNames.at(std::size_t(kind)).name);
 }

@@ -10,7 +10,7 @@ struct ProviderNames {
     const char* name;
 };
 
-constexpr ProviderNames kNames[] = {
+constexpr ProviderNames kInputStreamProviderNames[] = {
     {InputStreamProvider::twitter, "twitter", "twitter"},
     {InputStreamProvider::youtube, "youtube", "youtube"},
     {InputStreamProvider::linkedin, "linkedin", "linkedin"},
@@ -28,12 +28,12 @@ constexpr ProviderNames kNames[] = {
 
 const ProviderNames& namesOf(InputStreamProvider provider)
 {
-    for (const ProviderNames& names : kNames) {
+    for (const ProviderNames& names : kInputStreamProviderNames) {
         if (names.value == provider) {
             return names;
         }
     }
-    return kNames[std::size(kNames) - 1];
+    return kInputStreamProviderNames[std::size(kInputStreamProviderNames) - 1];
 }
 
 } // namespace
@@ -41,7 +41,7 @@ const ProviderNames& namesOf(InputStreamProvider provider)
 InputStreamProvider inputStreamProviderFromWire(const std::optional<QString>& text)
 {
     if (text) {
-        for (const ProviderNames& names : kNames) {
+        for (const ProviderNames& names : kInputStreamProviderNames) {
             if (*text == QLatin1String(names.wire)) {
                 return names.value;
             }

@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("BrandKitRepository");
+const QString kBrandKitRepositoryTag = QStringLiteral("BrandKitRepository");
 
 QString kitPath(const QString& id)
 {
@@ -215,7 +215,7 @@ QCoro::Task<QList<BrandKit>> BrandKitRepository::list()
         auto kits = kitsOf(response.data());
         co_return kits;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("list error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("list error"), error);
         throw;
     }
 }
@@ -232,10 +232,10 @@ QCoro::Task<std::optional<BrandKit>> BrandKitRepository::getDefault()
         if (error.statusCode() == 404) {
             co_return std::nullopt;
         }
-        Conventions::logFailure(kTag, QStringLiteral("getDefault error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("getDefault error"), error);
         throw;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("getDefault error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("getDefault error"), error);
         throw;
     }
 }
@@ -249,7 +249,7 @@ QCoro::Task<BrandKit> BrandKitRepository::create(QString name, KitFields fields)
         auto kit = savedKitOf(response.data());
         co_return kit;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("create error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("create error"), error);
         throw;
     }
 }
@@ -264,7 +264,7 @@ QCoro::Task<BrandKit> BrandKitRepository::update(QString id, std::optional<QStri
         auto kit = savedKitOf(response.data());
         co_return kit;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("update error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("update error"), error);
         throw;
     }
 }
@@ -286,7 +286,7 @@ QCoro::Task<bool> BrandKitRepository::remove(QString id)
         const HttpResponse response = co_await client.request(HttpRequest::del(kitPath(id)));
         co_return deletedIn(response.data());
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("delete error"), error);
+        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("delete error"), error);
     }
     co_return false;
 }

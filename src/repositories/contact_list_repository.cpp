@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("ContactListRepository");
+const QString kContactListRepositoryTag = QStringLiteral("ContactListRepository");
 
 QString listPath(const QString& id)
 {
@@ -60,7 +60,7 @@ ContactListRepository::page(std::function<QString()> path, PaginationParams requ
         auto result = Conventions::extractedPage<T>(response.data(), request);
         co_return result;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, failure, error);
+        Conventions::logFailure(kContactListRepositoryTag, failure, error);
         throw;
     }
 }
@@ -71,7 +71,7 @@ QCoro::Task<void> ContactListRepository::send(std::function<HttpRequest()> build
     try {
         co_await Conventions::sendIgnoringBody(client, build());
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, failure, error);
+        Conventions::logFailure(kContactListRepositoryTag, failure, error);
         throw;
     }
 }
@@ -109,7 +109,8 @@ QCoro::Task<ContactList> ContactListRepository::getContactList(QString id)
         auto list = ContactList::fromJson(response.data());
         co_return list;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error getting contact list"), error);
+        Conventions::logFailure(kContactListRepositoryTag,
+                                QStringLiteral("Error getting contact list"), error);
         throw;
     }
 }
@@ -135,7 +136,8 @@ ContactListRepository::createContactList(ContactListType type, QString name,
         auto list = ContactList::fromJson(response.data());
         co_return list;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error creating contact list"), error);
+        Conventions::logFailure(kContactListRepositoryTag,
+                                QStringLiteral("Error creating contact list"), error);
         throw;
     }
 }
@@ -165,7 +167,8 @@ QCoro::Task<ContactListMember> ContactListRepository::addContactToList(QString l
         auto member = ContactListMember::fromJson(response.data());
         co_return member;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error adding contact to list"), error);
+        Conventions::logFailure(kContactListRepositoryTag,
+                                QStringLiteral("Error adding contact to list"), error);
         throw;
     }
 }

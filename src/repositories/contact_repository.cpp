@@ -11,7 +11,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("ContactRepository");
+const QString kContactRepositoryTag = QStringLiteral("ContactRepository");
 
 QString contactPath(const QString& id)
 {
@@ -128,7 +128,7 @@ QCoro::Task<PaginatedResponse<Contact>> ContactRepository::page(QString path,
         auto result = Conventions::extractedPage<Contact>(response.data(), request);
         co_return result;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, failure, error);
+        Conventions::logFailure(kContactRepositoryTag, failure, error);
         throw;
     }
 }
@@ -141,7 +141,8 @@ QCoro::Task<Contact> ContactRepository::getContact(QString id)
         auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
         co_return contact;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error getting contact"), error);
+        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error getting contact"),
+                                error);
         throw;
     }
 }
@@ -155,7 +156,8 @@ QCoro::Task<Contact> ContactRepository::createContact(NewContact values)
         auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
         co_return contact;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error creating contact"), error);
+        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error creating contact"),
+                                error);
         throw;
     }
 }
@@ -169,7 +171,8 @@ QCoro::Task<Contact> ContactRepository::updateContact(QString id, ContactChanges
         auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
         co_return contact;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error updating contact"), error);
+        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error updating contact"),
+                                error);
         throw;
     }
 }
@@ -180,7 +183,8 @@ QCoro::Task<void> ContactRepository::deleteContact(QString id)
     try {
         co_await Conventions::sendIgnoringBody(client, HttpRequest::del(contactPath(id)));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error deleting contact"), error);
+        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error deleting contact"),
+                                error);
         throw;
     }
 }

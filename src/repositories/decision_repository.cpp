@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("DecisionRepository");
+const QString kDecisionRepositoryTag = QStringLiteral("DecisionRepository");
 
 QString decisionPath(const QString& id)
 {
@@ -67,7 +67,8 @@ DecisionRepository::getDecisions(PaginationParams page, std::optional<QString> s
         }
         co_return Conventions::directPage<Decision>(*payload);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch decisions"), error);
+        Conventions::logFailure(kDecisionRepositoryTag, QStringLiteral("Failed to fetch decisions"),
+                                error);
         throw;
     }
 }
@@ -79,7 +80,8 @@ QCoro::Task<std::optional<Decision>> DecisionRepository::getDecision(QString id)
             co_await DioClient::instance().request(HttpRequest::get(decisionPath(id)));
         co_return decisionOf(response);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch decision ") + id, error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to fetch decision ") + id, error);
         co_return std::nullopt;
     }
 }
@@ -108,7 +110,8 @@ DecisionRepository::updateDecision(QString id, DecisionChanges changes) const
             HttpRequest::put(decisionPath(id), std::move(body)));
         co_return decisionOf(response);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to update decision ") + id, error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to update decision ") + id, error);
         co_return std::nullopt;
     }
 }
@@ -120,8 +123,8 @@ DecisionRepository::toggleDecisionStatus(QString id, DecisionStatus status) cons
     try {
         co_return co_await updateDecision(id, {.status = status});
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to toggle decision status ") + id,
-                                error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to toggle decision status ") + id, error);
         co_return std::nullopt;
     }
 }
@@ -140,7 +143,8 @@ DecisionRepository::updateDecisionActions(QList<DecisionAction> actions, QString
             HttpRequest::put(decisionPath(id), std::move(body)));
         co_return decisionOf(response);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to update actions on ") + id, error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to update actions on ") + id, error);
         co_return std::nullopt;
     }
 }
@@ -174,8 +178,8 @@ QCoro::Task<QList<DecisionExecution>> DecisionRepository::getDecisionExecutions(
         }
         co_return executions;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch executions for ") + id,
-                                error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to fetch executions for ") + id, error);
         co_return QList<DecisionExecution>();
     }
 }
@@ -197,7 +201,8 @@ QCoro::Task<bool> DecisionRepository::deleteDecision(QString id) const
         const Json* status = JsonRead::find(response.data(), "status");
         co_return !status || (status->is_string() && status->get<std::string>() == "success");
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to delete decision ") + id, error);
+        Conventions::logFailure(kDecisionRepositoryTag,
+                                QStringLiteral("Failed to delete decision ") + id, error);
         co_return false;
     }
 }

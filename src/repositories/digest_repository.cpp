@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("DigestRepository");
+const QString kDigestRepositoryTag = QStringLiteral("DigestRepository");
 
 } // namespace
 
@@ -35,7 +35,8 @@ QCoro::Task<std::optional<Digest>> DigestRepository::getLatestDigest() const
         }
         co_return Digest::fromJson(*payload);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching latest digest"), error);
+        Conventions::logFailure(kDigestRepositoryTag,
+                                QStringLiteral("Error fetching latest digest"), error);
         co_return std::nullopt;
     }
 }
@@ -52,7 +53,8 @@ QCoro::Task<std::optional<Digest>> DigestRepository::getDigest(QString id) const
         const Json* data = JsonRead::find(body, "data");
         co_return Digest::fromJson(data ? *data : body);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching digest ") + id, error);
+        Conventions::logFailure(kDigestRepositoryTag, QStringLiteral("Error fetching digest ") + id,
+                                error);
         co_return std::nullopt;
     }
 }
@@ -68,7 +70,8 @@ QCoro::Task<DigestListResponse> DigestRepository::getDigests(qint64 page) const
         const Json& body = response.data();
         co_return DigestListResponse::fromJson(body.is_null() ? Json::object() : body);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching digests"), error);
+        Conventions::logFailure(kDigestRepositoryTag, QStringLiteral("Error fetching digests"),
+                                error);
         co_return DigestListResponse(
             {.digests = {}, .pagination = DigestPagination({.page = page, .totalPages = 0})});
     }
@@ -85,7 +88,8 @@ QCoro::Task<std::optional<JsonObject>> DigestRepository::generateAudio(QString i
         Conventions::requireObject(*payload, "data");
         co_return JsonObject(*payload);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error generating audio for ") + id, error);
+        Conventions::logFailure(kDigestRepositoryTag,
+                                QStringLiteral("Error generating audio for ") + id, error);
         co_return std::nullopt;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("DocumentRepository");
+const QString kDocumentRepositoryTag = QStringLiteral("DocumentRepository");
 
 } // namespace
 
@@ -36,7 +36,8 @@ QCoro::Task<std::optional<Document>> DocumentRepository::getDocumentById(QString
         }
         co_return Document::fromJson(*data);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch document ") + id, error);
+        Conventions::logFailure(kDocumentRepositoryTag,
+                                QStringLiteral("Failed to fetch document ") + id, error);
         throw;
     }
 }
@@ -58,7 +59,8 @@ DocumentRepository::getAvailableDocuments(std::optional<QStringList> formats,
         }
         co_return Conventions::directPage<Document>(*payload);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch documents"), error);
+        Conventions::logFailure(kDocumentRepositoryTag, QStringLiteral("Failed to fetch documents"),
+                                error);
         throw;
     }
 }

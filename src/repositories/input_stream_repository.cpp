@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("InputStreamRepository");
+const QString kInputStreamRepositoryTag = QStringLiteral("InputStreamRepository");
 const QString kPath = QStringLiteral("/bios/input-streams");
 
 } // namespace
@@ -57,7 +57,7 @@ InputStreamRepository::listStreams(std::optional<QString> provider, QString stat
         });
         co_return result;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("list failed"), error);
+        Conventions::logFailure(kInputStreamRepositoryTag, QStringLiteral("list failed"), error);
         throw;
     }
 }
@@ -82,8 +82,8 @@ QCoro::Task<bool> InputStreamRepository::patchStream(QString id,
                                                HttpRequest::patch(path, std::move(body)));
         co_return true;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("patch ") + id + QStringLiteral(" failed"),
-                                error);
+        Conventions::logFailure(kInputStreamRepositoryTag,
+                                QStringLiteral("patch ") + id + QStringLiteral(" failed"), error);
         co_return false;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("NoteRepository");
+const QString kNoteRepositoryTag = QStringLiteral("NoteRepository");
 
 QString notePath(const QString& id)
 {
@@ -137,7 +137,7 @@ QCoro::Task<PaginatedResponse<Note>> NoteRepository::getNotes(PaginationParams r
         auto page = Conventions::directPage<Note>(*data);
         co_return page;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch notes"), error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to fetch notes"), error);
         throw;
     }
 }
@@ -150,7 +150,8 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id)
         auto note = noteOf(response.data());
         co_return note;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch note ") + id, error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to fetch note ") + id,
+                                error);
     }
     co_return std::nullopt;
 }
@@ -163,7 +164,7 @@ QCoro::Task<std::optional<Note>> NoteRepository::createNote(NoteValues values)
         auto note = noteOf(response.data());
         co_return note;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to create note"), error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to create note"), error);
     }
     co_return std::nullopt;
 }
@@ -176,7 +177,8 @@ QCoro::Task<std::optional<Note>> NoteRepository::updateNote(QString id, NoteValu
         auto note = noteOf(response.data());
         co_return note;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to update note ") + id, error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to update note ") + id,
+                                error);
     }
     co_return std::nullopt;
 }
@@ -188,7 +190,8 @@ QCoro::Task<bool> NoteRepository::deleteNote(QString id)
             co_await DioClient::instance().request(HttpRequest::del(notePath(id)));
         co_return Conventions::statusEnvelope(response.data()).has_value();
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to delete note ") + id, error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to delete note ") + id,
+                                error);
     }
     co_return false;
 }
@@ -204,7 +207,8 @@ QCoro::Task<JsonObject> NoteRepository::performBulkAction(JsonObject action)
         }
         co_return JsonObject(response.data());
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to perform bulk action"), error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to perform bulk action"),
+                                error);
         failure = Conventions::errorText(error);
     }
     throw RepositoryException(QStringLiteral("Failed to perform bulk action: ") + failure);
@@ -217,7 +221,8 @@ QCoro::Task<bool> NoteRepository::recordRelevanceFeedback(QString feedback, QStr
             HttpRequest::post(QStringLiteral("/notes/feedback"), feedbackBody(feedback, userId)));
         co_return Conventions::statusEnvelope(response.data()).has_value();
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to record relevance feedback"), error);
+        Conventions::logFailure(kNoteRepositoryTag,
+                                QStringLiteral("Failed to record relevance feedback"), error);
     }
     co_return false;
 }
@@ -242,7 +247,8 @@ QCoro::Task<QList<PlaybookLibraryEntry>> NoteRepository::listPlaybookLibrary()
         }
         co_return entries;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch playbook library"), error);
+        Conventions::logFailure(kNoteRepositoryTag,
+                                QStringLiteral("Failed to fetch playbook library"), error);
         throw;
     }
 }
@@ -258,8 +264,8 @@ QCoro::Task<std::optional<LibraryPlaybookDetail>> NoteRepository::getLibraryPlay
         }
         co_return std::nullopt;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to fetch library playbook ") + tag,
-                                error);
+        Conventions::logFailure(kNoteRepositoryTag,
+                                QStringLiteral("Failed to fetch library playbook ") + tag, error);
     }
     co_return std::nullopt;
 }
@@ -275,7 +281,8 @@ QCoro::Task<PlaybookImportResult> NoteRepository::importPlaybook(QString tag)
         }
         co_return PlaybookImportResult::fromJson(*data);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to import playbook ") + tag, error);
+        Conventions::logFailure(kNoteRepositoryTag,
+                                QStringLiteral("Failed to import playbook ") + tag, error);
         throw;
     }
 }
@@ -300,7 +307,8 @@ QCoro::Task<QList<PlaybookNoteEntry>> NoteRepository::listPlaybookNotes()
         }
         co_return found;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Failed to list playbook notes"), error);
+        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to list playbook notes"),
+                                error);
         throw;
     }
 }

@@ -14,8 +14,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("NotificationPreferencesRepository");
-const QString kPath = QStringLiteral("/user/notification-preferences");
+const QString kNotificationPreferencesRepositoryTag =
+    QStringLiteral("NotificationPreferencesRepository");
+const QString kNotificationPreferencesRepositoryPath =
+    QStringLiteral("/user/notification-preferences");
 
 // The object under "data" of an ok-envelope reply; a reply of any other shape raises the shape
 // failure.
@@ -37,8 +39,8 @@ Json payloadOf(const Json& body)
 QCoro::Task<NotificationPreferencesResponse> NotificationPreferencesRepository::fetch() const
 {
     try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::get(kPath));
+        const HttpResponse response = co_await DioClient::instance().request(
+            HttpRequest::get(kNotificationPreferencesRepositoryPath));
         const Json data = payloadOf(response.data());
         NotificationPreferencesResponse result;
         if (const Json* prefs = JsonRead::lenientObject(data, "prefs")) {
@@ -50,10 +52,12 @@ QCoro::Task<NotificationPreferencesResponse> NotificationPreferencesRepository::
         });
         co_return result;
     } catch (const NotificationPreferencesException& error) {
-        Conventions::logFailure(kTag, QStringLiteral("fetch failed"), error);
+        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
+                                QStringLiteral("fetch failed"), error);
         throw;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("fetch failed"), error);
+        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
+                                QStringLiteral("fetch failed"), error);
         throw NotificationPreferencesException(
             QStringLiteral("I couldn't load your notification settings. Try again in a moment."));
     }
@@ -62,8 +66,8 @@ QCoro::Task<NotificationPreferencesResponse> NotificationPreferencesRepository::
 QCoro::Task<NotificationPrefs> NotificationPreferencesRepository::update(Json changes) const
 {
     try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::put(kPath, std::move(changes)));
+        const HttpResponse response = co_await DioClient::instance().request(
+            HttpRequest::put(kNotificationPreferencesRepositoryPath, std::move(changes)));
         const Json data = payloadOf(response.data());
         const Json* prefs = JsonRead::lenientObject(data, "prefs");
         if (!prefs) {
@@ -74,10 +78,12 @@ QCoro::Task<NotificationPrefs> NotificationPreferencesRepository::update(Json ch
         JsonRead::readNested("prefs", [&] { saved = NotificationPrefs::fromJson(*prefs); });
         co_return saved;
     } catch (const NotificationPreferencesException& error) {
-        Conventions::logFailure(kTag, QStringLiteral("update failed"), error);
+        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
+                                QStringLiteral("update failed"), error);
         throw;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("update failed"), error);
+        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
+                                QStringLiteral("update failed"), error);
         throw NotificationPreferencesException(
             QStringLiteral("I couldn't save that change. Try again in a moment."));
     }

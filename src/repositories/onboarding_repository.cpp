@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("OnboardingRepository");
+const QString kOnboardingRepositoryTag = QStringLiteral("OnboardingRepository");
 
 OnboardingRepository::SessionRefresh& sessionRefreshSeam()
 {
@@ -90,7 +90,8 @@ QCoro::Task<OnboardingStatus> OnboardingRepository::getStatus()
             co_await client.request(HttpRequest::get(QStringLiteral("/onboarding")));
         co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching status"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching status"),
+                                error);
         throw;
     }
 }
@@ -103,7 +104,8 @@ QCoro::Task<OnboardingConfig> OnboardingRepository::getConfig()
             co_await client.request(HttpRequest::get(QStringLiteral("/onboarding/config")));
         co_return OnboardingConfig::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching config"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching config"),
+                                error);
         throw;
     }
 }
@@ -116,7 +118,8 @@ QCoro::Task<OnboardingSummary> OnboardingRepository::getSummary()
             co_await client.request(HttpRequest::get(QStringLiteral("/onboarding/summary")));
         co_return OnboardingSummary::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching summary"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching summary"),
+                                error);
         throw;
     }
 }
@@ -131,7 +134,8 @@ QCoro::Task<QANextResponse> OnboardingRepository::getQANext(QString stepId, QStr
         const HttpResponse response = co_await client.request(std::move(request));
         co_return QANextResponse::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error fetching QA next"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching QA next"),
+                                error);
         throw;
     }
 }
@@ -146,7 +150,8 @@ QCoro::Task<qint64> OnboardingRepository::submitQAAnswer(QAAnswer answer)
                                         "qaHistoryLength")
             .value_or(0);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error submitting QA answer"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag,
+                                QStringLiteral("Error submitting QA answer"), error);
         throw;
     }
 }
@@ -159,7 +164,8 @@ QCoro::Task<OnboardingStatus> OnboardingRepository::reset()
             co_await client.request(HttpRequest::post(QStringLiteral("/onboarding/reset")));
         co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error resetting onboarding"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag,
+                                QStringLiteral("Error resetting onboarding"), error);
         throw;
     }
 }
@@ -172,7 +178,8 @@ QCoro::Task<OnboardingStatus> OnboardingRepository::retryStep(QString stepId)
             co_await client.request(HttpRequest::post(stepPath(stepId, "retry")));
         co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error retrying step"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error retrying step"),
+                                error);
         throw;
     }
 }
@@ -186,7 +193,8 @@ QCoro::Task<OnboardingStatus> OnboardingRepository::skipStep(QString stepId)
         const HttpResponse response = co_await client.request(std::move(request));
         co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error skipping step"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error skipping step"),
+                                error);
         throw;
     }
 }
@@ -199,7 +207,8 @@ QCoro::Task<void> OnboardingRepository::kickOff(QString stepId, Json data)
             client,
             HttpRequest::put(QStringLiteral("/onboarding/kick-off"), kickOffBody(stepId, data)));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error kicking off step"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error kicking off step"),
+                                error);
         throw;
     }
 }
@@ -213,7 +222,8 @@ QCoro::Task<OnboardingStatus> OnboardingRepository::completeOnboarding(QString r
             HttpRequest::put(QStringLiteral("/onboarding/complete"), reasonBody(reason)));
         status = OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("Error completing onboarding"), error);
+        Conventions::logFailure(kOnboardingRepositoryTag,
+                                QStringLiteral("Error completing onboarding"), error);
         throw;
     }
     try {

@@ -17,12 +17,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("SubjectRepository");
+const QString kSubjectRepositoryTag = QStringLiteral("SubjectRepository");
 const QString kOperatesPath = QStringLiteral("/user/operates-subjects");
 
 void logLine(const QString& text)
 {
-    consolePrint(QStringLiteral("[") + kTag + QStringLiteral("] ") + text);
+    consolePrint(QStringLiteral("[") + kSubjectRepositoryTag + QStringLiteral("] ") + text);
 }
 
 // The subjects of a reply: "data" when it is a list, else its "items", else its "subjects" when
@@ -74,7 +74,8 @@ QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
                     QStringLiteral("): ") + error.message());
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("/subjects unexpected"), error);
+        Conventions::logFailure(kSubjectRepositoryTag, QStringLiteral("/subjects unexpected"),
+                                error);
     }
 
     try {
@@ -84,7 +85,8 @@ QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
             co_return QList<Subject>(*subjects);
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("operates fallback failed"), error);
+        Conventions::logFailure(kSubjectRepositoryTag, QStringLiteral("operates fallback failed"),
+                                error);
     }
     co_return QList<Subject>();
 }
@@ -107,14 +109,15 @@ QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
                         QString::number(*status));
             } else {
                 Conventions::logFailure(
-                    kTag, QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"),
-                    error);
+                    kSubjectRepositoryTag,
+                    QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"), error);
             }
             co_return false;
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(
-            kTag, QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"), error);
+        Conventions::logFailure(kSubjectRepositoryTag,
+                                QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"),
+                                error);
         co_return false;
     }
 
@@ -123,7 +126,8 @@ QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
                                                HttpRequest::del(kOperatesPath + u'/' + segment));
         co_return true;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("operates DELETE fallback failed"), error);
+        Conventions::logFailure(kSubjectRepositoryTag,
+                                QStringLiteral("operates DELETE fallback failed"), error);
         co_return false;
     }
 }

@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("SupporterRepository");
+const QString kSupporterRepositoryTag = QStringLiteral("SupporterRepository");
 
 // Sends the request that build makes and reads the reply body with read; builds, sends and
 // reads inside one failure handling, which logs and rethrows.
@@ -27,7 +27,7 @@ QCoro::Task<T> exchange(QString failure, std::function<HttpRequest()> build,
         T result = read(response.data());
         co_return result;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, failure, error);
+        Conventions::logFailure(kSupporterRepositoryTag, failure, error);
         throw;
     }
 }

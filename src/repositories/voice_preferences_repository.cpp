@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("VoicePreferencesRepository");
+const QString kVoicePreferencesRepositoryTag = QStringLiteral("VoicePreferencesRepository");
 const QString kPath = QStringLiteral("/user/voice-preferences");
 
 [[noreturn]] void throwShapeFailure()
@@ -47,10 +47,12 @@ QCoro::Task<bool> VoicePreferencesRepository::fetch() const
         const Json prefs = prefsOf(response.data());
         co_return JsonRead::strictFlag(prefs, "transcriptDisclosure", false);
     } catch (const VoicePreferencesException& error) {
-        Conventions::logFailure(kTag, QStringLiteral("fetch failed"), error);
+        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("fetch failed"),
+                                error);
         throw;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("fetch failed"), error);
+        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("fetch failed"),
+                                error);
         throw VoicePreferencesException(
             QStringLiteral("I couldn't load your call settings. Try again in a moment."));
     }
@@ -70,10 +72,12 @@ QCoro::Task<bool> VoicePreferencesRepository::update(bool transcriptDisclosure) 
         }
         co_return saved->get<bool>();
     } catch (const VoicePreferencesException& error) {
-        Conventions::logFailure(kTag, QStringLiteral("update failed"), error);
+        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("update failed"),
+                                error);
         throw;
     } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("update failed"), error);
+        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("update failed"),
+                                error);
         throw VoicePreferencesException(
             QStringLiteral("I couldn't save that change. Try again in a moment."));
     }

@@ -14,7 +14,7 @@ struct VersionState {
     AppVersion::Reader reader;
 };
 
-VersionState& state()
+VersionState& appVersionState()
 {
     static VersionState s;
     return s;
@@ -35,7 +35,7 @@ AppVersion::PackageInfo readBuildInfo()
 
 QCoro::Task<void> AppVersion::initialize()
 {
-    auto& s = state();
+    auto& s = appVersionState();
     if (s.initialized) {
         co_return;
     }
@@ -53,22 +53,22 @@ QCoro::Task<void> AppVersion::initialize()
 
 QString AppVersion::version()
 {
-    return state().version;
+    return appVersionState().version;
 }
 
 QString AppVersion::buildNumber()
 {
-    return state().buildNumber;
+    return appVersionState().buildNumber;
 }
 
 bool AppVersion::isInitialized()
 {
-    return state().initialized;
+    return appVersionState().initialized;
 }
 
 QString AppVersion::displayString()
 {
-    const auto& s = state();
+    const auto& s = appVersionState();
     if (s.version.isEmpty()) {
         return {};
     }
@@ -78,7 +78,7 @@ QString AppVersion::displayString()
 
 void AppVersion::resetForTesting(Reader reader)
 {
-    auto& s = state();
+    auto& s = appVersionState();
     s = VersionState{};
     s.reader = std::move(reader);
 }

@@ -17,7 +17,7 @@ const Json* member(const Json& object, const char* key)
     return JsonRead::find(object, key);
 }
 
-std::optional<QString> textAt(const Json& object, const char* key)
+std::optional<QString> chatReasoningTrackerTextAt(const Json& object, const char* key)
 {
     const Json* value = member(object, key);
     if (value && value->is_string()) {
@@ -195,7 +195,7 @@ Message ChatReasoningTracker::appendReasoningChunk(const Message& message, const
                                                  directConcat, segmentBoundary || stepSinceLast);
     Json& segments = segmentsOf(message);
     Json& segment = segments[static_cast<std::size_t>(ensureRoundSegmentIndex(segments, round))];
-    const QString before = textAt(segment, "reasoning").value_or(QString());
+    const QString before = chatReasoningTrackerTextAt(segment, "reasoning").value_or(QString());
     segment["reasoning"] = joinReasoningChunk(before, chunk, directConcat, false).toStdString();
     Json metadata = metadataOf(message);
     metadata["thinkingSegments"] = segments;
@@ -246,7 +246,7 @@ std::optional<Message> ChatReasoningTracker::applyToolProgress(const Message& me
                                                                const Json& event)
 {
     const Json* stage = member(data, "stage");
-    const QString url = textAt(data, "url").value_or(QString());
+    const QString url = chatReasoningTrackerTextAt(data, "url").value_or(QString());
     const std::optional<QString> domain = JsonRead::anyAsText(data, "source_domain");
     const std::optional<QString> target = JsonRead::anyAsText(data, "target");
     const bool hasDomain = domain && !domain->isEmpty();
@@ -256,8 +256,8 @@ std::optional<Message> ChatReasoningTracker::applyToolProgress(const Message& me
     }
     QString key = url;
     if (key.isEmpty()) {
-        key = textAt(data, "tool").value_or(QStringLiteral("tool")) + QLatin1Char(':') +
-              (hasDomain ? *domain : *target);
+        key = chatReasoningTrackerTextAt(data, "tool").value_or(QStringLiteral("tool")) +
+              QLatin1Char(':') + (hasDomain ? *domain : *target);
     }
     QString label;
     if (hasDomain) {
@@ -294,9 +294,9 @@ std::optional<Message> ChatReasoningTracker::applyToolProgress(const Message& me
     mergeSource(sources, entry);
     meta["toolProgressSources"] = std::move(sources);
 
-    std::optional<QString> toolCallId = textAt(data, "toolCallId");
+    std::optional<QString> toolCallId = chatReasoningTrackerTextAt(data, "toolCallId");
     if (!toolCallId) {
-        toolCallId = textAt(metadata, "toolCallId");
+        toolCallId = chatReasoningTrackerTextAt(metadata, "toolCallId");
     }
     if (toolCallId && !toolCallId->isEmpty()) {
         const std::string id = toolCallId->toStdString();

@@ -26,7 +26,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void log(const QString& text)
+void chatRunPollingLog(const QString& text)
 {
     debugPrint(QStringLiteral("[ChatService] ") + text);
 }
@@ -115,11 +115,12 @@ QCoro::Task<std::optional<bool>> ChatRunPolling::fetchRunStatus(QString conversa
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            log(QStringLiteral("run-status check failed: ") + reply->errorString());
+            chatRunPollingLog(QStringLiteral("run-status check failed: ") + reply->errorString());
             co_return std::nullopt;
         }
         if (status.toInt() != 200) {
-            log(QStringLiteral("run-status returned ") + QString::number(status.toInt()));
+            chatRunPollingLog(QStringLiteral("run-status returned ") +
+                              QString::number(status.toInt()));
             co_return std::nullopt;
         }
         const std::optional<Json> body = JsonRead::parse(reply->readAll());
@@ -136,7 +137,8 @@ QCoro::Task<std::optional<bool>> ChatRunPolling::fetchRunStatus(QString conversa
         }
         co_return active->get<bool>();
     } catch (const std::exception& error) {
-        log(QStringLiteral("run-status check failed: ") + QString::fromUtf8(error.what()));
+        chatRunPollingLog(QStringLiteral("run-status check failed: ") +
+                          QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
@@ -360,7 +362,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         if (!alive(chat)) {
             co_return;
         }
-        log(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
+        chatRunPollingLog(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
     }
     if (generation == m_resultGeneration && m_resultPoll) {
         m_resultPoll->tickInFlight = false;

@@ -44,7 +44,7 @@ using Json = nlohmann::ordered_json;
 constexpr std::chrono::milliseconds kReasoningNotifyWindow{80};
 constexpr std::chrono::milliseconds kStopTimeout{3000};
 // Enough of a refused request's body to tell what went wrong without writing all of it out.
-constexpr int kLoggedBodyChars = 200;
+constexpr int kChatServiceLoggedBodyChars = 200;
 
 // What the user reads; the technical cause goes to the log only.
 const QString kLoadFailed = QStringLiteral("I couldn't load this conversation. Please try again.");
@@ -57,12 +57,12 @@ const QString kEditFailed = QStringLiteral("I couldn't edit this message. Please
 const QString kTempUser = QStringLiteral("temp-user-");
 const QString kTempAi = QStringLiteral("temp-ai-");
 
-void log(const QString& text)
+void chatServiceLog(const QString& text)
 {
     debugPrint(lcStream(), text);
 }
 
-std::optional<QString> textAt(const Json& object, const char* key)
+std::optional<QString> chatServiceTextAt(const Json& object, const char* key)
 {
     const Json* value = JsonRead::find(object, key);
     if (value && value->is_string()) {
@@ -74,7 +74,7 @@ std::optional<QString> textAt(const Json& object, const char* key)
 // A non-empty text, else nothing.
 std::optional<QString> filledText(const Json& object, const char* key)
 {
-    auto text = textAt(object, key);
+    auto text = chatServiceTextAt(object, key);
     if (text && text->isEmpty()) {
         return std::nullopt;
     }
@@ -112,7 +112,7 @@ Json metadataJson(const Message& message)
 
 std::optional<QString> metadataText(const Message& message, const char* key)
 {
-    return message.metadata() ? textAt(message.metadata()->json(), key) : std::nullopt;
+    return message.metadata() ? chatServiceTextAt(message.metadata()->json(), key) : std::nullopt;
 }
 
 bool isUploaded(const Attachment& attachment)
@@ -142,7 +142,7 @@ QString loggableUrl(const QUrl& url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
-QString boolText(bool value)
+QString chatServiceBoolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -326,7 +326,7 @@ bool ChatService::isBroadcastProgress(const Message& message)
     if (flag && flag->is_boolean() && flag->get<bool>()) {
         return true;
     }
-    return textAt(metadata, "source") == QStringLiteral("broadcast_service");
+    return chatServiceTextAt(metadata, "source") == QStringLiteral("broadcast_service");
 }
 
 bool ChatService::isSynthesisAck(const Message& message)
@@ -367,7 +367,8 @@ QList<Message> ChatService::processInterrupts(const QList<Message>& messages)
             continue;
         }
         const Json& metadata = message.metadata()->json();
-        const QString interruptId = textAt(metadata, "interruptId").value_or(message.id());
+        const QString interruptId =
+            chatServiceTextAt(metadata, "interruptId").value_or(message.id());
         const Json* statusValue = JsonRead::find(metadata, "interruptStatus");
         const std::optional<QString> status =
             statusValue ? std::optional<QString>(
@@ -498,14 +499,16 @@ QCoro::Task<void> ChatService::loadMessages(LoadOptions options)
         try {
             std::rethrow_exception(failure);
         } catch (const ConversationNotFoundException& e) {
-            log(QStringLiteral("[ChatService] Conversation not found (stale ID): ") + e.text());
+            chatServiceLog(QStringLiteral("[ChatService] Conversation not found (stale ID): ") +
+                           e.text());
             m_error = QStringLiteral("session_not_found");
         } catch (...) {
-            log(QStringLiteral("[ChatService] Error loading messages: ") + describeError(failure));
+            chatServiceLog(QStringLiteral("[ChatService] Error loading messages: ") +
+                           describeError(failure));
             m_error = kLoadFailed;
         }
     } else if (!conversation || !conversation->messages()) {
-        log(QStringLiteral("[ChatService] Conversation not found or unreadable: ") + id);
+        chatServiceLog(QStringLiteral("[ChatService] Conversation not found or unreadable: ") + id);
         m_error = kLoadFailed;
     } else {
         const QList<Message>& received = *conversation->messages();
@@ -574,8 +577,8 @@ QCoro::Task<bool> ChatService::loadOlderMessages()
         if (!self) {
             co_return false;
         }
-        log(QStringLiteral("[ChatService] Error loading older messages: ") +
-            describeError(std::current_exception()));
+        chatServiceLog(QStringLiteral("[ChatService] Error loading older messages: ") +
+                       describeError(std::current_exception()));
     }
     m_isLoadingOlder = false;
     notifyListeners();
@@ -590,15 +593,15 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
     try {
         (void)co_await DioClient::instance().ensureValidToken();
     } catch (...) {
-        log(QStringLiteral("[ChatService] token check failed: ") +
-            describeError(std::current_exception()));
+        chatServiceLog(QStringLiteral("[ChatService] token check failed: ") +
+                       describeError(std::current_exception()));
     }
     std::optional<QString> token;
     try {
         token = co_await SecureStore::instance().read(SessionKeys::accessToken);
     } catch (...) {
-        log(QStringLiteral("[ChatService] secure store read failed for ") +
-            SessionKeys::accessToken);
+        chatServiceLog(QStringLiteral("[ChatService] secure store read failed for ") +
+                       SessionKeys::accessToken);
     }
     if (token && !token->isEmpty()) {
         headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
@@ -614,14 +617,14 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
                     headers.emplaceBack("X-Morvesta-Effected-Id", leaderId->toUtf8());
                     headers.emplaceBack("X-Morvesta-Effector-Id", context->userId().toUtf8());
                 } else {
-                    log(QStringLiteral("[ChatService] lastLeaderId is no leader of this "
-                                       "session's teams — sending without delegation"));
+                    chatServiceLog(QStringLiteral("[ChatService] lastLeaderId is no leader of this "
+                                                  "session's teams — sending without delegation"));
                 }
             }
         }
     } catch (...) {
-        log(QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") +
-            describeError(std::current_exception()));
+        chatServiceLog(QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") +
+                       describeError(std::current_exception()));
     }
     co_return headers;
 }
@@ -755,23 +758,25 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
             m_conversationId ? Json(m_conversationId->toStdString()) : Json(nullptr);
         if (!m_conversationId && options.screenSnapshot) {
             body["screenSnapshot"] = options.screenSnapshot->toJson();
-            log(QStringLiteral("[SnapshotDebug] attached on first turn: source=") +
-                options.screenSnapshot->source() + QStringLiteral(", modules=") +
-                QString::number(options.screenSnapshot->modules().size()));
+            chatServiceLog(QStringLiteral("[SnapshotDebug] attached on first turn: source=") +
+                           options.screenSnapshot->source() + QStringLiteral(", modules=") +
+                           QString::number(options.screenSnapshot->modules().size()));
         } else if (!options.screenSnapshot) {
-            log(QStringLiteral("[SnapshotDebug] no snapshot given"));
+            chatServiceLog(QStringLiteral("[SnapshotDebug] no snapshot given"));
         } else {
-            log(QStringLiteral("[SnapshotDebug] dropped: the conversation already has an id"));
+            chatServiceLog(
+                QStringLiteral("[SnapshotDebug] dropped: the conversation already has an id"));
         }
         for (const auto& attachment : options.attachments) {
-            log(QStringLiteral("[ChatService] attachment ") + attachment.fileName() +
+            chatServiceLog(
+                QStringLiteral("[ChatService] attachment ") + attachment.fileName() +
                 QStringLiteral(" status=") + enumText(attachment.uploadStatus()) +
                 QStringLiteral(" url=") +
                 (attachment.url() ? loggableUrl(QUrl(*attachment.url())) : QStringLiteral("null")) +
-                QStringLiteral(" uploaded=") + boolText(isUploaded(attachment)));
+                QStringLiteral(" uploaded=") + chatServiceBoolText(isUploaded(attachment)));
         }
-        log(QStringLiteral("[ChatService] sending ") + QString::number(uploaded.size()) +
-            QStringLiteral(" uploaded attachment(s)"));
+        chatServiceLog(QStringLiteral("[ChatService] sending ") + QString::number(uploaded.size()) +
+                       QStringLiteral(" uploaded attachment(s)"));
         if (!uploaded.isEmpty()) {
             Json list = Json::array();
             for (const auto& attachment : uploaded) {
@@ -788,8 +793,8 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
         if (auto context = DesktopContextService::instance().currentContextForChat()) {
             body["desktopContext"] = std::move(*context);
         }
-        log(QStringLiteral("[ChatService] POST ") + loggableUrl(respondUrl()) +
-            QStringLiteral(" body: ") + bodySummary(body));
+        chatServiceLog(QStringLiteral("[ChatService] POST ") + loggableUrl(respondUrl()) +
+                       QStringLiteral(" body: ") + bodySummary(body));
 
         // Named: GCC 12 may destroy a non-trivial temporary of a co_await expression twice.
         const TurnTexts texts{QStringLiteral("Failed to stream response: "), kSendFailed,
@@ -821,7 +826,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, TurnOptions opt
         });
         m_retryRecord = RetryRecord{text, options};
         m_error = kSendFailed;
-        log(QStringLiteral("[ChatService] Error sending streamed message: ") + reason);
+        chatServiceLog(QStringLiteral("[ChatService] Error sending streamed message: ") + reason);
         finishStreaming();
         setSending(false);
     }
@@ -844,7 +849,7 @@ QCoro::Task<void> ChatService::openReplyStream(Headers headers, QByteArray body,
         // Only for the log: the user is shown texts.failure.
         throw std::runtime_error((texts.refusedStatus + QString::number(refused->status) +
                                   QStringLiteral(", body: ") +
-                                  redactSensitive(refused->body.left(kLoggedBodyChars)))
+                                  redactSensitive(refused->body.left(kChatServiceLoggedBodyChars)))
                                      .toStdString());
     }
 }
@@ -873,7 +878,7 @@ void ChatService::subscribe(TurnTexts texts)
             m_suppressNextStreamError = false;
             return;
         }
-        log(texts.streamErrorLog + error);
+        chatServiceLog(texts.streamErrorLog + error);
         m_error = texts.streamError;
         finishStreaming();
     });
@@ -898,16 +903,16 @@ void ChatService::processStreamChunk(const QString& chunk)
             finishStreaming();
             return;
         case ChatStreamFramer::Item::Kind::malformed:
-            log(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
-                QStringLiteral(", line: ") + item.line);
+            chatServiceLog(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
+                           QStringLiteral(", line: ") + item.line);
             break;
         case ChatStreamFramer::Item::Kind::event:
             try {
                 processEvent(item.event, replyId);
             } catch (const std::exception& e) {
-                log(QStringLiteral("[ChatService] Error parsing JSON: ") +
-                    QString::fromUtf8(e.what()) + QStringLiteral(", line: ") +
-                    QString::fromStdString(item.event.dump()));
+                chatServiceLog(QStringLiteral("[ChatService] Error parsing JSON: ") +
+                               QString::fromUtf8(e.what()) + QStringLiteral(", line: ") +
+                               QString::fromStdString(item.event.dump()));
             }
             break;
         }
@@ -943,7 +948,8 @@ void ChatService::finishStreaming()
         const QString reasoning = message.reasoning().value_or(QString());
         if (message.direction() == MessageDirection::Inbound && message.content().isEmpty() &&
             !reasoning.isEmpty()) {
-            log(QStringLiteral("[ChatService] ⚠️ AI message has reasoning but no content after "
+            chatServiceLog(
+                QStringLiteral("[ChatService] ⚠️ AI message has reasoning but no content after "
                                "streaming. id: ") +
                 message.id() + QStringLiteral(", reasoning.length: ") +
                 QString::number(reasoning.size()));
@@ -959,8 +965,8 @@ void ChatService::finishStreaming()
 void ChatService::processEvent(const Json& event, const QString& replyId)
 {
     const Json& metadata = objectAt(event, "metadata");
-    const std::optional<QString> type = textAt(event, "type");
-    const std::optional<QString> metaType = textAt(metadata, "type");
+    const std::optional<QString> type = chatServiceTextAt(event, "type");
+    const std::optional<QString> metaType = chatServiceTextAt(metadata, "type");
     const auto is = [](const std::optional<QString>& value, const char* kind) {
         return value && *value == QLatin1String(kind);
     };
@@ -970,10 +976,10 @@ void ChatService::processEvent(const Json& event, const QString& replyId)
         return;
     }
     if (is(type, "interrupt_created")) {
-        log(QStringLiteral("[ChatService] interrupt_created — id: ") +
-            JsonRead::anyAsText(event, "interruptId").value_or(QStringLiteral("null")) +
-            QStringLiteral(", kind: ") +
-            JsonRead::anyAsText(event, "payloadKind").value_or(QStringLiteral("null")));
+        chatServiceLog(QStringLiteral("[ChatService] interrupt_created — id: ") +
+                       JsonRead::anyAsText(event, "interruptId").value_or(QStringLiteral("null")) +
+                       QStringLiteral(", kind: ") +
+                       JsonRead::anyAsText(event, "payloadKind").value_or(QStringLiteral("null")));
         setWorkflowStatus(std::nullopt);
         AsyncErrors::detach(loadMessages());
         return;
@@ -1051,10 +1057,11 @@ void ChatService::processEvent(const Json& event, const QString& replyId)
         applyToolResult(event, replyId);
         return;
     }
-    const QString text = textAt(event, "text").value_or(QString());
+    const QString text = chatServiceTextAt(event, "text").value_or(QString());
     if (is(metaType, "llm_token") && !text.isEmpty()) {
         const bool synthesis = JsonRead::trueOnlyFlag(metadata, "isSynthesis");
-        log(QStringLiteral("[ChatService] llm_token synthesis=") + boolText(synthesis) +
+        chatServiceLog(
+            QStringLiteral("[ChatService] llm_token synthesis=") + chatServiceBoolText(synthesis) +
             QStringLiteral(" sourceNode=") +
             JsonRead::anyAsText(metadata, "sourceNode").value_or(QStringLiteral("null")) +
             QStringLiteral(" length=") + QString::number(text.size()));
@@ -1076,7 +1083,8 @@ void ChatService::processEvent(const Json& event, const QString& replyId)
         return;
     }
     if (is(metaType, "error")) {
-        const QString message = textAt(metadata, "message").value_or(QString()).trimmed();
+        const QString message =
+            chatServiceTextAt(metadata, "message").value_or(QString()).trimmed();
         setReplyContent(replyId, message.isEmpty()
                                      ? QStringLiteral("Something went wrong. Please try again.")
                                      : message);
@@ -1099,7 +1107,7 @@ void ChatService::applyMeta(const Json& event)
     if (const Json* id = JsonRead::find(event, "conversationId")) {
         const QString conversationId = JsonRead::textForm(*id);
         m_conversationId = conversationId;
-        log(QStringLiteral("[ChatService] Received conversation ID: ") + conversationId);
+        chatServiceLog(QStringLiteral("[ChatService] Received conversation ID: ") + conversationId);
         newConversationNotifier().setValue(conversationId);
     }
     if (const auto userMessageId = filledText(event, "userMessageId")) {
@@ -1120,13 +1128,13 @@ void ChatService::applyEntityChanged(const Json& event)
 {
     const auto changed = ChatEntityChangedSseEvent::fromJson(event);
     if (!changed) {
-        log(QStringLiteral("[ChatService] Skipping malformed entity_changed: ") +
-            JsonRead::boundedTextForm(event).value_or(QString()));
+        chatServiceLog(QStringLiteral("[ChatService] Skipping malformed entity_changed: ") +
+                       JsonRead::boundedTextForm(event).value_or(QString()));
         return;
     }
     const QString& kind = changed->entityKind();
-    log(QStringLiteral("[ChatService] entity_changed — kind: ") + kind + QStringLiteral(", ids: ") +
-        changed->entityIds().join(QStringLiteral(", ")));
+    chatServiceLog(QStringLiteral("[ChatService] entity_changed — kind: ") + kind +
+                   QStringLiteral(", ids: ") + changed->entityIds().join(QStringLiteral(", ")));
     if (kind == QLatin1String("goal")) {
         EntityRefreshBus::instance().notifyGoalsChanged();
     } else if (kind == QLatin1String("source-adapter")) {
@@ -1134,18 +1142,18 @@ void ChatService::applyEntityChanged(const Json& event)
     } else if (kind == QLatin1String("subject")) {
         EntityRefreshBus::instance().notifySubjectsChanged();
     } else {
-        log(QStringLiteral("[ChatService] entity_changed kind \"") + kind +
-            QStringLiteral("\" has no list-page subscriber yet — ignoring."));
+        chatServiceLog(QStringLiteral("[ChatService] entity_changed kind \"") + kind +
+                       QStringLiteral("\" has no list-page subscriber yet — ignoring."));
     }
 }
 
 void ChatService::applyFinalMessage(const Json& event, const QString& replyId)
 {
     const Json& metadata = objectAt(event, "metadata");
-    const QString text = textAt(event, "text").value_or(QString());
+    const QString text = chatServiceTextAt(event, "text").value_or(QString());
     if (const Json* breakdown = JsonRead::find(metadata, "toolCallBreakdown")) {
-        log(QStringLiteral("[ChatService] toolCallBreakdown: ") +
-            JsonRead::boundedTextForm(*breakdown).value_or(QString()));
+        chatServiceLog(QStringLiteral("[ChatService] toolCallBreakdown: ") +
+                       JsonRead::boundedTextForm(*breakdown).value_or(QString()));
     }
     if (const Json* artifacts = JsonRead::find(metadata, "artifacts")) {
         if (artifacts->is_array()) {
@@ -1153,25 +1161,28 @@ void ChatService::applyFinalMessage(const Json& event, const QString& replyId)
             for (const auto& item : *artifacts) {
                 const Json& entry = item.is_object() ? item : emptyObject();
                 names.append(
-                    textAt(entry, "fileName")
-                        .value_or(textAt(entry, "artifactId").value_or(QStringLiteral("?"))));
+                    chatServiceTextAt(entry, "fileName")
+                        .value_or(
+                            chatServiceTextAt(entry, "artifactId").value_or(QStringLiteral("?"))));
             }
-            log(QStringLiteral("[ChatService] final message artifacts (") +
-                QString::number(artifacts->size()) + QStringLiteral("): ") +
-                names.join(QStringLiteral(", ")));
+            chatServiceLog(QStringLiteral("[ChatService] final message artifacts (") +
+                           QString::number(artifacts->size()) + QStringLiteral("): ") +
+                           names.join(QStringLiteral(", ")));
         } else {
-            log(QStringLiteral("[ChatService] final message artifacts have an unexpected shape"));
+            chatServiceLog(
+                QStringLiteral("[ChatService] final message artifacts have an unexpected shape"));
         }
     }
     if (const Json* legacy = JsonRead::find(event, "artifacts"); legacy && legacy->is_array()) {
-        log(QStringLiteral("[ChatService] final message legacy artifacts: ") +
-            QString::number(legacy->size()));
+        chatServiceLog(QStringLiteral("[ChatService] final message legacy artifacts: ") +
+                       QString::number(legacy->size()));
     }
     const int index = indexOf(replyId);
     const bool wasEmpty = index >= 0 && m_messages.at(index).content().isEmpty();
-    log(QStringLiteral("[ChatService] final message: replyIndex=") + QString::number(index) +
-        QStringLiteral(", contentWasEmpty=") + boolText(wasEmpty) +
-        QStringLiteral(", textLength=") + QString::number(text.size()));
+    chatServiceLog(QStringLiteral("[ChatService] final message: replyIndex=") +
+                   QString::number(index) + QStringLiteral(", contentWasEmpty=") +
+                   chatServiceBoolText(wasEmpty) + QStringLiteral(", textLength=") +
+                   QString::number(text.size()));
     if (wasEmpty && !text.isEmpty()) {
         setReplyContent(replyId, text);
         notifyListeners();
@@ -1217,10 +1228,10 @@ void ChatService::applyInterrupt(const Json& event, const QString& replyId)
         m_reasoning.forgetSegments(replyId);
     }
     const Timestamp now = Timestamp::now();
-    const std::optional<QString> interruptId = textAt(metadata, "interruptId");
+    const std::optional<QString> interruptId = chatServiceTextAt(metadata, "interruptId");
     Message interrupt({.id = makeTempId(QStringLiteral("interrupt-")),
                        .conversationId = ownConversationId(),
-                       .content = textAt(event, "text").value_or(QString()),
+                       .content = chatServiceTextAt(event, "text").value_or(QString()),
                        .type = MessageType::Text,
                        .direction = MessageDirection::Inbound,
                        .metadata = JsonObject(std::move(metadata)),
@@ -1273,16 +1284,17 @@ void ChatService::applyProgress(const Json& event)
 {
     const Json& metadata = objectAt(event, "metadata");
     const Timestamp now = Timestamp::now();
-    m_messages.append(Message({.id = makeTempId(QStringLiteral("progress-")),
-                               .conversationId = ownConversationId(),
-                               .content = textAt(metadata, "message").value_or(QString()),
-                               .type = MessageType::Text,
-                               .direction = MessageDirection::Inbound,
-                               .metadata = JsonObject(metadata),
-                               .status = Status::Active,
-                               .createdAt = now,
-                               .updatedAt = now,
-                               .messageType = QStringLiteral("progress")}));
+    m_messages.append(
+        Message({.id = makeTempId(QStringLiteral("progress-")),
+                 .conversationId = ownConversationId(),
+                 .content = chatServiceTextAt(metadata, "message").value_or(QString()),
+                 .type = MessageType::Text,
+                 .direction = MessageDirection::Inbound,
+                 .metadata = JsonObject(metadata),
+                 .status = Status::Active,
+                 .createdAt = now,
+                 .updatedAt = now,
+                 .messageType = QStringLiteral("progress")}));
     notifyListeners();
 }
 
@@ -1376,20 +1388,21 @@ void ChatService::applyToolResult(const Json& event, const QString& replyId)
     const Json& metadata = objectAt(event, "metadata");
     const std::optional<QString> toolCallId = filledText(metadata, "toolCallId");
     if (!toolCallId) {
-        log(QStringLiteral("[ChatService] tool_result missing toolCallId — dropping: ") +
-            JsonRead::boundedTextForm(event).value_or(QString()));
+        chatServiceLog(QStringLiteral("[ChatService] tool_result missing toolCallId — dropping: ") +
+                       JsonRead::boundedTextForm(event).value_or(QString()));
         return;
     }
-    const QString status = textAt(metadata, "status").value_or(QStringLiteral("ok"));
+    const QString status = chatServiceTextAt(metadata, "status").value_or(QStringLiteral("ok"));
     const int index = indexOf(replyId);
     std::optional<Message> merged;
     if (index >= 0) {
-        merged =
-            m_reasoning.mergeToolResult(m_messages.at(index), roundedAt(metadata, "durationMs"),
-                                        textAt(metadata, "resultDigest"), status, *toolCallId);
+        merged = m_reasoning.mergeToolResult(
+            m_messages.at(index), roundedAt(metadata, "durationMs"),
+            chatServiceTextAt(metadata, "resultDigest"), status, *toolCallId);
     }
     if (!merged) {
-        log(QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=") +
+        chatServiceLog(
+            QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=") +
             *toolCallId + QStringLiteral(" — dropping"));
         return;
     }
@@ -1400,7 +1413,7 @@ void ChatService::applyToolResult(const Json& event, const QString& replyId)
 void ChatService::applyReasoningToken(const Json& event, const QString& replyId, bool directConcat)
 {
     const Json& metadata = objectAt(event, "metadata");
-    const QString text = textAt(event, "text").value_or(QString());
+    const QString text = chatServiceTextAt(event, "text").value_or(QString());
     const int index = indexOf(replyId);
     if (index < 0) {
         return;
@@ -1531,11 +1544,12 @@ QCoro::Task<void> ChatService::postStopRun(QString conversationId)
             throw std::runtime_error(error.toStdString());
         }
         if (status != 200) {
-            log(QStringLiteral("[ChatService] /conversation/stop returned ") +
-                QString::number(status) + QStringLiteral(": ") + text);
+            chatServiceLog(QStringLiteral("[ChatService] /conversation/stop returned ") +
+                           QString::number(status) + QStringLiteral(": ") + text);
         }
     } catch (...) {
-        log(QStringLiteral(
+        chatServiceLog(
+            QStringLiteral(
                 "[ChatService] /conversation/stop failed (non-fatal — the server run may "
                 "keep going until it completes on its own): ") +
             describeError(std::current_exception()));
@@ -1577,8 +1591,8 @@ QCoro::Task<bool> ChatService::editAndResume(QString messageId, QString newText)
         if (!self) {
             co_return false;
         }
-        log(QStringLiteral("[ChatService] editAndResume truncate failed: ") +
-            describeError(std::current_exception()));
+        chatServiceLog(QStringLiteral("[ChatService] editAndResume truncate failed: ") +
+                       describeError(std::current_exception()));
         m_isSending = false;
         setError(kEditFailed);
         co_return false;
@@ -1625,8 +1639,8 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
         if (!self || m_isDisposed) {
             co_return false;
         }
-        log(QStringLiteral("[ChatService] Sending interrupt response to ") +
-            loggableUrl(respondUrl()) + QStringLiteral(" with empty history"));
+        chatServiceLog(QStringLiteral("[ChatService] Sending interrupt response to ") +
+                       loggableUrl(respondUrl()) + QStringLiteral(" with empty history"));
         QByteArray bytes = QByteArray::fromStdString(body.dump());
         co_await openReplyStream(std::move(headers), std::move(bytes), texts);
         if (!self) {
@@ -1651,7 +1665,7 @@ QCoro::Task<bool> ChatService::postInterruptAnswer(Json body, std::function<void
         m_messages.removeIf(
             [&](const Message& message) { return message.id() == placeholder.id(); });
         m_error = texts.failure;
-        log(texts.failureLog + reason);
+        chatServiceLog(texts.failureLog + reason);
         finishStreaming();
         setSending(false);
     }

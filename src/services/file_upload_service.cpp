@@ -48,7 +48,7 @@ const Json* firstObjectOf(const Json& list)
     return &list.front();
 }
 
-const Json* member(const Json& object, const char* key)
+const Json* fileUploadServiceMember(const Json& object, const char* key)
 {
     if (!object.is_object()) {
         return nullptr;
@@ -68,27 +68,28 @@ ReplyReading readReply(const Json& body)
     if (const Json* file = firstObjectOf(body)) {
         return {file, nullptr};
     }
-    if (const Json* files = member(body, "files")) {
+    if (const Json* files = fileUploadServiceMember(body, "files")) {
         if (const Json* file = firstObjectOf(*files)) {
             return {file, nullptr};
         }
     }
-    if (const Json* dups = member(body, "duplicates"); dups && dups->is_array() && !dups->empty()) {
+    if (const Json* dups = fileUploadServiceMember(body, "duplicates");
+        dups && dups->is_array() && !dups->empty()) {
         return {nullptr, &dups->front()};
     }
-    const Json* data = member(body, "data");
+    const Json* data = fileUploadServiceMember(body, "data");
     if (!data) {
         return {};
     }
     if (const Json* file = firstObjectOf(*data)) {
         return {file, nullptr};
     }
-    if (const Json* ok = member(*data, "successful")) {
+    if (const Json* ok = fileUploadServiceMember(*data, "successful")) {
         if (const Json* file = firstObjectOf(*ok)) {
             return {file, nullptr};
         }
     }
-    if (const Json* dups = member(*data, "duplicates");
+    if (const Json* dups = fileUploadServiceMember(*data, "duplicates");
         dups && dups->is_array() && !dups->empty()) {
         return {nullptr, &dups->front()};
     }
@@ -100,7 +101,7 @@ ReplyReading readReply(const Json& body)
 
 std::optional<QString> textMember(const Json& object, const char* key)
 {
-    const Json* value = member(object, key);
+    const Json* value = fileUploadServiceMember(object, key);
     if (!value || !value->is_string()) {
         return std::nullopt;
     }
@@ -111,7 +112,7 @@ std::optional<QString> textMember(const Json& object, const char* key)
 // reply the client cannot use.
 std::optional<QString> idOf(const Json& file)
 {
-    const Json* value = member(file, "id");
+    const Json* value = fileUploadServiceMember(file, "id");
     if (!value || value->is_null()) {
         return std::nullopt;
     }
@@ -124,7 +125,7 @@ std::optional<QString> idOf(const Json& file)
 // "url", or the object store's public address of "bucketName" and "path".
 std::optional<QString> extractFileUrl(const Json& file)
 {
-    if (member(file, "url")) {
+    if (fileUploadServiceMember(file, "url")) {
         return textMember(file, "url");
     }
     const std::optional<QString> bucket = textMember(file, "bucketName");
@@ -137,7 +138,7 @@ std::optional<QString> extractFileUrl(const Json& file)
 
 std::optional<ExistingDocumentMatch> extractDuplicateMatch(const Json& entry)
 {
-    const Json* existing = member(entry, "existing");
+    const Json* existing = fileUploadServiceMember(entry, "existing");
     if (!existing || !existing->is_object()) {
         return std::nullopt;
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kLoadFailed = QStringLiteral("Failed to load social analytics");
+const QString kAnalyticsViewModelLoadFailed = QStringLiteral("Failed to load social analytics");
 
 double roundedToCents(double value)
 {
@@ -91,7 +91,7 @@ QCoro::Task<void> AnalyticsViewModel::load()
         m_platforms = std::move(figures->platforms);
         m_socialLoaded = true;
     } else {
-        m_error = kLoadFailed;
+        m_error = kAnalyticsViewModelLoadFailed;
         consolePrint(QStringLiteral("[AnalyticsVM] Social error: ") + *failure);
     }
     m_loading = false;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-QColor argb(QRgb value)
+QColor keldTokensArgb(QRgb value)
 {
     return QColor::fromRgba(value);
 }
@@ -29,16 +29,18 @@ KeldTokens::KeldTokens(QColor bg, QColor bgSecondary, QColor bgCard, QColor docu
 
 KeldTokens KeldTokens::light()
 {
-    return {argb(0xFFE9E4D8), argb(0xFFF2EEE5), argb(0xFFFAF7F0), argb(0xFFFFFEFA),
-            argb(0xFF201C16), argb(0xFF5C5850), argb(0xFF8C887F), argb(0x0A000000),
-            argb(0x0A000000), argb(0xFFD97548), argb(0x1FD97548), argb(0xFFF5F8FA)};
+    return {keldTokensArgb(0xFFE9E4D8), keldTokensArgb(0xFFF2EEE5), keldTokensArgb(0xFFFAF7F0),
+            keldTokensArgb(0xFFFFFEFA), keldTokensArgb(0xFF201C16), keldTokensArgb(0xFF5C5850),
+            keldTokensArgb(0xFF8C887F), keldTokensArgb(0x0A000000), keldTokensArgb(0x0A000000),
+            keldTokensArgb(0xFFD97548), keldTokensArgb(0x1FD97548), keldTokensArgb(0xFFF5F8FA)};
 }
 
 KeldTokens KeldTokens::dark()
 {
-    return {argb(0xFF191713), argb(0xFF221F18), argb(0xFF2B2720), argb(0xFF363027),
-            argb(0xFFEFEAE0), argb(0xFFAEABA2), argb(0xFF7B7871), argb(0x12FFFFFF),
-            argb(0x14FFFFFF), argb(0xFFD97548), argb(0x1FD97548), argb(0xFFF5F8FA)};
+    return {keldTokensArgb(0xFF191713), keldTokensArgb(0xFF221F18), keldTokensArgb(0xFF2B2720),
+            keldTokensArgb(0xFF363027), keldTokensArgb(0xFFEFEAE0), keldTokensArgb(0xFFAEABA2),
+            keldTokensArgb(0xFF7B7871), keldTokensArgb(0x12FFFFFF), keldTokensArgb(0x14FFFFFF),
+            keldTokensArgb(0xFFD97548), keldTokensArgb(0x1FD97548), keldTokensArgb(0xFFF5F8FA)};
 }
 
 QColor lerpColor(const QColor& a, const QColor& b, double t)

@@ -56,7 +56,7 @@ QString yearText(int year)
            QStringLiteral("%1").arg(qAbs(year), 6, 10, QLatin1Char('0'));
 }
 
-QString twoDigits(int value)
+QString timestampTwoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -231,9 +231,10 @@ QString Timestamp::toIso8601() const
         second = time.second();
         milli = time.msec();
     }
-    QString out = yearText(date.year()) + u'-' + twoDigits(date.month()) + u'-' +
-                  twoDigits(date.day()) + u'T' + twoDigits(hour) + u':' + twoDigits(minute) + u':' +
-                  twoDigits(second) + u'.' + threeDigits(milli);
+    QString out = yearText(date.year()) + u'-' + timestampTwoDigits(date.month()) + u'-' +
+                  timestampTwoDigits(date.day()) + u'T' + timestampTwoDigits(hour) + u':' +
+                  timestampTwoDigits(minute) + u':' + timestampTwoDigits(second) + u'.' +
+                  threeDigits(milli);
     if (micro != 0) {
         out += threeDigits(micro);
     }

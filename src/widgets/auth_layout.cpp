@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr TextStyle kTitleStyle{22, 700, 0.1, 1.2};
+constexpr TextStyle kAuthLayoutTitleStyle{22, 700, 0.1, 1.2};
 constexpr TextStyle kSubtitleStyle{16, 400, 0.2, 1.4};
 
 // The brand's splash logo, its shape filled with the primary text colour (its own colours
@@ -147,7 +147,7 @@ AuthLayout::AuthLayout(Params params, QWidget* parent)
     auto* cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
-    m_title = new StyledTextLabel(params.title, kTitleStyle, &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel(params.title, kAuthLayoutTitleStyle, &AppTheme::txtPrimary);
     m_title->setObjectName(QStringLiteral("AuthTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
     cardColumn->addWidget(m_title);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr TextStyle kTitleStyle{16, 600, 0.2, 1.4};
+constexpr TextStyle kCalendarEventCardTitleStyle{16, 600, 0.2, 1.4};
 constexpr TextStyle kDescriptionStyle{14, 400, 0.2, 1.55};
 constexpr TextStyle kTypeChipStyle{11, 600, 0.25, 1.4};
 constexpr TextStyle kTimeChipStyle{11, 500, 0.25, 1.4};
@@ -104,7 +104,8 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new ClampedTextLabel(
-        m_event.title(), kTitleStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
+        m_event.title(), kCalendarEventCardTitleStyle,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
     texts->addWidget(new ScaledGap(4));
     const QString description = m_event.description().value_or(QString());
     if (!description.isEmpty()) {

@@ -9,8 +9,8 @@
 
 namespace {
 constexpr TextStyle kLabelStyle{14, 500, 0.2, 1.4};
-constexpr double kPadH = 12;
-constexpr double kPadV = 6;
+constexpr double kPaginationPageButtonPadH = 12;
+constexpr double kPaginationPageButtonPadV = 6;
 constexpr double kRadius = 4;
 } // namespace
 
@@ -33,7 +33,8 @@ PaginationPageButton::PaginationPageButton(const QString& label, bool enabled, b
     if (enabled && !selected) {
         setOnTap([this] { tap(); });
     }
-    setPadding(QMarginsF(kPadH, kPadV, kPadH, kPadV));
+    setPadding(QMarginsF(kPaginationPageButtonPadH, kPaginationPageButtonPadV,
+                         kPaginationPageButtonPadH, kPaginationPageButtonPadV));
 }
 
 QString PaginationPageButton::label() const

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr TextStyle kTagStyle{12, 500, 0.6, 1.4};
+constexpr TextStyle kTaskTagChipTagStyle{12, 500, 0.6, 1.4};
 constexpr double kDotSize = 6;
 
 class Dot final : public ScaledSquare {
@@ -58,7 +58,7 @@ TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box()->addWidget(new Dot(taskTagColor(m_tag)), 0, Qt::AlignVCenter);
     box()->addWidget(new ScaledGap(0, 8));
-    auto* label = new StyledTextLabel(m_tag, kTagStyle,
+    auto* label = new StyledTextLabel(m_tag, kTaskTagChipTagStyle,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     label->setWordWrap(false);
     box()->addWidget(label, 0, Qt::AlignVCenter);

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr TextStyle kLetterStyle{11, 600, 0.6, 1.4};
-constexpr TextStyle kLabelStyle{14, 400, 0.2, 1.4};
+constexpr TextStyle kTeamPillLabelStyle{14, 400, 0.2, 1.4};
 constexpr TextStyle kNameStyle{14, 600, 0.2, 1.4};
 constexpr double kRadius = 100;
 constexpr double kAvatarGap = 6;
@@ -123,8 +123,9 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_row->setSpacing(0);
     m_avatar = new Avatar(this);
-    m_label = new StyledTextLabel(QStringLiteral("Working for: "), kLabelStyle,
-                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+    m_label = new StyledTextLabel(
+        QStringLiteral("Working for: "), kTeamPillLabelStyle,
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name = new StyledTextLabel(QString(), kNameStyle,

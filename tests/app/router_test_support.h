@@ -129,9 +129,9 @@ inline SessionTeamMembership membership(const QString& leaderId,
 }
 
 // A temporary data folder and preferences, signed out, no workspace checks against a session.
-class Environment final {
+class RouterEnv final {
 public:
-    Environment()
+    RouterEnv()
     {
         HiveBootstrap::setDocumentsFolderForTesting(m_dir.path());
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
@@ -151,7 +151,7 @@ public:
             {},
         });
     }
-    ~Environment()
+    ~RouterEnv()
     {
         UiBridge::instance().uninstall();
         authState().isPostAuthNavigating = false;
@@ -159,8 +159,8 @@ public:
         TeamContextViewModel::setSessionSourceForTesting({});
         HiveBootstrap::setDocumentsFolderForTesting({});
     }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
+    RouterEnv(const RouterEnv&) = delete;
+    RouterEnv& operator=(const RouterEnv&) = delete;
 
     // Acts in the leader's workspace with these permissions.
     void joinTeam(RootStateHolders& holders, const nlohmann::ordered_json& permissions)

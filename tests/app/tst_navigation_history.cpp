@@ -193,7 +193,7 @@ private Q_SLOTS:
 
     void theRouterIsAttachedAtCreation()
     {
-        RouterTest::Environment env;
+        RouterTest::RouterEnv env;
         RootStateHolders holders;
         auto router = AppRouter::createRouter(&holders);
         QCOMPARE(NavigationHistory::instance().locations(), QStringList{});

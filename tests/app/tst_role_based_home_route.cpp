@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using AuthTest::settle;
 using nlohmann::ordered_json;
 
@@ -54,7 +54,7 @@ class TestRoleBasedHomeRoute final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-home-route-test"));
         // No cached session: any membership may be made active.
         TeamContextViewModel::setSessionSourceForTesting(
@@ -145,7 +145,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
 };
 
 KELD_TEST(TestRoleBasedHomeRoute);

@@ -20,7 +20,7 @@ class TestRoutePermissions final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Environment>();
+        m_env = std::make_unique<RouterEnv>();
         m_holders = std::make_unique<RootStateHolders>();
     }
 
@@ -240,7 +240,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Environment> m_env;
+    std::unique_ptr<RouterEnv> m_env;
     std::unique_ptr<RootStateHolders> m_holders;
 };
 

@@ -59,13 +59,13 @@ private Q_SLOTS:
     void teamMembersByRouteKey();
 
 private:
-    std::unique_ptr<RouterTest::Environment> m_env;
+    std::unique_ptr<RouterTest::RouterEnv> m_env;
     std::unique_ptr<RootStateHolders> m_holders;
 };
 
 void TestRouteTableNavigation::init()
 {
-    m_env = std::make_unique<RouterTest::Environment>();
+    m_env = std::make_unique<RouterTest::RouterEnv>();
     m_holders = std::make_unique<RootStateHolders>();
 }
 

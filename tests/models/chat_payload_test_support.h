@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/json_test_support.h"
+#include "support/test_metatypes.h"
 #include "utils/json_read.h"
 
 #include <QMetaType>
@@ -59,6 +60,3 @@ template <class Read> QString errorKeyOf(Read&& read)
 inline const QString kRead = QStringLiteral("<read>");
 
 } // namespace PayloadTest
-
-Q_DECLARE_METATYPE(nlohmann::ordered_json)
-Q_DECLARE_METATYPE(std::optional<QString>)

@@ -1,12 +1,11 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/api_enums.h"
 
 #include <QTest>
 
 #include <optional>
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

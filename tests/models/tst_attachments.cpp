@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
@@ -14,13 +15,11 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 using JsonTest::parsed;
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString attachmentsDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -84,10 +83,10 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const Attachment attachment = Attachment::fromJson(parsed(input));
-        QCOMPARE(dumpOf(attachment), written);
+        QCOMPARE(attachmentsDumpOf(attachment), written);
         QCOMPARE(attachment.uploadStatus(), UploadStatus::Success);
         QCOMPARE(attachment.uploadProgress(), 100);
-        QCOMPARE(dumpOf(Attachment::fromJson(attachment.toJson())), written);
+        QCOMPARE(attachmentsDumpOf(Attachment::fromJson(attachment.toJson())), written);
     }
 
     void attachmentReadingFails_data()
@@ -196,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(again.url(), QStringLiteral("https://files.example.com/9"));
         QCOMPARE(again.fileType(), AttachmentFileType::Video);
         QCOMPARE(again.localPath(), staged.localPath());
-        QCOMPARE(dumpOf(again),
+        QCOMPARE(attachmentsDumpOf(again),
                  QStringLiteral(R"({"id":"srv-9","url":"https://files.example.com/9",)"
                                 R"("fileName":"clip.mp4","fileType":"VIDEO",)"
                                 R"("mimeType":"video/mp4","size":2048})"));
@@ -291,8 +290,8 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const auto artifact = BoundArtifact::fromJson(parsed(input));
-        QCOMPARE(dumpOf(artifact), written);
-        QCOMPARE(dumpOf(BoundArtifact::fromJson(artifact.toJson())), written);
+        QCOMPARE(attachmentsDumpOf(artifact), written);
+        QCOMPARE(attachmentsDumpOf(BoundArtifact::fromJson(artifact.toJson())), written);
     }
 
     void boundArtifactReadingFails_data()

@@ -36,7 +36,7 @@ namespace {
 using Reader = std::function<void(const Json&)>;
 
 // Reads the payload and writes back whatever the record writes.
-template <class T> void readAndWrite(const Json& json)
+template <class T> void chatPayloadHostileInputReadAndWrite(const Json& json)
 {
     if (const auto record = T::fromJson(json)) {
         (void)record->toJson().dump();
@@ -67,12 +67,15 @@ const std::map<QString, Reader>& readers()
         {u"sequence_proposal_v1"_s, readSpec<SequenceProposalPayloadV1>},
         {u"project_proposal_v1"_s, readSpec<ProjectProposalPayloadV1>},
         {u"presentation_proposal_v1"_s, readSpec<PresentationProposalPayloadV1>},
-        {u"presentation_edit_proposal_v1"_s, readAndWrite<PresentationEditProposalPayloadV1>},
+        {u"presentation_edit_proposal_v1"_s,
+         chatPayloadHostileInputReadAndWrite<PresentationEditProposalPayloadV1>},
         {u"broadcast_batch_approval_v1"_s, readOnly<BroadcastBatchApprovalPayloadV1>},
-        {u"story_project_proposal_v1"_s, readAndWrite<StoryProjectProposalPayloadV1>},
-        {u"manuscript_edit_proposal_v1"_s, readAndWrite<ManuscriptEditProposalPayloadV1>},
-        {u"video_proposal_v1"_s, readAndWrite<VideoProposalPayloadV1>},
-        {u"document_proposal_v1"_s, readAndWrite<DocumentProposalPayloadV1>},
+        {u"story_project_proposal_v1"_s,
+         chatPayloadHostileInputReadAndWrite<StoryProjectProposalPayloadV1>},
+        {u"manuscript_edit_proposal_v1"_s,
+         chatPayloadHostileInputReadAndWrite<ManuscriptEditProposalPayloadV1>},
+        {u"video_proposal_v1"_s, chatPayloadHostileInputReadAndWrite<VideoProposalPayloadV1>},
+        {u"document_proposal_v1"_s, chatPayloadHostileInputReadAndWrite<DocumentProposalPayloadV1>},
         {u"widget_proposal_v1"_s,
          [](const Json& json) { (void)WidgetSpec::fromJson(json).toJson().dump(); }},
         {u"entity_changed"_s, readOnly<ChatEntityChangedSseEvent>},

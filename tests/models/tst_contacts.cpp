@@ -22,7 +22,7 @@ namespace {
 using JsonTest::dumpOf;
 using JsonTest::parsed;
 
-QString fixtureText(const char* name)
+QString contactsFixtureText(const char* name)
 {
     return dumpOf(Fixtures::json(QStringLiteral("models/contacts/") + QLatin1String(name)));
 }
@@ -34,7 +34,7 @@ QString contactWith(const QString& members)
                              : QStringLiteral(R"({"id":"c1","name":"Ann",%1})").arg(members);
 }
 
-const QString kAbsent = QStringLiteral("<absent>");
+const QString kContactsAbsent = QStringLiteral("<absent>");
 
 } // namespace
 
@@ -52,7 +52,8 @@ private Q_SLOTS:
                R"("organization":null,"title":null,"tags":[],"metadata":null,)"
                R"("recordStatus":"active","createdAt":null,"updatedAt":null,"specialDays":[]})";
         QTest::newRow("every field in order, lists never written, days by label")
-            << fixtureText("contact_full.json") << fixtureText("contact_full_written.json");
+            << contactsFixtureText("contact_full.json")
+            << contactsFixtureText("contact_full_written.json");
         QTest::newRow("null values read as absent")
             << contactWith(R"("type":null,"description":null,"tags":null,"metadata":null,)"
                            R"("recordStatus":null,"lists":null,"specialDays":null)")
@@ -189,15 +190,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::newRow("blanks around Birthday read as the standard day")
             << R"({"label":"  Birthday ","date":"1990-07-14"})"
-            << "SpecialDayType.BIRTHDAY" << kAbsent
+            << "SpecialDayType.BIRTHDAY" << kContactsAbsent
             << R"({"label":"Birthday","date":"1990-07-14"})";
         QTest::newRow("lower-case label written with the standard label")
             << R"({"id":"d1","label":"work anniversary","date":"2015-09-01"})"
-            << "SpecialDayType.WORK_ANNIVERSARY" << kAbsent
+            << "SpecialDayType.WORK_ANNIVERSARY" << kContactsAbsent
             << R"({"label":"Work Anniversary","date":"2015-09-01"})";
         QTest::newRow("upper-case wedding anniversary")
             << R"({"label":"WEDDING ANNIVERSARY","date":"2010-06-19"})"
-            << "SpecialDayType.WEDDING_ANNIVERSARY" << kAbsent
+            << "SpecialDayType.WEDDING_ANNIVERSARY" << kContactsAbsent
             << R"({"label":"Wedding Anniversary","date":"2010-06-19"})";
         QTest::newRow("unknown label kept untrimmed as custom label")
             << R"({"label":" Name day ","date":"2024-03-02"})"
@@ -206,25 +207,27 @@ private Q_SLOTS:
             << R"({"label":" Name day ","date":"2024-03-02"})";
         QTest::newRow("empty label is Other without custom label")
             << R"({"label":"","date":"2024-03-02"})"
-            << "SpecialDayType.OTHER" << kAbsent << R"({"label":"Other","date":"2024-03-02"})";
+            << "SpecialDayType.OTHER" << kContactsAbsent
+            << R"({"label":"Other","date":"2024-03-02"})";
         QTest::newRow("absent label is Other without custom label")
             << R"({"date":"2024-03-02"})"
-            << "SpecialDayType.OTHER" << kAbsent << R"({"label":"Other","date":"2024-03-02"})";
+            << "SpecialDayType.OTHER" << kContactsAbsent
+            << R"({"label":"Other","date":"2024-03-02"})";
         QTest::newRow("local date-time keeps its day")
             << R"({"label":"Birthday","date":"2024-05-01T23:30:00"})"
-            << "SpecialDayType.BIRTHDAY" << kAbsent
+            << "SpecialDayType.BIRTHDAY" << kContactsAbsent
             << R"({"label":"Birthday","date":"2024-05-01"})";
         QTest::newRow("UTC date-time keeps its UTC day")
             << R"({"label":"Birthday","date":"2024-05-01T23:30:00Z"})"
-            << "SpecialDayType.BIRTHDAY" << kAbsent
+            << "SpecialDayType.BIRTHDAY" << kContactsAbsent
             << R"({"label":"Birthday","date":"2024-05-01"})";
         QTest::newRow("offset time is held as UTC")
             << R"({"label":"Birthday","date":"2024-05-01T01:30:00+02:00"})"
-            << "SpecialDayType.BIRTHDAY" << kAbsent
+            << "SpecialDayType.BIRTHDAY" << kContactsAbsent
             << R"({"label":"Birthday","date":"2024-04-30"})";
         QTest::newRow("year padded to four digits")
             << R"({"label":"Birthday","date":"0099-03-04"})"
-            << "SpecialDayType.BIRTHDAY" << kAbsent
+            << "SpecialDayType.BIRTHDAY" << kContactsAbsent
             << R"({"label":"Birthday","date":"0099-03-04"})";
     }
 
@@ -236,7 +239,7 @@ private Q_SLOTS:
         QFETCH(QString, written);
         const auto day = SpecialDay::fromJson(parsed(json));
         QCOMPARE(enumText(day.type()), type);
-        QCOMPARE(day.customLabel().value_or(kAbsent), customLabel);
+        QCOMPARE(day.customLabel().value_or(kContactsAbsent), customLabel);
         QCOMPARE(dumpOf(day.toJson()), written);
         QCOMPARE(dumpOf(SpecialDay::fromJson(day.toJson()).toJson()), written);
     }
@@ -315,9 +318,9 @@ private Q_SLOTS:
             << "fullWhatsapp"
             << "+44 7700 900123";
         QTest::newRow("code with empty number is absent") << R"("whatsappCc":"+44","whatsapp":"")"
-                                                          << "fullWhatsapp" << kAbsent;
+                                                          << "fullWhatsapp" << kContactsAbsent;
         QTest::newRow("code without number is absent") << R"("whatsappCc":"+44")"
-                                                       << "fullWhatsapp" << kAbsent;
+                                                       << "fullWhatsapp" << kContactsAbsent;
         QTest::newRow("empty code gives the bare number")
             << R"("whatsappCc":"","whatsapp":"5551234")"
             << "fullWhatsapp"
@@ -363,7 +366,7 @@ private Q_SLOTS:
         const auto contact = Contact::fromJson(parsed(contactWith(members)));
         QString actual;
         if (getter == u"fullWhatsapp") {
-            actual = contact.fullWhatsapp().value_or(kAbsent);
+            actual = contact.fullWhatsapp().value_or(kContactsAbsent);
         } else if (getter == u"displayTitle") {
             actual = contact.displayTitle();
         } else {

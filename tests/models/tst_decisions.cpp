@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/decision.h"
 #include "models/decision_action.h"
@@ -17,8 +18,6 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
@@ -35,7 +34,7 @@ Json input(const QString& source)
                : parsed(source);
 }
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString decisionsDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -138,8 +137,8 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, written);
         const Decision rule = Decision::fromJson(input(source));
-        QCOMPARE(dumpOf(rule), written);
-        QCOMPARE(dumpOf(Decision::fromJson(rule.toJson())), written);
+        QCOMPARE(decisionsDumpOf(rule), written);
+        QCOMPARE(decisionsDumpOf(Decision::fromJson(rule.toJson())), written);
     }
 
     void unwrittenFields_data()
@@ -162,7 +161,7 @@ private Q_SLOTS:
         const Decision rule = Decision::fromJson(input(source));
         QCOMPARE(rule.relevanceScore(), relevanceScore);
         QCOMPARE(rule.alertsOperator(), alertsOperator);
-        const QString written = dumpOf(rule);
+        const QString written = decisionsDumpOf(rule);
         QVERIFY(!written.contains(QLatin1String("relevanceScore")));
         QVERIFY(!written.contains(QLatin1String("alertsOperator")));
     }
@@ -266,7 +265,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        QCOMPARE(dumpOf(DecisionAction::fromJson(input(source))), written);
+        QCOMPARE(decisionsDumpOf(DecisionAction::fromJson(input(source))), written);
     }
 
     void builtOptionWritesAllFiveFields()
@@ -276,7 +275,7 @@ private Q_SLOTS:
                                      .relevanceScore = 6,
                                      .sortOrder = 4,
                                      .requiresApproval = true});
-        QCOMPARE(dumpOf(option),
+        QCOMPARE(decisionsDumpOf(option),
                  QStringLiteral(R"({"id":"a9","prose":"Call back","relevanceScore":6,)"
                                 R"("sortOrder":4,"requiresApproval":true})"));
     }
@@ -316,7 +315,7 @@ private Q_SLOTS:
                        .priority = DecisionPriority::HIGH};
         }
         const Decision copy = rule.copyWith(changes);
-        QCOMPARE(dumpOf(copy), written);
+        QCOMPARE(decisionsDumpOf(copy), written);
         QCOMPARE(copy.alertsOperator(), alertsOperator);
     }
 

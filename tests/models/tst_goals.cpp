@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/goal.h"
 #include "models/goal_enums.h"
@@ -20,25 +21,23 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
-constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
-// TestClock's default start, 2024-01-01T00:00:00Z, as a local time in kZoneRule.
-constexpr char kNowLocal[] = "2024-01-01T01:00:00.000";
+constexpr char kGoalsZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+// TestClock's default start, 2024-01-01T00:00:00Z, as a local time in kGoalsZoneRule.
+constexpr char kGoalsNowLocal[] = "2024-01-01T01:00:00.000";
 
 using JsonTest::parsed;
 
 // A fixture name ("goals/goal_full.json") or inline JSON text.
-Json input(const QString& source)
+Json goalsInput(const QString& source)
 {
     return source.endsWith(QLatin1String(".json"))
                ? Fixtures::json(QStringLiteral("models/") + source)
                : parsed(source);
 }
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString goalsDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -51,7 +50,7 @@ QString defaultGoalWith(const QString& beforeHorizon, const QString& afterHorizo
     return QStringLiteral(R"({"id":"","userId":"","anchorSubjectId":"","touches":[],)"
                           R"("name":"","metricName":"",)") +
            beforeHorizon + QStringLiteral(R"("horizonKind":"ongoing",)") + afterHorizon +
-           QStringLiteral(R"("authoredAt":"%1","updatedAt":"%1"})").arg(kNowLocal);
+           QStringLiteral(R"("authoredAt":"%1","updatedAt":"%1"})").arg(kGoalsNowLocal);
 }
 
 // A null wire text stands for absent.
@@ -86,7 +85,7 @@ QString describe(const GoalProposal& proposal)
     for (const auto& adapter : proposal.sourceAdaptersToDiscover()) {
         adapters << adapter.intent + u'/' + adapter.streamId.value_or(QStringLiteral("-"));
     }
-    return QStringList{dumpOf(proposal.proposal()),
+    return QStringList{goalsDumpOf(proposal.proposal()),
                        questions.join(u';'),
                        subjects.join(u';'),
                        adapters.join(u';'),
@@ -110,7 +109,7 @@ template <class T> void verifyReadingFails()
     QFETCH(JsonReadError::Kind, kind);
     QFETCH(QString, key);
     try {
-        (void)T::fromJson(input(source));
+        (void)T::fromJson(goalsInput(source));
         QFAIL("read without error");
     } catch (const JsonReadError& e) {
         QCOMPARE(e.kind(), kind);
@@ -132,7 +131,7 @@ private Q_SLOTS:
     {
         m_hadZone = qEnvironmentVariableIsSet("TZ");
         m_savedZone = qgetenv("TZ");
-        qputenv("TZ", kZoneRule);
+        qputenv("TZ", kGoalsZoneRule);
         tzset();
         m_clock = std::make_unique<TestClock>();
     }
@@ -207,9 +206,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const Goal goal = Goal::fromJson(input(source));
-        QCOMPARE(dumpOf(goal), written);
-        QCOMPARE(dumpOf(Goal::fromJson(goal.toJson())), written);
+        const Goal goal = Goal::fromJson(goalsInput(source));
+        QCOMPARE(goalsDumpOf(goal), written);
+        QCOMPARE(goalsDumpOf(Goal::fromJson(goal.toJson())), written);
     }
 
     void goalReadingFails_data()
@@ -311,7 +310,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, label);
-        QCOMPARE(Goal::fromJson(input(source)).horizonLabel(), label);
+        QCOMPARE(Goal::fromJson(goalsInput(source)).horizonLabel(), label);
     }
 
     void targetLabel_data()
@@ -347,7 +346,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, label);
-        QCOMPARE(Goal::fromJson(input(source)).targetLabel(), label);
+        QCOMPARE(Goal::fromJson(goalsInput(source)).targetLabel(), label);
     }
 
     void readsSpec_data()
@@ -381,12 +380,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const GoalSpec spec = GoalSpec::fromJson(input(source));
-        QCOMPARE(dumpOf(spec), written);
-        QCOMPARE(dumpOf(GoalSpec::fromJson(spec.toJson())), written);
+        const GoalSpec spec = GoalSpec::fromJson(goalsInput(source));
+        QCOMPARE(goalsDumpOf(spec), written);
+        QCOMPARE(goalsDumpOf(GoalSpec::fromJson(spec.toJson())), written);
     }
 
-    void emptySpec() { QCOMPARE(dumpOf(GoalSpec()), QString::fromLatin1(kEmptySpec)); }
+    void emptySpec() { QCOMPARE(goalsDumpOf(GoalSpec()), QString::fromLatin1(kEmptySpec)); }
 
     void hostileNestingNeverCrashes()
     {
@@ -394,7 +393,7 @@ private Q_SLOTS:
         const GoalSpec spec = GoalSpec::fromJson(
             parsed(QStringLiteral(R"({"derivation":{"steps":)") + deep + QStringLiteral("}}")));
         QVERIFY(!spec.derivation());
-        QCOMPARE(dumpOf(spec), QString::fromLatin1(kEmptySpec));
+        QCOMPARE(goalsDumpOf(spec), QString::fromLatin1(kEmptySpec));
         try {
             (void)GoalSpec::fromJson(
                 parsed(QStringLiteral(R"({"touches":["s1",)") + deep + QStringLiteral("]}")));
@@ -466,7 +465,7 @@ private Q_SLOTS:
                        .horizonKind = GoalHorizonKind::ongoing};
         }
         const GoalSpec copy = spec.copyWith(changes);
-        QCOMPARE(dumpOf(copy), written);
+        QCOMPARE(goalsDumpOf(copy), written);
         QCOMPARE(copy.derivation().get(), spec.derivation().get());
     }
 
@@ -504,7 +503,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, description);
-        QCOMPARE(describe(GoalProposal::fromJson(input(source))), description);
+        QCOMPARE(describe(GoalProposal::fromJson(goalsInput(source))), description);
     }
 
     void proposalReadingFails_data()
@@ -534,7 +533,7 @@ private Q_SLOTS:
     void proposalFromSpecAlone()
     {
         const GoalSpec spec = GoalSpec::fromJson(parsed(QStringLiteral(R"({"name":"Grow"})")));
-        QCOMPARE(describe(GoalProposal(spec)), dumpOf(spec) + QStringLiteral("||||-|-|ready"));
+        QCOMPARE(describe(GoalProposal(spec)), goalsDumpOf(spec) + QStringLiteral("||||-|-|ready"));
     }
 
     void readsLibraryEntry()

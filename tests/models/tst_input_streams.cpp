@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/input_stream_kind.h"
 #include "models/input_stream_provider.h"
@@ -14,7 +15,6 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
 Q_DECLARE_METATYPE(InputStreamKind)
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using JsonTest::parsed;
 
 // A fixture name ("input_streams/input_stream_spec_full.json") or inline JSON text.
-Json input(const QString& source)
+Json inputStreamsInput(const QString& source)
 {
     return source.endsWith(QLatin1String(".json"))
                ? Fixtures::json(QStringLiteral("models/") + source)
@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const auto spec = InputStreamSpec::fromJson(input(source));
+        const auto spec = InputStreamSpec::fromJson(inputStreamsInput(source));
         QCOMPARE(dumpOf(spec), written);
         QCOMPARE(dumpOf(InputStreamSpec::fromJson(spec.toJson())), written);
     }
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(JsonReadError::Kind, kind);
         QFETCH(QString, key);
         try {
-            (void)InputStreamSpec::fromJson(input(source));
+            (void)InputStreamSpec::fromJson(inputStreamsInput(source));
             QFAIL("read without error");
         } catch (const JsonReadError& e) {
             QCOMPARE(e.kind(), kind);

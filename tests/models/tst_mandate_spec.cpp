@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/mandate_spec.h"
 #include "support/fixtures.h"
@@ -11,11 +12,9 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
-constexpr char kEmptySpec[] =
+constexpr char kMandateSpecEmptySpec[] =
     R"({"name":"","condition":"","action":"","boundTo":[],"actionType":"NOTIFY",)"
     R"("priority":"MEDIUM","requiresApproval":false,"anchorSubjectIds":[],"boundToAddenda":[]})";
 
@@ -30,7 +29,7 @@ constexpr char kFullSpec[] =
 using JsonTest::parsed;
 
 // A fixture name ("mandates/mandate_spec_full.json") or inline JSON text.
-Json input(const QString& source)
+Json mandateSpecInput(const QString& source)
 {
     return source.endsWith(QLatin1String(".json"))
                ? Fixtures::json(QStringLiteral("models/") + source)
@@ -44,7 +43,8 @@ QString dumpOf(const MandateSpec& spec)
 
 QString emptySpecWith(const char* from, const char* to)
 {
-    return QString::fromLatin1(kEmptySpec).replace(QLatin1String(from), QLatin1String(to));
+    return QString::fromLatin1(kMandateSpecEmptySpec)
+        .replace(QLatin1String(from), QLatin1String(to));
 }
 
 } // namespace
@@ -56,11 +56,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no keys") << "{}" << kEmptySpec;
+        QTest::newRow("no keys") << "{}" << kMandateSpecEmptySpec;
         QTest::newRow("every field, written in the documented order")
             << "mandates/mandate_spec_full.json" << kFullSpec;
         QTest::newRow("priority critical is not in this list")
-            << R"({"priority":"critical"})" << kEmptySpec;
+            << R"({"priority":"critical"})" << kMandateSpecEmptySpec;
         QTest::newRow("priority urgent in lower case")
             << R"({"priority":"urgent"})"
             << emptySpecWith(R"("priority":"MEDIUM")", R"("priority":"URGENT")");
@@ -71,7 +71,7 @@ private Q_SLOTS:
             << R"({"actionType":"empty_action"})"
             << emptySpecWith(R"("actionType":"NOTIFY")", R"("actionType":"EMPTY_ACTION")");
         QTest::newRow("action type outside the list reads as notify")
-            << R"({"actionType":"call"})" << kEmptySpec;
+            << R"({"actionType":"call"})" << kMandateSpecEmptySpec;
         QTest::newRow("scope tags given as numbers read as text")
             << R"({"boundTo":[1,2]})" << emptySpecWith(R"("boundTo":[])", R"("boundTo":["1","2"])");
         QTest::newRow("any value as text")
@@ -82,19 +82,23 @@ private Q_SLOTS:
             << R"({"description":""})"
             << emptySpecWith(R"("action":"",)", R"("action":"","description":"",)");
         QTest::newRow("nulls read as absent")
-            << R"({"description":null,"boundTo":null,"requiresApproval":null})" << kEmptySpec;
+            << R"({"description":null,"boundTo":null,"requiresApproval":null})"
+            << kMandateSpecEmptySpec;
     }
 
     void readsSpec()
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const MandateSpec spec = MandateSpec::fromJson(input(source));
+        const MandateSpec spec = MandateSpec::fromJson(mandateSpecInput(source));
         QCOMPARE(dumpOf(spec), written);
         QCOMPARE(dumpOf(MandateSpec::fromJson(spec.toJson())), written);
     }
 
-    void emptySpec() { QCOMPARE(dumpOf(MandateSpec()), QString::fromLatin1(kEmptySpec)); }
+    void emptySpec()
+    {
+        QCOMPARE(dumpOf(MandateSpec()), QString::fromLatin1(kMandateSpecEmptySpec));
+    }
 
     void readingFails_data()
     {
@@ -127,7 +131,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, key);
         try {
-            (void)MandateSpec::fromJson(input(source));
+            (void)MandateSpec::fromJson(mandateSpecInput(source));
             QFAIL("read without error");
         } catch (const JsonReadError& e) {
             QCOMPARE(e.kind(), JsonReadError::Kind::Type);

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <class T> QString readAndWrite(const Json& json)
+template <class T> QString mediaProposalRecordsReadAndWrite(const Json& json)
 {
     const auto record = T::fromJson(json);
     return record ? writtenOf(*record) : u"<none>"_s;
@@ -94,7 +94,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, written);
-        QCOMPARE(readAndWrite<VideoProposalPayloadV1>(parsed(input)), written);
+        QCOMPARE(mediaProposalRecordsReadAndWrite<VideoProposalPayloadV1>(parsed(input)), written);
     }
 
     void derivesTheSummary_data()
@@ -191,7 +191,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, written);
-        QCOMPARE(readAndWrite<DocumentProposalPayloadV1>(parsed(input)), written);
+        QCOMPARE(mediaProposalRecordsReadAndWrite<DocumentProposalPayloadV1>(parsed(input)),
+                 written);
     }
 
     void documentCopyWithKeepsIdBriefAndKind()

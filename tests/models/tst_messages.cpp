@@ -1,4 +1,5 @@
 #include "support/fixtures.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/conversation.h"
@@ -16,17 +17,15 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
-constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr char kMessagesZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr qint64 kReadingTime = 1714558830LL * 1000000 + 250000; // 2024-05-01T10:20:30.250Z
 constexpr char kReadingTimeLocal[] = "2024-05-01T12:20:30.250";
 
 using JsonTest::parsed;
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString messagesDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -70,7 +69,7 @@ QString describe(const std::optional<SetupSessionContext>& context)
 }
 
 template <class T>
-void checkReadingFails(const QString& input, JsonReadError::Kind kind, const QString& key)
+void messagesCheckReadingFails(const QString& input, JsonReadError::Kind kind, const QString& key)
 {
     try {
         (void)T::fromJson(parsed(input));
@@ -93,7 +92,7 @@ private Q_SLOTS:
     {
         m_hadZone = qEnvironmentVariableIsSet("TZ");
         m_savedZone = qgetenv("TZ");
-        qputenv("TZ", kZoneRule);
+        qputenv("TZ", kMessagesZoneRule);
         tzset();
         Clock::setOverride([] { return kReadingTime; });
     }
@@ -188,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const Message message = Message::fromJson(parsed(input));
-        QCOMPARE(dumpOf(message), written);
+        QCOMPARE(messagesDumpOf(message), written);
     }
 
     void absentTimesReadAsNowLocal()
@@ -197,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(message.createdAt().toMicrosSinceEpoch(), kReadingTime);
         QVERIFY(!message.createdAt().isUtc());
         const QString local = QString::fromLatin1(kReadingTimeLocal);
-        QCOMPARE(dumpOf(message),
+        QCOMPARE(messagesDumpOf(message),
                  QStringLiteral(R"({"id":"","conversationId":"","content":"",)") + plainMiddle() +
                      QStringLiteral(R"(,"createdAt":")") + local +
                      QStringLiteral(R"(","updatedAt":")") + local +
@@ -280,7 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(JsonReadError::Kind, kind);
         QFETCH(QString, key);
-        checkReadingFails<Message>(input, kind, key);
+        messagesCheckReadingFails<Message>(input, kind, key);
     }
 
     void copyWithKeepsWhatIsNotGiven()
@@ -288,7 +287,7 @@ private Q_SLOTS:
         const Message message = Message::fromJson(parsed(messageInput(
             R"("type":"IMAGE","direction":"INBOUND","reasoning":"R","metadata":{"k":1},)"
             R"("attachments":[{"id":"f"}],"sentBy":"u1","senderName":"Ada")")));
-        QCOMPARE(dumpOf(message.copyWith({})), dumpOf(message));
+        QCOMPARE(messagesDumpOf(message.copyWith({})), messagesDumpOf(message));
         // Absent arguments keep the old values: reasoning cannot be removed.
         QCOMPARE(message.copyWith({.reasoning = std::nullopt}).reasoning(), QStringLiteral("R"));
         // The metadata object is shared, not copied.
@@ -302,7 +301,7 @@ private Q_SLOTS:
             .status = Status::Completed,
             .updatedAt = later,
         });
-        QCOMPARE(dumpOf(copy),
+        QCOMPARE(messagesDumpOf(copy),
                  QStringLiteral(R"({"id":"m","conversationId":"","content":"done","type":"IMAGE",)"
                                 R"("direction":"INBOUND","metadata":{"role":"assistant"},)"
                                 R"("status":"COMPLETED","createdAt":"2024-05-01T10:00:00.000Z",)"
@@ -320,7 +319,7 @@ private Q_SLOTS:
         const QString written = QString::fromStdString(
             Fixtures::json(QStringLiteral("models/conversations/conversation_page.written.json"))
                 .dump());
-        QCOMPARE(dumpOf(conversation), written);
+        QCOMPARE(messagesDumpOf(conversation), written);
         QCOMPARE(conversation.sourceAsString(), QStringLiteral("NEW_NEWS"));
         const auto snapshot = conversation.screenSnapshot();
         QVERIFY(snapshot);
@@ -360,7 +359,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, written);
-        QCOMPARE(dumpOf(Conversation::fromJson(parsed(input))), written);
+        QCOMPARE(messagesDumpOf(Conversation::fromJson(parsed(input))), written);
     }
 
     void conversationReadingFails_data()
@@ -392,7 +391,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(JsonReadError::Kind, kind);
         QFETCH(QString, key);
-        checkReadingFails<Conversation>(input, kind, key);
+        messagesCheckReadingFails<Conversation>(input, kind, key);
     }
 
     void setupSessionContext_data()

@@ -1,4 +1,5 @@
 #include "support/fixtures.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/paginated_response.h"
@@ -12,8 +13,6 @@
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
-
-Q_DECLARE_METATYPE(JsonReadError::Kind)
 
 namespace {
 

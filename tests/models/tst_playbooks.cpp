@@ -33,7 +33,7 @@ Json input(const QString& source)
                : parsed(source);
 }
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString playbookDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -119,8 +119,8 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, written);
         const PlaybookSpec spec = PlaybookSpec::fromJson(input(source));
-        QCOMPARE(dumpOf(spec), written);
-        QCOMPARE(dumpOf(PlaybookSpec::fromJson(spec.toJson())), written);
+        QCOMPARE(playbookDumpOf(spec), written);
+        QCOMPARE(playbookDumpOf(PlaybookSpec::fromJson(spec.toJson())), written);
     }
 
     void specReadingFails_data()
@@ -175,7 +175,7 @@ private Q_SLOTS:
         if (changeAll) {
             changes = {.content = QStringLiteral("New"), .scope = PlaybookScope::preferences};
         }
-        QCOMPARE(dumpOf(spec.copyWith(changes)), written);
+        QCOMPARE(playbookDumpOf(spec.copyWith(changes)), written);
     }
 
     void scopes_data()
@@ -261,7 +261,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        QCOMPARE(dumpOf(PlaybookConflict::fromJson(input(source))), written);
+        QCOMPARE(playbookDumpOf(PlaybookConflict::fromJson(input(source))), written);
     }
 
     void libraryEntries()

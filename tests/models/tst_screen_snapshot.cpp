@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/screen_snapshot.h"
 #include "support/json_test_support.h"
@@ -10,13 +11,11 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 using JsonTest::parsed;
 
-QString dumpOf(const ScreenSnapshot& snapshot)
+QString screenSnapshotDumpOf(const ScreenSnapshot& snapshot)
 {
     return QString::fromStdString(snapshot.toJson().dump());
 }
@@ -71,8 +70,8 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const auto snapshot = ScreenSnapshot::fromJson(parsed(input));
-        QCOMPARE(dumpOf(snapshot), written);
-        QCOMPARE(dumpOf(ScreenSnapshot::fromJson(snapshot.toJson())), written);
+        QCOMPARE(screenSnapshotDumpOf(snapshot), written);
+        QCOMPARE(screenSnapshotDumpOf(ScreenSnapshot::fromJson(snapshot.toJson())), written);
     }
 
     void readingFails_data()
@@ -123,7 +122,7 @@ private Q_SLOTS:
             })},
             .intent = ScreenIntent::AddGoal,
         });
-        QCOMPARE(dumpOf(snapshot),
+        QCOMPARE(screenSnapshotDumpOf(snapshot),
                  QStringLiteral(R"({"source":"goals","capturedAt":"2024-05-01T10:20:30.250Z",)"
                                 R"("modules":[{"moduleId":"goals.list","title":"Goals",)"
                                 R"("itemCount":1,"envelope":{"items":["Grow"]}}],)"

@@ -20,7 +20,7 @@ namespace {
 
 using JsonTest::parsed;
 
-template <class T> QString readError(const QString& text)
+template <class T> QString sequencesAndLibrariesReadError(const QString& text)
 {
     QString error;
     if (JsonRead::tryFromJson<T>(parsed(text), &error)) {
@@ -119,13 +119,13 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QString error;
         if (record == u"sequence") {
-            error = readError<Sequence>(json);
+            error = sequencesAndLibrariesReadError<Sequence>(json);
         } else if (record == u"enrollment") {
-            error = readError<SequenceEnrollment>(json);
+            error = sequencesAndLibrariesReadError<SequenceEnrollment>(json);
         } else if (record == u"entry") {
-            error = readError<FollowUpPlanLibraryEntry>(json);
+            error = sequencesAndLibrariesReadError<FollowUpPlanLibraryEntry>(json);
         } else {
-            error = readError<FollowUpPlanLibraryDetail>(json);
+            error = sequencesAndLibrariesReadError<FollowUpPlanLibraryDetail>(json);
         }
         QCOMPARE(error, key);
     }

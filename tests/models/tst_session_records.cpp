@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/ai_consent_status.h"
 #include "models/own_workspace.h"
@@ -19,11 +20,9 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
-constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr char kSessionRecordsZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr qint64 kReadingTime = 1714558830LL * 1000000 + 250000; // 2024-05-01T10:20:30.250Z
 constexpr char kReadingTimeLocal[] = "2024-05-01T12:20:30.250";
 
@@ -33,14 +32,14 @@ constexpr char kEmptyContext[] =
 
 using JsonTest::parsed;
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString sessionRecordsDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
 
 QString allUnsetPermissions()
 {
-    return dumpOf(TeamMemberPermissions());
+    return sessionRecordsDumpOf(TeamMemberPermissions());
 }
 
 } // namespace
@@ -52,7 +51,7 @@ private Q_SLOTS:
     {
         m_hadZone = qEnvironmentVariableIsSet("TZ");
         m_savedZone = qgetenv("TZ");
-        qputenv("TZ", kZoneRule);
+        qputenv("TZ", kSessionRecordsZoneRule);
         tzset();
         Clock::setOverride([] { return kReadingTime; });
     }
@@ -80,8 +79,8 @@ private Q_SLOTS:
         QVERIFY(!context.isDemoAccount());
         QVERIFY(!context.personaLayoutId());
         QVERIFY(!context.aiConsent());
-        QCOMPARE(dumpOf(context), QString::fromLatin1(kEmptyContext));
-        QCOMPARE(dumpOf(SessionContext()), QString::fromLatin1(kEmptyContext));
+        QCOMPARE(sessionRecordsDumpOf(context), QString::fromLatin1(kEmptyContext));
+        QCOMPARE(sessionRecordsDumpOf(SessionContext()), QString::fromLatin1(kEmptyContext));
     }
 
     void readsContext_data()
@@ -143,8 +142,8 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const auto context = SessionContext::fromJson(parsed(input));
-        QCOMPARE(dumpOf(context), written);
-        QCOMPARE(dumpOf(SessionContext::fromJson(context.toJson())), written);
+        QCOMPARE(sessionRecordsDumpOf(context), written);
+        QCOMPARE(sessionRecordsDumpOf(SessionContext::fromJson(context.toJson())), written);
     }
 
     void contextReadingFails_data()
@@ -253,11 +252,11 @@ private Q_SLOTS:
         QCOMPARE(membership.operatorId(), QString());
         QCOMPARE(membership.role(), QStringLiteral("MEMBER"));
         QVERIFY(!membership.isPrimary());
-        QCOMPARE(dumpOf(membership.permissions()), allUnsetPermissions());
+        QCOMPARE(sessionRecordsDumpOf(membership.permissions()), allUnsetPermissions());
         QCOMPARE(membership.joinedAt().toMicrosSinceEpoch(), kReadingTime);
         QVERIFY(!membership.joinedAt().isUtc());
         QCOMPARE(
-            dumpOf(membership),
+            sessionRecordsDumpOf(membership),
             QStringLiteral(R"({"operatorId":"","leaderId":"","leaderName":"","leaderEmail":"",)"
                            R"("role":"MEMBER","isPrimary":false,"permissions":)") +
                 allUnsetPermissions() + QStringLiteral(R"(,"joinedAt":")") +
@@ -281,10 +280,10 @@ private Q_SLOTS:
             permissions +
             QStringLiteral(R"(,"joinedAt":"2024-05-01T08:00:00.500Z","leaderIsDemoAccount":true,)"
                            R"("leaderPersonaLayoutId":"lay"})");
-        QCOMPARE(dumpOf(membership), written);
+        QCOMPARE(sessionRecordsDumpOf(membership), written);
         QVERIFY(membership.permissions().hasPermission(QStringLiteral("ai_chat")));
         const auto again = SessionTeamMembership::fromJson(membership.toJson());
-        QCOMPARE(dumpOf(again), written);
+        QCOMPARE(sessionRecordsDumpOf(again), written);
         QCOMPARE(again.joinedAt(), membership.joinedAt());
         QVERIFY(again.joinedAt().isUtc());
     }
@@ -310,7 +309,7 @@ private Q_SLOTS:
 
         Json expected = context.toJson();
         expected["aiConsent"] = consent.toJson();
-        QCOMPARE(dumpOf(copy), QString::fromStdString(expected.dump()));
+        QCOMPARE(sessionRecordsDumpOf(copy), QString::fromStdString(expected.dump()));
     }
 
     void copyOfAContextWithoutMembershipsHasNone()
@@ -318,7 +317,7 @@ private Q_SLOTS:
         const SessionContext copy = SessionContext().copyWithAiConsent(AiConsentStatus());
         QVERIFY(!copy.teamMemberships());
         QCOMPARE(
-            dumpOf(copy),
+            sessionRecordsDumpOf(copy),
             QString::fromLatin1(kEmptyContext)
                 .replace(QStringLiteral(R"("aiConsent":null)"),
                          QStringLiteral(R"("aiConsent":{"granted":false,"requiresConsent":true,)"
@@ -357,11 +356,11 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const User user = User::fromJson(parsed(input));
-        QCOMPARE(dumpOf(user), written);
+        QCOMPARE(sessionRecordsDumpOf(user), written);
         // The stored form: the text is kept and read back later.
         const auto stored = JsonRead::tryFromJson<User>(parsed(written));
         QVERIFY(stored);
-        QCOMPARE(dumpOf(*stored), written);
+        QCOMPARE(sessionRecordsDumpOf(*stored), written);
         QCOMPARE(stored->createdAt(), user.createdAt());
         QCOMPARE(stored->createdAt().has_value() && stored->createdAt()->isUtc(),
                  user.createdAt().has_value() && user.createdAt()->isUtc());
@@ -404,12 +403,12 @@ private Q_SLOTS:
 
     void smallRecordsConstructAndWrite()
     {
-        QCOMPARE(dumpOf(OwnWorkspace(true, QStringLiteral("PERSONA"))),
+        QCOMPARE(sessionRecordsDumpOf(OwnWorkspace(true, QStringLiteral("PERSONA"))),
                  QStringLiteral(R"({"onboardingComplete":true,"onboardingStep":"PERSONA"})"));
-        QCOMPARE(dumpOf(SupporterOf(QStringLiteral("op9"))),
+        QCOMPARE(sessionRecordsDumpOf(SupporterOf(QStringLiteral("op9"))),
                  QStringLiteral(R"({"operatorId":"op9"})"));
         QCOMPARE(
-            dumpOf(AiConsentStatus::fromJson(Json::array())),
+            sessionRecordsDumpOf(AiConsentStatus::fromJson(Json::array())),
             QStringLiteral(
                 R"({"granted":false,"requiresConsent":true,"version":null,"grantedAt":null})"));
     }

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/operates_candidate.h"
 #include "models/operates_candidates.h"
@@ -14,14 +15,12 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 using JsonTest::parsed;
 
 // A fixture name ("skill_catalogue/operates_candidates.json") or inline JSON text.
-Json input(const QString& source)
+Json skillCatalogueInput(const QString& source)
 {
     return source.endsWith(QLatin1String(".json"))
                ? Fixtures::json(QStringLiteral("models/") + source)
@@ -63,7 +62,7 @@ QString describe(const OperatorPlace& place)
 template <class T> QString describedOrError(const QString& source)
 {
     try {
-        return describe(T::fromJson(input(source)));
+        return describe(T::fromJson(skillCatalogueInput(source)));
     } catch (const JsonReadError& e) {
         return QStringLiteral("fails: ") + e.message().section(u':', 0, 0);
     }

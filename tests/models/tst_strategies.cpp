@@ -18,7 +18,7 @@ namespace {
 
 using JsonTest::parsed;
 
-QString optionalText(const std::optional<QString>& text)
+QString strategiesOptionalText(const std::optional<QString>& text)
 {
     return text ? QStringLiteral("\"%1\"").arg(*text) : QStringLiteral("-");
 }
@@ -54,13 +54,13 @@ QString describe(const Strategy& s)
                    s.name(),
                    s.narrative(),
                    enumText(s.status()),
-                   optionalText(s.parentStrategyId()),
+                   strategiesOptionalText(s.parentStrategyId()),
                    s.goalIds().join(u','),
                    s.subjectIds().join(u','),
                    s.playbookIds().join(u','),
                    optionalNumber(s.expectedTimeToFirstSignalMin()),
                    optionalNumber(s.expectedTimeToOutcomeMin()),
-                   optionalText(s.reviewCronSchedule()),
+                   strategiesOptionalText(s.reviewCronSchedule()),
                    optionalTime(s.proposedAt()),
                    optionalTime(s.activatedAt()),
                    optionalTime(s.lastReviewedAt()),

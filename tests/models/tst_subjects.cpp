@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/subject.h"
 #include "models/subject_spec.h"
@@ -13,21 +14,19 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 using JsonTest::parsed;
 
 // A fixture name ("subjects/subject_full.json") or inline JSON text.
-Json input(const QString& source)
+Json subjectsInput(const QString& source)
 {
     return source.endsWith(QLatin1String(".json"))
                ? Fixtures::json(QStringLiteral("models/") + source)
                : parsed(source);
 }
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString subjectsDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -42,7 +41,7 @@ template <class T>
 void expectFailure(const QString& source, JsonReadError::Kind kind, const QString& key)
 {
     try {
-        (void)T::fromJson(input(source));
+        (void)T::fromJson(subjectsInput(source));
         QFAIL("read without error");
     } catch (const JsonReadError& e) {
         QCOMPARE(e.kind(), kind);
@@ -98,9 +97,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const auto subject = Subject::fromJson(input(source));
-        QCOMPARE(dumpOf(subject), written);
-        QCOMPARE(dumpOf(Subject::fromJson(subject.toJson())), written);
+        const auto subject = Subject::fromJson(subjectsInput(source));
+        QCOMPARE(subjectsDumpOf(subject), written);
+        QCOMPARE(subjectsDumpOf(Subject::fromJson(subject.toJson())), written);
     }
 
     void subjectReadingFails_data()
@@ -160,9 +159,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, source);
         QFETCH(QString, written);
-        const auto spec = SubjectSpec::fromJson(input(source));
-        QCOMPARE(dumpOf(spec), written);
-        QCOMPARE(dumpOf(SubjectSpec::fromJson(spec.toJson())), written);
+        const auto spec = SubjectSpec::fromJson(subjectsInput(source));
+        QCOMPARE(subjectsDumpOf(spec), written);
+        QCOMPARE(subjectsDumpOf(SubjectSpec::fromJson(spec.toJson())), written);
     }
 
     void specReadingFails_data()
@@ -225,8 +224,8 @@ private Q_SLOTS:
         if (!category.isNull()) {
             changes.category = subjectSpecCategoryFromString(category);
         }
-        QCOMPARE(dumpOf(spec.copyWith(changes)), written);
-        QCOMPARE(dumpOf(spec), QString::fromLatin1(kSpec));
+        QCOMPARE(subjectsDumpOf(spec.copyWith(changes)), written);
+        QCOMPARE(subjectsDumpOf(spec), QString::fromLatin1(kSpec));
     }
 
     void categoryFromString_data()

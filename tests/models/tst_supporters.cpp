@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/confirm_support_request.h"
 #include "models/enriched_supporter.h"
@@ -19,7 +20,6 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
 Q_DECLARE_METATYPE(SupportLevel)
 Q_DECLARE_METATYPE(SupporterStatus)
 
@@ -30,7 +30,7 @@ constexpr qint64 kNowMicros = 1714644000LL * 1000 * 1000;
 
 using JsonTest::parsed;
 
-template <class T> QString dumpOf(const T& record)
+template <class T> QString supportersDumpOf(const T& record)
 {
     return QString::fromStdString(record.toJson().dump());
 }
@@ -162,8 +162,8 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         const auto relationship = SupporterRelationship::fromJson(parsed(input));
-        QCOMPARE(dumpOf(relationship), written);
-        QCOMPARE(dumpOf(SupporterRelationship::fromJson(relationship.toJson())), written);
+        QCOMPARE(supportersDumpOf(relationship), written);
+        QCOMPARE(supportersDumpOf(SupporterRelationship::fromJson(relationship.toJson())), written);
     }
 
     void relationshipDefaultTimesAreLocalTimeOfReading()
@@ -187,10 +187,10 @@ private Q_SLOTS:
             R"("createdAt":"2024-03-01T08:00:00.000Z","updatedAt":"2024-03-02T09:15:00.250123Z",)"
             R"("supporter":{"id":"user-3","name":"Ada Park","email":"ada@example.org",)"
             R"("phone":"+44 20 7946 0000","twitterId":"adapark"},"tags":["core","events"]})");
-        QCOMPARE(dumpOf(supporter), written);
+        QCOMPARE(supportersDumpOf(supporter), written);
         QCOMPARE(supporter.relationship().status(), SupporterStatus::confirmed);
         QCOMPARE(supporter.relationship().supportLevel(), SupportLevel::full);
-        QCOMPARE(dumpOf(EnrichedSupporter::fromJson(supporter.toJson())), written);
+        QCOMPARE(supportersDumpOf(EnrichedSupporter::fromJson(supporter.toJson())), written);
     }
 
     void enrichedSupporterWithoutSupporterOrTags()
@@ -253,7 +253,7 @@ private Q_SLOTS:
         const auto card = MorvestaCard::fromJson(
             Fixtures::json(QStringLiteral("models/supporters/card_full.json")));
         QCOMPARE(
-            dumpOf(card),
+            supportersDumpOf(card),
             QStringLiteral(
                 R"({"id":"card-db-1","cardId":"MV-2024-0042","leaderId":"leader-7",)"
                 R"("supportLink":"https://support.example.org/c/MV-2024-0042",)"
@@ -273,7 +273,7 @@ private Q_SLOTS:
         const auto card = MorvestaCard::fromJson(parsed(R"({"cardId":"MV-1"})"));
         QVERIFY(card.isActive());
         QVERIFY(!card.leader().has_value());
-        QCOMPARE(dumpOf(card),
+        QCOMPARE(supportersDumpOf(card),
                  QStringLiteral(R"({"id":"","cardId":"MV-1","leaderId":null,"supportLink":"",)"
                                 R"("qrCode":"","qrCodeDataUrl":null,"isActive":true,)"
                                 R"("createdAt":"%1","updatedAt":"%1"})")
@@ -368,12 +368,12 @@ private Q_SLOTS:
         } else {
             fields.skills = QStringList();
         }
-        QCOMPARE(dumpOf(ConfirmSupportRequest(fields)), written);
+        QCOMPARE(supportersDumpOf(ConfirmSupportRequest(fields)), written);
     }
 
     void statusRequestWritesTheWireValue()
     {
-        QCOMPARE(dumpOf(UpdateSupporterStatusRequest(SupporterStatus::terminated)),
+        QCOMPARE(supportersDumpOf(UpdateSupporterStatusRequest(SupporterStatus::terminated)),
                  QStringLiteral(R"({"status":"TERMINATED"})"));
     }
 };

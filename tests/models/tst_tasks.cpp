@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/attachment.h"
 #include "models/task.h"
@@ -16,13 +17,12 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
 Q_DECLARE_METATYPE(AttachmentFileType)
 
 namespace {
 
 // 2024-05-02T10:00:00Z
-constexpr qint64 kNowMicros = 1714644000LL * 1000 * 1000;
+constexpr qint64 kTasksNowMicros = 1714644000LL * 1000 * 1000;
 
 using JsonTest::parsed;
 
@@ -77,7 +77,7 @@ class TestTasks final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Clock::setOverride([] { return kNowMicros; });
+        Clock::setOverride([] { return kTasksNowMicros; });
     }
     void cleanup() { Clock::setOverride({}); }
 
@@ -85,14 +85,14 @@ private Q_SLOTS:
     {
         const auto task = Task::fromJson(parsed(R"({"id":42})"));
         QCOMPARE(task.id(), QStringLiteral("42"));
-        QCOMPARE(task.createdAt().toMicrosSinceEpoch(), kNowMicros);
+        QCOMPARE(task.createdAt().toMicrosSinceEpoch(), kTasksNowMicros);
         QVERIFY(!task.createdAt().isUtc());
         QCOMPARE(task.updatedAt(), task.createdAt());
         QVERIFY(!task.history().has_value());
         QVERIFY(!task.lastProgressNote().has_value());
         QVERIFY(task.dependsOn().isEmpty());
         QVERIFY(task.blocking().isEmpty());
-        const QString now = Timestamp::fromMicrosSinceEpoch(kNowMicros, false).toIso8601();
+        const QString now = Timestamp::fromMicrosSinceEpoch(kTasksNowMicros, false).toIso8601();
         QCOMPARE(dumpOf(task),
                  QStringLiteral(
                      R"({"id":"42","title":"","description":null,"status":"PENDING",)"
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!second.userName().has_value());
         QCOMPARE(second.oldValue()->dump(), std::string("1.5"));
         QCOMPARE(second.newValue()->dump(), std::string("[true,null]"));
-        QCOMPARE(second.createdAt().toMicrosSinceEpoch(), kNowMicros);
+        QCOMPARE(second.createdAt().toMicrosSinceEpoch(), kTasksNowMicros);
 
         QCOMPARE(task.dependsOn().size(), 2);
         const TaskRef& theme = task.dependsOn().at(0);

@@ -37,7 +37,7 @@ const char kAllUnset[] =
     R"("skill_management":null)"
     "}";
 
-QString dumpOf(const TeamMemberPermissions& permissions)
+QString teamMemberPermissionsDumpOf(const TeamMemberPermissions& permissions)
 {
     return QString::fromStdString(permissions.toJson().dump());
 }
@@ -107,7 +107,7 @@ private Q_SLOTS:
                 const auto permissions = TeamMemberPermissions::fromJson(json);
                 QVERIFY2((permissions.flags().*forms.field).value_or(false), key);
                 QVERIFY2(permissions.hasPermission(QLatin1String(forms.snakeKey)), key);
-                QCOMPARE(dumpOf(permissions),
+                QCOMPARE(teamMemberPermissionsDumpOf(permissions),
                          QString::fromLatin1(kAllUnset).replace(
                              QStringLiteral("\"%1\":null").arg(QLatin1String(forms.snakeKey)),
                              QStringLiteral("\"%1\":true").arg(QLatin1String(forms.snakeKey))));
@@ -148,8 +148,9 @@ private Q_SLOTS:
     void emptyObjectReadsAllUnset()
     {
         const auto permissions = read("{}");
-        QCOMPARE(dumpOf(permissions), QString::fromLatin1(kAllUnset));
-        QCOMPARE(dumpOf(TeamMemberPermissions()), QString::fromLatin1(kAllUnset));
+        QCOMPARE(teamMemberPermissionsDumpOf(permissions), QString::fromLatin1(kAllUnset));
+        QCOMPARE(teamMemberPermissionsDumpOf(TeamMemberPermissions()),
+                 QString::fromLatin1(kAllUnset));
         for (const auto& forms : TeamMemberPermissions::keyForms()) {
             QVERIFY(!(permissions.flags().*forms.field).has_value());
             QVERIFY(!permissions.hasPermission(QLatin1String(forms.snakeKey)));
@@ -163,7 +164,7 @@ private Q_SLOTS:
         expected.replace(QStringLiteral(R"("ai_chat":null)"), QStringLiteral(R"("ai_chat":true)"));
         expected.replace(QStringLiteral(R"("skill_management":null)"),
                          QStringLiteral(R"("skill_management":false)"));
-        QCOMPARE(dumpOf(permissions), expected);
+        QCOMPARE(teamMemberPermissionsDumpOf(permissions), expected);
         QCOMPARE(permissions.aiChat(), std::optional<bool>(true));
         QCOMPARE(permissions.skillManagement(), std::optional<bool>(false));
         QCOMPARE(permissions.taskView(), std::optional<bool>());

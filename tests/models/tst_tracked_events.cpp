@@ -1,4 +1,5 @@
 #include "support/fixtures.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/paginated_response.h"
@@ -14,15 +15,13 @@
 
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(JsonReadError::Kind)
-
 namespace {
 
 constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 using JsonTest::parsed;
 
-QString dumpOf(const TrackedEvent& event)
+QString trackedEventsDumpOf(const TrackedEvent& event)
 {
     return QString::fromStdString(event.toJson().dump());
 }
@@ -78,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!page.pagination().hasNext());
 
         const TrackedEvent& budget = page.items().at(0);
-        QCOMPARE(dumpOf(budget),
+        QCOMPARE(trackedEventsDumpOf(budget),
                  QStringLiteral(R"({"id":"e1","userId":"u1","title":"Budget deadline",)"
                                 R"("description":"Submit the draft budget",)"
                                 R"("date":"2024-03-05T00:00:00.000","type":"DEADLINE",)"
@@ -94,7 +93,7 @@ private Q_SLOTS:
                                 "status: ACTIVE)"));
 
         const TrackedEvent& newYear = page.items().at(1);
-        QCOMPARE(dumpOf(newYear),
+        QCOMPARE(trackedEventsDumpOf(newYear),
                  QStringLiteral(R"({"id":"e2","userId":"u1","title":"Year end",)"
                                 R"("description":null,"date":"2024-12-31T23:30:00.000Z",)"
                                 R"("type":"SPECIAL","source":"MANUAL","notes":null,"assets":[],)"
@@ -103,7 +102,8 @@ private Q_SLOTS:
                                 R"("updatedAt":"2024-02-01T09:00:00.000Z"})"));
         // A UTC date gives its UTC day, not the local one (00:30 on the 1st of January here).
         QCOMPARE(newYear.formattedDate(), QStringLiteral("31 Dec"));
-        QCOMPARE(dumpOf(TrackedEvent::fromJson(newYear.toJson())), dumpOf(newYear));
+        QCOMPARE(trackedEventsDumpOf(TrackedEvent::fromJson(newYear.toJson())),
+                 trackedEventsDumpOf(newYear));
     }
 
     void readsType_data()
@@ -138,7 +138,7 @@ private Q_SLOTS:
         const TrackedEvent event =
             TrackedEvent::fromJson(parsed(eventWith(QStringLiteral(R"("status":"DELETED")"))));
         QCOMPARE(event.status(), QStringLiteral("DELETED"));
-        QVERIFY(dumpOf(event).contains(QStringLiteral(R"("status":"DELETED")")));
+        QVERIFY(trackedEventsDumpOf(event).contains(QStringLiteral(R"("status":"DELETED")")));
     }
 
     void readingFails_data()

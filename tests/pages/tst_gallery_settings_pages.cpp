@@ -68,7 +68,7 @@ private Q_SLOTS:
     void init()
     {
         AppFonts::ensureLoaded();
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
 

@@ -57,7 +57,7 @@ class TestSettingsPages final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
         ToastLog::clear();
         QGuiApplication::clipboard()->clear();
@@ -255,7 +255,7 @@ private:
         return m_host != nullptr;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<OverlayHost> m_host;
 };

@@ -30,7 +30,7 @@ namespace {
 
 const QString kEmail = QStringLiteral("ana@example.com");
 
-void typeInto(ElegantTextField* field, const QString& text)
+void signInPagesTypeInto(ElegantTextField* field, const QString& text)
 {
     QTest::keyClicks(field->editor(), text);
 }
@@ -68,7 +68,7 @@ class TestSignInPages final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
         authState().setAuthenticated(false);
     }
@@ -88,13 +88,13 @@ private Q_SLOTS:
         auto page = showLogin();
         CleanButton* button = page->signInButton();
         QVERIFY(!button->isEnabled());
-        typeInto(page->emailField(), QStringLiteral("   "));
-        typeInto(page->passwordField(), QStringLiteral("123456"));
+        signInPagesTypeInto(page->emailField(), QStringLiteral("   "));
+        signInPagesTypeInto(page->passwordField(), QStringLiteral("123456"));
         QVERIFY(!button->isEnabled());
         retype(page->emailField(), kEmail);
         retype(page->passwordField(), QStringLiteral("12345"));
         QVERIFY(!button->isEnabled());
-        typeInto(page->passwordField(), QStringLiteral("6"));
+        signInPagesTypeInto(page->passwordField(), QStringLiteral("6"));
         QVERIFY(button->isEnabled());
     }
 
@@ -120,8 +120,8 @@ private Q_SLOTS:
         m_env->service.on("POST", QStringLiteral("/auth/login"),
                           FakeService::Reply::json(body, status));
         auto page = showLogin();
-        typeInto(page->emailField(), kEmail);
-        typeInto(page->passwordField(), kPassword);
+        signInPagesTypeInto(page->emailField(), kEmail);
+        signInPagesTypeInto(page->passwordField(), kPassword);
         // Enter in the password field does not sign in; the button does, once.
         QTest::keyClick(page->passwordField()->editor(), Qt::Key_Return);
         QTest::mouseClick(page->signInButton(), Qt::LeftButton);
@@ -137,8 +137,8 @@ private Q_SLOTS:
     void forgotPasswordAndBack()
     {
         auto page = showLogin();
-        typeInto(page->emailField(), kEmail);
-        typeInto(page->passwordField(), QStringLiteral("secret1"));
+        signInPagesTypeInto(page->emailField(), kEmail);
+        signInPagesTypeInto(page->passwordField(), QStringLiteral("secret1"));
         QTest::mouseClick(page->microsoftTile(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(page->errorBox()->isVisible(), 3000);
         QTest::mouseClick(page->forgotPasswordButton(), Qt::LeftButton);
@@ -158,8 +158,8 @@ private Q_SLOTS:
     void loginKeyboardAndNames()
     {
         auto page = showLogin();
-        typeInto(page->emailField(), kEmail);
-        typeInto(page->passwordField(), QStringLiteral("secret1"));
+        signInPagesTypeInto(page->emailField(), kEmail);
+        signInPagesTypeInto(page->passwordField(), QStringLiteral("secret1"));
         const QList<QWidget*> chain = tabChain(page->emailField()->editor(), page.get());
         const QList<QWidget*> expected{
             page->emailField()->editor(), page->passwordField()->editor(),
@@ -186,18 +186,18 @@ private Q_SLOTS:
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         QVERIFY(!screen->sendButton()->isEnabled());
-        typeInto(screen->emailField(), kEmail);
+        signInPagesTypeInto(screen->emailField(), kEmail);
         QVERIFY(screen->sendButton()->isEnabled());
         QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(screen->codeField()->isVisible(), 3000);
         QVERIFY(!screen->emailField()->isVisible());
         QCOMPARE(screen->successBox()->message(),
                  QStringLiteral("OTP sent! Please check your email inbox."));
-        typeInto(screen->codeField(), QStringLiteral("123"));
-        typeInto(screen->newPasswordField(), QStringLiteral("longenough"));
-        typeInto(screen->confirmationField(), QStringLiteral("longenough"));
+        signInPagesTypeInto(screen->codeField(), QStringLiteral("123"));
+        signInPagesTypeInto(screen->newPasswordField(), QStringLiteral("longenough"));
+        signInPagesTypeInto(screen->confirmationField(), QStringLiteral("longenough"));
         QVERIFY(!screen->resetButton()->isEnabled());
-        typeInto(screen->codeField(), QStringLiteral("4"));
+        signInPagesTypeInto(screen->codeField(), QStringLiteral("4"));
         QVERIFY(screen->resetButton()->isEnabled());
     }
 
@@ -211,8 +211,8 @@ private Q_SLOTS:
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         QCOMPARE(screen->emailLine()->text(), QStringLiteral("Email: "));
-        typeInto(screen->newPasswordField(), QStringLiteral("1234567"));
-        typeInto(screen->confirmationField(), QStringLiteral("1234567"));
+        signInPagesTypeInto(screen->newPasswordField(), QStringLiteral("1234567"));
+        signInPagesTypeInto(screen->confirmationField(), QStringLiteral("1234567"));
         QVERIFY(screen->resetButton()->isEnabled());
         QTest::mouseClick(screen->resetButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(screen->errorBox()->message(),
@@ -232,17 +232,17 @@ private Q_SLOTS:
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         QCOMPARE(page->frame()->titleLabel()->text(), QStringLiteral("Complete Your Sign-In"));
-        typeInto(page->emailField(), QStringLiteral("ana@example"));
+        signInPagesTypeInto(page->emailField(), QStringLiteral("ana@example"));
         QTest::keyClick(page->emailField()->editor(), Qt::Key_Return);
         QCOMPARE(page->emailField()->shownError(),
                  QStringLiteral("Please enter a valid email address"));
-        typeInto(page->emailField(), QStringLiteral(".agency"));
+        signInPagesTypeInto(page->emailField(), QStringLiteral(".agency"));
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(page->codeField()->isVisible(), 3000);
         QCOMPARE(page->frame()->titleLabel()->text(), QStringLiteral("Verify Your Email"));
         QCOMPARE(page->frame()->subtitleLabel()->text(),
                  QStringLiteral("Enter the verification code sent to ana@example.agency"));
-        typeInto(page->codeField(), QStringLiteral("12345678"));
+        signInPagesTypeInto(page->codeField(), QStringLiteral("12345678"));
         QCOMPARE(page->codeField()->text(), QStringLiteral("123456"));
         QTest::mouseClick(page->changeEmailButton(), Qt::LeftButton);
         QVERIFY(page->emailField()->isVisible());
@@ -262,7 +262,7 @@ private:
         return page;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
 

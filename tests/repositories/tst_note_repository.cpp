@@ -61,7 +61,7 @@ template <class T> QString summaryOf(const std::optional<T>& value)
 
 // Runs one operation by name; its result as "raised", "none", "value", "true", "false",
 // "empty" or "items".
-QCoro::Task<QString> runOperation(QString operation, QString id)
+QCoro::Task<QString> noteRepositoryRunOperation(QString operation, QString id)
 {
     NoteRepository repository;
     try {
@@ -326,7 +326,8 @@ private Q_SLOTS:
         m_host->fake.on(method, path,
                         Reply::json(Json{{"status", "success"}, {"data", noteJson(1, false)}}));
 
-        const QString result = TestAwait::awaitTask(runOperation(operation, QStringLiteral("n1")));
+        const QString result =
+            TestAwait::awaitTask(noteRepositoryRunOperation(operation, QStringLiteral("n1")));
 
         QVERIFY(result == QLatin1String("value") || result == QLatin1String("true"));
         QCOMPARE(onlyBody(m_host->fake), body);
@@ -354,7 +355,7 @@ private Q_SLOTS:
         m_host->fake.on(method, "/notes/*",
                         Reply::json(Json{{"status", "success"}, {"data", noteJson(1, false)}}));
 
-        (void)TestAwait::awaitTask(runOperation(operation, QStringLiteral("a/b c")));
+        (void)TestAwait::awaitTask(noteRepositoryRunOperation(operation, QStringLiteral("a/b c")));
 
         QCOMPARE(m_host->fake.requests().size(), 1);
         QCOMPARE(m_host->fake.requests().first().method, method);
@@ -394,7 +395,7 @@ private Q_SLOTS:
                         [](const FakeService::RecordedRequest&) { return Reply::empty(204); });
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QString())), result);
+        QCOMPARE(TestAwait::awaitTask(noteRepositoryRunOperation(operation, QString())), result);
         QCOMPARE(m_host->fake.requests().size(), 0);
         QCOMPARE(linesStartingWith(capture.lines, QStringLiteral("[NoteRepository]")),
                  QStringList{line});
@@ -531,7 +532,9 @@ private Q_SLOTS:
         m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, "application/json"));
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(row.operation, QStringLiteral("n1"))), result);
+        QCOMPARE(
+            TestAwait::awaitTask(noteRepositoryRunOperation(row.operation, QStringLiteral("n1"))),
+            result);
 
         QCOMPARE(m_host->fake.count(row.method, row.path), 1);
         const QString logged =

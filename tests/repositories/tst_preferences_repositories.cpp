@@ -78,7 +78,7 @@ QCoro::Task<QString> outcomeOf(QString operation)
     }
 }
 
-QByteArray methodOf(const QString& operation)
+QByteArray preferencesRepositoriesMethodOf(const QString& operation)
 {
     return operation.endsWith(QLatin1String(".fetch")) ? QByteArray("GET") : QByteArray("PUT");
 }
@@ -243,7 +243,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
         QFETCH(QString, line);
-        m_host->fake.on(methodOf(operation), pathOf(operation), scripted(status, body));
+        m_host->fake.on(preferencesRepositoriesMethodOf(operation), pathOf(operation),
+                        scripted(status, body));
         MessageCapture capture;
 
         QCOMPARE(TestAwait::awaitTask(outcomeOf(operation)), outcome);
@@ -278,7 +279,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         QFETCH(QString, body);
-        m_host->fake.on(methodOf(operation), pathOf(operation), Reply::empty(500));
+        m_host->fake.on(preferencesRepositoriesMethodOf(operation), pathOf(operation),
+                        Reply::empty(500));
 
         (void)TestAwait::awaitTask(outcomeOf(operation));
 

@@ -18,7 +18,7 @@ Json subjectJson(const char* id, const char* name)
 }
 
 // Status 0: the connection is cut without a reply.
-Reply scripted(int status, const QByteArray& body)
+Reply subjectRepositoryScripted(int status, const QByteArray& body)
 {
     if (status == 0) {
         return Reply::dropped();
@@ -102,8 +102,9 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(bool, fellBack);
         QFETCH(QStringList, lines);
-        m_host->fake.on("GET", "/subjects", scripted(status, body));
-        m_host->fake.on("GET", "/user/operates-subjects", scripted(fallbackStatus, fallbackBody));
+        m_host->fake.on("GET", "/subjects", subjectRepositoryScripted(status, body));
+        m_host->fake.on("GET", "/user/operates-subjects",
+                        subjectRepositoryScripted(fallbackStatus, fallbackBody));
         const SubjectRepository repository;
         MessageCapture capture;
 
@@ -165,8 +166,9 @@ private Q_SLOTS:
         QFETCH(bool, stopped);
         QFETCH(bool, fellBack);
         QFETCH(QStringList, lines);
-        m_host->fake.on("DELETE", "/subjects/" + id, scripted(status, {}));
-        m_host->fake.on("DELETE", "/user/operates-subjects/" + id, scripted(fallbackStatus, {}));
+        m_host->fake.on("DELETE", "/subjects/" + id, subjectRepositoryScripted(status, {}));
+        m_host->fake.on("DELETE", "/user/operates-subjects/" + id,
+                        subjectRepositoryScripted(fallbackStatus, {}));
         const SubjectRepository repository;
         MessageCapture capture;
 

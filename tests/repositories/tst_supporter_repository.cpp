@@ -14,12 +14,12 @@ using namespace RepositoryTest;
 
 namespace {
 
-QByteArray success(const Json& data)
+QByteArray supporterRepositorySuccess(const Json& data)
 {
     return bodyOf(Json{{"status", "success"}, {"data", data}});
 }
 
-template <class T> QString summaryOf(const std::optional<T>& value)
+template <class T> QString supporterRepositorySummaryOf(const std::optional<T>& value)
 {
     return value ? QStringLiteral("value") : QStringLiteral("none");
 }
@@ -47,7 +47,7 @@ QStringList someIds()
 
 // Runs one operation by name; its result as "raised", "none", "value", "true", "false",
 // "empty" or "items".
-QCoro::Task<QString> runOperation(QString operation, QString id)
+QCoro::Task<QString> supporterRepositoryRunOperation(QString operation, QString id)
 {
     SupporterRepository repository;
     try {
@@ -64,31 +64,33 @@ QCoro::Task<QString> runOperation(QString operation, QString id)
             co_return flagOf(co_await repository.removeTags(someIds(), someIds()));
         }
         if (operation == QLatin1String("updateSupporterStatus")) {
-            co_return summaryOf(co_await repository.updateSupporterStatus(id));
+            co_return supporterRepositorySummaryOf(co_await repository.updateSupporterStatus(id));
         }
         if (operation == QLatin1String("updateSupporterRelationship")) {
-            co_return summaryOf(co_await repository.updateSupporterRelationship(id, JsonObject()));
+            co_return supporterRepositorySummaryOf(
+                co_await repository.updateSupporterRelationship(id, JsonObject()));
         }
         if (operation == QLatin1String("withdrawSupport")) {
-            co_return summaryOf(co_await repository.withdrawSupport(id));
+            co_return supporterRepositorySummaryOf(co_await repository.withdrawSupport(id));
         }
         if (operation == QLatin1String("confirmSupport")) {
-            co_return summaryOf(co_await repository.confirmSupport(someRequest()));
+            co_return supporterRepositorySummaryOf(
+                co_await repository.confirmSupport(someRequest()));
         }
         if (operation == QLatin1String("getMyLeaders")) {
             co_return listOf(co_await repository.getMyLeaders());
         }
         if (operation == QLatin1String("getMorvestaCard")) {
-            co_return summaryOf(co_await repository.getMorvestaCard());
+            co_return supporterRepositorySummaryOf(co_await repository.getMorvestaCard());
         }
         if (operation == QLatin1String("getMorvestaCardById")) {
-            co_return summaryOf(co_await repository.getMorvestaCardById(id));
+            co_return supporterRepositorySummaryOf(co_await repository.getMorvestaCardById(id));
         }
         if (operation == QLatin1String("getMorvestaCardBySlug")) {
-            co_return summaryOf(co_await repository.getMorvestaCardBySlug(id));
+            co_return supporterRepositorySummaryOf(co_await repository.getMorvestaCardBySlug(id));
         }
         if (operation == QLatin1String("generateMorvestaCard")) {
-            co_return summaryOf(co_await repository.generateMorvestaCard());
+            co_return supporterRepositorySummaryOf(co_await repository.generateMorvestaCard());
         }
     } catch (const std::exception&) {
         co_return QStringLiteral("raised");
@@ -97,7 +99,7 @@ QCoro::Task<QString> runOperation(QString operation, QString id)
     co_return QString();
 }
 
-struct Operation {
+struct SupporterRepositoryOperation {
     const char* name;
     const char* method;
     // With the id "s1".
@@ -107,7 +109,7 @@ struct Operation {
     const char* onNoSuccess;
 };
 
-const Operation kOperations[] = {
+const SupporterRepositoryOperation kSupporterRepositoryOperations[] = {
     {"getSupporters", "GET", "/supporters", "Failed to get supporters", "empty"},
     {"getAllTags", "GET", "/supporters/tags", "Failed to get all tags", "empty"},
     {"addTags", "POST", "/supporters/tags/add", "Failed to add tags", "false"},
@@ -163,13 +165,13 @@ private Q_SLOTS:
         QFETCH(std::optional<QStringList>, tags);
         QFETCH(QString, query);
         m_host->fake.on("GET", "/supporters",
-                        Reply::bytes(success(Json{{"items", Json::array()},
-                                                  {"pagination",
-                                                   {{"page", 2},
-                                                    {"limit", 10},
-                                                    {"total", 25},
-                                                    {"totalPages", 3},
-                                                    {"hasMore", true}}}}),
+                        Reply::bytes(supporterRepositorySuccess(Json{{"items", Json::array()},
+                                                                     {"pagination",
+                                                                      {{"page", 2},
+                                                                       {"limit", 10},
+                                                                       {"total", 25},
+                                                                       {"totalPages", 3},
+                                                                       {"hasMore", true}}}}),
                                      200, "application/json"));
 
         const auto page =
@@ -190,12 +192,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("entries");
 
         QTest::newRow("leaders list under data")
-            << success(Json{{"leaders", {{{"id", "l1"}}}}}) << 1;
+            << supporterRepositorySuccess(Json{{"leaders", {{{"id", "l1"}}}}}) << 1;
         QTest::newRow("data object without leaders")
-            << success(Json{{"items", Json::array()}}) << 0;
-        QTest::newRow("data a list") << success(Json{{{"id", "l1"}}, {{"id", "l2"}}}) << 2;
-        QTest::newRow("data null") << success(nullptr) << 0;
-        QTest::newRow("leaders no list") << success(Json{{"leaders", "x"}}) << 0;
+            << supporterRepositorySuccess(Json{{"items", Json::array()}}) << 0;
+        QTest::newRow("data a list")
+            << supporterRepositorySuccess(Json{{{"id", "l1"}}, {{"id", "l2"}}}) << 2;
+        QTest::newRow("data null") << supporterRepositorySuccess(nullptr) << 0;
+        QTest::newRow("leaders no list") << supporterRepositorySuccess(Json{{"leaders", "x"}}) << 0;
     }
     void readsLeaders()
     {
@@ -210,7 +213,8 @@ private Q_SLOTS:
     void leaderThatIsNoObjectFails()
     {
         m_host->fake.on("GET", "/supporters/my-leaders",
-                        Reply::bytes(success(Json{{"leaders", {1}}}), 200, "application/json"));
+                        Reply::bytes(supporterRepositorySuccess(Json{{"leaders", {1}}}), 200,
+                                     "application/json"));
         MessageCapture capture;
 
         QVERIFY(errorOf(SupporterRepository().getMyLeaders()));
@@ -226,9 +230,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("tags");
 
-        QTest::newRow("data without tags") << success(Json::object()) << QStringList();
+        QTest::newRow("data without tags")
+            << supporterRepositorySuccess(Json::object()) << QStringList();
         QTest::newRow("no data") << bodyOf(Json{{"status", "success"}}) << QStringList();
-        QTest::newRow("tags") << success(Json{{"tags", {"a", "b"}}})
+        QTest::newRow("tags") << supporterRepositorySuccess(Json{{"tags", {"a", "b"}}})
                               << QStringList{QStringLiteral("a"), QStringLiteral("b")};
     }
     void readsTags()
@@ -270,10 +275,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QString, body);
-        m_host->fake.on(method, path,
-                        Reply::bytes(success(Json{{"id", "r1"}}), 200, "application/json"));
+        m_host->fake.on(
+            method, path,
+            Reply::bytes(supporterRepositorySuccess(Json{{"id", "r1"}}), 200, "application/json"));
 
-        const QString result = TestAwait::awaitTask(runOperation(operation, QStringLiteral("s1")));
+        const QString result =
+            TestAwait::awaitTask(supporterRepositoryRunOperation(operation, QStringLiteral("s1")));
 
         QVERIFY2(result == QLatin1String("value") || result == QLatin1String("true"),
                  qPrintable(result));
@@ -291,16 +298,18 @@ private Q_SLOTS:
         QTest::newRow("addTags answered success")
             << "addTags" << bodyOf(Json{{"status", "success"}}) << "true";
         QTest::newRow("status change with data null")
-            << "updateSupporterStatus" << success(nullptr) << "none";
+            << "updateSupporterStatus" << supporterRepositorySuccess(nullptr) << "none";
         QTest::newRow("status change with data")
-            << "updateSupporterStatus" << success(Json{{"id", "r1"}}) << "value";
+            << "updateSupporterStatus" << supporterRepositorySuccess(Json{{"id", "r1"}}) << "value";
         QTest::newRow("status change with data a list")
-            << "updateSupporterStatus" << success(Json::array()) << "raised";
+            << "updateSupporterStatus" << supporterRepositorySuccess(Json::array()) << "raised";
         QTest::newRow("card with data null fails")
-            << "getMorvestaCard" << success(nullptr) << "raised";
-        QTest::newRow("card") << "getMorvestaCard" << success(Json{{"cardId", "c"}}) << "value";
+            << "getMorvestaCard" << supporterRepositorySuccess(nullptr) << "raised";
+        QTest::newRow("card") << "getMorvestaCard"
+                              << supporterRepositorySuccess(Json{{"cardId", "c"}}) << "value";
         QTest::newRow("generated card")
-            << "generateMorvestaCard" << success(Json{{"cardId", "c"}}) << "value";
+            << "generateMorvestaCard" << supporterRepositorySuccess(Json{{"cardId", "c"}})
+            << "value";
     }
     void readsSuccessReplies()
     {
@@ -312,7 +321,9 @@ private Q_SLOTS:
                             return Reply::bytes(body, 200, "application/json");
                         });
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("s1"))), result);
+        QCOMPARE(
+            TestAwait::awaitTask(supporterRepositoryRunOperation(operation, QStringLiteral("s1"))),
+            result);
     }
 
     void slugNotFoundRaisesClientError()
@@ -353,10 +364,12 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
-        m_host->fake.on(method, "/supporters/*",
-                        Reply::bytes(success(Json::object()), 200, "application/json"));
+        m_host->fake.on(
+            method, "/supporters/*",
+            Reply::bytes(supporterRepositorySuccess(Json::object()), 200, "application/json"));
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QStringLiteral("a/b c"))),
+        QCOMPARE(TestAwait::awaitTask(
+                     supporterRepositoryRunOperation(operation, QStringLiteral("a/b c"))),
                  QStringLiteral("value"));
 
         QCOMPARE(m_host->fake.requests().size(), 1);
@@ -369,7 +382,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("line");
 
-        for (const Operation& op : kOperations) {
+        for (const SupporterRepositoryOperation& op : kSupporterRepositoryOperations) {
             if (QByteArray(op.path).contains("s1")) {
                 QTest::newRow(op.name)
                     << op.name
@@ -386,7 +399,7 @@ private Q_SLOTS:
                         [](const FakeService::RecordedRequest&) { return Reply::empty(204); });
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(operation, QString())),
+        QCOMPARE(TestAwait::awaitTask(supporterRepositoryRunOperation(operation, QString())),
                  QStringLiteral("raised"));
         QCOMPARE(m_host->fake.requests().size(), 0);
         QCOMPARE(linesStartingWith(capture.lines, QStringLiteral("[SupporterRepository]")),
@@ -400,7 +413,7 @@ private Q_SLOTS:
         const QByteArray malformed("{\"status\": \"success\", \"data\"");
         const QByteArray notSuccess("{\"success\": false, \"data\": {}}");
         const QByteArray text("plain words");
-        for (const Operation& op : kOperations) {
+        for (const SupporterRepositoryOperation& op : kSupporterRepositoryOperations) {
             const QString line = QStringLiteral("[SupporterRepository] ") + QLatin1String(op.line) +
                                  QStringLiteral(": ");
             QTest::addRow("%s: 500", op.name) << op.name << QByteArray(op.method) << op.path << 500
@@ -426,7 +439,9 @@ private Q_SLOTS:
         m_host->fake.on(row.method, row.path, replyOf(row.status, row.body, type));
         MessageCapture capture;
 
-        QCOMPARE(TestAwait::awaitTask(runOperation(row.operation, QStringLiteral("s1"))), result);
+        QCOMPARE(TestAwait::awaitTask(
+                     supporterRepositoryRunOperation(row.operation, QStringLiteral("s1"))),
+                 result);
 
         QCOMPARE(m_host->fake.count(row.method, row.path), 1);
         const QString logged = loggedLinePrefixMismatch(

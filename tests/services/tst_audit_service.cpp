@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/json_metatype.h"
+#include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
@@ -17,8 +19,6 @@
 
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
-
-Q_DECLARE_METATYPE(Json)
 
 // The latest audit report and the connected platforms that the command centre reads.
 class TestAuditService final : public QObject {

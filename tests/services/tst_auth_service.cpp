@@ -38,7 +38,7 @@ class TestAuthService final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
         m_auth->setRetryDelayBaseForTesting(5ms);
     }
@@ -440,7 +440,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
 

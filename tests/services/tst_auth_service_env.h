@@ -4,6 +4,7 @@
 // four hosts, an in-memory secure store, preferences and the diagnostic log in a temporary
 // folder, a scripted web-authentication facility and a capture of every console line.
 
+#include "settle_task.h"
 #include "support/fake_service.h"
 #include "support/scripted_web_authenticator.h"
 
@@ -92,42 +93,13 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-template <typename T>
-struct Settled {
-    bool done = false;
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value = {};
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<void> settleInto(QCoro::Task<T> task, std::shared_ptr<Settled<T>> out)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            out->value = true;
-        } else {
-            out->value.emplace(co_await std::move(task));
-        }
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    out->done = true;
-}
-
-// Starts the task; the result is read once `done` is set.
-template <typename T>
-std::shared_ptr<Settled<T>> settle(QCoro::Task<T> task)
-{
-    auto out = std::make_shared<Settled<T>>();
-    settleInto(std::move(task), out);
-    return out;
-}
+// Tasks started without awaiting them are settled with the shared helper.
+using ::settle;
 
 // The test environment; construct in init(), destroy in cleanup().
-class Env final {
+class AuthEnv final {
 public:
-    Env()
+    AuthEnv()
     {
         QVERIFY(dir.isValid());
         PreferencesStore::instance().reloadFrom(dir.filePath(QStringLiteral("prefs.json")));
@@ -150,7 +122,7 @@ public:
                    });
     }
 
-    ~Env()
+    ~AuthEnv()
     {
         WebAuthenticator::setInstance(nullptr);
         EnvConfig::setHostOverridesForTesting({});

@@ -20,8 +20,8 @@ using namespace AuthTest;
 
 namespace {
 
-const QString kUserData = QStringLiteral("user_data");
-const QString kLastLeader = QStringLiteral("lastLeaderId");
+const QString kAuthServiceSignInUserData = QStringLiteral("user_data");
+const QString kAuthServiceSignInLastLeader = QStringLiteral("lastLeaderId");
 
 QUrlQuery queryOf(std::initializer_list<std::pair<QString, QString>> items)
 {
@@ -42,7 +42,7 @@ class TestAuthServiceSignIn final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
     }
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, pairStored);
         QFETCH(qint64, lifetimeSeconds);
         TestClock clock;
-        PreferencesStore::instance().setString(kLastLeader, QStringLiteral("L-1"));
+        PreferencesStore::instance().setString(kAuthServiceSignInLastLeader, QStringLiteral("L-1"));
         m_env->service.on("POST", "/auth/login", FakeService::Reply::json(reply));
 
         const auto result = settle(m_auth->signInWithEmail(QStringLiteral("ana@example.com"), kPassword));
@@ -118,15 +118,15 @@ private Q_SLOTS:
         if (succeeds) {
             QCOMPARE(result->value->id(), QStringLiteral("u-1"));
             QCOMPARE(m_auth->currentUser()->id(), QStringLiteral("u-1"));
-            QVERIFY(PreferencesStore::instance().contains(kUserData));
+            QVERIFY(PreferencesStore::instance().contains(kAuthServiceSignInUserData));
             QCOMPARE(m_env->secure(QStringLiteral("user_id")), std::optional(QStringLiteral("u-1")));
-            QVERIFY(!PreferencesStore::instance().contains(kLastLeader));
+            QVERIFY(!PreferencesStore::instance().contains(kAuthServiceSignInLastLeader));
         } else {
             QVERIFY(m_env->capture.lines.join('\n').contains(QStringLiteral("Email sign in error: ")));
         }
         if (!reply.contains("user")) {
             QVERIFY(!m_auth->currentUser());
-            QVERIFY(!PreferencesStore::instance().contains(kUserData));
+            QVERIFY(!PreferencesStore::instance().contains(kAuthServiceSignInUserData));
         }
     }
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
         } else {
             m_env->web->answerWith(callback, state.isEmpty() ? std::nullopt : std::optional(state));
         }
-        PreferencesStore::instance().setString(kLastLeader, QStringLiteral("L-1"));
+        PreferencesStore::instance().setString(kAuthServiceSignInLastLeader, QStringLiteral("L-1"));
         m_env->service.on("GET", "/user/profile", FakeService::Reply::json({{"user", userJson()}}));
 
         const auto result = settle(m_auth->signInWithProvider(provider));
@@ -284,7 +284,8 @@ private Q_SLOTS:
         // A signed-in provider run reads the profile and drops the delegation.
         QCOMPARE(m_auth->currentUser().has_value(), accessStored);
         QCOMPARE(m_env->service.count("GET", "/user/profile"), accessStored ? 1 : 0);
-        QCOMPARE(PreferencesStore::instance().contains(kLastLeader), !accessStored);
+        QCOMPARE(PreferencesStore::instance().contains(kAuthServiceSignInLastLeader),
+                 !accessStored);
     }
 
     void emailVerification_data()
@@ -406,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->secure(QStringLiteral("access_token")).has_value(), accessStored);
         QCOMPARE(m_env->secure(QStringLiteral("refresh_token")).has_value(), refreshStored);
         QCOMPARE(m_auth->currentUser().has_value(), userSet);
-        QCOMPARE(PreferencesStore::instance().contains(kUserData), userSet);
+        QCOMPARE(PreferencesStore::instance().contains(kAuthServiceSignInUserData), userSet);
     }
 
     void passwordReset_data()
@@ -563,7 +564,7 @@ private Q_SLOTS:
             AUTH_AWAIT(settle(m_auth->storeTokenPair(kAccess, 3600, kRefresh)));
         }
         auto& prefs = PreferencesStore::instance();
-        prefs.setString(kLastLeader, QStringLiteral("L-1"));
+        prefs.setString(kAuthServiceSignInLastLeader, QStringLiteral("L-1"));
         prefs.setString(QStringLiteral("profile_data"), QStringLiteral("{\"name\":\"Ana\"}"));
         prefs.setInt(QStringLiteral("profile_data_time"), 1);
         prefs.setString(QStringLiteral("user_prompts_data"), QStringLiteral("{}"));
@@ -653,7 +654,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
 

@@ -1,4 +1,5 @@
 #include "chat_engine_helpers_test_host.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/cancel_proposal_event_v1.h"
@@ -10,8 +11,6 @@
 
 using namespace ChatEngineTest;
 using Reply = FakeService::Reply;
-
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "chat_engine_helpers_test_host.h"
+#include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
@@ -11,8 +12,6 @@
 
 using namespace ChatEngineTest;
 using Reply = FakeService::Reply;
-
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 

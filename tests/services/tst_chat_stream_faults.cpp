@@ -1,4 +1,5 @@
 #include "services/chat_service_test_support.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/attachment.h"
@@ -9,14 +10,12 @@ using namespace ChatTestSupport;
 using Cut = FakeService::Cut;
 using Reply = FakeService::Reply;
 
-Q_DECLARE_METATYPE(FakeService::Reply)
-Q_DECLARE_METATYPE(FakeService::Cut)
-
 namespace {
 
-const QString kRespond = QStringLiteral("/conversation/respond");
-const QString kSendFailed = QStringLiteral("I couldn't send your message. Please try again.");
-const QString kReplyBroken =
+const QString kChatStreamFaultsRespond = QStringLiteral("/conversation/respond");
+const QString kChatStreamFaultsSendFailed =
+    QStringLiteral("I couldn't send your message. Please try again.");
+const QString kChatStreamFaultsReplyBroken =
     QStringLiteral("I couldn't finish my reply: the connection broke off. Please try again.");
 const QString kTyped = QStringLiteral("Plan my week around the launch");
 
@@ -114,7 +113,7 @@ private Q_SLOTS:
         QFETCH(Cut, how);
         auto& chat = *m_env.chat;
         m_env.fake().on(
-            "POST", kRespond,
+            "POST", kChatStreamFaultsRespond,
             Reply::stream(replyChunks(kTokens), 200, "text/event-stream").withCutAfter(cut, how));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(kTyped, options())));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 5000);
@@ -133,7 +132,7 @@ private Q_SLOTS:
         // Qt does not always tell a chunked body cut short from its end: either the turn reads as
         // broken off, or it simply ends.
         if (chat.error()) {
-            QCOMPARE(*chat.error(), kReplyBroken);
+            QCOMPARE(*chat.error(), kChatStreamFaultsReplyBroken);
         }
     }
 
@@ -155,19 +154,19 @@ private Q_SLOTS:
         if (everyRequest) {
             m_env.fake().answerEveryRequest(reply);
         } else {
-            m_env.fake().on("POST", kRespond, reply);
+            m_env.fake().on("POST", kChatStreamFaultsRespond, reply);
         }
         QVERIFY(!TestAwait::awaitTask(chat.sendMessage(kTyped, options())));
-        QCOMPARE(chat.error(), std::optional(kSendFailed));
+        QCOMPARE(chat.error(), std::optional(kChatStreamFaultsSendFailed));
         QVERIFY(!chat.isStreaming());
         QVERIFY(!chat.isSending());
 
         m_env.fake().stopAnsweringEveryRequest();
-        m_env.fake().on("POST", kRespond,
+        m_env.fake().on("POST", kChatStreamFaultsRespond,
                         Reply::stream(replyChunks(kTokens), 200, "text/event-stream"));
         TestAwait::awaitTask(chat.retry());
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 5000);
-        const auto turns = m_env.fake().requestsTo("POST", kRespond);
+        const auto turns = m_env.fake().requestsTo("POST", kChatStreamFaultsRespond);
         QVERIFY(turns.size() >= 2);
         const Json resent = turns.last().json();
         QCOMPARE(QString::fromStdString(resent.at("command").get<std::string>()), kTyped);
@@ -185,7 +184,7 @@ private Q_SLOTS:
         }
         // About 3 KB at 1 KB/s: pieces of 102 bytes cut lines and UTF-8 sequences anywhere.
         m_env.fake().on(
-            "POST", kRespond,
+            "POST", kChatStreamFaultsRespond,
             Reply::stream(replyChunks(tokens), 200, "text/event-stream").withTrickle(1024));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(kTyped, options())));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 10000);
@@ -209,10 +208,10 @@ private Q_SLOTS:
         QFETCH(Reply, reply);
         QFETCH(QString, shown);
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kRespond, reply);
+        m_env.fake().on("POST", kChatStreamFaultsRespond, reply);
         m_env.fake().on("POST", QStringLiteral("/conversation/stop"), Reply::json(Json::object()));
         auto turn = chat.sendMessage(kTyped, options());
-        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kRespond), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kChatStreamFaultsRespond), 1, 3000);
         if (!shown.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(chat.messages().last().content(), shown, 3000);
         }

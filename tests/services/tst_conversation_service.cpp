@@ -14,14 +14,15 @@ using namespace ChatRestTest;
 namespace {
 
 // JSON text written with apostrophes for quotes, which keeps the tables readable.
-QByteArray q(const char* text)
+QByteArray conversationServiceQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
 
 QByteArray conversationJson(const char* id)
 {
-    return QByteArray(q("{'id':'")) + id + q("','title':'T','source':'USER_INITIATED'}");
+    return QByteArray(conversationServiceQ("{'id':'")) + id +
+           conversationServiceQ("','title':'T','source':'USER_INITIATED'}");
 }
 
 } // namespace
@@ -85,9 +86,10 @@ void TestConversationService::listReading_data()
     QTest::addColumn<QString>("meta");
     QTest::addColumn<QString>("line");
     QTest::newRow("paginated data object")
-        << QByteArray(q("{'data':{'items':[") + conversationJson("c1") +
-                      q("],'pagination':{'page':3,'limit':10,'total':21,'totalPages':3,'hasNext':"
-                        "false,'hasPrevious':true}}}"))
+        << QByteArray(conversationServiceQ("{'data':{'items':[") + conversationJson("c1") +
+                      conversationServiceQ(
+                          "],'pagination':{'page':3,'limit':10,'total':21,'totalPages':3,'hasNext':"
+                          "false,'hasPrevious':true}}}"))
         << QStringList{"c1"} << "3/10/21/3/0/1"
         << "Processing paginated response";
     QTest::newRow("legacy list: total is the count, one page")
@@ -138,10 +140,12 @@ void TestConversationService::listFailureReachesCaller_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("parseLines");
-    QTest::newRow("data that is not an object") << 200 << QByteArray(q("{'data':[1]}")) << true;
+    QTest::newRow("data that is not an object")
+        << 200 << QByteArray(conversationServiceQ("{'data':[1]}")) << true;
     QTest::newRow("a conversation that cannot be read")
-        << 200 << QByteArray(q("[{'id':5}]")) << true;
-    QTest::newRow("server error") << 500 << QByteArray(q("{'message':'x'}")) << false;
+        << 200 << QByteArray(conversationServiceQ("[{'id':5}]")) << true;
+    QTest::newRow("server error") << 500 << QByteArray(conversationServiceQ("{'message':'x'}"))
+                                  << false;
 }
 
 void TestConversationService::listFailureReachesCaller()
@@ -203,16 +207,18 @@ void TestConversationService::byIdReading_data()
     QTest::newRow("direct object") << 200 << conversationJson("c1") << "c1"
                                    << "Processing direct conversation response";
     QTest::newRow("wrapped in data")
-        << 200 << QByteArray(q("{'data':") + conversationJson("c2") + "}") << "c2"
+        << 200 << QByteArray(conversationServiceQ("{'data':") + conversationJson("c2") + "}")
+        << "c2"
         << "Processing wrapped conversation response";
-    QTest::newRow("neither id nor data")
-        << 200 << QByteArray(q("{'x':1}")) << QString() << "No valid conversation data found";
+    QTest::newRow("neither id nor data") << 200 << QByteArray(conversationServiceQ("{'x':1}"))
+                                         << QString() << "No valid conversation data found";
     QTest::newRow("unreadable conversation gives nothing")
-        << 200 << QByteArray(q("{'data':7}")) << QString() << "Error parsing conversation: ";
+        << 200 << QByteArray(conversationServiceQ("{'data':7}")) << QString()
+        << "Error parsing conversation: ";
     QTest::newRow("server error gives nothing")
         << 500 << QByteArray() << QString() << "Failed to fetch conversation: ";
     QTest::newRow("malformed JSON gives nothing")
-        << 200 << q("{'id':") << QString() << "Failed to fetch conversation: ";
+        << 200 << conversationServiceQ("{'id':") << QString() << "Failed to fetch conversation: ";
 }
 
 void TestConversationService::byIdReading()
@@ -223,7 +229,7 @@ void TestConversationService::byIdReading()
     QFETCH(QString, line);
     ChatRestTestHost host;
     Reply reply = replyOf(status, body);
-    if (body.startsWith(q("{'id':")) && !body.endsWith('}')) {
+    if (body.startsWith(conversationServiceQ("{'id':")) && !body.endsWith('}')) {
         reply.withHeader("Content-Type", "application/json");
     }
     host.fake.on("GET", "/conversations/c", reply);
@@ -240,7 +246,8 @@ void TestConversationService::byIdReading()
 void TestConversationService::byIdNotFoundThrows()
 {
     ChatRestTestHost host;
-    host.fake.on("GET", "/conversations/gone", replyOf(404, q("{'message':'nope'}")));
+    host.fake.on("GET", "/conversations/gone",
+                 replyOf(404, conversationServiceQ("{'message':'nope'}")));
 
     const auto error =
         raised<ConversationNotFoundException>(ConversationService::getConversationById("gone"));
@@ -261,25 +268,31 @@ void TestConversationService::truncate_data()
     const QString fallback = QStringLiteral("Failed to edit this message. Please try again.");
     QTest::newRow("data wrapper")
         << 200
-        << QByteArray(q("{'data':{'truncatedCount':3,'boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
+        << QByteArray(conversationServiceQ(
+               "{'data':{'truncatedCount':3,'boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
         << QString() << "2025-03-01T10:00:00Z";
     QTest::newRow("without wrapper")
-        << 200 << QByteArray(q("{'truncatedCount':0,'boundaryCreatedAt':'2025-03-01T10:00:00Z'}"))
+        << 200
+        << QByteArray(conversationServiceQ(
+               "{'truncatedCount':0,'boundaryCreatedAt':'2025-03-01T10:00:00Z'}"))
         << QString() << "2025-03-01T10:00:00Z";
     QTest::newRow("count as text")
         << 200
-        << QByteArray(
-               q("{'data':{'truncatedCount':'3','boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
+        << QByteArray(conversationServiceQ(
+               "{'data':{'truncatedCount':'3','boundaryCreatedAt':'2025-03-01T10:00:00Z'}}"))
         << unexpected << QString();
     QTest::newRow("boundary that does not parse")
-        << 200 << QByteArray(q("{'truncatedCount':1,'boundaryCreatedAt':'yesterday'}"))
+        << 200
+        << QByteArray(conversationServiceQ("{'truncatedCount':1,'boundaryCreatedAt':'yesterday'}"))
         << unexpected << QString();
     QTest::newRow("no body") << 200 << QByteArray() << unexpected << QString();
     QTest::newRow("refusal with error text")
-        << 409 << QByteArray(q("{'error':'Message is locked','message':'other'}"))
+        << 409
+        << QByteArray(conversationServiceQ("{'error':'Message is locked','message':'other'}"))
         << "Message is locked" << QString();
     QTest::newRow("refusal with message text")
-        << 400 << QByteArray(q("{'message':'Too old to edit'}")) << "Too old to edit" << QString();
+        << 400 << QByteArray(conversationServiceQ("{'message':'Too old to edit'}"))
+        << "Too old to edit" << QString();
     QTest::newRow("refusal without body") << 500 << QByteArray() << fallback << QString();
 }
 
@@ -335,13 +348,15 @@ void TestConversationService::artifacts_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("top-level list, a number skipped")
-        << 200 << QByteArray(q("{'artifacts':[{'artifactId':'a1','kind':'pdf'},7]}"))
+        << 200
+        << QByteArray(conversationServiceQ("{'artifacts':[{'artifactId':'a1','kind':'pdf'},7]}"))
         << QStringList{"a1"};
     QTest::newRow("under data") << 200
-                                << QByteArray(q("{'data':{'artifacts':[{'id':'a2'},{'id':'a3'}]}}"))
+                                << QByteArray(conversationServiceQ(
+                                       "{'data':{'artifacts':[{'id':'a2'},{'id':'a3'}]}}"))
                                 << QStringList{"a2", "a3"};
     QTest::newRow("artifacts not a list")
-        << 200 << QByteArray(q("{'artifacts':{}}")) << QStringList{};
+        << 200 << QByteArray(conversationServiceQ("{'artifacts':{}}")) << QStringList{};
     QTest::newRow("server error never fails") << 500 << QByteArray() << QStringList{};
 }
 

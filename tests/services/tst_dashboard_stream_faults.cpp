@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -17,8 +18,6 @@ using namespace DioTestSupport;
 using Reply = FakeService::Reply;
 using Cut = FakeService::Cut;
 using Json = nlohmann::ordered_json;
-
-Q_DECLARE_METATYPE(FakeService::Cut)
 
 namespace {
 

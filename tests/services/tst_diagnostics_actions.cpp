@@ -1,4 +1,5 @@
 #include "settle_task.h"
+#include "support/test_metatypes.h"
 #include "support/fake_service.h"
 #include "support/message_capture.h"
 #include "support/test_clock.h"
@@ -28,8 +29,6 @@
 
 using namespace std::chrono_literals;
 using Reply = FakeService::Reply;
-
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "settle_task.h"
+#include "support/json_metatype.h"
+#include "support/test_metatypes.h"
 #include "support/fake_service.h"
 #include "support/message_capture.h"
 #include "support/test_clock.h"
@@ -26,12 +28,10 @@ using nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
 Q_DECLARE_METATYPE(ReportOutcome)
-Q_DECLARE_METATYPE(ordered_json)
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 
-constexpr int kWaitMs = 3000;
+constexpr int kDiagnosticsReporterWaitMs = 3000;
 const QString kPath = QStringLiteral("/diagnostics/client-failure");
 const QString kUserId = QStringLiteral("user-42");
 
@@ -92,7 +92,7 @@ QStringList detailsOf(const ordered_json& entries)
     return details;
 }
 
-void writeLog(const QByteArray& bytes)
+void diagnosticsReporterWriteLog(const QByteArray& bytes)
 {
     QFile file(FileLogger::getLogFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -119,7 +119,7 @@ private:
     ReportOutcome report(const QString& detail = QStringLiteral("cards failed"))
     {
         const auto done = settle(DiagnosticsReporter::report(detail));
-        if (!QTest::qWaitFor([&] { return done->done; }, kWaitMs)) {
+        if (!QTest::qWaitFor([&] { return done->done; }, kDiagnosticsReporterWaitMs)) {
             qWarning("report() did not finish");
             return ReportOutcome::queued;
         }
@@ -135,7 +135,8 @@ private:
     void flush()
     {
         const auto done = settle(DiagnosticsReporter::flushQueued());
-        QVERIFY2(QTest::qWaitFor([&] { return done->done; }, kWaitMs), "flush hung");
+        QVERIFY2(QTest::qWaitFor([&] { return done->done; }, kDiagnosticsReporterWaitMs),
+                 "flush hung");
         QVERIFY(!done->error);
     }
 
@@ -276,7 +277,7 @@ private Q_SLOTS:
             signIn(userId);
         }
         m_store->setFailing(storeFails);
-        writeLog("one line\n");
+        diagnosticsReporterWriteLog("one line\n");
         m_service->on("POST", kPath, notified(true));
         MessageCapture capture;
 
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, log);
         QFETCH(QString, tail);
         if (!log.isEmpty()) {
-            writeLog(log);
+            diagnosticsReporterWriteLog(log);
         } else {
             QFile::remove(FileLogger::getLogFilePath());
         }
@@ -449,11 +450,11 @@ private Q_SLOTS:
         m_service->on("POST", kPath, notified(true).withDelay(200ms));
 
         const auto first = settle(DiagnosticsReporter::flushQueued());
-        QTRY_COMPARE_WITH_TIMEOUT(m_service->count("POST", kPath), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count("POST", kPath), 1, kDiagnosticsReporterWaitMs);
         const auto second = settle(DiagnosticsReporter::flushQueued());
         QVERIFY(second->done);
         QVERIFY(!first->done);
-        QTRY_VERIFY_WITH_TIMEOUT(first->done, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->done, kDiagnosticsReporterWaitMs);
         QCOMPARE(m_service->count("POST", kPath), 1);
         QCOMPARE(storedQueue().size(), 0U);
     }
@@ -484,10 +485,10 @@ private Q_SLOTS:
                       QList<Reply>{notified(flushDelivers).withDelay(300ms), notified(false)});
 
         const auto flushing = settle(DiagnosticsReporter::flushQueued());
-        QTRY_COMPARE_WITH_TIMEOUT(m_service->count("POST", kPath), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count("POST", kPath), 1, kDiagnosticsReporterWaitMs);
         QCOMPARE(report(QStringLiteral("during flush")), ReportOutcome::queued);
         QVERIFY(!flushing->done);
-        QTRY_VERIFY_WITH_TIMEOUT(flushing->done, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(flushing->done, kDiagnosticsReporterWaitMs);
 
         QCOMPARE(detailsOf(storedQueue()), details);
     }

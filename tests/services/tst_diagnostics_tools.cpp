@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(NotificationType)
 
 namespace {
 
-constexpr int kWaitMs = 3000;
+constexpr int kDiagnosticsToolsWaitMs = 3000;
 
 QStringList keysOf(const ordered_json& object)
 {
@@ -40,7 +40,7 @@ QStringList keysOf(const ordered_json& object)
     return keys;
 }
 
-QString dumped(const ordered_json& value)
+QString diagnosticsToolsDumped(const ordered_json& value)
 {
     return QString::fromStdString(value.dump());
 }
@@ -64,19 +64,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wireType");
         QTest::addColumn<QString>("extra");
 
-        QTest::newRow("CONTENT_READY")
-            << NotificationType::CONTENT_READY << "digest_ready"
-            << dumped({{"digestId", "test-digest-123"}, {"digestType", "EARLY_MORNING"}});
-        QTest::newRow("PENDING_APPROVAL") << NotificationType::PENDING_APPROVAL
-                                          << "PENDING_APPROVAL" << dumped(ordered_json::object());
+        QTest::newRow("CONTENT_READY") << NotificationType::CONTENT_READY << "digest_ready"
+                                       << diagnosticsToolsDumped({{"digestId", "test-digest-123"},
+                                                                  {"digestType", "EARLY_MORNING"}});
+        QTest::newRow("PENDING_APPROVAL")
+            << NotificationType::PENDING_APPROVAL << "PENDING_APPROVAL"
+            << diagnosticsToolsDumped(ordered_json::object());
         QTest::newRow("NEW_REEL") << NotificationType::NEW_REEL << "relevance_alert"
-                                  << dumped({{"conversationId", "test-conversation-123"},
-                                             {"source", "INSTAGRAM_REEL"}});
+                                  << diagnosticsToolsDumped(
+                                         {{"conversationId", "test-conversation-123"},
+                                          {"source", "INSTAGRAM_REEL"}});
         QTest::newRow("CONTENT_PROPOSAL_READY")
             << NotificationType::CONTENT_PROPOSAL_READY << "content_proposal"
-            << dumped({{"conversationId", "test-conversation-123"},
-                       {"platform", "LINKEDIN"},
-                       {"proposalType", "FRESH"}});
+            << diagnosticsToolsDumped({{"conversationId", "test-conversation-123"},
+                                       {"platform", "LINKEDIN"},
+                                       {"proposalType", "FRESH"}});
     }
 
     void generatePayload()
@@ -90,7 +92,8 @@ private Q_SLOTS:
 
         QCOMPARE(keysOf(payload), QStringList({"notification", "data", "apns", "android"}));
         const ordered_json notification = {{"title", "Hello"}, {"body", "World"}};
-        QCOMPARE(dumped(payload.at("notification")), dumped(notification));
+        QCOMPARE(diagnosticsToolsDumped(payload.at("notification")),
+                 diagnosticsToolsDumped(notification));
         ordered_json data = {{"notificationType", notificationTypeName(type).toStdString()},
                              {"type", wireType.toStdString()},
                              {"timestamp", Timestamp::now().toIso8601().toStdString()}};
@@ -98,25 +101,27 @@ private Q_SLOTS:
         for (const auto& [key, value] : extraKeys.items()) {
             data[key] = value;
         }
-        QCOMPARE(dumped(payload.at("data")), dumped(data));
-        QCOMPARE(dumped(payload.at("apns").at("payload").at("data")), dumped(data));
+        QCOMPARE(diagnosticsToolsDumped(payload.at("data")), diagnosticsToolsDumped(data));
+        QCOMPARE(diagnosticsToolsDumped(payload.at("apns").at("payload").at("data")),
+                 diagnosticsToolsDumped(data));
         const ordered_json aps = {
             {"alert", notification}, {"badge", 1}, {"sound", "default"}, {"content-available", 1}};
-        QCOMPARE(dumped(payload.at("apns").at("payload").at("aps")), dumped(aps));
+        QCOMPARE(diagnosticsToolsDumped(payload.at("apns").at("payload").at("aps")),
+                 diagnosticsToolsDumped(aps));
         const ordered_json android = {{"priority", "high"},
                                       {"notification",
                                        {{"channel_id", "high_importance_channel"},
                                         {"priority", "high"},
                                         {"default_sound", true},
                                         {"default_vibrate_timings", true}}}};
-        QCOMPARE(dumped(payload.at("android")), dumped(android));
+        QCOMPARE(diagnosticsToolsDumped(payload.at("android")), diagnosticsToolsDumped(android));
     }
 
     void simulateNotificationFailsHere()
     {
         const auto done = settle(NotificationPayloadTester::simulateNotification(
             NotificationType::ACCOUNT, QStringLiteral("t"), QStringLiteral("b")));
-        QTRY_VERIFY_WITH_TIMEOUT(done->done, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(done->done, kDiagnosticsToolsWaitMs);
         QVERIFY(done->error);
     }
 
@@ -147,27 +152,30 @@ private Q_SLOTS:
 
         const auto done = settle(verify ? FcmDiagnostics::verifyServerCredentials()
                                         : FcmDiagnostics::sendTestNotification());
-        QTRY_VERIFY_WITH_TIMEOUT(done->done, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(done->done, kDiagnosticsToolsWaitMs);
         QVERIFY(!done->error);
         const ordered_json diagnostics = {{"timestamp", Timestamp::now().toIso8601().toStdString()},
                                           {"platform", "desktop"},
                                           {"firebase", "not_supported"}};
         const auto sent = service.requestsTo("POST", path);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(dumped(sent.first().json()), verify ? dumped(diagnostics)
-                                                     : dumped({{"deviceToken", nullptr},
-                                                               {"platform", "ANDROID"},
-                                                               {"environment", nullptr}}));
+        QCOMPARE(diagnosticsToolsDumped(sent.first().json()),
+                 verify ? diagnosticsToolsDumped(diagnostics)
+                        : diagnosticsToolsDumped({{"deviceToken", nullptr},
+                                                  {"platform", "ANDROID"},
+                                                  {"environment", nullptr}}));
         const auto& result = *done->value;
         if (status == 200) {
             QCOMPARE(keysOf(result), QStringList({"success", "serverResponse", "diagnostics"}));
-            QCOMPARE(dumped(result.at("serverResponse")), dumped({{"sent", true}}));
+            QCOMPARE(diagnosticsToolsDumped(result.at("serverResponse")),
+                     diagnosticsToolsDumped({{"sent", true}}));
         } else {
             QCOMPARE(keysOf(result), QStringList({"success", "error", "diagnostics"}));
             QVERIFY(!result.at("error").get<std::string>().empty());
         }
         QCOMPARE(result.at("success").get<bool>(), status == 200);
-        QCOMPARE(dumped(result.at("diagnostics")), dumped(diagnostics));
+        QCOMPARE(diagnosticsToolsDumped(result.at("diagnostics")),
+                 diagnosticsToolsDumped(diagnostics));
     }
 
     void versionText_data()

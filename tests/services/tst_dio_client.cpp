@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/json_metatype.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -14,8 +16,6 @@ using namespace std::chrono_literals;
 using namespace DioTestSupport;
 using Reply = FakeService::Reply;
 using Json = nlohmann::ordered_json;
-
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 

@@ -22,14 +22,15 @@ namespace {
 
 const QString kAccess = QStringLiteral("tok-SECRET-access-1");
 const QString kRefresh = QStringLiteral("tok-SECRET-refresh-1");
-const QString kNewAccess = QStringLiteral("tok-SECRET-access-2");
+const QString kDioClientErrorsNewAccess = QStringLiteral("tok-SECRET-access-2");
 
 const QString kRequestFailed = QStringLiteral("warning: Request failed. Please try again.");
 const QString kSessionExpired = QStringLiteral("warning: Session expired");
 
 Reply refreshed(std::chrono::milliseconds delay = 0ms)
 {
-    return Reply::json(Json{{"access_token", kNewAccess.toStdString()}, {"expires_in", 3600}})
+    return Reply::json(Json{{"access_token", kDioClientErrorsNewAccess.toStdString()},
+                            {"expires_in", 3600}})
         .withDelay(delay);
 }
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].header("Authorization"), "Bearer " + kAccess.toUtf8());
-        QCOMPARE(sent[1].header("Authorization"), "Bearer " + kNewAccess.toUtf8());
+        QCOMPARE(sent[1].header("Authorization"), "Bearer " + kDioClientErrorsNewAccess.toUtf8());
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1);
         QCOMPARE(m.toastBriefs(), QStringList{});
         QVERIFY(m.m_signOuts.isEmpty());
@@ -217,7 +218,8 @@ private Q_SLOTS:
         QVERIFY(m.m_signOuts.isEmpty());
         QVERIFY(m.m_navigations.isEmpty());
         QCOMPARE(m.toastBriefs(), QStringList{kRequestFailed});
-        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional<QString>(kNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("access_token")),
+                 std::optional<QString>(kDioClientErrorsNewAccess));
         QVERIFY(m.consoleText().contains(
             QLatin1String("[DioClient] Retry after refresh FAILED (session still valid): ")));
     }

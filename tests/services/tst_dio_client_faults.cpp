@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -14,14 +15,12 @@ using Reply = FakeService::Reply;
 using Cut = FakeService::Cut;
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(FakeService::Reply)
-
 namespace {
 
-const QString kAccess = QStringLiteral("tok-fault-access-old");
-const QString kRefresh = QStringLiteral("tok-fault-refresh-old");
-const QString kNewAccess = QStringLiteral("tok-fault-access-new");
-const QString kNewRefresh = QStringLiteral("tok-fault-refresh-new");
+const QString kDioClientFaultsAccess = QStringLiteral("tok-fault-access-old");
+const QString kDioClientFaultsRefresh = QStringLiteral("tok-fault-refresh-old");
+const QString kDioClientFaultsNewAccess = QStringLiteral("tok-fault-access-new");
+const QString kDioClientFaultsNewRefresh = QStringLiteral("tok-fault-refresh-new");
 
 // A body large enough to be cut in many places: a list of records.
 Json records()
@@ -70,7 +69,7 @@ private Q_SLOTS:
     {
         m.setUp();
         QVERIFY(m.ok());
-        m.storeTokens(kAccess, kRefresh, 3600'000);
+        m.storeTokens(kDioClientFaultsAccess, kDioClientFaultsRefresh, 3600'000);
     }
 
     void cleanup() { m.tearDown(); }
@@ -155,13 +154,13 @@ private Q_SLOTS:
         m.m_signOutDelay = 200ms;
         const QString refresh = QStringLiteral("/auth/refresh");
         m.fake().on("POST", refresh,
-                    Reply::json(Json{{"access_token", kNewAccess.toStdString()},
-                                     {"refresh_token", kNewRefresh.toStdString()},
+                    Reply::json(Json{{"access_token", kDioClientFaultsNewAccess.toStdString()},
+                                     {"refresh_token", kDioClientFaultsNewRefresh.toStdString()},
                                      {"expires_in", 3600}})
                         .withDelay(150ms));
         m.fake().on("GET", QStringLiteral("/items/*"), Reply::json(Json{{"ok", true}}));
         // Every request at once is refused as expired, until one carries the new token.
-        const QByteArray fresh = "Bearer " + kNewAccess.toUtf8();
+        const QByteArray fresh = "Bearer " + kDioClientFaultsNewAccess.toUtf8();
         m.fake().answerEveryRequest(
             Reply::json(Json{{"message", "Token expired"}}, 401).withDelay(50ms),
             [refreshWorks, fresh, refresh](const FakeService::RecordedRequest& request) {
@@ -189,7 +188,8 @@ private Q_SLOTS:
             }
             // Each request is resent once with the new token, none twice.
             QCOMPARE(healed, 20);
-            QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kNewAccess));
+            QCOMPARE(m.stored(QStringLiteral("access_token")),
+                     std::optional(kDioClientFaultsNewAccess));
         } else {
             QCOMPARE(m.m_signOuts.size(), 1);
         }

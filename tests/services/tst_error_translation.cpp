@@ -14,7 +14,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
+const QString kErrorTranslationAbsent = QStringLiteral("<absent>");
 constexpr int kNoResponse = -1;
 
 QByteArray bodyText(const ordered_json& body)
@@ -38,7 +38,7 @@ DioException httpFailure(DioExceptionType type, int status, const QByteArray& bo
 
 std::optional<QString> optionalText(const QString& text)
 {
-    if (text == kAbsent) {
+    if (text == kErrorTranslationAbsent) {
         return std::nullopt;
     }
     return text;
@@ -78,109 +78,123 @@ private Q_SLOTS:
                                 DioExceptionType::receiveTimeout}) {
             QTest::addRow("%s", qPrintable(dioExceptionTypeName(type)))
                 << int(type) << kNoResponse << QByteArray() << doc << docTitle << tooLong
-                << FriendlyErrorCta::retry << kAbsent;
+                << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         }
         QTest::newRow("bad certificate")
-            << int(DioExceptionType::badCertificate) << kNoResponse << QByteArray() << kAbsent
-            << plain
+            << int(DioExceptionType::badCertificate) << kNoResponse << QByteArray()
+            << kErrorTranslationAbsent << plain
             << QStringLiteral("I couldn't make a safe connection just now. Try again in a moment.")
-            << FriendlyErrorCta::retry << kAbsent;
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("cancelled wins over its response")
-            << int(DioExceptionType::cancel) << 401
-            << bodyText({{"message", "Token expired"}}) << kAbsent << plain
-            << QStringLiteral("That got cancelled before it finished. Try again when you are ready.")
-            << FriendlyErrorCta::retry << kAbsent;
+            << int(DioExceptionType::cancel) << 401 << bodyText({{"message", "Token expired"}})
+            << kErrorTranslationAbsent << plain
+            << QStringLiteral(
+                   "That got cancelled before it finished. Try again when you are ready.")
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("connection error")
-            << int(DioExceptionType::connectionError) << kNoResponse << QByteArray() << kAbsent
-            << plain
+            << int(DioExceptionType::connectionError) << kNoResponse << QByteArray()
+            << kErrorTranslationAbsent << plain
             << QStringLiteral(
                    "I couldn't get through just now. Check your connection and try again in a "
                    "moment.")
-            << FriendlyErrorCta::retry << kAbsent;
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
 
         QTest::newRow("401 message trimmed")
             << bad << 401 << bodyText({{"message", "  Your login ended.  "}}) << doc
             << QStringLiteral("Please sign in again") << QStringLiteral("Your login ended.")
-            << FriendlyErrorCta::signIn << kAbsent;
+            << FriendlyErrorCta::signIn << kErrorTranslationAbsent;
         QTest::newRow("401 blank message falls back to error")
-            << bad << 401 << bodyText({{"message", "   "}, {"error", "Session revoked"}}) << kAbsent
-            << QStringLiteral("Please sign in again") << QStringLiteral("Session revoked")
-            << FriendlyErrorCta::signIn << kAbsent;
+            << bad << 401 << bodyText({{"message", "   "}, {"error", "Session revoked"}})
+            << kErrorTranslationAbsent << QStringLiteral("Please sign in again")
+            << QStringLiteral("Session revoked") << FriendlyErrorCta::signIn
+            << kErrorTranslationAbsent;
         QTest::newRow("401 without detail")
-            << bad << 401 << QByteArray() << kAbsent << QStringLiteral("Please sign in again")
+            << bad << 401 << QByteArray() << kErrorTranslationAbsent
+            << QStringLiteral("Please sign in again")
             << QStringLiteral(
                    "Your session has timed out. Sign in again to pick up where you left off.")
-            << FriendlyErrorCta::signIn << kAbsent;
+            << FriendlyErrorCta::signIn << kErrorTranslationAbsent;
         QTest::newRow("403 fixed title ignores whatFailed")
             << bad << 403 << QByteArray() << doc << QStringLiteral("You don't have access to this")
             << QStringLiteral(
                    "This isn't available on your account. If that seems wrong, let the team know.")
-            << FriendlyErrorCta::none << kAbsent;
+            << FriendlyErrorCta::none << kErrorTranslationAbsent;
         QTest::newRow("404 detail wins")
             << bad << 404 << bodyText({{"message", "That goal was archived."}}) << doc << docTitle
-            << QStringLiteral("That goal was archived.") << FriendlyErrorCta::none << kAbsent;
+            << QStringLiteral("That goal was archived.") << FriendlyErrorCta::none
+            << kErrorTranslationAbsent;
         QTest::newRow("404 without detail")
-            << bad << 404 << QByteArray() << kAbsent << plain
+            << bad << 404 << QByteArray() << kErrorTranslationAbsent << plain
             << QStringLiteral("I couldn't find that. It may have been moved or removed.")
-            << FriendlyErrorCta::none << kAbsent;
-        QTest::newRow("409 without body")
-            << bad << 409 << QByteArray() << kAbsent << plain
-            << QStringLiteral("That already exists.") << FriendlyErrorCta::none << kAbsent;
+            << FriendlyErrorCta::none << kErrorTranslationAbsent;
+        QTest::newRow("409 without body") << bad << 409 << QByteArray() << kErrorTranslationAbsent
+                                          << plain << QStringLiteral("That already exists.")
+                                          << FriendlyErrorCta::none << kErrorTranslationAbsent;
         QTest::newRow("429 without detail")
-            << bad << 429 << QByteArray() << kAbsent << plain << kBusy << FriendlyErrorCta::retry
-            << kAbsent;
+            << bad << 429 << QByteArray() << kErrorTranslationAbsent << plain << kBusy
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("503 ignores the body's message")
-            << bad << 503 << bodyText({{"message", "upstream pool exhausted"}}) << kAbsent << plain
-            << kOnMyEnd << FriendlyErrorCta::retry << kAbsent;
+            << bad << 503 << bodyText({{"message", "upstream pool exhausted"}})
+            << kErrorTranslationAbsent << plain << kOnMyEnd << FriendlyErrorCta::retry
+            << kErrorTranslationAbsent;
         QTest::newRow("418 without detail")
-            << bad << 418 << QByteArray() << kAbsent << plain << kPleaseRetry
-            << FriendlyErrorCta::retry << kAbsent;
+            << bad << 418 << QByteArray() << kErrorTranslationAbsent << plain << kPleaseRetry
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("400 error text")
-            << bad << 400 << bodyText({{"error", "Name is required"}}) << kAbsent << plain
-            << QStringLiteral("Name is required") << FriendlyErrorCta::retry << kAbsent;
+            << bad << 400 << bodyText({{"error", "Name is required"}}) << kErrorTranslationAbsent
+            << plain << QStringLiteral("Name is required") << FriendlyErrorCta::retry
+            << kErrorTranslationAbsent;
         QTest::newRow("bad response without status")
-            << bad << kNoResponse << QByteArray() << kAbsent << plain << kPleaseRetry
-            << FriendlyErrorCta::retry << kAbsent;
+            << bad << kNoResponse << QByteArray() << kErrorTranslationAbsent << plain
+            << kPleaseRetry << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("unknown kind reads the reply like a bad response")
-            << int(DioExceptionType::unknown) << 200 << bodyText("not json at all") << kAbsent
-            << plain << kPleaseRetry << FriendlyErrorCta::retry << kAbsent;
+            << int(DioExceptionType::unknown) << 200 << bodyText("not json at all")
+            << kErrorTranslationAbsent << plain << kPleaseRetry << FriendlyErrorCta::retry
+            << kErrorTranslationAbsent;
 
         QTest::newRow("token revoked names the provider")
             << bad << 403 << bodyText({{"code", "TOKEN_REVOKED"}, {"provider", "google_ads"}})
             << doc << QStringLiteral("I lost my connection to Google Ads") << kReconnectGoogle
             << FriendlyErrorCta::reconnect << QStringLiteral("google_ads");
         QTest::newRow("oauth expired without provider")
-            << bad << 401 << bodyText({{"code", "OAUTH_EXPIRED"}}) << kAbsent
+            << bad << 401 << bodyText({{"code", "OAUTH_EXPIRED"}}) << kErrorTranslationAbsent
             << QStringLiteral("I lost my connection to that account")
             << QStringLiteral("Reconnect that account and I'll pick up right where I left off.")
-            << FriendlyErrorCta::reconnect << kAbsent;
+            << FriendlyErrorCta::reconnect << kErrorTranslationAbsent;
         QTest::newRow("provider in camel case keeps its inner capitals")
-            << bad << 400 << bodyText({{"code", "OAUTH_NOT_FOUND"}, {"provider", "linkedinCommunity"}})
-            << kAbsent << QStringLiteral("I lost my connection to LinkedinCommunity")
-            << QStringLiteral("Reconnect LinkedinCommunity and I'll pick up right where I left off.")
+            << bad << 400
+            << bodyText({{"code", "OAUTH_NOT_FOUND"}, {"provider", "linkedinCommunity"}})
+            << kErrorTranslationAbsent
+            << QStringLiteral("I lost my connection to LinkedinCommunity")
+            << QStringLiteral(
+                   "Reconnect LinkedinCommunity and I'll pick up right where I left off.")
             << FriendlyErrorCta::reconnect << QStringLiteral("linkedinCommunity");
         QTest::newRow("provider of dashes only stays as it came")
-            << bad << 400 << bodyText({{"code", "TOKEN_EXPIRED"}, {"provider", "--"}}) << kAbsent
-            << QStringLiteral("I lost my connection to --")
+            << bad << 400 << bodyText({{"code", "TOKEN_EXPIRED"}, {"provider", "--"}})
+            << kErrorTranslationAbsent << QStringLiteral("I lost my connection to --")
             << QStringLiteral("Reconnect -- and I'll pick up right where I left off.")
             << FriendlyErrorCta::reconnect << QStringLiteral("--");
         QTest::newRow("code compared with case")
-            << bad << 409 << bodyText({{"code", "token_revoked"}, {"provider", "google"}}) << kAbsent
-            << plain << QStringLiteral("That already exists.") << FriendlyErrorCta::none << kAbsent;
+            << bad << 409 << bodyText({{"code", "token_revoked"}, {"provider", "google"}})
+            << kErrorTranslationAbsent << plain << QStringLiteral("That already exists.")
+            << FriendlyErrorCta::none << kErrorTranslationAbsent;
         QTest::newRow("rate limited on a 400")
-            << bad << 400 << bodyText({{"code", "RATE_LIMITED"}}) << kAbsent << plain << kBusy
-            << FriendlyErrorCta::retry << kAbsent;
+            << bad << 400 << bodyText({{"code", "RATE_LIMITED"}}) << kErrorTranslationAbsent
+            << plain << kBusy << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("rate limited detail wins")
-            << bad << 503 << bodyText({{"code", "RATE_LIMITED"}, {"message", "Slow down a little."}})
-            << kAbsent << plain << QStringLiteral("Slow down a little.") << FriendlyErrorCta::retry
-            << kAbsent;
+            << bad << 503
+            << bodyText({{"code", "RATE_LIMITED"}, {"message", "Slow down a little."}})
+            << kErrorTranslationAbsent << plain << QStringLiteral("Slow down a little.")
+            << FriendlyErrorCta::retry << kErrorTranslationAbsent;
         QTest::newRow("list body reads as nothing")
-            << bad << 404 << bodyText(ordered_json::array({"message", "x"})) << kAbsent << plain
+            << bad << 404 << bodyText(ordered_json::array({"message", "x"}))
+            << kErrorTranslationAbsent << plain
             << QStringLiteral("I couldn't find that. It may have been moved or removed.")
-            << FriendlyErrorCta::none << kAbsent;
+            << FriendlyErrorCta::none << kErrorTranslationAbsent;
         QTest::newRow("number where text is expected")
-            << bad << 409 << bodyText({{"message", 42}, {"code", 7}}) << kAbsent << plain
-            << QStringLiteral("That already exists.") << FriendlyErrorCta::none << kAbsent;
+            << bad << 409 << bodyText({{"message", 42}, {"code", 7}}) << kErrorTranslationAbsent
+            << plain << QStringLiteral("That already exists.") << FriendlyErrorCta::none
+            << kErrorTranslationAbsent;
     }
 
     void httpFailures()
@@ -199,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(result.title(), title);
         QCOMPARE(result.message(), message);
         QCOMPARE(friendlyErrorCtaName(result.cta()), friendlyErrorCtaName(cta));
-        QCOMPARE(result.provider().value_or(kAbsent), provider);
+        QCOMPARE(result.provider().value_or(kErrorTranslationAbsent), provider);
 
         QCOMPARE(friendlyErrorMessage(error, optionalText(whatFailed)), message);
         // Caught with catch (...): the same answer.
@@ -210,7 +224,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("whatFailed");
         QTest::addColumn<QString>("title");
-        QTest::newRow("without whatFailed") << kAbsent << QStringLiteral("Something went wrong");
+        QTest::newRow("without whatFailed")
+            << kErrorTranslationAbsent << QStringLiteral("Something went wrong");
         QTest::newRow("with whatFailed") << QStringLiteral("open this document")
                                          << QStringLiteral("I had trouble loading open this document");
     }
@@ -270,7 +285,8 @@ private Q_SLOTS:
             << QStringLiteral("meta") << QStringLiteral("Insufficient rights: needs permission ads_management")
             << metaPermission;
         QTest::newRow("meta 200 without comma gives nothing")
-            << QStringLiteral("meta") << QStringLiteral("error 200 occurred") << kAbsent;
+            << QStringLiteral("meta") << QStringLiteral("error 200 occurred")
+            << kErrorTranslationAbsent;
         QTest::newRow("meta throttled")
             << QStringLiteral("meta") << QStringLiteral("User request limit reached")
             << QStringLiteral(
@@ -318,11 +334,13 @@ private Q_SLOTS:
             << QStringLiteral("  Budget Change NOT_SUPPORTED_ON_PLATFORM for Sponsored InMail ")
             << QStringLiteral("  Budget Change NOT_SUPPORTED_ON_PLATFORM for Sponsored InMail ");
         QTest::newRow("platform word compared exactly")
-            << QStringLiteral("Google") << QStringLiteral("CUSTOMER_NOT_ENABLED") << kAbsent;
+            << QStringLiteral("Google") << QStringLiteral("CUSTOMER_NOT_ENABLED")
+            << kErrorTranslationAbsent;
         QTest::newRow("rules of another platform do not apply")
-            << QStringLiteral("linkedin") << QStringLiteral("OAuthException") << kAbsent;
+            << QStringLiteral("linkedin") << QStringLiteral("OAuthException")
+            << kErrorTranslationAbsent;
         QTest::newRow("no rule applies")
-            << QStringLiteral("meta") << QStringLiteral("Something odd") << kAbsent;
+            << QStringLiteral("meta") << QStringLiteral("Something odd") << kErrorTranslationAbsent;
     }
 
     void adsMutationErrors()
@@ -332,7 +350,8 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         const DioException error = httpFailure(DioExceptionType::badResponse, 400,
                                                bodyText({{"message", text.toStdString()}}));
-        QCOMPARE(translateAdsMutationError(error, platform).value_or(kAbsent), sentence);
+        QCOMPARE(translateAdsMutationError(error, platform).value_or(kErrorTranslationAbsent),
+                 sentence);
     }
 
     // Where the platform's text is found: the first non-empty of body "message", body "error",
@@ -349,7 +368,8 @@ private Q_SLOTS:
         const QString logout = QStringLiteral("Google logged me out. Reconnect Google Ads in "
                                               "Settings → Connections, then try again.");
         QTest::newRow("blank message still wins over error")
-            << 400 << bodyText({{"message", "  "}, {"error", "QUOTA_ERROR"}}) << QString() << kAbsent;
+            << 400 << bodyText({{"message", "  "}, {"error", "QUOTA_ERROR"}}) << QString()
+            << kErrorTranslationAbsent;
         QTest::newRow("error when message is not text")
             << 400 << bodyText({{"message", 3}, {"error", "QUOTA_ERROR"}}) << QString() << quota;
         QTest::newRow("text body")
@@ -371,10 +391,11 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         const DioException error =
             httpFailure(DioExceptionType::badResponse, status, body, clientMessage);
-        QCOMPARE(translateAdsMutationError(error, QStringLiteral("google")).value_or(kAbsent),
+        QCOMPARE(translateAdsMutationError(error, QStringLiteral("google"))
+                     .value_or(kErrorTranslationAbsent),
                  sentence);
         QCOMPARE(translateAdsMutationError(std::make_exception_ptr(error), QStringLiteral("google"))
-                     .value_or(kAbsent),
+                     .value_or(kErrorTranslationAbsent),
                  sentence);
     }
 
@@ -384,11 +405,12 @@ private Q_SLOTS:
                  std::optional<QString>());
         QCOMPARE(translateAdsMutationError(std::make_exception_ptr(42), QStringLiteral("meta")),
                  std::optional<QString>());
-        QCOMPARE(translateAdsMutationError(std::runtime_error("Token has expired at 10:00"),
-                                           QStringLiteral("meta"))
-                     .value_or(kAbsent),
-                 QStringLiteral(
-                     "Meta logged me out. Reconnect Meta in Settings → Connections, then try again."));
+        QCOMPARE(
+            translateAdsMutationError(std::runtime_error("Token has expired at 10:00"),
+                                      QStringLiteral("meta"))
+                .value_or(kErrorTranslationAbsent),
+            QStringLiteral(
+                "Meta logged me out. Reconnect Meta in Settings → Connections, then try again."));
     }
 };
 

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(LiteralSendBinding)
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray literalDispatcherQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -89,25 +89,28 @@ void TestLiteralDispatcher::sendsByKind_data()
     QTest::newRow("whatsapp, phone encoded")
         << LiteralSendBinding::whatsappDm("+1 555 0100", "Ana")
         << "/whatsapp/messaging/conversations/%2B1%20555%200100/reply"
-        << q("{'message':'On my way'}");
+        << literalDispatcherQ("{'message':'On my way'}");
     LiteralSendBinding account = LiteralSendBinding::whatsappDm("+15550100", "Ana");
     account.target.insert("platformAccountId", "wa-9");
     QTest::newRow("whatsapp with an account")
         << account << "/whatsapp/messaging/conversations/%2B15550100/reply"
-        << q("{'message':'On my way','platformAccountId':'wa-9'}");
+        << literalDispatcherQ("{'message':'On my way','platformAccountId':'wa-9'}");
     QTest::newRow("messenger")
         << LiteralSendBinding::fbDm("t_1/2", "pg", "r1", "Ana")
         << "/social-messaging/conversations/t_1%2F2/reply"
-        << q("{'platform':'facebook','pageId':'pg','recipientId':'r1','message':'On my way'}");
+        << literalDispatcherQ(
+               "{'platform':'facebook','pageId':'pg','recipientId':'r1','message':'On my way'}");
     QTest::newRow("instagram with its account")
         << LiteralSendBinding::igDm("c1", "pg", "ig-3", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
-        << q("{'platform':'instagram','pageId':'pg','igAccountId':'ig-3','recipientId':'r1','"
-             "message':'On my way'}");
+        << literalDispatcherQ(
+               "{'platform':'instagram','pageId':'pg','igAccountId':'ig-3','recipientId':'r1','"
+               "message':'On my way'}");
     QTest::newRow("instagram without its account")
         << LiteralSendBinding::igDm("c1", "pg", "", "r1", "Ana")
         << "/social-messaging/conversations/c1/reply"
-        << q("{'platform':'instagram','pageId':'pg','recipientId':'r1','message':'On my way'}");
+        << literalDispatcherQ(
+               "{'platform':'instagram','pageId':'pg','recipientId':'r1','message':'On my way'}");
 }
 
 void TestLiteralDispatcher::sendsByKind()
@@ -117,7 +120,7 @@ void TestLiteralDispatcher::sendsByKind()
     QFETCH(QByteArray, body);
     ChatRestTestHost host;
     // A success whose body does not decode still went out.
-    host.fake.on("POST", path, replyOf(200, q("{'status':")));
+    host.fake.on("POST", path, replyOf(200, literalDispatcherQ("{'status':")));
     SentLog sent;
 
     TestAwait::awaitTask(LiteralDispatcher::send(withCallback(route, sent), "On my way"));
@@ -187,7 +190,7 @@ void TestLiteralDispatcher::failedSendNeverReportsSuccess()
     ChatRestTestHost host;
     host.fake.on("POST", "/*",
                  status == 0 ? Reply::dropped()
-                             : replyOf(status, q("{'message':'window closed'}")));
+                             : replyOf(status, literalDispatcherQ("{'message':'window closed'}")));
     SentLog sent;
     MessageCapture capture;
 
@@ -202,7 +205,8 @@ void TestLiteralDispatcher::failedSendNeverReportsSuccess()
 void TestLiteralDispatcher::attachmentsAreCountedNotSent()
 {
     ChatRestTestHost host;
-    host.fake.on("POST", "/social-messaging/conversations/c1/reply", replyOf(200, q("{}")));
+    host.fake.on("POST", "/social-messaging/conversations/c1/reply",
+                 replyOf(200, literalDispatcherQ("{}")));
     MessageCapture capture;
 
     TestAwait::awaitTask(LiteralDispatcher::send(
@@ -212,11 +216,12 @@ void TestLiteralDispatcher::attachmentsAreCountedNotSent()
     QCOMPARE(linesStartingWith(capture.lines, "[LiteralDispatcher] ").size(), 1);
     QVERIFY(capture.lines.contains(
         QStringLiteral("[LiteralDispatcher] IG DM ignoring 2 attachment(s) — Phase 2 work.")));
-    QCOMPARE(host.fake.requests().first().json().dump(),
-             Json::parse(q("{'platform':'instagram','pageId':'pg','recipientId':'r1',"
-                           "'message':'see attached'}")
-                             .toStdString())
-                 .dump());
+    QCOMPARE(
+        host.fake.requests().first().json().dump(),
+        Json::parse(literalDispatcherQ("{'platform':'instagram','pageId':'pg','recipientId':'r1',"
+                                       "'message':'see attached'}")
+                        .toStdString())
+            .dump());
 }
 
 void TestLiteralDispatcher::whatsAppLists_data()
@@ -224,12 +229,14 @@ void TestLiteralDispatcher::whatsAppLists_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("wrapped page")
-        << q("{'status':'success','data':{'data':[{'id':'m1'},{'id':'m2'}]}}")
+        << literalDispatcherQ("{'status':'success','data':{'data':[{'id':'m1'},{'id':'m2'}]}}")
         << QStringList({"m1", "m2"});
-    QTest::newRow("null data reads the body itself") << q("{'data':null}") << QStringList();
-    QTest::newRow("an empty list under data") << q("{'data':[]}") << QStringList();
+    QTest::newRow("null data reads the body itself")
+        << literalDispatcherQ("{'data':null}") << QStringList();
+    QTest::newRow("an empty list under data") << literalDispatcherQ("{'data':[]}") << QStringList();
     QTest::newRow("a list under data is the page itself")
-        << q("{'data':[{'id':'m3'}],'paging':{'cursors':{'after':'x'}}}") << QStringList({"m3"});
+        << literalDispatcherQ("{'data':[{'id':'m3'}],'paging':{'cursors':{'after':'x'}}}")
+        << QStringList({"m3"});
     QTest::newRow("no body") << QByteArray() << QStringList();
 }
 
@@ -267,11 +274,13 @@ void TestLiteralDispatcher::whatsAppListFailures_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("a list body") << 200 << q("[{'id':'m1'}]");
-    QTest::newRow("malformed JSON") << 200 << q("{'data':");
-    QTest::newRow("an id of the wrong type") << 200 << q("{'data':{'data':[{'id':5}]}}");
-    QTest::newRow("paging not an object") << 200 << q("{'data':{'data':[],'paging':[]}}");
-    QTest::newRow("500") << 500 << q("{'message':'down'}");
+    QTest::newRow("a list body") << 200 << literalDispatcherQ("[{'id':'m1'}]");
+    QTest::newRow("malformed JSON") << 200 << literalDispatcherQ("{'data':");
+    QTest::newRow("an id of the wrong type")
+        << 200 << literalDispatcherQ("{'data':{'data':[{'id':5}]}}");
+    QTest::newRow("paging not an object")
+        << 200 << literalDispatcherQ("{'data':{'data':[],'paging':[]}}");
+    QTest::newRow("500") << 500 << literalDispatcherQ("{'message':'down'}");
 }
 
 void TestLiteralDispatcher::whatsAppListFailures()

@@ -21,7 +21,7 @@ using namespace ChatRestTest;
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray memoryApiQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QString, query);
         ChatRestTestHost host;
-        host.fake.on("GET", "/notes/memory", replyOf(200, q("{'data':{}}")));
+        host.fake.on("GET", "/notes/memory", replyOf(200, memoryApiQ("{'data':{}}")));
 
         const std::optional<QString> text = search.isNull() ? std::nullopt : std::optional(search);
         const MemoryInventory inventory = TestAwait::awaitTask(api().getInventory(text));
@@ -101,15 +101,16 @@ private Q_SLOTS:
         host.fake.on(
             "GET", "/notes/memory",
             replyOf(200,
-                    q("{'data':{"
-                      "'playbook':{'total':9,'items':["
-                      "{'id':'p1','title':'  Tone  ','content':'Be brief',"
-                      "'updatedAt':'2026-03-01T10:00:00Z','hasHistory':true,"
-                      "'validFrom':'2026-02-01T00:00:00Z','tags':['a'],'source':'chat'},"
-                      "7,"
-                      "{'title':'   ','hasHistory':'true','updatedAt':'soon','validFrom':'x'}]},"
-                      "'dailyBriefs':'not a section',"
-                      "'pendingReview':{'items':{'id':'x'}}}}")));
+                    memoryApiQ(
+                        "{'data':{"
+                        "'playbook':{'total':9,'items':["
+                        "{'id':'p1','title':'  Tone  ','content':'Be brief',"
+                        "'updatedAt':'2026-03-01T10:00:00Z','hasHistory':true,"
+                        "'validFrom':'2026-02-01T00:00:00Z','tags':['a'],'source':'chat'},"
+                        "7,"
+                        "{'title':'   ','hasHistory':'true','updatedAt':'soon','validFrom':'x'}]},"
+                        "'dailyBriefs':'not a section',"
+                        "'pendingReview':{'items':{'id':'x'}}}}")));
 
         const Timestamp before = Timestamp::now();
         const MemoryInventory inventory = TestAwait::awaitTask(api().getInventory());
@@ -140,23 +141,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("inventory: list body")
-            << "inventory" << q("[1]") << "Unexpected memory inventory response shape";
+            << "inventory" << memoryApiQ("[1]") << "Unexpected memory inventory response shape";
         QTest::newRow("inventory: text body")
             << "inventory" << QByteArray("oops") << "Unexpected memory inventory response shape";
         QTest::newRow("inventory: data a list")
-            << "inventory" << q("{'data':[]}") << "Memory inventory missing data field";
+            << "inventory" << memoryApiQ("{'data':[]}") << "Memory inventory missing data field";
         QTest::newRow("report: empty body")
             << "report" << QByteArray() << "Unexpected activity-report response shape";
         QTest::newRow("report: no data")
-            << "report" << q("{'status':'ok'}") << "Activity report missing data field";
+            << "report" << memoryApiQ("{'status':'ok'}") << "Activity report missing data field";
         QTest::newRow("history: list body")
-            << "history" << q("[]") << "Unexpected memory history response shape";
+            << "history" << memoryApiQ("[]") << "Unexpected memory history response shape";
         QTest::newRow("history: data text")
-            << "history" << q("{'data':'x'}") << "Memory history missing data field";
+            << "history" << memoryApiQ("{'data':'x'}") << "Memory history missing data field";
         QTest::newRow("history: no chain")
-            << "history" << q("{'data':{}}") << "Memory history missing chain field";
+            << "history" << memoryApiQ("{'data':{}}") << "Memory history missing chain field";
         QTest::newRow("history: chain an object")
-            << "history" << q("{'data':{'chain':{}}}") << "Memory history missing chain field";
+            << "history" << memoryApiQ("{'data':{'chain':{}}}")
+            << "Memory history missing chain field";
     }
 
     void envelopeShapes()
@@ -182,14 +184,15 @@ private Q_SLOTS:
         for (const char* note : {"{'id':5}", "{'title':3}", "{'content':false}", "{'updatedAt':17}",
                                  "{'validFrom':[]}", "{'source':1}", "{'subjectId':{}}",
                                  "{'tags':'a'}", "{'playbookTags':{}}"}) {
-            QTest::addRow("note %s", note)
-                << "inventory"
-                << q("{'data':{'topicBriefs':{'items':[") + q(note) + QByteArray("]}}}");
+            QTest::addRow("note %s", note) << "inventory"
+                                           << memoryApiQ("{'data':{'topicBriefs':{'items':[") +
+                                                  memoryApiQ(note) + QByteArray("]}}}");
         }
         for (const char* entry : {"{'id':1}", "{'title':2}", "{'content':[]}", "{'validFrom':3}",
                                   "{'validUntil':true}", "{'supersededById':4}"}) {
             QTest::addRow("history %s", entry)
-                << "history" << q("{'data':{'chain':[") + q(entry) + QByteArray("]}}");
+                << "history"
+                << memoryApiQ("{'data':{'chain':[") + memoryApiQ(entry) + QByteArray("]}}");
         }
     }
 
@@ -208,13 +211,14 @@ private Q_SLOTS:
         ChatRestTestHost host;
         host.fake.on(
             "POST", "/memory/recall",
-            replyOf(200, q("{'data':{'chain':["
-                           "{'id':'v2','title':' Now ','content':'B','current':true,"
-                           "'validFrom':'2026-03-02T00:00:00Z'},"
-                           "'skip',"
-                           "{'title':'Then','content':'A','current':'yes',"
-                           "'validFrom':'2026-03-01T00:00:00Z',"
-                           "'validUntil':'2026-03-02T00:00:00Z','supersededById':'v2'}]}}")));
+            replyOf(200,
+                    memoryApiQ("{'data':{'chain':["
+                               "{'id':'v2','title':' Now ','content':'B','current':true,"
+                               "'validFrom':'2026-03-02T00:00:00Z'},"
+                               "'skip',"
+                               "{'title':'Then','content':'A','current':'yes',"
+                               "'validFrom':'2026-03-01T00:00:00Z',"
+                               "'validUntil':'2026-03-02T00:00:00Z','supersededById':'v2'}]}}")));
 
         const QList<MemoryHistoryEntry> entries = TestAwait::awaitTask(api().getHistory("n 1"));
 
@@ -246,7 +250,7 @@ private Q_SLOTS:
         host.fake.on(
             "GET", "/auth/me",
             FakeService::Reply::json(Json{{"status", "success"}, {"data", {{"userId", "u-1"}}}}));
-        host.fake.on("POST", "/memory/recall", replyOf(200, q("{'data':{'chain':[]}}")));
+        host.fake.on("POST", "/memory/recall", replyOf(200, memoryApiQ("{'data':{'chain':[]}}")));
         auto& auth = ServiceLocator::instance().authService();
         TestAwait::awaitTask(SecureStore::instance().write(SessionKeys::accessToken, "token"));
         const bool fetched = TestAwait::awaitTask(auth.fetchSessionContext()).has_value();
@@ -262,8 +266,8 @@ private Q_SLOTS:
         QVERIFY(entries.isEmpty());
         const auto requests = host.fake.requestsTo("POST", "/memory/recall");
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().body,
-                 QByteArray(q("{'userId':'") + userId.toUtf8() + q("','historyFor':'n1'}")));
+        QCOMPARE(requests.first().body, QByteArray(memoryApiQ("{'userId':'") + userId.toUtf8() +
+                                                   memoryApiQ("','historyFor':'n1'}")));
     }
 
     void activityReportQuery_data()
@@ -284,8 +288,9 @@ private Q_SLOTS:
         QFETCH(QString, subjectId);
         QFETCH(QString, query);
         ChatRestTestHost host;
-        host.fake.on("GET", "/memory/activity-report",
-                     replyOf(200, q("{'data':{'status':'ready','scope':'module','title':'Week',"
+        host.fake.on(
+            "GET", "/memory/activity-report",
+            replyOf(200, memoryApiQ("{'data':{'status':'ready','scope':'module','title':'Week',"
                                     "'content':'Did things','generatedAt':'2026-03-01T09:00:00Z',"
                                     "'window':'last_week','periodLabel':'Last week'}}")));
 
@@ -317,21 +322,21 @@ private Q_SLOTS:
     void playbookEditsAndDeletes()
     {
         ChatRestTestHost host;
-        host.fake.on("PUT", "/notes/n%2F1", replyOf(200, q("{'status':'success'}")));
+        host.fake.on("PUT", "/notes/n%2F1", replyOf(200, memoryApiQ("{'status':'success'}")));
         host.fake.on("DELETE", "/notes/n%2F1", replyOf(204, QByteArray()));
 
         TestAwait::awaitTask(api().updatePlaybook("n/1", "Body", "Title"));
         TestAwait::awaitTask(api().deleteNote("n/1"));
 
         QCOMPARE(host.fake.requestsTo("PUT", "/notes/n%2F1").first().body,
-                 q("{'title':'Title','content':'Body'}"));
+                 memoryApiQ("{'title':'Title','content':'Body'}"));
         QCOMPARE(host.fake.count("DELETE", "/notes/n%2F1"), 1);
     }
 
     void refusalsReachTheCaller()
     {
         ChatRestTestHost host;
-        host.fake.on("PUT", "/notes/n1", replyOf(500, q("{'message':'down'}")));
+        host.fake.on("PUT", "/notes/n1", replyOf(500, memoryApiQ("{'message':'down'}")));
         host.fake.on("POST", "/pending-actions/p1/reject", replyOf(409, QByteArray()));
 
         const auto edit = raised<DioException>(api().updatePlaybook("n1", "a", "b"));
@@ -351,7 +356,7 @@ private Q_SLOTS:
         QTest::newRow("blank edit posts an empty object") << " \n " << QByteArray("{}");
         QTest::newRow("edited text trimmed")
             << "  Prefers mornings \n"
-            << q("{'editedPayload':{'captures':[{'content':'Prefers mornings'}]}}");
+            << memoryApiQ("{'editedPayload':{'captures':[{'content':'Prefers mornings'}]}}");
     }
 
     void approveBody()
@@ -360,7 +365,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         ChatRestTestHost host;
         host.fake.on("POST", "/pending-actions/p1/approve",
-                     replyOf(200, q("{'status':'success'}")));
+                     replyOf(200, memoryApiQ("{'status':'success'}")));
 
         const std::optional<QString> text = edited.isNull() ? std::nullopt : std::optional(edited);
         TestAwait::awaitTask(MemoryReviewApi::instance().approve("p1", text));
@@ -371,7 +376,8 @@ private Q_SLOTS:
     void rejectSendsNoBody()
     {
         ChatRestTestHost host;
-        host.fake.on("POST", "/pending-actions/p1/reject", replyOf(200, q("{'status':'success'}")));
+        host.fake.on("POST", "/pending-actions/p1/reject",
+                     replyOf(200, memoryApiQ("{'status':'success'}")));
 
         TestAwait::awaitTask(MemoryReviewApi::instance().reject("p1"));
 

@@ -14,12 +14,12 @@ using namespace ChatRestTest;
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray messagingComposerApiQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
 
-const MessagingComposerApi& api()
+const MessagingComposerApi& messagingComposerApiApi()
 {
     return MessagingComposerApi::instance();
 }
@@ -29,8 +29,9 @@ std::optional<QString> given(const QString& text)
     return text.isNull() ? std::nullopt : std::optional(text);
 }
 
-const QByteArray kDraft = q("{'status':'success','data':{'id':'pa7','status':'PENDING',"
-                            "'payload':{'draftText':'Sure, see you at 5'}}}");
+const QByteArray kDraft =
+    messagingComposerApiQ("{'status':'success','data':{'id':'pa7','status':'PENDING',"
+                          "'payload':{'draftText':'Sure, see you at 5'}}}");
 
 } // namespace
 
@@ -53,13 +54,16 @@ void TestMessagingComposerApi::draftForThreadBody_data()
     QTest::addColumn<QString>("guidance");
     QTest::addColumn<QString>("account");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("blank guidance and account") << "   "
-                                                << " " << q("{'platform':'WHATSAPP'}");
-    QTest::newRow("no guidance") << QString() << QString() << q("{'platform':'WHATSAPP'}");
+    QTest::newRow("blank guidance and account")
+        << "   "
+        << " " << messagingComposerApiQ("{'platform':'WHATSAPP'}");
+    QTest::newRow("no guidance") << QString() << QString()
+                                 << messagingComposerApiQ("{'platform':'WHATSAPP'}");
     QTest::newRow("both trimmed")
         << "  shorter please "
         << " 1784 "
-        << q("{'platform':'WHATSAPP','guidance':'shorter please','platformAccountId':'1784'}");
+        << messagingComposerApiQ(
+               "{'platform':'WHATSAPP','guidance':'shorter please','platformAccountId':'1784'}");
 }
 
 void TestMessagingComposerApi::draftForThreadBody()
@@ -72,8 +76,9 @@ void TestMessagingComposerApi::draftForThreadBody()
     const QString path = QStringLiteral("/pending-actions/threads/%2B1%20555%2F0100/draft");
     host.fake.on("POST", path, replyOf(200, kDraft));
 
-    const PendingActionSnapshot draft = TestAwait::awaitTask(
-        api().draftForThread("+1 555/0100", "WHATSAPP", account, given(guidance)));
+    const PendingActionSnapshot draft =
+        TestAwait::awaitTask(messagingComposerApiApi().draftForThread("+1 555/0100", "WHATSAPP",
+                                                                      account, given(guidance)));
 
     QCOMPARE(draft.id(), QStringLiteral("pa7"));
     QCOMPARE(draft.draftText().value_or(QString()), QStringLiteral("Sure, see you at 5"));
@@ -84,9 +89,9 @@ void TestMessagingComposerApi::regenerateBody_data()
 {
     QTest::addColumn<QString>("guidance");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("blank") << "  " << q("{}");
-    QTest::newRow("none") << QString() << q("{}");
-    QTest::newRow("trimmed") << " warmer " << q("{'guidance':'warmer'}");
+    QTest::newRow("blank") << "  " << messagingComposerApiQ("{}");
+    QTest::newRow("none") << QString() << messagingComposerApiQ("{}");
+    QTest::newRow("trimmed") << " warmer " << messagingComposerApiQ("{'guidance':'warmer'}");
 }
 
 void TestMessagingComposerApi::regenerateBody()
@@ -96,7 +101,7 @@ void TestMessagingComposerApi::regenerateBody()
     ChatRestTestHost host;
     host.fake.on("POST", "/pending-actions/pa7/regenerate-draft", replyOf(200, kDraft));
 
-    TestAwait::awaitTask(api().regenerateDraft("pa7", given(guidance)));
+    TestAwait::awaitTask(messagingComposerApiApi().regenerateDraft("pa7", given(guidance)));
 
     QCOMPARE(host.fake.requests().first().body, body);
 }
@@ -107,11 +112,13 @@ void TestMessagingComposerApi::unexpectedReplies_data()
     QTest::addColumn<QString>("message");
     const QString shape = QStringLiteral("Composer endpoint returned an unexpected body shape: ");
     QTest::newRow("status other than success")
-        << q("{'status':'queued','data':{'id':'x'}}")
-        << shape + QString(q("{'status':'queued','data':{'id':'x'}}"));
-    QTest::newRow("data not an object") << q("{'status':'success','data':[1]}")
-                                        << shape + QString(q("{'status':'success','data':[1]}"));
-    QTest::newRow("a list") << q("[1]") << "Composer endpoint returned non-object body";
+        << messagingComposerApiQ("{'status':'queued','data':{'id':'x'}}")
+        << shape + QString(messagingComposerApiQ("{'status':'queued','data':{'id':'x'}}"));
+    QTest::newRow("data not an object")
+        << messagingComposerApiQ("{'status':'success','data':[1]}")
+        << shape + QString(messagingComposerApiQ("{'status':'success','data':[1]}"));
+    QTest::newRow("a list") << messagingComposerApiQ("[1]")
+                            << "Composer endpoint returned non-object body";
     QTest::newRow("plain text") << QByteArray("ok") << "Composer endpoint returned non-object body";
 }
 
@@ -122,7 +129,8 @@ void TestMessagingComposerApi::unexpectedReplies()
     ChatRestTestHost host;
     host.fake.on("POST", "/pending-actions/threads/t1/draft", replyOf(200, body));
 
-    const auto failure = raised<JsonReadError>(api().draftForThread("t1", "FACEBOOK", "page-1"));
+    const auto failure =
+        raised<JsonReadError>(messagingComposerApiApi().draftForThread("t1", "FACEBOOK", "page-1"));
 
     QVERIFY(failure);
     QCOMPARE(failure->kind(), JsonReadError::Kind::Format);
@@ -133,12 +141,14 @@ void TestMessagingComposerApi::coldStart_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no message") << q("{'code':'cold_start_no_seed'}")
+    QTest::newRow("no message") << messagingComposerApiQ("{'code':'cold_start_no_seed'}")
                                 << "cold_start_no_seed: no thread context and no guidance";
-    QTest::newRow("empty message") << q("{'code':'cold_start_no_seed','message':''}")
-                                   << "cold_start_no_seed: no thread context and no guidance";
+    QTest::newRow("empty message")
+        << messagingComposerApiQ("{'code':'cold_start_no_seed','message':''}")
+        << "cold_start_no_seed: no thread context and no guidance";
     QTest::newRow("with a message")
-        << q("{'code':'cold_start_no_seed','message':'Say what to write about'}")
+        << messagingComposerApiQ(
+               "{'code':'cold_start_no_seed','message':'Say what to write about'}")
         << "Say what to write about";
 }
 
@@ -150,7 +160,8 @@ void TestMessagingComposerApi::coldStart()
     host.fake.on("POST", "/pending-actions/pa7/regenerate-draft", replyOf(422, body));
     MessageCapture capture;
 
-    const auto failure = raised<ColdStartNoSeedError>(api().regenerateDraft("pa7"));
+    const auto failure =
+        raised<ColdStartNoSeedError>(messagingComposerApiApi().regenerateDraft("pa7"));
 
     QVERIFY(failure);
     QCOMPARE(failure->text(), text);
@@ -163,9 +174,10 @@ void TestMessagingComposerApi::otherRefusalsPassUnchanged()
 {
     ChatRestTestHost host;
     host.fake.on("POST", "/pending-actions/threads/t1/draft",
-                 replyOf(500, q("{'code':'boom','message':'down'}")));
+                 replyOf(500, messagingComposerApiQ("{'code':'boom','message':'down'}")));
 
-    const auto failure = raised<DioException>(api().draftForThread("t1", "INSTAGRAM", "ig-1"));
+    const auto failure =
+        raised<DioException>(messagingComposerApiApi().draftForThread("t1", "INSTAGRAM", "ig-1"));
 
     QVERIFY(failure);
     QCOMPARE(failure->statusCode().value_or(0), 500);

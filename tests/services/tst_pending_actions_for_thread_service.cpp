@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray pendingActionsForThreadServiceQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -41,9 +41,10 @@ QStringList statusesOf(const PendingActionsForThreadService& service)
 const QString kList = QStringLiteral("/pending-actions");
 
 // One pending draft p1 and one approved p2, as the service lists them.
-const QByteArray kTwoItems = q("{'status':'success','data':{'items':[{'id':'p1','status':'PENDING',"
-                               "'payload':{'draftText':'Hi'}},"
-                               "{'id':'p2','status':'APPROVED'}]}}");
+const QByteArray kTwoItems = pendingActionsForThreadServiceQ(
+    "{'status':'success','data':{'items':[{'id':'p1','status':'PENDING',"
+    "'payload':{'draftText':'Hi'}},"
+    "{'id':'p2','status':'APPROVED'}]}}");
 
 // A loaded service over the thread "t1" of WhatsApp.
 void load(ChatRestTestHost& host, PendingActionsForThreadService& service)
@@ -80,7 +81,8 @@ private Q_SLOTS:
 void TestPendingActionsForThreadService::snapshotReading()
 {
     const Timestamp before = Timestamp::now();
-    const PendingActionSnapshot blank = snapshotOf(q("{'id':42,'status':null,'createdAt':''}"));
+    const PendingActionSnapshot blank =
+        snapshotOf(pendingActionsForThreadServiceQ("{'id':42,'status':null,'createdAt':''}"));
     QCOMPARE(blank.id(), QStringLiteral("42"));
     QCOMPARE(blank.status(), QStringLiteral("PENDING"));
     QVERIFY(blank.createdAt() >= before);
@@ -88,9 +90,9 @@ void TestPendingActionsForThreadService::snapshotReading()
     QVERIFY(!blank.inFlight());
     QVERIFY(!blank.rejectionReason());
 
-    const PendingActionSnapshot full =
-        snapshotOf(q("{'id':'p1','status':'REJECTED','createdAt':'2026-03-01T10:00:00Z',"
-                     "'rejectionReason':'too late','payload':{'draftText':'Hello','x':[1]}}"));
+    const PendingActionSnapshot full = snapshotOf(pendingActionsForThreadServiceQ(
+        "{'id':'p1','status':'REJECTED','createdAt':'2026-03-01T10:00:00Z',"
+        "'rejectionReason':'too late','payload':{'draftText':'Hello','x':[1]}}"));
     QCOMPARE(full.createdAt(), *Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z")));
     QVERIFY(!full.createdAt().isUtc());
     QCOMPARE(full.rejectionReason().value_or(QString()), QStringLiteral("too late"));
@@ -112,26 +114,35 @@ void TestPendingActionsForThreadService::snapshotDisplay_data()
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("channelDisplay");
     QTest::newRow("blank name falls back to the phone")
-        << q("{'contactDisplay':'   ','contactPhone':'+15550100','platform':'WHATSAPP'}")
+        << pendingActionsForThreadServiceQ(
+               "{'contactDisplay':'   ','contactPhone':'+15550100','platform':'WHATSAPP'}")
         << "+15550100"
         << "whatsapp"
         << "WhatsApp";
     QTest::newRow("name kept untrimmed, channel word wins over platform")
-        << q("{'contactDisplay':' Ana ','channel':'messenger','platform':'INSTAGRAM'}") << " Ana "
+        << pendingActionsForThreadServiceQ(
+               "{'contactDisplay':' Ana ','channel':'messenger','platform':'INSTAGRAM'}")
+        << " Ana "
         << "messenger"
         << "Messenger";
-    QTest::newRow("instagram") << q("{'contactPhone':7,'platform':'Instagram'}") << "this contact"
+    QTest::newRow("instagram") << pendingActionsForThreadServiceQ(
+                                      "{'contactPhone':7,'platform':'Instagram'}")
+                               << "this contact"
                                << "instagram"
                                << "Instagram DM";
-    QTest::newRow("facebook") << q("{'channel':'facebook'}") << "this contact"
+    QTest::newRow("facebook") << pendingActionsForThreadServiceQ("{'channel':'facebook'}")
+                              << "this contact"
                               << "facebook"
                               << "Messenger";
     QTest::newRow("empty channel and platform")
-        << q("{'channel':'','platform':''}") << "this contact" << QString() << "this channel";
-    QTest::newRow("nothing") << q("{}") << "this contact" << QString() << "this channel";
-    QTest::newRow("unknown channel") << q("{'channel':'sms'}") << "this contact"
-                                     << "sms"
-                                     << "this channel";
+        << pendingActionsForThreadServiceQ("{'channel':'','platform':''}") << "this contact"
+        << QString() << "this channel";
+    QTest::newRow("nothing") << pendingActionsForThreadServiceQ("{}") << "this contact" << QString()
+                             << "this channel";
+    QTest::newRow("unknown channel")
+        << pendingActionsForThreadServiceQ("{'channel':'sms'}") << "this contact"
+        << "sms"
+        << "this channel";
 }
 
 void TestPendingActionsForThreadService::snapshotDisplay()
@@ -152,7 +163,8 @@ void TestPendingActionsForThreadService::refreshReadsTheList()
     ChatRestTestHost host;
     host.fake.on(
         "GET", kList,
-        replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1'},3,'x',{'id':'p2'}]}}")));
+        replyOf(200, pendingActionsForThreadServiceQ(
+                         "{'status':'success','data':{'items':[{'id':'p1'},3,'x',{'id':'p2'}]}}")));
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t 1"));
     QSignalSpy changed(&service, &PendingActionsForThreadService::changed);
 
@@ -178,11 +190,16 @@ void TestPendingActionsForThreadService::refreshReplies_data()
     QTest::addColumn<bool>("logged");
     const QStringList kept = {"p1=PENDING", "p2=APPROVED"};
     QTest::newRow("items not a list empties the list")
-        << 200 << q("{'status':'success','data':{'items':{}}}") << QStringList() << false;
-    QTest::newRow("no status keeps the list") << 200 << q("{'data':{'items':[]}}") << kept << false;
-    QTest::newRow("a list body keeps the list") << 200 << q("[]") << kept << false;
-    QTest::newRow("malformed JSON keeps the list") << 200 << q("{'status':") << kept << true;
-    QTest::newRow("401 keeps the list") << 401 << q("{'message':'expired'}") << kept << true;
+        << 200 << pendingActionsForThreadServiceQ("{'status':'success','data':{'items':{}}}")
+        << QStringList() << false;
+    QTest::newRow("no status keeps the list")
+        << 200 << pendingActionsForThreadServiceQ("{'data':{'items':[]}}") << kept << false;
+    QTest::newRow("a list body keeps the list")
+        << 200 << pendingActionsForThreadServiceQ("[]") << kept << false;
+    QTest::newRow("malformed JSON keeps the list")
+        << 200 << pendingActionsForThreadServiceQ("{'status':") << kept << true;
+    QTest::newRow("401 keeps the list")
+        << 401 << pendingActionsForThreadServiceQ("{'message':'expired'}") << kept << true;
     QTest::newRow("500 keeps the list") << 500 << QByteArray() << kept << true;
 }
 
@@ -231,12 +248,14 @@ void TestPendingActionsForThreadService::approveShowsInFlightThenServerStatus()
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     load(host, service);
-    host.fake.on("POST", "/pending-actions/p1/approve",
-                 replyOf(200, q("{'status':'success'}")).withDelay(100ms));
+    host.fake.on(
+        "POST", "/pending-actions/p1/approve",
+        replyOf(200, pendingActionsForThreadServiceQ("{'status':'success'}")).withDelay(100ms));
     host.fake.on(
         "GET", kList,
-        replyOf(200, q("{'status':'success','data':{'items':[{'id':'p1','status':'APPROVED'},"
-                       "{'id':'p2','status':'APPROVED'}]}}")));
+        replyOf(200, pendingActionsForThreadServiceQ(
+                         "{'status':'success','data':{'items':[{'id':'p1','status':'APPROVED'},"
+                         "{'id':'p2','status':'APPROVED'}]}}")));
 
     QCoro::Task<void> approving = service.approve(QStringLiteral("p1"));
     QCOMPARE(statusesOf(service), QStringList({"p1=APPROVED*", "p2=APPROVED"}));
@@ -256,7 +275,8 @@ void TestPendingActionsForThreadService::acceptedVerdictSettlesWhenRefreshFails(
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     load(host, service);
-    host.fake.on("POST", "/pending-actions/p1/reject", replyOf(200, q("{'status':'success'}")));
+    host.fake.on("POST", "/pending-actions/p1/reject",
+                 replyOf(200, pendingActionsForThreadServiceQ("{'status':'success'}")));
     host.fake.on("GET", kList, replyOf(503, QByteArray()));
 
     TestAwait::awaitTask(
@@ -275,19 +295,23 @@ void TestPendingActionsForThreadService::refusals_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("errorStatus");
     QTest::newRow("approve: 409 already handled")
-        << "approve" << 409 << q("{'message':'Already handled','outcome':'pa_not_pending'}")
+        << "approve" << 409
+        << pendingActionsForThreadServiceQ(
+               "{'message':'Already handled','outcome':'pa_not_pending'}")
         << "Already handled"
         << "pa_not_pending" << 409;
     QTest::newRow("approve: 409 without a body")
         << "approve" << 409 << QByteArray() << "Could not approve the draft" << QString() << 409;
     QTest::newRow("approve: empty message, window closed")
-        << "approve" << 422 << q("{'message':'','outcome':'window_closed'}")
+        << "approve" << 422
+        << pendingActionsForThreadServiceQ("{'message':'','outcome':'window_closed'}")
         << "Could not approve the draft"
         << "window_closed" << 422;
     QTest::newRow("approve: 500 with a text body")
         << "approve" << 500 << QByteArray("upstream down") << "Could not approve the draft"
         << QString() << 500;
-    QTest::newRow("decline: 401") << "decline" << 401 << q("{'message':'Sign in again'}")
+    QTest::newRow("decline: 401") << "decline" << 401
+                                  << pendingActionsForThreadServiceQ("{'message':'Sign in again'}")
                                   << "Sign in again" << QString() << 401;
     QTest::newRow("decline: connection dropped")
         << "decline" << 0 << QByteArray() << "Could not decline the draft" << QString() << -1;
@@ -334,7 +358,8 @@ void TestPendingActionsForThreadService::unknownOrBusyIdSendsNothing()
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     load(host, service);
-    host.fake.on("POST", "/pending-actions/*", replyOf(200, q("{}")).withDelay(100ms));
+    host.fake.on("POST", "/pending-actions/*",
+                 replyOf(200, pendingActionsForThreadServiceQ("{}")).withDelay(100ms));
 
     TestAwait::awaitTask(service.approve(QStringLiteral("nope")));
     QVERIFY(host.fake.requests().isEmpty());
@@ -354,9 +379,10 @@ void TestPendingActionsForThreadService::declineBody_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("no reason") << QString() << q("{}");
+    QTest::newRow("no reason") << QString() << pendingActionsForThreadServiceQ("{}");
     QTest::newRow("the composer's own send")
-        << "user-sent-own-message" << q("{'reason':'user-sent-own-message'}");
+        << "user-sent-own-message"
+        << pendingActionsForThreadServiceQ("{'reason':'user-sent-own-message'}");
 }
 
 void TestPendingActionsForThreadService::declineBody()
@@ -366,7 +392,8 @@ void TestPendingActionsForThreadService::declineBody()
     ChatRestTestHost host;
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     load(host, service);
-    host.fake.on("POST", "/pending-actions/p1/reject", replyOf(200, q("{'status':'success'}")));
+    host.fake.on("POST", "/pending-actions/p1/reject",
+                 replyOf(200, pendingActionsForThreadServiceQ("{'status':'success'}")));
 
     const std::optional<QString> given = reason.isNull() ? std::nullopt : std::optional(reason);
     TestAwait::awaitTask(service.decline(QStringLiteral("p1"), given));
@@ -380,9 +407,11 @@ void TestPendingActionsForThreadService::idsArePercentEncoded()
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     host.fake.on(
         "GET", kList,
-        replyOf(200, q("{'status':'success','data':{'items':[{'id':'a/../b c'},{'id':''}]}}")));
+        replyOf(200, pendingActionsForThreadServiceQ(
+                         "{'status':'success','data':{'items':[{'id':'a/../b c'},{'id':''}]}}")));
     TestAwait::awaitTask(service.refresh());
-    host.fake.on("POST", "/pending-actions/a%2F..%2Fb%20c/approve", replyOf(200, q("{}")));
+    host.fake.on("POST", "/pending-actions/a%2F..%2Fb%20c/approve",
+                 replyOf(200, pendingActionsForThreadServiceQ("{}")));
 
     TestAwait::awaitTask(service.approve(QStringLiteral("a/../b c")));
     QCOMPARE(host.fake.count("POST", "/pending-actions/a%2F..%2Fb%20c/approve"), 1);
@@ -402,7 +431,8 @@ void TestPendingActionsForThreadService::disposeDuringApprove()
     auto service = std::make_unique<PendingActionsForThreadService>(QStringLiteral("whatsapp"),
                                                                     QStringLiteral("t1"));
     load(host, *service);
-    host.fake.on("POST", "/pending-actions/p1/approve", replyOf(409, q("{}")).withDelay(100ms));
+    host.fake.on("POST", "/pending-actions/p1/approve",
+                 replyOf(409, pendingActionsForThreadServiceQ("{}")).withDelay(100ms));
     QSignalSpy changed(service.get(), &PendingActionsForThreadService::changed);
 
     QCoro::Task<void> approving = service->approve(QStringLiteral("p1"));
@@ -430,16 +460,18 @@ void TestPendingActionsForThreadService::upsertReplacesOrAppends()
     PendingActionsForThreadService service(QStringLiteral("whatsapp"), QStringLiteral("t1"));
     QSignalSpy changed(&service, &PendingActionsForThreadService::changed);
 
-    service.upsertSnapshot(snapshotOf(q("{'id':'p9','payload':{'draftText':'one'}}")));
+    service.upsertSnapshot(
+        snapshotOf(pendingActionsForThreadServiceQ("{'id':'p9','payload':{'draftText':'one'}}")));
     QVERIFY(service.hasLoaded());
-    service.upsertSnapshot(snapshotOf(q("{'id':'p8'}")));
-    service.upsertSnapshot(snapshotOf(q("{'id':'p9','payload':{'draftText':'two'}}")));
+    service.upsertSnapshot(snapshotOf(pendingActionsForThreadServiceQ("{'id':'p8'}")));
+    service.upsertSnapshot(
+        snapshotOf(pendingActionsForThreadServiceQ("{'id':'p9','payload':{'draftText':'two'}}")));
 
     QCOMPARE(statusesOf(service), QStringList({"p9=PENDING", "p8=PENDING"}));
     QCOMPARE(service.items().first().draftText().value_or(QString()), QStringLiteral("two"));
     QCOMPARE(changed.count(), 3);
     service.dispose();
-    service.upsertSnapshot(snapshotOf(q("{'id':'p7'}")));
+    service.upsertSnapshot(snapshotOf(pendingActionsForThreadServiceQ("{'id':'p7'}")));
     QCOMPARE(service.items().size(), 2);
 }
 

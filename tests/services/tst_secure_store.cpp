@@ -18,14 +18,15 @@
 namespace {
 
 // The end of one store operation, captured so that a test can wait for it with a time-out.
-struct Settled {
+struct SettledStoreCall {
     bool done = false;
     std::optional<QString> value;
     std::exception_ptr error;
 };
 
-QCoro::Task<void> settleInto(QCoro::Task<std::optional<QString>> task,
-                             std::shared_ptr<Settled> out) {
+QCoro::Task<void> settleStoreCallInto(QCoro::Task<std::optional<QString>> task,
+                                      std::shared_ptr<SettledStoreCall> out)
+{
     try {
         out->value = co_await std::move(task);
     } catch (...) {
@@ -34,7 +35,8 @@ QCoro::Task<void> settleInto(QCoro::Task<std::optional<QString>> task,
     out->done = true;
 }
 
-QCoro::Task<void> settleInto(QCoro::Task<void> task, std::shared_ptr<Settled> out) {
+QCoro::Task<void> settleStoreCallInto(QCoro::Task<void> task, std::shared_ptr<SettledStoreCall> out)
+{
     try {
         co_await std::move(task);
     } catch (...) {
@@ -43,9 +45,10 @@ QCoro::Task<void> settleInto(QCoro::Task<void> task, std::shared_ptr<Settled> ou
     out->done = true;
 }
 
-template <typename Task> std::shared_ptr<Settled> settle(Task task) {
-    auto out = std::make_shared<Settled>();
-    settleInto(std::move(task), out);
+template <typename Task> std::shared_ptr<SettledStoreCall> settleStoreCall(Task task)
+{
+    auto out = std::make_shared<SettledStoreCall>();
+    settleStoreCallInto(std::move(task), out);
     return out;
 }
 
@@ -67,15 +70,17 @@ QString errorMessage(const std::exception_ptr& error) {
     }
 }
 
-QStringList g_storeLines;
-QtMessageHandler g_previousHandler = nullptr;
+QStringList secureStoreG_storeLines;
+QtMessageHandler g_secureStorePreviousHandler = nullptr;
 
-void captureStoreLines(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void secureStoreCaptureStoreLines(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text)
+{
     if (context.category && qstrcmp(context.category, "keld.store") == 0) {
-        g_storeLines.append(text);
+        secureStoreG_storeLines.append(text);
     }
-    if (g_previousHandler) {
-        g_previousHandler(type, context, text);
+    if (g_secureStorePreviousHandler) {
+        g_secureStorePreviousHandler(type, context, text);
     }
 }
 
@@ -107,21 +112,23 @@ private Q_SLOTS:
 
     void memoryStoreKeepsWrittenValues() {
         MemorySecureStore store;
-        AWAIT_OK(settle(store.write(QStringLiteral("access_token"), QStringLiteral("a1"))));
-        AWAIT_OK(settle(store.write(QStringLiteral("user_id"), QStringLiteral("u1"))));
-        AWAIT_OK(settle(store.write(QStringLiteral("access_token"), QStringLiteral("a2"))));
+        AWAIT_OK(
+            settleStoreCall(store.write(QStringLiteral("access_token"), QStringLiteral("a1"))));
+        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("user_id"), QStringLiteral("u1"))));
+        AWAIT_OK(
+            settleStoreCall(store.write(QStringLiteral("access_token"), QStringLiteral("a2"))));
 
-        auto read = settle(store.read(QStringLiteral("access_token")));
+        auto read = settleStoreCall(store.read(QStringLiteral("access_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::optional<QString>(QStringLiteral("a2")));
 
-        AWAIT_OK(settle(store.remove(QStringLiteral("access_token"))));
-        read = settle(store.read(QStringLiteral("access_token")));
+        AWAIT_OK(settleStoreCall(store.remove(QStringLiteral("access_token"))));
+        read = settleStoreCall(store.read(QStringLiteral("access_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::nullopt);
-        AWAIT_OK(settle(store.remove(QStringLiteral("never_written"))));
+        AWAIT_OK(settleStoreCall(store.remove(QStringLiteral("never_written"))));
 
-        AWAIT_OK(settle(store.removeAll()));
+        AWAIT_OK(settleStoreCall(store.removeAll()));
         QCOMPARE(store.keys(), QStringList{});
     }
 
@@ -136,17 +143,17 @@ private Q_SLOTS:
     void memoryStoreSimulatesFailures() {
         QFETCH(QString, operation);
         MemorySecureStore store;
-        AWAIT_OK(settle(store.write(QStringLiteral("k"), QStringLiteral("kept"))));
+        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("k"), QStringLiteral("kept"))));
         store.setFailing(true);
-        std::shared_ptr<Settled> result;
+        std::shared_ptr<SettledStoreCall> result;
         if (operation == QLatin1String("read")) {
-            result = settle(store.read(QStringLiteral("k")));
+            result = settleStoreCall(store.read(QStringLiteral("k")));
         } else if (operation == QLatin1String("write")) {
-            result = settle(store.write(QStringLiteral("k"), QStringLiteral("new")));
+            result = settleStoreCall(store.write(QStringLiteral("k"), QStringLiteral("new")));
         } else if (operation == QLatin1String("remove")) {
-            result = settle(store.remove(QStringLiteral("k")));
+            result = settleStoreCall(store.remove(QStringLiteral("k")));
         } else {
-            result = settle(store.removeAll());
+            result = settleStoreCall(store.removeAll());
         }
         QVERIFY(QTest::qWaitFor([&] { return result->done; }, 3000));
         QVERIFY(result->error);
@@ -154,7 +161,7 @@ private Q_SLOTS:
 
         // A failed operation changes nothing.
         store.setFailing(false);
-        const auto read = settle(store.read(QStringLiteral("k")));
+        const auto read = settleStoreCall(store.read(QStringLiteral("k")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::optional<QString>(QStringLiteral("kept")));
     }
@@ -172,32 +179,33 @@ private Q_SLOTS:
         // A service name of its own: even a reachable keyring would hold nothing of the app's.
         KeychainSecureStore store(QStringLiteral("keld-tests-") +
                                   QUuid::createUuid().toString(QUuid::Id128));
-        g_storeLines.clear();
-        g_previousHandler = qInstallMessageHandler(captureStoreLines);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        secureStoreG_storeLines.clear();
+        g_secureStorePreviousHandler = qInstallMessageHandler(secureStoreCaptureStoreLines);
+        const auto restore =
+            qScopeGuard([] { qInstallMessageHandler(g_secureStorePreviousHandler); });
 
-        AWAIT_OK(settle(store.write(QStringLiteral("refresh_token"), secret)));
+        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("refresh_token"), secret)));
         QVERIFY(store.isUsingMemoryFallback());
-        AWAIT_OK(settle(store.write(QStringLiteral("custom_key"), QStringLiteral("v2"))));
+        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("custom_key"), QStringLiteral("v2"))));
 
-        auto read = settle(store.read(QStringLiteral("refresh_token")));
+        auto read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::optional<QString>(secret));
 
-        AWAIT_OK(settle(store.remove(QStringLiteral("custom_key"))));
-        read = settle(store.read(QStringLiteral("custom_key")));
+        AWAIT_OK(settleStoreCall(store.remove(QStringLiteral("custom_key"))));
+        read = settleStoreCall(store.read(QStringLiteral("custom_key")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::nullopt);
 
-        AWAIT_OK(settle(store.removeAll()));
-        read = settle(store.read(QStringLiteral("refresh_token")));
+        AWAIT_OK(settleStoreCall(store.removeAll()));
+        read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::nullopt);
 
         // One line for the whole run, and no value in it.
-        QCOMPARE(g_storeLines.size(), 1);
-        QVERIFY(g_storeLines.first().startsWith(QStringLiteral("[SecureStore] ")));
-        QVERIFY(!g_storeLines.first().contains(secret));
+        QCOMPARE(secureStoreG_storeLines.size(), 1);
+        QVERIFY(secureStoreG_storeLines.first().startsWith(QStringLiteral("[SecureStore] ")));
+        QVERIFY(!secureStoreG_storeLines.first().contains(secret));
 
         // Nothing reached a file: no plaintext fallback, and no names of entries that never
         // reached the keyring.
@@ -212,7 +220,7 @@ private Q_SLOTS:
     void keychainFallbackStartsWithARead() {
         KeychainSecureStore store(QStringLiteral("keld-tests-") +
                                   QUuid::createUuid().toString(QUuid::Id128));
-        const auto read = settle(store.read(QStringLiteral("access_token")));
+        const auto read = settleStoreCall(store.read(QStringLiteral("access_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::nullopt);
         QVERIFY(store.isUsingMemoryFallback());

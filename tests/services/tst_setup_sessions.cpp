@@ -13,7 +13,7 @@ using namespace ChatRestTest;
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray setupSessionsQ(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -45,13 +45,16 @@ void TestSetupSessions::requestBody_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("empty context sends no key")
-        << q("{}") << "new" << q("{'kind':'strategy','originHint':'new'}");
+        << setupSessionsQ("{}") << "new"
+        << setupSessionsQ("{'kind':'strategy','originHint':'new'}");
     QTest::newRow("context and restrategize")
-        << q("{'goalId':'g1','existingStrategyId':'s1'}") << "restrategize"
-        << q("{'kind':'strategy','originHint':'restrategize','context':{'goalId':'g1','"
-             "existingStrategyId':'s1'}}");
+        << setupSessionsQ("{'goalId':'g1','existingStrategyId':'s1'}") << "restrategize"
+        << setupSessionsQ(
+               "{'kind':'strategy','originHint':'restrategize','context':{'goalId':'g1','"
+               "existingStrategyId':'s1'}}");
     QTest::newRow("dashboard-typed")
-        << q("{}") << "dashboard-typed" << q("{'kind':'strategy','originHint':'dashboard-typed'}");
+        << setupSessionsQ("{}") << "dashboard-typed"
+        << setupSessionsQ("{'kind':'strategy','originHint':'dashboard-typed'}");
 }
 
 void TestSetupSessions::requestBody()
@@ -60,8 +63,9 @@ void TestSetupSessions::requestBody()
     QFETCH(QString, hint);
     QFETCH(QByteArray, body);
     ChatRestTestHost host;
-    host.fake.on("POST", "/setup/sessions",
-                 replyOf(200, q("{'data':{'conversationId':'conv-9','draftEntityId':'d1'}}")));
+    host.fake.on(
+        "POST", "/setup/sessions",
+        replyOf(200, setupSessionsQ("{'data':{'conversationId':'conv-9','draftEntityId':'d1'}}")));
 
     const QString id = TestAwait::awaitTask(
         AuthoringService().openSession(JsonObject(Json::parse(context.toStdString())), hint));
@@ -78,17 +82,17 @@ void TestSetupSessions::replies_data()
     // "SetupSessionException(...)..." for a failure.
     QTest::addColumn<QString>("failure");
     QTest::newRow("data without conversationId gives an empty id")
-        << 200 << q("{'data':{'draftEntityId':'d1'}}") << "" << QString();
+        << 200 << setupSessionsQ("{'data':{'draftEntityId':'d1'}}") << "" << QString();
     QTest::newRow("numeric conversation id turned into text")
-        << 200 << q("{'data':{'conversationId':42}}") << "42" << QString();
+        << 200 << setupSessionsQ("{'data':{'conversationId':42}}") << "42" << QString();
     QTest::newRow("success without data")
-        << 200 << q("{'status':'success'}") << QString()
+        << 200 << setupSessionsQ("{'status':'success'}") << QString()
         << "SetupSessionException(200): Empty response from setup session open";
     QTest::newRow("server error")
-        << 500 << q("{'message':'boom'}") << QString()
+        << 500 << setupSessionsQ("{'message':'boom'}") << QString()
         << "SetupSessionException(null): Couldn't open setup session — try again?";
     QTest::newRow("malformed JSON")
-        << 200 << q("{'data':") << QString()
+        << 200 << setupSessionsQ("{'data':") << QString()
         << "SetupSessionException(null): Couldn't open setup session — try again?";
 }
 
@@ -114,7 +118,8 @@ void TestSetupSessions::replies()
     QCOMPARE(error.value_or(QString()), failure.isNull() ? QString() : failure);
     QCOMPARE(handle ? handle->conversationId : QString(), conversationId);
     QCOMPARE(failureLines(capture.lines), failure.isNull() ? 0 : 1);
-    QCOMPARE(host.fake.requests().first().body, q("{'kind':'goal','originHint':'edit'}"));
+    QCOMPARE(host.fake.requests().first().body,
+             setupSessionsQ("{'kind':'goal','originHint':'edit'}"));
 }
 
 void TestSetupSessions::unknownHintFailsBeforeRequest_data()
@@ -141,8 +146,8 @@ void TestSetupSessions::unknownHintFailsBeforeRequest()
 void TestSetupSessions::authoringWithoutConversationIdFails_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("id absent") << q("{'data':{'draftEntityId':'d1'}}");
-    QTest::newRow("id empty") << q("{'data':{'conversationId':''}}");
+    QTest::newRow("id absent") << setupSessionsQ("{'data':{'draftEntityId':'d1'}}");
+    QTest::newRow("id empty") << setupSessionsQ("{'data':{'conversationId':''}}");
 }
 
 void TestSetupSessions::authoringWithoutConversationIdFails()

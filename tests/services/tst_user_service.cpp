@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using AuthTest::settle;
 using nlohmann::ordered_json;
 
@@ -29,7 +29,7 @@ class TestUserService final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_clock = std::make_unique<TestClock>();
         m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-profile-test"));
     }
@@ -108,7 +108,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<TestClock> m_clock;
 };
 

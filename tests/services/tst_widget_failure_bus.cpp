@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/widget_failure.h"
 #include "services/widget_failure_bus.h"
@@ -8,7 +9,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(WidgetFailure)
 
 namespace {

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 #include "repositories/tst_repository_support.h"
@@ -16,7 +17,6 @@
 
 using namespace RepositoryTest;
 
-Q_DECLARE_METATYPE(FakeService::Reply)
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_metatypes.h"
 #include "support/conversation_pages.h"
 #include "support/loopback_service_host.h"
 #include "support/message_capture.h"
@@ -18,7 +19,6 @@
 
 using namespace std::chrono_literals;
 using Reply = FakeService::Reply;
-Q_DECLARE_METATYPE(FakeService::Reply)
 
 namespace {
 

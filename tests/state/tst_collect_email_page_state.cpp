@@ -31,7 +31,7 @@ class TestCollectEmailPageState final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
         m_auth->setRetryDelayBaseForTesting(std::chrono::milliseconds(1));
         m_seen = std::make_shared<Seen>();
@@ -238,7 +238,7 @@ private:
         return *m_state;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<CollectEmailPageState> m_state;
     std::shared_ptr<Seen> m_seen;

@@ -22,7 +22,7 @@ namespace {
 const QString kEmail = QStringLiteral("ana@example.com");
 
 // What the page's hooks saw.
-struct Seen {
+struct LoginScreenStateSeen {
     QStringList locations;
     // isPostAuthNavigating at each navigation.
     QList<bool> navigatingFlags;
@@ -61,9 +61,9 @@ class TestLoginScreenState final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
-        m_seen = std::make_shared<Seen>();
+        m_seen = std::make_shared<LoginScreenStateSeen>();
         m_confirmAnswer.reset();
         authState().isPostAuthNavigating = false;
     }
@@ -374,7 +374,7 @@ private Q_SLOTS:
 private:
     LoginScreenState& makeState()
     {
-        const std::shared_ptr<Seen> seen = m_seen;
+        const std::shared_ptr<LoginScreenStateSeen> seen = m_seen;
         LoginScreenState::Hooks hooks;
         hooks.navigate = [seen](const QString& location) {
             seen->locations.append(location);
@@ -408,10 +408,10 @@ private:
         return *m_state;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<LoginScreenState> m_state;
-    std::shared_ptr<Seen> m_seen;
+    std::shared_ptr<LoginScreenStateSeen> m_seen;
     std::optional<bool> m_confirmAnswer;
 };
 

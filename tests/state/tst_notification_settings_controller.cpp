@@ -62,7 +62,7 @@ class TestNotificationSettingsController final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_env->service.on("GET", kPrefsPath, FakeService::Reply::json(fetchReply()));
         m_env->service.on(
             "GET", kVoicePath,
@@ -242,7 +242,7 @@ private:
         return controller;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
 };
 
 KELD_TEST(TestNotificationSettingsController);

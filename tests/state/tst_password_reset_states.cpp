@@ -29,7 +29,7 @@ class TestPasswordResetStates final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_auth = std::make_unique<AuthService>();
     }
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
 

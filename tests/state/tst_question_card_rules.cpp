@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "state/picked_values.h"
 #include "state/question_card_rules.h"
@@ -20,9 +21,6 @@ QString describe(const QuestionResponse& r)
                            : QStringLiteral("none"));
 }
 } // namespace
-
-Q_DECLARE_METATYPE(OptInt)
-Q_DECLARE_METATYPE(OptText)
 
 class TestQuestionCardRules final : public QObject {
     Q_OBJECT

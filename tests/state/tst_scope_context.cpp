@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/team_session_support.h"
 #include "support/test_registry.h"
@@ -25,8 +26,6 @@ using namespace DioTestSupport;
 using Reply = FakeService::Reply;
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(FakeService::Reply)
-
 namespace {
 
 const QString kSubjects = QStringLiteral("/user/operates-subjects");
@@ -40,7 +39,7 @@ Json subjectsBody(const QStringList& ids)
     return Json{{"data", list}};
 }
 
-SessionTeamMembership membership(const QString& leaderId)
+SessionTeamMembership scopeContextMembership(const QString& leaderId)
 {
     return SessionTeamMembership(
         SessionTeamMembership::Fields{.leaderId = leaderId, .leaderName = leaderId});
@@ -71,8 +70,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(TeamSessionSupport::signInWithTeams(
-            m, {membership(QStringLiteral("A")), membership(QStringLiteral("B"))}));
+        QVERIFY(
+            TeamSessionSupport::signInWithTeams(m, {scopeContextMembership(QStringLiteral("A")),
+                                                    scopeContextMembership(QStringLiteral("B"))}));
         m_pushes.clear();
         ServiceLocator::instance().resetForTesting();
         ScopeContextViewModel::setScopeReceiver(
@@ -160,7 +160,7 @@ private Q_SLOTS:
         std::optional<QCoro::Task<void>> reaction;
         team.setActiveTeamCallback([&] { reaction = scope.onActiveTeamChanged(); });
         auto switchTo = [&](const QString& leader) {
-            TestAwait::awaitTask(team.setCurrentTeam(leader, membership(leader)));
+            TestAwait::awaitTask(team.setCurrentTeam(leader, scopeContextMembership(leader)));
             QVERIFY(reaction.has_value());
             TestAwait::awaitTask(std::move(*reaction));
             reaction.reset();

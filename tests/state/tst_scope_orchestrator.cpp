@@ -18,7 +18,7 @@ namespace {
 
 const QString kChangeLine = QStringLiteral("[WidgetOrchestrator] Scope change: ");
 
-QString scopeText(const std::optional<QString>& scope)
+QString scopeOrchestratorScopeText(const std::optional<QString>& scope)
 {
     return scope ? *scope : QStringLiteral("none");
 }
@@ -49,8 +49,9 @@ private:
     {
         auto made = std::make_unique<WidgetOrchestrator>();
         WidgetOrchestrator& orchestrator = *made;
-        connect(&orchestrator, &WidgetOrchestrator::scopeChanged, this,
-                [this, &orchestrator] { m_announced.append(scopeText(orchestrator.scope())); });
+        connect(&orchestrator, &WidgetOrchestrator::scopeChanged, this, [this, &orchestrator] {
+            m_announced.append(scopeOrchestratorScopeText(orchestrator.scope()));
+        });
         ServiceLocator::instance().setWidgetOrchestrator(std::move(made));
         return orchestrator;
     }
@@ -113,7 +114,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(m_announced, announced, 2000);
         }
 
-        QCOMPARE(scopeText(orchestrator->scope()), scopeAfter);
+        QCOMPARE(scopeOrchestratorScopeText(orchestrator->scope()), scopeAfter);
         QCOMPARE(m_announced, announced);
         QCOMPARE(changeLines(capture.lines), lines);
     }

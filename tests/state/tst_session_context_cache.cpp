@@ -14,7 +14,7 @@
 #include <optional>
 
 using namespace std::chrono_literals;
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using AuthTest::settle;
 using nlohmann::ordered_json;
 
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void init()
     {
         SessionContextCache::resetForTesting();
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_clock = std::make_unique<TestClock>();
         m_auth = std::make_unique<AuthService>();
         m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-cache-test"));
@@ -156,7 +156,7 @@ private:
         return lines;
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<TestClock> m_clock;
     std::unique_ptr<AuthService> m_auth;
 };

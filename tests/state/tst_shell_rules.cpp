@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "state/artifact_panel_width.h"
 #include "state/floating_composer_policy.h"
@@ -9,7 +10,6 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<ShellMode>)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 class TestShellRules final : public QObject {
     Q_OBJECT

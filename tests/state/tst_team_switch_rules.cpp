@@ -37,8 +37,8 @@ SessionContext sessionWith(std::optional<QList<SessionTeamMembership>> membershi
     return SessionContext(std::move(fields));
 }
 
-constexpr qint64 kHour = qint64(3600) * 1000 * 1000;
-constexpr qint64 kDay = 24 * kHour;
+constexpr qint64 kTeamSwitchRulesHour = qint64(3600) * 1000 * 1000;
+constexpr qint64 kDay = 24 * kTeamSwitchRulesHour;
 
 } // namespace
 
@@ -76,8 +76,9 @@ private Q_SLOTS:
         QTest::newRow("61 days") << 61 * kDay << "for 2 months";
         QTest::newRow("30 days") << 30 * kDay << "for 30 days";
         QTest::newRow("1 day, no plural") << kDay << "for 1 day";
-        QTest::newRow("partial day does not count") << kDay + 23 * kHour << "for 1 day";
-        QTest::newRow("5 hours") << 5 * kHour << "since today";
+        QTest::newRow("partial day does not count")
+            << kDay + 23 * kTeamSwitchRulesHour << "for 1 day";
+        QTest::newRow("5 hours") << 5 * kTeamSwitchRulesHour << "since today";
         QTest::newRow("future start") << -3 * kDay << "since today";
     }
     void supportDuration()

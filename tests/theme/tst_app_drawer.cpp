@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 namespace {
-struct Stage {
+struct AppDrawerStage {
     QWidget window;
     OverlayHost* host = new OverlayHost;
     QWidget* page = new QWidget;
@@ -22,7 +22,7 @@ struct Stage {
     QElapsedTimer sinceTap;
     qint64 visitedAfterMs = -1;
 
-    Stage()
+    AppDrawerStage()
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +89,7 @@ void TestAppDrawer::closePaths_data()
 void TestAppDrawer::closePaths()
 {
     QFETCH(QString, how);
-    Stage stage;
+    AppDrawerStage stage;
     const int before = ModalPresence::instance().count();
     auto task = openAppDrawer(stage.page, stage.environment());
     QCOMPARE(ModalPresence::instance().count(), before + 1);
@@ -111,7 +111,7 @@ void TestAppDrawer::closePaths()
 
 void TestAppDrawer::destinationNavigatesAfterTheSlide()
 {
-    Stage stage;
+    AppDrawerStage stage;
     auto task = openAppDrawer(stage.page, stage.environment());
     AppDrawer* drawer = stage.drawer();
     QTRY_COMPARE_WITH_TIMEOUT(drawer->slide(), 1.0, 2000);
@@ -136,7 +136,7 @@ void TestAppDrawer::logout_data()
 void TestAppDrawer::logout()
 {
     QFETCH(bool, fails);
-    Stage stage;
+    AppDrawerStage stage;
     auto environment = stage.environment();
     QStringList reasons;
     environment.signOut = [&reasons, fails](QString reason) -> QCoro::Task<void> {
@@ -165,7 +165,7 @@ void TestAppDrawer::logout()
 
 void TestAppDrawer::linkThatCannotOpen()
 {
-    Stage stage;
+    AppDrawerStage stage;
     auto environment = stage.environment();
     QList<QUrl> opened;
     environment.openUrl = [&opened](const QUrl& url) {

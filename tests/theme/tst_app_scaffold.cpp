@@ -20,12 +20,12 @@
 #include <QVBoxLayout>
 
 namespace {
-struct Stage {
+struct AppScaffoldStage {
     QWidget window;
     OverlayHost* host = new OverlayHost;
     QPointer<AppScaffold> scaffold;
 
-    Stage(AppScaffold::Params params, QSize size)
+    AppScaffoldStage(AppScaffold::Params params, QSize size)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +172,7 @@ void TestAppScaffold::expandedBodyWidth()
     p.fullWidth = fullWidth;
     p.scrollable = scrollable;
     p.body->setMinimumHeight(200);
-    Stage stage(std::move(p), QSize(window, 800));
+    AppScaffoldStage stage(std::move(p), QSize(window, 800));
     QWidget* body = stage.scaffold->body();
     QTRY_COMPARE_WITH_TIMEOUT(body->width(), expected, 1000);
     const QPoint left = body->mapTo(stage.scaffold, QPoint(0, 0));
@@ -197,7 +197,7 @@ void TestAppScaffold::layoutFollowsTheWindow()
     auto* fab = new QWidget;
     fab->setFixedSize(56, 56);
     p.floatingActionButton = fab;
-    Stage stage(std::move(p), QSize(width, 700));
+    AppScaffoldStage stage(std::move(p), QSize(width, 700));
     AppScaffold* scaffold = stage.scaffold;
     QWidget* body = scaffold->body();
     QCOMPARE(scaffold->isExpandedLayout(), expanded);
@@ -250,7 +250,7 @@ void TestAppScaffold::expandedPublishesTheChrome()
     if (withOnBack) {
         p.onBack = [&backs] { ++backs; };
     }
-    Stage stage(std::move(p), QSize(1200, 800));
+    AppScaffoldStage stage(std::move(p), QSize(1200, 800));
     const auto chrome = PageChromeRegistry::current();
     QCOMPARE(chrome->title, std::optional<QString>(QStringLiteral("Calendar")));
     QCOMPARE(chrome->showBack, showBack ? std::optional<bool>(true) : std::nullopt);
@@ -270,7 +270,7 @@ void TestAppScaffold::expandedPublishesTheChrome()
 
 void TestAppScaffold::narrowMenuOpensTheDrawer()
 {
-    Stage stage(params(), QSize(420, 800));
+    AppScaffoldStage stage(params(), QSize(420, 800));
     auto* menu = qobject_cast<QAbstractButton*>(stage.scaffold->leadingButton());
     QVERIFY(menu);
     QCOMPARE(menu->accessibleName(), QStringLiteral("Menu"));
@@ -308,7 +308,7 @@ void TestAppScaffold::edgeSwipe()
     int opened = 0;
     AppScaffold::setEnvironmentOverride(
         AppScaffold::Environment{.openDrawer = [&opened](QWidget*) { ++opened; }});
-    Stage stage(params(), QSize(420, 800));
+    AppScaffoldStage stage(params(), QSize(420, 800));
     QWidget* body = stage.scaffold->body();
     QVERIFY(body->width() > 100);
     for (int drag = 0; drag < drags; ++drag) {
@@ -347,7 +347,7 @@ void TestAppScaffold::narrowBack()
     if (withOnBack) {
         p.onBack = [&backs] { ++backs; };
     }
-    Stage stage(std::move(p), QSize(420, 800));
+    AppScaffoldStage stage(std::move(p), QSize(420, 800));
     auto* back = qobject_cast<PageBackButton*>(stage.scaffold->leadingButton());
     QVERIFY(back);
     back->click();
@@ -386,7 +386,7 @@ void TestAppScaffold::narrowIntroHelp()
         p.intro = intro();
     }
     p.hideIntroHelp = hideIntroHelp;
-    Stage stage(std::move(p), QSize(600, 800));
+    AppScaffoldStage stage(std::move(p), QSize(600, 800));
     QStringList names;
     for (const QWidget* action : stage.scaffold->appBarActions()) {
         names.append(action->objectName());
@@ -406,7 +406,7 @@ void TestAppScaffold::introSheetLeadsToHelp()
         [&visited](const QString& location) { visited.append(location); });
     AppScaffold::Params p = params();
     p.intro = intro();
-    Stage stage(std::move(p), QSize(600, 800));
+    AppScaffoldStage stage(std::move(p), QSize(600, 800));
     auto* help = qobject_cast<QAbstractButton*>(stage.scaffold->introHelpButton());
     QVERIFY(help);
     help->click();

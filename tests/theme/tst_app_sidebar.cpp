@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "support/conversation_pages.h"
 #include "support/gallery_support.h"
@@ -42,12 +43,12 @@ namespace {
 const QString kList = QStringLiteral("/conversations");
 
 // A window whose overlay host holds the sidebar beside an empty pane.
-struct Stage {
+struct AppSidebarStage {
     QWidget window;
     OverlayHost* host = nullptr;
     AppSidebar* sidebar = nullptr;
 
-    Stage(LocationRouter* router, QSize size = {900, 700})
+    AppSidebarStage(LocationRouter* router, QSize size = {900, 700})
     {
         auto* layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +126,6 @@ void clickRow(ConversationFilterPopup* popup, const QString& label)
 
 } // namespace
 
-Q_DECLARE_METATYPE(FakeService::Reply)
-
 class TestAppSidebar final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -169,7 +168,7 @@ private Q_SLOTS:
         QFETCH(int, view);
         QFETCH(QString, text);
         m_host->fake.on("GET", kList, reply.withDelay(50ms));
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QCOMPARE(stage.sidebar->view(), AppSidebar::View::placeholders);
         QTRY_COMPARE_WITH_TIMEOUT(int(stage.sidebar->view()), view, 5000);
         if (!text.isEmpty()) {
@@ -183,7 +182,7 @@ private Q_SLOTS:
 
     void rowsShowTitleTimeAndActive()
     {
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->view(), AppSidebar::View::list, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(stage.titles(),
                                   (QStringList{"Title a|1m", "Title b|3h|active", "Title c|6d",
@@ -200,7 +199,7 @@ private Q_SLOTS:
 
     void keyboardMovesAndOpens()
     {
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->rows().size(), qsizetype(4), 5000);
         stage.sidebar->rows().first()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(stage.sidebar->rows().first(), Qt::Key_Down);
@@ -212,7 +211,7 @@ private Q_SLOTS:
 
     void headerControls()
     {
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QCOMPARE(stage.sidebar->newChatButton()->accessibleName(), QStringLiteral("New chat"));
         QCOMPARE(stage.sidebar->refreshButton()->toolTip(), QStringLiteral("Refresh"));
         QTest::mouseClick(stage.sidebar->newChatButton(), Qt::LeftButton);
@@ -231,7 +230,7 @@ private Q_SLOTS:
 
     void searchField()
     {
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->view(), AppSidebar::View::list, 5000);
         SidebarSearchField* field = stage.sidebar->searchField();
         QVERIFY(!field->isVisible());
@@ -260,7 +259,7 @@ private Q_SLOTS:
 
     void filterPopup()
     {
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->view(), AppSidebar::View::list, 5000);
         QTest::mouseClick(stage.sidebar->filterButton(), Qt::LeftButton);
         ConversationFilterPopup* popup = stage.sidebar->filterPopup();
@@ -349,7 +348,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(int, deletes);
         m_host->fake.on("DELETE", "/conversations/" + id, Reply::json({{"ok", true}}, status));
-        Stage stage(m_router.get());
+        AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->rows().size(), qsizetype(4), 5000);
 
         ConversationSidebarRow* row = stage.sidebar->rows().at(id == "b" ? 1 : 2);
@@ -401,7 +400,7 @@ private Q_SLOTS:
         TestClock clock(QDateTime::currentMSecsSinceEpoch() * 1000);
         const QSize size(int(std::lround(620 * zoom)), int(std::lround(640 * zoom)));
 
-        Stage list(m_router.get());
+        AppSidebarStage list(m_router.get());
         Gallery::applyLook(&list.window, dark, zoom);
         QTRY_COMPARE_WITH_TIMEOUT(list.sidebar->rows().size(), qsizetype(4), 5000);
         list.sidebar->rows().at(2)->setForcedHover(true);
@@ -419,19 +418,19 @@ private Q_SLOTS:
         QVERIFY(!Gallery::save(&list.window, "app_sidebar_filter_" + tag, size).isEmpty());
 
         m_host->fake.on("GET", kList, ConversationPages::reply({}));
-        Stage empty(m_router.get());
+        AppSidebarStage empty(m_router.get());
         Gallery::applyLook(&empty.window, dark, zoom);
         QTRY_COMPARE_WITH_TIMEOUT(empty.sidebar->view(), AppSidebar::View::empty, 5000);
         QVERIFY(!Gallery::save(&empty.window, "app_sidebar_empty_" + tag, size).isEmpty());
 
         m_host->fake.on("GET", kList, Reply::json({{"message", "down"}}, 500));
-        Stage failed(m_router.get());
+        AppSidebarStage failed(m_router.get());
         Gallery::applyLook(&failed.window, dark, zoom);
         QTRY_COMPARE_WITH_TIMEOUT(failed.sidebar->view(), AppSidebar::View::error, 5000);
         QVERIFY(!Gallery::save(&failed.window, "app_sidebar_error_" + tag, size).isEmpty());
 
         m_host->fake.on("GET", kList, ConversationPages::reply({}).withDelay(5s));
-        Stage loading(m_router.get());
+        AppSidebarStage loading(m_router.get());
         Gallery::applyLook(&loading.window, dark, zoom);
         QCOMPARE(loading.sidebar->view(), AppSidebar::View::placeholders);
         QVERIFY(!Gallery::save(&loading.window, "app_sidebar_loading_" + tag, size).isEmpty());

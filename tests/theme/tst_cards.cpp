@@ -22,9 +22,9 @@ Q_DECLARE_METATYPE(BoxShadow)
 
 namespace {
 // A themed page that counts the presses that reach it.
-class Page final : public QWidget {
+class CardsPage final : public QWidget {
 public:
-    explicit Page(bool dark)
+    explicit CardsPage(bool dark)
     {
         AppTheme::setScopeTheme(this, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         resize(600, 400);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(QColor, accent);
         QFETCH(int, elevation);
-        Page page(dark);
+        CardsPage page(dark);
         auto* card = new ElegantCard(nullptr, &page);
         if (accent.isValid()) {
             card->setAccent(accent);
@@ -107,7 +107,7 @@ private Q_SLOTS:
 
     void shadowIsPaintedOutsideTheCardAndFollowsIt()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* card = new ElegantCard(nullptr, &page);
         card->setGeometry(40, 40, 200, 100);
         page.show();
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void untappableCardLetsPressesThrough()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* card = new ElegantCard(nullptr, &page);
         card->setGeometry(10, 10, 200, 100);
         page.show();
@@ -150,7 +150,7 @@ private Q_SLOTS:
     void tappableCardTapsOnlyOnACompletedTap()
     {
         QFETCH(QPoint, releaseAt);
-        Page page(false);
+        CardsPage page(false);
         auto* card = new ElegantCard(nullptr, &page);
         card->setGeometry(10, 10, 200, 100);
         int taps = 0;
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void tappableCardActivatesFromTheKeyboard()
     {
         QFETCH(int, key);
-        Page page(false);
+        CardsPage page(false);
         auto* card = new ElegantCard(nullptr, &page);
         card->setAccessibleName(QStringLiteral("Open report"));
         QSignalSpy tapped(card, &ElegantCard::tapped);
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
     void toneChipKeepsItsCaseAndWraps()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* chip = new ElegantToneChip(QStringLiteral("awaiting the leader's approval today"),
                                          ElegantTone::info, false, &page);
         QCOMPARE(chip->label(), QStringLiteral("awaiting the leader's approval today"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, tone);
         QFETCH(QColor, value);
-        Page page(dark);
+        CardsPage page(dark);
         auto* tile = new ElegantStatTile(QStringLiteral("42"), QStringLiteral("Open tasks"),
                                          ElegantTone(tone), &page);
         QCOMPARE(tile->valueColor().rgba(), value.rgba());
@@ -263,7 +263,7 @@ private Q_SLOTS:
     void statsRowSharesTheWidthWithGapsOf8()
     {
         QFETCH(int, count);
-        Page page(false);
+        CardsPage page(false);
         QList<ElegantStatTile*> tiles;
         for (int i = 0; i < count; ++i) {
             tiles.append(new ElegantStatTile(i == 0 ? QStringLiteral("1,204") : QStringLiteral("7"),
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
     void advisoryCardFramesItsTone()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* card = new ElegantAdvisoryCard(QStringLiteral("Heads up"),
                                              QStringLiteral("Two posts go out at the same hour."),
                                              ElegantTone::critical, &page);
@@ -302,7 +302,7 @@ private Q_SLOTS:
     void dividerStaysBlackInDark()
     {
         QFETCH(bool, dark);
-        Page page(dark);
+        CardsPage page(dark);
         auto* divider = new ElegantDivider(QMarginsF(0, 8, 0, 8), 0.04, &page);
         QCOMPARE(divider->lineColor().rgba(), rgba(0x0A000000).rgba());
         QCOMPARE(divider->sizeHint().height(), 17);
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void cleanContainerKeepsTheHairlineAndSizesToItsChild()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* child = new QWidget;
         child->setFixedSize(100, 40);
         auto* box = new CleanContainer(child, &page);
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(!d.shadows.isEmpty());
         QCOMPARE(box->sizeHint(), QSize(124, 56));
 
-        Page dark(true);
+        CardsPage dark(true);
         auto* darkBox = new CleanContainer(nullptr, &dark);
         QVERIFY(darkBox->decoration().shadows.isEmpty());
     }
@@ -333,7 +333,7 @@ private Q_SLOTS:
     // container must get the height for the width it is given, not its hint's height.
     void cleanContainerGrowsForTextWrappedNarrowerThanItsHint()
     {
-        Page page(false);
+        CardsPage page(false);
         auto* column = new QVBoxLayout(&page);
         column->setContentsMargins(0, 0, 0, 0);
         auto* text = new QLabel(QStringLiteral("Invalid email or password. Please check your "

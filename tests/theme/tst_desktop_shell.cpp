@@ -53,7 +53,7 @@ protected:
 };
 
 // The window around the shell: counts the key presses the shell passes on.
-class Window final : public QWidget {
+class DesktopShellWindow final : public QWidget {
 public:
     int keys = 0;
 
@@ -65,13 +65,13 @@ protected:
     }
 };
 
-struct Stage {
-    Window window;
+struct DesktopShellStage {
+    DesktopShellWindow window;
     ScriptedRouter router;
     CountingPage* page = new CountingPage;
     DesktopShellV2* shell = nullptr;
 
-    Stage(RootStateHolders* holders, QSize size, const QString& location)
+    DesktopShellStage(RootStateHolders* holders, QSize size, const QString& location)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +149,7 @@ void TestDesktopShell::frameByWidthAndPath()
     QFETCH(int, width);
     QFETCH(QString, location);
     QFETCH(int, frame);
-    Stage stage(m_holders.get(), QSize(width, 700), location);
+    DesktopShellStage stage(m_holders.get(), QSize(width, 700), location);
     DesktopShellV2* shell = stage.shell;
     QCOMPARE(int(shell->frame()), frame);
     const bool expanded = frame == int(DesktopShellV2::Frame::expanded);
@@ -187,7 +187,7 @@ void TestDesktopShell::middleColumnByMode()
     QFETCH(QString, location);
     QFETCH(QString, column);
     QFETCH(QString, menu);
-    Stage stage(m_holders.get(), QSize(1400, 800), location);
+    DesktopShellStage stage(m_holders.get(), QSize(1400, 800), location);
     QWidget* middle = stage.shell->middleColumn();
     QCOMPARE(middle ? middle->objectName() : QString(), column);
     QCOMPARE(stage.shell->middleColumnBox()->isVisible(), !column.isEmpty());
@@ -202,7 +202,7 @@ void TestDesktopShell::middleColumnByMode()
 
 void TestDesktopShell::middleColumnSlidesShut()
 {
-    Stage stage(m_holders.get(), QSize(1400, 800), QStringLiteral("/tasks"));
+    DesktopShellStage stage(m_holders.get(), QSize(1400, 800), QStringLiteral("/tasks"));
     AnimatedWidthBox* box = stage.shell->middleColumnBox();
     QWidget* column = stage.shell->middleColumn();
     ShellChromeState::toggleMiddleColumn();
@@ -229,7 +229,7 @@ void TestDesktopShell::panelWidthFollowsWindow()
     QFETCH(int, window);
     QFETCH(double, width);
     QFETCH(double, maximum);
-    Stage stage(m_holders.get(), QSize(window, 800), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(window, 800), QStringLiteral("/dashboard"));
     ArtifactPanelSlot* slot = stage.shell->artifactPanelSlot();
     QVERIFY(!slot->holdsPanel());
     m_holders->artifactPanel().open(QStringLiteral("doc-1"));
@@ -244,7 +244,7 @@ void TestDesktopShell::panelWidthFollowsWindow()
 
 void TestDesktopShell::dragStoresPanelWidth()
 {
-    Stage stage(m_holders.get(), QSize(2000, 800), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(2000, 800), QStringLiteral("/dashboard"));
     auto& panel = m_holders->artifactPanel();
     panel.open(QStringLiteral("doc-1"));
     ArtifactPanelSlot* slot = stage.shell->artifactPanelSlot();
@@ -268,7 +268,7 @@ void TestDesktopShell::dragStoresPanelWidth()
 void TestDesktopShell::zoomLaysPaneOutSmaller()
 {
     // Rail 72 and top bar 52 around a pane of 1,100 by 800 (no middle column on the dashboard).
-    Stage stage(m_holders.get(), QSize(1172, 852), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(1172, 852), QStringLiteral("/dashboard"));
     ShellMainPane* pane = stage.shell->mainPane();
     QCOMPARE(pane->size(), QSize(1100, 800));
     QCOMPARE(pane->mediaSize(), QSizeF(1172, 852));
@@ -290,7 +290,7 @@ void TestDesktopShell::zoomLaysPaneOutSmaller()
 
 void TestDesktopShell::composerRoom()
 {
-    Stage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
     ShellMainPane* pane = stage.shell->mainPane();
     QCOMPARE(pane->bottomPadding(), 144.0);
     QVERIFY(pane->dropsEnabled());
@@ -309,7 +309,7 @@ void TestDesktopShell::composerRoom()
 
 void TestDesktopShell::shortcuts()
 {
-    Stage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
     DesktopShellV2* shell = stage.shell;
     QVERIFY(shell->hasFocus());
 
@@ -337,7 +337,7 @@ void TestDesktopShell::shortcuts()
 
 void TestDesktopShell::consoleKeepsItsHeight()
 {
-    Stage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
+    DesktopShellStage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
     QTest::keyClick(stage.shell, Qt::Key_QuoteLeft, Qt::ControlModifier);
     QPointer<DebugConsole> console = stage.shell->dockedConsole();
     QVERIFY(console);

@@ -52,11 +52,11 @@ protected:
     }
 };
 
-struct Stage {
+struct GalleryDialogsStage {
     QWidget window;
     OverlayHost* host = nullptr;
 
-    Stage(bool dark, double zoom)
+    GalleryDialogsStage(bool dark, double zoom)
     {
         AppFonts::ensureLoaded();
         AppTheme::setScopeTheme(&window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(Shot, shot);
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        Stage stage(dark, zoom);
+        GalleryDialogsStage stage(dark, zoom);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         std::optional<QCoro::Task<std::optional<QVariant>>> sheet;
         std::optional<QCoro::Task<std::optional<bool>>> confirm;

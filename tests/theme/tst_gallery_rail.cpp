@@ -4,6 +4,7 @@
 #include "support/scripted_router.h"
 #include "models/user.h"
 #include "services/update_service.h"
+#include "state/modal_presence.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
@@ -53,13 +54,13 @@ UserAvatarSlot::Environment sampleUser()
 }
 
 // The rail beside an empty page, as the shell lays it out.
-struct Stage {
+struct GalleryRailStage {
     OverlayHost host;
     ScriptedRouter router{QStringLiteral("/ccc/pending")};
     LeftRail* rail = nullptr;
     QWidget* page = nullptr;
 
-    Stage(bool dark, double zoom, QSize size)
+    GalleryRailStage(bool dark, double zoom, QSize size)
     {
         page = new Gallery::Backdrop;
         auto* row = new QHBoxLayout(page);
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         UpdateService::instance().publishCheckResult(sampleUpdate(true), true);
-        Stage stage(dark, zoom, QSize(360, 720));
+        GalleryRailStage stage(dark, zoom, QSize(360, 720));
         QVERIFY(QTest::qWaitForWindowExposed(&stage.host));
         RailIcon* settings = stage.rail->icon(ShellMode::settings);
         Gallery::hover(settings->button());
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         UpdateService::instance().publishCheckResult(sampleUpdate(false), false);
-        Stage stage(dark, zoom, QSize(360, 720));
+        GalleryRailStage stage(dark, zoom, QSize(360, 720));
         QVERIFY(QTest::qWaitForWindowExposed(&stage.host));
         QWidget* pill = stage.rail->updatePill()->button();
         Gallery::hover(pill);
@@ -144,6 +145,10 @@ private Q_SLOTS:
         QVERIFY(!Gallery::save(&host, QStringLiteral("account_menu_") + Gallery::tag(dark, zoom),
                                host.size())
                      .isEmpty());
+        // The open menu counts as a modal process-wide: the slot takes it down while the window
+        // is still there, so that the test classes after this one start with none open.
+        delete slot;
+        QCOMPARE(ModalPresence::instance().count(), 0);
     }
 
     void updateToast_data() { Gallery::addLookRows(); }

@@ -39,7 +39,7 @@
 
 namespace {
 // A page with a heading and cards, drawn at the zoom of the pane around it.
-class Page final : public QWidget {
+class GalleryShellPage final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -71,14 +71,14 @@ protected:
     }
 };
 
-struct Stage {
+struct GalleryShellStage {
     QWidget window;
     OverlayHost* host = new OverlayHost;
     ScriptedRouter router;
     DesktopShellV2* shell = nullptr;
 
-    Stage(RootStateHolders* holders, bool dark, const QString& location, QSize size,
-          QWidget* page = nullptr)
+    GalleryShellStage(RootStateHolders* holders, bool dark, const QString& location, QSize size,
+                      QWidget* page = nullptr)
         : router(location)
     {
         AppFonts::ensureLoaded();
@@ -86,7 +86,8 @@ struct Stage {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(host);
-        shell = new DesktopShellV2(page ? page : new Page, new FloatingComposerHost({}));
+        shell =
+            new DesktopShellV2(page ? page : new GalleryShellPage, new FloatingComposerHost({}));
         host->setPage(shell);
         shell->attach(&router, holders);
         window.resize(size);
@@ -159,7 +160,7 @@ void TestGalleryShell::frame()
     QFETCH(bool, panel);
     QFETCH(bool, console);
     QFETCH(double, zoom);
-    Stage stage(m_holders.get(), dark, location, QSize(width, 900));
+    GalleryShellStage stage(m_holders.get(), dark, location, QSize(width, 900));
     m_holders->zoom().setZoom(zoom);
     if (panel) {
         m_holders->artifactPanel().open(QStringLiteral("doc-1"));
@@ -199,7 +200,7 @@ void TestGalleryShell::narrowWithDrawer()
 {
     QFETCH(bool, dark);
     DesktopContextService::instance().setStatus(DesktopContextStatus::idle);
-    Stage stage(m_holders.get(), dark, QStringLiteral("/dashboard"), QSize(420, 860));
+    GalleryShellStage stage(m_holders.get(), dark, QStringLiteral("/dashboard"), QSize(420, 860));
     QCOMPARE(stage.shell->frame(), DesktopShellV2::Frame::narrow);
     QVERIFY(stage.shell->mainPane()->pill()->isVisible());
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
@@ -237,7 +238,7 @@ void TestGalleryShell::pageFrame()
     QFETCH(bool, dark);
     QFETCH(QSize, size);
     PageChromeRegistry::resetForTesting();
-    auto* body = new Page;
+    auto* body = new GalleryShellPage;
     body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = QStringLiteral("Tasks");
@@ -252,7 +253,7 @@ void TestGalleryShell::pageFrame()
         return new TopBarIconButton(AppIcons::plus, QStringLiteral("New task"), [] {}, parent);
     }};
     auto* scaffold = new AppScaffold(std::move(params));
-    Stage stage(m_holders.get(), dark, QStringLiteral("/tasks"), size, scaffold);
+    GalleryShellStage stage(m_holders.get(), dark, QStringLiteral("/tasks"), size, scaffold);
     const bool expanded = size.width() >= 840;
     QCOMPARE(scaffold->isExpandedLayout(), expanded);
     if (expanded) {

@@ -77,7 +77,7 @@ ElegantCard* card(const QString& title, ElegantElevation elevation,
     return c;
 }
 
-struct Built {
+struct GallerySurfacesBuilt {
     QWidget* page = nullptr;
     PrimaryButton* primaryFocus = nullptr;
     TextActionButton* textFocus = nullptr;
@@ -89,9 +89,9 @@ struct Built {
 };
 
 // Everything at rest first; hover and press are forced after the page is shown.
-Built build(bool dark, double zoom)
+GallerySurfacesBuilt gallerySurfacesBuild(bool dark, double zoom)
 {
-    Built b;
+    GallerySurfacesBuilt b;
     auto* page = new Gallery::Backdrop;
     b.page = page;
     AppTheme::setScopeTheme(page, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
@@ -294,7 +294,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        Built b = build(dark, zoom);
+        GallerySurfacesBuilt b = gallerySurfacesBuild(dark, zoom);
         std::unique_ptr<QWidget> owner(b.page);
         const QString suffix = Gallery::tag(dark, zoom);
         b.page->resize(int(1240 * zoom), int(1180 * zoom));

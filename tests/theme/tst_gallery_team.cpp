@@ -62,7 +62,7 @@ SessionContext sessionWith(const QList<SessionTeamMembership>& teams)
     return SessionContext(std::move(fields));
 }
 
-QWidget* labelled(const QString& text, QWidget* item)
+QWidget* galleryTeamLabelled(const QString& text, QWidget* item)
 {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
@@ -125,14 +125,14 @@ private Q_SLOTS:
         auto* single = new TeamPill(
             &personal, [] {}, {.compact = false, .hoverable = true}, nullptr,
             [one] { return std::optional<SessionContext>(one); });
-        pills->addWidget(labelled(QStringLiteral("desktop"), rest));
-        pills->addWidget(labelled(QStringLiteral("hovered"), hovered));
-        pills->addWidget(labelled(QStringLiteral("focused"), focused));
+        pills->addWidget(galleryTeamLabelled(QStringLiteral("desktop"), rest));
+        pills->addWidget(galleryTeamLabelled(QStringLiteral("hovered"), hovered));
+        pills->addWidget(galleryTeamLabelled(QStringLiteral("focused"), focused));
         pills->addStretch(1);
         // A second row: five full pills do not fit the column without squeezing their names.
         auto* morePills = row(left);
-        morePills->addWidget(labelled(QStringLiteral("compact"), compact));
-        morePills->addWidget(labelled(QStringLiteral("one team"), single));
+        morePills->addWidget(galleryTeamLabelled(QStringLiteral("compact"), compact));
+        morePills->addWidget(galleryTeamLabelled(QStringLiteral("one team"), single));
         morePills->addStretch(1);
 
         left->addWidget(new ElegantSectionLabel(QStringLiteral("Leader cards")));

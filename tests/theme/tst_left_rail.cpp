@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -22,7 +23,6 @@
 
 Q_DECLARE_METATYPE(std::optional<ShellMode>)
 Q_DECLARE_METATYPE(ShellMode)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 void leave(QWidget* widget)

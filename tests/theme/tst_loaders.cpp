@@ -17,9 +17,9 @@
 namespace {
 enum class Loader { circular, shimmer, pagination, cleanSpinner };
 
-class Page final : public QWidget {
+class LoadersPage final : public QWidget {
 public:
-    explicit Page(bool dark = false)
+    explicit LoadersPage(bool dark = false)
     {
         AppTheme::setScopeTheme(this, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void animationsRunOnlyWhileShown()
     {
         QFETCH(int, loader);
-        Page page;
+        LoadersPage page;
         auto* layout = new QVBoxLayout(&page);
         auto* holder = new QWidget;
         auto* inner = new QVBoxLayout(holder);
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void shimmerColours()
     {
         QFETCH(bool, dark);
-        Page page(dark);
+        LoadersPage page(dark);
         auto* block = new ShimmerLoader(120, 14, 4, ShimmerLoader::Shape::rectangle, {}, &page);
         QTEST(block->fillColor().rgba(), "fill");
         QTEST(block->highlightColor().rgba(), "band");
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
     void shimmerWithoutWidthFillsItsColumn()
     {
-        Page page;
+        LoadersPage page;
         page.resize(500, 200);
         auto* layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QFETCH(int, columnWidth);
         QFETCH(int, lineCount);
         QFETCH(bool, heldToRow);
-        Page page;
+        LoadersPage page;
         page.resize(windowWidth, 400);
         auto* layout = new QHBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +256,7 @@ private Q_SLOTS:
 
     void trackerSkeletonBars()
     {
-        Page page;
+        LoadersPage page;
         page.resize(800, 300);
         auto* layout = new QVBoxLayout(&page);
         auto* skeleton = new TrackerItemSkeleton;

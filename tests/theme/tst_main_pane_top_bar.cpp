@@ -81,12 +81,12 @@ void click(QWidget* widget)
 }
 
 // A window holding an overlay host whose page is the top bar.
-struct Stage {
+struct MainPaneTopBarStage {
     QWidget window;
     OverlayHost* host = new OverlayHost;
     DesktopMainPaneTopBar* bar = new DesktopMainPaneTopBar;
 
-    Stage(LocationRouter* router, RootStateHolders* holders)
+    MainPaneTopBarStage(LocationRouter* router, RootStateHolders* holders)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +155,7 @@ private Q_SLOTS:
 
     void showsThePublishedChromeAfterTheFrame()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         PageTopBar* before = stage.bar->bar();
         QVERIFY(!before->titleLabel());
         PageChrome chrome;
@@ -201,7 +201,7 @@ private Q_SLOTS:
             chrome.onBack = PageChrome::makeBack([&ownBacks] { ++ownBacks; });
         }
         publish(chrome);
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         PageBackButton* back = stage.bar->bar()->backButton();
         QCOMPARE(back != nullptr, shown);
         if (back) {
@@ -252,13 +252,13 @@ private Q_SLOTS:
         chrome.hideShellToggles = hideToggles;
         chrome.actions = PageChrome::makeActions({namedAction(QStringLiteral("PageAction"))});
         publish(chrome);
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         QCOMPARE(shownActionNames(stage.bar->bar()), actions);
     }
 
     void documentToggleFollowsThePanel()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         PageTopBar* bar = stage.bar->bar();
         auto* toggle = bar->findChild<QAbstractButton*>(QStringLiteral("OpenArtifactAction"));
         QVERIFY(toggle && toggle->isHidden());
@@ -276,7 +276,7 @@ private Q_SLOTS:
 
     void conversationListToggle()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         auto* toggle =
             stage.bar->bar()->findChild<QAbstractButton*>(QStringLiteral("MiddleColumnToggle"));
         QVERIFY(toggle);
@@ -291,7 +291,7 @@ private Q_SLOTS:
 
     void filesSlotIsKeyedByConversation()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         auto* slot = stage.bar->bar()->findChild<QWidget*>(QStringLiteral("ConversationFilesSlot"));
         QVERIFY(slot);
         ArtifactPanelController& panel = m_holders->artifactPanel();
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QString, help);
         m_router.goTo(location);
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         auto* button =
             stage.bar->bar()->findChild<QAbstractButton*>(QStringLiteral("ShellHelpAction"));
         QVERIFY(button);
@@ -352,7 +352,7 @@ private Q_SLOTS:
 
     void pillOpensTheSwitcherOnTheSessionMemberships()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         TeamPill* pill = stage.bar->teamPill();
         QVERIFY(pill && !pill->isEmpty());
         QTRY_VERIFY(pill->isVisible());
@@ -369,7 +369,7 @@ private Q_SLOTS:
         ShellTopBarMounted& mounted = DesktopMainPaneTopBar::shellTopBarMounted();
         QVERIFY(!mounted.value());
         {
-            Stage stage(&m_router, m_holders.get());
+            MainPaneTopBarStage stage(&m_router, m_holders.get());
             QTRY_VERIFY(mounted.value());
             stage.bar->hide();
             QVERIFY(!mounted.value());
@@ -381,7 +381,7 @@ private Q_SLOTS:
 
     void aBarHiddenBeforeItsFrameDoesNotCount()
     {
-        Stage stage(&m_router, m_holders.get());
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
         stage.bar->hide();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

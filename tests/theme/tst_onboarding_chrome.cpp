@@ -45,11 +45,11 @@ QStringList actionNames(const PageTopBar* bar)
 }
 
 // A window with an overlay host showing `shell` as its page.
-struct Stage {
+struct OnboardingChromeStage {
     QWidget window;
     OverlayHost* host = new OverlayHost;
 
-    Stage(QWidget* page, QSize size)
+    OnboardingChromeStage(QWidget* page, QSize size)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         auto* body = new QWidget;
         auto* shell = new OnboardingChromeShell({.body = body});
-        Stage stage(shell, {900, 700});
+        OnboardingChromeStage stage(shell, {900, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QTRY_COMPARE(body->y(), shell->topBar()->geometry().bottom() + 1);
         QCOMPARE(body->height(), shell->height() - shell->topBar()->height());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         auto* shell = new OnboardingChromeShell(
             {.body = body, .progressStrip = progress, .ingestionStrip = ingestion});
         // Starts on the other side of the breakpoint and crosses it, as a resized window does.
-        Stage stage(shell, {floats ? 700 : 1100, 700});
+        OnboardingChromeStage stage(shell, {floats ? 700 : 1100, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QTRY_COMPARE(shell->ingestionFloats(), !floats);
         stage.window.resize(width, 700);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(service.isListening());
         OnboardingHttpOverride::set(&DioClient::instance());
         auto* shell = new OnboardingChromeShell({.showSkip = true});
-        Stage stage(shell, {width, 700});
+        OnboardingChromeStage stage(shell, {width, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         auto* skip = shell->findChild<OnboardingSkipAction*>();
         skip->skipForNow();
@@ -205,7 +205,7 @@ private Q_SLOTS:
                         status == 200 ? FakeService::Reply::json({{"data", {{"completed", true}}}})
                                       : FakeService::Reply::empty(status));
         auto* shell = new OnboardingChromeShell({.showSkip = true});
-        Stage stage(shell, {1000, 700});
+        OnboardingChromeStage stage(shell, {1000, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         auto* skip = shell->findChild<OnboardingSkipAction*>();
         QTRY_VERIFY(skip->isVisible());
@@ -247,7 +247,7 @@ private Q_SLOTS:
         service.fake.on("PUT", QStringLiteral("/onboarding/complete"),
                         FakeService::Reply::json({{"data", nlohmann::ordered_json::object()}}));
         auto* shell = new OnboardingChromeShell({.showSkip = true});
-        Stage stage(shell, {1000, 700});
+        OnboardingChromeStage stage(shell, {1000, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         auto* skip = shell->findChild<OnboardingSkipAction*>();
         QCoro::Task<void> first = skip->completeAndLeave(QStringLiteral("user_skipped"));

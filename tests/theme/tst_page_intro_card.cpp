@@ -23,10 +23,10 @@ PageIntroCard::Params calendar(bool inSheet = false)
     return params;
 }
 
-struct Stage {
+struct PageIntroCardStage {
     QWidget window;
 
-    explicit Stage(QWidget* card, int width = 1000)
+    explicit PageIntroCardStage(QWidget* card, int width = 1000)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         {
             auto* card = new PageIntroCard(calendar());
-            Stage stage(card);
+            PageIntroCardStage stage(card);
             QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
             QVERIFY(card->isShowingContent());
             QVERIFY(card->height() > 0);
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
         // The sheet form shows whatever the stored choice, without a dismiss button.
         auto* sheet = new PageIntroCard(calendar(true));
-        Stage sheetStage(sheet, 500);
+        PageIntroCardStage sheetStage(sheet, 500);
         QVERIFY(sheet->isShowingContent());
         QVERIFY(!sheet->dismissButton());
         QVERIFY(!sheet->isWideLayout());
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, wide);
         auto* card = new PageIntroCard(calendar());
-        Stage stage(card, width);
+        PageIntroCardStage stage(card, width);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QCOMPARE(card->isWideLayout(), wide);
         QVERIFY(card->dismissButton());
@@ -157,7 +157,7 @@ private Q_SLOTS:
         params.eyebrow = eyebrow;
         params.example = example;
         auto* card = new PageIntroCard(params);
-        Stage stage(card);
+        PageIntroCardStage stage(card);
         QCOMPARE(textOf(card, "title"), title);
         QCOMPARE(textOf(card, "eyebrow"), shownEyebrow);
         QCOMPARE(textOf(card, "example"), shownExample);

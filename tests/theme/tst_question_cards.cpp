@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/question_card_payload_v1.h"
 #include "theme/app_fonts.h"
@@ -33,10 +34,10 @@ QList<QuestionCardOption> abc()
 }
 
 // A shown window of `width` holding `card`.
-struct Stage {
+struct QuestionCardsStage {
     QWidget window;
 
-    Stage(QWidget* card, int width = 520)
+    QuestionCardsStage(QWidget* card, int width = 520)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -76,8 +77,6 @@ PrimaryButton* submitOf(QWidget* card)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(OptInt)
-
 class TestQuestionCards final : public QObject {
     Q_OBJECT
 
@@ -112,7 +111,7 @@ private Q_SLOTS:
         Answers answers;
         auto* card = new MultiSelectQuestion(
             {"Which channels?", abc(), std::nullopt, min, max, false, false}, answers.callback());
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         for (const QString& tap : taps) {
             tapPill(card, QStringLiteral("multi-select-") + tap);
@@ -131,7 +130,7 @@ private Q_SLOTS:
     {
         Answers answers;
         auto* card = new MultiSelectQuestion({"Which?", abc()}, answers.callback());
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         for (const QString& tap : {"a", "b", "c", "a", "a"}) {
             tapPill(card, QStringLiteral("multi-select-") + tap);
@@ -147,7 +146,7 @@ private Q_SLOTS:
     {
         auto* card = new MultiSelectQuestion(
             {"Which?", {{"a", "Alpha"}, {"b", "Beta"}, {"a", "Alpha again"}}}, {});
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         const QList<QuestionOptionPill*> pills = card->body()->pills();
         QCOMPARE(pills.size(), 2);
         QCOMPARE(pills.first()->option().label(), QStringLiteral("Alpha"));
@@ -173,7 +172,7 @@ private Q_SLOTS:
                 {"Anything?", {}, std::nullopt, std::nullopt, std::nullopt, true},
                 answers.callback());
         }
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         auto* body = card->findChild<QuestionChoiceBody*>();
         QVERIFY(body->emptyLabel());
@@ -217,7 +216,7 @@ private Q_SLOTS:
         QFETCH(QStringList, reported);
         Answers answers;
         auto* card = new RadioQuestion({"One?", abc(), std::nullopt, initial}, answers.callback());
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         for (const QString& tap : taps) {
             tapPill(card, QStringLiteral("radio-") + tap);
@@ -263,7 +262,7 @@ private Q_SLOTS:
         params.question = QStringLiteral("How often?");
         params.allowEmpty = allowEmpty;
         auto* card = new QuestionCard(params, answers.callback());
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         auto* prose = qobject_cast<ProseQuestion*>(card->content());
         QVERIFY(prose);
@@ -305,7 +304,7 @@ private Q_SLOTS:
         params.initialValue = QStringLiteral("b");
         params.allowFreeText = true;
         auto* card = new QuestionCard(params, {});
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QCOMPARE(QString::fromLatin1(card->content()->metaObject()->className()), className);
         auto* shell = card->findChild<QuestionCardShell*>();
         QCOMPARE(shell->submitButton() != nullptr, hasSubmit);
@@ -324,7 +323,7 @@ private Q_SLOTS:
     void emptyQuestionHidesTheRationale()
     {
         auto* card = new MultiSelectQuestion({"", abc(), QStringLiteral("Why")}, {});
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(!card->shell()->questionLabel());
         QVERIFY(!card->shell()->rationaleLabel());
     }
@@ -350,7 +349,7 @@ private Q_SLOTS:
         params.initialValue = QStringLiteral("a");
         params.allowEmpty = true;
         auto* card = new QuestionCard(params, answers.callback());
-        Stage stage(card);
+        QuestionCardsStage stage(card);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         card->setSubmitting(true);
         QList<PrimaryButton*> buttons = card->findChildren<PrimaryButton*>();
@@ -391,7 +390,7 @@ private Q_SLOTS:
         Answers answers;
         auto* card = new ConfirmationQuestion({"Publish now?"}, answers.callback());
         // The body is the card's width less the padding of 16 on each side.
-        Stage stage(card, bodyWidth + 32);
+        QuestionCardsStage stage(card, bodyWidth + 32);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QWidget* body = card->shell()->body();
         QTRY_COMPARE_WITH_TIMEOUT(body->width(), bodyWidth, 1000);

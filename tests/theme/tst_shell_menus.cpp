@@ -1,3 +1,4 @@
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "tst_menu_test_support.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 using OptionalCount = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptionalCount)
 
 namespace {
 

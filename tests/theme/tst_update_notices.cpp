@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "support/await_task.h"
 #include "support/overlay_window.h"
@@ -27,8 +28,6 @@
 #include <optional>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(UpdateInfo)
 Q_DECLARE_METATYPE(UpdatePhase)
 

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "support/message_capture.h"
 #include "support/overlay_window.h"
@@ -17,8 +18,6 @@
 
 #include <optional>
 #include <stdexcept>
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 using OptText = std::optional<QString>;

@@ -29,13 +29,13 @@ namespace {
 
 // The application's window in small: an overlay host whose page is the caption overlay around
 // an empty page. Counts the close events it gets.
-class Window final : public QWidget {
+class WindowCaptionWindow final : public QWidget {
 public:
     int closes = 0;
     OverlayHost* host = new OverlayHost;
     WindowsCaptionOverlay* overlay = nullptr;
 
-    explicit Window(QWidget* content = nullptr)
+    explicit WindowCaptionWindow(QWidget* content = nullptr)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-void click(QWidget* widget)
+void windowCaptionClick(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
@@ -117,33 +117,33 @@ private Q_SLOTS:
 
     void captionButtonsDriveTheWindow()
     {
-        Window window;
+        WindowCaptionWindow window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         WindowsCaptionOverlay* overlay = window.overlay;
         QCOMPARE(overlay->maximizeButton()->accessibleName(), QStringLiteral("Maximize"));
 
-        click(overlay->maximizeButton());
+        windowCaptionClick(overlay->maximizeButton());
         QTRY_VERIFY(window.isMaximized());
         QCOMPARE(overlay->maximizeButton()->glyph(), ShellGlyph::restore);
         QCOMPARE(overlay->maximizeButton()->accessibleName(), QStringLiteral("Restore"));
         QVERIFY(overlay->isMaximized());
 
-        click(overlay->maximizeButton());
+        windowCaptionClick(overlay->maximizeButton());
         QTRY_VERIFY(!window.isMaximized());
         QCOMPARE(overlay->maximizeButton()->glyph(), ShellGlyph::maximize);
 
-        click(overlay->minimizeButton());
+        windowCaptionClick(overlay->minimizeButton());
         QTRY_VERIFY(window.isMinimized());
         window.showNormal();
 
-        click(overlay->closeButton());
+        windowCaptionClick(overlay->closeButton());
         QCOMPARE(window.closes, 1);
         QVERIFY(!window.isVisible());
     }
 
     void aWindowMaximisedElsewhereShowsTheRestoreForm()
     {
-        Window window;
+        WindowCaptionWindow window;
         window.showMaximized();
         QTRY_COMPARE(window.overlay->maximizeButton()->glyph(), ShellGlyph::restore);
         window.showNormal();
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void buttonsStayAboveAndUsableOverADialog()
     {
-        Window window;
+        WindowCaptionWindow window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         OverlayHost::Options modal;
         modal.modal = true;
@@ -162,7 +162,7 @@ private Q_SLOTS:
         CaptionButton* maximize = window.overlay->maximizeButton();
         const QPoint centre = maximize->mapTo(&window, maximize->rect().center());
         QCOMPARE(window.childAt(centre), maximize);
-        click(maximize);
+        windowCaptionClick(maximize);
         QTRY_VERIFY(window.isMaximized());
     }
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void dragStripOnlyWithoutTheShellTopBar()
     {
         QFETCH(bool, shellBar);
-        Window window;
+        WindowCaptionWindow window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ShellTopBarMounted::instance().setValue(shellBar);
         WindowsCaptionOverlay* overlay = window.overlay;
@@ -198,10 +198,10 @@ private Q_SLOTS:
         auto* button = new QPushButton(QStringLiteral("Back"), page);
         button->setGeometry(16, 10, 80, 32);
         QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-        Window window(page);
+        WindowCaptionWindow window(page);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.overlay->hasDragStrip());
-        click(button);
+        windowCaptionClick(button);
         QCOMPARE(clicks, 1);
         QTest::mouseDClick(button, Qt::LeftButton);
         QVERIFY(!window.isMaximized());
@@ -308,7 +308,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         auto* menus = new WindowsMenuButtons(&holders, page);
         menus->move(16, 10);
-        Window window(page);
+        WindowCaptionWindow window(page);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(menus->width(), int(WindowsMenuButtons::kWidth));
         const QList<ElegantPopupItem> items =
@@ -321,11 +321,12 @@ private Q_SLOTS:
         }
         QVERIFY(row >= 0);
         for (int i = 0; i < times; ++i) {
-            click(fileMenu ? static_cast<QWidget*>(menus->fileLabel()) : menus->viewLabel());
+            windowCaptionClick(fileMenu ? static_cast<QWidget*>(menus->fileLabel())
+                                        : menus->viewLabel());
             ElegantPopupMenu* menu = openMenu(window.host);
             QVERIFY(menu);
             QTRY_VERIFY(menu->rowWidget(row)->isVisible());
-            click(menu->rowWidget(row));
+            windowCaptionClick(menu->rowWidget(row));
             QTRY_VERIFY(!window.host->topEntry(OverlayHost::Layer::popup));
         }
         const QString state =

@@ -1,4 +1,5 @@
 #include "support/fake_service.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include <QElapsedTimer>
@@ -15,9 +16,6 @@
 using namespace std::chrono_literals;
 using Reply = FakeService::Reply;
 using Cut = FakeService::Cut;
-
-Q_DECLARE_METATYPE(FakeService::Reply)
-Q_DECLARE_METATYPE(FakeService::Cut)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
@@ -44,8 +45,6 @@ struct Harness {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(ComposerMode)
 
 class TestComposerBuild final : public QObject {
     Q_OBJECT

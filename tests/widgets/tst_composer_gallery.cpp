@@ -25,9 +25,9 @@
 
 namespace {
 
-const QString kConversation = QStringLiteral("gallery");
+const QString kComposerGalleryConversation = QStringLiteral("gallery");
 
-std::shared_ptr<const ComposerCapabilities> bound(bool pending)
+std::shared_ptr<const ComposerCapabilities> composerGalleryBound(bool pending)
 {
     return ComposerCapabilities::make(
         {.literalBinding = LiteralSendBinding{QStringLiteral("WhatsApp"), QStringLiteral("Dana Reyes")},
@@ -41,12 +41,13 @@ void bindDocuments(ArtifactPanelController& panel)
         {"pdf", "Contract.pdf"},         {"image", "Hero.png"},      {"xlsx", "Budget.xlsx"}};
     int i = 0;
     for (const auto& [kind, name] : docs) {
-        panel.bindToConversation(kConversation,
-                                 BoundArtifact({.artifactId = QString::number(++i),
-                                                .kind = kind,
-                                                .fileName = name,
-                                                .role = BoundArtifactRole::Referenced,
-                                                .downloadUrl = QStringLiteral("https://x.example/f")}));
+        panel.bindToConversation(
+            kComposerGalleryConversation,
+            BoundArtifact({.artifactId = QString::number(++i),
+                           .kind = kind,
+                           .fileName = name,
+                           .role = BoundArtifactRole::Referenced,
+                           .downloadUrl = QStringLiteral("https://x.example/f")}));
     }
 }
 
@@ -105,16 +106,16 @@ private Q_SLOTS:
         Page page(dark);
         ComposerInputs in;
         in.showDisclaimer = true;
-        in.conversationId = kConversation;
+        in.conversationId = kComposerGalleryConversation;
         in.artifactPanel = &panel;
         in.onPickFromLibrary = [] {};
         page.add(QStringLiteral("Unbound, with six bound documents"), page.composer(in));
         in.conversationId.reset();
-        in.capabilities = bound(false);
+        in.capabilities = composerGalleryBound(false);
         in.mode = ComposerMode::you;
         page.add(QStringLiteral("You (bound to WhatsApp)"),
                  page.composer(in, QStringLiteral("Thanks Dana — Thursday works for us.")));
-        in.capabilities = bound(true);
+        in.capabilities = composerGalleryBound(true);
         in.mode = ComposerMode::youPlusAiRefine;
         page.add(QStringLiteral("You + AI, a draft pending above"), page.composer(in));
         in.mode = ComposerMode::aiRegen;
@@ -142,7 +143,7 @@ private Q_SLOTS:
         ComposerInputs in;
         in.showDisclaimer = true;
         page.add(QStringLiteral("Home-style bar"), page.composer(in));
-        in.capabilities = bound(false);
+        in.capabilities = composerGalleryBound(false);
         in.mode = ComposerMode::you;
         in.toggleInsideCompactBar = true;
         page.add(QStringLiteral("Bound, toggle inside"), page.composer(in));
@@ -185,7 +186,8 @@ private Q_SLOTS:
                                                        .kind = QStringLiteral("deck"),
                                                        .fileName = QStringLiteral("Q3 review")})}));
         bindDocuments(panel);
-        page.add(QStringLiteral("Bound documents sheet"), new BoundArtifactsSheet(&panel, kConversation));
+        page.add(QStringLiteral("Bound documents sheet"),
+                 new BoundArtifactsSheet(&panel, kComposerGalleryConversation));
         page.column->addStretch(1);
         page.root->resize(720, 1300);
         page.root->show();

@@ -1,3 +1,4 @@
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "state/composer_capabilities.h"
@@ -25,7 +26,6 @@ std::shared_ptr<const ComposerCapabilities> caps(bool bound, bool pending,
 
 } // namespace
 
-Q_DECLARE_METATYPE(ComposerMode)
 Q_DECLARE_METATYPE(std::shared_ptr<const ComposerCapabilities>)
 
 class TestComposerTexts final : public QObject {

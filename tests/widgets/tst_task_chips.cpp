@@ -15,7 +15,7 @@
 
 namespace {
 
-void tap(QWidget* widget)
+void taskChipsTap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
@@ -121,8 +121,8 @@ private Q_SLOTS:
         for (const char* kind : {"Tweet", "Facebook Post", "Video", "Poster"}) {
             QVERIFY(card.action(QLatin1String(kind)));
         }
-        tap(card.action(QStringLiteral("Tweet")));
-        tap(card.action(QStringLiteral("Poster")));
+        taskChipsTap(card.action(QStringLiteral("Tweet")));
+        taskChipsTap(card.action(QStringLiteral("Poster")));
         QCOMPARE(seen,
                  (QStringList{QStringLiteral("Tweet: Create a compelling tweet about the Meeting event:"),
                               QStringLiteral("Poster: Design content for a poster promoting the Meeting")}));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(row.scopeChip()->label(), QStringLiteral("Google reviews"));
         QCOMPARE(row.scopeChip()->tone(), ElegantTone::neutral);
         QVERIFY(!row.scopeChip()->isSolid());
-        tap(&row);
+        taskChipsTap(&row);
         QCOMPARE(taps, 1);
     }
 };

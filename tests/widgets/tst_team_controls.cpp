@@ -31,8 +31,9 @@
 
 namespace {
 
-SessionTeamMembership membership(const QString& id, const QString& name, const QString& email,
-                                 TeamMemberPermissions::Flags flags = {.taskView = true})
+SessionTeamMembership
+teamControlsMembership(const QString& id, const QString& name, const QString& email,
+                       TeamMemberPermissions::Flags flags = {.taskView = true})
 {
     return SessionTeamMembership(SessionTeamMembership::Fields{
         .leaderId = id,
@@ -46,10 +47,12 @@ SessionTeamMembership membership(const QString& id, const QString& name, const Q
 QList<SessionTeamMembership> teams(int count)
 {
     const QList<SessionTeamMembership> all{
-        membership(QStringLiteral("L1"), QStringLiteral("tara Hill"), QStringLiteral("tara@hill.io")),
-        membership(QStringLiteral("L2"), QStringLiteral("Ben Ode"), QStringLiteral("ben@acme.org"),
-                   {.aiChat = true}),
-        membership(QStringLiteral("L3"), QStringLiteral("Cleo"), QStringLiteral("cleo@eggs.io")),
+        teamControlsMembership(QStringLiteral("L1"), QStringLiteral("tara Hill"),
+                               QStringLiteral("tara@hill.io")),
+        teamControlsMembership(QStringLiteral("L2"), QStringLiteral("Ben Ode"),
+                               QStringLiteral("ben@acme.org"), {.aiChat = true}),
+        teamControlsMembership(QStringLiteral("L3"), QStringLiteral("Cleo"),
+                               QStringLiteral("cleo@eggs.io")),
     };
     return all.mid(0, count);
 }
@@ -72,7 +75,7 @@ QStringList labelTexts(const QWidget* root)
     return texts;
 }
 
-void tap(QWidget* widget)
+void teamControlsTap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
@@ -195,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(pill.isHovered(), hoverable);
         QCOMPARE(pill.decoration() != rest, hoverable);
         QCOMPARE(pill.cursor().shape(), hoverable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        tap(&pill);
+        teamControlsTap(&pill);
         QTest::keyClick(&pill, Qt::Key_Return);
         QCOMPARE(taps, 2);
     }
@@ -275,7 +278,7 @@ private Q_SLOTS:
         QWidget* target = card == QLatin1String("me") ? modal->personalCard() : modal->cardFor(card);
         QVERIFY(target);
         QCOMPARE(qobject_cast<InkTapSurface*>(target)->isTappable(), closes);
-        tap(target);
+        teamControlsTap(target);
         if (!closes) {
             QVERIFY(m_navigations.isEmpty());
             QVERIFY(route && !route->isFinished());
@@ -298,7 +301,7 @@ private Q_SLOTS:
         });
         QTRY_VERIFY_WITH_TIMEOUT(modal && modal->isVisible(), 2000);
         QCOMPARE(modal->closeButton()->accessibleName(), QStringLiteral("Close"));
-        tap(modal->closeButton());
+        teamControlsTap(modal->closeButton());
         QVERIFY(!TestAwait::awaitTask(std::move(sheet), std::chrono::milliseconds(2000)));
         QVERIFY(m_navigations.isEmpty());
     }
@@ -334,9 +337,9 @@ private Q_SLOTS:
         QCOMPARE(card.nameText(), name);
         QCOMPARE(card.supportText(), support);
         QCOMPARE(card.introduction() != nullptr, introduction);
-        tap(card.alertsAction());
+        teamControlsTap(card.alertsAction());
         QCOMPARE(m_navigations, QStringList{QStringLiteral("/notifications")});
-        tap(card.editAction());
+        teamControlsTap(card.editAction());
         QCOMPARE(edits, 1);
     }
 

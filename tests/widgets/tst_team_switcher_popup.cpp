@@ -25,8 +25,9 @@
 
 namespace {
 
-SessionTeamMembership membership(const QString& id, const QString& name, const QString& email,
-                                 const QString& role = QStringLiteral("MEMBER"))
+SessionTeamMembership teamSwitcherPopupMembership(const QString& id, const QString& name,
+                                                  const QString& email,
+                                                  const QString& role = QStringLiteral("MEMBER"))
 {
     return SessionTeamMembership(SessionTeamMembership::Fields{
         .leaderId = id,
@@ -41,15 +42,16 @@ SessionTeamMembership membership(const QString& id, const QString& name, const Q
 QList<SessionTeamMembership> memberships()
 {
     return {
-        membership(QStringLiteral("L1"), QStringLiteral("tara hill"),
-                   QStringLiteral("tara@hill.io"), QStringLiteral("ADMIN")),
-        membership(QStringLiteral("L2"), QStringLiteral("Ben Ode"), QStringLiteral("ben@acme.org"),
-                   QStringLiteral("OWNER")),
-        membership(QStringLiteral("L3"), QStringLiteral("Cleo"), QStringLiteral("cleo@eggs.io")),
+        teamSwitcherPopupMembership(QStringLiteral("L1"), QStringLiteral("tara hill"),
+                                    QStringLiteral("tara@hill.io"), QStringLiteral("ADMIN")),
+        teamSwitcherPopupMembership(QStringLiteral("L2"), QStringLiteral("Ben Ode"),
+                                    QStringLiteral("ben@acme.org"), QStringLiteral("OWNER")),
+        teamSwitcherPopupMembership(QStringLiteral("L3"), QStringLiteral("Cleo"),
+                                    QStringLiteral("cleo@eggs.io")),
     };
 }
 
-void tap(QWidget* widget)
+void teamSwitcherPopupTap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(placed.width(), int(TeamSwitcherPopup::kWidth));
         QVERIFY(placed.height() <= int(TeamSwitcherPopup::kMaxHeight));
 
-        tap(popup->cardFor(QStringLiteral("L2")));
+        teamSwitcherPopupTap(popup->cardFor(QStringLiteral("L2")));
         QTRY_VERIFY(!popup);
         QCOMPARE(m_navigations, QStringList{QStringLiteral("/switching?target=Ben%20Ode")});
         QCOMPARE(TeamSwitching::takeSwitchTarget()->leaderId(), QStringLiteral("L2"));
@@ -199,12 +201,12 @@ private Q_SLOTS:
         QPointer<TeamSwitcherPopup> first =
             showTeamSwitcherPopup(stage.anchor, memberships(), nullptr);
         QVERIFY(first);
-        tap(first->cardFor(QStringLiteral("L1")));
+        teamSwitcherPopupTap(first->cardFor(QStringLiteral("L1")));
         QTRY_VERIFY(!first);
         QPointer<TeamSwitcherPopup> second =
             showTeamSwitcherPopup(stage.anchor, memberships(), nullptr);
         QVERIFY(second);
-        tap(second->cardFor(QStringLiteral("L3")));
+        teamSwitcherPopupTap(second->cardFor(QStringLiteral("L3")));
         QTRY_VERIFY(!second);
         QCOMPARE(m_navigations, QStringList{QStringLiteral("/switching?target=tara%20hill")});
         QCOMPARE(TeamSwitching::takeSwitchTarget()->leaderId(), QStringLiteral("L1"));
@@ -229,14 +231,14 @@ private Q_SLOTS:
         QVERIFY(popup);
         QWidget* active = inTeam ? popup->cardFor(QStringLiteral("L1")) : popup->personalCard();
         QVERIFY(active->accessibleName().endsWith(QStringLiteral("current workspace")));
-        tap(active);
+        teamSwitcherPopupTap(active);
         QTest::keyClick(active, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(popup);
         QVERIFY(m_navigations.isEmpty());
         // In a team, the personal card switches back to the own account.
         if (inTeam) {
-            tap(popup->personalCard());
+            teamSwitcherPopupTap(popup->personalCard());
             QTRY_VERIFY(!popup);
             QCOMPARE(m_navigations,
                      QStringList{QStringLiteral("/switching?target=your%20account")});

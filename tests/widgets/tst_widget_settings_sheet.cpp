@@ -34,7 +34,7 @@ WidgetSettingsSheet::Params params(bool withSubject = true)
     return p;
 }
 
-void tap(QWidget* widget)
+void widgetSettingsSheetTap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
                       QPoint(widget->width() / 2, widget->height() / 2));
@@ -56,7 +56,7 @@ void edit(WidgetSettingsSheet* sheet, const QString& focus, const QString& polic
         sheet->policyEditor()->setPlainText(policy);
     }
     if (clearSubject) {
-        tap(sheet->clearSubjectButton());
+        widgetSettingsSheetTap(sheet->clearSubjectButton());
     }
 }
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
         QPointer<ElegantRoute> route = ElegantRoute::of(sheetIn(w));
         edit(sheetIn(w), focus, policy, clearSubject);
-        tap(sheetIn(w)->saveButton());
+        widgetSettingsSheetTap(sheetIn(w)->saveButton());
         TestAwait::awaitTask(std::move(shown), std::chrono::milliseconds(3000));
         QVERIFY(!route || route->isFinished());
         if (body.isEmpty()) {
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
         WidgetSettingsSheet* sheet = sheetIn(w);
         edit(sheet, QStringLiteral("mortality"), QString(), false);
-        tap(sheet->saveButton());
+        widgetSettingsSheetTap(sheet->saveButton());
         QVERIFY(sheet->isSaving());
         QVERIFY(!sheet->focusEditor()->isEnabled());
         QVERIFY(!sheet->cancelButton()->isEnabled());
@@ -158,11 +158,11 @@ private Q_SLOTS:
         QVERIFY(sheet->saveButton()->isEnabled());
         QVERIFY(!m_fixture.toastBriefs().contains(QStringLiteral("success: Saved.")));
         // A second attempt clears the error while it runs.
-        tap(sheet->saveButton());
+        widgetSettingsSheetTap(sheet->saveButton());
         QVERIFY(!sheet->errorText());
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isSaving(), 3000);
         QCOMPARE(patches().size(), 2);
-        tap(sheet->cancelButton());
+        widgetSettingsSheetTap(sheet->cancelButton());
         TestAwait::awaitTask(std::move(shown), std::chrono::milliseconds(3000));
     }
 
@@ -185,7 +185,7 @@ private Q_SLOTS:
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
         QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
         edit(sheetIn(w), QStringLiteral("mortality"), QString(), false);
-        tap(sheetIn(w)->saveButton());
+        widgetSettingsSheetTap(sheetIn(w)->saveButton());
         QPointer<ElegantRoute> route = ElegantRoute::of(sheetIn(w));
         QVERIFY(route);
         route->requestDismiss(); // the barrier

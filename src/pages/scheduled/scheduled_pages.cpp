@@ -6,7 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<QString> entryOf(const RouterState& state)
+std::optional<QString> scheduledPagesEntryOf(const RouterState& state)
 {
     const auto* entry = state.extraAs<FollowUpPlanLibraryEntry>();
     return entry ? std::optional<QString>(entry->tag()) : std::nullopt;
@@ -35,9 +35,9 @@ QWidget* buildFollowUpPlanLibraryPage(const RouterState& state)
 
 QWidget* buildFollowUpPlanLibraryReadPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(
-        state, u"FollowUpPlanLibraryReadPage"_s,
-        {{u"tag"_s, RouteArgs::pathOr(state, u"tag"_s, QString())}, {u"entry"_s, entryOf(state)}});
+    return RouteArgs::placeholder(state, u"FollowUpPlanLibraryReadPage"_s,
+                                  {{u"tag"_s, RouteArgs::pathOr(state, u"tag"_s, QString())},
+                                   {u"entry"_s, scheduledPagesEntryOf(state)}});
 }
 
 QWidget* buildFollowUpPlanDetailPage(const RouterState& state)

@@ -37,16 +37,16 @@ constexpr TextStyle kHeadingStyle{18, 600, 0.1, 1.35};
 constexpr TextStyle kCardTitle{15, 600, 0.1, 1.35};
 constexpr TextStyle kBodyStyle{14, 400, 0.1, 1.45};
 constexpr TextStyle kSmallStyle{12, 400, 0.1, 1.4};
-constexpr double kMaxWidth = 1280;
+constexpr double kNotificationsSettingsPageMaxWidth = 1280;
 constexpr double kGutter = 96;
 const QMarginsF kListPadding(16, 20, 16, 20);
 
-QColor primaryText(const QWidget* w)
+QColor notificationsSettingsPagePrimaryText(const QWidget* w)
 {
     return AppTheme::txtPrimary(w);
 }
 
-QColor secondaryText(const QWidget* w)
+QColor notificationsSettingsPageSecondaryText(const QWidget* w)
 {
     return AppTheme::txtSecondary(w);
 }
@@ -57,7 +57,7 @@ QColor accentColor(const QWidget*)
 }
 
 StyledTextLabel* text(const QString& value, const TextStyle& style,
-                      StyledTextLabel::ColorSource color = primaryText)
+                      StyledTextLabel::ColorSource color = notificationsSettingsPagePrimaryText)
 {
     return new StyledTextLabel(value, style, std::move(color));
 }
@@ -132,14 +132,15 @@ public:
         setRadius(CornerRadii::all(8));
         auto* column = columnOf(this, 0);
         setPadding(QMarginsF(12, 10, 12, 10));
-        column->addWidget(text(label, kSmallStyle, secondaryText));
+        column->addWidget(text(label, kSmallStyle, notificationsSettingsPageSecondaryText));
         column->addWidget(new ScaledGap(4));
         auto* row = new QWidget;
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(ZoomScope::pxi(this, 6));
-        line->addWidget(new LineIconView(AppIcons::clock, 16, secondaryText));
+        line->addWidget(
+            new LineIconView(AppIcons::clock, 16, notificationsSettingsPageSecondaryText));
         m_time = text({}, kCardTitle);
         m_time->setWordWrap(false);
         line->addWidget(m_time, 1);
@@ -191,7 +192,7 @@ ElegantCard* titledCard(const QString& title, const QString& line, QList<QWidget
     auto* column = columnOf(texts);
     column->addWidget(text(title, kCardTitle));
     column->addWidget(new ScaledGap(4));
-    column->addWidget(text(line, kBodyStyle, secondaryText));
+    column->addWidget(text(line, kBodyStyle, notificationsSettingsPageSecondaryText));
     layout->addWidget(texts, 1);
     for (QWidget* widget : trailing) {
         layout->addWidget(widget, 0, Qt::AlignVCenter);
@@ -327,7 +328,7 @@ QWidget* NotificationsSettingsPage::buildSkeleton()
         layout->addWidget(new ScaledGap(12));
     }
     layout->addStretch(1);
-    return new CenteredOnDesktop(column, kMaxWidth, kGutter);
+    return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth, kGutter);
 }
 
 QWidget* NotificationsSettingsPage::buildErrorCard()
@@ -341,7 +342,7 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
     const std::optional<QString>& error = m_controller->loadError();
     inner->addWidget(
         text(error && !error->isEmpty() ? *error : QStringLiteral("Something went sideways."),
-             kBodyStyle, secondaryText));
+             kBodyStyle, notificationsSettingsPageSecondaryText));
     inner->addWidget(new ScaledGap(8));
     auto* retryContent = new QWidget;
     auto* retryRow = new QHBoxLayout(retryContent);
@@ -363,7 +364,7 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
     layout->addWidget(card);
     layout->addStretch(1);
-    return new CenteredOnDesktop(column, kMaxWidth, kGutter);
+    return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth, kGutter);
 }
 
 QWidget* NotificationsSettingsPage::buildContent()
@@ -372,7 +373,7 @@ QWidget* NotificationsSettingsPage::buildContent()
     CenteredListView::Params params;
     params.itemCount = categories + 4;
     params.padding = kListPadding;
-    params.maxWidth = kMaxWidth;
+    params.maxWidth = kNotificationsSettingsPageMaxWidth;
     params.gutter = kGutter;
     params.itemBuilder = [this](QWidget*, int index) { return buildBlock(index); };
     auto* list = new CenteredListView(std::move(params));
@@ -421,9 +422,10 @@ QWidget* NotificationsSettingsPage::buildHeading()
     savingLine->setContentsMargins(0, 0, 0, 0);
     savingLine->setSpacing(ZoomScope::pxi(this, 6));
     auto* spinner = new IndeterminateSpinner(12, 2);
-    spinner->setColorSource(secondaryText);
+    spinner->setColorSource(notificationsSettingsPageSecondaryText);
     savingLine->addWidget(spinner);
-    savingLine->addWidget(text(QStringLiteral("Saving…"), kSmallStyle, secondaryText));
+    savingLine->addWidget(
+        text(QStringLiteral("Saving…"), kSmallStyle, notificationsSettingsPageSecondaryText));
     saving->setAccessibleName(QStringLiteral("Saving…"));
     line->addWidget(saving, 0, Qt::AlignVCenter);
     const auto refresh = [this, saving] { saving->setVisible(m_controller->isSaving()); };
@@ -441,7 +443,8 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
     inner->addWidget(text(entry.label(), kCardTitle));
     if (!entry.description().isEmpty()) {
         inner->addWidget(new ScaledGap(4));
-        inner->addWidget(new ClampedTextLabel(entry.description(), kBodyStyle, secondaryText, 2));
+        inner->addWidget(new ClampedTextLabel(entry.description(), kBodyStyle,
+                                              notificationsSettingsPageSecondaryText, 2));
     }
     inner->addWidget(new ScaledGap(8));
 
@@ -469,7 +472,7 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
         line->addWidget(new LineIconView(AppIcons::bell, 14, accentColor), 0, Qt::AlignTop);
         line->addWidget(text(QStringLiteral("These always reach you, even if you turn channels "
                                             "off."),
-                             kSmallStyle, secondaryText),
+                             kSmallStyle, notificationsSettingsPageSecondaryText),
                         1);
         inner->addWidget(band);
     }
@@ -528,7 +531,7 @@ QWidget* NotificationsSettingsPage::buildDigestCard()
     inner->addWidget(title);
     inner->addWidget(text(QStringLiteral("A summary of what I've been watching, delivered at the "
                                          "times that work for you."),
-                          kBodyStyle, secondaryText));
+                          kBodyStyle, notificationsSettingsPageSecondaryText));
     connect(toggle, &ElegantSwitch::toggled, card, [this](bool on) {
         if (const auto& prefs = m_controller->preferences()) {
             m_controller->changeDigest(withDigest(prefs->digest(), on));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr TextStyle kCardTitle{18, 600, 0.1, 1.35};
+constexpr TextStyle kPrivacySettingsPageCardTitle{18, 600, 0.1, 1.35};
 constexpr TextStyle kCardLine{14, 400, 0.1, 1.45};
 
 QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page, QString current,
@@ -181,7 +181,7 @@ QWidget* PrivacySettingsPage::buildPasswordCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(
-        new StyledTextLabel(QStringLiteral("Change Password"), kCardTitle,
+        new StyledTextLabel(QStringLiteral("Change Password"), kPrivacySettingsPageCardTitle,
                             [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     column->addWidget(new ScaledGap(4));
     column->addWidget(

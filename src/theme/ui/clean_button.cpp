@@ -21,7 +21,7 @@
 namespace {
 constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
                                 1.2};
-constexpr double kIconSize = 18;
+constexpr double kCleanButtonIconSize = 18;
 constexpr double kIconGap = 8;
 constexpr double kHoverWash = 0.04;
 constexpr double kRippleWash = 0.10;
@@ -208,11 +208,11 @@ QSize CleanButton::sizeHint() const
     const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
     double content = metrics.horizontalAdvance(text());
     if (m_icon) {
-        content += ZoomScope::px(this, kIconSize) +
+        content += ZoomScope::px(this, kCleanButtonIconSize) +
                    (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
     }
     const double contentHeight = std::max(kLabelStyle.lineHeight(ZoomScope::of(this)),
-                                          m_icon ? ZoomScope::px(this, kIconSize) : 0.0);
+                                          m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0.0);
     const double w =
         ZoomScope::px(this, m_padding.left()) + content + ZoomScope::px(this, m_padding.right());
     const double h = ZoomScope::px(this, m_padding.top()) + contentHeight +
@@ -255,7 +255,7 @@ void CleanButton::paintEvent(QPaintEvent*)
         const QColor colour = contentColor();
         const QFont font = ZoomScope::font(this, kLabelStyle);
         const QFontMetricsF metrics(font);
-        const double iconSize = m_icon ? ZoomScope::px(this, kIconSize) : 0;
+        const double iconSize = m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0;
         const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
         const double total = iconSize + gap + metrics.horizontalAdvance(text());
         const QRectF inner = box.adjusted(ZoomScope::px(this, m_padding.left()), 0,

@@ -25,7 +25,7 @@
 
 namespace {
 constexpr double kRadius = 16;
-constexpr TextStyle kTitleStyle{13, 600, 0.5, 1.4};
+constexpr TextStyle kCleanUpdateListItemTitleStyle{13, 600, 0.5, 1.4};
 constexpr TextStyle kMetaStyle{11, 300, 0.25, 1.4};
 constexpr TextStyle kChipStyle{11, 600, 0.25, 1.4};
 constexpr TextStyle kSummaryStyle{14, 400, 0.2, 1.4};
@@ -188,7 +188,8 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(new ClampedTextLabel(
-        options.title, kTitleStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
+        options.title, kCleanUpdateListItemTitleStyle,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
     auto* meta =
         new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date), kMetaStyle,
                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });

@@ -20,7 +20,7 @@ constexpr double kOuter = PopupMenuRow::kWashInset;
 constexpr double kInner = 12;
 constexpr double kIcon = 16;
 constexpr double kGap = 10;
-constexpr double kRadius = 10;
+constexpr double kCustomPopupOverlayRadius = 10;
 constexpr TextStyle kLabel{13, 400, 0.0, 1.4};
 
 class PopupEntry final : public PopupMenuRow {
@@ -190,7 +190,7 @@ void CustomPopupOverlay::paintEvent(QPaintEvent* event)
     const BoxDecoration box{AppTheme::bgCard(this),
                             AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.12),
                             ZoomScope::px(this, 0.5),
-                            CornerRadii::all(ZoomScope::px(this, kRadius)),
+                            CornerRadii::all(ZoomScope::px(this, kCustomPopupOverlayRadius)),
                             {}};
     box.paint(p, QRectF(rect()));
 }

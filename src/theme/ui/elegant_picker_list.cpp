@@ -17,8 +17,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kHeaderPaddingH = 16;
-constexpr double kHeaderPaddingV = 12;
+constexpr double kElegantPickerListHeaderPaddingH = 16;
+constexpr double kElegantPickerListHeaderPaddingV = 12;
 constexpr double kListPadding = 4;
 constexpr double kRowGap = 2;
 constexpr double kRowPaddingH = 12;
@@ -26,7 +26,7 @@ constexpr double kRowPaddingV = 8;
 constexpr double kRowRadius = 6;
 constexpr double kCheckSize = 16;
 constexpr double kCheckGap = 8;
-constexpr TextStyle kTitleStyle = AppTheme::labelMedium.withWeight(600);
+constexpr TextStyle kElegantPickerListTitleStyle = AppTheme::labelMedium.withWeight(600);
 constexpr TextStyle kRowStyle = AppTheme::labelMedium.withWeight(600);
 } // namespace
 
@@ -135,7 +135,8 @@ void ElegantPickerList::focusFirstRow()
 int ElegantPickerList::headerHeight() const
 {
     const double s = ZoomScope::of(this);
-    return int(std::ceil(kTitleStyle.lineHeight(s) + 2 * kHeaderPaddingV * s));
+    return int(std::ceil(kElegantPickerListTitleStyle.lineHeight(s) +
+                         2 * kElegantPickerListHeaderPaddingV * s));
 }
 
 int ElegantPickerList::heightForWidth(int width) const
@@ -166,8 +167,9 @@ void ElegantPickerList::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     const double s = ZoomScope::of(this);
-    const QRectF header(kHeaderPaddingH * s, 0, width() - 2 * kHeaderPaddingH * s, headerHeight());
-    const QFont font = ZoomScope::font(this, kTitleStyle);
+    const QRectF header(kElegantPickerListHeaderPaddingH * s, 0,
+                        width() - 2 * kElegantPickerListHeaderPaddingH * s, headerHeight());
+    const QFont font = ZoomScope::font(this, kElegantPickerListTitleStyle);
     painter.setFont(font);
     painter.setPen(AppTheme::txtPrimary(this));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -35,9 +35,9 @@ constexpr double kIconBox = 16;
 constexpr double kIconSize = 14;
 constexpr double kIconGap = 10;
 constexpr double kShortcutGap = 12;
-constexpr double kCheckGap = 8;
-constexpr double kCheckSize = 14;
-constexpr TextStyle kLabelStyle{14, 500, 0.25, 1.4};
+constexpr double kElegantPopupMenuCheckGap = 8;
+constexpr double kElegantPopupMenuCheckSize = 14;
+constexpr TextStyle kElegantPopupMenuLabelStyle{14, 500, 0.25, 1.4};
 constexpr TextStyle kShortcutStyle{14, 300, 0.25, 1.4};
 
 QColor menuAccent(const QWidget* context)
@@ -144,10 +144,10 @@ protected:
         }
 
         if (m_selected) {
-            const double side = s(kCheckSize);
+            const double side = s(kElegantPopupMenuCheckSize);
             AppIcons::paint(p, QRectF(right - side, midY - side / 2, side, side), AppIcons::check,
                             accent);
-            right -= side + s(kCheckGap);
+            right -= side + s(kElegantPopupMenuCheckGap);
         }
         if (!m_item.shortcut.isEmpty()) {
             const QFont font = ZoomScope::font(this, kShortcutStyle);
@@ -158,7 +158,8 @@ protected:
                        m_item.shortcut);
             right -= w + s(kShortcutGap);
         }
-        const QFont font = ZoomScope::font(this, kLabelStyle.withWeight(m_selected ? 600 : 500));
+        const QFont font =
+            ZoomScope::font(this, kElegantPopupMenuLabelStyle.withWeight(m_selected ? 600 : 500));
         p.setFont(font);
         p.setPen(text);
         const double labelWidth = std::max(0.0, right - left);

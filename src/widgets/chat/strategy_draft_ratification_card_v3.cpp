@@ -24,7 +24,7 @@ using Digest = StrategyDraftDigest::Bullet;
 constexpr TextStyle kHeroStyle{22, 700, -0.1, 1.3};
 constexpr TextStyle kIntroStyle{14, 400, 0.2, 1.5};
 constexpr TextStyle kBodyStyle{14, 400, 0.2, 1.5};
-constexpr TextStyle kBulletStyle{14, 500, 0.1, 1.45};
+constexpr TextStyle kStrategyDraftRatificationCardV3BulletStyle{14, 500, 0.1, 1.45};
 constexpr TextStyle kBulletCadenceStyle{11, 700, 0.8, 1.3};
 constexpr TextStyle kButtonStyle{14, 600, 0.1, 1.3};
 constexpr double kSectionGap = 18;
@@ -141,7 +141,7 @@ public:
             cadence->setObjectName(QStringLiteral("strategyDraftBulletCadence"));
             lines->addWidget(cadence);
         }
-        m_text = new StyledTextLabel(bullet.title, kBulletStyle,
+        m_text = new StyledTextLabel(bullet.title, kStrategyDraftRatificationCardV3BulletStyle,
                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         m_text->setObjectName(QStringLiteral("strategyDraftBulletText"));
         lines->addWidget(m_text);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kConversationViewFrameMs = 16;
 constexpr int kOlderGap = 8;
 
 // One placeholder bubble of the default skeleton: a faint rounded bar with a soft gradient.
@@ -119,7 +119,7 @@ ConversationView::ConversationView(ConversationViewOptions options, QWidget* par
     m_transcript->setFooter(footer);
 
     m_frame.setSingleShot(true);
-    m_frame.setInterval(kFrameMs);
+    m_frame.setInterval(kConversationViewFrameMs);
     connect(&m_frame, &QTimer::timeout, this, &ConversationView::sync);
     if (m_source) {
         connect(m_source, &ChatServiceConversationDataSource::changed, this,

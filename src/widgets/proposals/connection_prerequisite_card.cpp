@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("ConnectionPrerequisiteCard");
+const QString kConnectionPrerequisiteCardTag = QStringLiteral("ConnectionPrerequisiteCard");
 
 } // namespace
 
@@ -89,15 +89,15 @@ void ConnectionPrerequisiteCard::openConnectFlow()
     }
     if (const std::optional<QString> address = m_state->initiateUrl()) {
         if (address->startsWith(QLatin1Char('/'))) {
-            PrerequisiteCardParts::openRoute(*address, kTag);
+            PrerequisiteCardParts::openRoute(*address, kConnectionPrerequisiteCardTag);
             return;
         }
         if (address->startsWith(QLatin1String("http")) &&
-            PrerequisiteCardParts::openWebAddress(*address, kTag)) {
+            PrerequisiteCardParts::openWebAddress(*address, kConnectionPrerequisiteCardTag)) {
             return;
         }
     }
-    PrerequisiteCardParts::openRoute(kAccountsRoute, kTag);
+    PrerequisiteCardParts::openRoute(kAccountsRoute, kConnectionPrerequisiteCardTag);
 }
 
 void ConnectionPrerequisiteCard::rebuild()

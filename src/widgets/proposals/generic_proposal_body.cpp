@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr TextStyle kTitleStyle{16, 500, 0.2, 1.4};
+constexpr TextStyle kGenericProposalBodyTitleStyle{16, 500, 0.2, 1.4};
 
 // The object items of the payload, in order; other entries are skipped.
 std::vector<nlohmann::ordered_json> readableItems(const Message& message)
@@ -123,8 +123,8 @@ QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     for (int i = 0; i < int(items.size()); ++i) {
-        auto* title =
-            new StyledTextLabel(rowTitle(items.at(i), i), kTitleStyle, &AppTheme::txtPrimary);
+        auto* title = new StyledTextLabel(rowTitle(items.at(i), i), kGenericProposalBodyTitleStyle,
+                                          &AppTheme::txtPrimary);
         title->setObjectName(QStringLiteral("genericProposalTitle"));
         column->addWidget(title);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kUnreadableText =
+const char* const kGoalProposalBodyUnreadableText =
     "I drafted a goal but couldn't load its details here. Please try again.";
 
 std::optional<GoalSpec> readSpec(const nlohmann::ordered_json& json)
@@ -74,7 +74,7 @@ QWidget* renderGoalProposalBody(QWidget* context, const Message& message,
     if (specs.empty()) {
         controller.unreadable = true;
         auto* text = new StyledTextLabel(
-            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
+            QString::fromUtf8(kGoalProposalBodyUnreadableText), AppTheme::bodyMedium,
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
         text->setObjectName(QStringLiteral("goalProposalUnreadable"));
         text->setAccessibleName(text->text());

@@ -23,19 +23,20 @@ namespace {
 constexpr qint64 kMicrosPerDay = 86400LL * 1000000;
 constexpr double kUnitFieldWidth = 120;
 
-struct Choice {
+struct GoalProposalCardStateChoice {
     QString label;
     int value;
 };
 
 // Chips for a few values, 6 px apart and wrapped; `pick` gets the tapped chip's value, also
 // when it is the selected one.
-QWidget* chipRow(const QList<Choice>& choices, int selected, const std::function<void(int)>& pick)
+QWidget* chipRow(const QList<GoalProposalCardStateChoice>& choices, int selected,
+                 const std::function<void(int)>& pick)
 {
     auto* row = new QWidget;
     auto* wrap = new WrapLayout(row, 6, 6);
     wrap->setContentsMargins(0, 0, 0, 0);
-    for (const Choice& choice : choices) {
+    for (const GoalProposalCardStateChoice& choice : choices) {
         wrap->addWidget(new ProposalChoiceChip(choice.label, choice.value == selected,
                                                [pick, value = choice.value] { pick(value); }));
     }

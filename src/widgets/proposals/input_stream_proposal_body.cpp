@@ -15,11 +15,11 @@
 
 namespace {
 
-const char* const kUnreadableText =
+const char* const kInputStreamProposalBodyUnreadableText =
     "I drafted a stream but the payload looks empty \u2014 sorry, please try again.";
 constexpr ChatPayloadKind kKind = ChatPayloadKind::inputStreamProposalV1;
 
-std::optional<InputStreamSpec> readSpec(const nlohmann::ordered_json& json)
+std::optional<InputStreamSpec> inputStreamProposalBodyReadSpec(const nlohmann::ordered_json& json)
 {
     return readTolerantRecord<InputStreamSpec>(json);
 }
@@ -43,7 +43,7 @@ parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry)
     if (spec == entry.end() || !spec->is_object()) {
         return std::nullopt;
     }
-    std::optional<InputStreamSpec> read = readSpec(*spec);
+    std::optional<InputStreamSpec> read = inputStreamProposalBodyReadSpec(*spec);
     if (!read) {
         return std::nullopt;
     }
@@ -72,7 +72,7 @@ QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
     if (proposals.empty()) {
         controller.unreadable = true;
         auto* text = new StyledTextLabel(
-            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
+            QString::fromUtf8(kInputStreamProposalBodyUnreadableText), AppTheme::bodyMedium,
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
         text->setObjectName(QStringLiteral("inputStreamProposalUnreadable"));
         text->setAccessibleName(text->text());
@@ -99,7 +99,8 @@ QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
     const BatchKindRecord& batch = settleBatchKindRecord(controller, kKind, std::move(items));
     QList<BatchProposalRow> rows;
     for (const nlohmann::ordered_json& item : batch.items) {
-        const InputStreamSpec spec = readSpec(item).value_or(InputStreamSpec());
+        const InputStreamSpec spec =
+            inputStreamProposalBodyReadSpec(item).value_or(InputStreamSpec());
         rows.append(BatchProposalRow{.title = spec.name(),
                                      .subtitle = InputStreamProposalCardState::batchRowLine(spec)});
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kUnreadableText =
+const char* const kPlaybookProposalBodyUnreadableText =
     "I drafted a rule but couldn't load its details here. Please try again.";
 
 std::optional<PlaybookConflictResolution> resolutionFromWire(const std::string& wire)
@@ -104,7 +104,7 @@ QWidget* renderPlaybookProposalBody(QWidget* context, const Message& message,
     if (proposals.empty()) {
         controller.unreadable = true;
         auto* text = new StyledTextLabel(
-            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
+            QString::fromUtf8(kPlaybookProposalBodyUnreadableText), AppTheme::bodyMedium,
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
         text->setObjectName(QStringLiteral("playbookProposalUnreadable"));
         text->setAccessibleName(text->text());

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr TextStyle kBadgeStyle{14, 500, 0.2, 1.4};
-constexpr double kBadgeIcon = 16;
+constexpr TextStyle kPlaybookProposalCardBadgeStyle{14, 500, 0.2, 1.4};
+constexpr double kPlaybookProposalCardBadgeIcon = 16;
 
 // An icon in its tone's colour beside one line of secondary text.
 QWidget* toneBadge(const AppIcon& glyph, ElegantTone tone, const QString& text,
@@ -24,11 +24,12 @@ QWidget* toneBadge(const AppIcon& glyph, ElegantTone tone, const QString& text,
     auto* row = new QHBoxLayout(badge);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* icon = new LineIconView(glyph, kBadgeIcon,
+    auto* icon = new LineIconView(glyph, kPlaybookProposalCardBadgeIcon,
                                   [tone](const QWidget*) { return elegantToneColor(tone); });
-    icon->setTopPadding((kBadgeStyle.lineHeight() - kBadgeIcon) / 2);
+    icon->setTopPadding(
+        (kPlaybookProposalCardBadgeStyle.lineHeight() - kPlaybookProposalCardBadgeIcon) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(new StyledTextLabel(text, kBadgeStyle,
+    row->addWidget(new StyledTextLabel(text, kPlaybookProposalCardBadgeStyle,
                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
                    1);
     badge->setAccessibleName(text);

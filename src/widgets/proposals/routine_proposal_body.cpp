@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr ChatPayloadKind kKind = ChatPayloadKind::routineProposalV1;
+constexpr ChatPayloadKind kRoutineProposalBodyKind = ChatPayloadKind::routineProposalV1;
 
 const char* const kUnreadableText =
     "I drafted a check-in but couldn't load its details here. Please try again.";
@@ -100,7 +100,8 @@ QWidget* renderRoutineProposalBody(QWidget* context, const Message& message,
         for (const RoutineProposalPayloadV1& proposal : proposals) {
             items.push_back(proposal.spec().toJson());
         }
-        const BatchKindRecord& record = settleBatchKindRecord(controller, kKind, std::move(items));
+        const BatchKindRecord& record =
+            settleBatchKindRecord(controller, kRoutineProposalBodyKind, std::move(items));
         // The rows follow the record's items; what an adjustment changes (not part of a spec)
         // comes from the payload while it still lists the same number of check-ins.
         const bool sameCount = record.items.size() == proposals.size();
@@ -136,8 +137,8 @@ std::shared_ptr<const ChatResumeEvent>
 composeRoutineProposalConfirmEvent(QWidget*, const Message& message,
                                    HitlPayloadController& controller)
 {
-    if (batchKindRecord(controller, kKind)) {
-        return composeBatchConfirmEvent(message, controller, kKind);
+    if (batchKindRecord(controller, kRoutineProposalBodyKind)) {
+        return composeBatchConfirmEvent(message, controller, kRoutineProposalBodyKind);
     }
     const QString proposalId = payloadProposalId(message);
     const auto* record = std::any_cast<RoutineProposalControllerState>(&controller.kindState);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr TextStyle kBadgeStyle{14, 500, 0.2, 1.4};
+constexpr TextStyle kUpdateBadgeBadgeStyle{14, 500, 0.2, 1.4};
 constexpr double kIconSize = 16;
 
 } // namespace
@@ -36,9 +36,9 @@ UpdateBadge::UpdateBadge(const std::optional<QString>& existingName, Wording wor
         return AppTheme::color(AppTheme::infoBlue);
     });
     // Lines the icon up with the first line of the text (14 px at line height 1.4).
-    icon->setTopPadding((kBadgeStyle.lineHeight() - kIconSize) / 2);
+    icon->setTopPadding((kUpdateBadgeBadgeStyle.lineHeight() - kIconSize) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(new StyledTextLabel(m_text, kBadgeStyle,
+    row->addWidget(new StyledTextLabel(m_text, kUpdateBadgeBadgeStyle,
                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
                    1);
     setAccessibleName(m_text);

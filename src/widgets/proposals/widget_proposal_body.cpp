@@ -15,10 +15,11 @@
 
 namespace {
 
-const char* const kUnreadableText =
+const char* const kWidgetProposalBodyUnreadableText =
     "I drafted a widget but the payload looks empty \u2014 sorry, please try again.";
 
-std::optional<QString> textAt(const nlohmann::ordered_json& entry, const char* key)
+std::optional<QString> widgetProposalBodyTextAt(const nlohmann::ordered_json& entry,
+                                                const char* key)
 {
     const auto found = entry.find(key);
     if (found == entry.end() || !found->is_string()) {
@@ -61,9 +62,10 @@ parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
     } catch (const nlohmann::ordered_json::exception&) {
         return std::nullopt;
     }
-    envelope.disposition = widgetProposalDispositionFromWire(textAt(entry, "disposition"));
-    envelope.existingWidgetName = textAt(entry, "existingWidgetName");
-    envelope.headline = textAt(entry, "headline");
+    envelope.disposition =
+        widgetProposalDispositionFromWire(widgetProposalBodyTextAt(entry, "disposition"));
+    envelope.existingWidgetName = widgetProposalBodyTextAt(entry, "existingWidgetName");
+    envelope.headline = widgetProposalBodyTextAt(entry, "headline");
     return envelope;
 }
 
@@ -78,8 +80,8 @@ QWidget* renderWidgetProposalBody(QWidget* context, const Message& message,
     }
     if (envelopes.empty()) {
         controller.unreadable = true;
-        auto* text = new StyledTextLabel(QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
-                                         &AppTheme::txtSecondary, context);
+        auto* text = new StyledTextLabel(QString::fromUtf8(kWidgetProposalBodyUnreadableText),
+                                         AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
         text->setObjectName(QStringLiteral("widgetProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -15,7 +15,7 @@
 
 namespace {
 
-QWidget* neutralChip(const QString& label)
+QWidget* widgetProposalCardStateNeutralChip(const QString& label)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -31,7 +31,7 @@ QWidget* subjectStrip(const std::optional<QString>& headline, const QString& sub
 {
     const QString text = WidgetProposalCardState::subjectText(headline, subjectId);
     if (!headline.value_or(QString()).trimmed().isEmpty()) {
-        return neutralChip(text);
+        return widgetProposalCardStateNeutralChip(text);
     }
     auto* note = new ClampedTextLabel(text, AppTheme::bodyMedium, &AppTheme::txtTertiary);
     note->setObjectName(QStringLiteral("widgetSubjectNote"));
@@ -141,14 +141,15 @@ QList<ProposalFieldSchema> WidgetProposalCardState::buildSchema(std::function<vo
                               &WidgetProposalCardState::setPolicyText,
                               QStringLiteral("How I should advise"));
          }});
-    schema.append(
-        {QStringLiteral("shapeId"), QStringLiteral("Tile shape"), QString(),
-         [label = shapeLabel(m_editedSpec.shapeId())](QWidget*) { return neutralChip(label); }});
+    schema.append({QStringLiteral("shapeId"), QStringLiteral("Tile shape"), QString(),
+                   [label = shapeLabel(m_editedSpec.shapeId())](QWidget*) {
+                       return widgetProposalCardStateNeutralChip(label);
+                   }});
     const WidgetSize size = m_editedSpec.size().value_or(WidgetSize::medium);
     schema.append({QStringLiteral("size"), QStringLiteral("Tile size"), QString(),
                    [weak, editing, size, rebuild](QWidget*) -> QWidget* {
                        if (!editing) {
-                           return neutralChip(sizeLabel(size));
+                           return widgetProposalCardStateNeutralChip(sizeLabel(size));
                        }
                        auto* picker = new QWidget;
                        picker->setObjectName(QStringLiteral("widgetSizePicker"));

@@ -1,4 +1,6 @@
 #include "support/gallery_support.h"
+#include "support/json_metatype.h"
+#include "support/test_metatypes.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -25,8 +27,6 @@
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(ordered_json)
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "support/gallery_support.h"
+#include "support/json_metatype.h"
+#include "support/test_metatypes.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 
@@ -22,13 +24,11 @@
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(ordered_json)
-
 namespace {
 
-const QString kCountsPath = QStringLiteral("/dashboard/menu-counts");
+const QString kMobileSetupPageCountsPath = QStringLiteral("/dashboard/menu-counts");
 
-const ElegantListSectionCard* section(const QWidget* content, const QString& title)
+const ElegantListSectionCard* mobileSetupPageSection(const QWidget* content, const QString& title)
 {
     for (const auto* card : content->findChildren<ElegantListSectionCard*>()) {
         if (card->findChild<StyledTextLabel*>()->text() == title) {
@@ -71,17 +71,19 @@ private Q_SLOTS:
     void trackedSourcesArriveWithTheCounts()
     {
         m_fixture.fake().on(
-            "GET", kCountsPath,
+            "GET", kMobileSetupPageCountsPath,
             FakeService::Reply::json(
                 {{"status", "ok"},
                  {"data", {{"inputStreamsByProvider", {{"twitter", 3}, {"reddit", 0}}}}}})
                 .withDelay(150ms));
         MobileSetupPage page(NavigationContext{}, [] { return std::optional<User>(); });
-        const auto* before = section(page.content(), QStringLiteral("WHAT I AM TRACKING"));
+        const auto* before =
+            mobileSetupPageSection(page.content(), QStringLiteral("WHAT I AM TRACKING"));
         QVERIFY(before);
         const qsizetype fixedRows = before->tiles().size();
         QTRY_VERIFY_WITH_TIMEOUT(MenuCountsBus::instance().isLoaded(), 3000);
-        const auto* after = section(page.content(), QStringLiteral("WHAT I AM TRACKING"));
+        const auto* after =
+            mobileSetupPageSection(page.content(), QStringLiteral("WHAT I AM TRACKING"));
         QCOMPARE(after->tiles().size(), fixedRows + 1);
         const ElegantListRowTile* twitter = after->tiles().last();
         QCOMPARE(twitter->accessibleName(), QStringLiteral("Twitter"));
@@ -115,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, initial);
         QFETCH(bool, emailLine);
         m_fixture.fake().on(
-            "GET", kCountsPath,
+            "GET", kMobileSetupPageCountsPath,
             FakeService::Reply::json({{"status", "ok"}, {"data", ordered_json::object()}}));
         MobileSetupPage page(NavigationContext{}, [user] { return userOf(user); });
         QCOMPARE(
@@ -133,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        m_fixture.fake().on("GET", kCountsPath,
+        m_fixture.fake().on("GET", kMobileSetupPageCountsPath,
                             FakeService::Reply::json(
                                 {{"status", "ok"},
                                  {"data",

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using nlohmann::ordered_json;
 
 namespace {
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         QFETCH(Shot, shot);
         QFETCH(bool, dark);
-        Env env;
+        AuthEnv env;
         env.putSecure(QStringLiteral("access_token"), QStringLiteral("tok-gallery"));
         env.service.on("GET", "/user/desktop-context-preferences",
                        FakeService::Reply::json({{"data", {{"prefs", filledPrefs()}}}}));

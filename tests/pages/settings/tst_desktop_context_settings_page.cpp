@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <memory>
 
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using nlohmann::ordered_json;
 using EntryList = DesktopContextSettingsPage::EntryList;
 
@@ -94,7 +94,7 @@ class TestDesktopContextSettingsPage final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-screen"));
         DesktopContextService::instance().resetForTesting();
         ToastLog::clear();
@@ -530,7 +530,7 @@ private:
         QVERIFY(QTest::qWaitFor([&] { return !m_host->topEntry(OverlayHost::Layer::sheet); }, 2000));
     }
 
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<OverlayHost> m_host;
     ordered_json m_prefs;
     std::chrono::milliseconds m_putDelay{0};

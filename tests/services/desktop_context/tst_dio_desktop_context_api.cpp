@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-using AuthTest::Env;
+using AuthTest::AuthEnv;
 using nlohmann::ordered_json;
 
 namespace {
@@ -49,7 +49,7 @@ class TestDioDesktopContextApi final : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<Env>();
+        m_env = std::make_unique<AuthEnv>();
         m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-desktop-context"));
     }
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Env> m_env;
+    std::unique_ptr<AuthEnv> m_env;
 };
 
 KELD_TEST(TestDioDesktopContextApi);

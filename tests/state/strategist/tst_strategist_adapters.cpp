@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "state/strategist/strategist_adapters.h"
 #include "state/strategist/strategy_ratification_sections.h"
@@ -30,7 +31,6 @@ StrategyRatificationDisplay adapt(const Proposal& p, std::function<void()> lockI
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(QList<RatificationAccountGroup>)
 
 class TestStrategistAdapters final : public QObject {

@@ -96,7 +96,7 @@ QWidget* framed(TemplateLibraryScaffold* scaffold, bool expanded)
     return root;
 }
 
-void settle(QWidget* root)
+void galleryTemplateLibrarySettle(QWidget* root)
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -149,7 +149,7 @@ void TestGalleryTemplateLibrary::library()
     root->resize(width, 1100);
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    settle(root.get());
+    galleryTemplateLibrarySettle(root.get());
 
     auto* grid = qobject_cast<TemplateLibraryGrid*>(scaffold->content());
     QVERIFY(grid);
@@ -191,7 +191,7 @@ void TestGalleryTemplateLibrary::states()
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root));
     pages.last()->searchController()->setText(QStringLiteral("kiosk"));
-    settle(root);
+    galleryTemplateLibrarySettle(root);
     QCOMPARE(pages.last()->content()->objectName(), QStringLiteral("TemplateLibraryNoMatch"));
     const QString name =
         QStringLiteral("template_library_states_") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));

@@ -43,7 +43,7 @@ Document document(const QString& fileName, const QString& mime = {}, const QStri
 }
 
 // A library of each kind, a PDF and a file of no kind.
-Json library()
+Json documentPickerSheetLibrary()
 {
     return Json{{"status", "success"},
                 {"data",
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QStringList, kinds);
         QFETCH(QStringList, names);
         QList<Document> documents;
-        const Json all = library();
+        const Json all = documentPickerSheetLibrary();
         for (const Json& item : all["data"]["items"]) {
             documents.append(Document::fromJson(item));
         }
@@ -144,7 +144,7 @@ private Q_SLOTS:
 
     void loadsTheLibraryAndFilters()
     {
-        m_host->fake.on("GET", "/documents/available", Reply::json(library()));
+        m_host->fake.on("GET", "/documents/available", Reply::json(documentPickerSheetLibrary()));
         DocumentPickerSheet sheet;
         QCOMPARE(sheet.view(), DocumentPickerSheet::View::loading);
         QTRY_COMPARE(sheet.view(), DocumentPickerSheet::View::list);
@@ -213,7 +213,7 @@ private Q_SLOTS:
 
     void failureShowsItsText()
     {
-        m_host->fake.on("GET", "/documents/available", Reply::json(library()));
+        m_host->fake.on("GET", "/documents/available", Reply::json(documentPickerSheetLibrary()));
         DocumentPickerSheet sheet;
         sheet.failLoadForTest(QStringLiteral("Connection refused"));
         QCOMPARE(sheet.view(), DocumentPickerSheet::View::error);
@@ -226,7 +226,7 @@ private Q_SLOTS:
     // the next opening.
     void choosingClosesThenCalls()
     {
-        m_host->fake.on("GET", "/documents/available", Reply::json(library()));
+        m_host->fake.on("GET", "/documents/available", Reply::json(documentPickerSheetLibrary()));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {1000, 760}));
         QVERIFY(window);
@@ -275,7 +275,7 @@ private Q_SLOTS:
 
     void smallWindowKeepsTheInsets()
     {
-        m_host->fake.on("GET", "/documents/available", Reply::json(library()));
+        m_host->fake.on("GET", "/documents/available", Reply::json(documentPickerSheetLibrary()));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {400, 500}));
         QVERIFY(window);

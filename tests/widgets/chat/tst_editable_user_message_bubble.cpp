@@ -23,7 +23,7 @@ using namespace ChatTestSupport;
 namespace {
 
 const QString kTruncate = QStringLiteral("/conversations/c-1/messages/u1/truncate");
-const QString kRespond = QStringLiteral("/conversation/respond");
+const QString kEditableUserMessageBubbleRespond = QStringLiteral("/conversation/respond");
 
 Message userMessage(const QString& id, const QString& content)
 {
@@ -152,7 +152,8 @@ void TestEditableUserMessageBubble::keysInTheEditor()
 {
     m_env.fake().on("POST", QStringLiteral("/conversations/c-1/messages/*"),
                     FakeService::Reply::json(truncated()));
-    m_env.fake().on("POST", kRespond, streamOf({tokenEvent("new answer")}));
+    m_env.fake().on("POST", kEditableUserMessageBubbleRespond,
+                    streamOf({tokenEvent("new answer")}));
     auto bubble = openBubble();
     QVERIFY(QTest::qWaitForWindowActive(bubble.get()));
     // The pencil opens the editor, which takes the focus.
@@ -223,7 +224,7 @@ void TestEditableUserMessageBubble::failedEditKeepsTheEditorAndText()
     QCOMPARE(bubble->editorField()->toPlainText(), QStringLiteral("my rewrite"));
     QVERIFY(bubble->editorField()->isEnabled());
     QCOMPARE(m_env.chat->error(), std::optional<QString>(QStringLiteral("Too old to edit")));
-    QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+    QCOMPARE(m_env.fake().count("POST", kEditableUserMessageBubbleRespond), 0);
 }
 
 void TestEditableUserMessageBubble::secondSendWhileSendingIsIgnored()

@@ -40,7 +40,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kRespond = u"/conversation/respond"_s;
+const QString kHitlInterruptCardRespond = u"/conversation/respond"_s;
 // The kind the tests draw with an editable body of their own.
 constexpr ChatPayloadKind kTestKind = ChatPayloadKind::mandateProposalV1;
 
@@ -280,7 +280,7 @@ void TestHitlInterruptCard::init()
     PayloadKindRegistry::instance().registerKind(kTestKind, &renderTitles, &confirmTitles);
     m_env.fake().on("GET", u"/conversation/c-1/run-status"_s,
                     FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
-    m_env.fake().on("POST", kRespond, streamOf({}));
+    m_env.fake().on("POST", kHitlInterruptCardRespond, streamOf({}));
     m_pushed.clear();
     NavigationSink::instance().setPushHandler(
         [this](const QString& location) { m_pushed.append(location); });
@@ -392,7 +392,7 @@ void TestHitlInterruptCard::answerBodies()
         TestAwait::awaitTask(card->handleReject());
     }
     QVERIFY(accepted);
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
     const Json body = m_env.turnBody(0);
     QCOMPARE(QString::fromStdString(body.value("command", "")), command);
     QCOMPARE(QString::fromStdString(body.value("interruptId", "")), interruptId);
@@ -407,12 +407,12 @@ void TestHitlInterruptCard::queuedWhileAnotherReplyStreams()
 {
     HITLInterruptCard* card = open();
     QCOMPARE(card->headerText(), u"APPROVAL NEEDED"_s);
-    m_env.fake().on("POST", kRespond,
+    m_env.fake().on("POST", kHitlInterruptCardRespond,
                     FakeService::Reply::stream(
                         {{sse(Json{{"text", "Working"}})}, {QByteArray("data: [DONE]\n"), 1500ms}},
                         200, "text/event-stream"));
     QCoro::Task<bool> turn = m_env.chat->sendMessage(u"another thing"_s);
-    QTRY_COMPARE(m_env.fake().count("POST", kRespond), 1);
+    QTRY_COMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
     QVERIFY(card->isQueued());
     QCOMPARE(card->headerText(), u"NEXT UP"_s);
     QVERIFY(pillLabels(card).isEmpty());
@@ -427,7 +427,7 @@ void TestHitlInterruptCard::queuedWhileAnotherReplyStreams()
 
     // Approve while the other reply streams is refused without a request.
     QVERIFY(!TestAwait::awaitTask(card->handleApprove()));
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
     QVERIFY(!card->isBusy());
 
     QVERIFY(TestAwait::awaitTask(std::move(turn)));
@@ -511,7 +511,7 @@ void TestHitlInterruptCard::declineOutcomes()
     QFETCH(int, status);
     QFETCH(bool, draftKept);
     if (status != 200) {
-        m_env.fake().on("POST", kRespond,
+        m_env.fake().on("POST", kHitlInterruptCardRespond,
                         FakeService::Reply::json(Json{{"error", "boom"}}, status));
     }
     HITLInterruptCard* card = open();
@@ -519,7 +519,7 @@ void TestHitlInterruptCard::declineOutcomes()
     TestAwait::awaitTask(card->saveDraft());
     QVERIFY(storedDraft(u"int-1"_s));
     TestAwait::awaitTask(card->handleReject());
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
     QCOMPARE(storedDraft(u"int-1"_s).has_value(), draftKept);
     QVERIFY(!card->isBusy());
     QCOMPARE(card->noteText(), u"think twice"_s);
@@ -540,9 +540,9 @@ void TestHitlInterruptCard::unreadableBodyOffersNoApprove()
     QVERIFY(!pill(card, u"Approve"_s)->isEnabled());
     QVERIFY(pill(card, u"Decline"_s)->isEnabled());
     QVERIFY(!TestAwait::awaitTask(card->handleApprove()));
-    QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 0);
     TestAwait::awaitTask(card->handleReject());
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
 }
 
 void TestHitlInterruptCard::actionRows_data()
@@ -611,7 +611,7 @@ void TestHitlInterruptCard::unhandledKind()
     QVERIFY(pillLabels(card).isEmpty());
     QVERIFY(!TestAwait::awaitTask(card->handleApprove()));
     TestAwait::awaitTask(card->handleReject());
-    QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 0);
 }
 
 void TestHitlInterruptCard::connectNowWithoutKnownServiceOpensAccounts()
@@ -629,7 +629,7 @@ void TestHitlInterruptCard::connectNowWithoutKnownServiceOpensAccounts()
     QVERIFY(pill(card, u"Connect now"_s)->isEnabled());
     QVERIFY(pill(card, u"Save for later"_s)->isEnabled());
     QVERIFY(row->skipButton()->isEnabled());
-    QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 0);
 }
 
 void TestHitlInterruptCard::connectNowOutcomes_data()
@@ -659,7 +659,8 @@ void TestHitlInterruptCard::connectNowOutcomes()
                     initiateStatus == 200 ? FakeService::Reply::json(initiate)
                                           : FakeService::Reply::empty(initiateStatus));
     if (respondStatus != 200) {
-        m_env.fake().on("POST", kRespond, FakeService::Reply::json(Json::object(), respondStatus));
+        m_env.fake().on("POST", kHitlInterruptCardRespond,
+                        FakeService::Reply::json(Json::object(), respondStatus));
     }
     auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
     if (closeWindow) {
@@ -682,7 +683,7 @@ void TestHitlInterruptCard::connectNowOutcomes()
     WebAuthenticator::setInstance(nullptr);
     setOAuthAssetPickerPresenter({});
 
-    QCOMPARE(m_env.fake().count("POST", kRespond), answers);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), answers);
     QVERIFY(m_pushed.isEmpty());
     QVERIFY(!card->isConnecting());
     QCOMPARE(card->messageBarText(), message);
@@ -713,7 +714,7 @@ void TestHitlInterruptCard::goalProposalEditedAndApproved()
     // Opening the note redraws the card; the typed name stays.
     typeNote(card, u"keep it weekly"_s);
     QVERIFY(TestAwait::awaitTask(card->handleApprove()));
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kHitlInterruptCardRespond), 1);
     QCOMPARE(
         QString::fromStdString(m_env.turnBody(0).at("resumeEvent").dump()),
         uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":[],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"higher_is_better","targetKind":"numeric","targetValue":168.0,"horizonKind":"ongoing","derivation":{}}],"operatorNote":"keep it weekly"})"_s);
@@ -777,7 +778,7 @@ void TestHitlInterruptCard::gallery()
                 TestAwait::awaitTask(card->handleConnectNow());
             }
             if (shot.queued) {
-                m_env.fake().on("POST", kRespond,
+                m_env.fake().on("POST", kHitlInterruptCardRespond,
                                 FakeService::Reply::stream({{sse(Json{{"text", "Working"}})},
                                                             {QByteArray("data: [DONE]\n"), 800ms}},
                                                            200, "text/event-stream"));

@@ -17,7 +17,7 @@ using namespace ChatTestSupport;
 
 namespace {
 
-const QString kRespond = QStringLiteral("/conversation/respond");
+const QString kQuestionCardMessageRespond = QStringLiteral("/conversation/respond");
 
 Json questionJson(Json payload)
 {
@@ -122,7 +122,7 @@ void TestQuestionCardMessage::dimmedAndInertDuringAnotherTurn()
 {
     auto item = openCard(confirmation());
     QCOMPARE(item->itemOpacity(), 1.0);
-    m_env.fake().on("POST", kRespond, slowStream(500));
+    m_env.fake().on("POST", kQuestionCardMessageRespond, slowStream(500));
     QVERIFY(TestAwait::awaitTask(m_env.chat->sendMessage(QStringLiteral("something else"))));
     QVERIFY(m_env.chat->isStreaming() || m_env.chat->isSending());
     QVERIFY(item->isBusy());
@@ -132,7 +132,7 @@ void TestQuestionCardMessage::dimmedAndInertDuringAnotherTurn()
     QVERIFY(!item->isSubmitting());
     QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming(), 3000);
     QCOMPARE(item->itemOpacity(), 1.0);
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kQuestionCardMessageRespond), 1);
 }
 
 void TestQuestionCardMessage::aDoubleSubmitSendsOneAnswer()
@@ -140,7 +140,7 @@ void TestQuestionCardMessage::aDoubleSubmitSendsOneAnswer()
     auto item = openCard(confirmation());
     FakeService::Reply reply = slowStream(200);
     reply.delay = std::chrono::milliseconds(300);
-    m_env.fake().on("POST", kRespond, reply);
+    m_env.fake().on("POST", kQuestionCardMessageRespond, reply);
     PrimaryButton* confirm = confirmButton(*item);
     QTest::mouseClick(confirm, Qt::LeftButton);
     QVERIFY(item->isSubmitting());
@@ -151,7 +151,7 @@ void TestQuestionCardMessage::aDoubleSubmitSendsOneAnswer()
     QTRY_VERIFY_WITH_TIMEOUT(!item->isSubmitting(), 3000);
     QVERIFY(!item->card()->isSubmitting());
     QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming(), 3000);
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kQuestionCardMessageRespond), 1);
     const Json body = m_env.turnBody();
     QCOMPARE(QString::fromStdString(body.at("resumeEvent").dump()),
              QStringLiteral(R"({"kind":"answer-question-v1","proposalId":"int-1",)"
@@ -165,11 +165,11 @@ void TestQuestionCardMessage::leavingWhileTheAnswerIsSentTouchesNothing()
     auto item = openCard(confirmation());
     FakeService::Reply reply = slowStream(50);
     reply.delay = std::chrono::milliseconds(200);
-    m_env.fake().on("POST", kRespond, reply);
+    m_env.fake().on("POST", kQuestionCardMessageRespond, reply);
     QTest::mouseClick(confirmButton(*item), Qt::LeftButton);
     QVERIFY(item->isSubmitting());
     item.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kRespond), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kQuestionCardMessageRespond), 1, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming() && !m_env.chat->isSending(), 3000);
 }
 

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "services/chat_service_test_support.h"
 #include "support/overlay_window.h"
@@ -21,11 +22,9 @@
 
 using namespace ChatTestSupport;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
-const QString kRespond = QStringLiteral("/conversation/respond");
+const QString kStrategyDraftCardMessageRespond = QStringLiteral("/conversation/respond");
 const QString kCommit = QStringLiteral("/setup/sessions/c-1/commit");
 
 Json v1Payload()
@@ -96,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(m_env.setUp());
         m_env.fake().on("GET", QStringLiteral("/conversation/c-1/run-status"),
                         FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
-        m_env.fake().on("POST", kRespond, streamOf({}));
+        m_env.fake().on("POST", kStrategyDraftCardMessageRespond, streamOf({}));
         m_env.fake().on("POST", kCommit, FakeService::Reply::json(Json{{"status", "success"}}));
     }
     void cleanup()
@@ -218,7 +217,8 @@ private Q_SLOTS:
             lockIn = item->ratificationCard()->lockInButton();
         }
         QTest::mouseClick(lockIn, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kRespond), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kStrategyDraftCardMessageRespond), 1,
+                                  3000);
         const auto commits = m_env.fake().requestsTo("POST", kCommit);
         QCOMPARE(commits.size(), 1);
         QCOMPARE(QString::fromUtf8(commits.first().body), commitBody);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(card->lockInButton()->isEnabled());
         QVERIFY(card->tweakButton()->isEnabled());
         QCOMPARE(m_env.fake().count("POST", kCommit), 1);
-        QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+        QCOMPARE(m_env.fake().count("POST", kStrategyDraftCardMessageRespond), 0);
         QCOMPARE(m_env.chat->error(), std::optional<QString>(QStringLiteral("Try later")));
     }
 
@@ -324,10 +324,11 @@ private Q_SLOTS:
         if (instructions.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(!m_host->findChild<ElegantDialogSurface*>(), 2000);
             QVERIFY(!item->isBusy());
-            QCOMPARE(m_env.fake().count("POST", kRespond), 0);
+            QCOMPARE(m_env.fake().count("POST", kStrategyDraftCardMessageRespond), 0);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kRespond), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kStrategyDraftCardMessageRespond), 1,
+                                  3000);
         const Json answer = m_env.turnBody();
         QCOMPARE(QString::fromStdString(answer.at("command").get<std::string>()),
                  QStringLiteral("HITL_ACTION::REJECT"));

@@ -54,7 +54,7 @@ Message broadcastMessage(const Json& payload, const QString& interruptId = QStri
     return Message(std::move(fields));
 }
 
-struct Host {
+struct BroadcastBatchApprovalBodyHost {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -152,7 +152,7 @@ void TestBroadcastBatchApprovalBody::registeredEntryReleasesTheRemainder()
     QVERIFY(entry);
     const Message message = broadcastMessage(batch(1, 0, true));
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.body = entry->render(host.window.get(), message, controller);
     QVERIFY(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body));
     QVERIFY(!controller.kindState.has_value());
@@ -194,7 +194,7 @@ void TestBroadcastBatchApprovalBody::stateChips()
     Json payload = batch(3, 0, false);
     payload["reviewState"] = state.toStdString();
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(payload), controller);
     auto* chip = host.body->findChild<ElegantToneChip*>(QStringLiteral("broadcastStateChip"));
     QVERIFY(chip);
@@ -231,7 +231,7 @@ void TestBroadcastBatchApprovalBody::summaries()
 {
     QFETCH(Json, payload);
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(payload), controller);
     QTEST(labelText(host.body, "broadcastSummary"), "summary");
 }
@@ -248,7 +248,7 @@ void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton()
 {
     QFETCH(Json, payload);
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(payload), controller);
     auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
     QVERIFY(body);
@@ -265,7 +265,7 @@ void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
         payload["singleItemPreview"]["media"] = Json::array(
             {{{"type", "image"}, {"url", "https://cdn.example.com/a.png"}}, {{"type", "pdf"}}});
         HitlPayloadController controller;
-        Host host;
+        BroadcastBatchApprovalBodyHost host;
         host.render(broadcastMessage(payload), controller);
         auto* preview = host.body->findChild<BroadcastSingleItemPreviewBlock*>();
         QVERIFY(preview);
@@ -279,7 +279,7 @@ void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
     plain["singleItemPreview"]["targetLabel"] = "";
     plain["singleItemPreview"]["platform"] = "voice";
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(plain), controller);
     QCOMPARE(host.body->findChild<BroadcastSingleItemPreviewBlock*>()->channelLine(),
              QStringLiteral("Voice call"));
@@ -364,7 +364,7 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
     for (const bool single : {false, true}) {
         panel->close();
         HitlPayloadController controller;
-        Host host;
+        BroadcastBatchApprovalBodyHost host;
         host.render(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
         auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
         tap(body->reviewButton());
@@ -391,7 +391,7 @@ void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
         return static_cast<ArtifactPanelController*>(nullptr);
     };
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(batch(3, 0, false)), controller);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no artifact panel")));
     tap(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body)->reviewButton());
@@ -412,7 +412,7 @@ void TestBroadcastBatchApprovalBody::unreadablePayload()
 {
     QFETCH(Json, payload);
     HitlPayloadController controller;
-    Host host;
+    BroadcastBatchApprovalBodyHost host;
     host.render(broadcastMessage(payload), controller);
     auto* text = qobject_cast<StyledTextLabel*>(host.body);
     QVERIFY(text);

@@ -34,7 +34,7 @@ Json eggSpec()
 }
 
 // A window that the body renders into, shown so that clicks and typing reach the controls.
-struct Host {
+struct GoalProposalBodyHost {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -70,7 +70,7 @@ GoalProposalCard* goalCard(QWidget* root)
     return root->findChild<GoalProposalCard*>();
 }
 
-InteractiveProposalCard* shownCard(QWidget* root)
+InteractiveProposalCard* goalProposalBodyShownCard(QWidget* root)
 {
     auto* card = goalCard(root);
     return card ? card->proposalCard() : nullptr;
@@ -78,7 +78,7 @@ InteractiveProposalCard* shownCard(QWidget* root)
 
 QStringList readOnlyLines(QWidget* root, const QString& key)
 {
-    InteractiveProposalCard* card = shownCard(root);
+    InteractiveProposalCard* card = goalProposalBodyShownCard(root);
     QWidget* block = card ? card->fieldBlock(key) : nullptr;
     auto* value = block ? block->findChild<ReadOnlyValue*>() : nullptr;
     return value ? value->shownLines() : QStringList{QStringLiteral("<none>")};
@@ -122,7 +122,7 @@ void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
 {
     const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
@@ -251,9 +251,9 @@ void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    InteractiveProposalCard* card = goalProposalBodyShownCard(host.body);
     QVERIFY(card);
     QCOMPARE(card->heroTitle(), QStringLiteral("168 eggs per bird"));
     QCOMPARE(card->fieldKeys(), QStringList({QStringLiteral("metric"), QStringLiteral("target"),
@@ -265,7 +265,7 @@ void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
              QStringList{QStringLiteral("?  \u2192  5 Mar 2026")});
 
     tapEditToggle(host.body);
-    card = shownCard(host.body);
+    card = goalProposalBodyShownCard(host.body);
     QVERIFY(card->heroTitle().isEmpty());
     QCOMPARE(card->fieldKeys().first(), QStringLiteral("name"));
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("168.0"));
@@ -310,9 +310,9 @@ void TestGoalProposalBody::updateHeadingAndBadge()
     const Message message =
         interruptMessage(Json::array({{{"spec", spec}, {"existingGoalName", existingName}}}));
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
-    QCOMPARE(shownCard(host.body)->heading(), heading);
+    QCOMPARE(goalProposalBodyShownCard(host.body)->heading(), heading);
     auto* shownBadge = host.body->findChild<UpdateBadge*>();
     QCOMPARE(shownBadge ? shownBadge->text() : QString(), badge);
 }
@@ -321,7 +321,7 @@ void TestGoalProposalBody::editsSurviveRenderingAgain()
 {
     const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
@@ -357,7 +357,7 @@ void TestGoalProposalBody::unmountedCardGoesAsProposed()
     HitlPayloadController controller;
     QCOMPARE(confirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
@@ -373,7 +373,7 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     const Message message = interruptMessage(
         Json::array({{{"spec", eggSpec()}}, "not a map", {{"spec", second}}, {{"name", "x"}}}));
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     const auto cards = host.body->findChildren<GoalProposalCard*>();
     QCOMPARE(cards.size(), 2);
@@ -392,7 +392,7 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     // A list of one map and one string is one card, not a column.
     const Message single = interruptMessage(Json::array({{{"spec", eggSpec()}}, "x"}));
     HitlPayloadController other;
-    Host alone;
+    GoalProposalBodyHost alone;
     alone.render(single, other);
     QVERIFY(qobject_cast<GoalProposalCard*>(alone.body));
 }
@@ -400,7 +400,7 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
 void TestGoalProposalBody::newGoalsGetNewStates()
 {
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
     const auto first = goalCard(host.body)->state();
     host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
@@ -435,7 +435,7 @@ void TestGoalProposalBody::unreadablePayload()
     QFETCH(Json, payload);
     const Message message = interruptMessage(payload, QString());
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     auto* text = qobject_cast<StyledTextLabel*>(host.body);
     QVERIFY(text);
@@ -471,7 +471,7 @@ void TestGoalProposalBody::typedValue()
     QFETCH(QString, sent);
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), typed);
@@ -483,7 +483,7 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
@@ -508,13 +508,13 @@ void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
              QStringLiteral("   "));
     tapEditToggle(host.body);
-    InteractiveProposalCard* card = shownCard(host.body);
+    InteractiveProposalCard* card = goalProposalBodyShownCard(host.body);
     QVERIFY(card->heroTitle().isEmpty());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
@@ -526,7 +526,7 @@ void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    Host host;
+    GoalProposalBodyHost host;
     host.render(message, controller);
     QApplication::setActiveWindow(host.window.get());
     QVERIFY(QTest::qWaitForWindowActive(host.window.get()));

@@ -25,8 +25,9 @@ namespace {
 using RenderFn = std::function<QWidget*(QWidget*, const Message&, HitlPayloadController&)>;
 
 // The body on the page background with a margin, at the top.
-QWidget* mountBody(Gallery::Backdrop* root, bool dark, double zoom, const RenderFn& render,
-                   const Message& message, HitlPayloadController& controller)
+QWidget* hitlAProposalsGalleryMountBody(Gallery::Backdrop* root, bool dark, double zoom,
+                                        const RenderFn& render, const Message& message,
+                                        HitlPayloadController& controller)
 {
     Gallery::applyLook(root, dark, zoom);
     auto* layout = new QVBoxLayout(root);
@@ -43,7 +44,7 @@ void shoot(bool dark, double zoom, const QString& name, QSize size, const Render
     const Message message = ProposalTest::interruptMessage(payload);
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    QWidget* body = mountBody(&root, dark, zoom, render, message, controller);
+    QWidget* body = hitlAProposalsGalleryMountBody(&root, dark, zoom, render, message, controller);
     if (prepare) {
         root.show();
         prepare(body);

@@ -42,7 +42,7 @@ Json spec(const char* provider, const char* kind, const Json& extra = Json::obje
     return json;
 }
 
-struct Host {
+struct InputStreamProposalBodyHost {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -63,13 +63,14 @@ struct Host {
     }
 };
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString inputStreamProposalBodyConfirmJson(const Message& message,
+                                           HitlPayloadController& controller)
 {
     return QString::fromStdString(
         composeInputStreamProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
-InteractiveProposalCard* shownCard(QWidget* root)
+InteractiveProposalCard* inputStreamProposalBodyShownCard(QWidget* root)
 {
     auto* card = qobject_cast<InputStreamProposalCard*>(root);
     return card ? card->proposalCard() : nullptr;
@@ -118,14 +119,14 @@ void TestInputStreamProposalBody::editsGoBackAsBareSpecInKeyOrder()
 {
     const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Rival on X "));
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral(" @rival_hq "));
     typeInto(fieldWithHint(host.body, kCadenceHint), QStringLiteral(" 90 "));
     QCOMPARE(
-        confirmJson(message, controller),
+        inputStreamProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"}]})"));
 }
@@ -155,7 +156,7 @@ void TestInputStreamProposalBody::typedCadence()
     QFETCH(QString, typed);
     const Message message = interruptMessage(Json{{"spec", spec}});
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kCadenceHint), typed);
@@ -169,7 +170,7 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
 {
     const Message message = interruptMessage(Json{{"spec", pollSpec()}});
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     QVERIFY(!fieldWithHint(host.body, kCadenceHint));
     QCOMPARE(namedText(host.body, "streamKindChip"),
@@ -189,11 +190,13 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
     clock["kind"] = "clock";
     const Message clockMessage = interruptMessage(Json{{"spec", clock}});
     HitlPayloadController other;
-    Host clockHost;
+    InputStreamProposalBodyHost clockHost;
     clockHost.render(clockMessage, other);
     tapEditToggle(clockHost.body);
     QVERIFY(!fieldWithHint(clockHost.body, kCadenceHint));
-    QVERIFY(!shownCard(clockHost.body)->fieldKeys().contains(QStringLiteral("cadenceMinutes")));
+    QVERIFY(!inputStreamProposalBodyShownCard(clockHost.body)
+                 ->fieldKeys()
+                 .contains(QStringLiteral("cadenceMinutes")));
     QCOMPARE(composeInputStreamProposalConfirmEvent(nullptr, clockMessage, other)
                  ->toJson()["editedPayload"][0]["cadenceMinutes"]
                  .dump(),
@@ -224,9 +227,9 @@ void TestInputStreamProposalBody::headingAndBadge()
     QFETCH(QString, badge);
     envelope["spec"] = pollSpec();
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(interruptMessage(envelope), controller);
-    QTEST(shownCard(host.body)->heading(), "heading");
+    QTEST(inputStreamProposalBodyShownCard(host.body)->heading(), "heading");
     auto* shown = host.body->findChild<UpdateBadge*>();
     QCOMPARE(shown ? shown->text() : QString(), badge);
 }
@@ -267,9 +270,9 @@ void TestInputStreamProposalBody::readModeRows()
     QFETCH(Json, spec);
     QFETCH(QStringList, keys);
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", spec}}), controller);
-    QCOMPARE(shownCard(host.body)->fieldKeys(), keys);
+    QCOMPARE(inputStreamProposalBodyShownCard(host.body)->fieldKeys(), keys);
     QTEST(namedText(host.body, "streamAggregation"), "aggregation");
     QTEST(namedText(host.body, "streamSourceText"), "source");
     if (keys.contains(QStringLiteral("subjectId"))) {
@@ -288,10 +291,11 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
     };
     for (const auto& [provider, noun] : cases) {
         HitlPayloadController controller;
-        Host host;
+        InputStreamProposalBodyHost host;
         host.render(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
         tapEditToggle(host.body);
-        QWidget* block = shownCard(host.body)->fieldBlock(QStringLiteral("source"));
+        QWidget* block =
+            inputStreamProposalBodyShownCard(host.body)->fieldBlock(QStringLiteral("source"));
         bool found = false;
         for (auto* label : block->findChildren<StyledTextLabel*>()) {
             found = found || label->text() == noun;
@@ -306,7 +310,7 @@ void TestInputStreamProposalBody::editsSurviveRenderingAgain()
 {
     const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@rival_eu"));
@@ -314,16 +318,17 @@ void TestInputStreamProposalBody::editsSurviveRenderingAgain()
     QCOMPARE(fieldWithHint(host.body, kSourceHint)->text(), QStringLiteral("@rival_eu"));
     tapEditToggle(host.body);
     QCOMPARE(namedText(host.body, "streamSourceText"), QStringLiteral("@rival_eu"));
-    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Rival tweets"));
+    QCOMPARE(inputStreamProposalBodyShownCard(host.body)->heroTitle(),
+             QStringLiteral("Rival tweets"));
 }
 
 void TestInputStreamProposalBody::unmountedCardGoesAsProposed()
 {
     const Message message = interruptMessage(Json{{"spec", pollSpec()}});
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@other"));
@@ -339,7 +344,7 @@ void TestInputStreamProposalBody::oneReadableEntryIsACard()
     const Message message =
         interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"name", "no spec"}}, "x"}));
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     QVERIFY(qobject_cast<InputStreamProposalCard*>(host.body));
 }
@@ -351,7 +356,7 @@ void TestInputStreamProposalBody::batchRows()
          {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
          {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     QVERIFY(table);
@@ -389,14 +394,14 @@ void TestInputStreamProposalBody::batchAnswers()
     }
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     for (const int index : drop) {
         tap(table->row(index)->keepButton());
     }
     if (tail.isEmpty()) {
-        QCOMPARE(confirmJson(message, controller),
+        QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
                  QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
         return;
     }
@@ -405,7 +410,7 @@ void TestInputStreamProposalBody::batchAnswers()
         read.push_back(InputStreamSpec::fromJson(s).toJson());
     }
     QCOMPARE(
-        confirmJson(message, controller),
+        inputStreamProposalBodyConfirmJson(message, controller),
         QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
             QString::fromStdString(read.dump()) + tail);
 }
@@ -415,7 +420,7 @@ void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
     const Message message =
         interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"spec", spec("reddit", "poll")}}}));
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     tap(qobject_cast<BatchProposalTable*>(host.body)->row(0)->keepButton());
     host.render(message, controller);
@@ -424,7 +429,7 @@ void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
     QVERIFY(!table->row(0)->isKept());
     // The table gone, approving sends the bare confirm.
     host.clear();
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
@@ -442,7 +447,7 @@ void TestInputStreamProposalBody::unreadablePayload()
     QFETCH(Json, payload);
     const Message message = interruptMessage(payload, QString());
     HitlPayloadController controller;
-    Host host;
+    InputStreamProposalBodyHost host;
     host.render(message, controller);
     auto* text = qobject_cast<StyledTextLabel*>(host.body);
     QVERIFY(text);
@@ -450,7 +455,7 @@ void TestInputStreamProposalBody::unreadablePayload()
              QStringLiteral("I drafted a stream but the payload looks empty \u2014 sorry, please "
                             "try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 

@@ -23,7 +23,8 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kNameHint = QStringLiteral("e.g. \"Alert me on competitor launches\"");
+const QString kMandateProposalBodyNameHint =
+    QStringLiteral("e.g. \"Alert me on competitor launches\"");
 const QString kConditionHint = QStringLiteral("Describe the trigger");
 const QString kActionHint =
     QStringLiteral("Describe the action \u2014 leave blank to observe only");
@@ -37,7 +38,7 @@ Json launchSpec()
         "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
 }
 
-struct Host {
+struct MandateProposalBodyHost {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -58,7 +59,7 @@ struct Host {
     }
 };
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString mandateProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
         composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
@@ -72,7 +73,7 @@ MandateProposalCard* mandateCard(QWidget* root)
     return root->findChild<MandateProposalCard*>();
 }
 
-InteractiveProposalCard* shownCard(QWidget* root)
+InteractiveProposalCard* mandateProposalBodyShownCard(QWidget* root)
 {
     auto* card = mandateCard(root);
     return card ? card->proposalCard() : nullptr;
@@ -80,7 +81,7 @@ InteractiveProposalCard* shownCard(QWidget* root)
 
 QWidget* block(QWidget* root, const QString& key)
 {
-    InteractiveProposalCard* card = shownCard(root);
+    InteractiveProposalCard* card = mandateProposalBodyShownCard(root);
     return card ? card->fieldBlock(key) : nullptr;
 }
 
@@ -129,17 +130,18 @@ void TestMandateProposalBody::editsGoBackAsBareSpecInKeyOrder()
     const Message message = interruptMessage(Json::array(
         {{{"spec", launchSpec()}, {"disposition", "create"}, {"boundToAddenda", {"x"}}}}));
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Launch watch  "));
+    typeInto(fieldWithHint(host.body, kMandateProposalBodyNameHint),
+             QStringLiteral("  Launch watch  "));
     typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("   "));
     tap(chipLabelled(host.body, QStringLiteral("urgent")));
     tap(chipLabelled(host.body, QStringLiteral("Draft a reply")));
     tap(chipLabelled(host.body, QStringLiteral("Ask first")));
     QVERIFY(chipLabelled(host.body, QStringLiteral("Ask first"))->isSelected());
     QCOMPARE(
-        confirmJson(message, controller),
+        mandateProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]}]})"));
 }
@@ -176,9 +178,9 @@ void TestMandateProposalBody::headingsAndBadges()
     QFETCH(QString, badge);
     envelope["spec"] = launchSpec();
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(interruptMessage(envelope), controller);
-    QTEST(shownCard(host.body)->heading(), "heading");
+    QTEST(mandateProposalBodyShownCard(host.body)->heading(), "heading");
     QString shown;
     if (auto* update = host.body->findChild<UpdateBadge*>()) {
         shown = update->text();
@@ -220,7 +222,7 @@ void TestMandateProposalBody::extendSentence()
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(interruptMessage(envelope), controller);
     auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
     QVERIFY(badge);
@@ -297,9 +299,9 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", spec}}), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    InteractiveProposalCard* card = mandateProposalBodyShownCard(host.body);
     QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
     QCOMPARE(card->fieldKeys(), QStringList({"condition", "action", "boundTo", "priority",
                                              "actionType", "requiresApproval"}));
@@ -320,7 +322,7 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = false;
     spec["actionType"] = "nonsense";
     HitlPayloadController other;
-    Host plain;
+    MandateProposalBodyHost plain;
     plain.render(interruptMessage(Json{{"spec", spec}}), other);
     QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
     auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
@@ -342,10 +344,10 @@ void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
 {
     const Message message = interruptMessage(Json{{"spec", launchSpec()}});
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
-    QCOMPARE(shownCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
+    QCOMPARE(mandateProposalBodyShownCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
     QVERIFY(fieldWithHint(host.body, kConditionHint)->isMultiline());
     typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("A rival cuts prices"));
     typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("or escalate, at once"));
@@ -359,7 +361,7 @@ void TestMandateProposalBody::editsSurviveRenderingAgain()
 {
     const Message message = interruptMessage(Json::array({{{"spec", launchSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Price cut"));
@@ -377,9 +379,9 @@ void TestMandateProposalBody::unmountedCardGoesAsProposed()
 {
     const Message message = interruptMessage(Json{{"spec", launchSpec()}});
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(mandateProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Changed"));
@@ -395,12 +397,13 @@ void TestMandateProposalBody::severalRulesAreSeveralCards()
     const Message message = interruptMessage(
         Json::array({{{"spec", launchSpec()}}, 7, {{"spec", "not a map"}}, {{"spec", second}}}));
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     const auto cards = host.body->findChildren<MandateProposalCard*>();
     QCOMPARE(cards.size(), 2);
     cards.at(1)->toggleEditing();
-    typeInto(fieldWithHint(cards.at(1), kNameHint), QStringLiteral("Price watch EU"));
+    typeInto(fieldWithHint(cards.at(1), kMandateProposalBodyNameHint),
+             QStringLiteral("Price watch EU"));
     const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"].size(), size_t(2));
     QCOMPARE(sent["editedPayload"][0]["name"].get<std::string>(),
@@ -427,14 +430,14 @@ void TestMandateProposalBody::unreadablePayload()
     QFETCH(Json, payload);
     const Message message = interruptMessage(payload, QString());
     HitlPayloadController controller;
-    Host host;
+    MandateProposalBodyHost host;
     host.render(message, controller);
     auto* text = qobject_cast<StyledTextLabel*>(host.body);
     QVERIFY(text);
     QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
                                           "Please try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(mandateProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 

@@ -32,7 +32,7 @@ Json meetingSpec()
         "updatesNoteId": "note-3"})");
 }
 
-struct Host {
+struct PlaybookProposalBodyHost {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -53,13 +53,13 @@ struct Host {
     }
 };
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString playbookConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
         composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
-InteractiveProposalCard* shownCard(QWidget* root)
+InteractiveProposalCard* playbookProposalBodyShownCard(QWidget* root)
 {
     auto* card = qobject_cast<PlaybookProposalCard*>(root);
     if (!card) {
@@ -131,13 +131,13 @@ void TestPlaybookProposalBody::editsGoBackWrappedUnderSpec()
 {
     const Message message = interruptMessage(Json::array({{{"spec", meetingSpec()}}}));
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("  No calls before 10 AM  "));
     tap(chipLabelled(host.body, QStringLiteral("Brand voice")));
     QCOMPARE(
-        confirmJson(message, controller),
+        playbookConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}}]})"));
 }
@@ -173,9 +173,9 @@ void TestPlaybookProposalBody::dispositions()
                         {"existingNoteContent", "  No meetings before 9 AM  "},
                         {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(interruptMessage(envelope), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    InteractiveProposalCard* card = playbookProposalBodyShownCard(host.body);
     QTEST(card->heading(), "heading");
     QVERIFY(card->heroTitle().isEmpty());
     QCOMPARE(card->fieldKeys().first(), QStringLiteral("content"));
@@ -204,7 +204,7 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
               {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
     const Message message = interruptMessage(envelope);
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     QCOMPARE(panelTexts(host.body), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
     const auto reasons =
@@ -231,7 +231,7 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
                                                   {"disposition", "conflicts-with-existing"},
                                                   {"conflictsWith", "not a list"}});
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     QVERIFY(!host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
     QVERIFY(host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
@@ -247,7 +247,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
                               {"disposition", "merge-into-existing"},
                               {"existingNoteContent", "  No meetings before 9 AM  "}});
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     QCOMPARE(panelTexts(host.body),
              QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
@@ -258,7 +258,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
     QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM"));
     tapEditToggle(host.body);
     QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM, Fridays off"));
-    QCOMPARE(shownCard(host.body)
+    QCOMPARE(playbookProposalBodyShownCard(host.body)
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
                  ->shownLines(),
@@ -266,7 +266,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 
     // A merge without the related rule's text shows no panels.
     HitlPayloadController other;
-    Host bare;
+    PlaybookProposalBodyHost bare;
     bare.render(interruptMessage(Json{{"spec", meetingSpec()},
                                       {"disposition", "merge-into-existing"},
                                       {"existingNoteContent", 5}}),
@@ -302,7 +302,7 @@ void TestPlaybookProposalBody::scopeChips()
         spec["customTag"] = tag;
     }
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookScopeChip"), "chip");
 }
@@ -324,7 +324,7 @@ void TestPlaybookProposalBody::anchors()
     Json spec = meetingSpec();
     spec["subjectId"] = subjectId;
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookAnchor"), "text");
 }
@@ -357,7 +357,7 @@ void TestPlaybookProposalBody::validityRows()
         spec["validity"] = validity;
     }
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookValidity"), "text");
 }
@@ -366,13 +366,14 @@ void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
-    QVERIFY(!shownCard(host.body)->fieldKeys().contains(QStringLiteral("validity")));
+    QVERIFY(!playbookProposalBodyShownCard(host.body)->fieldKeys().contains(
+        QStringLiteral("validity")));
     tapEditToggle(host.body);
     QCOMPARE(fieldWithHint(host.body, kContentHint)->isMultiline(), true);
     tap(chipLabelled(host.body, QStringLiteral("Temporary rule")));
-    QCOMPARE(shownCard(host.body)->fieldKeys(),
+    QCOMPARE(playbookProposalBodyShownCard(host.body)->fieldKeys(),
              QStringList({"content", "scope", "subjectId", "validity"}));
     QVERIFY(chipLabelled(host.body, QStringLiteral("Temporary rule"))->isSelected());
     QCOMPARE(namedText(host.body, "playbookValidity"), QStringLiteral("No sunset date set"));
@@ -382,7 +383,7 @@ void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("   "));
@@ -392,7 +393,7 @@ void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
     const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["spec"]["content"].dump(), std::string(R"("")"));
     tapEditToggle(host.body);
-    QCOMPARE(shownCard(host.body)
+    QCOMPARE(playbookProposalBodyShownCard(host.body)
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
                  ->shownLines(),
@@ -408,9 +409,9 @@ void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
                      {{"content", "no spec"}},
                      {{"spec", second}}}));
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(playbookConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     QCOMPARE(host.body->findChildren<PlaybookProposalCard*>().size(), 2);
     host.clear();
@@ -429,7 +430,7 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                               {"disposition", "conflicts-with-existing"},
                               {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}});
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("No calls before 11 AM"));
@@ -446,9 +447,9 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                       {"disposition", "conflicts-with-existing"},
                       {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}}}));
     HitlPayloadController fresh;
-    Host again;
+    PlaybookProposalBodyHost again;
     again.render(restored, fresh);
-    QCOMPARE(shownCard(again.body)
+    QCOMPARE(playbookProposalBodyShownCard(again.body)
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
                  ->shownLines(),
@@ -476,14 +477,14 @@ void TestPlaybookProposalBody::unreadablePayload()
     QFETCH(Json, payload);
     const Message message = interruptMessage(payload, QString());
     HitlPayloadController controller;
-    Host host;
+    PlaybookProposalBodyHost host;
     host.render(message, controller);
     auto* text = qobject_cast<StyledTextLabel*>(host.body);
     QVERIFY(text);
     QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
                                           "Please try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(playbookConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 

@@ -29,7 +29,7 @@ Json deck(const Json& spec = Json::object())
     return Json{{"proposalIndexId", "deck-1"}, {"spec", base}};
 }
 
-QString confirm(const Message& message, HitlPayloadController& controller)
+QString presentationProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
     return confirmJson(&composePresentationProposalConfirmEvent, message, controller);
 }
@@ -78,7 +78,7 @@ void TestPresentationProposalBody::choicesGoBackInKeyOrder()
     flip(named<ElegantSwitch>(host.body, QStringLiteral("Watermark")));
     choose(shape(host.body), QStringLiteral("Print (US Letter)"));
     QCOMPARE(
-        confirm(message, controller),
+        presentationProposalBodyConfirm(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"title":"Spring market plan","slides":[],"theme":"dark","watermark":false,"aspectRatio":"Letter"}]})"));
 }
@@ -126,7 +126,8 @@ void TestPresentationProposalBody::deckWithoutSlides()
     host.render(message, controller);
     QCOMPARE(shownCard(host.body)->fieldBlock("slides")->findChild<ReadOnlyValue*>()->shownLines(),
              QStringList{"\u2014"});
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(presentationProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["slides"]), QStringLiteral("[]"));
 }
 
@@ -153,7 +154,7 @@ void TestPresentationProposalBody::unreadablePayload()
         unreadableText(host.body),
         QStringLiteral("I drafted a deck but couldn't load its details here. Please try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirm(message, controller),
+    QCOMPARE(presentationProposalBodyConfirm(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
@@ -222,7 +223,8 @@ void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
     choose(shape(host.body), QStringLiteral("Story / Reel"));
     // Still the preset picker: a proposed placement never turns back into a bare ratio.
     QCOMPARE(shape(host.body)->shownText(), QStringLiteral("Story / Reel"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(presentationProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(
         dumped(event["editedPayload"][0]),
         QStringLiteral(
@@ -256,7 +258,7 @@ void TestPresentationProposalBody::unmountedCardGoesAsProposed()
                QStringLiteral("Dark"));
     host.clear();
     QCOMPARE(
-        confirm(message, controller),
+        presentationProposalBodyConfirm(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"}]})"));
 }

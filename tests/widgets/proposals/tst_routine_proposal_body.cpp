@@ -45,7 +45,7 @@ Json adjustment(Json extra = Json::object())
     return item;
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString routineProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return eventJson(composeRoutineProposalConfirmEvent(nullptr, message, controller));
 }
@@ -82,7 +82,7 @@ void TestRoutineProposalBody::editsGoBackWithTheSixKeys()
     spec["extra"] = "not sent";
     const Message message = interruptMessage(Json::array({proposal(spec)}));
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
     BodyHost h = host();
     h.show(message, controller);
@@ -90,12 +90,13 @@ void TestRoutineProposalBody::editsGoBackWithTheSixKeys()
     typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  Morning scan  "));
     typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral(" Read the overnight news  "));
     QCOMPARE(
-        confirmJson(message, controller),
+        routineProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}]})"));
     // A card no longer shown goes as proposed.
     h.clear();
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Morning mentions")));
 }
 
@@ -150,7 +151,8 @@ void TestRoutineProposalBody::adjustmentCard()
     typeInto(fieldWithHint(h.body, kNameHint), QString());
     tapEditToggle(h.body);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Adjusting: Daily mentions"));
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
     QCOMPARE(jsonText(sent["editedPayload"][0]["action"]),
              jsonText(Json("Summarise overnight mentions")));
@@ -242,7 +244,8 @@ void TestRoutineProposalBody::editsSurviveRenderingAgain()
     typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral("Only the big stories"));
     h.show(message, controller);
     QCOMPARE(fieldWithHint(h.body, kActionHint)->text(), QStringLiteral("Only the big stories"));
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["action"]), jsonText(Json("Only the big stories")));
 }
 
@@ -271,7 +274,7 @@ void TestRoutineProposalBody::unreadablePayload()
     QCOMPARE(shownTexts(h.window.get()),
              QStringList{QStringLiteral(
                  "I drafted a check-in but couldn't load its details here. Please try again.")});
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
@@ -378,11 +381,11 @@ void TestRoutineProposalBody::batchAnswers()
     // Redrawn: the flags stay.
     h.show(message, controller);
     QCOMPARE(
-        confirmJson(message, controller),
+        routineProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}],"droppedIndices":[0]})"));
     tap(h.table()->row(1)->keepButton());
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 

@@ -15,9 +15,9 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kNameHint = QStringLiteral("e.g. \"Post-meeting follow-up\"");
+const QString kSequenceProposalBodyNameHint = QStringLiteral("e.g. \"Post-meeting follow-up\"");
 
-Json meetingSpec()
+Json sequenceProposalBodyMeetingSpec()
 {
     return Json::parse(R"({"name": "After the tasting", "description": "Thank them and book a call",
         "steps": [
@@ -28,7 +28,7 @@ Json meetingSpec()
         "stopOnReply": true, "maxSteps": 4, "enrollContactIds": ["c-1", "c-2"]})");
 }
 
-Json proposal(Json spec, Json extra = Json::object())
+Json sequenceProposalBodyProposal(Json spec, Json extra = Json::object())
 {
     Json item = Json{{"proposalIndexId", "p-1"}, {"spec", std::move(spec)}};
     for (auto it = extra.begin(); it != extra.end(); ++it) {
@@ -37,12 +37,12 @@ Json proposal(Json spec, Json extra = Json::object())
     return item;
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString sequenceProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return eventJson(composeSequenceProposalConfirmEvent(nullptr, message, controller));
 }
 
-BodyHost host()
+BodyHost sequenceProposalBodyHost()
 {
     return BodyHost(&renderSequenceProposalBody);
 }
@@ -77,31 +77,35 @@ private Q_SLOTS:
 
 void TestSequenceProposalBody::renameIsTheOnlyEdit()
 {
-    const Message message = interruptMessage(Json::array({proposal(meetingSpec())}));
+    const Message message = interruptMessage(
+        Json::array({sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec())}));
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  Tasting follow-up  "));
+    typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint),
+             QStringLiteral("  Tasting follow-up  "));
     QCOMPARE(
-        confirmJson(message, controller),
+        sequenceProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]}]})"));
     // Leaving edit mode shows the new name as the title.
     tapEditToggle(h.body);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Tasting follow-up"));
     h.clear();
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(sequenceProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("After the tasting")));
 }
 
 void TestSequenceProposalBody::readModeFields()
 {
     HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(interruptMessage(proposal(meetingSpec())), controller);
+    BodyHost h = sequenceProposalBodyHost();
+    h.show(interruptMessage(sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec())),
+           controller);
     InteractiveProposalCard* card = h.card();
     QCOMPARE(card->heading(), QStringLiteral("Here's a follow-up plan I'd set up for you"));
     QCOMPARE(card->heroTitle(), QStringLiteral("After the tasting"));
@@ -136,8 +140,9 @@ void TestSequenceProposalBody::fieldsShownWhen()
     QFETCH(QStringList, keys);
     QFETCH(QString, afterReply);
     HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(interruptMessage(proposal(Json::parse(spec.toStdString()))), controller);
+    BodyHost h = sequenceProposalBodyHost();
+    h.show(interruptMessage(sequenceProposalBodyProposal(Json::parse(spec.toStdString()))),
+           controller);
     QCOMPARE(h.card()->fieldKeys(), keys);
     QCOMPARE(blockTexts(h.card(), QStringLiteral("stopOnReply")), QStringList{afterReply});
     if (keys.contains(QStringLiteral("steps"))) {
@@ -147,11 +152,12 @@ void TestSequenceProposalBody::fieldsShownWhen()
 
 void TestSequenceProposalBody::reasoningAndQuestions()
 {
-    const Json item = proposal(
-        meetingSpec(), Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
+    const Json item = sequenceProposalBodyProposal(
+        sequenceProposalBodyMeetingSpec(),
+        Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
             {"field": "steps", "question": "Should the call ask come sooner?"}]})"));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(interruptMessage(item), controller);
     QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalHeardText")));
     QCOMPARE(shownTexts(h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"))),
@@ -164,18 +170,20 @@ void TestSequenceProposalBody::reasoningAndQuestions()
 
 void TestSequenceProposalBody::editsSurviveRenderingAgain()
 {
-    const Message message = interruptMessage(proposal(meetingSpec()));
+    const Message message =
+        interruptMessage(sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("Renamed"));
+    typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint), QStringLiteral("Renamed"));
     h.show(message, controller);
-    QCOMPARE(fieldWithHint(h.body, kNameHint)->text(), QStringLiteral("Renamed"));
+    QCOMPARE(fieldWithHint(h.body, kSequenceProposalBodyNameHint)->text(),
+             QStringLiteral("Renamed"));
     // A different plan under the same card starts afresh.
-    Json other = meetingSpec();
+    Json other = sequenceProposalBodyMeetingSpec();
     other["name"] = "Another plan";
-    const Message changed = interruptMessage(proposal(other));
+    const Message changed = interruptMessage(sequenceProposalBodyProposal(other));
     h.show(changed, controller);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Another plan"));
 }
@@ -195,13 +203,13 @@ void TestSequenceProposalBody::unreadablePayload()
     QFETCH(QString, payload);
     const Message message = interruptMessage(Json::parse(payload.toStdString()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(message, controller);
     QVERIFY(controller.unreadable);
     QCOMPARE(shownTexts(h.window.get()),
              QStringList{QStringLiteral("I drafted a follow-up plan but couldn't load its details "
                                         "here. Please try again.")});
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
@@ -225,9 +233,10 @@ void TestSequenceProposalBody::batchRowSubtitle()
     QFETCH(QString, spec);
     QFETCH(QString, subtitle);
     const Json payload =
-        Json::array({proposal(Json::parse(spec.toStdString())), proposal(meetingSpec())});
+        Json::array({sequenceProposalBodyProposal(Json::parse(spec.toStdString())),
+                     sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec())});
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(interruptMessage(payload), controller);
     QVERIFY(h.table());
     QCOMPARE(h.table()->heading(), QStringLiteral("Plans I'd set up for you"));
@@ -263,16 +272,17 @@ void TestSequenceProposalBody::batchAnswers()
 {
     QFETCH(QList<int>, dropped);
     QFETCH(QString, event);
-    const Message message = interruptMessage(Json::array(
-        {proposal(Json{{"name", "A"}}),
-         proposal(Json{{"name", "B"}, {"stopOnReply", true}, {"enrollContactIds", {12}}})}));
+    const Message message = interruptMessage(
+        Json::array({sequenceProposalBodyProposal(Json{{"name", "A"}}),
+                     sequenceProposalBodyProposal(
+                         Json{{"name", "B"}, {"stopOnReply", true}, {"enrollContactIds", {12}}})}));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = sequenceProposalBodyHost();
     h.show(message, controller);
     for (const int index : dropped) {
         tap(h.table()->row(index)->keepButton());
     }
-    QCOMPARE(confirmJson(message, controller), event);
+    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller), event);
 }
 
 KELD_TEST(TestSequenceProposalBody);

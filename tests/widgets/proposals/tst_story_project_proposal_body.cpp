@@ -30,7 +30,7 @@ Json comic()
         "cadence": "A page a week", "targetDate": "2026-03-05"})");
 }
 
-QString confirm(const Message& message, HitlPayloadController& controller)
+QString storyProjectProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
     return confirmJson(&composeStoryProjectProposalConfirmEvent, message, controller);
 }
@@ -116,7 +116,7 @@ void TestStoryProjectProposalBody::editsGoBackInKeyOrder()
     pressAndSettle(button(host.body, "Remove chapter 2"));
     typeInto(field(host.body, "Cadence"), QStringLiteral("  Weekly "));
     QCOMPARE(
-        confirm(message, controller),
+        storyProjectProposalBodyConfirm(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"story-1","workKind":"comic","title":"The Hen Who Knew Too Much","premise":"A hen who reads the sky","characters":"Marigold, the farmer","setting":"","visualStyle":"Ink and watercolour","chapterPlan":["Rain","Harvest","Epilogue"],"cadence":"Weekly","targetDate":"2026-03-05"}]})"));
 }
@@ -177,7 +177,7 @@ void TestStoryProjectProposalBody::unreadablePayload()
              QStringLiteral(
                  "I drafted something but couldn't load its details here. Please try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirm(message, controller),
+    QCOMPARE(storyProjectProposalBodyConfirm(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
@@ -190,7 +190,8 @@ void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
     Host host(&renderStoryProjectProposalBody);
     host.render(message, controller);
     QCOMPARE(bullets(host.body), (QStringList{"Opening", "Storm"}));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
              QStringLiteral(R"(["Opening","Storm"])"));
 }
@@ -218,7 +219,8 @@ void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
     QCOMPARE(
         shownCard(host.body)->fieldBlock("chapterPlan")->findChild<ReadOnlyValue*>()->shownLines(),
         QStringList{"\u2014"});
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]), QStringLiteral("[]"));
 }
 
@@ -233,7 +235,8 @@ void TestStoryProjectProposalBody::blankCadenceIsAbsent()
     host.render(message, controller);
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("cadence"));
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("targetDate"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QVERIFY(!event["editedPayload"][0].contains("cadence"));
     QVERIFY(!event["editedPayload"][0].contains("targetDate"));
     tapEditToggle(host.body);
@@ -254,7 +257,8 @@ void TestStoryProjectProposalBody::clearedTitleShowsTheKindsDefault()
     tapEditToggle(host.body);
     QApplication::processEvents();
     QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("New comic"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"\""));
 }
 
@@ -269,7 +273,8 @@ void TestStoryProjectProposalBody::unknownKindReadsAsStory()
     QCOMPARE(
         shownCard(host.body)->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
         QStringList{"Story"});
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"story\""));
 }
 
@@ -301,7 +306,8 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
     QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Type"))->label(),
                  QStringLiteral("Course"));
     QCOMPARE(shownCard(body)->heroTitle(), QStringLiteral("New course"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"course\""));
 }
 
@@ -384,7 +390,8 @@ void TestStoryProjectProposalBody::unmountedCardGoesAsProposed()
     QApplication::processEvents();
     typeInto(field(host.body, "Title"), QStringLiteral("Changed"));
     host.clear();
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"The Hen Who Knew\""));
     QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
              QStringLiteral(R"(["Rain","Drought","Harvest"])"));

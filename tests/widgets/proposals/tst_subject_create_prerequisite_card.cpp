@@ -21,7 +21,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString textOf(const QWidget* root, const QString& name)
+QString subjectCreatePrerequisiteCardTextOf(const QWidget* root, const QString& name)
 {
     const auto* label = root->findChild<StyledTextLabel*>(name);
     return label ? label->text() : u"<none>"_s;
@@ -41,7 +41,8 @@ QString hintsOf(const QWidget* root)
     }
     QStringList rows;
     for (const QWidget* row : root->findChildren<QWidget*>(u"subjectHintRow"_s)) {
-        rows.append(textOf(row, u"subjectHintName"_s) + u'=' + textOf(row, u"subjectHintValue"_s));
+        rows.append(subjectCreatePrerequisiteCardTextOf(row, u"subjectHintName"_s) + u'=' +
+                    subjectCreatePrerequisiteCardTextOf(row, u"subjectHintValue"_s));
     }
     return rows.join(u"; "_s);
 }
@@ -152,10 +153,11 @@ void TestSubjectCreatePrerequisiteCard::bodyAndEditedPayload()
     QVERIFY(card);
     QCOMPARE(chipOf(card), chip);
     QCOMPARE(card->categoryPicker()->shownText(), chip);
-    QCOMPARE(textOf(card, u"prerequisiteHeaderText"_s), u"I'd like to add this to your Subjects"_s);
+    QCOMPARE(subjectCreatePrerequisiteCardTextOf(card, u"prerequisiteHeaderText"_s),
+             u"I'd like to add this to your Subjects"_s);
     QCOMPARE(card->nameField()->text(), name);
     QCOMPARE(card->nameField()->hint(), u"Subject name"_s);
-    QCOMPARE(textOf(card, u"prerequisiteReason"_s), reason);
+    QCOMPARE(subjectCreatePrerequisiteCardTextOf(card, u"prerequisiteReason"_s), reason);
     QCOMPARE(hintsOf(card), hints);
     QCOMPARE(
         eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),

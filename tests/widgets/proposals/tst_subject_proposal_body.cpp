@@ -33,12 +33,12 @@ Json entry(Json spec, Json extra = Json::object())
     return item;
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString subjectProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return eventJson(composeSubjectProposalConfirmEvent(nullptr, message, controller));
 }
 
-BodyHost host()
+BodyHost subjectProposalBodyHost()
 {
     return BodyHost(&renderSubjectProposalBody);
 }
@@ -71,13 +71,13 @@ void TestSubjectProposalBody::editsGoBackAsSpecMaps()
     const Message message = interruptMessage(Json::array({entry(acmeSpec())}));
     HitlPayloadController controller;
     // Approve before anything was drawn: the proposal id alone.
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(subjectProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     // Untouched: the spec as proposed.
     QCOMPARE(
-        confirmJson(message, controller),
+        subjectProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
     tapEditToggle(h.body);
@@ -87,7 +87,7 @@ void TestSubjectProposalBody::editsGoBackAsSpecMaps()
              QStringLiteral("@acmeltd , Acme Ltd"));
     tap(chipLabelled(h.body, QStringLiteral("Publication")));
     QCOMPARE(
-        confirmJson(message, controller),
+        subjectProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
     // Decline is the registry's default.
@@ -116,12 +116,13 @@ void TestSubjectProposalBody::aliasesText()
     QFETCH(QString, aliases);
     const Message message = interruptMessage(entry(acmeSpec()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"@harbourbakes, Harbour Bakery\"")),
              typed);
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(QString::fromStdString(sent["editedPayload"][0]["aliases"].dump()), aliases);
 }
 
@@ -160,7 +161,7 @@ void TestSubjectProposalBody::bodyForPayload()
     QFETCH(QString, name);
     const Message message = interruptMessage(Json::parse(payload.toStdString()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     QCOMPARE(controller.unreadable, body == QLatin1String("unreadable"));
     if (body == QLatin1String("card")) {
@@ -173,7 +174,7 @@ void TestSubjectProposalBody::bodyForPayload()
         QCOMPARE(shownTexts(h.window.get()),
                  QStringList{QStringLiteral("I wanted to add this but couldn't read the details "
                                             "\u2014 please try again.")});
-        QCOMPARE(confirmJson(message, controller),
+        QCOMPARE(subjectProposalBodyConfirmJson(message, controller),
                  QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
     }
 }
@@ -211,7 +212,7 @@ void TestSubjectProposalBody::headingAndBadge()
     QFETCH(QString, badge);
     const Message message = interruptMessage(entry(acmeSpec(), Json::parse(extra.toStdString())));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     QCOMPARE(h.card()->heading(), heading);
     QWidget* shown = h.card()->findChild<QWidget*>(QStringLiteral("subjectMatchBadge"));
@@ -222,7 +223,7 @@ void TestSubjectProposalBody::readModeShowsChipsAndReference()
 {
     Json spec = acmeSpec();
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(interruptMessage(entry(spec)), controller);
     InteractiveProposalCard* card = h.card();
     QCOMPARE(card->heroTitle(), QStringLiteral("Acme Bakery"));
@@ -249,7 +250,7 @@ void TestSubjectProposalBody::readModeShowsChipsAndReference()
 void TestSubjectProposalBody::pickerOffersElevenKinds()
 {
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(interruptMessage(entry(acmeSpec())), controller);
     tapEditToggle(h.body);
     QCOMPARE(h.card()->fieldKeys(),
@@ -281,7 +282,7 @@ void TestSubjectProposalBody::emptiedNameRemovesHeroTitle()
 {
     const Message message = interruptMessage(entry(acmeSpec()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     QCOMPARE(h.card()->heroTitle(), QString());
@@ -290,7 +291,8 @@ void TestSubjectProposalBody::emptiedNameRemovesHeroTitle()
     tapEditToggle(h.body);
     QCOMPARE(h.card()->heroTitle(), QString());
     QVERIFY(!h.card()->fieldBlock(QStringLiteral("name")));
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
 }
 
@@ -298,7 +300,7 @@ void TestSubjectProposalBody::editsSurviveRenderingAgain()
 {
     const Message message = interruptMessage(entry(acmeSpec()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
@@ -308,7 +310,8 @@ void TestSubjectProposalBody::editsSurviveRenderingAgain()
     auto* name = fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\""));
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("Acme North"));
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Acme North")));
 }
 
@@ -316,13 +319,14 @@ void TestSubjectProposalBody::unmountedCardGoesAsProposed()
 {
     const Message message = interruptMessage(entry(acmeSpec()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
              QStringLiteral("Typed but gone"));
     h.clear();
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent =
+        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Acme Bakery")));
 }
 
@@ -335,7 +339,7 @@ void TestSubjectProposalBody::batchRows()
                      {"platform": 3}]},
         {"spec": {"name": "Leeds", "category": "REGION", "canonicalId": "  "}, "watchOn": "x"}])");
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(interruptMessage(payload), controller);
     BatchProposalTable* table = h.table();
     QVERIFY(table);
@@ -386,12 +390,12 @@ void TestSubjectProposalBody::batchAnswers()
         {"spec": {"name": "C", "aliases": ["c"]}}])");
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     for (const int index : dropped) {
         tap(h.table()->row(index)->keepButton());
     }
-    QCOMPARE(confirmJson(message, controller), event);
+    QCOMPARE(subjectProposalBodyConfirmJson(message, controller), event);
 }
 
 void TestSubjectProposalBody::batchKeepsFlagsAcrossRenders()
@@ -399,7 +403,7 @@ void TestSubjectProposalBody::batchKeepsFlagsAcrossRenders()
     const Message message =
         interruptMessage(Json::parse(R"([{"spec": {"name": "A"}}, {"spec": {"name": "B"}}])"));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = subjectProposalBodyHost();
     h.show(message, controller);
     tap(h.table()->row(0)->keepButton());
     h.show(message, controller);
@@ -407,7 +411,7 @@ void TestSubjectProposalBody::batchKeepsFlagsAcrossRenders()
     QCOMPARE(h.table()->row(0)->keepText(), QStringLiteral("Drop"));
     // A table that is no longer shown: the bare confirm.
     h.clear();
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(subjectProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 

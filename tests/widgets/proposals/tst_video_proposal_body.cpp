@@ -24,7 +24,7 @@ Json video(const char* id = "vid-1", int seconds = 15)
     return item;
 }
 
-QString confirm(const Message& message, HitlPayloadController& controller)
+QString videoProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
     return confirmJson(&composeVideoProposalConfirmEvent, message, controller);
 }
@@ -76,7 +76,7 @@ void TestVideoProposalBody::choicesGoBackWithEveryKeyInOrder()
     tapSegment(segments(host.body, "Writing"), QStringLiteral("Creative"));
     flip(named<ElegantSwitch>(host.body, QStringLiteral("Background music")));
     QCOMPARE(
-        confirm(message, controller),
+        videoProposalBodyConfirm(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true}]})"));
 }
@@ -133,7 +133,7 @@ void TestVideoProposalBody::unreadablePayload()
         unreadableText(host.body),
         QStringLiteral("I planned a video but couldn't load its details here. Please try again."));
     QVERIFY(controller.unreadable);
-    QCOMPARE(confirm(message, controller),
+    QCOMPARE(videoProposalBodyConfirm(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
@@ -242,7 +242,7 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
         QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
     // A tap on the disabled switch changes nothing.
     flip(voiceOver);
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["style"]), QStringLiteral("\"avatar\""));
     QCOMPARE(dumped(event["editedPayload"][0]["narration"]), QStringLiteral("true"));
 }
@@ -336,7 +336,7 @@ void TestVideoProposalBody::editingOnePartOfThree()
     QApplication::processEvents();
     QCOMPARE(partsCard(host.body)->summaryText(),
              QStringLiteral("3 parts \u2014 1 minute 30 seconds in total."));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(int(event["editedPayload"].size()), 3);
     const Json proposed = VideoProposalPayloadV1::fromJson(video("p1", 30))->toJson();
     QCOMPARE(dumped(event["editedPayload"][0]), dumped(proposed));
@@ -381,7 +381,7 @@ void TestVideoProposalBody::unmountedCardsGoAsProposed()
     host.render(message, controller);
     tapSegment(segments(host.body, "Shape"), QStringLiteral("Square"));
     host.clear();
-    const Json event = Json::parse(confirm(message, controller).toStdString());
+    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["aspect"]), QStringLiteral("\"16:9\""));
 }
 

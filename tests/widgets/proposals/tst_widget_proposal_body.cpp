@@ -26,12 +26,12 @@ Json rivalSpec()
         "synthesisFocus": "Price changes", "actionPolicy": "Suggest replies", "order": 2})");
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
+QString widgetProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return eventJson(composeWidgetProposalConfirmEvent(nullptr, message, controller));
 }
 
-BodyHost host()
+BodyHost widgetProposalBodyHost()
 {
     return BodyHost(&renderWidgetProposalBody);
 }
@@ -69,16 +69,16 @@ void TestWidgetProposalBody::editsGoBackTrimmed()
     const Message message =
         interruptMessage(Json::array({{{"spec", rivalSpec()}, {"headline", "Rival bakeries"}}}));
     HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(widgetProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, kFocusHint), QStringLiteral("  Launches and price cuts  "));
     typeInto(fieldWithHint(h.body, kPolicyHint), QStringLiteral("   "));
     tap(chipLabelled(h.body, QStringLiteral("large")));
     QCOMPARE(
-        confirmJson(message, controller),
+        widgetProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2}]})"));
     // Leaving edit mode shows what was typed.
@@ -93,7 +93,7 @@ void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
 {
     const Message message = interruptMessage(Json{{"spec", rivalSpec()}});
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
     QCOMPARE(blockTexts(h.card(), QStringLiteral("size")), QStringList{QStringLiteral("medium")});
     tapEditToggle(h.body);
@@ -102,10 +102,10 @@ void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
         chipLabels(sizes, false),
         (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
     QCOMPARE(chipLabels(sizes, true), QStringList{QStringLiteral("medium")});
-    Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    Json sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
     QVERIFY(!sent["editedPayload"][0].contains("size"));
     tap(chipLabelled(h.body, QStringLiteral("medium")));
-    sent = Json::parse(confirmJson(message, controller).toStdString());
+    sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["size"]), jsonText(Json("medium")));
 }
 
@@ -141,7 +141,7 @@ void TestWidgetProposalBody::headingTitleAndBadge()
     Json item = Json::parse(extra.toStdString());
     item["spec"] = rivalSpec();
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(interruptMessage(item), controller);
     QCOMPARE(h.card()->heading(), heading);
     QCOMPARE(h.card()->heroTitle(), hero);
@@ -177,7 +177,7 @@ void TestWidgetProposalBody::subjectAndShape()
     QFETCH(QString, subject);
     QFETCH(QString, shape);
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(interruptMessage(Json::parse(item.toStdString())), controller);
     for (const bool editing : {false, true}) {
         QCOMPARE(h.card()->fieldKeys(),
@@ -193,7 +193,7 @@ void TestWidgetProposalBody::subjectAndShape()
 void TestWidgetProposalBody::heroTitleHidesWhileEditing()
 {
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(interruptMessage(Json{{"spec", rivalSpec()}, {"headline", "Rivals"}}), controller);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Rivals"));
     tapEditToggle(h.body);
@@ -212,7 +212,7 @@ void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
     });
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
     const auto cards = h.body->findChildren<WidgetProposalCard*>();
     QCOMPARE(cards.size(), 3);
@@ -223,12 +223,12 @@ void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
     // A redraw keeps every card's edits.
     h.show(message, controller);
     QCOMPARE(
-        confirmJson(message, controller),
+        widgetProposalBodyConfirmJson(message, controller),
         QStringLiteral(
             R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"a.one","subjectId":"","synthesisFocus":"one","actionPolicy":"","size":"small"},{"shapeId":"b.two","subjectId":"","synthesisFocus":"two","actionPolicy":""},{"shapeId":"c.three","subjectId":"","synthesisFocus":"third, edited","actionPolicy":""}]})"));
     // Cards no longer shown go as proposed.
     h.clear();
-    const Json sent = Json::parse(confirmJson(message, controller).toStdString());
+    const Json sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][2]["synthesisFocus"]), jsonText(Json("three")));
     QVERIFY(!sent["editedPayload"][0].contains("size"));
 }
@@ -247,14 +247,14 @@ void TestWidgetProposalBody::unreadablePayload()
     QFETCH(QString, payload);
     const Message message = interruptMessage(Json::parse(payload.toStdString()));
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
     QVERIFY(controller.unreadable);
     QCOMPARE(
         shownTexts(h.window.get()),
         QStringList{QStringLiteral(
             "I drafted a widget but the payload looks empty \u2014 sorry, please try again.")});
-    QCOMPARE(confirmJson(message, controller),
+    QCOMPARE(widgetProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-StrategyRatificationDisplay plan()
+StrategyRatificationDisplay strategistGalleryPlan()
 {
     StrategyRatificationDisplay display = onboardingProposalToRatification(
         120,
@@ -69,7 +69,7 @@ private Q_SLOTS:
             Gallery::applyLook(&root, dark, zoom);
             auto* layout = new QVBoxLayout(&root);
             layout->setContentsMargins(24, 24, 24, 24);
-            auto* renderer = new StrategistRenderer(plan());
+            auto* renderer = new StrategistRenderer(strategistGalleryPlan());
             layout->addWidget(renderer);
             layout->addStretch(1);
             root.resize(QSize(width, 980) * zoom);

@@ -13,7 +13,8 @@
 
 namespace {
 
-StrategyRatificationDisplay plan(QList<RatificationAccountGroup> groups = {}, int actions = 0)
+StrategyRatificationDisplay
+strategyRatificationPrimitivePlan(QList<RatificationAccountGroup> groups = {}, int actions = 0)
 {
     StrategyRatificationDisplay display;
     display.title = QStringLiteral("Grow the bakery");
@@ -72,7 +73,7 @@ class TestStrategyRatificationPrimitive final : public QObject {
 private Q_SLOTS:
     void withoutGroupsOrActionsTheCadenceOpens()
     {
-        StrategyRatificationPrimitive card(plan());
+        StrategyRatificationPrimitive card(strategyRatificationPrimitivePlan());
         QCOMPARE(titles(card),
                  (QStringList{"HOW OFTEN I WILL CHECK", "WHY I THINK THIS WILL WORK"}));
         QCOMPARE(card.openPosition(), 0);
@@ -85,17 +86,18 @@ private Q_SLOTS:
 
     void countsAndEmptyGroups()
     {
-        StrategyRatificationPrimitive card(
-            plan({{QStringLiteral("WHAT I'LL WATCH"), {keyword("a"), keyword("b"), keyword("c")}},
-                  {QStringLiteral("RIVALS"), {keyword("d"), keyword("e")}}},
-                 3));
+        StrategyRatificationPrimitive card(strategyRatificationPrimitivePlan(
+            {{QStringLiteral("WHAT I'LL WATCH"), {keyword("a"), keyword("b"), keyword("c")}},
+             {QStringLiteral("RIVALS"), {keyword("d"), keyword("e")}}},
+            3));
         QCOMPARE(titles(card).first(), QStringLiteral("WHAT I WILL TRACK FOR YOU"));
         QCOMPARE(countOf(card.sections().at(0)), QStringLiteral("5"));
         QCOMPARE(countOf(card.sections().at(1)), QString());
         QCOMPARE(countOf(card.sections().at(2)), QStringLiteral("3"));
         QCOMPARE(expanded(card), (QList<bool>{true, false, false, false}));
 
-        StrategyRatificationPrimitive empty(plan({{QStringLiteral("WHAT I'LL WATCH"), {}}}));
+        StrategyRatificationPrimitive empty(
+            strategyRatificationPrimitivePlan({{QStringLiteral("WHAT I'LL WATCH"), {}}}));
         QCOMPARE(titles(empty).first(), QStringLiteral("WHAT I WILL TRACK FOR YOU"));
         QCOMPARE(countOf(empty.sections().first()), QString());
         QVERIFY(empty.findChildren<StrategyDraftChip*>().isEmpty());
@@ -105,7 +107,8 @@ private Q_SLOTS:
 
     void oneSectionOpensAtATime()
     {
-        StrategyRatificationPrimitive card(plan({{QStringLiteral("W"), {keyword("a")}}}, 1));
+        StrategyRatificationPrimitive card(
+            strategyRatificationPrimitivePlan({{QStringLiteral("W"), {keyword("a")}}}, 1));
         card.resize(700, 900);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -118,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(card.openPosition(), 2);
         QCOMPARE(expanded(card), (QList<bool>{false, false, true, false}));
         // A new display keeps the position; one beyond the sections leaves all closed.
-        card.setDisplay(plan());
+        card.setDisplay(strategyRatificationPrimitivePlan());
         QCOMPARE(card.openPosition(), 2);
         QCOMPARE(expanded(card), (QList<bool>{false, false}));
         tap(card.sections().at(1));
@@ -127,12 +130,12 @@ private Q_SLOTS:
 
     void chipsOfBrandAndOtherPlatforms()
     {
-        StrategyRatificationPrimitive card(
-            plan({{QStringLiteral("W"),
-                   {{QStringLiteral("linkedin"), QStringLiteral("Crumb Co")},
-                    {QStringLiteral("LinkedIn"), QStringLiteral("Capital")},
-                    keyword("sourdough"),
-                    {QStringLiteral("news"), QStringLiteral("Food press")}}}}));
+        StrategyRatificationPrimitive card(strategyRatificationPrimitivePlan(
+            {{QStringLiteral("W"),
+              {{QStringLiteral("linkedin"), QStringLiteral("Crumb Co")},
+               {QStringLiteral("LinkedIn"), QStringLiteral("Capital")},
+               keyword("sourdough"),
+               {QStringLiteral("news"), QStringLiteral("Food press")}}}}));
         const auto chips =
             card.findChildren<StrategyDraftChip*>(QStringLiteral("ratificationChip"));
         QCOMPARE(chips.size(), 4);
@@ -161,7 +164,7 @@ private Q_SLOTS:
         QFETCH(bool, expandedLayout);
         int lockIns = 0;
         int tweaks = 0;
-        StrategyRatificationDisplay display = plan();
+        StrategyRatificationDisplay display = strategyRatificationPrimitivePlan();
         display.onLockIn = [&lockIns] { ++lockIns; };
         display.onTweak = [&tweaks] { ++tweaks; };
         QWidget window;

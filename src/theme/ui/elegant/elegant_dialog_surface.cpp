@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace {
-constexpr TextStyle kTitleStyle{18, 600, 0.2, 1.4};
+constexpr TextStyle kElegantDialogSurfaceTitleStyle{18, 600, 0.2, 1.4};
 constexpr TextStyle kBodyStyle{16, 400, 0.2, 1.55};
 constexpr TextStyle kSecondaryLabelStyle{14, 600, 0.2, 1.4};
 constexpr double kSecondaryRadius = 4;
@@ -95,7 +95,7 @@ void ElegantDialogSurface::keyPressEvent(QKeyEvent* event)
 
 StyledTextLabel* ElegantDialogSurface::makeTitle(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kTitleStyle, &AppTheme::txtPrimary);
+    auto* label = new StyledTextLabel(text, kElegantDialogSurfaceTitleStyle, &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("dialogTitle"));
     return label;
 }

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace {
-constexpr TextStyle kLabelStyle{13, 600, 0, 1.3};
+constexpr TextStyle kEnvironmentFullscreenStageLabelStyle{13, 600, 0, 1.3};
 
 QColor white(const QWidget*)
 {
@@ -37,7 +37,7 @@ EnvironmentFullscreenStage::EnvironmentFullscreenStage(const QString& label, QWi
     if (m_tile) {
         m_tile->setParent(this);
     }
-    m_label = new StyledTextLabel(label, kLabelStyle, white, this);
+    m_label = new StyledTextLabel(label, kEnvironmentFullscreenStageLabelStyle, white, this);
     m_label->setWordWrap(false);
     m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Exit full screen"),
                                    [this] { exitFullScreen(); }, this);

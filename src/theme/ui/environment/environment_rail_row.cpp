@@ -8,14 +8,16 @@
 #include <QBoxLayout>
 
 namespace {
-constexpr TextStyle kTitleStyle{16, 500, 0, 1.3};
-constexpr TextStyle kSubtitleStyle{12, 400, 0, 1.35};
+constexpr TextStyle kEnvironmentRailRowTitleStyle{16, 500, 0, 1.3};
+constexpr TextStyle kEnvironmentRailRowSubtitleStyle{12, 400, 0, 1.35};
 constexpr TextStyle kBadgeStyle{13, 500, 0, 1.3};
-constexpr QMarginsF kPadding{10, 10, 14, 10};
+constexpr QMarginsF kEnvironmentRailRowPadding{10, 10, 14, 10};
 } // namespace
 
 EnvironmentRailRow::EnvironmentRailRow(const EnvironmentRailItem& item, QWidget* parent)
-    : EnvironmentSelectionSurface(item, kTitleStyle, kSubtitleStyle, kPadding, true, parent)
+    : EnvironmentSelectionSurface(item, kEnvironmentRailRowTitleStyle,
+                                  kEnvironmentRailRowSubtitleStyle, kEnvironmentRailRowPadding,
+                                  true, parent)
 {
     setObjectName(QStringLiteral("EnvironmentRailRow"));
     m_bar = new EnvironmentToneMark(item.tone, kBarWidth, kBarHeight);

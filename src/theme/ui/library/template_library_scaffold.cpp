@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TextStyle kTitleStyle{14, 600, 0, 1.4};
+constexpr TextStyle kTemplateLibraryScaffoldTitleStyle{14, 600, 0, 1.4};
 constexpr TextStyle kSummaryStyle{14, 300, 0, 1.45};
 constexpr TextStyle kEmptyHeadingStyle{17, 600, 0, 1.35};
 constexpr TextStyle kErrorStyle{16, 400, 0, 1.45};
@@ -253,7 +253,8 @@ QWidget* TemplateLibraryScaffold::buildEntryCard(int index)
     QHBoxLayout* topRow = rowLayout(top);
     topRow->addWidget(iconBadge(m_params.icon), 0, Qt::AlignTop);
     topRow->addWidget(new ScaledGap(0, 12));
-    auto* titleLabel = new ClampedTextLabel(title, kTitleStyle, &AppTheme::txtPrimary, 2);
+    auto* titleLabel =
+        new ClampedTextLabel(title, kTemplateLibraryScaffoldTitleStyle, &AppTheme::txtPrimary, 2);
     titleLabel->setObjectName(QStringLiteral("TemplateLibraryCardTitle"));
     topRow->addWidget(titleLabel, 1, Qt::AlignVCenter);
     body->addWidget(top);

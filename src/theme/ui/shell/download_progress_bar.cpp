@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kRadius = 2;
+constexpr double kDownloadProgressBarRadius = 2;
 constexpr double kTrackOpacity = 0.15;
 } // namespace
 
@@ -55,7 +55,7 @@ void DownloadProgressBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(rect());
-    const double radius = ZoomScope::px(this, kRadius);
+    const double radius = ZoomScope::px(this, kDownloadProgressBarRadius);
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
     p.fillPath(trackPath, AppTheme::withOpacity(AppTheme::txtSecondary(this), kTrackOpacity));

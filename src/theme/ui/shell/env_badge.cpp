@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kRadius = 6;
+constexpr double kEnvBadgeRadius = 6;
 constexpr double kPadX = 6;
 constexpr double kPadY = 3;
 constexpr double kFillOpacity = 0.9;
@@ -47,7 +47,7 @@ void EnvBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double radius = ZoomScope::px(this, kRadius);
+    const double radius = ZoomScope::px(this, kEnvBadgeRadius);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), radius, radius);
     p.fillPath(box, AppTheme::withOpacity(AppTheme::accent, kFillOpacity));

@@ -9,8 +9,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kPadX = 12;
-constexpr int kPadY = 6;
+constexpr int kFloatingStatusChipPillPadX = 12;
+constexpr int kFloatingStatusChipPillPadY = 6;
 } // namespace
 
 FloatingStatusChipPill::FloatingStatusChipPill(QWidget* parent)
@@ -44,15 +44,16 @@ void FloatingStatusChipPill::refresh()
 QSize FloatingStatusChipPill::sizeHint() const
 {
     const QSize chip = m_chip->sizeHint();
-    return {chip.width() + 2 * kPadX + 2 * kShadowMargin,
-            chip.height() + 2 * kPadY + 2 * kShadowMargin};
+    return {chip.width() + 2 * kFloatingStatusChipPillPadX + 2 * kShadowMargin,
+            chip.height() + 2 * kFloatingStatusChipPillPadY + 2 * kShadowMargin};
 }
 
 void FloatingStatusChipPill::resizeEvent(QResizeEvent*)
 {
-    m_chip->setGeometry(kShadowMargin + kPadX, kShadowMargin + kPadY,
-                        width() - 2 * (kShadowMargin + kPadX),
-                        height() - 2 * (kShadowMargin + kPadY));
+    m_chip->setGeometry(kShadowMargin + kFloatingStatusChipPillPadX,
+                        kShadowMargin + kFloatingStatusChipPillPadY,
+                        width() - 2 * (kShadowMargin + kFloatingStatusChipPillPadX),
+                        height() - 2 * (kShadowMargin + kFloatingStatusChipPillPadY));
 }
 
 void FloatingStatusChipPill::paintEvent(QPaintEvent*)

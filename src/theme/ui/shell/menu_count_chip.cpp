@@ -12,9 +12,9 @@
 
 namespace {
 constexpr TextStyle kDigits{12, 500, 0.0, 1.4};
-constexpr double kRadius = 8;
-constexpr double kPadX = 6;
-constexpr double kPadY = 1;
+constexpr double kMenuCountChipRadius = 8;
+constexpr double kMenuCountChipPadX = 6;
+constexpr double kMenuCountChipPadY = 1;
 constexpr double kBorderOpacity = 0.18;
 } // namespace
 
@@ -38,8 +38,10 @@ QString MenuCountChip::text() const
 QSize MenuCountChip::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, kDigits));
-    const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
-    const double height = kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+    const double width =
+        metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kMenuCountChipPadX);
+    const double height =
+        kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kMenuCountChipPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -48,7 +50,7 @@ void MenuCountChip::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = ZoomScope::px(this, kRadius);
+    const double radius = ZoomScope::px(this, kMenuCountChipRadius);
     p.setPen(QPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), kBorderOpacity), 1));
     p.setBrush(AppTheme::bgCard(this));
     p.drawRoundedRect(box, std::min(radius, box.height() / 2), std::min(radius, box.height() / 2));

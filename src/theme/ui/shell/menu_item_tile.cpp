@@ -9,13 +9,13 @@
 #include <QBoxLayout>
 
 namespace {
-constexpr double kRadius = 6;
-constexpr TextStyle kLabel{14, 400, 0.0, 1.4};
+constexpr double kMenuItemTileRadius = 6;
+constexpr TextStyle kMenuItemTileLabel{14, 400, 0.0, 1.4};
 
 BoxDecoration decorationOf(const QWidget* tile, bool selected)
 {
     BoxDecoration box;
-    box.radius = CornerRadii::all(kRadius);
+    box.radius = CornerRadii::all(kMenuItemTileRadius);
     const auto* surface = static_cast<const InkTapSurface*>(tile);
     if (selected) {
         box.fill = AppTheme::withOpacity(AppTheme::accent, MenuItemTile::kSelectedFill);
@@ -38,7 +38,7 @@ MenuItemTile::MenuItemTile(const QString& label, const QString& iconPath, bool s
 {
     setObjectName(QStringLiteral("MenuItemTile"));
     setAccessibleName(label);
-    setRadius(CornerRadii::all(kRadius));
+    setRadius(CornerRadii::all(kMenuItemTileRadius));
     setHoverWash(false);
     setOnTap(std::move(onTap));
     connect(this, &InkTapSurface::hoveredChanged, this, qOverload<>(&QWidget::update));
@@ -50,7 +50,8 @@ MenuItemTile::MenuItemTile(const QString& label, const QString& iconPath, bool s
     }));
     row->addWidget(new ScaledGap(0, 12));
     m_label = new StyledTextLabel(
-        label, selected ? kLabel.withWeight(500) : kLabel, [selected](const QWidget* w) {
+        label, selected ? kMenuItemTileLabel.withWeight(500) : kMenuItemTileLabel,
+        [selected](const QWidget* w) {
             return selected ? AppTheme::txtPrimary(w) : AppTheme::txtSecondary(w);
         });
     m_label->setWordWrap(false);

@@ -22,8 +22,8 @@
 
 namespace {
 constexpr double kMark = 20;
-constexpr TextStyle kTitleStyle{14, 600, 0, 1.3};
-constexpr TextStyle kDetailStyle = AppTheme::bodySmall;
+constexpr TextStyle kUpdateProgressCardTitleStyle{14, 600, 0, 1.3};
+constexpr TextStyle kUpdateProgressCardDetailStyle = AppTheme::bodySmall;
 constexpr TextStyle kPercentStyle = AppTheme::caption;
 
 bool shows(UpdatePhase phase)
@@ -142,8 +142,8 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         new AssetIconView(BrandConfig::asset(QStringLiteral("monogram.svg")), kMark,
                           [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
         0, Qt::AlignVCenter);
-    m_title =
-        new StyledTextLabel(titleFor(progress.phase, version), kTitleStyle, &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel(titleFor(progress.phase, version), kUpdateProgressCardTitleStyle,
+                                  &AppTheme::txtPrimary);
     header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_close = nullptr;
     if (progress.phase != UpdatePhase::downloading) {
@@ -170,8 +170,8 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         break;
     case UpdatePhase::readyToInstall:
         column->addSpacing(ZoomScope::pxi(this, 6));
-        m_detail = new StyledTextLabel(QStringLiteral("Restart to finish updating."), kDetailStyle,
-                                       &AppTheme::txtSecondary);
+        m_detail = new StyledTextLabel(QStringLiteral("Restart to finish updating."),
+                                       kUpdateProgressCardDetailStyle, &AppTheme::txtSecondary);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Restart to update"),
@@ -182,8 +182,8 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
     case UpdatePhase::installing:
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(
-            progress.errorMessage.value_or(QStringLiteral("Something went wrong.")), kDetailStyle,
-            &AppTheme::txtSecondary);
+            progress.errorMessage.value_or(QStringLiteral("Something went wrong.")),
+            kUpdateProgressCardDetailStyle, &AppTheme::txtSecondary);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Try again"), [] {

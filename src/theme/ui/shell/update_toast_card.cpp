@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kMark = 32;
+constexpr double kUpdateToastCardMark = 32;
 constexpr double kMarkGlyph = 16;
 constexpr double kIndent = 44;
-constexpr TextStyle kTitleStyle{16, 600, 0, 1.3};
+constexpr TextStyle kUpdateToastCardTitleStyle{16, 600, 0, 1.3};
 constexpr TextStyle kNotesStyle = AppTheme::bodySmall;
 constexpr TextStyle kLaterStyle{14, 600, 0, 1.2};
 
@@ -27,7 +27,8 @@ class BrandMark final : public QWidget {
 public:
     BrandMark()
     {
-        setFixedSize(ZoomScope::pxi(this, kMark), ZoomScope::pxi(this, kMark));
+        setFixedSize(ZoomScope::pxi(this, kUpdateToastCardMark),
+                     ZoomScope::pxi(this, kUpdateToastCardMark));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -73,7 +74,8 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(ZoomScope::pxi(this, 12));
     header->addWidget(new BrandMark, 0, Qt::AlignVCenter);
-    auto* titleLabel = new StyledTextLabel(title, kTitleStyle, &AppTheme::txtPrimary);
+    auto* titleLabel =
+        new StyledTextLabel(title, kUpdateToastCardTitleStyle, &AppTheme::txtPrimary);
     header->addWidget(titleLabel, 1, Qt::AlignVCenter);
     m_close = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
                                    onDismiss);

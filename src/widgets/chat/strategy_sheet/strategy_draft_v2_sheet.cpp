@@ -23,11 +23,11 @@ constexpr TextStyle kFieldLabelStyle{13, 600, 0.1, 1.3};
 constexpr TextStyle kRoutineStyle{14, 500, 0.1, 1.45};
 constexpr TextStyle kRoutineCadenceStyle{12, 400, 0.1, 1.45};
 constexpr TextStyle kNoteToggleStyle{14, 500, 0.1, 1.4};
-constexpr TextStyle kButtonStyle{14, 600, 0.1, 1.3};
+constexpr TextStyle kStrategyDraftV2SheetButtonStyle{14, 600, 0.1, 1.3};
 constexpr double kDividerGap = 16;
 constexpr int kRevealMs = 200;
 
-void addDivider(QVBoxLayout* column)
+void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 {
     column->addWidget(new ScaledGap(kDividerGap));
     column->addWidget(StrategyDraftParts::hairline());
@@ -138,7 +138,7 @@ void StrategyDraftV2Sheet::build()
     }
     const bool hasRoutines = !m_draft.routines().isEmpty();
     if (!m_draft.streams().isEmpty() || hasRoutines) {
-        addDivider(column);
+        strategyDraftV2SheetAddDivider(column);
         if (!watch.isEmpty()) {
             auto* block = new QWidget;
             block->setObjectName(QStringLiteral("strategySheetWatchBlock"));
@@ -192,7 +192,7 @@ void StrategyDraftV2Sheet::build()
         }
     }
 
-    addDivider(column);
+    strategyDraftV2SheetAddDivider(column);
     m_noteToggle = new InkTapSurface;
     m_noteToggle->setObjectName(QStringLiteral("strategySheetNoteToggle"));
     m_noteToggle->setAccessibleName(QStringLiteral("Add a note"));
@@ -226,12 +226,13 @@ void StrategyDraftV2Sheet::build()
     m_noteReveal->setContent(noteBox);
     column->addWidget(m_noteReveal);
 
-    addDivider(column);
+    strategyDraftV2SheetAddDivider(column);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), kButtonStyle,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_tweak =
+        new TextActionButton(QStringLiteral("Tweak something"), kStrategyDraftV2SheetButtonStyle,
+                             [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
     actions->addWidget(m_tweak);
     m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));

@@ -34,8 +34,8 @@ constexpr TextStyle kCadenceStyle{14, 400, 0.2, 1.45};
 constexpr TextStyle kActionStyle{14, 400, 0.2, 1.45};
 constexpr TextStyle kRationaleStyle{14, 400, 0.2, 1.65};
 constexpr TextStyle kSecondaryStyle{14, 600, 0.1, 1.3};
-constexpr double kExpandedPadding = 32;
-constexpr double kCompactPadding = 20;
+constexpr double kStrategyRatificationCardExpandedPadding = 32;
+constexpr double kStrategyRatificationCardCompactPadding = 20;
 
 constexpr AppIcon kShoppingBag{0xE15B, "shopping-bag"};
 constexpr AppIcon kCircleOff{0xE401, "circle-off"};
@@ -75,8 +75,9 @@ AppIcon neutralIcon(const QString& platform)
     return AppIcons::circleDot;
 }
 
-StyledTextLabel* text(const QString& value, const TextStyle& style,
-                      StyledTextLabel::ColorSource color, const QString& name)
+StyledTextLabel* strategyRatificationCardText(const QString& value, const TextStyle& style,
+                                              StyledTextLabel::ColorSource color,
+                                              const QString& name)
 {
     auto* label = new StyledTextLabel(value, style, std::move(color));
     label->setObjectName(name);
@@ -145,8 +146,8 @@ QWidget* trackBody(const StrategyRatificationDisplay& display)
             column->addWidget(new ScaledGap(16));
         }
         first = false;
-        column->addWidget(
-            text(group.label, kSubLabelStyle, secondary, QStringLiteral("ratificationSubLabel")));
+        column->addWidget(strategyRatificationCardText(group.label, kSubLabelStyle, secondary,
+                                                       QStringLiteral("ratificationSubLabel")));
         if (!group.accounts.isEmpty()) {
             column->addWidget(new ScaledGap(8));
             auto* chips = new QWidget;
@@ -193,8 +194,9 @@ QWidget* actionsBody(const StrategyRatificationDisplay& display)
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new ActionBullet, 0, Qt::AlignTop);
-        row->addWidget(
-            text(action.text, kActionStyle, secondary, QStringLiteral("ratificationAction")), 1);
+        row->addWidget(strategyRatificationCardText(action.text, kActionStyle, secondary,
+                                                    QStringLiteral("ratificationAction")),
+                       1);
         column->addLayout(row);
     }
     return body;
@@ -206,13 +208,13 @@ QWidget* sectionBody(const StrategyRatificationDisplay& display, Sections::Kind 
     case Sections::Kind::track:
         return trackBody(display);
     case Sections::Kind::cadence:
-        return text(display.cadenceText, kCadenceStyle, secondary,
-                    QStringLiteral("ratificationCadence"));
+        return strategyRatificationCardText(display.cadenceText, kCadenceStyle, secondary,
+                                            QStringLiteral("ratificationCadence"));
     case Sections::Kind::actions:
         return actionsBody(display);
     case Sections::Kind::narrative:
-        return text(display.rationale, kRationaleStyle, secondary,
-                    QStringLiteral("ratificationRationale"));
+        return strategyRatificationCardText(display.rationale, kRationaleStyle, secondary,
+                                            QStringLiteral("ratificationRationale"));
     }
     return new QWidget;
 }
@@ -225,8 +227,8 @@ QWidget* sectionHeader(const Sections::Section& section)
     row->setSpacing(10);
     const auto deep = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
     row->addWidget(new LineIconView(sectionIcon(section.kind), 16, deep), 0, Qt::AlignVCenter);
-    auto* title = text(section.title.toUpper(), kHeaderStyle, deep,
-                       QStringLiteral("ratificationSectionTitle"));
+    auto* title = strategyRatificationCardText(section.title.toUpper(), kHeaderStyle, deep,
+                                               QStringLiteral("ratificationSectionTitle"));
     // One line: a wrapping title makes the accordion guess its header height from a narrow width.
     title->setWordWrap(false);
     row->addWidget(title, 1, Qt::AlignVCenter);
@@ -268,13 +270,13 @@ void StrategyRatificationPrimitive::rebuild()
     m_content = card;
     m_outer->addWidget(card);
 
-    auto* hero = text(
+    auto* hero = strategyRatificationCardText(
         m_display.title, kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
         QStringLiteral("ratificationTitle"));
     m_column->addWidget(hero);
     m_column->addWidget(new ScaledGap(8));
-    m_column->addWidget(text(m_display.narrative, kNarrativeStyle, secondary,
-                             QStringLiteral("ratificationNarrative")));
+    m_column->addWidget(strategyRatificationCardText(
+        m_display.narrative, kNarrativeStyle, secondary, QStringLiteral("ratificationNarrative")));
     m_column->addWidget(new ScaledGap(20));
 
     const QList<Sections::Section> sections = Sections::sectionsFor(m_display);
@@ -284,7 +286,7 @@ void StrategyRatificationPrimitive::rebuild()
         options.expanded = position == m_open;
         options.accessibleName = section.title;
         if (section.count) {
-            auto* count = text(
+            auto* count = strategyRatificationCardText(
                 QString::number(*section.count), kCountStyle,
                 [](const QWidget* w) { return AppTheme::txtTertiary(w); },
                 QStringLiteral("ratificationSectionCount"));
@@ -311,7 +313,9 @@ void StrategyRatificationPrimitive::applyLayoutMode()
     // Only the padding and the actions change with the layout: the sections keep their
     // widgets, so a section that is opening goes on opening.
     m_expandedLayout = WidgetResponsive::isExpanded(this);
-    const int pad = int(m_expandedLayout ? kExpandedPadding : kCompactPadding) - 16;
+    const int pad = int(m_expandedLayout ? kStrategyRatificationCardExpandedPadding
+                                         : kStrategyRatificationCardCompactPadding) -
+                    16;
     m_column->setContentsMargins(pad, pad, pad, pad);
     buildActions();
 }

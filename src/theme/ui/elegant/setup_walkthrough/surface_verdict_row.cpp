@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kIconSize = 18;
+constexpr double kSurfaceVerdictRowIconSize = 18;
 constexpr double kIconTop = 2;
 constexpr double kGap = 10;
 constexpr double kMessageGap = 2;
@@ -27,7 +27,8 @@ SurfaceVerdictRow::SurfaceVerdictRow(const QString& label, SurfaceVerdictStatus 
     row->setSpacing(0);
     const bool passed = status == SurfaceVerdictStatus::passed;
     auto* icon = new LineIconView(
-        passed ? AppIcons::circleCheck : AppIcons::triangleExclamationPoint, kIconSize,
+        passed ? AppIcons::circleCheck : AppIcons::triangleExclamationPoint,
+        kSurfaceVerdictRowIconSize,
         [passed](const QWidget*) {
             return AppTheme::color(passed ? AppTheme::accent : AppTheme::errorRed);
         },

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kIconSize = 22;
-constexpr double kIconTop = 2;
-constexpr double kIconGap = 12;
+constexpr double kTrackingSurfaceTileIconSize = 22;
+constexpr double kTrackingSurfaceTileIconTop = 2;
+constexpr double kTrackingSurfaceTileIconGap = 12;
 constexpr double kSubtitleGap = 2;
 constexpr double kMetaGap = 6;
-constexpr double kBottomSpacing = 8;
+constexpr double kTrackingSurfaceTileBottomSpacing = 8;
 constexpr QMarginsF kCardPadding{14, 12, 14, 12};
 } // namespace
 
@@ -42,8 +42,9 @@ TrackingSurfaceTile::TrackingSurfaceTile(const QString& title, const QString& su
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_icon = new LineIconView(AppIcons::square, kIconSize, &AppTheme::txtSecondary, content);
-    m_icon->setTopPadding(kIconTop);
+    m_icon = new LineIconView(AppIcons::square, kTrackingSurfaceTileIconSize,
+                              &AppTheme::txtSecondary, content);
+    m_icon->setTopPadding(kTrackingSurfaceTileIconTop);
     m_icon->setObjectName(QStringLiteral("tileCheck"));
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addSpacing(0);
@@ -93,10 +94,10 @@ void TrackingSurfaceTile::applySelection()
 
 void TrackingSurfaceTile::applyMetrics()
 {
-    layout()->setContentsMargins(0, 0, 0, ZoomScope::pxi(this, kBottomSpacing));
+    layout()->setContentsMargins(0, 0, 0, ZoomScope::pxi(this, kTrackingSurfaceTileBottomSpacing));
     auto* row = static_cast<QHBoxLayout*>(m_card->child()->layout());
-    row->itemAt(1)->spacerItem()->changeSize(ZoomScope::pxi(this, kIconGap), 0, QSizePolicy::Fixed,
-                                             QSizePolicy::Minimum);
+    row->itemAt(1)->spacerItem()->changeSize(ZoomScope::pxi(this, kTrackingSurfaceTileIconGap), 0,
+                                             QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* column = static_cast<QVBoxLayout*>(row->itemAt(2)->layout());
     column->itemAt(1)->spacerItem()->changeSize(0, ZoomScope::pxi(this, kSubtitleGap),
                                                 QSizePolicy::Minimum, QSizePolicy::Fixed);

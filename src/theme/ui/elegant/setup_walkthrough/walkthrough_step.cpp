@@ -21,7 +21,7 @@ constexpr double kBadgeOpacity = 0.12;
 constexpr double kLineMargin = 6;
 constexpr double kColumnGap = 12;
 constexpr double kTitleTop = 4;
-constexpr double kGap = 4;
+constexpr double kWalkthroughStepGap = 4;
 constexpr double kCodeGap = 12;
 constexpr double kLocationSize = 11.5;
 constexpr double kLocationLineHeight = 1.4;
@@ -141,7 +141,7 @@ void WalkthroughStep::applyMetrics()
         if (!spacer) {
             continue;
         }
-        double gap = kGap;
+        double gap = kWalkthroughStepGap;
         if (first) {
             gap = kTitleTop;
             first = false;
