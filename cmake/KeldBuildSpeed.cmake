@@ -47,3 +47,87 @@ function(keld_relocatable_qt_test)
         set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${defs}")
     endif()
 endfunction()
+
+# moc reads every header a header includes, the Qt headers too, only to learn which types they
+# declare as metatypes and which files they want the generated code to include: about 0.7 s a
+# header, the largest step of a cold build, and one that no compiler cache serves. AUTOMOC runs it
+# through a small wrapper instead that hands moc only the project's own include folders, and the
+# metatype declarations of the installed Qt headers gathered once at configure time; for every
+# header of the project that gives the same generated code. Called after Qt6 Core is found.
+option(KELD_LEAN_MOC "Run moc without the system include folders" ON)
+function(keld_lean_moc)
+    if(NOT KELD_LEAN_MOC OR NOT TARGET Qt6::moc)
+        return()
+    endif()
+    get_target_property(real_moc Qt6::moc IMPORTED_LOCATION)
+    if(NOT real_moc)
+        get_target_property(real_moc Qt6::moc LOCATION)
+    endif()
+    get_target_property(qt_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    set(qt_root "")
+    foreach(dir IN LISTS qt_includes)
+        if(EXISTS "${dir}/QtCore/qmetatype.h")
+            set(qt_root "${dir}")
+        endif()
+    endforeach()
+    if(NOT real_moc OR NOT qt_root)
+        return()
+    endif()
+    set(dir "${CMAKE_BINARY_DIR}/keld_moc")
+    file(GLOB_RECURSE qt_headers "${qt_root}/*.h")
+    set(declared "")
+    foreach(header IN LISTS qt_headers)
+        file(STRINGS "${header}" lines REGEX "Q_DECLARE_METATYPE\\(|QT_DECL_METATYPE_EXTERN")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "(QT_DECL_METATYPE_EXTERN(_TAGGED)?|Q_DECLARE_METATYPE)\\((.*)$")
+                # The first argument: up to the first comma or closing parenthesis outside <>.
+                set(rest "${CMAKE_MATCH_3}")
+                string(LENGTH "${rest}" length)
+                set(depth 0)
+                set(type "")
+                set(index 0)
+                while(index LESS length)
+                    string(SUBSTRING "${rest}" ${index} 1 char)
+                    if(char STREQUAL "<")
+                        math(EXPR depth "${depth} + 1")
+                    elseif(char STREQUAL ">")
+                        math(EXPR depth "${depth} - 1")
+                    elseif(depth EQUAL 0 AND (char STREQUAL "," OR char STREQUAL ")"))
+                        break()
+                    endif()
+                    string(APPEND type "${char}")
+                    math(EXPR index "${index} + 1")
+                endwhile()
+                string(STRIP "${type}" type)
+                if(type MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,* ]*$")
+                    list(APPEND declared "${type}")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES declared)
+    list(REMOVE_ITEM declared T TYPE Type TYPENAME)
+    list(SORT declared)
+    # QStringLiteral as well: moc's tokenizer takes a raw string literal apart when it sees it bare.
+    set(content "// The metatypes that the installed Qt headers declare, for moc only.\n")
+    string(APPEND content "#define QStringLiteral(str) QString(str)\n")
+    foreach(type IN LISTS declared)
+        string(APPEND content "Q_DECLARE_METATYPE(${type})\n")
+    endforeach()
+    file(CONFIGURE OUTPUT "${dir}/qt_metatypes.h" CONTENT "${content}")
+    file(CONFIGURE OUTPUT "${dir}/moc" @ONLY CONTENT [=[#!/usr/bin/env bash
+# moc with the project's own include folders only (see cmake/KeldBuildSpeed.cmake).
+args=()
+for arg in "$@"; do
+  case "$arg" in
+    -I@KELD_REPO_ROOT@/*|-I@CMAKE_BINARY_DIR@/*) args+=("$arg") ;;
+    -I*) ;;
+    *) args+=("$arg") ;;
+  esac
+done
+exec "@real_moc@" --include "@dir@/qt_metatypes.h" "${args[@]}"
+]=])
+    file(CHMOD "${dir}/moc" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION "${dir}/moc")
+endfunction()

@@ -8,6 +8,11 @@
 
 WindowManager::WindowManager(QObject* parent) : QObject(parent) {}
 
+MainWindow* WindowManager::window() const
+{
+    return m_window;
+}
+
 WindowManager::~WindowManager()
 {
     delete m_window.data();

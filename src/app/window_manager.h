@@ -23,7 +23,7 @@ public:
 
     // Creates the window (hidden). Throws std::runtime_error when no window can be made.
     void ensureInitialized();
-    [[nodiscard]] MainWindow* window() const { return m_window; }
+    [[nodiscard]] MainWindow* window() const;
 
     // Registers the callback run when the window is ready to show. Before calling back the
     // window leaves full-screen, maximised and minimised states.

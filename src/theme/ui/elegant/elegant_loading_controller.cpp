@@ -156,3 +156,8 @@ void end(ElegantLoadingController* controller)
 }
 
 } // namespace ElegantLoading
+
+QWidget* ElegantLoadingController::dialog() const
+{
+    return m_dialog;
+}

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool isDismissPending() const { return m_dismissPending; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     // The built dialog content, null until built and after it closed.
-    [[nodiscard]] QWidget* dialog() const { return m_dialog; }
+    [[nodiscard]] QWidget* dialog() const;
 
 Q_SIGNALS:
     void messageChanged(const QString& message);

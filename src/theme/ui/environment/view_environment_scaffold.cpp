@@ -429,3 +429,8 @@ QCoro::Task<void> openEnvironmentFullscreen(QWidget* context, const QString& lab
     const std::optional<QVariant> ended = co_await route->result();
     Q_UNUSED(ended);
 }
+
+StyledTextLabel* ViewEnvironmentScaffold::titleLabel() const
+{
+    return m_title;
+}

@@ -89,7 +89,7 @@ public:
     // The chip strip's scroll view, null when there is none.
     [[nodiscard]] QWidget* chipStrip() const;
     // Null in the compact layout.
-    [[nodiscard]] StyledTextLabel* titleLabel() const { return m_title; }
+    [[nodiscard]] StyledTextLabel* titleLabel() const;
     [[nodiscard]] StyledTextLabel* subtitleLabel() const { return m_subtitle; }
     // The header's actions row, null in the compact layout or without actions.
     [[nodiscard]] QWidget* actionsRow() const;
