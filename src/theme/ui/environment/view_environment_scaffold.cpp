@@ -434,3 +434,8 @@ StyledTextLabel* ViewEnvironmentScaffold::titleLabel() const
 {
     return m_title;
 }
+
+StyledTextLabel* ViewEnvironmentScaffold::subtitleLabel() const
+{
+    return m_subtitle;
+}

@@ -90,7 +90,7 @@ public:
     [[nodiscard]] QWidget* chipStrip() const;
     // Null in the compact layout.
     [[nodiscard]] StyledTextLabel* titleLabel() const;
-    [[nodiscard]] StyledTextLabel* subtitleLabel() const { return m_subtitle; }
+    [[nodiscard]] StyledTextLabel* subtitleLabel() const;
     // The header's actions row, null in the compact layout or without actions.
     [[nodiscard]] QWidget* actionsRow() const;
 
