@@ -2,6 +2,9 @@
 
 #include "utils/json_read.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
