@@ -1,5 +1,6 @@
 # Build speed: a compiler cache shared by every clone on the machine, unity builds of the project's
-# targets, and (on request) no debug information. Included by the main build and the fuzz build.
+# targets, (on request) no debug information, test objects free of the clone's paths, and a lean
+# moc. Included by the main build and the fuzz build.
 #
 # The cache (ccache, installed by scripts/setup) is keyed on paths relative to the repository root,
 # so a clone in another folder reuses the entries of an earlier build of the same sources. Paths
@@ -52,8 +53,9 @@ endfunction()
 # declare as metatypes and which files they want the generated code to include: about 0.7 s a
 # header, the largest step of a cold build, and one that no compiler cache serves. AUTOMOC runs it
 # through a small wrapper instead that hands moc only the project's own include folders, and the
-# metatype declarations of the installed Qt headers gathered once at configure time; for every
-# header of the project that gives the same generated code. Called after Qt6 Core is found.
+# metatype declarations of the installed Qt headers gathered once at configure time. For the
+# project's headers that gives the same generated code, save an include of a Qt header that a few
+# files' own includes already provide. Called after Qt6 Core is found.
 option(KELD_LEAN_MOC "Run moc without the system include folders" ON)
 function(keld_lean_moc)
     if(NOT KELD_LEAN_MOC OR NOT TARGET Qt6::moc)
