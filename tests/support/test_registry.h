@@ -17,6 +17,14 @@ public:
 
     static bool add(const char* name, Factory make);
     [[nodiscard]] static const std::vector<Entry>& entries();
+
+    // Before the application object: the offscreen platform unless QT_QPA_PLATFORM names one,
+    // and the test locations of QStandardPaths.
+    static void prepareProcess();
+    // Once the application object exists: runs every registered class in turn and returns the
+    // exit code. "-class Name" runs one class; the remaining arguments go to QTest (for example
+    // a test function name).
+    [[nodiscard]] static int runAll(int argc, char** argv);
 };
 
 #define KELD_TEST(Class)                                                                          \

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -19,15 +19,16 @@ const std::vector<TestRegistry::Entry>& TestRegistry::entries()
     return list;
 }
 
-// Runs every registered class in turn. "-class Name" runs one class; the remaining arguments go
-// to QTest (for example a test function name).
-int main(int argc, char** argv)
+void TestRegistry::prepareProcess()
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("keld-tests"));
+}
+
+int TestRegistry::runAll(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("keld-tests"));
 
     const char* only = nullptr;
     std::vector<char*> args;
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
 
     int failures = 0;
     int ran = 0;
-    for (const auto& entry : TestRegistry::entries()) {
+    for (const auto& entry : entries()) {
         if (only && std::strcmp(only, entry.name) != 0) {
             continue;
         }
