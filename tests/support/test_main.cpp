@@ -1,5 +1,8 @@
 #include "support/test_registry.h"
 
+#include "services/session_hooks.h"
+#include "state/session_state_hooks.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -28,6 +31,10 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keld-tests"));
+    // The hooks the app installs at start-up, so that the client and the session service behave
+    // as in the app in every test.
+    installSessionHooks();
+    installSessionStateHooks();
 
     const char* only = nullptr;
     std::vector<char*> args;
