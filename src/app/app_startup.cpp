@@ -1,12 +1,12 @@
 #include "app/app_startup.h"
 
+#include "app/app_modules.h"
 #include "app/error_handlers.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "app/root_ui_bridge.h"
 #include "app/window_manager.h"
 #include "config/env_config.h"
-#include "services/app_modules.h"
 #include "services/app_version.h"
 #include "services/auth_service.h"
 #include "services/connectivity_service.h"
@@ -17,10 +17,12 @@
 #include "services/notification_service.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
+#include "services/session_hooks.h"
 #include "services/session_keys.h"
 #include "services/update_service.h"
 #include "services/video/video_tools_manager.h"
 #include "state/auth_state.h"
+#include "state/session_state_hooks.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 
@@ -89,6 +91,11 @@ QCoro::Task<void> AppStartup::run()
 {
     QPointer self(this);
     consolePrint(QStringLiteral("[MAIN] 🚀 App starting..."));
+
+    // Before anything can send a request or end a session: the client's session behaviour and
+    // what a sign-out clears above the services.
+    installSessionHooks();
+    installSessionStateHooks();
 
     co_await EnvConfig::init();
 

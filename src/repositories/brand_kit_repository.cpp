@@ -1,10 +1,10 @@
 #include "repositories/brand_kit_repository.h"
 
 #include "repositories/brand_kit_upload_exception.h"
-#include "repositories/repository_conventions.h"
-#include "repositories/repository_exception.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_conventions.h"
+#include "services/repository_exception.h"
 #include "utils/json_read.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "repositories/contact_list_repository.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "repositories/digest_repository.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "repositories/onboarding_repository.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/auth_service.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "services/service_locator.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

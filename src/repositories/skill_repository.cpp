@@ -1,10 +1,10 @@
 #include "repositories/skill_repository.h"
 
-#include "repositories/repository_conventions.h"
-#include "repositories/repository_exception.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
+#include "services/repository_exception.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 #include "repositories/subject_repository.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

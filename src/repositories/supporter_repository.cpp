@@ -1,8 +1,8 @@
 #include "repositories/supporter_repository.h"
 
 #include "models/update_supporter_status_request.h"
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 #include "repositories/voice_preferences_repository.h"
 
-#include "repositories/repository_conventions.h"
 #include "repositories/voice_preferences_exception.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

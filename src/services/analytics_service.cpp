@@ -1,7 +1,7 @@
 #include "services/analytics_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "services/translate_ads_mutation_error.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

@@ -1,9 +1,9 @@
 #include "services/audit_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

@@ -8,16 +8,12 @@
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
 #include "services/leader_profile_data.h"
-#include "services/notification_service.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
-#include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/user_canceled_sign_in_exception.h"
 #include "services/user_service.h"
 #include "services/web_authenticator.h"
-#include "state/auth_state.h"
-#include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -56,12 +52,12 @@ QString describe(std::exception_ptr error)
     return AsyncErrors::describe(std::move(error));
 }
 
-void logLine(const QString& text)
+void authLogLine(const QString& text)
 {
     FileLogger::log(text);
 }
 
-void debugLine(const QString& text)
+void authDebugLine(const QString& text)
 {
     debugPrint(lcAuth(), text);
 }
@@ -115,9 +111,24 @@ std::optional<int> statusOf(const DioException& error)
     return error.statusCode();
 }
 
+AuthService::SignOutHooks& signOutHooks()
+{
+    static AuthService::SignOutHooks hooks;
+    return hooks;
+}
+
+std::function<QCoro::Task<void>()>& deviceRegistration()
+{
+    static std::function<QCoro::Task<void>()> hook;
+    return hook;
+}
+
 QCoro::Task<void> registerDevice()
 {
-    co_await ServiceLocator::instance().notificationService().registerDevice();
+    // A copy: the hook may be replaced while the registration is suspended.
+    if (const auto hook = deviceRegistration()) {
+        co_await hook();
+    }
 }
 
 // The query value decoded; nothing when the parameter is absent.
@@ -163,17 +174,17 @@ QCoro::Task<void> AuthService::initialize()
         co_return;
     }
     QPointer self(this);
-    debugLine(QStringLiteral("[AuthService] Initializing..."));
-    logLine(QStringLiteral("[AUTH_INIT] Starting initialization"));
+    authDebugLine(QStringLiteral("[AuthService] Initializing..."));
+    authLogLine(QStringLiteral("[AUTH_INIT] Starting initialization"));
 
     auto& prefs = PreferencesStore::instance();
     if (!prefs.contains(SessionKeys::migrated)) {
-        logLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
+        authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
         try {
             co_await SecureStore::instance().removeAll();
-            logLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
+            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
         } catch (...) {
-            logLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
+            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
                     describe(std::current_exception()));
         }
         prefs.setBool(SessionKeys::migrated, true);
@@ -184,10 +195,10 @@ QCoro::Task<void> AuthService::initialize()
 
     const auto stored = prefs.getString(SessionKeys::userData);
     if (!stored) {
-        logLine(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
+        authLogLine(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
         co_await tryAutoLogin();
     } else {
-        logLine(QStringLiteral("[AUTH_INIT] Found stored user data"));
+        authLogLine(QStringLiteral("[AUTH_INIT] Found stored user data"));
         std::exception_ptr failure;
         try {
             const QByteArray text = stored->toUtf8();
@@ -198,22 +209,22 @@ QCoro::Task<void> AuthService::initialize()
             co_await SecureStore::instance().write(SessionKeys::userId, userId);
 
             if (co_await isAccessTokenExpired()) {
-                debugLine(QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
-                logLine(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
+                authDebugLine(QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
+                authLogLine(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
                 if (co_await refreshTokens()) {
-                    logLine(QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
+                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
                 } else {
-                    debugLine(QStringLiteral("[AuthService] Token refresh failed on startup"));
-                    logLine(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
+                    authDebugLine(QStringLiteral("[AuthService] Token refresh failed on startup"));
+                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
                 }
             } else {
-                logLine(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
+                authLogLine(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
             }
 
             const auto context = co_await fetchSessionContextWithRetry();
             if (!context) {
                 if (co_await hasValidToken()) {
-                    logLine(QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
+                    authLogLine(QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
                                            "valid — network error on startup"));
                 }
             } else {
@@ -224,8 +235,8 @@ QCoro::Task<void> AuthService::initialize()
         }
         if (failure) {
             const QString error = describe(failure);
-            debugLine(QStringLiteral("[AuthService] Init error: ") + error);
-            logLine(QStringLiteral("[AUTH_INIT] Init error: ") + error +
+            authDebugLine(QStringLiteral("[AuthService] Init error: ") + error);
+            authLogLine(QStringLiteral("[AUTH_INIT] Init error: ") + error +
                     QStringLiteral(" — clearing storage"));
             co_await clearStorage();
         }
@@ -236,8 +247,8 @@ QCoro::Task<void> AuthService::initialize()
 
     m_isInitialized = true;
     const QString authenticated = boolText(m_currentUser.has_value());
-    debugLine(QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
-    logLine(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
+    authDebugLine(QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
+    authLogLine(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
 }
 
 // ---- Stored session ----------------------------------------------------------------------------
@@ -247,7 +258,7 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
     try {
         const auto stored = co_await SecureStore::instance().read(SessionKeys::tokenExpiresAt);
         if (!stored) {
-            logLine(QStringLiteral(
+            authLogLine(QStringLiteral(
                 "[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
             co_return true;
         }
@@ -263,14 +274,14 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
         }
         const qint64 now = Clock::nowMillis();
         const bool expired = now > expiresAt - kExpirySkewMillis;
-        logLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
+        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
                 QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
                 QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
         co_return expired;
     } catch (...) {
         const QString error = describe(std::current_exception());
-        logLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + error);
-        debugLine(QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
+        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + error);
+        authDebugLine(QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
     }
     co_return true;
 }
@@ -284,11 +295,11 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     try {
         const auto value = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        logLine(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
                 boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
     } catch (...) {
-        logLine(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
                 describe(std::current_exception()));
     }
     co_return std::nullopt;
@@ -298,11 +309,11 @@ QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
     try {
         const auto value = co_await SecureStore::instance().read(SessionKeys::refreshToken);
-        logLine(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
                 boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
     } catch (...) {
-        logLine(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
                 describe(std::current_exception()));
     }
     co_return std::nullopt;
@@ -321,10 +332,10 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
         co_await awaitAll(std::move(writes));
     } catch (...) {
         const auto error = std::current_exception();
-        logLine(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + describe(error));
+        authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + describe(error));
         std::rethrow_exception(error);
     }
-    logLine(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
+    authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
             QString::number(expiresInSeconds) + QStringLiteral("s"));
 }
 
@@ -343,9 +354,9 @@ QCoro::Task<void> AuthService::clearTokens()
         removals.push_back(store.remove(SessionKeys::refreshToken));
         removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
         co_await awaitAll(std::move(removals));
-        logLine(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
+        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
     } catch (...) {
-        logLine(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
                 describe(std::current_exception()));
     }
 }
@@ -355,10 +366,10 @@ QCoro::Task<bool> AuthService::hasValidToken()
     try {
         const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
         const bool valid = token && !token->isEmpty();
-        logLine(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
+        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
         co_return valid;
     } catch (...) {
-        logLine(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
+        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
                 describe(std::current_exception()));
     }
     co_return false;
@@ -376,7 +387,10 @@ QCoro::Task<void> AuthService::clearStorage()
     auto& prefs = PreferencesStore::instance();
     prefs.remove(SessionKeys::userData);
     prefs.remove(SessionKeys::lastLeaderId);
-    co_await ScopeContextViewModel::clearForSignOut();
+    // A copy: the hooks may be replaced while the clearing is suspended.
+    if (const auto clearSessionState = signOutHooks().clearSessionState) {
+        co_await clearSessionState();
+    }
 }
 
 QCoro::Task<bool> AuthService::tryAutoLogin()
@@ -400,7 +414,7 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
         PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
         signedIn = true;
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] Auto-login failed: ") +
+        authDebugLine(QStringLiteral("[AuthService] Auto-login failed: ") +
                   describe(std::current_exception()));
     }
     if (!signedIn) {
@@ -507,7 +521,7 @@ void AuthService::validateOrClearDelegationContext()
             }
         }
         prefs.remove(SessionKeys::lastLeaderId);
-        debugLine(QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
+        authDebugLine(QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
                   *leaderId);
     } catch (...) {
         try {
@@ -568,13 +582,13 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         signedIn = std::move(record);
     } catch (...) {
         const auto error = std::current_exception();
-        debugLine(QStringLiteral("Email sign in error: ") + describe(error));
+        authDebugLine(QStringLiteral("Email sign in error: ") + describe(error));
         std::rethrow_exception(error);
     }
     try {
         co_await registerDevice();
     } catch (...) {
-        debugLine(QStringLiteral("Device registration failed (non-fatal): ") +
+        authDebugLine(QStringLiteral("Device registration failed (non-fatal): ") +
                   describe(std::current_exception()));
     }
     co_return User(*signedIn);
@@ -646,7 +660,7 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
         // A callback without the state sent, or with another, did not come from this run.
         const auto returnedState = queryValue(query, QStringLiteral("state"));
         if (!returnedState || *returnedState != state) {
-            debugLine(QStringLiteral("[AuthService] ") + provider +
+            authDebugLine(QStringLiteral("[AuthService] ") + provider +
                       QStringLiteral(" sign in refused: state missing or mismatched"));
             co_return false;
         }
@@ -673,7 +687,7 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
     } catch (const UserCanceledSignInException&) {
         throw;
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ") +
+        authDebugLine(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ") +
                   describe(std::current_exception()));
     }
     co_return false;
@@ -700,11 +714,11 @@ QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, Q
             reply.is_object() ? reply.value("message", ordered_json()) : ordered_json();
         co_return AuthOutcome::succeeded(JsonObject(std::move(data)));
     } catch (const DioException& error) {
-        debugLine(QStringLiteral("[AuthService] Email verification error: ") +
+        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
                   QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] Email verification error: ") +
+        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
                   describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
@@ -743,7 +757,7 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
         }
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] OTP verification error: ") +
+        authDebugLine(QStringLiteral("[AuthService] OTP verification error: ") +
                   describe(std::current_exception()));
         co_return false;
     }
@@ -755,7 +769,7 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_await saveToStorage(record);
         }
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
+        authDebugLine(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
                   describe(std::current_exception()));
     }
     try {
@@ -775,11 +789,11 @@ QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
             std::move(body)));
         co_return AuthOutcome::succeeded(JsonObject(response.data()));
     } catch (const DioException& error) {
-        debugLine(QStringLiteral("Password reset request error: ") +
+        authDebugLine(QStringLiteral("Password reset request error: ") +
                   QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        debugLine(QStringLiteral("Password reset request error: ") +
+        authDebugLine(QStringLiteral("Password reset request error: ") +
                   describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
@@ -798,11 +812,11 @@ QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPa
             std::move(body)));
         co_return AuthOutcome::succeeded(JsonObject(response.data()));
     } catch (const DioException& error) {
-        debugLine(QStringLiteral("Password reset verification error: ") +
+        authDebugLine(QStringLiteral("Password reset verification error: ") +
                   QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        debugLine(QStringLiteral("Password reset verification error: ") +
+        authDebugLine(QStringLiteral("Password reset verification error: ") +
                   describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
@@ -824,7 +838,7 @@ QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString n
         co_await DioClient::instance().request(std::move(request));
         co_return true;
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] Failed to change password: ") +
+        authDebugLine(QStringLiteral("[AuthService] Failed to change password: ") +
                   describe(std::current_exception()));
     }
     co_return false;
@@ -837,7 +851,7 @@ QCoro::Task<void> AuthService::requestAccountDeletion()
             DioClient::url(QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
     } catch (...) {
         const auto error = std::current_exception();
-        debugLine(QStringLiteral("[AuthService] Request account deletion error: ") +
+        authDebugLine(QStringLiteral("[AuthService] Request account deletion error: ") +
                   describe(error));
         std::rethrow_exception(error);
     }
@@ -853,7 +867,7 @@ QCoro::Task<void> AuthService::confirmAccountDeletion(QString code)
             std::move(body)));
     } catch (...) {
         const auto error = std::current_exception();
-        debugLine(QStringLiteral("[AuthService] Confirm account deletion error: ") +
+        authDebugLine(QStringLiteral("[AuthService] Confirm account deletion error: ") +
                   describe(error));
         std::rethrow_exception(error);
     }
@@ -865,16 +879,26 @@ QCoro::Task<void> AuthService::revokeAppleToken()
         co_await DioClient::instance().request(HttpRequest::post(
             DioClient::url(QStringLiteral("/oauth/apple/revoke"), MicroserviceHost::auth)));
     } catch (...) {
-        debugLine(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
+        authDebugLine(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
                   describe(std::current_exception()));
     }
+}
+
+void AuthService::setSignOutHooks(SignOutHooks hooks)
+{
+    signOutHooks() = std::move(hooks);
+}
+
+void AuthService::setDeviceRegistration(std::function<QCoro::Task<void>()> registration)
+{
+    deviceRegistration() = std::move(registration);
 }
 
 QCoro::Task<void> AuthService::signOut(QString reason)
 {
     QPointer self(this);
-    debugLine(QStringLiteral("[AuthService] Signing out..."));
-    logLine(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false"));
+    authDebugLine(QStringLiteral("[AuthService] Signing out..."));
+    authLogLine(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false"));
 
     const auto refreshToken = co_await getRefreshToken();
     const auto accessToken = co_await getAccessToken();
@@ -885,7 +909,9 @@ QCoro::Task<void> AuthService::signOut(QString reason)
     m_currentUser.reset();
     m_sessionContext.reset();
     Q_EMIT sessionChanged();
-    AuthState::instance().setAuthenticated(false);
+    if (const auto& signedOut = signOutHooks().signedOut) {
+        signedOut();
+    }
 
     try {
         co_await registerDevice();

@@ -11,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class AiConsentStatus;
@@ -84,6 +85,26 @@ public:
     [[nodiscard]] static QString generateState();
     // The page shown once the callback was caught ("Access Granted").
     [[nodiscard]] static QString landingPageHtml();
+
+    // What the holders of the signed-in screens do when a session ends. They sit above this
+    // service, so installSessionStateHooks() installs them at start-up. Process-wide: every
+    // AuthService runs them. An unset member is skipped.
+    struct SignOutHooks {
+        // Run by signOut() right after sessionChanged(), before the device and the server hear
+        // of it.
+        std::function<void()> signedOut;
+        // Awaited whenever the stored session is cleared (sign-out, a refused session context,
+        // a stored session that could not be read), after the user record and the last leader
+        // are removed. A failure reaches the caller of the clearing.
+        std::function<QCoro::Task<void>()> clearSessionState;
+    };
+    // Replaces both hooks.
+    static void setSignOutHooks(SignOutHooks hooks);
+
+    // The device registration with the notification service after a sign-in, an automatic
+    // sign-in and a sign-out; installSessionHooks() installs it. Failures are logged and
+    // dropped. Without one, nothing is registered.
+    static void setDeviceRegistration(std::function<QCoro::Task<void>()> registration);
 
     // The session-context read waits this times the try's number plus one after a failed try.
     static constexpr std::chrono::milliseconds kRetryDelayBase{300};

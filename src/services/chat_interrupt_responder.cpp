@@ -5,7 +5,7 @@
 #include "models/chat_resume_event_kind.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/refine_proposal_event_v1.h"
-#include "repositories/repository_conventions.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_redaction.h"

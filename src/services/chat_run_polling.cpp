@@ -1,8 +1,8 @@
 #include "services/chat_run_polling.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/chat_service.h"
 #include "services/conversation_service.h"
+#include "services/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"

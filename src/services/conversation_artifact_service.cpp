@@ -1,7 +1,7 @@
 #include "services/conversation_artifact_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

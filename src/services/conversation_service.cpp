@@ -1,9 +1,9 @@
 #include "services/conversation_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/conversation_not_found_exception.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_conventions.h"
 #include "services/truncate_failed_exception.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

@@ -1,10 +1,10 @@
 #include "services/decision_draft_action_api.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/decision_approve_error.h"
 #include "services/decision_compose_error.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "services/diagnostics_actions.h"
 
 #include "services/app_version.h"
-#include "services/file_logger.h"
+#include "services/log_file_upload.h"
 #include "services/ui_bridge.h"
 #include "utils/async_errors.h"
 #include "utils/shared_result.h"
@@ -23,7 +23,7 @@ std::chrono::milliseconds& uploadTimeLimit()
 QCoro::Task<void> runUpload(SharedResult<void> result)
 {
     try {
-        co_await FileLogger::uploadLogFileToBackend();
+        co_await LogFileUpload::uploadLogFileToBackend();
         result.complete();
     } catch (...) {
         result.fail(std::current_exception());

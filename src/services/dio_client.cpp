@@ -2,19 +2,16 @@
 
 #include "config/brand_config.h"
 #include "config/env_config.h"
-#include "services/auth_service.h"
+#include "models/session_context.h"
 #include "services/brand_mismatch_exception.h"
 #include "services/dio_error_rules.h"
 #include "services/dio_exception.h"
 #include "services/dio_transfer_watch.h"
 #include "services/file_logger.h"
-#include "services/oauth_connection_service.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
-#include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/ui_bridge.h"
-#include "services/x_link_hijack_guard.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/clock.h"
@@ -55,6 +52,12 @@ std::unique_ptr<DioClient>& storage()
 DioClient::SessionSeams& seams()
 {
     static DioClient::SessionSeams value;
+    return value;
+}
+
+DioClient::SessionHooks& sessionHooks()
+{
+    static DioClient::SessionHooks value;
     return value;
 }
 
@@ -199,7 +202,10 @@ bool isTransportError(QNetworkReply::NetworkError error)
 QCoro::Task<void> refreshSessionContextQuietly()
 {
     try {
-        co_await ServiceLocator::instance().authService().fetchSessionContextWithRetry(1);
+        // A copy: the hooks may be replaced while the read is suspended.
+        if (const auto refresh = sessionHooks().refreshSessionContext) {
+            co_await refresh();
+        }
     } catch (...) {
         debugPrint(lcNet(), QStringLiteral("[DioClient] session context refresh failed: ") +
                                 AsyncErrors::describe(std::current_exception()));
@@ -210,18 +216,9 @@ QCoro::Task<void> refreshSessionContextQuietly()
 QCoro::Task<void> reconnect(QString provider)
 {
     try {
-        auto& ui = UiBridge::instance();
-        if (!ui.isRootMounted()) {
-            co_return;
-        }
-        const bool proceed = co_await XLinkHijackGuard::guardOrProceed(nullptr, provider);
-        if (!proceed) {
-            co_return;
-        }
-        const auto result = co_await OAuthConnectionService::connect(provider);
-        if (result.value(QStringLiteral("status")) == QLatin1String("success") &&
-            ui.isRootMounted()) {
-            ui.showToast(UiBridge::Toast{QStringLiteral("Reconnected")});
+        // A copy: the hooks may be replaced while the reconnection is suspended.
+        if (const auto reconnectAccount = sessionHooks().reconnectAccount) {
+            co_await reconnectAccount(std::move(provider));
         }
     } catch (...) {
         debugPrint(lcNet(), QStringLiteral("[DioClient] reconnect failed: ") +
@@ -523,9 +520,10 @@ bool excludedFromDelegation(const QString& path)
 void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUrl)
 {
     try {
+        const auto& read = seams().sessionContext ? seams().sessionContext
+                                                  : sessionHooks().sessionContext;
         const std::optional<SessionContext> context =
-            seams().sessionContext ? seams().sessionContext()
-                                   : ServiceLocator::instance().authService().sessionContext();
+            read ? read() : std::optional<SessionContext>();
         if (!context) {
             return;
         }
@@ -694,7 +692,7 @@ void DioClient::showNetworkErrorMessage(const DioException& error)
 // Not awaited: the caller gets its error while the dialog is open.
 void DioClient::showBrandMismatchDialog(const DioException& error)
 {
-    AsyncErrors::detach(runBrandDialog(BrandMismatchException::fromBody(bodyOf(error))));
+    AsyncErrors::detach(runBrandDialog(BrandMismatchException::fromBody(DioErrorRules::bodyOf(error))));
 }
 
 QCoro::Task<bool> DioClient::ensureValidToken()
@@ -845,11 +843,12 @@ QCoro::Task<void> DioClient::handleTokenExpiration(QString reason, QString path)
     bool signedOut = true;
     try {
         const QString signOutReason = QStringLiteral("dio_") + reason;
-        if (seams().signOut) {
-            co_await seams().signOut(signOutReason);
-        } else {
-            co_await ServiceLocator::instance().authService().signOut(signOutReason);
+        // A copy: the hooks may be replaced while the sign-out is suspended.
+        const auto signOut = seams().signOut ? seams().signOut : sessionHooks().signOut;
+        if (!signOut) {
+            throw std::logic_error("no sign-out hook installed");
         }
+        co_await signOut(signOutReason);
     } catch (...) {
         signedOut = false;
         consolePrint(lcNet(), QStringLiteral("[DioClient] signOut failed: ") +
@@ -881,6 +880,11 @@ void DioClient::resetForTesting()
 {
     storage().reset();
     seams() = {};
+}
+
+void DioClient::setSessionHooks(SessionHooks hooks)
+{
+    sessionHooks() = std::move(hooks);
 }
 
 void DioClient::setSessionSeamsForTesting(SessionSeams value)

@@ -62,12 +62,32 @@ public:
     // The client's time-outs for requests that set none (120 s each once init() has run).
     static constexpr std::chrono::milliseconds kDefaultTimeout{120000};
 
+    // The session behaviour the client needs from the services that send through it (the session
+    // service, the account connections), which it must not reach itself. installSessionHooks()
+    // installs them at start-up. Process-wide: they outlive resetForTesting().
+    struct SessionHooks {
+        // Reads the session context again after a 403 that names a stale one (one retry). A
+        // failure is logged and dropped.
+        std::function<QCoro::Task<void>()> refreshSessionContext;
+        // The cached session context, for the delegation headers.
+        std::function<std::optional<SessionContext>()> sessionContext;
+        // The full sign-out of the forced sign-out. A failure makes the client delete the
+        // tokens itself.
+        std::function<QCoro::Task<void>(QString reason)> signOut;
+        // The "Reconnect" action of the lapsed-connection toast: connects the provider's
+        // account again. A failure is logged and dropped.
+        std::function<QCoro::Task<void>(QString provider)> reconnectAccount;
+    };
+    // Replaces every hook. Unset members: no session context, no reconnection, and for the
+    // sign-out the client deletes the tokens itself.
+    static void setSessionHooks(SessionHooks hooks);
+
     // Tests only: a fresh client (not initialised, no pending refresh, no sign-out running).
     // Every request of the old client must have finished.
     static void resetForTesting();
 
     // Tests only: stand-ins for the session service, which the client otherwise reaches through
-    // ServiceLocator::authService(). Unset members keep the real service. resetForTesting()
+    // the installed SessionHooks. Unset members keep the installed hook. resetForTesting()
     // removes them.
     struct SessionSeams {
         // Replaces AuthService::signOut in the forced sign-out.

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <qcorotask.h>
-
 // The program's one diagnostic file: "http_logs.txt" in the data folder (HiveBootstrap),
 // append-only UTF-8 lines "[<local ISO time>] <message>". Each entry opens, appends in one
 // write and closes the file. Callers redact what they log: nothing here masks secrets.
@@ -19,14 +17,6 @@ public:
     // The platform's device identifier; empty when it has none.
     [[nodiscard]] static QString getDeviceId();
 
-    // Sends a copy of the log to the service ("/upload/system-logs", multipart fields "file",
-    // "source", "userId", "logType") and, once the service answered 200, removes what was sent
-    // from the log; lines written while the upload ran stay. Throws std::runtime_error whose
-    // text the caller shows: "No log file found or file is empty" (nothing is sent), "Upload
-    // failed with status code: <status>", or the client's failure. A failed upload leaves the
-    // log as it was. The copy ("http_logs_upload.txt" next to the log) exists only meanwhile.
-    static QCoro::Task<void> uploadLogFileToBackend();
-
     [[nodiscard]] static QString fileName() { return QStringLiteral("http_logs.txt"); }
     [[nodiscard]] static QString uploadCopyFileName()
     {
@@ -36,8 +26,10 @@ public:
     // Tests only: forgets the cached path (HiveBootstrap::setDocumentsFolderForTesting calls it).
     static void resetForTesting();
 
+    // Drops the first `bytes` bytes of the log, keeping anything appended after them (what
+    // LogFileUpload sent).
+    static void dropUploadedPrefix(qint64 bytes);
+
 private:
     static QString resolve();
-    // Drops the first `bytes` bytes of the log, keeping anything appended after them.
-    static void dropUploadedPrefix(qint64 bytes);
 };

@@ -1,10 +1,10 @@
 #include "services/leader_profile_data.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/data_cache.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "services/user_service.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

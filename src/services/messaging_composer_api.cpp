@@ -1,9 +1,9 @@
 #include "services/messaging_composer_api.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/cold_start_no_seed_error.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

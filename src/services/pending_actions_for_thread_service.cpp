@@ -1,8 +1,8 @@
 #include "services/pending_actions_for_thread_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/pending_action_api_error.h"
+#include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/single_flight.h"

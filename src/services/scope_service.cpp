@@ -1,8 +1,8 @@
 #include "services/scope_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
+#include "services/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

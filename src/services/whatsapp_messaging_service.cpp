@@ -1,7 +1,7 @@
 #include "services/whatsapp_messaging_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

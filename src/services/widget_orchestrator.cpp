@@ -4,7 +4,7 @@
 #include "services/http_request.h"
 #include "services/http_response.h"
 #include "services/widget_failure_bus.h"
-#include "state/widget_provider.h"
+#include "services/widget_provider.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"

@@ -1,10 +1,10 @@
 #include "services/widget_settings_service.h"
 
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,10 +2,10 @@
 
 #include "models/paginated_response.h"
 #include "models/pagination_params.h"
-#include "repositories/repository_conventions.h"
 #include "services/chat_service.h"
 #include "services/conversation_service.h"
 #include "services/new_conversation_notifier.h"
+#include "services/repository_conventions.h"
 #include "state/conversation_source_filter.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"

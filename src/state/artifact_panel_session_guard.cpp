@@ -1,7 +1,7 @@
 #include "state/artifact_panel_session_guard.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/file_logger.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/auth_state.h"
 #include "state/location_router.h"
 #include "state/scope_context_view_model.h"

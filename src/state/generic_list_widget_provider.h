@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/widget_provider.h"
+#include "services/widget_provider.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "state/menu_counts_bus.h"
 
 #include "services/dio_client.h"
-#include "state/entity_refresh_bus.h"
+#include "services/entity_refresh_bus.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 

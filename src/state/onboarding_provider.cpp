@@ -1,9 +1,9 @@
 #include "state/onboarding_provider.h"
 
 #include "repositories/onboarding_repository.h"
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/file_logger.h"
+#include "services/repository_conventions.h"
 #include "services/user_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/document_format.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 
 #include <QPointer>
 #include <QString>

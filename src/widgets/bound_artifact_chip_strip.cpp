@@ -1,7 +1,7 @@
 #include "widgets/bound_artifact_chip_strip.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"

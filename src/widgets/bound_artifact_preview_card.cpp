@@ -1,6 +1,6 @@
 #include "widgets/bound_artifact_preview_card.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"

@@ -1,8 +1,8 @@
 #include "widgets/unified_markdown_widget.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/translate_error.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"

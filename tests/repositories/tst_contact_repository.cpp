@@ -4,9 +4,9 @@
 
 #include "models/contact.h"
 #include "repositories/contact_repository.h"
-#include "repositories/repository_exception.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_exception.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/attachment_intake.h"
 #include "services/file_upload_service.h"
 #include "services/image_compression.h"
+#include "state/attachment_intake.h"
 #include "state/attachment_staging_controller.h"
 
 #include <QBuffer>

@@ -4,10 +4,10 @@
 #include "support/test_registry.h"
 
 #include "services/auth_service.h"
+#include "services/entity_refresh_bus.h"
 #include "services/new_conversation_notifier.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
-#include "state/entity_refresh_bus.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString readLog() {
+QString readFileLoggerLog() {
     QFile file(FileLogger::getLogFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(FileLogger::getLogFilePath()).isFile());
         static const QRegularExpression line(QStringLiteral(
             "^\\[\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?\\] msg$"));
-        const auto content = readLog();
+        const auto content = readFileLoggerLog();
         QVERIFY(content.endsWith(QLatin1Char('\n')));
         QVERIFY2(line.match(content.chopped(1)).hasMatch(), qPrintable(content));
     }
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Clock::setOverride([now] { return now; });
         FileLogger::log(message);
-        QCOMPARE(readLog(), expected);
+        QCOMPARE(readFileLoggerLog(), expected);
     }
 
     void appendsToWhatIsThere() {
@@ -85,7 +85,7 @@ private Q_SLOTS:
         FileLogger::log(QStringLiteral("one"));
         FileLogger::resetForTesting();
         FileLogger::log(QStringLiteral("two"));
-        QCOMPARE(readLog(), QStringLiteral("[2024-05-01T08:00:00.000] one\n"
+        QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] one\n"
                                            "[2024-05-01T08:00:00.000] two\n"));
     }
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
 
         FileLogger::log(QStringLiteral("after"));
-        QCOMPARE(readLog(), QStringLiteral("[2024-05-01T08:00:00.000] after\n"));
+        QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] after\n"));
     }
 
     void unwritableLocationNeverFailsTheCaller() {

@@ -24,7 +24,7 @@ std::shared_ptr<const Json> list(Json value)
 }
 
 // JSON text written with apostrophes for quotes.
-QString q(const char* text)
+QString hitlDraftText(const char* text)
 {
     return QString::fromUtf8(text).replace(u'\'', u'"');
 }
@@ -72,12 +72,12 @@ void TestHitlDraftCache::saveWritesTrimmedNoteAndList()
 
     const qint64 now = clock.nowMicros() / 1000;
     QCOMPARE(PreferencesStore::instance().getString(kKey).value_or(QString()),
-             q("{'note':'keep it short','editedPayload':[{'title':'A'}],'savedAt':") +
+             hitlDraftText("{'note':'keep it short','editedPayload':[{'title':'A'}],'savedAt':") +
                  QString::number(now) + u'}');
     const auto loaded = TestAwait::awaitTask(HitlDraftCache::load(kId));
     QVERIFY(loaded);
     QCOMPARE(loaded->note.value_or(QString()), QStringLiteral("keep it short"));
-    QCOMPARE(QString::fromStdString(loaded->editedPayload->dump()), q("[{'title':'A'}]"));
+    QCOMPARE(QString::fromStdString(loaded->editedPayload->dump()), hitlDraftText("[{'title':'A'}]"));
 }
 
 void TestHitlDraftCache::saveOfEmptyDraftRemovesEntry_data()
@@ -92,7 +92,7 @@ void TestHitlDraftCache::saveOfEmptyDraftRemovesEntry()
 {
     QFETCH(QString, note);
     QFETCH(QString, payload);
-    PreferencesStore::instance().setString(kKey, q("{'note':'old','savedAt':1}"));
+    PreferencesStore::instance().setString(kKey, hitlDraftText("{'note':'old','savedAt':1}"));
     HitlDraft draft;
     if (!note.isNull()) {
         draft.note = note;
@@ -113,7 +113,7 @@ void TestHitlDraftCache::loadAge_data()
     QTest::addColumn<bool>("loads");
     QTest::newRow("exactly 24 hours") << QString() << qint64(86400000) << true;
     QTest::newRow("one millisecond older is removed") << QString() << qint64(86400001) << false;
-    QTest::newRow("text savedAt makes no age test") << q("'long ago'") << qint64(0) << true;
+    QTest::newRow("text savedAt makes no age test") << hitlDraftText("'long ago'") << qint64(0) << true;
 }
 
 void TestHitlDraftCache::loadAge()
@@ -124,7 +124,7 @@ void TestHitlDraftCache::loadAge()
     TestClock clock;
     const qint64 now = clock.nowMicros() / 1000;
     const QString stamp = savedAt.isNull() ? QString::number(now - ageMs) : savedAt;
-    PreferencesStore::instance().setString(kKey, q("{'note':'n','savedAt':") + stamp + u'}');
+    PreferencesStore::instance().setString(kKey, hitlDraftText("{'note':'n','savedAt':") + stamp + u'}');
 
     const auto loaded = TestAwait::awaitTask(HitlDraftCache::load(kId));
 
@@ -136,11 +136,11 @@ void TestHitlDraftCache::loadOfUnusableEntry_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("failureLine");
-    QTest::newRow("a JSON list") << q("[1,2]") << false;
+    QTest::newRow("a JSON list") << hitlDraftText("[1,2]") << false;
     QTest::newRow("a number") << "42" << false;
     QTest::newRow("not JSON") << "{note" << true;
     QTest::newRow("edits that are an object and no note reads as empty")
-        << q("{'editedPayload':{'a':1},'savedAt':1}") << false;
+        << hitlDraftText("{'editedPayload':{'a':1},'savedAt':1}") << false;
 }
 
 void TestHitlDraftCache::loadOfUnusableEntry()
@@ -164,7 +164,7 @@ void TestHitlDraftCache::loadOfUnusableEntry()
 
 void TestHitlDraftCache::clearRemoves()
 {
-    PreferencesStore::instance().setString(kKey, q("{'note':'n'}"));
+    PreferencesStore::instance().setString(kKey, hitlDraftText("{'note':'n'}"));
     TestAwait::awaitTask(HitlDraftCache::clear(kId));
     QVERIFY(!PreferencesStore::instance().contains(kKey));
 }

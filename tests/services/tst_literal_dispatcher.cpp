@@ -3,9 +3,9 @@
 #include "support/test_registry.h"
 
 #include "services/dio_exception.h"
-#include "services/literal_dispatcher.h"
 #include "services/literal_send_error.h"
 #include "services/whatsapp_messaging_service.h"
+#include "state/literal_dispatcher.h"
 #include "state/literal_send_binding.h"
 #include "utils/json_read.h"
 

@@ -3,9 +3,9 @@
 
 #include "config/env_config.h"
 #include "services/dio_client.h"
+#include "services/entity_refresh_bus.h"
 #include "services/memory_secure_store.h"
 #include "services/secure_store.h"
-#include "state/entity_refresh_bus.h"
 #include "state/menu_counts_bus.h"
 #include "state/modal_presence.h"
 #include "support/fake_service.h"

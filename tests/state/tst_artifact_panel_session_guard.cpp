@@ -2,9 +2,9 @@
 
 #include "support/scripted_router.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/file_logger.h"
 #include "services/preferences_store.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel_session_guard.h"
 #include "state/auth_state.h"
 #include "state/shell_chrome_state.h"

@@ -1,5 +1,8 @@
 #include "support/test_registry.h"
 
+#include "services/session_hooks.h"
+#include "state/session_state_hooks.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -29,6 +32,10 @@ void TestRegistry::prepareProcess()
 int TestRegistry::runAll(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("keld-tests"));
+    // The hooks the app installs at start-up, so that the client and the session service behave
+    // as in the app in every test.
+    installSessionHooks();
+    installSessionStateHooks();
 
     const char* only = nullptr;
     std::vector<char*> args;

@@ -2,8 +2,8 @@
 
 #include "support/scripted_router.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/modal_presence.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"

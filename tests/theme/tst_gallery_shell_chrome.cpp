@@ -3,8 +3,8 @@
 #include "support/test_registry.h"
 
 #include "models/session_context.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/root_state_holders.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_fonts.h"

@@ -4,8 +4,8 @@
 
 #include "config/brand_config.h"
 #include "models/session_context.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/location_router.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"

@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/artifact_card_stack.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
-#include "services/duplicate_upload_resolver.h"
 #include "state/attachment_staging_controller.h"
+#include "state/duplicate_upload_resolver.h"
 #include "support/await_task.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"

@@ -2,7 +2,7 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/text_controller.h"
 #include "theme/ui/elegant/segmented_control.h"

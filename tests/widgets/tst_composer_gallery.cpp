@@ -3,7 +3,7 @@
 
 #include "models/bound_artifact.h"
 #include "models/interaction_preset.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/text_controller.h"
 #include "theme/app_fonts.h"

@@ -1,12 +1,12 @@
 #include "app/router/route_table_parts.h"
 
 #include "app/app_router.h"
+#include "app/router/format_editor_registry.h"
 #include "pages/auth/auth_pages.h"
 #include "pages/conversations/conversation_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"
-#include "services/studio/format_editor_registry.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "pages/profile/research_context_page.h"
 
 #include "pages/profile/editor_page_frame.h"
-#include "repositories/repository_conventions.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
+#include "services/repository_conventions.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"

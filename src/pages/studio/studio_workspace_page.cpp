@@ -1,9 +1,9 @@
 #include "pages/studio/studio_workspace_page.h"
 
 #include "pages/placeholder/placeholder_page.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
-#include "services/studio/manuscript_editor_session.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/studio/manuscript_editor_session.h"
 
 #include <QVBoxLayout>
 

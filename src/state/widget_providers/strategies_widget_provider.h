@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/widget_provider.h"
+#include "services/widget_provider.h"
 
 // The "strategies" card. Stand-in: identity and a fixed priority; its data, layout and
 // real priority belong to the dashboard engine.

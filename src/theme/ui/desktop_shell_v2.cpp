@@ -1,6 +1,6 @@
 #include "theme/ui/desktop_shell_v2.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel_session_guard.h"
 #include "state/floating_composer_policy.h"
 #include "state/location_router.h"

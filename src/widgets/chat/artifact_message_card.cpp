@@ -1,8 +1,8 @@
 #include "widgets/chat/artifact_message_card.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/link_classifier.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"

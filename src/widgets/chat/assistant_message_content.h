@@ -2,7 +2,7 @@
 
 #include "models/json_object.h"
 #include "models/message.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "utils/content_extraction.h"
 #include "widgets/chat/reasoning_box.h"
 

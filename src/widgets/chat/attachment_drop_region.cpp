@@ -1,6 +1,6 @@
 #include "widgets/chat/attachment_drop_region.h"
 
-#include "services/attachment_intake.h"
+#include "state/attachment_intake.h"
 #include "state/attachment_staging_controller.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"

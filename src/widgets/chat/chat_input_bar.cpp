@@ -1,9 +1,9 @@
 #include "widgets/chat/chat_input_bar.h"
 
 #include "services/clipboard_paste_service.h"
-#include "services/voice_dictation_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "state/text_controller.h"
+#include "state/voice_dictation_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/shell/top_bar_icon_button.h"

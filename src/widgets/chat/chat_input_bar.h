@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/attachment_intake.h"
 #include "services/file_upload_service.h"
+#include "state/attachment_intake.h"
 #include "theme/box_decoration.h"
 #include "widgets/composer/composer_inputs.h"
 

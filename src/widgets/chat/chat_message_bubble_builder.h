@@ -3,7 +3,7 @@
 #include "models/attachment.h"
 #include "models/chat_payload_kind.h"
 #include "models/message.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/chat_bubble_host_config.h"
 
 #include <QMargins>

@@ -2,7 +2,7 @@
 
 #include "models/bound_artifact.h"
 #include "models/document.h"
-#include "services/document_service.h"
+#include "state/document_service.h"
 #include "theme/ui/elegant/barrier_surface.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/existing_document_match.h"
-#include "services/duplicate_upload_resolver.h"
+#include "state/duplicate_upload_resolver.h"
 
 #include <QList>
 #include <QString>

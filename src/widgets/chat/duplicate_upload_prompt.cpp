@@ -1,8 +1,8 @@
 #include "widgets/chat/duplicate_upload_prompt.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
-#include "services/duplicate_upload_resolver.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
+#include "state/duplicate_upload_resolver.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/toasts.h"

@@ -1,8 +1,8 @@
 #include "widgets/chat/message_attachments_view.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/translate_error.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/toasts.h"

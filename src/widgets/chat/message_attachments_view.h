@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/attachment.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "widgets/chat/multi_item_hitl_card.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"

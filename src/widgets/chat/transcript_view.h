@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/chat_service.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/chat_bubble_host_config.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/attachment.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "state/ai_status_row_state.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/composer_mode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/transcript_message.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/chat_bubble_host_config.h"
 
 #include <QPointer>

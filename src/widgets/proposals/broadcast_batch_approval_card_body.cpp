@@ -1,6 +1,6 @@
 #include "widgets/proposals/broadcast_batch_approval_card_body.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/primary_button.h"

@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/artifact_kind_chip.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/message.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "widgets/artifact_card_stack.h"

@@ -1,11 +1,11 @@
 #include "services/chat_service_test_support.h"
-#include "support/test_clock.h"
 #include "support/await_task.h"
+#include "support/test_clock.h"
 #include "support/test_registry.h"
 
 #include "models/message.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/overlay_host.h"

@@ -2,9 +2,9 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 
-#include "services/voice_dictation_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "state/text_controller.h"
+#include "state/voice_dictation_controller.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/chat/attachment_tile.h"

@@ -3,9 +3,9 @@
 #include "support/test_registry.h"
 
 #include "services/transcription_service.h"
-#include "services/voice_dictation_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "state/text_controller.h"
+#include "state/voice_dictation_controller.h"
 #include "theme/app_fonts.h"
 #include "widgets/chat/desktop_input_bar.h"
 #include "widgets/chat/home_style_input_bar.h"

@@ -3,8 +3,8 @@
 #include "support/await_task.h"
 #include "support/fake_service.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/remote_image_loader.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/entity_link_card.h"
 #include "widgets/chat/link_cards/file_link_card.h"

@@ -4,14 +4,14 @@
 #include "support/overlay_window.h"
 #include "support/toast_titles.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/chat/multi_item_decision_pill.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/multi_item_decision_pill.h"
 #include "widgets/chat/multi_item_hitl_card.h"
 
 #include <QTest>

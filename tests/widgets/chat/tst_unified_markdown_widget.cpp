@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/entity_link_card.h"
 #include "widgets/markdown/code_block_copy_wrapper.h"

@@ -2,7 +2,7 @@
 
 #include "models/broadcast_batch_approval_payload_v1.h"
 #include "proposal_test_support.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"

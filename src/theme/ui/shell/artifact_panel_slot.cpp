@@ -1,6 +1,6 @@
 #include "theme/ui/shell/artifact_panel_slot.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/artifact_panel/artifact_panel.h"
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
 #include "theme/ui/shell/animated_width_box.h"

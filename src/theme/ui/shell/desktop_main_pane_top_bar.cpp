@@ -1,9 +1,9 @@
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 
 #include "models/help_topic.h"
-#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/location_router.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"

@@ -1,6 +1,6 @@
 #include "theme/ui/shell/windows_menu_buttons.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"

@@ -1,6 +1,6 @@
 #include "widgets/chat/link_cards/link_card_actions.h"
 
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "utils/parsed_location.h"

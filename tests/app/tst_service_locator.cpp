@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/app_modules.h"
+#include "app/app_modules.h"
 #include "services/service_locator.h"
 #include "services/widget_orchestrator.h"
 #include "services/widget_orchestrator_unavailable.h"

@@ -1,4 +1,4 @@
-#include "services/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/editable_artifact.h"

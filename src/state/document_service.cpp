@@ -1,4 +1,4 @@
-#include "services/document_service.h"
+#include "state/document_service.h"
 
 #include "repositories/document_repository.h"
 #include "utils/async_errors.h"

@@ -1,4 +1,4 @@
-#include "services/contact_service.h"
+#include "state/contact_service.h"
 
 #include "repositories/contact_repository.h"
 #include "services/dio_client.h"

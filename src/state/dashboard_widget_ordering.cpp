@@ -1,4 +1,4 @@
-#include "utils/dashboard_widget_ordering.h"
+#include "state/dashboard_widget_ordering.h"
 
 #include "services/service_locator.h"
 #include "services/widget_orchestrator.h"

@@ -1,4 +1,4 @@
-#include "services/app_modules.h"
+#include "app/app_modules.h"
 
 #include "services/service_locator.h"
 #include "services/widget_orchestrator.h"

@@ -1,4 +1,4 @@
-#include "services/literal_dispatcher.h"
+#include "state/literal_dispatcher.h"
 
 #include "services/literal_send_error.h"
 #include "services/social_messaging_service.h"

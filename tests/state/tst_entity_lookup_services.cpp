@@ -11,13 +11,13 @@
 #include "models/report_detail.h"
 #include "models/strategy.h"
 #include "models/task.h"
-#include "services/contact_service.h"
 #include "services/goal_service.h"
-#include "services/note_service.h"
 #include "services/reports_service.h"
 #include "services/strategy_service.h"
 #include "services/task_service.h"
 #include "services/team_service.h"
+#include "state/contact_service.h"
+#include "state/note_service.h"
 #include "utils/async_errors.h"
 
 #include <QTest>
@@ -72,7 +72,7 @@ QCoro::Task<QString> lookUp(QString operation, QString id)
     co_return outcome;
 }
 
-QByteArray bodyOf(const Json& json)
+QByteArray entityLookupBodyOf(const Json& json)
 {
     return QByteArray::fromStdString(json.dump());
 }
@@ -100,16 +100,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("task") << "task" << "t1" << "/tasks/t1" << 200
-                              << bodyOf({{"data", {{"id", "t1"}, {"title", "Ship"}}}})
+                              << entityLookupBodyOf({{"data", {{"id", "t1"}, {"title", "Ship"}}}})
                               << "Ship" << QString();
         QTest::newRow("task id encoded") << "task" << "a/b" << "/tasks/a%2Fb" << 200
-                                         << bodyOf({{"data", {{"id", "x"}, {"title", "X"}}}})
+                                         << entityLookupBodyOf({{"data", {{"id", "x"}, {"title", "X"}}}})
                                          << "X" << QString();
         QTest::newRow("task without data") << "task" << "t1" << "/tasks/t1" << 200
-                                           << bodyOf({{"status", "success"}}) << "none"
+                                           << entityLookupBodyOf({{"status", "success"}}) << "none"
                                            << QString();
         QTest::newRow("task 500") << "task" << "t1" << "/tasks/t1" << 500
-                                  << bodyOf({{"message", "boom"}}) << "none"
+                                  << entityLookupBodyOf({{"message", "boom"}}) << "none"
                                   << "[TaskService] Failed to fetch task: ";
         QTest::newRow("task malformed") << "task" << "t1" << "/tasks/t1" << 200
                                         << QByteArray("{\"data\": {") << "none"
@@ -117,37 +117,37 @@ private Q_SLOTS:
         QTest::newRow("task dot dot") << "task" << ".." << QString() << 0 << QByteArray() << "none"
                                       << "[TaskService] Failed to fetch task: ";
         QTest::newRow("goal") << "goal" << "g1" << "/goals/g1" << 200
-                              << bodyOf({{"data", {{"id", "g1"}, {"name", "Grow"}}}}) << "Grow"
+                              << entityLookupBodyOf({{"data", {{"id", "g1"}, {"name", "Grow"}}}}) << "Grow"
                               << QString();
         QTest::newRow("goal data not a map") << "goal" << "g1" << "/goals/g1" << 200
-                                             << bodyOf({{"data", "g1"}}) << "none" << QString();
+                                             << entityLookupBodyOf({{"data", "g1"}}) << "none" << QString();
         QTest::newRow("goal blank") << "goal" << "  " << QString() << 0 << QByteArray() << "none"
                                     << QString();
         QTest::newRow("goal 401") << "goal" << "g1" << "/goals/g1" << 401
-                                  << bodyOf({{"message", "no"}}) << "none"
+                                  << entityLookupBodyOf({{"message", "no"}}) << "none"
                                   << "[GoalService] getGoal(g1) failed: ";
         QTest::newRow("note") << "note" << "n1" << "/notes/n1" << 200
-                              << bodyOf({{"status", "success"}, {"data", kNote}})
+                              << entityLookupBodyOf({{"status", "success"}, {"data", kNote}})
                               << "Supplier call" << QString();
         QTest::newRow("note not success") << "note" << "n1" << "/notes/n1" << 200
-                                          << bodyOf({{"status", "fail"}, {"data", kNote}})
+                                          << entityLookupBodyOf({{"status", "fail"}, {"data", kNote}})
                                           << "none" << QString();
         QTest::newRow("note blank") << "note" << "" << QString() << 0 << QByteArray() << "none"
                                     << "[NoteService] Invalid note ID provided";
         QTest::newRow("strategy") << "strategy" << "s1" << "/strategies/s1" << 200
-                                  << bodyOf({{"data", {{"id", "s1"}, {"name", "Lunch"}}}})
+                                  << entityLookupBodyOf({{"data", {{"id", "s1"}, {"name", "Lunch"}}}})
                                   << "Lunch" << QString();
         QTest::newRow("strategy 500") << "strategy" << "s1" << "/strategies/s1" << 500
                                       << QByteArray() << "none"
                                       << "[StrategyService] getStrategy(s1) failed: ";
         QTest::newRow("report by id") << "report" << "r1" << "/reports/r1" << 200
-                                      << bodyOf({{"id", "r1"}, {"title", "Week 12"}})
+                                      << entityLookupBodyOf({{"id", "r1"}, {"title", "Week 12"}})
                                       << "Week 12" << QString();
         QTest::newRow("report in data") << "report" << "r1" << "/reports/r1" << 200
-                                        << bodyOf({{"data", {{"title", "Week 13"}}}})
+                                        << entityLookupBodyOf({{"data", {{"title", "Week 13"}}}})
                                         << "Week 13" << QString();
         QTest::newRow("report shape") << "report" << "r1" << "/reports/r1" << 200
-                                      << bodyOf({{"id", 7}})
+                                      << entityLookupBodyOf({{"id", 7}})
                                       << "raised: Unexpected /reports/:id response shape"
                                       << "[ReportsService] getReport(r1) failed: Unexpected "
                                          "/reports/:id response shape";
@@ -156,18 +156,18 @@ private Q_SLOTS:
                                      << "raised: Unexpected /reports/:id response shape"
                                      << "[ReportsService] getReport(r1) failed: ";
         QTest::newRow("contact trimmed") << "contact" << " c1 " << "/contacts/c1" << 200
-                                         << bodyOf({{"data", {{"id", "c1"}, {"name", "Ana"}}}})
+                                         << entityLookupBodyOf({{"data", {{"id", "c1"}, {"name", "Ana"}}}})
                                          << "Ana" << QString();
         QTest::newRow("contact blank") << "contact" << " " << QString() << 0 << QByteArray()
                                        << "raised: Contact ID cannot be empty"
                                        << "[ContactService] Error getting contact: Contact ID "
                                           "cannot be empty";
         QTest::newRow("member") << "member" << "u1" << "/teams/members/u1" << 200
-                                << bodyOf({{"status", "success"}, {"data", {{"name", "Lena"}}}})
+                                << entityLookupBodyOf({{"status", "success"}, {"data", {{"name", "Lena"}}}})
                                 << "{\"name\":\"Lena\"}" << QString();
         QTest::newRow("member not success")
             << "member" << "u1" << "/teams/members/u1" << 200
-            << bodyOf({{"status", "error"}, {"data", {{"name", "Lena"}}}}) << "none" << QString();
+            << entityLookupBodyOf({{"status", "error"}, {"data", {{"name", "Lena"}}}}) << "none" << QString();
         QTest::newRow("member 500") << "member" << "u1" << "/teams/members/u1" << 500
                                     << QByteArray() << "none"
                                     << "[TeamService] Failed to fetch team member details: ";

@@ -1,4 +1,4 @@
-#include "services/note_service.h"
+#include "state/note_service.h"
 
 #include "utils/async_errors.h"
 #include "utils/console.h"

@@ -1,4 +1,4 @@
-#include "state/entity_refresh_bus.h"
+#include "services/entity_refresh_bus.h"
 
 EntityRefreshBus& EntityRefreshBus::instance()
 {

@@ -1,4 +1,4 @@
-#include "services/studio/format_editor_registry.h"
+#include "app/router/format_editor_registry.h"
 
 std::vector<FormatEditorRegistryEntry>
 FormatEditorRegistry::entries(const WorkspacePageFactory& workspacePage)

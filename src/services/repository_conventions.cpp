@@ -1,8 +1,8 @@
-#include "repositories/repository_conventions.h"
+#include "services/repository_conventions.h"
 
-#include "repositories/repository_exception.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/repository_exception.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

@@ -1,4 +1,4 @@
-#include "services/attachment_intake.h"
+#include "state/attachment_intake.h"
 
 #include "services/clipboard_paste_service.h"
 #include "services/image_compression.h"

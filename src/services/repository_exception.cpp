@@ -1,4 +1,4 @@
-#include "repositories/repository_exception.h"
+#include "services/repository_exception.h"
 
 RepositoryException::RepositoryException(QString message)
     : m_message(std::move(message))

@@ -1,4 +1,4 @@
-#include "services/voice_dictation_controller.h"
+#include "state/voice_dictation_controller.h"
 
 #include "services/transcription_service.h"
 #include "state/text_controller.h"

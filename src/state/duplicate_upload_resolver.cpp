@@ -1,10 +1,10 @@
-#include "services/duplicate_upload_resolver.h"
+#include "state/duplicate_upload_resolver.h"
 
-#include "repositories/repository_conventions.h"
-#include "repositories/repository_exception.h"
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
+#include "services/repository_exception.h"
 #include "state/attachment_staging_controller.h"
 
 #include <QPointer>
