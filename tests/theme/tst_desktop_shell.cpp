@@ -4,7 +4,6 @@
 
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/preferences_store.h"
-#include "state/modal_presence.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
@@ -20,6 +19,7 @@
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
+#include "utils/modal_presence.h"
 #include "widgets/composer/floating_composer_host.h"
 #include "widgets/debug_console.h"
 

@@ -4,9 +4,9 @@
 
 #include "services/voice_dictation_controller.h"
 #include "state/attachment_staging_controller.h"
-#include "state/text_controller.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toast_log.h"
+#include "utils/text_controller.h"
 #include "widgets/chat/attachment_tile.h"
 #include "widgets/chat/chat_send_button.h"
 #include "widgets/chat/composer_text_edit.h"

@@ -5,8 +5,8 @@
 #include "services/transcription_service.h"
 #include "services/voice_dictation_controller.h"
 #include "state/attachment_staging_controller.h"
-#include "state/text_controller.h"
 #include "theme/app_fonts.h"
+#include "utils/text_controller.h"
 #include "widgets/chat/desktop_input_bar.h"
 #include "widgets/chat/home_style_input_bar.h"
 
