@@ -4,10 +4,10 @@
 #include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/home/home_context_bridge.h"
-#include "widgets/pagination/shimmer_loader.h"
 
 #include <QPainter>
 #include <QStackedLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/friendly_error.h"
+#include "models/friendly_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "state/voice_dictation_controller.h"
 
 #include "services/transcription_service.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/transcription_state.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 
 #include <QObject>
 #include <QPointer>

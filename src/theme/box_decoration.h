@@ -8,6 +8,7 @@
 #include <optional>
 
 class QPainter;
+class QPainterPath;
 
 // One box shadow; every shadow uses the normal blur style.
 struct BoxShadow {
@@ -26,6 +27,9 @@ struct CornerRadii {
     [[nodiscard]] static constexpr CornerRadii top(double r) { return {r, r, 0, 0}; }
     [[nodiscard]] bool operator==(const CornerRadii&) const = default;
 };
+
+// The outline of `rect` with per-corner radii; each radius is held to half the shorter side.
+[[nodiscard]] QPainterPath roundedRectPath(const QRectF& rect, const CornerRadii& radii);
 
 // A fill, a border on all sides, corner radii and a shadow list.
 struct BoxDecoration {

@@ -5,7 +5,7 @@
 class QWindow;
 
 // The one width rule that chooses between the desktop (expanded) layout and the narrow ones.
-// Widths are logical pixels. The widget forms live in widgets/common/widget_responsive.h.
+// Widths are logical pixels. The widget forms live in theme/ui/common/widget_responsive.h.
 class ResponsiveUtils final {
 public:
     static constexpr double kMediumMinWidth = 600.0;

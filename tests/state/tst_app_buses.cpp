@@ -7,8 +7,8 @@
 #include "services/memory_secure_store.h"
 #include "services/secure_store.h"
 #include "state/menu_counts_bus.h"
-#include "state/modal_presence.h"
 #include "support/fake_service.h"
+#include "utils/modal_presence.h"
 
 #include <QSignalSpy>
 #include <QTest>

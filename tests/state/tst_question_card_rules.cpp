@@ -1,8 +1,8 @@
-#include "support/test_registry.h"
 #include "support/test_metatypes.h"
+#include "support/test_registry.h"
 
-#include "state/picked_values.h"
-#include "state/question_card_rules.h"
+#include "models/picked_values.h"
+#include "models/question_card_rules.h"
 
 #include <QTest>
 

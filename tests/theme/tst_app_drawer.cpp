@@ -1,9 +1,9 @@
 #include "support/test_registry.h"
 
 #include "support/await_task.h"
-#include "state/modal_presence.h"
 #include "theme/ui/app_drawer.h"
 #include "theme/ui/overlay_host.h"
+#include "utils/modal_presence.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "services/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
-#include "state/modal_presence.h"
+#include "utils/modal_presence.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"

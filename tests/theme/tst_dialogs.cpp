@@ -1,6 +1,5 @@
 #include "support/test_registry.h"
 
-#include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
@@ -15,6 +14,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "tst_sheets_support.h"
+#include "utils/modal_presence.h"
 
 #include <QLabel>
 #include <QLineEdit>

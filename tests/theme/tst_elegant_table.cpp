@@ -2,11 +2,11 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant_table/elegant_table.h"
+#include "theme/ui/elegant_table/elegant_table_header_cell.h"
+#include "theme/ui/elegant_table/elegant_table_row.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/elegant_table/elegant_table.h"
-#include "widgets/elegant_table/elegant_table_header_cell.h"
-#include "widgets/elegant_table/elegant_table_row.h"
 
 #include <QTest>
 

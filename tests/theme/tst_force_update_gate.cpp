@@ -1,15 +1,15 @@
 #include "support/test_registry.h"
 
 #include "services/update_service.h"
-#include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"
-#include "theme/ui/force_update_blocker.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/force_update_blocker.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/windows_caption_overlay.h"
 #include "tst_sheets_support.h"
+#include "utils/modal_presence.h"
 #include "widgets/x_link_handoff_sheet.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
+#include "services/translate_error.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
@@ -9,21 +10,21 @@
 #include "theme/ui/clean_notification_list_item.h"
 #include "theme/ui/clean_update_list_item.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_list_section_card.h"
 #include "theme/ui/elegant/friendly_error_view.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/elegant_table/elegant_table.h"
+#include "theme/ui/elegant_table/elegant_table_row.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/setup_list_page.h"
-#include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
-#include "widgets/elegant_table/elegant_table.h"
-#include "widgets/elegant_table/elegant_table_row.h"
-#include "widgets/pagination/lazy_list_view.h"
 #include "widgets/pagination/paginated_list_view.h"
-#include "widgets/pagination/shimmer_list_item.h"
 #include "widgets/pagination_footer.h"
 #include "widgets/pagination_page_button.h"
 
@@ -200,8 +201,10 @@ Built build(bool dark, double zoom)
          .title = QStringLiteral("No notes yet"),
          .message = QStringLiteral("Notes you write or save from a conversation show up here."),
          .action = new PrimaryButton(QStringLiteral("Write a note"), [] {})});
-    auto* error = new FriendlyErrorView(std::make_exception_ptr(std::runtime_error("down")),
-                                        QStringLiteral("your goals"), [] {});
+    auto* error = new FriendlyErrorView(
+        translateError(std::make_exception_ptr(std::runtime_error("down")),
+                       QStringLiteral("your goals")),
+        [] {});
     auto* middle =
         columnOf({new ElegantSectionLabel(QStringLiteral("Updates")), scored, video, plain,
                   new ElegantSectionLabel(QStringLiteral("Empty and error")), empty, error});

@@ -6,10 +6,11 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/elegant/setup_walkthrough/copyable_code_block.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/setup_walkthrough/surface_verdict_row.h"
 #include "theme/ui/elegant/setup_walkthrough/tracking_surface_tile.h"
 #include "theme/ui/elegant/setup_walkthrough/walkthrough_step.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_picker_list.h"
@@ -19,7 +20,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "widgets/elegant_calendar_widget.h"
 #include "widgets/playbook_chapters_view.h"
 
 #include <QCoreApplication>

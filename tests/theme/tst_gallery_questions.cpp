@@ -1,14 +1,13 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
-#include "state/text_controller.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/question_card/confirmation_question.h"
 #include "theme/ui/elegant/question_card/multi_select_question.h"
 #include "theme/ui/elegant/question_card/prose_question.h"
@@ -17,10 +16,11 @@
 #include "theme/ui/elegant/question_card/question_choice_body.h"
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/elegant/question_card/radio_question.h"
-#include "theme/ui/clean_button.h"
+#include "theme/ui/page_search_field.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_intro_card.h"
 #include "theme/zoom_scope.h"
-#include "widgets/page_search_field.h"
+#include "utils/text_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>

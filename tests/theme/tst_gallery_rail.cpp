@@ -1,10 +1,9 @@
 #include "support/test_registry.h"
 
-#include "support/gallery_support.h"
-#include "support/scripted_router.h"
 #include "models/user.h"
 #include "services/update_service.h"
-#include "state/modal_presence.h"
+#include "support/gallery_support.h"
+#include "support/scripted_router.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
@@ -19,6 +18,7 @@
 #include "theme/ui/shell/user_avatar_slot.h"
 #include "theme/ui/toast_log.h"
 #include "theme/ui/toast_view.h"
+#include "utils/modal_presence.h"
 
 #include <QHBoxLayout>
 #include <QTest>

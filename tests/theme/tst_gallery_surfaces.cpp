@@ -16,14 +16,14 @@
 #include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_stats_row.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/pagination/pagination_loading_indicator.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
+#include "theme/ui/pagination/shimmer_loader.h"
+#include "theme/ui/pagination/tracker_item_skeleton.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "widgets/pagination/pagination_loading_indicator.h"
-#include "widgets/pagination/shimmer_list_item.h"
-#include "widgets/pagination/shimmer_loader.h"
-#include "widgets/pagination/tracker_item_skeleton.h"
 
 #include <QCoreApplication>
 #include <QDir>

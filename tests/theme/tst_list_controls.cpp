@@ -1,14 +1,14 @@
 #include "support/test_registry.h"
 
-#include "state/text_controller.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/page_search_field.h"
 #include "theme/ui/primary_button.h"
-#include "widgets/page_search_field.h"
+#include "utils/text_controller.h"
 
 #include <QLineEdit>
 #include <QPointer>

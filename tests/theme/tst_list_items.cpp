@@ -3,6 +3,7 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/translate_error.h"
 #include "support/test_clock.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -297,7 +298,7 @@ void TestListItems::friendlyErrorButtons()
     QFETCH(QString, button);
     QFETCH(bool, enabled);
     int retries = 0;
-    FriendlyErrorView view(error, QStringLiteral("your goals"),
+    FriendlyErrorView view(translateError(error, QStringLiteral("your goals")),
                            withRetry ? std::function<void()>([&retries] { ++retries; })
                                      : std::function<void()>());
     if (button.isEmpty()) {

@@ -5,11 +5,11 @@
 #include "theme/ui/circular_progress_painter.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "widgets/pagination/loading_indicator.h"
-#include "widgets/pagination/pagination_loading_indicator.h"
-#include "widgets/pagination/shimmer_list_item.h"
-#include "widgets/pagination/shimmer_loader.h"
-#include "widgets/pagination/tracker_item_skeleton.h"
+#include "theme/ui/pagination/loading_indicator.h"
+#include "theme/ui/pagination/pagination_loading_indicator.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
+#include "theme/ui/pagination/shimmer_loader.h"
+#include "theme/ui/pagination/tracker_item_skeleton.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include "state/page_intro_dismissals.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/clamped_text_label.h"
-#include "theme/ui/elegant/page_intro_card.h"
+#include "theme/ui/shell/page_intro_card.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,10 +2,10 @@
 
 #include "support/message_capture.h"
 #include "theme/ui/elegant/friendly_error_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/pagination/pagination_loading_indicator.h"
 #include "theme/ui/primary_button.h"
-#include "widgets/pagination/lazy_list_view.h"
 #include "widgets/pagination/paginated_list_view.h"
-#include "widgets/pagination/pagination_loading_indicator.h"
 
 #include <QPointer>
 #include <QScrollBar>

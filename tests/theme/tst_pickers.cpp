@@ -1,14 +1,14 @@
 #include "support/test_registry.h"
 
-#include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "support/test_clock.h"
+#include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_picker_list.h"
 #include "theme/ui/elegant_picker_surface.h"
 #include "tst_sheets_support.h"
-#include "widgets/elegant_calendar_widget.h"
+#include "utils/modal_presence.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 #include "services/preferences_store.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/pagination/lazy_list_view.h"
 
 #include <QTemporaryDir>
 #include <QTest>

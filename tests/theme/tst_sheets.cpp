@@ -1,6 +1,5 @@
 #include "support/test_registry.h"
 
-#include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -8,6 +7,7 @@
 #include "theme/ui/elegant/elegant_sheet_frame.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "tst_sheets_support.h"
+#include "utils/modal_presence.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/test_clock.h"
-#include "widgets/elegant_calendar_widget.h"
+#include "theme/ui/elegant_calendar_widget.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -8,12 +8,12 @@
 #include "state/navigation_sink.h"
 #include "state/team_context_view_model.h"
 #include "state/team_switching.h"
-#include "state/text_controller.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/page_search_field.h"
 #include "theme/ui/shell/team_switcher_popup.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/page_search_field.h"
+#include "utils/text_controller.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "widgets/common/widget_responsive.h"
+#include "theme/ui/common/widget_responsive.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "pages/team/team_selector_page.h"
 #include "state/root_state_holders.h"
 #include "state/team_context_view_model.h"
+#include "theme/ui/pagination/loading_indicator.h"
 #include "utils/async_errors.h"
-#include "widgets/pagination/loading_indicator.h"
 
 #include <QStackedLayout>
 #include <QTimer>

@@ -10,6 +10,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/app_scaffold.h"
 #include "theme/ui/clean_container.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
@@ -18,7 +19,6 @@
 #include "theme/ui/window_resize_watch.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

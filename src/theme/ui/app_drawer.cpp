@@ -3,7 +3,6 @@
 #include "config/brand_config.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
-#include "state/modal_presence.h"
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
@@ -19,6 +18,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/modal_presence.h"
 #include "utils/shared_result.h"
 
 #include <QDesktopServices>

@@ -8,6 +8,7 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/app_drawer.h"
 #include "theme/ui/band_box.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -24,7 +25,6 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

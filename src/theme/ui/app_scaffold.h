@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/navigation_context.h"
-#include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/shell/page_intro_card.h"
 
 #include <QList>
 #include <QPointer>

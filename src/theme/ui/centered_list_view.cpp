@@ -1,9 +1,9 @@
 #include "theme/ui/centered_list_view.h"
 
 #include "theme/ui/band_box.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QEvent>
 #include <QScrollBar>

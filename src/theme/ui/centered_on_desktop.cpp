@@ -1,8 +1,8 @@
 #include "theme/ui/centered_on_desktop.h"
 
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <cmath>
 

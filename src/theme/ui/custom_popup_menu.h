@@ -1,12 +1,10 @@
 #pragma once
 
-#include "theme/app_icons.h"
+#include "theme/ui/custom_popup_item.h"
 
-#include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QSize>
-#include <QString>
 #include <QVariant>
 
 #include <qcorotask.h>
@@ -15,25 +13,16 @@
 
 class QWidget;
 
-// One entry of the context menu; `value` is what show() resolves to when it is chosen.
-struct CustomPopupItem {
-    QVariant value;
-    std::optional<AppIcon> icon;
-    QString label;
-    QColor iconColor;
-    QColor textColor;
-};
-
 // The small context menu opened at a pointer position (a secondary click), awaited like a
 // dialog.
 class CustomPopupMenu final {
 public:
     CustomPopupMenu() = delete;
 
-    static constexpr double kWidth = 180;
-    static constexpr double kItemHeight = 40;
-    static constexpr double kVerticalPadding = 6;
-    static constexpr double kEdgeMargin = 8;
+    static constexpr double kWidth = CustomPopupMetrics::kWidth;
+    static constexpr double kItemHeight = CustomPopupMetrics::kItemHeight;
+    static constexpr double kVerticalPadding = CustomPopupMetrics::kVerticalPadding;
+    static constexpr double kEdgeMargin = CustomPopupMetrics::kEdgeMargin;
 
     // Opens the menu at `globalPosition` in the popup layer of the window around `context`,
     // over a transparent barrier. Resolves to the chosen entry's value, or to nothing when the

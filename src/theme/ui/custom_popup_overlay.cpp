@@ -109,22 +109,22 @@ QWidget* CustomPopupOverlay::entryWidget(int index) const
 
 void CustomPopupOverlay::applyMetrics()
 {
-    const int pad = ZoomScope::pxi(this, CustomPopupMenu::kVerticalPadding);
+    const int pad = ZoomScope::pxi(this, CustomPopupMetrics::kVerticalPadding);
     layout()->setContentsMargins(0, pad, 0, pad);
     for (QWidget* entry : std::as_const(m_entries)) {
-        entry->setFixedHeight(ZoomScope::pxi(this, CustomPopupMenu::kItemHeight));
+        entry->setFixedHeight(ZoomScope::pxi(this, CustomPopupMetrics::kItemHeight));
     }
     updateGeometry();
 }
 
 QSize CustomPopupOverlay::sizeHint() const
 {
-    int w = ZoomScope::pxi(this, CustomPopupMenu::kWidth);
+    int w = ZoomScope::pxi(this, CustomPopupMetrics::kWidth);
     for (QWidget* entry : m_entries) {
         w = std::max(w, static_cast<PopupEntry*>(entry)->naturalWidth());
     }
-    const int h = 2 * ZoomScope::pxi(this, CustomPopupMenu::kVerticalPadding) +
-                  int(m_entries.size()) * ZoomScope::pxi(this, CustomPopupMenu::kItemHeight);
+    const int h = 2 * ZoomScope::pxi(this, CustomPopupMetrics::kVerticalPadding) +
+                  int(m_entries.size()) * ZoomScope::pxi(this, CustomPopupMetrics::kItemHeight);
     return {w, h};
 }
 

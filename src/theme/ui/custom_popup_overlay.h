@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/custom_popup_menu.h"
+#include "theme/ui/custom_popup_item.h"
 
 #include <QList>
 #include <QWidget>

@@ -10,6 +10,7 @@
 #include "state/zoom_provider.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/desktop_sidebar.h"
 #include "theme/ui/shell/animated_width_box.h"
 #include "theme/ui/shell/artifact_panel_slot.h"
@@ -22,7 +23,6 @@
 #include "theme/ui/shell/update_progress_card.h"
 #include "theme/ui/shell/update_toast_observer.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
-#include "widgets/common/widget_responsive.h"
 #include "widgets/debug_console.h"
 #include "widgets/shell/scope_menu_column.h"
 

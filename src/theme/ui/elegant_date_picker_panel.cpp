@@ -2,10 +2,10 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/picker_divider.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "widgets/elegant_calendar_widget.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

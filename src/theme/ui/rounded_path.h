@@ -5,8 +5,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
-// The outline of `rect` with per-corner radii; each radius is held to half the shorter side.
-[[nodiscard]] QPainterPath roundedRectPath(const QRectF& rect, const CornerRadii& radii);
+// roundedRectPath (the outline of a rect with per-corner radii) comes with box_decoration.h.
 // `radii` scaled by the zoom around `context`.
 [[nodiscard]] CornerRadii scaledRadii(const QWidget* context, const CornerRadii& radii);
 // `decoration` with its radii, border width and shadow geometry scaled by the zoom around

@@ -3,16 +3,16 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/app_scaffold.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
-#include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/page_intro_card.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/widget_responsive.h"
-#include "widgets/pagination/lazy_list_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

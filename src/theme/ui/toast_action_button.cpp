@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kLabelStyle = AppTheme::labelSmall.withWeight(600);
+constexpr TextStyle kToastActionLabelStyle = AppTheme::labelSmall.withWeight(600);
 constexpr double kPadX = 8;
 constexpr double kPadY = 4;
 constexpr double kInkRadius = 4;
@@ -30,10 +30,10 @@ ToastActionButton::ToastActionButton(const QString& label, const QColor& accent,
 
 QSize ToastActionButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, kToastActionLabelStyle));
     const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
     const double height =
-        kLabelStyle.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+        kToastActionLabelStyle.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -51,7 +51,7 @@ void ToastActionButton::paintEvent(QPaintEvent* event)
         const double r = ZoomScope::px(this, kInkRadius);
         painter.drawRoundedRect(QRectF(rect()), r, r);
     }
-    painter.setFont(ZoomScope::font(this, kLabelStyle));
+    painter.setFont(ZoomScope::font(this, kToastActionLabelStyle));
     painter.setPen(m_accent);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

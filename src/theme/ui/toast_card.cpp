@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kTitleStyle = AppTheme::labelMedium.withWeight(600);
+constexpr TextStyle kToastCardTitleStyle = AppTheme::labelMedium.withWeight(600);
 constexpr TextStyle kMessageStyle = AppTheme::labelSmall;
 // The close button is the 36 px ink square; its 24 px core (4 px padding around the 16 px
 // cross) sits 8 px from the text and 12 px from the edge.
@@ -35,7 +35,8 @@ ToastCard::ToastCard(const QString& title, const QString& message, ToastVariant 
     setAccessibleName(message.isEmpty() ? title : title + QStringLiteral(". ") + message);
     setAccessibleDescription(toastVariantName(variant));
 
-    m_title = new ToastTextLabel(title, kTitleStyle, &AppTheme::txtPrimary, kTitleLines, this);
+    m_title =
+        new ToastTextLabel(title, kToastCardTitleStyle, &AppTheme::txtPrimary, kTitleLines, this);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     if (!message.isEmpty()) {
         m_message = new ToastTextLabel(message, kMessageStyle, &AppTheme::txtSecondary,

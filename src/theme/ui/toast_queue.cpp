@@ -50,7 +50,10 @@ void ToastQueue::show(QWidget* context, const QString& title, const QString& mes
         stack->rebuild();
         return;
     }
-    auto* stack = new ToastStack(host);
+    const QPointer<OverlayHost> stackHost(host);
+    auto* stack = new ToastStack(
+        host, [stackHost] { return items(stackHost.data()); },
+        [](const Item& item) { dismiss(item); });
     const QPointer<ToastStack> guard(stack);
     OverlayHost::Options options;
     options.dismissOnEscape = false;

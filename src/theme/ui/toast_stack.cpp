@@ -1,7 +1,6 @@
 #include "theme/ui/toast_stack.h"
 
 #include "theme/ui/overlay_host.h"
-#include "theme/ui/toast_queue.h"
 #include "theme/ui/toast_view.h"
 #include "theme/zoom_scope.h"
 
@@ -9,9 +8,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
-ToastStack::ToastStack(OverlayHost* host)
+ToastStack::ToastStack(OverlayHost* host, Items items, Dismiss dismiss)
     : m_host(host)
+    , m_items(std::move(items))
+    , m_dismiss(std::move(dismiss))
 {
     setObjectName(QStringLiteral("toastStack"));
     setFocusPolicy(Qt::NoFocus);
@@ -20,19 +22,20 @@ ToastStack::ToastStack(OverlayHost* host)
 
 void ToastStack::rebuild()
 {
-    const QList<ToastQueue::Item> items = ToastQueue::items(m_host);
+    const QList<Item> items = m_items ? m_items() : QList<Item>();
     QList<QPointer<ToastView>> next;
     QSet<const ToastItem*> listed;
-    for (const ToastQueue::Item& item : items) {
+    for (const Item& item : items) {
         listed.insert(item.get());
         QPointer<ToastView> view = m_byItem.value(item.get());
         if (!view) {
             const std::weak_ptr<const ToastItem> weak = item;
             view = new ToastView(
                 item, m_wide,
-                [weak] {
-                    if (const auto shown = weak.lock()) {
-                        ToastQueue::dismiss(shown);
+                [weak, dismiss = m_dismiss] {
+                    const auto shown = weak.lock();
+                    if (shown && dismiss) {
+                        dismiss(shown);
                     }
                 },
                 this);

@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class OverlayHost;
 class ToastView;
 struct ToastItem;
@@ -31,7 +34,15 @@ public:
     // Room left around the cards for their shadows.
     static constexpr int kShadowRoom = 16;
 
-    explicit ToastStack(OverlayHost* host);
+    using Item = std::shared_ptr<const ToastItem>;
+    // The toasts of the host, oldest first.
+    using Items = std::function<QList<Item>()>;
+    // Removes a toast at once; an item no longer listed changes nothing.
+    using Dismiss = std::function<void(const Item& item)>;
+
+    // The toasts come from `items` (the queue's list of the host) and a view's own close goes
+    // to `dismiss`.
+    ToastStack(OverlayHost* host, Items items, Dismiss dismiss);
 
     // Brings the views in line with the queue's items of the host: a view per new item, none
     // for removed items; a kept view keeps its animation and timer. Then lays out again.
@@ -51,6 +62,8 @@ private:
     void placeViews();
 
     QPointer<OverlayHost> m_host;
+    Items m_items;
+    Dismiss m_dismiss;
     QList<QPointer<ToastView>> m_views;
     QHash<const ToastItem*, QPointer<ToastView>> m_byItem;
     // Rest positions of m_views in host coordinates, and the entry's rectangle.

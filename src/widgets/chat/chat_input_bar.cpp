@@ -2,7 +2,7 @@
 
 #include "services/clipboard_paste_service.h"
 #include "state/attachment_staging_controller.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"

@@ -1,9 +1,9 @@
 #include "widgets/chat/composer_text_edit.h"
 
-#include "state/text_controller.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/zoom_scope.h"
+#include "utils/text_controller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>

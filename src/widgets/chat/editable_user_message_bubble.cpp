@@ -1,7 +1,6 @@
 #include "widgets/chat/editable_user_message_bubble.h"
 
 #include "services/chat_service.h"
-#include "state/text_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/primary_button.h"
@@ -9,6 +8,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
+#include "utils/text_controller.h"
 #include "widgets/chat/chat_box_decoration.h"
 #include "widgets/chat/composer_text_edit.h"
 #include "widgets/chat/copy_message_button.h"

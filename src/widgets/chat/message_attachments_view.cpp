@@ -256,9 +256,10 @@ private:
 };
 
 // A tile of several attachments: the picture, or the glyph over the extension.
-class AttachmentTile final : public AttachmentItem {
+class MessageAttachmentTile final : public AttachmentItem {
 public:
-    AttachmentTile(const Attachment& attachment, MessageAttachmentsView::Host host, QWidget* parent)
+    MessageAttachmentTile(const Attachment& attachment, MessageAttachmentsView::Host host,
+                          QWidget* parent)
         : AttachmentItem(attachment, host, parent)
     {
         setObjectName(QStringLiteral("attachmentTile"));
@@ -371,7 +372,7 @@ MessageAttachmentsView::MessageAttachmentsView(QList<Attachment> attachments, Ho
         return;
     }
     for (const Attachment& attachment : m_attachments) {
-        m_items.append(new AttachmentTile(attachment, m_host, this));
+        m_items.append(new MessageAttachmentTile(attachment, m_host, this));
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

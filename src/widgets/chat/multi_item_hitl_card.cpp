@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/line_icon_view.h"
@@ -18,7 +19,6 @@
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/multi_item_decision_pill.h"
 #include "widgets/chat/rotating_chevron.h"
-#include "widgets/common/widget_responsive.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QEvent>

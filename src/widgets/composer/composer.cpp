@@ -2,6 +2,7 @@
 
 #include "state/composer_texts.h"
 #include "theme/app_theme.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -10,7 +11,6 @@
 #include "widgets/chat/composer_text_edit.h"
 #include "widgets/chat/desktop_input_bar.h"
 #include "widgets/chat/home_style_input_bar.h"
-#include "widgets/common/widget_responsive.h"
 #include "widgets/composer/ai_status_row.h"
 
 #include <QBoxLayout>

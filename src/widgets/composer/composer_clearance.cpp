@@ -1,7 +1,7 @@
 #include "widgets/composer/composer_clearance.h"
 
 #include "state/floating_composer_metrics.h"
-#include "widgets/common/widget_responsive.h"
+#include "theme/ui/common/widget_responsive.h"
 
 #include <QEvent>
 

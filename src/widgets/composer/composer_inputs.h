@@ -6,7 +6,7 @@
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/composer_mode.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 
 #include <QList>
 #include <QPointer>

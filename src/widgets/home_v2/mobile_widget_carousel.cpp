@@ -4,9 +4,9 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/pagination/shimmer_loader.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

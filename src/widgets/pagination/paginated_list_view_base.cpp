@@ -1,11 +1,13 @@
 #include "widgets/pagination/paginated_list_view_base.h"
 
+#include "services/translate_error.h"
+#include "state/navigation_sink.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/friendly_error_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/pagination/pagination_loading_indicator.h"
 #include "utils/console.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/widget_responsive.h"
-#include "widgets/pagination/lazy_list_view.h"
-#include "widgets/pagination/pagination_loading_indicator.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -226,7 +228,10 @@ void PaginatedListViewBase::showView()
             };
             QWidget* panel = m_common.errorBuilder
                                  ? m_common.errorBuilder(m_error, retry)
-                                 : new FriendlyErrorView(m_error, std::nullopt, retry);
+                                 : new FriendlyErrorView(
+                                       translateError(m_error), retry, [](const QString& location) {
+                                           NavigationSink::instance().go(location);
+                                       });
             m_errorPanel = panel;
             if (panel) {
                 static_cast<QVBoxLayout*>(m_errorHost->layout())->insertWidget(0, panel);

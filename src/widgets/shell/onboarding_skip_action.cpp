@@ -5,10 +5,10 @@
 #include "state/navigation_context.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QPointer>
 

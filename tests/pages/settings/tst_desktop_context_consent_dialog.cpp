@@ -1,11 +1,11 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
-#include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/overlay_host.h"
+#include "utils/modal_presence.h"
 #include "widgets/desktop_context/desktop_context_consent_dialog.h"
 
 #include <QAbstractButton>

@@ -1,17 +1,17 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
-#include "state/text_controller.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/library/template_library_grid.h"
 #include "theme/ui/library/template_library_scaffold.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/setup_list_page.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/pagination/lazy_list_view.h"
+#include "utils/text_controller.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,7 +1,6 @@
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
-#include "state/text_controller.h"
 #include "support/overlay_window.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
@@ -12,11 +11,12 @@
 #include "theme/ui/library/template_library_filter.h"
 #include "theme/ui/library/template_library_grid.h"
 #include "theme/ui/library/template_library_scaffold.h"
+#include "theme/ui/page_search_field.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/page_search_field.h"
-#include "widgets/pagination/lazy_list_view.h"
+#include "utils/text_controller.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include "services/chat_service_test_support.h"
 
-#include "state/text_controller.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "utils/text_controller.h"
 #include "widgets/chat/chat_box_decoration.h"
 #include "widgets/chat/chat_interrupt_card.h"
 #include "widgets/chat/composer_text_edit.h"

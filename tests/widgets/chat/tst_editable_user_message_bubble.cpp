@@ -2,9 +2,9 @@
 
 #include "services/chat_service_test_support.h"
 
-#include "state/text_controller.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
+#include "utils/text_controller.h"
 #include "widgets/chat/composer_text_edit.h"
 #include "widgets/chat/copy_icon_cross_fade.h"
 #include "widgets/chat/copy_message_button.h"

@@ -3,7 +3,7 @@
 #include "support/test_registry.h"
 
 #include "state/attachment_staging_controller.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toast_log.h"

@@ -4,7 +4,7 @@
 
 #include "services/transcription_service.h"
 #include "state/attachment_staging_controller.h"
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/app_fonts.h"
 #include "widgets/chat/desktop_input_bar.h"

@@ -3,13 +3,13 @@
 #include "models/menu_counts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/decorated_tap_surface.h"
-#include "theme/ui/scaled_gap.h"
 #include "theme/ui/elegant/elegant_list_section_card.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/menu_count_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

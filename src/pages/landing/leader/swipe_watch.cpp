@@ -1,6 +1,6 @@
 #include "pages/landing/leader/swipe_watch.h"
 
-#include "widgets/common/widget_responsive.h"
+#include "theme/ui/common/widget_responsive.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

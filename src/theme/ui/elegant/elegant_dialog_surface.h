@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/ui/elegant/barrier_surface.h"
+#include "theme/ui/elegant/elegant_exit_ghost.h"
 #include "theme/ui/elegant/elegant_route.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ class StyledTextLabel;
 // takes runs the main action.
 //
 // The static builders give the dialogs' shared pieces in the dialogs' text styles.
-class ElegantDialogSurface final : public BarrierSurface {
+class ElegantDialogSurface final : public BarrierSurface, public ElegantExitShape {
     Q_OBJECT
 public:
     static constexpr QRgb kBarrier = 0x8A000000;
@@ -38,6 +39,9 @@ public:
     // Replaces the card's content (the previous one is deleted).
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const;
+    // The whole dialog fades.
+    [[nodiscard]] QRect exitSlide() const override { return {}; }
+    [[nodiscard]] int exitDurationMs() const override { return ElegantExitGhost::kDialogExitMs; }
     [[nodiscard]] ElegantCard* card() const { return m_card; }
     // Enter runs it; `focus` gets the focus once the dialog is up (run()).
     void setMainAction(std::function<void()> action, QWidget* focus = nullptr);

@@ -22,7 +22,8 @@ ElegantDraggableSheet::ElegantDraggableSheet(const Builder& builder, double init
     , m_snaps(snapSizesFor(initialSize, maxSize))
 {
     setObjectName(QStringLiteral("ElegantDraggableSheet"));
-    m_scroll = new ElegantSheetScrollLink(this);
+    m_scroll = new ElegantSheetScrollLink(
+        this, [this] { return m_size < m_maxSize; }, [this](double pixels) { growBy(pixels); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QWidget* content = builder ? builder(this, m_scroll) : nullptr;

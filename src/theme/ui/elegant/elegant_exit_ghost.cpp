@@ -1,8 +1,5 @@
 #include "theme/ui/elegant/elegant_exit_ghost.h"
 
-#include "theme/ui/elegant/elegant_dialog_surface.h"
-#include "theme/ui/elegant/elegant_sheet_surface.h"
-
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -11,15 +8,12 @@ void ElegantExitGhost::play(QWidget* host, QWidget* surface)
     if (!host || !surface || !host->isVisible() || !surface->isVisible()) {
         return;
     }
-    QRect slide;
-    int duration = kDialogExitMs;
-    if (auto* sheet = qobject_cast<ElegantSheetSurface*>(surface)) {
-        slide = sheet->sheet() ? sheet->sheet()->geometry() : QRect();
-        duration = kSheetExitMs;
-    } else if (!qobject_cast<ElegantDialogSurface*>(surface)) {
+    const auto* shape = dynamic_cast<const ElegantExitShape*>(surface);
+    if (!shape) {
         return;
     }
-    auto* ghost = new ElegantExitGhost(host, surface->grab(), slide, duration);
+    auto* ghost =
+        new ElegantExitGhost(host, surface->grab(), shape->exitSlide(), shape->exitDurationMs());
     ghost->setGeometry(QRect(surface->mapTo(host, QPoint(0, 0)), surface->size()));
     ghost->show();
     // Where the surface's entry was: under anything pushed above it.

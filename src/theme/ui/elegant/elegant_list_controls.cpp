@@ -1,14 +1,14 @@
 #include "theme/ui/elegant/elegant_list_controls.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/page_search_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/window_resize_watch.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
-#include "widgets/common/widget_responsive.h"
-#include "widgets/page_search_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

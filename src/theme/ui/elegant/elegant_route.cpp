@@ -1,9 +1,9 @@
 #include "theme/ui/elegant/elegant_route.h"
 
-#include "state/modal_presence.h"
 #include "theme/ui/elegant/elegant_exit_ghost.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/modal_presence.h"
 #include "utils/shared_result.h"
 
 #include <QApplication>

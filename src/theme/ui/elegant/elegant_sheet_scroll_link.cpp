@@ -1,18 +1,20 @@
 #include "theme/ui/elegant/elegant_sheet_scroll_link.h"
 
-#include "theme/ui/elegant/elegant_draggable_sheet.h"
-
 #include <QAbstractScrollArea>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace {
 // One wheel notch (120 units) in logical pixels.
 constexpr double kPixelsPerNotch = 60;
 } // namespace
 
-ElegantSheetScrollLink::ElegantSheetScrollLink(ElegantDraggableSheet* sheet)
+ElegantSheetScrollLink::ElegantSheetScrollLink(QObject* sheet, std::function<bool()> canGrow,
+                                               std::function<void(double pixels)> grow)
     : QObject(sheet)
-    , m_sheet(sheet)
+    , m_canGrow(std::move(canGrow))
+    , m_grow(std::move(grow))
 {
 }
 
@@ -25,15 +27,15 @@ void ElegantSheetScrollLink::attach(QAbstractScrollArea* area)
 
 bool ElegantSheetScrollLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Wheel || !m_sheet) {
+    if (event->type() != QEvent::Wheel || !m_canGrow || !m_grow) {
         return QObject::eventFilter(watched, event);
     }
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const double pixels = !wheel->pixelDelta().isNull()
                               ? -wheel->pixelDelta().y()
                               : -wheel->angleDelta().y() / 120.0 * kPixelsPerNotch;
-    if (pixels > 0 && m_sheet->size() < m_sheet->maxSize()) {
-        m_sheet->growBy(pixels);
+    if (pixels > 0 && m_canGrow()) {
+        m_grow(pixels);
         return true;
     }
     return QObject::eventFilter(watched, event);

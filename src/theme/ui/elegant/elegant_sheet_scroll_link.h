@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+
+#include <functional>
 
 class QAbstractScrollArea;
-class ElegantDraggableSheet;
 
 // What the content of a draggable sheet gives its scrolling list, so that the list and the
 // sheet's size move together: scrolling towards the end first grows the sheet up to its maximum
@@ -13,7 +13,10 @@ class ElegantDraggableSheet;
 class ElegantSheetScrollLink final : public QObject {
     Q_OBJECT
 public:
-    explicit ElegantSheetScrollLink(ElegantDraggableSheet* sheet);
+    // `canGrow` answers whether the sheet is below its maximum size; `grow` grows it by a number
+    // of logical pixels. Both are called only while `sheet`, the owner, is alive.
+    ElegantSheetScrollLink(QObject* sheet, std::function<bool()> canGrow,
+                           std::function<void(double pixels)> grow);
 
     // Links `area` (may be called for several lists); forgotten when the area goes.
     void attach(QAbstractScrollArea* area);
@@ -22,5 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<ElegantDraggableSheet> m_sheet;
+    std::function<bool()> m_canGrow;
+    std::function<void(double pixels)> m_grow;
 };

@@ -2,6 +2,7 @@
 
 #include "theme/box_decoration.h"
 #include "theme/ui/elegant/drag_velocity_tracker.h"
+#include "theme/ui/elegant/elegant_exit_ghost.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,7 +22,7 @@ class QVariantAnimation;
 // With dragToClose (the toolkit's drag-down-to-close), presses on the sheet that no control
 // takes drag it down; a release flinging down faster than 700 px/s or past half its height
 // closes the route, anything else slides it back.
-class ElegantSheetSurface final : public QWidget {
+class ElegantSheetSurface final : public QWidget, public ElegantExitShape {
     Q_OBJECT
 public:
     static constexpr double kBlurSigma = 8;
@@ -52,6 +53,12 @@ public:
                         QWidget* parent = nullptr);
 
     [[nodiscard]] QWidget* sheet() const { return m_sheet; }
+    // The sheet slides down while the barrier fades.
+    [[nodiscard]] QRect exitSlide() const override
+    {
+        return m_sheet ? m_sheet->geometry() : QRect();
+    }
+    [[nodiscard]] int exitDurationMs() const override { return ElegantExitGhost::kSheetExitMs; }
     // The area sheets are placed in: the surface less the on-screen keyboard.
     [[nodiscard]] QSize area() const;
     // Places the sheet again (its wanted size changed).

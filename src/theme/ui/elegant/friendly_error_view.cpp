@@ -1,7 +1,7 @@
 #include "theme/ui/elegant/friendly_error_view.h"
 
-#include "services/translate_error.h"
 #include "theme/app_theme.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/primary_button.h"
@@ -9,8 +9,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
-#include "widgets/common/context_utils.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,17 +16,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr double kButtonRadius = 8;
 constexpr double kButtonHeight = 44;
+
+// Still shown: alive and in an open window, as the page's own guards count it.
+void navigateFromFriendlyError(const QWidget* view, const FriendlyErrorView::Navigate& navigate,
+                               const QString& location)
+{
+    if (navigate && view && view->window()->isVisible()) {
+        navigate(location);
+    }
+}
 } // namespace
 
-FriendlyErrorView::FriendlyErrorView(const std::exception_ptr& error,
-                                     const std::optional<QString>& subject,
-                                     std::function<void()> onRetry, QWidget* parent)
+FriendlyErrorView::FriendlyErrorView(FriendlyError error, std::function<void()> onRetry,
+                                     Navigate onNavigate, QWidget* parent)
     : QWidget(parent)
-    , m_error(translateError(error, subject))
+    , m_error(std::move(error))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -47,13 +54,13 @@ FriendlyErrorView::FriendlyErrorView(const std::exception_ptr& error,
         m_button = new PrimaryButton(QStringLiteral("Try again"), std::move(onRetry));
         break;
     case FriendlyErrorCta::reconnect:
-        m_button = new PrimaryButton(QStringLiteral("Open Connections"), [self] {
-            ContextUtils::safeNavigate(self.data(), QStringLiteral("/settings"));
+        m_button = new PrimaryButton(QStringLiteral("Open Connections"), [self, onNavigate] {
+            navigateFromFriendlyError(self.data(), onNavigate, QStringLiteral("/settings"));
         });
         break;
     case FriendlyErrorCta::signIn:
-        m_button = new PrimaryButton(QStringLiteral("Sign in"), [self] {
-            ContextUtils::safeNavigate(self.data(), QStringLiteral("/login"));
+        m_button = new PrimaryButton(QStringLiteral("Sign in"), [self, onNavigate] {
+            navigateFromFriendlyError(self.data(), onNavigate, QStringLiteral("/login"));
         });
         break;
     case FriendlyErrorCta::none:

@@ -1,24 +1,23 @@
 #pragma once
 
-#include "services/friendly_error.h"
+#include "models/friendly_error.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
-#include <optional>
 
 class PrimaryButton;
 class StyledTextLabel;
 
-// The error panel of a page or list: the failure put into words by translateError, in a card
+// The error panel of a page or list: a failure already put into words (translateError), in a card
 // (padding 16, accent border 0xFFD97548, standard elevation, radius 6) centred in the page band
 // (at most 1280 wide, gutters of 96 on wide windows) inside 20 of padding: the title as a section
 // label, 6 of space, the message (bodyMedium, txtSecondary) and, when the call to action has a
 // button, 16 of space and the button at the right: "Try again" runs onRetry (disabled without
-// one), "Open Connections" goes to "/settings", "Sign in" to "/login" (only while the panel is
-// still shown). Keeps no value of its own.
+// one), "Open Connections" hands "/settings" and "Sign in" hands "/login" to onNavigate (only
+// while the panel is still shown; the owner replaces the current location with it). Keeps no
+// value of its own.
 class FriendlyErrorView final : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +26,10 @@ public:
     static constexpr double kBandGutter = 96;
     static constexpr QRgb kAccent = 0xFFD97548;
 
-    FriendlyErrorView(const std::exception_ptr& error, const std::optional<QString>& subject = {},
-                      std::function<void()> onRetry = {}, QWidget* parent = nullptr);
+    using Navigate = std::function<void(const QString& location)>;
+
+    explicit FriendlyErrorView(FriendlyError error, std::function<void()> onRetry = {},
+                               Navigate onNavigate = {}, QWidget* parent = nullptr);
 
     [[nodiscard]] const FriendlyError& friendlyError() const { return m_error; }
     [[nodiscard]] QString titleText() const;

@@ -10,13 +10,13 @@
 
 namespace {
 constexpr TextStyle kEnvironmentRailChipTitleStyle{14, 500, 0, 1.3};
-constexpr TextStyle kSubtitleStyle{12, 400, 0, 1.35};
+constexpr TextStyle kRailChipSubtitleStyle{12, 400, 0, 1.35};
 constexpr QMarginsF kPadding{12, 8, 14, 8};
 } // namespace
 
 EnvironmentRailChip::EnvironmentRailChip(const EnvironmentRailItem& item, QWidget* parent)
-    : EnvironmentSelectionSurface(item, kEnvironmentRailChipTitleStyle, kSubtitleStyle, kPadding,
-                                  false, parent)
+    : EnvironmentSelectionSurface(item, kEnvironmentRailChipTitleStyle, kRailChipSubtitleStyle,
+                                  kPadding, false, parent)
 {
     setObjectName(QStringLiteral("EnvironmentRailChip"));
     m_dot = new EnvironmentToneMark(item.tone, kDotSize, kDotSize);

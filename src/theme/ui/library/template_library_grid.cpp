@@ -1,7 +1,7 @@
 #include "theme/ui/library/template_library_grid.h"
 
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QEvent>
 

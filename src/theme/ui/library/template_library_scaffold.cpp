@@ -1,6 +1,5 @@
 #include "theme/ui/library/template_library_scaffold.h"
 
-#include "state/text_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -12,11 +11,12 @@
 #include "theme/ui/library/template_library_grid.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/padded_box.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/pagination/lazy_list_view.h"
+#include "utils/text_controller.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

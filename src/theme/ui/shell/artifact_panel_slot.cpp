@@ -3,8 +3,8 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/artifact_panel/artifact_panel.h"
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/shell/animated_width_box.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QHBoxLayout>
 

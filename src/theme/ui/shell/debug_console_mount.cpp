@@ -1,7 +1,7 @@
 #include "theme/ui/shell/debug_console_mount.h"
 
 #include "state/shell_chrome_state.h"
-#include "widgets/common/widget_responsive.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "widgets/debug_console.h"
 
 #include <QEvent>

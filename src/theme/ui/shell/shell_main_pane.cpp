@@ -1,10 +1,10 @@
 #include "theme/ui/shell/shell_main_pane.h"
 
-#include "state/modal_presence.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/shell/floating_status_chip_pill.h"
 #include "theme/zoom_scope.h"
+#include "utils/modal_presence.h"
 #include "widgets/composer/floating_composer_host.h"
 
 #include <QEvent>

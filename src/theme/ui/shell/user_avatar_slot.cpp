@@ -2,7 +2,6 @@
 
 #include "services/auth_service.h"
 #include "services/service_locator.h"
-#include "state/modal_presence.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
@@ -14,6 +13,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/modal_presence.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "services/ui_bridge.h"
 #include "state/navigation_sink.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "utils/external_link_policy.h"
-#include "widgets/chat/screen_context_deeplink_button.h"
 #include "utils/log_categories.h"
-#include "widgets/common/widget_responsive.h"
+#include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/media/media_asset.h"
 #include "widgets/media/media_viewer.h"
 

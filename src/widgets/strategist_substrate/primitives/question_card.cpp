@@ -1,6 +1,7 @@
 #include "widgets/strategist_substrate/primitives/question_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -12,7 +13,6 @@
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/rotating_chevron.h"
 #include "widgets/chat/strategy_draft_parts.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>

@@ -3,6 +3,7 @@
 #include "state/strategist/strategy_ratification_sections.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
@@ -14,7 +15,6 @@
 #include "theme/zoom_scope.h"
 #include "widgets/chat/strategy_draft_chip.h"
 #include "widgets/chat/strategy_draft_parts.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QFile>
 #include <QHBoxLayout>

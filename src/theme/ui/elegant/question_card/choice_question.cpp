@@ -1,6 +1,6 @@
 #include "theme/ui/elegant/question_card/choice_question.h"
 
-#include "state/question_card_rules.h"
+#include "models/question_card_rules.h"
 #include "theme/ui/elegant/question_card/question_card_shell.h"
 #include "theme/ui/elegant/question_card/question_choice_body.h"
 

@@ -1,6 +1,6 @@
 #include "theme/ui/elegant/question_card/confirmation_question.h"
 
-#include "state/question_card_rules.h"
+#include "models/question_card_rules.h"
 #include "theme/ui/elegant/question_card/question_card_shell.h"
 #include "theme/ui/primary_button.h"
 #include "theme/zoom_scope.h"

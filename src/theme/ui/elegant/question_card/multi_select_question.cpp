@@ -1,6 +1,6 @@
 #include "theme/ui/elegant/question_card/multi_select_question.h"
 
-#include "state/question_card_rules.h"
+#include "models/question_card_rules.h"
 
 namespace {
 ChoiceQuestion::Frame frameOf(const MultiSelectQuestion::Params& params)

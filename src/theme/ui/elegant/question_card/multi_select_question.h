@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/picked_values.h"
 #include "models/question_card_option.h"
-#include "state/picked_values.h"
 #include "theme/ui/elegant/question_card/choice_question.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "theme/ui/elegant/question_card/radio_question.h"
 
-#include "state/question_card_rules.h"
+#include "models/question_card_rules.h"
 
 namespace {
 ChoiceQuestion::Frame frameOf(const RadioQuestion::Params& params)

@@ -1,4 +1,4 @@
-#include "widgets/pagination/loading_indicator.h"
+#include "theme/ui/pagination/loading_indicator.h"
 
 #include "theme/app_theme.h"
 

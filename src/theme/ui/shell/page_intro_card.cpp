@@ -1,15 +1,15 @@
-#include "theme/ui/elegant/page_intro_card.h"
+#include "theme/ui/shell/page_intro_card.h"
 
 #include "state/page_intro_dismissals.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/window_resize_watch.h"
 #include "theme/zoom_scope.h"
-#include "widgets/common/widget_responsive.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/friendly_error_cta.h"
+#include "models/friendly_error_cta.h"
 
 #include <QString>
 

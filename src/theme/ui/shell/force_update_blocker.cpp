@@ -1,4 +1,4 @@
-#include "theme/ui/force_update_blocker.h"
+#include "theme/ui/shell/force_update_blocker.h"
 
 #include "services/update_service.h"
 #include "theme/app_theme.h"

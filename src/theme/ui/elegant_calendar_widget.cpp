@@ -1,4 +1,4 @@
-#include "widgets/elegant_calendar_widget.h"
+#include "theme/ui/elegant_calendar_widget.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

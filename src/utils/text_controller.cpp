@@ -1,4 +1,4 @@
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 
 TextController::TextController(QString text, QObject* parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "widgets/common/widget_responsive.h"
+#include "theme/ui/common/widget_responsive.h"
 
 #include "utils/responsive_utils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/text_controller.h"
+#include "utils/text_controller.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/pagination/lazy_list_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"

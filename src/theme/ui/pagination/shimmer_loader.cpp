@@ -1,4 +1,4 @@
-#include "widgets/pagination/shimmer_loader.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/rounded_path.h"

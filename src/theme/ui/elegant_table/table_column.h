@@ -20,6 +20,21 @@ struct ElegantTableSort {
     [[nodiscard]] bool operator==(const ElegantTableSort&) const = default;
 };
 
+// The sort that a tap on column `columnIndex` reports: none → descending → ascending → none;
+// a tap on a column other than the sorted one starts it at descending.
+[[nodiscard]] inline std::optional<ElegantTableSort>
+nextElegantTableSort(int columnIndex, const std::optional<ElegantTableSort>& current)
+{
+    const bool onThis = current && current->columnIndex == columnIndex;
+    if (!onThis) {
+        return ElegantTableSort{columnIndex, ElegantSortDirection::descending};
+    }
+    if (current->direction == ElegantSortDirection::descending) {
+        return ElegantTableSort{columnIndex, ElegantSortDirection::ascending};
+    }
+    return std::nullopt;
+}
+
 // A column as wide as each of its cells' own natural width (cells measured one by one).
 struct ElegantColumnSizeContent {
     [[nodiscard]] bool operator==(const ElegantColumnSizeContent&) const = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/elegant_table/elegant_table_base.h"
+#include "theme/ui/elegant_table/elegant_table_base.h"
 
 #include <utility>
 

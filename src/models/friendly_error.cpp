@@ -1,4 +1,4 @@
-#include "services/friendly_error.h"
+#include "models/friendly_error.h"
 
 FriendlyError::FriendlyError(QString title, QString message, FriendlyErrorCta cta,
                              std::optional<QString> provider)

@@ -1,11 +1,11 @@
-#include "widgets/page_search_field.h"
+#include "theme/ui/page_search_field.h"
 
-#include "state/text_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/zoom_scope.h"
+#include "utils/text_controller.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/elegant_table/table_column.h"
+#include "theme/ui/elegant_table/table_column.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -14,7 +14,7 @@ class ElegantTableRow;
 class QHBoxLayout;
 class QVBoxLayout;
 
-// The row-type-free part of ElegantTable<T> (widgets/elegant_table/elegant_table.h): a card
+// The row-type-free part of ElegantTable<T> (theme/ui/elegant_table/elegant_table.h): a card
 // (no padding, standard elevation, radius 6) holding the header row and one row per item. Use
 // ElegantTable<T>; this base exists because a QObject cannot be a template.
 class ElegantTableBase : public QWidget {
@@ -38,10 +38,12 @@ public:
         std::function<void()> onTap;
     };
 
-    // The sort that a tap on column `columnIndex` reports: none → descending → ascending → none;
-    // a tap on a column other than the sorted one starts it at descending.
+    // The sort that a tap on column `columnIndex` reports (nextElegantTableSort).
     [[nodiscard]] static std::optional<ElegantTableSort>
-    nextSort(int columnIndex, const std::optional<ElegantTableSort>& current);
+    nextSort(int columnIndex, const std::optional<ElegantTableSort>& current)
+    {
+        return nextElegantTableSort(columnIndex, current);
+    }
 
     [[nodiscard]] QList<ElegantTableHeaderCell*> headerCells() const { return m_headerCells; }
     [[nodiscard]] QList<ElegantTableRow*> rows() const { return m_rows; }

@@ -1,8 +1,8 @@
-#include "widgets/pagination/shimmer_list_item.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
 
 #include "theme/ui/clean_container.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/zoom_scope.h"
-#include "widgets/pagination/shimmer_loader.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

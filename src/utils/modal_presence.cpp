@@ -1,4 +1,4 @@
-#include "state/modal_presence.h"
+#include "utils/modal_presence.h"
 
 ModalPresence& ModalPresence::instance()
 {

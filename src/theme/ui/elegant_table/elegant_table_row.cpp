@@ -1,4 +1,4 @@
-#include "widgets/elegant_table/elegant_table_row.h"
+#include "theme/ui/elegant_table/elegant_table_row.h"
 
 #include "theme/app_theme.h"
 

@@ -1,4 +1,4 @@
-#include "state/question_card_rules.h"
+#include "models/question_card_rules.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
-#include "widgets/elegant_table/elegant_table_base.h"
+#include "theme/ui/elegant_table/elegant_table_base.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant_table/elegant_table_header_cell.h"
+#include "theme/ui/elegant_table/elegant_table_row.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "widgets/elegant_table/elegant_table_header_cell.h"
-#include "widgets/elegant_table/elegant_table_row.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kRadius = 6;
+constexpr double kElegantTableRadius = 6;
 constexpr double kHeaderOverlay = 0.04;
 
 QMargins scaled(const QWidget* context, const QMarginsF& m)
@@ -30,8 +30,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedRectPath(rect(), CornerRadii::top(ZoomScope::px(this, kRadius))),
-                   AppTheme::subtleOverlay(this, kHeaderOverlay));
+        p.fillPath(
+            roundedRectPath(rect(), CornerRadii::top(ZoomScope::px(this, kElegantTableRadius))),
+            AppTheme::subtleOverlay(this, kHeaderOverlay));
     }
 };
 
@@ -62,19 +63,6 @@ std::pair<QWidget*, int> wrapCell(QWidget* cell, const ElegantTableBase::Column&
 }
 } // namespace
 
-std::optional<ElegantTableSort>
-ElegantTableBase::nextSort(int columnIndex, const std::optional<ElegantTableSort>& current)
-{
-    const bool onThis = current && current->columnIndex == columnIndex;
-    if (!onThis) {
-        return ElegantTableSort{columnIndex, ElegantSortDirection::descending};
-    }
-    if (current->direction == ElegantSortDirection::descending) {
-        return ElegantTableSort{columnIndex, ElegantSortDirection::ascending};
-    }
-    return std::nullopt;
-}
-
 ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
                                    std::optional<ElegantTableSort> sort, SortChanged onSortChanged,
                                    const QMarginsF& padding, QWidget* parent)
@@ -86,7 +74,7 @@ ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
     auto* card = new ElegantCard;
     card->setPadding(QMarginsF());
     card->setElevation(ElegantElevation::standard);
-    card->setRadius(kRadius);
+    card->setRadius(kElegantTableRadius);
     outer->addWidget(card);
     QVBoxLayout* column = card->bodyLayout();
     column->setSpacing(0);
@@ -119,7 +107,7 @@ ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
     for (int r = 0; r < rows.size(); ++r) {
         auto* row = new ElegantTableRow(r % 2 == 1, rows[r].label, rows[r].onTap);
         if (r == rows.size() - 1) {
-            row->setRadius({0, 0, kRadius, kRadius});
+            row->setRadius({0, 0, kElegantTableRadius, kElegantTableRadius});
         }
         auto* cells = new QHBoxLayout(row);
         m_cellRows.append(cells);

@@ -1,6 +1,4 @@
-#include "widgets/elegant_table/elegant_table_header_cell.h"
-
-#include "widgets/elegant_table/elegant_table_base.h"
+#include "theme/ui/elegant_table/elegant_table_header_cell.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -16,7 +14,7 @@
 #include <QPainter>
 
 namespace {
-constexpr TextStyle kTitleStyle{14, 600, 0.25, 1.4};
+constexpr TextStyle kTableHeaderTitleStyle{14, 600, 0.25, 1.4};
 constexpr double kFocusRingWidth = 2;
 } // namespace
 
@@ -33,7 +31,7 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_title = new StyledTextLabel(label, kTitleStyle,
+    m_title = new StyledTextLabel(label, kTableHeaderTitleStyle,
                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -82,7 +80,7 @@ void ElegantTableHeaderCell::tap()
     // Copied first: the owner builds a new table, deleting this cell.
     const auto report = m_onSortChanged;
     if (report) {
-        report(ElegantTableBase::nextSort(m_index, m_sort));
+        report(nextElegantTableSort(m_index, m_sort));
     }
 }
 

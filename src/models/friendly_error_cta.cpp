@@ -1,4 +1,4 @@
-#include "services/friendly_error_cta.h"
+#include "models/friendly_error_cta.h"
 
 QString friendlyErrorCtaName(FriendlyErrorCta cta)
 {

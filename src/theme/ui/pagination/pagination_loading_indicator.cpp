@@ -1,7 +1,7 @@
-#include "widgets/pagination/pagination_loading_indicator.h"
+#include "theme/ui/pagination/pagination_loading_indicator.h"
 
+#include "theme/ui/pagination/loading_indicator.h"
 #include "theme/zoom_scope.h"
-#include "widgets/pagination/loading_indicator.h"
 
 #include <QVBoxLayout>
 

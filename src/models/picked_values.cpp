@@ -1,4 +1,4 @@
-#include "state/picked_values.h"
+#include "models/picked_values.h"
 
 void PickedValues::toggle(const QString& value)
 {

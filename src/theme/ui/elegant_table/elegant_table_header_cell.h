@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/elegant_table/table_column.h"
+#include "theme/ui/elegant_table/table_column.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "widgets/pagination/tracker_item_skeleton.h"
+#include "theme/ui/pagination/tracker_item_skeleton.h"
 
 #include "theme/ui/clean_container.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/zoom_scope.h"
-#include "widgets/pagination/shimmer_loader.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
