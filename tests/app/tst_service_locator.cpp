@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Collects the console lines of the main category while alive.
+// Collects the module registration's and the locator's lines of the main category while alive;
+// other objects of the same test process may still log on that category.
 class ConsoleCapture final {
 public:
     ConsoleCapture()
@@ -38,7 +39,9 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         if (s_current && type == QtInfoMsg && context.category &&
-            qstrcmp(context.category, "keld.main") == 0) {
+            qstrcmp(context.category, "keld.main") == 0 &&
+            (text.startsWith(QStringLiteral("[AppModules]")) ||
+             text.startsWith(QStringLiteral("[ServiceLocator]")))) {
             s_current->lines.append(text);
         }
     }
