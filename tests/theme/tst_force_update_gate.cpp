@@ -4,11 +4,11 @@
 #include "state/modal_presence.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"
-#include "theme/ui/force_update_blocker.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/force_update_blocker.h"
+#include "theme/ui/shell/windows_caption_overlay.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/windows_caption_overlay.h"
 #include "tst_sheets_support.h"
 #include "widgets/x_link_handoff_sheet.h"
 

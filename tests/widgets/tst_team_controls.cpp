@@ -13,10 +13,10 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/leader_card.h"
 #include "widgets/page_search_field.h"
-#include "widgets/team_pill.h"
 #include "widgets/team_switch_modal.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "theme/ui/force_update_gate.h"
 
 #include "services/update_service.h"
-#include "theme/ui/force_update_blocker.h"
+#include "theme/ui/shell/force_update_blocker.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/force_update_blocker.h"
+#include "theme/ui/shell/force_update_blocker.h"
 
 #include <QPointer>
 #include <QWidget>

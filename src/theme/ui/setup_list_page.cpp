@@ -2,12 +2,12 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/app_scaffold.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"

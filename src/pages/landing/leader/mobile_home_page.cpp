@@ -26,10 +26,11 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/mobile_rail.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/dashboard_widget_ordering.h"
@@ -44,7 +45,6 @@
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
 #include "widgets/pagination/lazy_list_view.h"
-#include "widgets/team_pill.h"
 #include "widgets/team_switch_modal.h"
 
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #include "theme/ui/shell/debug_console_mount.h"
 
 #include "state/shell_chrome_state.h"
+#include "theme/ui/shell/debug_console.h"
 #include "widgets/common/widget_responsive.h"
-#include "widgets/debug_console.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
