@@ -16,13 +16,13 @@
 #include "state/screen_context_registry.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/desktop_shell_v2.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 #include "utils/console.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
 
 #include <QEvent>
 #include <QScopedValueRollback>

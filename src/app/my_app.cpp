@@ -15,7 +15,7 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/move_to_applications_prompt.h"
-#include "theme/ui/windows_caption_overlay.h"
+#include "theme/ui/shell/windows_caption_overlay.h"
 #include "utils/text_scale.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QSizeF>
 

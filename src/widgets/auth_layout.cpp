@@ -8,15 +8,15 @@
 #include "theme/ui/clean_container.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/debug_console_mount.h"
+#include "theme/ui/shell/help_action.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/terminal_toggle_action.h"
+#include "theme/ui/shell/theme_toggle_action.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "widgets/auth_decorative_background.h"
 #include "widgets/brand_footer.h"
-#include "widgets/shell/help_action.h"
-#include "widgets/shell/terminal_toggle_action.h"
-#include "widgets/shell/theme_toggle_action.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -40,7 +40,7 @@ constexpr FooterAction kFooterActions[] = {
     {"assets/icons/content.svg", "Poster"},
 };
 
-BoxDecoration cardDecoration(const QWidget* w)
+BoxDecoration calendarEventCardDecoration(const QWidget* w)
 {
     return AppTheme::cleanCardDecorationThemed(w);
 }
@@ -160,7 +160,7 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
         BoxDecoration d;
         d.fill = AppTheme::bgSecondary(w);
         // The card's corners less its border, so the footer follows the rounded edge.
-        const double r = cardDecoration(w).radius.bottomLeft - 1;
+        const double r = calendarEventCardDecoration(w).radius.bottomLeft - 1;
         d.radius = {0, 0, r, r};
         return d;
     });
@@ -206,7 +206,7 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     column->addWidget(footer);
 
     m_shadow = new ShadowUnderlay(this, [this] {
-        BoxDecoration d = cardDecoration(this);
+        BoxDecoration d = calendarEventCardDecoration(this);
         const auto px = [this](double v) { return v == 0 ? 0.0 : ZoomScope::px(this, v); };
         d.radius = CornerRadii::all(px(d.radius.topLeft));
         for (BoxShadow& s : d.shadows) {
@@ -266,7 +266,7 @@ void CalendarEventCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    BoxDecoration d = cardDecoration(this);
+    BoxDecoration d = calendarEventCardDecoration(this);
     d.shadows.clear();
     d.radius = CornerRadii::all(ZoomScope::px(this, d.radius.topLeft));
     d.paint(p, rect());

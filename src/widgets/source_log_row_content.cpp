@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TextStyle kStyle{12, 400, 0.1, 1.4};
+constexpr TextStyle kSourceLogRowTextStyle{12, 400, 0.1, 1.4};
 } // namespace
 
 SourceLogRowContent::SourceLogRowContent(const QString& text, bool live, QWidget* parent)
@@ -17,10 +17,11 @@ SourceLogRowContent::SourceLogRowContent(const QString& text, bool live, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 1, 0, 0);
     if (live) {
-        m_text = new ShimmerText(text, kStyle, std::nullopt, 2);
+        m_text = new ShimmerText(text, kSourceLogRowTextStyle, std::nullopt, 2);
     } else {
         m_text = new ClampedTextLabel(
-            text, kStyle, [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 2);
+            text, kSourceLogRowTextStyle,
+            [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 2);
     }
     m_text->setAccessibleName(text);
     column->addWidget(m_text);

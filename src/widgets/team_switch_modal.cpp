@@ -14,11 +14,11 @@
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/team_initial_tile.h"
 #include "theme/ui/themed_scroll_bar.h"
+#include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
-#include "widgets/team_initial_tile.h"
-#include "widgets/tinted_badge.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>

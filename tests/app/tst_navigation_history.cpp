@@ -4,7 +4,7 @@
 #include "state/drill_route.h"
 #include "state/location_router.h"
 #include "state/navigation_history.h"
-#include "widgets/navigation/router_navigator.h"
+#include "theme/ui/shell/router_navigator.h"
 
 #include <QTest>
 

@@ -13,10 +13,10 @@
 #include "state/role_based_navigation.h"
 #include "state/screen_context_registry.h"
 #include "theme/ui/desktop_shell_v2.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/composer/floating_composer_host.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
 
 #include <QFile>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/ui/app_drawer.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/page_intro_card.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_chrome_registry.h"
-#include "theme/ui/shell/page_intro_card.h"
 #include "theme/ui/shell/page_scaffold.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
 #include "services/console_log_service.h"
+#include "theme/ui/shell/debug_console.h"
 #include "utils/credential_mask.h"
-#include "widgets/debug_console.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/shell/animated_width_box.h"
 #include "theme/ui/shell/artifact_panel_slot.h"
+#include "theme/ui/shell/debug_console.h"
 #include "theme/ui/shell/debug_console_mount.h"
 #include "theme/ui/shell/floating_status_chip_pill.h"
 #include "theme/ui/shell/left_rail.h"
@@ -21,7 +22,6 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 #include "widgets/composer/floating_composer_host.h"
-#include "widgets/debug_console.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -12,12 +12,12 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/live_camera_tile.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/debug_console.h"
 #include "theme/ui/shell/force_update_blocker.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/auth_layout.h"
-#include "widgets/debug_console.h"
 #include "widgets/icon_grid.h"
 #include "widgets/x_link_handoff_sheet.h"
 

@@ -9,11 +9,11 @@
 #include "theme/app_fonts.h"
 #include "theme/ui/shell/menu_item_tile.h"
 #include "theme/ui/shell/menu_list_column.h"
+#include "theme/ui/shell/scope_menu_column.h"
+#include "theme/ui/shell/scope_switcher_rows.h"
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "theme/zoom_scope.h"
-#include "widgets/shell/scope_menu_column.h"
-#include "widgets/shell/scope_switcher_rows.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

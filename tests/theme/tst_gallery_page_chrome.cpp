@@ -5,8 +5,8 @@
 #include "theme/app_theme.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QCoreApplication>

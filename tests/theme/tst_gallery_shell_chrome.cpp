@@ -15,12 +15,12 @@
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/team_switcher_popup.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/shell/windows_caption_overlay.h"
 #include "theme/ui/shell/windows_menu_buttons.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/windows_caption_overlay.h"
-#include "widgets/team_pill.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -12,16 +12,16 @@
 #include "state/shell_chrome_state.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/shell/conversation_files_icon.h"
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/team_switcher_popup.h"
 #include "theme/ui/shell/windows_menu_buttons.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/shell/conversation_files_icon.h"
-#include "widgets/team_pill.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -10,10 +10,10 @@
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/debug_console_mount.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
+#include "theme/ui/shell/onboarding_skip_action.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/toast_log.h"
-#include "widgets/shell/onboarding_skip_action.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

@@ -10,8 +10,8 @@
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/page_top_bar.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QHash>

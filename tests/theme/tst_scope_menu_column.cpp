@@ -5,11 +5,11 @@
 
 #include "state/scope_context_view_model.h"
 #include "state/scope_menu_rules.h"
+#include "theme/ui/shell/scope_add_row.h"
+#include "theme/ui/shell/scope_choice_row.h"
+#include "theme/ui/shell/scope_menu_column.h"
+#include "theme/ui/shell/scope_switcher_rows.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/shell/scope_add_row.h"
-#include "widgets/shell/scope_choice_row.h"
-#include "widgets/shell/scope_menu_column.h"
-#include "widgets/shell/scope_switcher_rows.h"
 
 #include <QTest>
 

@@ -12,8 +12,8 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"
+#include "theme/ui/shell/windows_caption_overlay.h"
 #include "theme/ui/shell/windows_menu_buttons.h"
-#include "theme/ui/windows_caption_overlay.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>

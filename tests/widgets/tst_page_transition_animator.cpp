@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
+#include "theme/ui/shell/page_transition_animator.h"
 #include "utils/page_transitions.h"
-#include "widgets/common/page_transition_animator.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -16,7 +16,7 @@
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/leader_card.h"
-#include "widgets/team_pill.h"
+#include "theme/ui/shell/team_pill.h"
 #include "widgets/team_switch_modal.h"
 
 #include <QLineEdit>

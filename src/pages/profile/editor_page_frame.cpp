@@ -2,9 +2,9 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/app_scaffold.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
-#include "widgets/navigation/router_navigator.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "pages/profile/editor_page_frame.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 #include "utils/async_errors.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/repository_conventions.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "pages/profile/tracker_list_page.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "pages/onboarding/ai_consent_page.h"
 #include "pages/settings/settings_column.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 
 #include <QVBoxLayout>
 

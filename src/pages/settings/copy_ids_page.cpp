@@ -8,7 +8,7 @@
 #include "services/diagnostics_actions.h"
 #include "services/secret_clipboard.h"
 #include "state/team_context_view_model.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"

@@ -6,7 +6,7 @@
 #include "services/auth_service.h"
 #include "state/team_context_view_model.h"
 #include "state/vertical_onboarding_provider.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"

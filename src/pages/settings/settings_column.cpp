@@ -1,9 +1,9 @@
 #include "pages/settings/settings_column.h"
 
-#include "theme/ui/app_scaffold.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/zoom_scope.h"
 
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_column.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 
 #include <QBoxLayout>
 #include <QVBoxLayout>

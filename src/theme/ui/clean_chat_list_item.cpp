@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kPadding = 20;
-constexpr TextStyle kTitleStyle{16, 600, -0.1, 1.3};
-constexpr TextStyle kTimeStyle{11, 400, 0.6, 1.4};
+constexpr double kCleanChatPadding = 20;
+constexpr TextStyle kCleanChatTitleStyle{16, 600, -0.1, 1.3};
+constexpr TextStyle kCleanChatTimeStyle{11, 400, 0.6, 1.4};
 constexpr TextStyle kPreviewStyle{14, 300, 0.1, 1.45};
 constexpr double kChevronOpacity = 0.5;
 } // namespace
@@ -39,13 +39,13 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
-    m_title = new StyledTextLabel(options.title, kTitleStyle,
+    m_title = new StyledTextLabel(options.title, kCleanChatTitleStyle,
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1, Qt::AlignTop);
     head->addWidget(new ScaledGap(0, 12));
-    m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt), kTimeStyle,
+    m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt), kCleanChatTimeStyle,
                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_time->setWordWrap(false);
     head->addWidget(m_time, 0, Qt::AlignTop);
@@ -66,7 +66,8 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
                                                   }),
                                  8, 8));
     setAccessibleName(options.title);
-    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
+    setPadding(
+        QMarginsF(kCleanChatPadding, kCleanChatPadding, kCleanChatPadding, kCleanChatPadding));
 }
 
 QString CleanChatListItem::titleText() const

@@ -11,20 +11,20 @@
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/common/widget_responsive.h"
-#include "theme/ui/desktop_sidebar.h"
+#include "theme/ui/shell/desktop_sidebar.h"
 #include "theme/ui/shell/animated_width_box.h"
 #include "theme/ui/shell/artifact_panel_slot.h"
+#include "theme/ui/shell/debug_console.h"
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 #include "theme/ui/shell/left_rail.h"
 #include "theme/ui/shell/menu_list_column.h"
+#include "theme/ui/shell/scope_menu_column.h"
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "theme/ui/shell/update_progress_card.h"
 #include "theme/ui/shell/update_toast_observer.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
-#include "widgets/debug_console.h"
-#include "widgets/shell/scope_menu_column.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,7 +41,7 @@ QString pathOf(const QString& location)
 }
 } // namespace
 
-DesktopShellV2::DesktopShellV2(QWidget* page, FloatingComposerHost* composer, QWidget* parent)
+DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent)
     : QWidget(parent)
     , m_topBar(new DesktopMainPaneTopBar)
     , m_body(new QWidget)
@@ -103,7 +103,7 @@ DesktopShellV2::DesktopShellV2(QWidget* page, FloatingComposerHost* composer, QW
 
 DesktopShellV2::~DesktopShellV2() = default;
 
-void DesktopShellV2::setComposer(FloatingComposerHost* composer)
+void DesktopShellV2::setComposer(QWidget* composer)
 {
     m_mainPane->setComposer(composer);
 }
@@ -113,7 +113,7 @@ QWidget* DesktopShellV2::page() const
     return m_mainPane->page();
 }
 
-FloatingComposerHost* DesktopShellV2::composer() const
+QWidget* DesktopShellV2::composerWidget() const
 {
     return m_mainPane->composer();
 }

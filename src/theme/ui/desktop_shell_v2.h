@@ -40,12 +40,13 @@ public:
 
     static constexpr double kMiddleColumnWidth = 280.0;
 
-    // Takes ownership of both.
-    DesktopShellV2(QWidget* page, FloatingComposerHost* composer, QWidget* parent = nullptr);
+    // Takes ownership of both. The composer is the app's floating composer; the frame only
+    // mounts it along the bottom of the main pane.
+    DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent = nullptr);
     ~DesktopShellV2() override;
 
     // Replaces the composer (the old one is deleted); takes ownership.
-    void setComposer(FloatingComposerHost* composer);
+    void setComposer(QWidget* composer);
     // The router whose location the frame follows and where the settings shortcut goes, and the
     // root's providers (zoom, theme, artifact panel, workspace). Either may be null.
     void attach(LocationRouter* router, RootStateHolders* holders);
@@ -53,7 +54,14 @@ public:
     [[nodiscard]] QWidget* page() const;
     // The providers given to attach(); null before.
     [[nodiscard]] RootStateHolders* holders() const { return m_holders; }
-    [[nodiscard]] FloatingComposerHost* composer() const;
+    [[nodiscard]] QWidget* composerWidget() const;
+    // The composer as the type it was built with. The frame never needs that type: the cast is
+    // instantiated where the caller has it complete, and a composer of another type is null.
+    template <class Composer = FloatingComposerHost>
+    [[nodiscard]] Composer* composer() const
+    {
+        return qobject_cast<Composer*>(composerWidget());
+    }
 
     [[nodiscard]] Frame frame() const { return m_frame; }
     [[nodiscard]] QString path() const { return m_path; }

@@ -25,12 +25,12 @@ constexpr double kRadius = 16;
 constexpr double kLeadingGap = 16;
 constexpr double kSubtitleGap = 4;
 constexpr double kBlockGap = 8;
-constexpr double kActionsGap = 16;
+constexpr double kMorvestaCardActionsGap = 16;
 constexpr double kActionPadding = 8;
 constexpr double kOverflowIcon = 20;
 constexpr double kOverflowPadding = 8;
 // The theme's title-medium step at weight 600.
-constexpr TextStyle kTitleStyle{16, 600, 0.15, 1.5};
+constexpr TextStyle kMorvestaCardTitleStyle{16, 600, 0.15, 1.5};
 
 QString actionName(const QWidget* action)
 {
@@ -72,8 +72,8 @@ MorvestaCard::MorvestaCard(const Content& content, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* title = new FontTextLabel(
-        content.title, [](const QWidget* w) { return ZoomScope::font(w, kTitleStyle); },
-        kTitleStyle.height, &AppTheme::txtPrimary, m_body);
+        content.title, [](const QWidget* w) { return ZoomScope::font(w, kMorvestaCardTitleStyle); },
+        kMorvestaCardTitleStyle.height, &AppTheme::txtPrimary, m_body);
     title->setObjectName(QStringLiteral("morvestaTitle"));
     title->setMaxLines(2);
     texts->addWidget(title);
@@ -203,8 +203,9 @@ void MorvestaCard::applyMetrics()
         if (QSpacerItem* spacer = item->spacerItem()) {
             // The gap before the actions row (the last item) is 16; the others 8.
             const bool beforeActions = i + 1 == column->count() - 1 && !m_inline.isEmpty();
-            spacer->changeSize(0, ZoomScope::pxi(this, beforeActions ? kActionsGap : kBlockGap),
-                               QSizePolicy::Minimum, QSizePolicy::Fixed);
+            spacer->changeSize(
+                0, ZoomScope::pxi(this, beforeActions ? kMorvestaCardActionsGap : kBlockGap),
+                QSizePolicy::Minimum, QSizePolicy::Fixed);
         } else if (QLayout* row = item->layout()) {
             for (int j = 0; j < row->count(); ++j) {
                 if (QSpacerItem* spacer = row->itemAt(j)->spacerItem()) {

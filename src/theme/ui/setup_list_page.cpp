@@ -2,7 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"

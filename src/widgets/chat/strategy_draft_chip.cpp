@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kPadH = 10;
 constexpr double kPadV = 5;
-constexpr double kIconSize = 14;
-constexpr double kIconGap = 6;
+constexpr double kStrategyDraftChipIconSize = 14;
+constexpr double kStrategyDraftChipIconGap = 6;
 
 } // namespace
 
@@ -74,10 +74,10 @@ QSize StrategyDraftChip::sizeHint() const
     const QFontMetricsF metrics(ZoomScope::font(this, m_style.textStyle));
     double width = ZoomScope::px(this, 2 * kPadH) + metrics.horizontalAdvance(m_label);
     if (hasIcon()) {
-        width += ZoomScope::px(this, kIconSize + kIconGap);
+        width += ZoomScope::px(this, kStrategyDraftChipIconSize + kStrategyDraftChipIconGap);
     }
     const double height = std::max(m_style.textStyle.lineHeight(ZoomScope::of(this)),
-                                   ZoomScope::px(this, kIconSize)) +
+                                   ZoomScope::px(this, kStrategyDraftChipIconSize)) +
                           ZoomScope::px(this, 2 * kPadV);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -102,14 +102,14 @@ void StrategyDraftChip::paintEvent(QPaintEvent*)
 
     double x = ZoomScope::px(this, kPadH);
     if (hasIcon()) {
-        const double side = ZoomScope::px(this, kIconSize);
+        const double side = ZoomScope::px(this, kStrategyDraftChipIconSize);
         const QRectF iconRect(x, (height() - side) / 2, side, side);
         if (!m_asset.isEmpty()) {
             AssetIconView::paintTinted(painter, iconRect, m_asset, iconColor());
         } else {
             AppIcons::paint(painter, iconRect, *m_lineIcon, iconColor());
         }
-        x += side + ZoomScope::px(this, kIconGap);
+        x += side + ZoomScope::px(this, kStrategyDraftChipIconGap);
     }
     const QFont font = ZoomScope::font(this, m_style.textStyle);
     painter.setFont(font);

@@ -7,6 +7,7 @@
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

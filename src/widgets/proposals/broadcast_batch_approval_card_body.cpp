@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr TextStyle kTitleStyle{16, 500, 0.2, 1.4};
+constexpr TextStyle kBroadcastBatchTitleStyle{16, 500, 0.2, 1.4};
 constexpr TextStyle kSummaryStyle{14, 400, 0.2, 1.4};
 constexpr TextStyle kLinkStyle{14, 600, 0.2, 1.4};
 
@@ -106,7 +106,7 @@ BroadcastBatchApprovalCardBody::BroadcastBatchApprovalCardBody(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
-    auto* title = new StyledTextLabel(m_payload.title(), kTitleStyle,
+    auto* title = new StyledTextLabel(m_payload.title(), kBroadcastBatchTitleStyle,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     title->setObjectName(QStringLiteral("broadcastTitle"));
     title->setAccessibleName(m_payload.title());

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr ChatPayloadKind kKind = ChatPayloadKind::sequenceProposalV1;
+constexpr ChatPayloadKind kSequenceProposalKind = ChatPayloadKind::sequenceProposalV1;
 
-const char* const kUnreadableText =
+const char* const kSequenceUnreadableText =
     "I drafted a follow-up plan but couldn't load its details here. Please try again.";
 
-std::vector<SequenceProposalPayloadV1> readProposals(const Message& message)
+std::vector<SequenceProposalPayloadV1> readSequenceProposals(const Message& message)
 {
     std::vector<SequenceProposalPayloadV1> proposals;
     for (const nlohmann::ordered_json& entry : payloadItems(message)) {
@@ -69,11 +69,11 @@ BatchProposalRow sequenceBatchRow(const SequenceProposalSpecV1& spec)
 QWidget* renderSequenceProposalBody(QWidget* context, const Message& message,
                                     HitlPayloadController& controller)
 {
-    std::vector<SequenceProposalPayloadV1> proposals = readProposals(message);
+    std::vector<SequenceProposalPayloadV1> proposals = readSequenceProposals(message);
     if (proposals.empty()) {
         controller.unreadable = true;
-        auto* text = new StyledTextLabel(QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
-                                         &AppTheme::txtSecondary, context);
+        auto* text = new StyledTextLabel(QString::fromUtf8(kSequenceUnreadableText),
+                                         AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
         text->setObjectName(QStringLiteral("sequenceProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;
@@ -84,7 +84,8 @@ QWidget* renderSequenceProposalBody(QWidget* context, const Message& message,
         for (const SequenceProposalPayloadV1& proposal : proposals) {
             items.push_back(proposal.spec().toJson());
         }
-        const BatchKindRecord& record = settleBatchKindRecord(controller, kKind, std::move(items));
+        const BatchKindRecord& record =
+            settleBatchKindRecord(controller, kSequenceProposalKind, std::move(items));
         QList<BatchProposalRow> rows;
         for (const nlohmann::ordered_json& item : record.items) {
             if (const auto spec = SequenceProposalSpecV1::fromJson(item)) {
@@ -112,8 +113,8 @@ std::shared_ptr<const ChatResumeEvent>
 composeSequenceProposalConfirmEvent(QWidget*, const Message& message,
                                     HitlPayloadController& controller)
 {
-    if (batchKindRecord(controller, kKind)) {
-        return composeBatchConfirmEvent(message, controller, kKind);
+    if (batchKindRecord(controller, kSequenceProposalKind)) {
+        return composeBatchConfirmEvent(message, controller, kSequenceProposalKind);
     }
     const QString proposalId = payloadProposalId(message);
     const auto* record = std::any_cast<SequenceProposalControllerState>(&controller.kindState);

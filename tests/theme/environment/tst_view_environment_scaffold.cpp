@@ -10,8 +10,8 @@
 #include "theme/ui/environment/environment_rail_row.h"
 #include "theme/ui/environment/environment_tone_mark.h"
 #include "theme/ui/environment/view_environment_scaffold.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QApplication>
 #include <QLayout>

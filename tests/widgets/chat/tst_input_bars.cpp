@@ -7,6 +7,7 @@
 #include "state/voice_dictation_controller.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "widgets/chat/attachment_tile.h"
 #include "widgets/chat/chat_send_button.h"
 #include "widgets/chat/composer_text_edit.h"

@@ -19,7 +19,6 @@
 #include "state/team_context_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/app_scaffold.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -27,13 +26,14 @@
 #include "theme/ui/elegant/elegant_loading_controller.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/tinted_badge.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "widgets/brand_footer.h"
-#include "widgets/tinted_badge.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -5,8 +5,8 @@
 #include "theme/app_theme.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/tinted_badge.h"
 #include "utils/uri_components.h"
-#include "widgets/tinted_badge.h"
 
 #include <QHBoxLayout>
 

@@ -30,9 +30,11 @@
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/external_link_policy.h"
@@ -44,7 +46,6 @@
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
 #include "widgets/prompt_suggestions.h"
-#include "widgets/team_pill.h"
 #include "widgets/team_switch_modal.h"
 
 #include <QDesktopServices>

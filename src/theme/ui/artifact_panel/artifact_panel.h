@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/shell/shell_stand_in_box.h"
+#include "theme/ui/shell_stand_in_box.h"
 
 // The side panel that shows the open artifact at the width the shell gives it. The artifact
 // views are still to come: until then an empty card-coloured panel keeps the frame's layout.

@@ -5,9 +5,9 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/environment/environment_stage_fade.h"
 #include "theme/ui/overlay_host.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/windows_caption_overlay.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/window_caption_metrics.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -116,7 +116,7 @@ void EnvironmentFullscreenStage::place()
         m_tile->setGeometry(tileRect(size()));
     }
     const int inset = ZoomScope::pxi(this, kInset);
-    const int strip = ZoomScope::pxi(this, WindowsCaptionOverlay::kCaptionHeight);
+    const int strip = ZoomScope::pxi(this, WindowCaptionMetrics::kHeight);
     const QSize button = m_close->sizeHint();
     m_close->setGeometry(width() - inset - button.width(), strip + ZoomScope::pxi(this, 8),
                          button.width(), button.height());

@@ -2,7 +2,7 @@
 
 #include "state/shell_chrome_state.h"
 #include "theme/ui/common/widget_responsive.h"
-#include "widgets/debug_console.h"
+#include "theme/ui/shell/debug_console.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -8,16 +8,16 @@
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
+#include "theme/ui/shell/conversation_files_icon.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/shell_glyph_button.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"
+#include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/team_switcher_popup.h"
+#include "theme/ui/shell/top_bar_asset_button.h"
 #include "theme/ui/shell/windows_menu_buttons.h"
-#include "widgets/shell/conversation_files_icon.h"
-#include "widgets/shell/top_bar_asset_button.h"
-#include "widgets/team_pill.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

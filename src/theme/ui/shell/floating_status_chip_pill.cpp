@@ -4,7 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
 #include "theme/theme_animator.h"
-#include "widgets/desktop_context/desktop_context_status_chip.h"
+#include "theme/ui/shell/desktop_context_status_chip.h"
 
 #include <QPainter>
 

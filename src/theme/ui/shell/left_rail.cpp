@@ -5,6 +5,7 @@
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/shell/desktop_context_status_chip.h"
 #include "theme/ui/shell/env_badge.h"
 #include "theme/ui/shell/rail_icon.h"
 #include "theme/ui/shell/shell_mode_route.h"
@@ -12,7 +13,6 @@
 #include "theme/ui/shell/user_avatar_slot.h"
 #include "theme/zoom_scope.h"
 #include "utils/rebind_listener.h"
-#include "widgets/desktop_context/desktop_context_status_chip.h"
 
 #include <QPainter>
 #include <QUrl>

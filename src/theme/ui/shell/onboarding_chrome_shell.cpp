@@ -3,11 +3,11 @@
 #include "theme/app_theme.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/shell/debug_console_mount.h"
+#include "theme/ui/shell/help_action.h"
+#include "theme/ui/shell/onboarding_skip_action.h"
 #include "theme/ui/shell/page_top_bar.h"
-#include "widgets/shell/help_action.h"
-#include "widgets/shell/onboarding_skip_action.h"
-#include "widgets/shell/terminal_toggle_action.h"
-#include "widgets/shell/theme_toggle_action.h"
+#include "theme/ui/shell/terminal_toggle_action.h"
+#include "theme/ui/shell/theme_toggle_action.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "state/navigation_history.h"
 #include "state/navigation_sink.h"
-#include "widgets/navigation/router_navigator.h"
-#include "widgets/navigation/shell_navigator.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 
 #include <QPointer>
 

@@ -5,7 +5,6 @@
 #include "theme/ui/shell/floating_status_chip_pill.h"
 #include "theme/zoom_scope.h"
 #include "utils/modal_presence.h"
-#include "widgets/composer/floating_composer_host.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -54,7 +53,7 @@ ShellMainPane::ShellMainPane(QWidget* page, QWidget* parent)
     place();
 }
 
-void ShellMainPane::setComposer(FloatingComposerHost* composer)
+void ShellMainPane::setComposer(QWidget* composer)
 {
     if (m_composer == composer) {
         return;
@@ -71,7 +70,7 @@ void ShellMainPane::setComposer(FloatingComposerHost* composer)
     place();
 }
 
-FloatingComposerHost* ShellMainPane::composer() const
+QWidget* ShellMainPane::composer() const
 {
     return m_composer;
 }

@@ -4,7 +4,6 @@
 #include <QSizeF>
 #include <QWidget>
 
-class FloatingComposerHost;
 class FloatingStatusChipPill;
 
 // The shell's main pane: a stack of the page, the floating composer pinned to the bottom edge
@@ -26,9 +25,10 @@ public:
     explicit ShellMainPane(QWidget* page, QWidget* parent = nullptr);
 
     // Takes ownership; the previous composer is hidden and deleted later (its own send may be
-    // what led here).
-    void setComposer(FloatingComposerHost* composer);
-    [[nodiscard]] FloatingComposerHost* composer() const;
+    // what led here). The pane lays the composer out by its size hint and knows nothing else
+    // of it: the app builds it.
+    void setComposer(QWidget* composer);
+    [[nodiscard]] QWidget* composer() const;
     [[nodiscard]] QWidget* page() const { return m_page; }
 
     void setComposerVisible(bool visible);
@@ -57,7 +57,7 @@ private:
     void applyZoom();
 
     QPointer<QWidget> m_page;
-    QPointer<FloatingComposerHost> m_composer;
+    QPointer<QWidget> m_composer;
     FloatingStatusChipPill* m_pill;
     QWidget* m_seam;
     double m_zoom = 1.0;

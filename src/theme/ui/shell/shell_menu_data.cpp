@@ -7,9 +7,9 @@
 #include "state/team_context_view_model.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_progress_dialog.h"
+#include "theme/ui/shell/desktop_context_status_dot.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
-#include "widgets/desktop_context/desktop_context_status_dot.h"
 
 #include <QWidget>
 

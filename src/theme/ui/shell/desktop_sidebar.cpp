@@ -1,4 +1,4 @@
-#include "theme/ui/desktop_sidebar.h"
+#include "theme/ui/shell/desktop_sidebar.h"
 
 #include "state/app_sidebar_state.h"
 #include "state/location_router.h"

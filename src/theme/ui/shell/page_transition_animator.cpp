@@ -1,4 +1,4 @@
-#include "widgets/common/page_transition_animator.h"
+#include "theme/ui/shell/page_transition_animator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>

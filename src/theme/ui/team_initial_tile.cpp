@@ -1,4 +1,4 @@
-#include "widgets/team_initial_tile.h"
+#include "theme/ui/team_initial_tile.h"
 
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"

@@ -1,4 +1,4 @@
-#include "widgets/desktop_context/desktop_context_status_dot.h"
+#include "theme/ui/shell/desktop_context_status_dot.h"
 
 #include "services/desktop_context/desktop_context_service.h"
 #include "theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "widgets/shell/terminal_toggle_action.h"
+#include "theme/ui/shell/terminal_toggle_action.h"
 
 #include "state/shell_chrome_state.h"
 #include "theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "theme/ui/app_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
@@ -18,9 +18,9 @@
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/page_top_bar.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/shell/window_drag.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/window_resize_watch.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"

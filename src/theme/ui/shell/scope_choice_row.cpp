@@ -1,4 +1,4 @@
-#include "widgets/shell/scope_choice_row.h"
+#include "theme/ui/shell/scope_choice_row.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

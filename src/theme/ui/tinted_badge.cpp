@@ -1,4 +1,4 @@
-#include "widgets/tinted_badge.h"
+#include "theme/ui/tinted_badge.h"
 
 #include "theme/app_theme.h"
 

@@ -1,4 +1,4 @@
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/rounded_path.h"

@@ -1,6 +1,6 @@
-#include "widgets/navigation/shell_navigator.h"
+#include "theme/ui/shell/shell_navigator.h"
 
-#include "widgets/navigation/router_navigator.h"
+#include "theme/ui/shell/router_navigator.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "widgets/shell/conversation_files_icon.h"
+#include "theme/ui/shell/conversation_files_icon.h"
 
 ConversationFilesIcon::ConversationFilesIcon(QString conversationId, double popupWidth,
                                              QWidget* parent)

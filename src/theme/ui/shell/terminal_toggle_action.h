@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/shell/top_bar_asset_button.h"
+#include "theme/ui/shell/top_bar_asset_button.h"
 
 // The top-bar action that shows and hides the debug console (the shell's console flag). While
 // the console is shown the terminal icon is drawn in the brand's secondary colour and the

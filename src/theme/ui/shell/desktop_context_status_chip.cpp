@@ -1,4 +1,4 @@
-#include "widgets/desktop_context/desktop_context_status_chip.h"
+#include "theme/ui/shell/desktop_context_status_chip.h"
 
 #include "services/desktop_context/desktop_context_service.h"
 #include "theme/app_theme.h"
@@ -11,8 +11,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kDot = 8;
-constexpr double kGap = 6;
+constexpr double kStatusChipDot = 8;
+constexpr double kStatusChipGap = 6;
 } // namespace
 
 DesktopContextStatusChip::DesktopContextStatusChip(bool compact, QWidget* parent)
@@ -55,12 +55,13 @@ void DesktopContextStatusChip::refresh()
 
 QSize DesktopContextStatusChip::sizeHint() const
 {
-    const double dot = ZoomScope::px(this, kDot);
+    const double dot = ZoomScope::px(this, kStatusChipDot);
     if (!m_compact) {
         return {int(std::ceil(dot)), int(std::ceil(dot))};
     }
     const QFontMetricsF metrics(ZoomScope::font(this, AppTheme::labelMedium));
-    return {int(std::ceil(dot + ZoomScope::px(this, kGap) + metrics.horizontalAdvance(label()))),
+    return {int(std::ceil(dot + ZoomScope::px(this, kStatusChipGap) +
+                          metrics.horizontalAdvance(label()))),
             int(std::ceil(std::max(dot, metrics.height())))};
 }
 
@@ -75,14 +76,14 @@ void DesktopContextStatusChip::paintEvent(QPaintEvent*)
     } else if (status == DesktopContextStatus::paused) {
         colour = QColor(AppTheme::accent);
     }
-    const double dot = ZoomScope::px(this, kDot);
+    const double dot = ZoomScope::px(this, kStatusChipDot);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(QRectF(0, (height() - dot) / 2.0, dot, dot));
     if (m_compact) {
         p.setFont(ZoomScope::font(this, AppTheme::labelMedium));
         p.setPen(AppTheme::txtSecondary(this));
-        p.drawText(QRectF(dot + ZoomScope::px(this, kGap), 0, width(), height()),
+        p.drawText(QRectF(dot + ZoomScope::px(this, kStatusChipGap), 0, width(), height()),
                    Qt::AlignVCenter | Qt::AlignLeft, label());
     }
 }

@@ -1,4 +1,4 @@
-#include "widgets/debug_console.h"
+#include "theme/ui/shell/debug_console.h"
 
 #include "services/console_log_service.h"
 #include "theme/app_icons.h"

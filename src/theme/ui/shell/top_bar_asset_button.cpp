@@ -1,4 +1,4 @@
-#include "widgets/shell/top_bar_asset_button.h"
+#include "theme/ui/shell/top_bar_asset_button.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"

@@ -1,17 +1,19 @@
-#include "widgets/shell/onboarding_skip_action.h"
+#include "theme/ui/shell/onboarding_skip_action.h"
 
 #include "repositories/onboarding_repository.h"
 #include "services/onboarding_http_override.h"
 #include "state/navigation_context.h"
+#include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
-#include "widgets/common/context_utils.h"
 
 #include <QPointer>
 
+#include <chrono>
 #include <exception>
 
 OnboardingSkipAction::OnboardingSkipAction(QWidget* parent)
@@ -73,7 +75,10 @@ void OnboardingSkipAction::leave()
     NavigationContext context;
     context.windowWidth = WidgetResponsive::windowWidth(this);
     context.owner = this;
-    ContextUtils::safeNavigate(this, RoleBasedNavigation::homeForBreakpoint(context));
+    // Replaces the location only while the window is still shown.
+    if (window()->isVisible()) {
+        NavigationSink::instance().go(RoleBasedNavigation::homeForBreakpoint(context));
+    }
 }
 
 void OnboardingSkipAction::skipForNow()
@@ -101,8 +106,10 @@ QCoro::Task<void> OnboardingSkipAction::completeAndLeave(QString reason)
     }
     if (failed) {
         self->setBusy(false);
-        ContextUtils::safeShowSnackBar(
-            self.data(), tr("Could not update onboarding. Please try again."), ToastVariant::error);
+        if (self->window()->isVisible()) {
+            showToast(self.data(), tr("Could not update onboarding. Please try again."), {},
+                      ToastVariant::error, std::chrono::seconds(4), {});
+        }
         co_return;
     }
     self->leave();

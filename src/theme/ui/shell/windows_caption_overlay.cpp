@@ -1,4 +1,4 @@
-#include "theme/ui/windows_caption_overlay.h"
+#include "theme/ui/shell/windows_caption_overlay.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"

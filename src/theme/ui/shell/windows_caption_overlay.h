@@ -3,6 +3,7 @@
 #include "theme/ui/design_button.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/shell_glyph.h"
+#include "theme/ui/window_caption_metrics.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -57,8 +58,8 @@ private:
 class WindowsCaptionOverlay final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCaptionHeight = 52;
-    static constexpr int kButtonsWidth = 138;
+    static constexpr int kCaptionHeight = WindowCaptionMetrics::kHeight;
+    static constexpr int kButtonsWidth = WindowCaptionMetrics::kButtonsWidth;
 
     explicit WindowsCaptionOverlay(QWidget* child, QWidget* parent = nullptr);
     ~WindowsCaptionOverlay() override;

@@ -1,7 +1,7 @@
-#include "widgets/navigation/router_navigator.h"
+#include "theme/ui/shell/router_navigator.h"
 
 #include "state/navigator_observer.h"
-#include "widgets/common/page_transition_animator.h"
+#include "theme/ui/shell/page_transition_animator.h"
 
 #include <QResizeEvent>
 

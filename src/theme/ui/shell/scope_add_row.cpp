@@ -1,4 +1,4 @@
-#include "widgets/shell/scope_add_row.h"
+#include "theme/ui/shell/scope_add_row.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TextStyle kText{14, 500, 0.0, 1.4};
+constexpr TextStyle kScopeAddRowTextStyle{14, 500, 0.0, 1.4};
 } // namespace
 
 ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding, std::function<void()> onTap,
@@ -17,7 +17,7 @@ ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding, std::fun
     setAccessibleName(text);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    m_label = new StyledTextLabel(text, kText,
+    m_label = new StyledTextLabel(text, kScopeAddRowTextStyle,
                                   [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     m_label->setWordWrap(false);
     layout->addWidget(m_label);

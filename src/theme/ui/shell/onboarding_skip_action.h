@@ -1,7 +1,7 @@
 #pragma once
 
 #include "theme/ui/elegant_popup_handle.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "widgets/team_pill.h"
+#include "theme/ui/shell/team_pill.h"
 
 #include "services/auth_service.h"
 #include "services/service_locator.h"
@@ -29,8 +29,8 @@ namespace {
 
 constexpr TextStyle kLetterStyle{11, 600, 0.6, 1.4};
 constexpr TextStyle kTeamPillLabelStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kNameStyle{14, 600, 0.2, 1.4};
-constexpr double kRadius = 100;
+constexpr TextStyle kTeamPillNameStyle{14, 600, 0.2, 1.4};
+constexpr double kTeamPillRadius = 100;
 constexpr double kAvatarGap = 6;
 constexpr double kChevronGap = 4;
 constexpr double kBorderWidth = 0.5;
@@ -128,7 +128,7 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_name = new StyledTextLabel(QString(), kNameStyle,
+    m_name = new StyledTextLabel(QString(), kTeamPillNameStyle,
                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     m_name->setWordWrap(false);
     // The name is the one part that gives up width, cut with an ellipsis.
@@ -236,7 +236,7 @@ BoxDecoration TeamPill::decoration() const
         AppTheme::bdrNeutral(this),
         kBorderOpacity + (kHoverBorderOpacity - kBorderOpacity) * t);
     d.borderWidth = kBorderWidth;
-    d.radius = CornerRadii::all(kRadius);
+    d.radius = CornerRadii::all(kTeamPillRadius);
     d.shadows =
         blendShadows(AppTheme::shadowThemed(this), AppTheme::shadowThemedMd(this), t);
     return d;
@@ -246,7 +246,7 @@ BoxDecoration TeamPill::scaledDecoration() const
 {
     BoxDecoration d = decoration();
     // Fully round ends: the radius never exceeds half the height.
-    const double r = std::min(ZoomScope::px(this, kRadius), height() / 2.0);
+    const double r = std::min(ZoomScope::px(this, kTeamPillRadius), height() / 2.0);
     d.radius = CornerRadii::all(r);
     d.borderWidth = ZoomScope::px(this, d.borderWidth);
     for (BoxShadow& s : d.shadows) {

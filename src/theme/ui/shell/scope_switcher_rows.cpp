@@ -1,9 +1,9 @@
-#include "widgets/shell/scope_switcher_rows.h"
+#include "theme/ui/shell/scope_switcher_rows.h"
 
 #include "state/scope_menu_rules.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
-#include "widgets/shell/scope_add_row.h"
-#include "widgets/shell/scope_choice_row.h"
+#include "theme/ui/shell/scope_add_row.h"
+#include "theme/ui/shell/scope_choice_row.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/shell/top_bar_asset_button.h"
+#include "theme/ui/shell/top_bar_asset_button.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "theme/ui/shell/shell_stand_in_box.h"
+#include "theme/ui/shell_stand_in_box.h"
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"

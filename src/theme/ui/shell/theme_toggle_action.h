@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/theme_provider.h"
-#include "widgets/shell/top_bar_asset_button.h"
+#include "theme/ui/shell/top_bar_asset_button.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "widgets/shell/help_action.h"
+#include "theme/ui/shell/help_action.h"
 
 #include "services/auth_service.h"
 #include "services/service_locator.h"

@@ -1,4 +1,4 @@
-#include "widgets/shell/theme_toggle_action.h"
+#include "theme/ui/shell/theme_toggle_action.h"
 
 #include "state/theme_provider.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/shell/scope_menu_column.h"
+#include "theme/ui/shell/scope_menu_column.h"
 
 #include "state/location_router.h"
 #include "state/scope_context_view_model.h"
@@ -7,10 +7,10 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/scope_add_row.h"
+#include "theme/ui/shell/scope_choice_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
-#include "widgets/shell/scope_add_row.h"
-#include "widgets/shell/scope_choice_row.h"
 
 #include <QBoxLayout>
 
