@@ -18,6 +18,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/token_expiry.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -322,7 +323,7 @@ QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expiresInSeconds,
                                               QString refreshToken)
 {
-    const qint64 expiresAt = Clock::nowMillis() + expiresInSeconds * 1000;
+    const qint64 expiresAt = tokenExpiresAtMillis(Clock::nowMillis(), expiresInSeconds);
     auto& store = SecureStore::instance();
     try {
         std::vector<QCoro::Task<void>> writes;

@@ -1,5 +1,7 @@
 #include "services/console_log_service.h"
 
+#include "utils/log_redaction.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -72,7 +74,8 @@ void ConsoleLogService::initialize()
 
 void ConsoleLogService::log(const QString& message, LogLevel level, const QString& tag)
 {
-    record(tag.isEmpty() ? message : QStringLiteral("[%1] %2").arg(tag, message), level);
+    record(redactSensitive(tag.isEmpty() ? message : QStringLiteral("[%1] %2").arg(tag, message)),
+           level);
 }
 
 void ConsoleLogService::info(const QString& message, const QString& tag)
@@ -139,16 +142,18 @@ void ConsoleLogService::uninstall()
 void ConsoleLogService::handleMessage(QtMsgType type, const QMessageLogContext& context,
                                       const QString& message)
 {
+    // Redacted once, before it is kept or handed on (the next handler writes to stderr).
+    const QString redacted = redactSensitive(message);
     ConsoleLogService* service = s_active.load();
     if (service && !t_recording) {
         const LogLevel level = levelOf(type);
         if (QThread::currentThread() == service->thread()) {
-            service->record(message, level);
+            service->record(redacted, level);
         } else {
             QMetaObject::invokeMethod(
-                service, [service, message, level] { service->record(message, level); },
+                service, [service, redacted, level] { service->record(redacted, level); },
                 Qt::QueuedConnection);
         }
     }
-    passOn(type, context, message);
+    passOn(type, context, redacted);
 }

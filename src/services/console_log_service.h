@@ -10,8 +10,10 @@
 // After initialize() every Qt message of every category is recorded as printed (debug and
 // info lines at `info`, warnings at `warning`, critical and fatal at `error`) and then handed
 // on to the handler that was installed before. Parts also record entries directly with log().
-// Nothing reaches the disk. Only the interface thread records; messages printed on other
-// threads are recorded when they reach it.
+// Nothing reaches the disk. Every line is redacted (redactSensitive) before it is kept, and a
+// printed one before it is handed on, so the previous handler (stderr) never sees a credential.
+// Only the interface thread records; messages printed on other threads are recorded when they
+// reach it.
 class ConsoleLogService final : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
     void initialize();
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
 
-    // Records "[tag] message", or the bare message when the tag is empty. Not printed.
+    // Records "[tag] message", or the bare message when the tag is empty, redacted. Not printed.
     void log(const QString& message, LogLevel level, const QString& tag = {});
     void info(const QString& message, const QString& tag = {});
     void warn(const QString& message, const QString& tag = {});
@@ -49,6 +51,7 @@ Q_SIGNALS:
 
 private:
     ConsoleLogService();
+    // Expects the text redacted.
     void record(const QString& message, LogLevel level);
     void uninstall();
     static void handleMessage(QtMsgType type, const QMessageLogContext& context,

@@ -19,6 +19,7 @@
 #include "utils/log_categories.h"
 #include "utils/log_redaction.h"
 #include "utils/single_flight.h"
+#include "utils/token_expiry.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -795,7 +796,7 @@ QCoro::Task<bool> DioClient::refreshOnce()
         if (!accessToken || accessToken->isEmpty()) {
             co_return false;
         }
-        const qint64 expiresAt = Clock::nowMillis() + lifetime * 1000;
+        const qint64 expiresAt = tokenExpiresAtMillis(Clock::nowMillis(), lifetime);
         if (newRefreshToken && !newRefreshToken->isEmpty()) {
             co_await store.write(SessionKeys::refreshToken, *newRefreshToken);
         }

@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -34,6 +36,40 @@ QString& cachedPath() {
     return path;
 }
 
+qint64& fileLoggerSizeCap() {
+    static qint64 cap = FileLogger::kDefaultSizeCap;
+    return cap;
+}
+
+// Bumped by every rotation; the upload compares it to know its bytes are still the file's start.
+quint64& fileLoggerRotations() {
+    static quint64 rotations = 0;
+    return rotations;
+}
+
+constexpr QFileDevice::Permissions kFileLoggerOwnerOnly = FileLogger::kOwnerOnly;
+
+constexpr QFileDevice::Permissions kFileLoggerOthers =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Narrows an existing file to the owner; a missing one is left missing.
+void restrictFileLoggerFile(const QString& path) {
+    if (QFileInfo::exists(path) && (QFile::permissions(path) & kFileLoggerOthers)) {
+        QFile::setPermissions(path, kFileLoggerOwnerOnly);
+    }
+}
+
+QString fileLoggerSibling(const QString& path, const QString& name) {
+    return QFileInfo(path).absolutePath() + QLatin1Char('/') + name;
+}
+
+// Opens the log for appending, created owner-only (no window in which it is wider).
+bool openFileLoggerForAppend(QFile& file) {
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                     kFileLoggerOwnerOnly);
+}
+
 } // namespace
 
 QString FileLogger::resolve() {
@@ -47,6 +83,9 @@ QString FileLogger::resolve() {
         return {};
     }
     cached = folder + QLatin1Char('/') + fileName();
+    // Files written by older versions were readable by every user.
+    restrictFileLoggerFile(cached);
+    restrictFileLoggerFile(folder + QLatin1Char('/') + previousFileName());
     return cached;
 }
 
@@ -62,10 +101,25 @@ void FileLogger::log(const QString& message) {
                                .toUtf8();
         // Unbuffered and appending: the whole entry goes out in one write at the end of the file.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (!openFileLoggerForAppend(file)) {
             error = file.errorString();
-        } else if (file.write(entry) != entry.size()) {
-            error = file.errorString();
+        } else {
+            const qint64 size = file.size();
+            if (size > 0 && size + entry.size() > fileLoggerSizeCap()) {
+                file.close();
+                const QString previous = fileLoggerSibling(path, previousFileName());
+                QFile::remove(previous);
+                // When the move fails the file is kept and grows: losing lines is worse.
+                if (QFile::rename(path, previous)) {
+                    ++fileLoggerRotations();
+                }
+                if (!openFileLoggerForAppend(file)) {
+                    error = file.errorString();
+                }
+            }
+            if (error.isEmpty() && file.write(entry) != entry.size()) {
+                error = file.errorString();
+            }
         }
     }
     if (!error.isEmpty()) {
@@ -99,15 +153,43 @@ void FileLogger::resetForTesting() {
     cachedPath().clear();
 }
 
-void FileLogger::dropUploadedPrefix(qint64 bytes) {
+void FileLogger::setSizeCapForTesting(qint64 bytes) {
     const QMutexLocker lock(&logMutex());
+    fileLoggerSizeCap() = bytes > 0 ? bytes : kDefaultSizeCap;
+}
+
+quint64 FileLogger::rotationCount() {
+    const QMutexLocker lock(&logMutex());
+    return fileLoggerRotations();
+}
+
+void FileLogger::dropUploadedPrefix(qint64 bytes, quint64 rotation) {
+    const QMutexLocker lock(&logMutex());
+    if (fileLoggerRotations() != rotation) {
+        consolePrint(QStringLiteral("[FileLogger] the log rotated during the upload; kept as is"));
+        return;
+    }
     QFile file(resolve());
     if (!file.open(QIODevice::ReadWrite)) {
         throw std::runtime_error(file.errorString().toStdString());
     }
-    // Entries are only ever appended, so the uploaded bytes are still the start of the file.
-    const QByteArray rest = file.readAll().mid(bytes);
-    if (!file.resize(0) || (!rest.isEmpty() && file.write(rest) != rest.size())) {
+    // Entries are only ever appended and the file did not rotate, so the uploaded bytes are
+    // still its start. What came after them moves to the front, one chunk at a time.
+    const qint64 size = file.size();
+    qint64 readAt = std::min(bytes, size);
+    qint64 writeAt = 0;
+    while (readAt < size) {
+        if (!file.seek(readAt)) {
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        const QByteArray chunk = file.read(std::min(kUploadChunkBytes, size - readAt));
+        if (chunk.isEmpty() || !file.seek(writeAt) || file.write(chunk) != chunk.size()) {
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        readAt += chunk.size();
+        writeAt += chunk.size();
+    }
+    if (!file.resize(writeAt)) {
         throw std::runtime_error(file.errorString().toStdString());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "models/existing_document_match.h"
 #include "services/dio_client.h"
+#include "services/dio_error_rules.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
@@ -238,7 +239,7 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
             }
         }
         debugPrint(QStringLiteral("[FileUploadService] Upload reply without an address: ") +
-                   QString::fromStdString(response.data().dump()));
+                   DioErrorRules::loggableBody(response.data()));
         co_return failed(attachment, QStringLiteral("Upload failed: No URL returned"));
     } catch (const DioException& error) {
         const auto status = error.statusCode();

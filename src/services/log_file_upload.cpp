@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -38,20 +39,38 @@ QCoro::Task<void> LogFileUpload::uploadLogFileToBackend()
                               .toString(QStringLiteral("ddMMyyHHmmss"));
     const QString uploadName = userId + QLatin1Char('-') + stamp + QStringLiteral(".log");
 
-    const QString copyPath = info.absolutePath() + QLatin1Char('/') + FileLogger::uploadCopyFileName();
+    const QString copyPath =
+        info.absolutePath() + QLatin1Char('/') + FileLogger::uploadCopyFileName();
     QFile::remove(copyPath);
-    if (!QFile::copy(path, copyPath)) {
-        QFile::remove(copyPath);
-        throw std::runtime_error("Could not copy the log file for the upload");
-    }
+    const quint64 rotation = FileLogger::rotationCount();
     QByteArray content;
     {
+        // The bytes present now, at most a little over the cap: what is appended meanwhile is
+        // not sent and stays in the log.
+        QFile source(path);
         QFile copy(copyPath);
-        if (!copy.open(QIODevice::ReadOnly)) {
+        if (!source.open(QIODevice::ReadOnly) ||
+            !copy.open(QIODevice::WriteOnly | QIODevice::Truncate, FileLogger::kOwnerOnly)) {
+            copy.close();
             QFile::remove(copyPath);
-            throw std::runtime_error(copy.errorString().toStdString());
+            throw std::runtime_error("Could not copy the log file for the upload");
         }
-        content = copy.readAll();
+        const qint64 snapshot = source.size();
+        content.reserve(snapshot);
+        while (content.size() < snapshot) {
+            const QByteArray chunk = source.read(
+                std::min(FileLogger::kUploadChunkBytes, snapshot - qint64(content.size())));
+            if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) {
+                copy.close();
+                QFile::remove(copyPath);
+                throw std::runtime_error("Could not copy the log file for the upload");
+            }
+            content.append(chunk);
+        }
+    }
+    if (content.isEmpty()) {
+        QFile::remove(copyPath);
+        throw std::runtime_error("No log file found or file is empty");
     }
 
     std::optional<QString> error;
@@ -73,7 +92,7 @@ QCoro::Task<void> LogFileUpload::uploadLogFileToBackend()
                     .toStdString());
         }
         consolePrint(QStringLiteral("📤 Log file uploaded successfully"));
-        FileLogger::dropUploadedPrefix(content.size());
+        FileLogger::dropUploadedPrefix(content.size(), rotation);
         consolePrint(QStringLiteral("🧼 Log file cleared"));
     } catch (const DioException& e) {
         error = e.type() == DioExceptionType::badResponse && e.statusCode()

@@ -7,6 +7,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -50,10 +51,26 @@ QString authBase()
     return base;
 }
 
+constexpr int kConnectStateLength = 32;
+
+// A fresh random value for one consent run; the callback must carry it back.
+QString newConnectState()
+{
+    static const QLatin1String alphabet(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    auto* random = QRandomGenerator::system();
+    QString state;
+    state.reserve(kConnectStateLength);
+    for (int i = 0; i < kConnectStateLength; ++i) {
+        state.append(alphabet.at(static_cast<qsizetype>(random->bounded(alphabet.size()))));
+    }
+    return state;
+}
+
 // The consent address, or nothing when the service's redirect is not a path on the
 // authentication host: "//other.host/…", "/\other.host", an absolute address or anything else
-// that would send the user's browser elsewhere.
-std::optional<QUrl> consentAddress(const QString& redirect)
+// that would send the user's browser elsewhere. `state` is added last.
+std::optional<QUrl> consentAddress(const QString& redirect, const QString& state)
 {
     if (!redirect.startsWith(QLatin1Char('/'))) {
         return std::nullopt;
@@ -66,7 +83,8 @@ std::optional<QUrl> consentAddress(const QString& redirect)
     const QString text = base + redirect +
                          (redirect.contains(QLatin1Char('?')) ? QStringLiteral("&")
                                                               : QStringLiteral("?")) +
-                         QStringLiteral("origin=APP&brand=") + BrandConfig::brand();
+                         QStringLiteral("origin=APP&brand=") + BrandConfig::brand() +
+                         QStringLiteral("&state=") + state;
     const QUrl address(text, QUrl::StrictMode);
     const QUrl origin(base);
     if (!address.isValid() || address.scheme() != origin.scheme() ||
@@ -201,8 +219,9 @@ QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString prov
     const Json& reply = response.data();
     const std::optional<QString> token = JsonRead::lenientText(reply, "connectionToken");
     const std::optional<QString> redirect = JsonRead::lenientText(reply, "redirectUrl");
+    const QString state = newConnectState();
     const std::optional<QUrl> address =
-        token && redirect ? consentAddress(*redirect) : std::optional<QUrl>();
+        token && redirect ? consentAddress(*redirect, state) : std::optional<QUrl>();
     if (!reply.is_object() || !address) {
         throw std::runtime_error("Failed to get connection token");
     }
@@ -214,9 +233,15 @@ QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString prov
     const QUrl callback =
         co_await WebAuthenticator::instance().authenticate(*address, std::move(options));
 
-    // The callback may carry codes: it is read here and never logged.
-    QMap<QString, QString> result;
+    // The callback may carry codes: it is read here and never logged. One without the state
+    // sent, or with another, did not come from this run: none of its values is believed.
     const QUrlQuery query(callback);
+    if (!query.hasQueryItem(QStringLiteral("state")) ||
+        query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state) {
+        debugPrint(kLogPrefix + QStringLiteral("connect refused: state missing or mismatched"));
+        throw std::runtime_error("The connection could not be confirmed");
+    }
+    QMap<QString, QString> result;
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (!result.contains(key)) {
             result.insert(key, value);

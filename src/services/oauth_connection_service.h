@@ -33,11 +33,13 @@ public:
                                                                            QStringList assetIds);
 
     // Starts a connection and runs the consent page in the web-authentication facility. The
+    // consent address carries a fresh random "state", which the callback must carry back. The
     // answer holds every query parameter of the callback, with "status", "message" and
     // "provider" always present. Failures reach the caller: DioException, WebAuthenticationError
-    // (its text holds "CANCELED" or "cancelled" when the user closed the window), or
+    // (its text holds "CANCELED" or "cancelled" when the user closed the window),
     // std::runtime_error "Failed to get connection token" when the service's answer lacks the
-    // token or a consent path on the authentication host.
+    // token or a consent path on the authentication host, or std::runtime_error "The connection
+    // could not be confirmed" for a callback without that state or with another.
     [[nodiscard]] static QCoro::Task<QMap<QString, QString>>
     connect(QString provider, std::optional<QString> product = std::nullopt);
 

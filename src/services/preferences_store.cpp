@@ -1,8 +1,12 @@
 #include "services/preferences_store.h"
 
+#include "services/file_logger.h"
+#include "services/session_keys.h"
+#include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +48,33 @@ QString PreferencesStore::filePath() const
     return d->path;
 }
 
+namespace {
+
+// The defaults after a preferences file that exists could not be used. Such a file proves an
+// earlier start, and the one-time secure-store migration runs at the first start: it must not
+// run again and wipe the stored sign-in.
+ordered_json preferencesAfterLostFile()
+{
+    ordered_json values = ordered_json::object();
+    values[SessionKeys::migrated.toStdString()] = true;
+    return values;
+}
+
+// Moves a damaged file to "<name>.corrupt-<local time>" beside it, so that nothing of it is
+// overwritten; the new name, or empty when it could not be moved.
+QString setDamagedPreferencesAside(const QString& path)
+{
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMillis(), Qt::LocalTime)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    }
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+} // namespace
+
 void PreferencesStore::load()
 {
     d->values = ordered_json::object();
@@ -54,12 +85,30 @@ void PreferencesStore::load()
     if (!file.open(QIODevice::ReadOnly)) {
         consolePrint(lcStore(), QStringLiteral("[Preferences] cannot read ") + d->path + QStringLiteral(": ") +
                                     file.errorString());
+        d->values = preferencesAfterLostFile();
         return;
     }
     const QByteArray bytes = file.readAll();
+    file.close();
     auto parsed = ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        consolePrint(lcStore(), QStringLiteral("[Preferences] unreadable preferences file, starting empty"));
+        d->values = preferencesAfterLostFile();
+        const QString aside = setDamagedPreferencesAside(d->path);
+        if (aside.isEmpty()) {
+            // Kept in place, so that the damaged file is not overwritten.
+            const QString line =
+                QStringLiteral("[Preferences] damaged preferences file could not be set aside; "
+                               "going on with defaults for this run");
+            consolePrint(lcStore(), line);
+            FileLogger::log(line);
+            return;
+        }
+        const QString line = QStringLiteral("[Preferences] damaged preferences file kept as ") +
+                             QFileInfo(aside).fileName() +
+                             QStringLiteral("; going on with defaults");
+        consolePrint(lcStore(), line);
+        FileLogger::log(line);
+        save();
         return;
     }
     d->values = std::move(parsed);

@@ -11,7 +11,8 @@
 // The typed key-value preferences of the user: bool, whole number, real number, text and text
 // list. Kept as one JSON file in the app's data location and rewritten atomically on every
 // change, so a crash leaves either the old or the new file. A getter asked for the wrong type
-// answers nothing.
+// answers nothing. A file that cannot be parsed is renamed "<name>.corrupt-<yyyyMMdd-HHmmss>"
+// and logged, and the store goes on with defaults, which keep the secure store as it is.
 class PreferencesStore final {
 public:
     [[nodiscard]] static PreferencesStore& instance();

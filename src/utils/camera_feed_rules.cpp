@@ -17,10 +17,9 @@ QString CameraFeedRules::effectiveStream(const QString& streamUrl)
 
 CameraFeedRules::ViewSettings CameraFeedRules::settingsFor(const QString& source)
 {
-    ViewSettings settings;
-    settings.allowInsecureContent =
-        QUrl(source).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-    return settings;
+    // The same for every source: no feed may mix insecure content into a secure page.
+    Q_UNUSED(source);
+    return ViewSettings{};
 }
 
 QString CameraFeedRules::originOf(const QString& address)

@@ -12,8 +12,8 @@ public:
     struct ViewSettings {
         bool mediaPlaysWithoutGesture = true;
         bool inlineMediaPlayback = true;
-        // Insecure (http) content inside the page: only when the feed itself is plain http,
-        // never inside an https page.
+        // Insecure (http) content inside a secure page: never. A plain http feed is loaded as
+        // an http page, which needs no exception.
         bool allowInsecureContent = false;
         bool localFileAccess = false;
         bool nativeBridge = false;

@@ -1,6 +1,6 @@
 #include "utils/console_log_filter.h"
 
-#include "utils/credential_mask.h"
+#include "utils/log_redaction.h"
 
 #include <QDateTime>
 
@@ -18,7 +18,7 @@ QList<ConsoleLogEntry> ConsoleLogFilter::apply(const QList<ConsoleLogEntry>& ent
         if (!passesLevel(entry.level(), minimum)) {
             continue;
         }
-        QString masked = CredentialMask::apply(entry.message());
+        QString masked = redactSensitive(entry.message());
         if (!needle.isEmpty() && !masked.toLower().contains(needle)) {
             continue;
         }

@@ -10,7 +10,8 @@
 
 // What the developer console shows of the console mirror: the entries at or above a minimum
 // level whose masked text contains the filter text (case-insensitive, plain substring), with
-// credentials masked (CredentialMask) both for the screen and for the clipboard.
+// credentials masked (redactSensitive) both for the screen and for the clipboard. The mirror
+// keeps its lines redacted already; masking here again also covers entries made elsewhere.
 class ConsoleLogFilter final {
 public:
     ConsoleLogFilter() = delete;

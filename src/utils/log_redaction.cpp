@@ -40,6 +40,23 @@ const QRegularExpression& bareValuePattern() {
     return pattern;
 }
 
+// A bearer credential in free text ("Bearer abc.def"), whatever name it stands under; the
+// scheme word is kept. A value already masked ("***") does not match.
+const QRegularExpression& bearerValuePattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![A-Za-z0-9_])(bearer\\s+)[A-Za-z0-9\\-._~+/]+=*"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// A JSON web token anywhere in free text: a base64url header that starts as a JSON object
+// ("eyJ"), a payload and an optional signature, dot-separated.
+const QRegularExpression& jwtValuePattern() {
+    static const QRegularExpression pattern(QStringLiteral(
+        "(?<![A-Za-z0-9_\\-])eyJ[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]*"));
+    return pattern;
+}
+
 QString renderMasked(const nlohmann::ordered_json& value, int depth) {
     if (depth > kMaxDepth) {
         return QStringLiteral("...");
@@ -111,6 +128,9 @@ QString redactSensitive(const QString& text) {
     auto result = text;
     result.replace(quotedValuePattern(), QStringLiteral("\\1\"***\""));
     result.replace(bareValuePattern(), QStringLiteral("\\1***"));
+    // Then credentials that stand under no sensitive name.
+    result.replace(bearerValuePattern(), QStringLiteral("\\1***"));
+    result.replace(jwtValuePattern(), kMask);
     return result;
 }
 

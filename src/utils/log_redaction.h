@@ -16,7 +16,10 @@
 
 // The text with the value of every sensitive name followed by ":" or "=" replaced by ***. A
 // quoted value is masked up to its closing quote; a bare one up to the next ",", "}", "]" or
-// line end.
+// line end. Credentials under no such name are masked too: the value after "Bearer " (the word
+// kept) and every JWT-shaped run ("eyJ…" "." "…" "." "…"). The program's one redactor: request
+// lines, the log tail of reports and every recorded console line go through it. Masking a
+// masked text changes nothing.
 [[nodiscard]] QString redactSensitive(const QString& text);
 
 // Whether a member name is sensitive.

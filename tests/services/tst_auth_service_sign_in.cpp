@@ -9,11 +9,13 @@
 #include "services/auth_service.h"
 #include "services/dio_exception.h"
 #include "services/user_canceled_sign_in_exception.h"
+#include "utils/token_expiry.h"
 
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
 
+#include <limits>
 #include <memory>
 
 using namespace AuthTest;
@@ -73,6 +75,12 @@ private Q_SLOTS:
                             {"access_token", kAccess.toStdString()},
                             {"refresh_token", kRefresh.toStdString()}}
             << true << true << true << qint64(86400);
+        QTest::newRow("huge lifetime is clamped, never wraps")
+            << ordered_json{{"user", user},
+                            {"access_token", kAccess.toStdString()},
+                            {"refresh_token", kRefresh.toStdString()},
+                            {"expires_in", std::numeric_limits<qint64>::max()}}
+            << true << true << true << qint64(kMaxTokenLifetimeSeconds);
         QTest::newRow("access token alone, no expiry")
             << ordered_json{{"user", user}, {"access_token", kAccess.toStdString()}} << true << true
             << false << qint64(0);

@@ -14,6 +14,18 @@
 
 namespace {
 
+// What the handler below the mirror (stderr in the program) is handed.
+QStringList& consoleServicePassedOn()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void consoleServiceCapture(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    consoleServicePassedOn().append(text);
+}
+
 QStringList messagesOf(const QList<ConsoleLogEntry>& entries)
 {
     QStringList messages;
@@ -146,6 +158,42 @@ private Q_SLOTS:
         QCOMPARE(entry.message(), expected);
         QVERIFY(!entry.message().isNull());
         QCOMPARE(entry.level(), LogLevel(level));
+    }
+
+    void credentialsNeverReachTheBufferOrStderr_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("printed reply body")
+            << true
+            << R"([Upload] reply without an address: {"access_token":"tok-SECRET-1","id":"f-1"})"
+            << R"([Upload] reply without an address: {"access_token":***,"id":"f-1"})";
+        QTest::newRow("printed bearer value")
+            << true << "retry with Bearer tok-SECRET-2 now" << "retry with Bearer *** now";
+        QTest::newRow("printed JWT")
+            << true << "ws eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.U0VDUkVU open" << "ws *** open";
+        QTest::newRow("direct entry") << false << "otp=604182" << "otp=***";
+    }
+    void credentialsNeverReachTheBufferOrStderr()
+    {
+        QFETCH(bool, printed);
+        QFETCH(QString, line);
+        QFETCH(QString, kept);
+        consoleServicePassedOn().clear();
+        const QtMessageHandler original = qInstallMessageHandler(&consoleServiceCapture);
+        auto& service = ConsoleLogService::instance();
+        service.initialize();
+        if (printed) {
+            consolePrint(line);
+        } else {
+            service.info(line);
+        }
+        const QStringList recorded = messagesOf(service.logs());
+        service.resetForTesting();
+        qInstallMessageHandler(original);
+        QCOMPARE(recorded, QStringList{kept});
+        QCOMPARE(consoleServicePassedOn(), printed ? QStringList{kept} : QStringList{});
     }
 
     void linesBeforeInitializeAreNotMirrored()

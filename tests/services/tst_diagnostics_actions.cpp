@@ -32,6 +32,17 @@ using Reply = FakeService::Reply;
 
 namespace {
 
+// Readable and writable by the owner, nothing for the group or others.
+bool uploadCopyReadableByOwnerOnly(const QString& path)
+{
+    const auto permissions = QFile::permissions(path);
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (permissions & others) == 0 && (permissions & QFileDevice::ReadOwner) &&
+           (permissions & QFileDevice::WriteOwner);
+}
+
 constexpr int kWaitMs = 3000;
 const QString kUploadPath = QStringLiteral("/upload/system-logs");
 const QString kAccessToken = QStringLiteral("tok-SECRET-access-7f3a");
@@ -170,6 +181,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        FileLogger::setSizeCapForTesting(0);
         DiagnosticsActions::setUploadTimeLimitForTesting(0ms);
         UiBridge::instance().uninstall();
         DioClient::resetForTesting();
@@ -249,6 +261,68 @@ private Q_SLOTS:
         const QString rest = readLog();
         QVERIFY2(rest.endsWith(QStringLiteral("] written while uploading\n")), qPrintable(rest));
         QVERIFY(!rest.contains(QStringLiteral("before")));
+    }
+
+    void uploadCopyIsReadableByItsOwnerOnly()
+    {
+        writeLog("[2024-05-01T10:00:00.000] [AUTH] ana@example.com\n");
+        QVERIFY(QFile::setPermissions(FileLogger::getLogFilePath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        std::optional<bool> copyOwnerOnly;
+        m_service->on("POST", kUploadPath, [&copyOwnerOnly](const FakeService::RecordedRequest&) {
+            if (QFileInfo::exists(copyPath())) {
+                copyOwnerOnly = uploadCopyReadableByOwnerOnly(copyPath());
+            }
+            return Reply::json({{"stored", true}});
+        });
+
+        upload();
+
+        QCOMPARE(copyOwnerOnly, std::optional(true));
+        QVERIFY(!QFileInfo::exists(copyPath()));
+    }
+
+    void logLargerThanOneChunkIsSentWhole()
+    {
+        QByteArray log;
+        for (int i = 0; log.size() < 2 * FileLogger::kUploadChunkBytes + 4096; ++i) {
+            log += "[2024-05-01T10:00:00.000] [REQUEST] GET /items/" + QByteArray::number(i) + "\n";
+        }
+        writeLog(log);
+        m_service->on("POST", kUploadPath, Reply::json({{"stored", true}}));
+
+        upload();
+
+        const auto requests = m_service->requestsTo("POST", kUploadPath);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(parseMultipart(requests.first()).at(0).data == log);
+        QCOMPARE(readLog(), QString());
+    }
+
+    void logRotatedDuringTheUploadLosesNoLine()
+    {
+        writeLog("sent line\n");
+        FileLogger::setSizeCapForTesting(64);
+        m_service->on("POST", kUploadPath, [](const FakeService::RecordedRequest&) {
+            // Each entry is longer than the cap: the first one moves the sent line aside.
+            FileLogger::log(QStringLiteral("written while uploading, first of two"));
+            FileLogger::log(QStringLiteral("written while uploading, second of two"));
+            return Reply::json({{"stored", true}});
+        });
+
+        upload();
+
+        // Whole: no prefix of the new file was taken for the sent bytes.
+        static const QRegularExpression whole(QStringLiteral(
+            "^\\[[-0-9T:.]+\\] written while uploading, second of two\n$"));
+        QVERIFY2(whole.match(readLog()).hasMatch(), qPrintable(readLog()));
+        QFile previous(QFileInfo(FileLogger::getLogFilePath()).absolutePath() + QLatin1Char('/') +
+                       FileLogger::previousFileName());
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(previous.readAll())
+                    .endsWith(QStringLiteral("] written while uploading, first of two\n")));
+        QVERIFY(!QFileInfo::exists(copyPath()));
     }
 
     void uploadFailures_data()

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +238,65 @@ private Q_SLOTS:
         QVERIFY(!done->error);
         QVERIFY(!QDir(folder).exists());
         QVERIFY(QDir(dir.path()).exists());
+    }
+
+    void webviewResetOnThisPlatformDeletesNothing()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("The Windows web view keeps its data in the temporary folder");
+#else
+        // The sign-in window's profile is off the record here: the temporary folder's
+        // "EBWebView" is not its data, whoever put it there.
+        const QString planted = QDir::tempPath() + QStringLiteral("/EBWebView");
+        QVERIFY(QDir().mkpath(planted));
+        QFile file(planted + QStringLiteral("/keep.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QCOMPARE(WindowsAuthWebviewReset::dataFolder(), QString());
+        const auto done = settle(WindowsAuthWebviewReset::clear());
+        QVERIFY(done->done);
+        QVERIFY(!done->error);
+        const bool kept = QFileInfo::exists(planted + QStringLiteral("/keep.txt"));
+        QDir(planted).removeRecursively();
+        QVERIFY(kept);
+#endif
+    }
+
+    void webviewResetNeverFollowsALink_data()
+    {
+        QTest::addColumn<bool>("folderIsTheLink");
+        QTest::newRow("the folder itself is a planted link") << true;
+        QTest::newRow("a link inside the folder") << false;
+    }
+
+    void webviewResetNeverFollowsALink()
+    {
+        QFETCH(bool, folderIsTheLink);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString outside = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/notes")));
+        QFile precious(outside + QStringLiteral("/notes/precious.txt"));
+        QVERIFY(precious.open(QIODevice::WriteOnly));
+        precious.write("keep me");
+        precious.close();
+
+        const QString folder = dir.filePath(QStringLiteral("EBWebView"));
+        if (folderIsTheLink) {
+            QVERIFY(QFile::link(outside, folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/Default")));
+            QVERIFY(QFile::link(outside, folder + QStringLiteral("/Default/planted")));
+        }
+        WindowsAuthWebviewReset::setDataFolder(folder);
+
+        const auto done = settle(WindowsAuthWebviewReset::clear());
+        QVERIFY(done->done);
+        QVERIFY(!done->error);
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/notes/precious.txt")));
+        QCOMPARE(QFileInfo(folder).isSymLink(), folderIsTheLink);
+        QCOMPARE(QFileInfo::exists(folder), folderIsTheLink);
     }
 };
 

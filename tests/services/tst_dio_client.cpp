@@ -6,11 +6,14 @@
 #include "tst_dio_client_support.h"
 
 #include "config/brand_config.h"
+#include "utils/token_expiry.h"
 
 #include <QTcpServer>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace DioTestSupport;
@@ -309,6 +312,10 @@ private Q_SLOTS:
                                 {"refresh_token", kNewRefresh.toStdString()},
                                 {"expires_in", 60}})
             << true << "new" << "new" << qint64(60'000);
+        QTest::newRow("huge expires_in is clamped, never wraps")
+            << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
+                                {"expires_in", std::numeric_limits<qint64>::max()}})
+            << true << "new" << "old" << qint64(kMaxTokenLifetimeSeconds * 1000);
         QTest::newRow("expires_in as text stores nothing")
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
                                 {"refresh_token", kNewRefresh.toStdString()},

@@ -380,7 +380,7 @@ private Q_SLOTS:
         if (windowClosed) {
             script->failWith(WebAuthenticationError::Reason::cancelled);
         } else {
-            script->answerWith(QUrlQuery{{QStringLiteral("status"), status}}, std::nullopt);
+            script->answerWith(QUrlQuery{{QStringLiteral("status"), status}});
         }
         m.fake().on("GET", QStringLiteral("/feed"),
                     Reply::json(Json{{"code", "OAUTH_EXPIRED"}, {"provider", "linkedin"}}, 400));

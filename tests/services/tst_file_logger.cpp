@@ -16,6 +16,17 @@
 
 namespace {
 
+// Readable and writable by the owner, nothing for the group or others.
+bool fileLoggerReadableByOwnerOnly(const QString& path)
+{
+    const auto permissions = QFile::permissions(path);
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (permissions & others) == 0 && (permissions & QFileDevice::ReadOwner) &&
+           (permissions & QFileDevice::WriteOwner);
+}
+
 QString readFileLoggerLog() {
     QFile file(FileLogger::getLogFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -39,6 +50,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        FileLogger::setSizeCapForTesting(0);
         Clock::setOverride({});
         HiveBootstrap::setDocumentsFolderForTesting(QString());
     }
@@ -116,6 +128,69 @@ private Q_SLOTS:
                                  "^\\[FileLogger\\] write failed, will re-resolve path: .+")));
         FileLogger::log(QStringLiteral("nowhere to go"));
         QCOMPARE(QFileInfo(blocked).size(), 0);
+    }
+
+    void logIsReadableByItsOwnerOnly_data() {
+        QTest::addColumn<bool>("existedWide");
+        QTest::newRow("created by the first line") << false;
+        QTest::newRow("world-readable file of an older run is narrowed") << true;
+    }
+
+    void logIsReadableByItsOwnerOnly() {
+        QFETCH(bool, existedWide);
+        const auto path = FileLogger::getLogFilePath();
+        if (existedWide) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[2024-05-01T08:00:00.000] old\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther));
+            FileLogger::resetForTesting();
+        }
+        FileLogger::log(QStringLiteral("msg"));
+        QVERIFY(fileLoggerReadableByOwnerOnly(path));
+        QCOMPARE(readFileLoggerLog().contains(QStringLiteral("] old\n")), existedWide);
+    }
+
+    void rotatesAtTheCapKeepingOnePreviousFile() {
+        Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
+        // Each entry is "[2024-05-01T08:00:00.000] line NN\n": 35 bytes; three fit in 120.
+        FileLogger::setSizeCapForTesting(120);
+        for (int i = 0; i < 10; ++i) {
+            FileLogger::log(QStringLiteral("line %1").arg(i, 2, 10, QLatin1Char('0')));
+        }
+        const auto path = FileLogger::getLogFilePath();
+        const auto previous =
+            QFileInfo(path).absolutePath() + QLatin1Char('/') + FileLogger::previousFileName();
+        const auto entries = [](std::initializer_list<int> numbers) {
+            QString text;
+            for (const int n : numbers) {
+                text += QStringLiteral("[2024-05-01T08:00:00.000] line %1\n")
+                            .arg(n, 2, 10, QLatin1Char('0'));
+            }
+            return text;
+        };
+        QCOMPARE(readFileLoggerLog(), entries({9}));
+        QFile kept(previous);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), entries({6, 7, 8}));
+        QVERIFY(fileLoggerReadableByOwnerOnly(previous));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                     .entryList({QStringLiteral("http_logs*")}, QDir::Files),
+                 (QStringList{QStringLiteral("http_logs.1.txt"), QStringLiteral("http_logs.txt")}));
+    }
+
+    void entryLargerThanTheCapIsWrittenWhole() {
+        Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
+        FileLogger::setSizeCapForTesting(64);
+        FileLogger::log(QStringLiteral("small"));
+        const QString big(200, QLatin1Char('x'));
+        FileLogger::log(big);
+        QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] ") + big + QLatin1Char('\n'));
+        FileLogger::log(QStringLiteral("next"));
+        QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] next\n"));
     }
 
 private:

@@ -17,6 +17,7 @@
 
 #include <QLoggingCategory>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -43,13 +44,21 @@ void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text)
     capturedLines().append(text);
 }
 
-// Every run answers `callback`, or fails as the user closing the window.
+// Every run answers `callback` with the state it was sent added, as the service does, or fails
+// as the user closing the window.
 void script(ScriptedWebAuthenticator& auth, const QUrl& callback, bool closeWindow = false)
 {
     if (closeWindow) {
         auth.failWith(WebAuthenticationError::Reason::cancelled);
     } else {
-        auth.setScript([callback](const QUrl&, const WebAuthOptions&) { return callback; });
+        auth.setScript([callback](const QUrl& address, const WebAuthOptions&) {
+            QUrl answer(callback);
+            QUrlQuery query(answer);
+            query.addQueryItem(QStringLiteral("state"),
+                               QUrlQuery(address).queryItemValue(QStringLiteral("state")));
+            answer.setQuery(query);
+            return answer;
+        });
     }
 }
 
@@ -240,7 +249,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_auth->runs().size(), 1);
         const auto& run = m_auth->runs().at(0);
-        QCOMPARE(run.address.toString(), m_fake->baseUrl() + suffix + BrandConfig::brand());
+        QCOMPARE(m_auth->lastSentState().size(), 32);
+        QCOMPARE(run.address.toString(), m_fake->baseUrl() + suffix + BrandConfig::brand() +
+                                             QStringLiteral("&state=") + m_auth->lastSentState());
         QCOMPARE(run.options.callbackScheme, BrandConfig::callbackUrlScheme());
         QVERIFY(run.options.preferEphemeral);
         QCOMPARE(run.options.timeout, std::chrono::milliseconds(300000));
@@ -257,6 +268,41 @@ private Q_SLOTS:
         QCOMPARE(result.value(QStringLiteral("pendingSelection")), QStringLiteral("true"));
         QCOMPARE(result.value(QStringLiteral("message")), QStringLiteral("Unknown result"));
         QCOMPARE(result.value(QStringLiteral("provider")), QStringLiteral("facebook"));
+    }
+
+    void callbackWithoutTheSentStateIsRefused_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no state") << QString() << false;
+        QTest::newRow("another state") << QStringLiteral("forged-by-another-page") << true;
+        QTest::newRow("empty state") << QString() << true;
+    }
+
+    void callbackWithoutTheSentStateIsRefused()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, present);
+        m_fake->on("POST", QStringLiteral("/oauth/initiate-connection"),
+                   Reply::json(initiateReply(QStringLiteral("/oauth/consent"))));
+        m_auth->setScript([state, present](const QUrl&, const WebAuthOptions&) {
+            QString query = QStringLiteral("status=success&code=") + kCode;
+            if (present) {
+                query += QStringLiteral("&state=") + state;
+            }
+            return QUrl(callbackOf(query));
+        });
+        QString failure;
+        try {
+            TestAwait::awaitTask(OAuthConnectionService::connect(QStringLiteral("linkedin")));
+        } catch (const std::runtime_error& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(failure, QStringLiteral("The connection could not be confirmed"));
+        QCOMPARE(m_auth->runs().size(), 1);
+        QVERIFY(!m_auth->lastSentState().isEmpty());
+        QVERIFY(capturedLines().contains(QStringLiteral(
+            "[OAuthConnectionService] connect refused: state missing or mismatched")));
     }
 
     void refusedInitiateReplies_data()

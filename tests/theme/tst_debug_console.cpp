@@ -90,10 +90,10 @@ private Q_SLOTS:
             QStringLiteral("Voice"));
         ConsoleLogService::instance().info(QStringLiteral("Authorization: Bearer SECRET456"));
         DebugConsole console(240, {}, [] {});
-        const QString mask = QString::fromUtf8(CredentialMask::kMask);
+        // A bare value is masked to the end of its run, the rest of the query with it.
         QCOMPARE(shownTexts(console),
-                 (QStringList{"[Voice] connect wss://ai.example.com/ws?token=" + mask + "&room=1",
-                              "Authorization: " + mask}));
+                 (QStringList{"[Voice] connect wss://ai.example.com/ws?token=***",
+                              "Authorization: ***"}));
         const QModelIndex first = console.listView()->model()->index(0, 0);
         QVERIFY(!first.data().toString().contains(QStringLiteral("SECRET")));
         console.copyButton()->click();

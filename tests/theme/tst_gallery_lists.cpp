@@ -20,7 +20,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"

@@ -112,7 +112,7 @@ private Q_SLOTS:
             QVERIFY(view->document.contains(
                 QStringLiteral("src=\"http://10.0.0.5:8080/video?a=1&amp;b=&quot;2&quot;\"")));
             QCOMPARE(view->baseUrl, QStringLiteral("http://10.0.0.5:8080/"));
-            QVERIFY(view->settings.allowInsecureContent);
+            QVERIFY(!view->settings.allowInsecureContent);
             view->finish();
             QVERIFY(view->injected.isEmpty());
         }

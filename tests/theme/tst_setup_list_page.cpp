@@ -4,7 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QTemporaryDir>

@@ -70,20 +70,19 @@ private Q_SLOTS:
         QCOMPARE(CameraFeedRules::effectiveStream(address), web ? address : QString());
     }
 
-    void settingsAllowInsecureContentOnlyForHttpFeeds_data()
+    void settingsNeverAllowInsecureContent_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<bool>("insecure");
-        QTest::newRow("http feed") << "http://10.0.0.5/cam" << true;
-        QTest::newRow("https page") << "https://cams.example.com/cam" << false;
+        QTest::newRow("http feed") << "http://10.0.0.5/cam";
+        QTest::newRow("https page") << "https://cams.example.com/cam";
+        QTest::newRow("upper-case http scheme") << "HTTP://10.0.0.5/cam";
     }
 
-    void settingsAllowInsecureContentOnlyForHttpFeeds()
+    void settingsNeverAllowInsecureContent()
     {
         QFETCH(QString, source);
-        QFETCH(bool, insecure);
         const auto settings = CameraFeedRules::settingsFor(source);
-        QCOMPARE(settings.allowInsecureContent, insecure);
+        QVERIFY(!settings.allowInsecureContent);
         QVERIFY(settings.mediaPlaysWithoutGesture);
         QVERIFY(!settings.localFileAccess);
         QVERIFY(!settings.nativeBridge);

@@ -1,7 +1,6 @@
 #include "support/test_registry.h"
 
 #include "utils/console_log_filter.h"
-#include "utils/credential_mask.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -41,8 +40,7 @@ class TestConsoleLogFilter final : public QObject {
 private Q_SLOTS:
     void filters_data()
     {
-        const QString masked =
-            QStringLiteral("ws?token=") + QString::fromUtf8(CredentialMask::kMask);
+        const QString masked = QStringLiteral("ws?token=***");
         QTest::addColumn<std::optional<LogLevel>>("minimum");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");
@@ -87,9 +85,34 @@ private Q_SLOTS:
                                 "09:05:03.007 [INF] [Messaging] accounts: 2\n"
                                 "09:05:04.000 [WRN] disk low\n"
                                 "13:00:00.120 [ERR] store broken\n"
-                                "23:59:59.999 [INF] ws?token=") +
-                     QString::fromUtf8(CredentialMask::kMask));
+                                "23:59:59.999 [INF] ws?token=***"));
         QCOMPARE(ConsoleLogFilter::copyText({}), QString());
+    }
+
+    void copyHidesEveryCredential_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("new password") << R"(body {"newPassword":"pw-SECRET-1"})" << "pw-SECRET-1";
+        QTest::newRow("one-time code") << "verify otp=SECRET-604182" << "SECRET-604182";
+        QTest::newRow("verification key") << R"({"verificationKey": "vk-SECRET"})" << "vk-SECRET";
+        QTest::newRow("bearer in prose") << "resent with Bearer SECRET.abc" << "SECRET.abc";
+        QTest::newRow("JWT in prose")
+            << "opened eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU now"
+            << "eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU";
+    }
+
+    void copyHidesEveryCredential()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, secret);
+        const QList<ConsoleLogEntry> entries{
+            ConsoleLogEntry(line, LogLevel::info, at(10, 0, 0, 0))};
+        const auto visible = ConsoleLogFilter::apply(entries, std::nullopt, QString());
+        QCOMPARE(visible.size(), 1);
+        const QString copied = ConsoleLogFilter::copyText(visible);
+        QVERIFY2(!copied.contains(secret), qPrintable(copied));
+        QVERIFY(copied.contains(QStringLiteral("***")));
     }
 
     void levelLooks()

@@ -86,6 +86,68 @@ private Q_SLOTS:
         QCOMPARE(::redactSensitive(text), expected);
     }
 
+    // Console and log lines as the program writes them, each hiding a credential somewhere.
+    void hostileLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("kept");
+
+        const QString jwt = QStringLiteral(
+            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1LTEiLCJleHAiOjE3MDAwMDAwMDB9.c2lnLW5hdHVyZV8x");
+        QTest::newRow("new password member")
+            << QStringLiteral(R"(PATCH /auth/password {"newPassword":"pw-9","email":"a@b.c"})")
+            << QStringLiteral(R"(PATCH /auth/password {"newPassword":***,"email":"a@b.c"})");
+        QTest::newRow("one-time code member") << QStringLiteral(R"(verify {"otp":"604182"})")
+                                              << QStringLiteral(R"(verify {"otp":***})");
+        QTest::newRow("verification key pair")
+            << QStringLiteral("[Setup] verificationKey=vk-77, step 2")
+            << QStringLiteral("[Setup] verificationKey=***, step 2");
+        QTest::newRow("bearer value in prose")
+            << QStringLiteral("retrying GET /me with Bearer abc.def-123= after 401")
+            << QStringLiteral("retrying GET /me with Bearer *** after 401");
+        QTest::newRow("lower-case bearer") << QStringLiteral("sent bearer tok_55/x+y")
+                                           << QStringLiteral("sent bearer ***");
+        QTest::newRow("JWT in free text")
+            << QStringLiteral("socket opened for ") + jwt + QStringLiteral(" today")
+            << QStringLiteral("socket opened for *** today");
+        QTest::newRow("JWT as a path segment")
+            << QStringLiteral("GET /ws/") + jwt + QStringLiteral("/join")
+            << QStringLiteral("GET /ws/***/join");
+        QTest::newRow("unsigned JWT")
+            << QStringLiteral("token eyJhbGciOiJub25lIn0.eyJzdWIiOiIxIn0. accepted")
+            << QStringLiteral("token *** accepted");
+        QTest::newRow("raw reply body with a token pair")
+            << QStringLiteral(R"([Upload] reply: {"access_token":"a1","refresh_token": "r1",)"
+                              R"("expires_in":86400})")
+            << QStringLiteral(R"([Upload] reply: {"access_token":***,"refresh_token": ***,)"
+                              R"("expires_in":86400})");
+        QTest::newRow("token query parameter, rest of the run masked")
+            << QStringLiteral("[WS] connect wss://ai.example.com/ws?token=") + jwt +
+                   QStringLiteral("&room=7")
+            << QStringLiteral("[WS] connect wss://ai.example.com/ws?token=***");
+        QTest::newRow("authorization header with its scheme")
+            << QStringLiteral("headers {Authorization: Bearer abc.def, X-Brand: quobel}")
+            << QStringLiteral("headers {Authorization: ***, X-Brand: quobel}");
+        QTest::newRow("code in a callback address")
+            << QStringLiteral("callback quobel://oauth?status=success&code=c-41")
+            << QStringLiteral("callback quobel://oauth?status=success&code=***");
+        QTest::newRow("upper-case name") << QStringLiteral("PASSWORD=s3cret")
+                                         << QStringLiteral("PASSWORD=***");
+        QTest::newRow("a name holding token is masked, prose about tokens stays")
+            << QStringLiteral("tokens left: 3, mytoken=abc")
+            << QStringLiteral("tokens left: 3, mytoken=***");
+        QTest::newRow("addresses and ids stay")
+            << QStringLiteral("[AUTH] signed in as ana@example.com (user u-1), GET /me 200")
+            << QStringLiteral("[AUTH] signed in as ana@example.com (user u-1), GET /me 200");
+    }
+
+    void hostileLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, kept);
+        QCOMPARE(::redactSensitive(line), kept);
+        // Lines may be redacted twice (recorded, then shown): the second pass changes nothing.
+        QCOMPARE(::redactSensitive(kept), kept);
+    }
+
     void redactData_data() {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expected");

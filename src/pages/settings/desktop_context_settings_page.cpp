@@ -17,7 +17,7 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"

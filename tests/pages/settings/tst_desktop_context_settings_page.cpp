@@ -17,7 +17,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/overlay_host.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"

@@ -10,11 +10,11 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/library/template_library_filter.h"
 #include "theme/ui/library/template_library_grid.h"
-#include "theme/ui/library/template_library_scaffold.h"
+#include "theme/ui/shell/template_library_scaffold.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/text_controller.h"
 

@@ -666,9 +666,8 @@ void TestHitlInterruptCard::connectNowOutcomes()
     if (closeWindow) {
         authenticator->failWith(WebAuthenticationError::Reason::cancelled);
     } else {
-        const QUrl callback(BrandConfig::callbackUrlScheme() + u"://oauth?status=success"_s);
-        authenticator->setScript(
-            [callback](const QUrl&, const WebAuthOptions&) { return callback; });
+        // Echoes the state the consent address carried, as the service does.
+        authenticator->answerWith(QUrlQuery(u"status=success"_s));
     }
     WebAuthenticator::setInstance(std::move(authenticator));
     setOAuthAssetPickerPresenter([](QObject*, QString) -> QCoro::Task<OAuthAssetPickerResult> {

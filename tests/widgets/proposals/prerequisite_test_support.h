@@ -69,10 +69,8 @@ public:
         if (outcome == ConnectOutcome::cancelled) {
             authenticator->failWith(WebAuthenticationError::Reason::cancelled);
         } else {
-            const QUrl callback(BrandConfig::callbackUrlScheme() +
-                                QStringLiteral("://oauth?status=success"));
-            authenticator->setScript(
-                [callback](const QUrl&, const WebAuthOptions&) { return callback; });
+            // Echoes the state the consent address carried, as the service does.
+            authenticator->answerWith(QUrlQuery(QStringLiteral("status=success")));
         }
         WebAuthenticator::setInstance(std::move(authenticator));
         setOAuthAssetPickerPresenter([](QObject*, QString) -> QCoro::Task<OAuthAssetPickerResult> {

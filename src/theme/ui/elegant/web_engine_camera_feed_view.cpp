@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -14,7 +15,10 @@ WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent) : CameraFeedVi
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Without a storage name the profile is off the record.
+    m_profile = new QWebEngineProfile(this);
     m_view = new QWebEngineView(this);
+    m_view->setPage(new QWebEnginePage(m_profile, m_view));
     m_view->page()->setBackgroundColor(Qt::black);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_view);
@@ -37,6 +41,13 @@ WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent) : CameraFeedVi
                     break;
                 }
             });
+}
+
+// The page goes before the profile it browses in.
+WebEngineCameraFeedView::~WebEngineCameraFeedView()
+{
+    delete m_view;
+    m_view = nullptr;
 }
 
 void WebEngineCameraFeedView::applySettings(const CameraFeedRules::ViewSettings& settings)

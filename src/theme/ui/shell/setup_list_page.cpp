@@ -1,4 +1,4 @@
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

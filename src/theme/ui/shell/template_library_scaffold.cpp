@@ -1,4 +1,4 @@
-#include "theme/ui/library/template_library_scaffold.h"
+#include "theme/ui/shell/template_library_scaffold.h"
 
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
@@ -14,7 +14,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/setup_list_page.h"
+#include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/text_controller.h"
 

@@ -1,0 +1,123 @@
+#include "support/test_registry.h"
+
+#include "tst_auth_service_env.h"
+
+#include "services/auth_service.h"
+#include "utils/clock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using namespace AuthTest;
+
+namespace {
+
+void writePreferencesFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readPreferencesFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPreferencesStore final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        const QDateTime local(QDate(2024, 5, 1), QTime(10, 20, 30), Qt::LocalTime);
+        const qint64 now = local.toMSecsSinceEpoch() * 1000;
+        Clock::setOverride([now] { return now; });
+        m_env = std::make_unique<AuthEnv>();
+        m_path = m_env->dir.filePath(QStringLiteral("prefs.json"));
+    }
+
+    void cleanup()
+    {
+        m_env.reset();
+        Clock::setOverride({});
+    }
+
+    void damagedFileIsKeptAsideAndDefaultsGoOn_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("cut off mid-write")
+            << QByteArray("{\"theme_mode\":\"dark\",\"fss_v10_migrated\":tr");
+        QTest::newRow("not an object") << QByteArray("[1, 2, 3]");
+        QTest::newRow("bytes that are no text") << QByteArray::fromHex("00fffe7b01");
+    }
+
+    void damagedFileIsKeptAsideAndDefaultsGoOn()
+    {
+        QFETCH(QByteArray, damaged);
+        writePreferencesFile(m_path, damaged);
+
+        PreferencesStore::instance().reloadFrom(m_path);
+
+        const QString aside = m_path + QStringLiteral(".corrupt-20240501-102030");
+        QCOMPARE(readPreferencesFile(aside), damaged);
+        QVERIFY(!PreferencesStore::instance().getString(QStringLiteral("theme_mode")));
+        QCOMPARE(PreferencesStore::instance().getBool(QStringLiteral("fss_v10_migrated")),
+                 std::optional(true));
+        // The defaults reached the disk: the next start finds a sound file.
+        PreferencesStore::instance().reloadFrom(m_path);
+        QCOMPARE(PreferencesStore::instance().getBool(QStringLiteral("fss_v10_migrated")),
+                 std::optional(true));
+        QVERIFY(QFileInfo::exists(aside));
+        QVERIFY(m_env->everything().contains(
+            QStringLiteral("[Preferences] damaged preferences file kept as "
+                           "prefs.json.corrupt-20240501-102030; going on with defaults")));
+    }
+
+    void secondDamageOnTheSameSecondKeepsBoth()
+    {
+        writePreferencesFile(m_path, "first{");
+        PreferencesStore::instance().reloadFrom(m_path);
+        writePreferencesFile(m_path, "second{");
+        PreferencesStore::instance().reloadFrom(m_path);
+        QCOMPARE(readPreferencesFile(m_path + QStringLiteral(".corrupt-20240501-102030")),
+                 QByteArray("first{"));
+        QCOMPARE(readPreferencesFile(m_path + QStringLiteral(".corrupt-20240501-102030-2")),
+                 QByteArray("second{"));
+    }
+
+    void damagedFileKeepsTheStoredSignIn()
+    {
+        m_env->putSecure(QStringLiteral("access_token"), kAccess);
+        m_env->putSecure(QStringLiteral("refresh_token"), kRefresh);
+        m_env->putSecure(QStringLiteral("token_expires_at"), QStringLiteral("99999999999999"));
+        writePreferencesFile(m_path, "{\"user_data\":\"{\\\"id\\\":\\\"u-1\\\"}");
+        PreferencesStore::instance().reloadFrom(m_path);
+        m_env->service.on("GET", "/user/profile", FakeService::Reply::json(userJson("u-7")));
+        AuthService auth;
+
+        AUTH_AWAIT(settle(auth.initialize()));
+
+        // Signed in again from the kept token, without asking the user.
+        QVERIFY(auth.currentUser());
+        QCOMPARE(auth.currentUser()->id(), QStringLiteral("u-7"));
+        QCOMPARE(m_env->secure(QStringLiteral("access_token")), std::optional(kAccess));
+        QCOMPARE(m_env->secure(QStringLiteral("refresh_token")), std::optional(kRefresh));
+        QVERIFY(!m_env->logFile().contains(
+            QStringLiteral("One-time secure store migration: starting")));
+        QVERIFY2(m_env->leakedSecrets().isEmpty(), qPrintable(m_env->leakedSecrets().join(',')));
+    }
+
+private:
+    std::unique_ptr<AuthEnv> m_env;
+    QString m_path;
+};
+
+KELD_TEST(TestPreferencesStore);
+#include "tst_preferences_store.moc"
