@@ -62,6 +62,44 @@ def box_file(rows):
         return open(path, "rb").read()
 
 
+# Every construct the renderer draws, and nesting of each kind.
+MARKDOWN_SEEDS = [
+    "# Plan\n\n## Week one\n\nSome *emphasis*, **strong**, ***both*** and ~~struck~~ text.\n",
+    "- one\n- two\n  - nested\n    1. ordered\n    2. second\n- [ ] open task\n- [x] done task\n",
+    "3. starts at three\n4. four\n\n* star\n+ plus\n",
+    "> quoted\n> > twice\n> > > three times\n>\n> - a list in a quote\n",
+    "| Name | Value | Note |\n|:-----|------:|:----:|\n| a | 1 | x |\n| b | 2 |\n",
+    "```python\ndef plan(week):\n    return [day for day in week]  # days\n```\n",
+    "```cpp\nint main() { return 0; }\n```\n\n```json\n{\"a\": [1, 2.5, true]}\n```\n",
+    "    indented code\n    block\n\n---\n\n***\n",
+    "[a link](https://example.test/a \"title\") and ![an image](https://example.test/i.png) "
+    "and ![](https://example.test/empty.png) and https://auto.example.test/link\n",
+    "Inline `code` and <span>raw html</span>\n\n<div>\nblock html\n</div>\n",
+    "line one  \nline two\\\nline three\nsoft\n",
+    "- > quote in a list\n  > more\n\n  paragraph in the item\n\n- | t |\n  |---|\n  | c |\n",
+    ">" * 64 + " deep quote\n",
+    "- " * 64 + "deep list\n",
+    "*" * 64 + "deep" + "*" * 64 + "\n",
+    "*[" * 32 + "deep" + "](u)*" * 32 + "\n",
+]
+
+
+def markdown_texts(records):
+    """The text values of the fixtures that read as markdown."""
+    seen = set()
+    stack = [value for _, value, _ in records]
+    while stack:
+        value = stack.pop()
+        if isinstance(value, dict):
+            stack.extend(value.values())
+        elif isinstance(value, list):
+            stack.extend(value)
+        elif isinstance(value, str) and len(value) > 16 and value not in seen:
+            if any(mark in value for mark in ("\n#", "**", "\n- ", "\n> ", "```", "|---")):
+                seen.add(value)
+    return sorted(seen)[:64]
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
     records = list(fixtures(root))
@@ -90,6 +128,11 @@ def main():
     for turn in turns:
         body = b"".join(b"event: message\ndata: " + compact(event) + b"\n\n" for event in turn)
         save(out, "fuzz_sse_reader", b"\x06" + body + b"event: partial\ndata: {")
+
+    for text in markdown_texts(records):
+        save(out, "fuzz_markdown_render", text.encode("utf-8"))
+    for text in MARKDOWN_SEEDS:
+        save(out, "fuzz_markdown_render", text.encode("utf-8"))
 
     for name, value, raw in records:
         if isinstance(value, dict):

@@ -878,11 +878,17 @@ void ChatService::subscribe(TurnTexts texts)
             m_suppressNextStreamError = false;
             return;
         }
-        chatServiceLog(texts.streamErrorLog + error);
-        m_error = texts.streamError;
-        finishStreaming();
+        failStreaming(texts, error);
     });
+    m_streamTexts = std::move(texts);
     stream->start();
+}
+
+void ChatService::failStreaming(const TurnTexts& texts, const QString& error)
+{
+    chatServiceLog(texts.streamErrorLog + error);
+    m_error = texts.streamError;
+    finishStreaming();
 }
 
 void ChatService::processStreamChunk(const QString& chunk)
@@ -902,6 +908,12 @@ void ChatService::processStreamChunk(const QString& chunk)
         case ChatStreamFramer::Item::Kind::done:
             finishStreaming();
             return;
+        case ChatStreamFramer::Item::Kind::overflow: {
+            // A copy: a listener told of the end may start the next turn, which replaces them.
+            const TurnTexts texts = m_streamTexts;
+            failStreaming(texts, item.error);
+            return;
+        }
         case ChatStreamFramer::Item::Kind::malformed:
             chatServiceLog(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
                            QStringLiteral(", line: ") + item.line);

@@ -259,6 +259,9 @@ private:
     // Opens the stream; throws with the failure's text before it is subscribed.
     QCoro::Task<void> openReplyStream(Headers headers, QByteArray body, TurnTexts texts);
     void subscribe(TurnTexts texts);
+    // The open reply stream broke off (the network, or a line past the framer's cap): logs why,
+    // sets the error the user reads and ends the turn.
+    void failStreaming(const TurnTexts& texts, const QString& error);
     void finishStreaming();
     void cancelReplyStream();
 
@@ -312,6 +315,8 @@ private:
 
     QPointer<ChatReplyStream> m_reply;
     ChatStreamFramer m_framer;
+    // The texts of the turn whose reply stream is subscribed.
+    TurnTexts m_streamTexts;
     bool m_suppressNextStreamError = false;
     int m_currentPage = 1;
     qint64 m_totalMessages = 0;

@@ -17,17 +17,42 @@ bool isDoneMarker(const QString& line)
 
 QList<ChatStreamFramer::Item> ChatStreamFramer::feed(const QString& chunk)
 {
-    m_buffer += chunk;
-    QList<QString> lines = m_buffer.split(QLatin1Char('\n'));
-    m_buffer = lines.takeLast();
     QList<Item> out;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    if (m_overflowed) {
+        return out;
+    }
+    // Only the chunk is searched: the held text has no line end.
+    qsizetype end = chunk.indexOf(QLatin1Char('\n'));
+    if (end < 0) {
+        if (m_buffer.size() + chunk.size() > kMaxLineLength) {
+            return overflow(std::move(out));
+        }
+        m_buffer += chunk;
+        return out;
+    }
+    qsizetype start = 0;
+    while (end >= 0) {
+        const QStringView piece = QStringView(chunk).mid(start, end - start);
+        if (m_buffer.size() + piece.size() > kMaxLineLength) {
+            return overflow(std::move(out));
+        }
+        QString line;
+        if (m_buffer.isEmpty()) {
+            line = piece.trimmed().toString();
+        } else {
+            m_buffer += piece;
+            line = m_buffer.trimmed();
+            m_buffer.clear();
+        }
+        start = end + 1;
+        end = chunk.indexOf(QLatin1Char('\n'), start);
         if (line.isEmpty()) {
             continue;
         }
         // The end marker is a whole payload; a reply whose text mentions "[DONE]" goes on.
         if (isDoneMarker(line)) {
+            // What follows in the chunk is dropped; its unfinished last line is kept.
+            m_buffer = chunk.mid(chunk.lastIndexOf(QLatin1Char('\n')) + 1);
             out.append(Item{Item::Kind::done});
             return out;
         }
@@ -35,6 +60,28 @@ QList<ChatStreamFramer::Item> ChatStreamFramer::feed(const QString& chunk)
             out.append(std::move(*item));
         }
     }
+    const QStringView rest = QStringView(chunk).mid(start);
+    if (rest.size() > kMaxLineLength) {
+        return overflow(std::move(out));
+    }
+    m_buffer = rest.toString();
+    return out;
+}
+
+void ChatStreamFramer::reset()
+{
+    m_buffer.clear();
+    m_overflowed = false;
+}
+
+QList<ChatStreamFramer::Item> ChatStreamFramer::overflow(QList<Item> out)
+{
+    m_buffer.clear();
+    m_overflowed = true;
+    Item item{Item::Kind::overflow};
+    item.error = QStringLiteral("A line of the reply is longer than %1 characters")
+                     .arg(kMaxLineLength);
+    out.append(std::move(item));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/sse_reader.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,52 +20,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-struct StreamEvent {
-    QByteArray name;
-    QByteArray data;
-};
-
-// Server-sent events of a whole body: blank lines end events, "data:" lines join with "\n".
-QList<StreamEvent> readEvents(const QByteArray& body)
-{
-    QList<StreamEvent> events;
-    StreamEvent current;
-    bool hasData = false;
-    const auto flush = [&] {
-        if (hasData || !current.name.isEmpty()) {
-            events.append(current);
-        }
-        current = {};
-        hasData = false;
-    };
-    for (QByteArray line : body.split('\n')) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        if (line.isEmpty()) {
-            flush();
-            continue;
-        }
-        if (line.startsWith(':')) {
-            continue;
-        }
-        const qsizetype colon = line.indexOf(':');
-        const QByteArray field = colon < 0 ? line : line.left(colon);
-        QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1);
-        if (value.startsWith(' ')) {
-            value.remove(0, 1);
-        }
-        if (field == "event") {
-            current.name = value;
-        } else if (field == "data") {
-            current.data = hasData ? current.data + '\n' + value : value;
-            hasData = true;
-        }
-    }
-    flush();
-    return events;
-}
-
 HttpRequest streamRequest(QString path)
 {
     HttpRequest request = HttpRequest::get(std::move(path));
@@ -235,8 +190,9 @@ QCoro::Task<void> WidgetOrchestrator::runBackgroundFetch(bool full)
         co_return;
     }
     if (!error) {
-        applyEvents(body, false);
-    } else {
+        error = applyEvents(body, false);
+    }
+    if (error) {
         debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Background fetch failed: ") +
                                  *error);
     }
@@ -245,13 +201,21 @@ QCoro::Task<void> WidgetOrchestrator::runBackgroundFetch(bool full)
     notifyListeners();
 }
 
-void WidgetOrchestrator::applyEvents(const QByteArray& body, bool firstUpdateOnly)
+std::optional<QString> WidgetOrchestrator::applyEvents(const QByteArray& body,
+                                                      bool firstUpdateOnly)
 {
-    for (const StreamEvent& event : readEvents(body)) {
-        if (event.name == "complete") {
-            return;
+    SseReader reader;
+    const QList<SseEvent> events = reader.feed(body);
+    const std::optional<QString> error = reader.error();
+    reader.finish();
+    for (const SseEvent& event : events) {
+        // Reading stops at "complete" (and at the first module of a refresh): what a broken
+        // rest of the body holds is never reached.
+        if (event.event == QLatin1String("complete")) {
+            return std::nullopt;
         }
-        if (event.name != "module-update" && event.name != "module-error") {
+        const bool update = event.event == QLatin1String("module-update");
+        if (!update && event.event != QLatin1String("module-error")) {
             continue;
         }
         const Json data = Json::parse(event.data.toStdString(), nullptr, false);
@@ -260,7 +224,7 @@ void WidgetOrchestrator::applyEvents(const QByteArray& body, bool firstUpdateOnl
             debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Event nested too deeply"));
             continue;
         }
-        if (event.name == "module-error") {
+        if (!update) {
             if (!data.is_object()) {
                 continue;
             }
@@ -271,17 +235,18 @@ void WidgetOrchestrator::applyEvents(const QByteArray& body, bool firstUpdateOnl
             failure.message = JsonRead::lenientText(data, "message").value_or(QString());
             WidgetFailureBus::instance().announce(failure);
             if (firstUpdateOnly) {
-                return;
+                return std::nullopt;
             }
             continue;
         }
         if (applyModuleUpdate(data)) {
             notifyListeners();
             if (firstUpdateOnly) {
-                return;
+                return std::nullopt;
             }
         }
     }
+    return error;
 }
 
 bool WidgetOrchestrator::applyModuleUpdate(const Json& update)
@@ -343,8 +308,12 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
     try {
         HttpRequest request = streamRequest(path);
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (self) {
-            self->applyEvents(response.bytes(), true);
+        if (!self) {
+            co_return;
+        }
+        if (const auto failure = applyEvents(response.bytes(), true)) {
+            debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Module refresh failed for ") +
+                                     moduleId + QStringLiteral(": ") + *failure);
         }
     } catch (const std::exception& failure) {
         debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Module refresh failed for ") +

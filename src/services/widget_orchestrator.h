@@ -115,8 +115,11 @@ private:
 
     QCoro::Task<void> runBackgroundFetch(bool full);
     // Applies the "module-update" events of a stream body (only the first with
-    // `firstUpdateOnly`) and announces each "module-error" on the WidgetFailureBus.
-    void applyEvents(const QByteArray& body, bool firstUpdateOnly);
+    // `firstUpdateOnly`) and announces each "module-error" on the WidgetFailureBus. Answers why
+    // the body could not be read to its end (a line past the event-stream reader's cap); the
+    // events before that point are applied.
+    [[nodiscard]] std::optional<QString> applyEvents(const QByteArray& body,
+                                                     bool firstUpdateOnly);
     bool applyModuleUpdate(const nlohmann::ordered_json& update);
     void notifyListeners();
     [[nodiscard]] QString scopeQuery(const QString& key) const;

@@ -16,6 +16,9 @@ SseReader::SseReader()
 QList<SseEvent> SseReader::feed(QByteArrayView chunk)
 {
     QList<SseEvent> events;
+    if (m_error) {
+        return events;
+    }
     // Decoded up to the last ASCII byte, where no UTF-8 sequence is open; the rest waits for the
     // next chunk (it cannot end a line before an ASCII byte comes anyway).
     qsizetype end = 0;
@@ -24,6 +27,12 @@ QList<SseEvent> SseReader::feed(QByteArrayView chunk)
             end = m_partial.size() + i;
             break;
         }
+    }
+    // Bytes held undecoded belong to the unfinished line: at least one character each, so
+    // bytes and characters count against the same cap.
+    if (end == 0 && m_line.size() + m_partial.size() + chunk.size() > kMaxLength) {
+        fail(QStringLiteral("a line"));
+        return events;
     }
     m_partial.append(chunk.data(), chunk.size());
     const QString text = m_decoder.decode(QByteArrayView(m_partial).first(end));
@@ -42,6 +51,10 @@ QList<SseEvent> SseReader::feed(QByteArrayView chunk)
             continue;
         }
         const QStringView piece = QStringView(text).mid(lineStart, i - lineStart);
+        if (m_line.size() + piece.size() > kMaxLength) {
+            fail(QStringLiteral("a line"));
+            return events;
+        }
         if (m_line.isEmpty()) {
             takeLine(piece, events);
         } else {
@@ -56,9 +69,17 @@ QList<SseEvent> SseReader::feed(QByteArrayView chunk)
                 ++i;
             }
         }
+        if (m_error) {
+            return events;
+        }
         lineStart = i + 1;
     }
-    m_line += QStringView(text).mid(lineStart);
+    const QStringView rest = QStringView(text).mid(lineStart);
+    if (m_line.size() + rest.size() + m_partial.size() > kMaxLength) {
+        fail(QStringLiteral("a line"));
+        return events;
+    }
+    m_line += rest;
     return events;
 }
 
@@ -70,6 +91,7 @@ void SseReader::finish()
     m_partial.clear();
     m_line.clear();
     m_skipLineFeed = false;
+    m_error.reset();
     clearEvent();
 }
 
@@ -91,6 +113,10 @@ void SseReader::takeLine(QStringView line, QList<SseEvent>& out)
             m_data += QLatin1Char('\n');
         }
         const QStringView value = line.mid(kDataField.size()).trimmed();
+        if (m_data.size() + value.size() > kMaxLength) {
+            fail(QStringLiteral("the data of an event"));
+            return;
+        }
         if (!value.isEmpty()) {
             m_data += value;
         }
@@ -103,4 +129,16 @@ void SseReader::clearEvent()
     m_name.reset();
     m_hasData = false;
     m_data.clear();
+}
+
+void SseReader::fail(const QString& what)
+{
+    m_error = QStringLiteral("The event stream was cut off: %1 is longer than %2 characters")
+                  .arg(what)
+                  .arg(kMaxLength);
+    m_decoder.resetState();
+    m_partial.clear();
+    m_line.clear();
+    m_skipLineFeed = false;
+    clearEvent();
 }

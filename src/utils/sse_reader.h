@@ -22,12 +22,23 @@
 // - an event is emitted by an empty line only when it has an "event:" name (there is no default
 //   name) and at least one "data:" line; the empty line clears the pending event either way;
 // - an event the body leaves unclosed is dropped.
+//
+// Each chunk costs only its own length. A line, or the data of one event, longer than
+// kMaxLength fails the body: error() tells why, the events completed before it are still
+// answered, and every later chunk is ignored until finish(), so what the reader holds never
+// grows past the cap.
 class SseReader final {
 public:
+    // In characters of the decoded text (UTF-16 code units), line ends not counted.
+    static constexpr qsizetype kMaxLength = 8 * 1024 * 1024;
+
     SseReader();
 
     // Decodes one chunk and returns the events it completed, in order.
     [[nodiscard]] QList<SseEvent> feed(QByteArrayView chunk);
+
+    // Set once a line or an event's data went past kMaxLength; cleared by finish().
+    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
 
     // Ends the body: a pending event without its closing empty line is dropped. The reader can
     // then read a new body.
@@ -36,6 +47,7 @@ public:
 private:
     void takeLine(QStringView line, QList<SseEvent>& out);
     void clearEvent();
+    void fail(const QString& what);
 
     QStringDecoder m_decoder;
     // The bytes after the last ASCII byte so far, not decoded yet: the decoder, resuming a UTF-8
@@ -50,4 +62,5 @@ private:
     std::optional<QString> m_name;
     bool m_hasData = false;
     QString m_data;
+    std::optional<QString> m_error;
 };

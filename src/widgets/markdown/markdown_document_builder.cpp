@@ -3,6 +3,7 @@
 #include "utils/code_highlighter.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,6 +16,9 @@
 #include <cmark-gfm.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,34 @@ private:
     cmark_node* m_root = nullptr;
 };
 
+// What a list of the block walk holds while its items are written.
+struct MarkdownListState {
+    QTextListFormat format;
+    // Made by the first item that writes a block; the later items join it. The document deletes
+    // a list that loses its last block (a table's trailing block, taken over by the next item's
+    // text, leaves its list that way): then the next item starts a new one.
+    QPointer<QTextList> textList;
+    cmark_node* item = nullptr;
+    cmark_node* nextItem = nullptr;
+    cmark_node* nextChild = nullptr;
+    bool firstOfItem = true;
+    // A child of `item` was started: once it is written, markItemChild() places its block.
+    bool written = false;
+    int blocksBefore = 0;
+    bool wasFirst = false;
+};
+
+// A container of the block walk whose children are being written: a list (with `list`), or a
+// quote or another container, whose children follow one another from `next`.
+struct MarkdownBlockFrame {
+    cmark_node* next = nullptr;
+    // The list depth the children are written at.
+    int listDepth = 0;
+    // Leaving a quote lowers the quote depth again.
+    bool quote = false;
+    std::unique_ptr<MarkdownListState> list;
+};
+
 // Writes the blocks of one top-level node into a fresh document.
 class FlowWriter {
 public:
@@ -93,78 +125,30 @@ public:
         m_doc->setDefaultTextOption(option);
     }
 
-    void block(cmark_node* node, int listDepth = 0)
+    // Writes `root` and everything under it. The tree is walked with a stack of its own, never
+    // by recursion: a reply may nest quotes, lists or emphasis a hundred thousand deep, and each
+    // level of recursion would cost a frame of the UI thread's stack.
+    void block(cmark_node* root)
     {
-        switch (cmark_node_get_type(node)) {
-        case CMARK_NODE_PARAGRAPH:
-            startBlock(bodyBlock());
-            inlines(node, bodyChar());
-            break;
-        case CMARK_NODE_HEADING: {
-            const int level = std::clamp(cmark_node_get_heading_level(node), 1, 6);
-            const MarkdownStyle::Heading& heading = m_style.headings.at(size_t(level - 1));
-            QTextBlockFormat format = bodyBlock();
-            format.setLineHeight(heading.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
-            format.setHeadingLevel(level);
-            startBlock(format);
-            QTextCharFormat chars = bodyChar();
-            chars.setFont(heading.font);
-            m_upperCase = heading.upperCase;
-            inlines(node, chars);
-            m_upperCase = false;
-            break;
-        }
-        case CMARK_NODE_LIST:
-            list(node, listDepth);
-            break;
-        case CMARK_NODE_BLOCK_QUOTE: {
-            ++m_quoteDepth;
-            for (cmark_node* child = cmark_node_first_child(node); child;
-                 child = cmark_node_next(child)) {
-                block(child, listDepth);
+        std::vector<MarkdownBlockFrame> stack;
+        enterBlock(root, 0, stack);
+        while (!stack.empty()) {
+            if (stack.back().list) {
+                stepList(stack);
+                continue;
             }
-            --m_quoteDepth;
-            break;
-        }
-        case CMARK_NODE_CODE_BLOCK: {
-            QTextBlockFormat format = bodyBlock();
-            format.setBackground(m_style.codeBoxFill);
-            format.setLineHeight(m_style.codeLineHeight * 100,
-                                 QTextBlockFormat::ProportionalHeight);
-            format.setNonBreakableLines(false);
-            startBlock(format);
-            QTextCharFormat chars = bodyChar();
-            chars.setFont(m_style.code);
-            QString code = utf8(cmark_node_get_literal(node));
-            while (code.endsWith(QLatin1Char('\n'))) {
-                code.chop(1);
-            }
-            m_cursor.insertText(code.replace(QLatin1Char('\n'), QChar::LineSeparator), chars);
-            break;
-        }
-        case CMARK_NODE_HTML_BLOCK: {
-            startBlock(bodyBlock());
-            QString html = utf8(cmark_node_get_literal(node)).trimmed();
-            m_cursor.insertText(html.replace(QLatin1Char('\n'), QChar::LineSeparator), bodyChar());
-            break;
-        }
-        case CMARK_NODE_THEMATIC_BREAK: {
-            QTextBlockFormat format = bodyBlock();
-            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                               QTextLength(QTextLength::PercentageLength, 100));
-            startBlock(format);
-            break;
-        }
-        default:
-            if (isType(node, "table")) {
-                table(node);
-            } else if (cmark_node_first_child(node)) {
-                for (cmark_node* child = cmark_node_first_child(node); child;
-                     child = cmark_node_next(child)) {
-                    block(child, listDepth);
+            MarkdownBlockFrame& frame = stack.back();
+            cmark_node* child = frame.next;
+            if (!child) {
+                if (frame.quote) {
+                    --m_quoteDepth;
                 }
+                stack.pop_back();
+                continue;
             }
-            break;
+            frame.next = cmark_node_next(child);
+            // May grow the stack: `frame` is not used after it.
+            enterBlock(child, frame.listDepth, stack);
         }
     }
 
@@ -209,7 +193,83 @@ private:
         }
     }
 
-    void list(cmark_node* node, int depth)
+    // Writes a leaf block at once; a container gets a frame that writes its children in turn.
+    void enterBlock(cmark_node* node, int listDepth, std::vector<MarkdownBlockFrame>& stack)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_PARAGRAPH:
+            startBlock(bodyBlock());
+            inlines(node, bodyChar());
+            break;
+        case CMARK_NODE_HEADING: {
+            const int level = std::clamp(cmark_node_get_heading_level(node), 1, 6);
+            const MarkdownStyle::Heading& heading = m_style.headings.at(size_t(level - 1));
+            QTextBlockFormat format = bodyBlock();
+            format.setLineHeight(heading.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
+            format.setHeadingLevel(level);
+            startBlock(format);
+            QTextCharFormat chars = bodyChar();
+            chars.setFont(heading.font);
+            m_upperCase = heading.upperCase;
+            inlines(node, chars);
+            m_upperCase = false;
+            break;
+        }
+        case CMARK_NODE_LIST:
+            stack.push_back(listFrame(node, listDepth));
+            break;
+        case CMARK_NODE_BLOCK_QUOTE: {
+            ++m_quoteDepth;
+            MarkdownBlockFrame frame;
+            frame.next = cmark_node_first_child(node);
+            frame.listDepth = listDepth;
+            frame.quote = true;
+            stack.push_back(std::move(frame));
+            break;
+        }
+        case CMARK_NODE_CODE_BLOCK: {
+            QTextBlockFormat format = bodyBlock();
+            format.setBackground(m_style.codeBoxFill);
+            format.setLineHeight(m_style.codeLineHeight * 100,
+                                 QTextBlockFormat::ProportionalHeight);
+            format.setNonBreakableLines(false);
+            startBlock(format);
+            QTextCharFormat chars = bodyChar();
+            chars.setFont(m_style.code);
+            QString code = utf8(cmark_node_get_literal(node));
+            while (code.endsWith(QLatin1Char('\n'))) {
+                code.chop(1);
+            }
+            m_cursor.insertText(code.replace(QLatin1Char('\n'), QChar::LineSeparator), chars);
+            break;
+        }
+        case CMARK_NODE_HTML_BLOCK: {
+            startBlock(bodyBlock());
+            QString html = utf8(cmark_node_get_literal(node)).trimmed();
+            m_cursor.insertText(html.replace(QLatin1Char('\n'), QChar::LineSeparator), bodyChar());
+            break;
+        }
+        case CMARK_NODE_THEMATIC_BREAK: {
+            QTextBlockFormat format = bodyBlock();
+            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                               QTextLength(QTextLength::PercentageLength, 100));
+            startBlock(format);
+            break;
+        }
+        default:
+            if (isType(node, "table")) {
+                table(node);
+            } else if (cmark_node* first = cmark_node_first_child(node)) {
+                MarkdownBlockFrame frame;
+                frame.next = first;
+                frame.listDepth = listDepth;
+                stack.push_back(std::move(frame));
+            }
+            break;
+        }
+    }
+
+    [[nodiscard]] MarkdownBlockFrame listFrame(cmark_node* node, int depth) const
     {
         QTextListFormat format;
         const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
@@ -221,40 +281,73 @@ private:
             // Markers count from 1 by position, whatever number the list starts at.
             format.setNumberSuffix(QStringLiteral("."));
         }
-        QTextList* textList = nullptr;
-        for (cmark_node* item = cmark_node_first_child(node); item; item = cmark_node_next(item)) {
-            bool firstOfItem = true;
-            for (cmark_node* child = cmark_node_first_child(item); child;
-                 child = cmark_node_next(child)) {
-                if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
-                    list(child, depth + 1);
-                    continue;
-                }
-                const int before = m_doc->blockCount();
-                const bool wasFirst = m_first;
-                block(child, depth + 1);
-                QTextBlock written = m_cursor.block();
-                if (firstOfItem && (m_doc->blockCount() > before || wasFirst)) {
-                    QTextBlockFormat itemFormat = written.blockFormat();
-                    itemFormat.setBottomMargin(m_style.listItemSpacing * m_style.zoom);
-                    if (isType(item, "tasklist")) {
-                        itemFormat.setMarker(cmark_gfm_extensions_get_tasklist_item_checked(item)
-                                                 ? QTextBlockFormat::MarkerType::Checked
-                                                 : QTextBlockFormat::MarkerType::Unchecked);
-                    }
-                    m_cursor.setBlockFormat(itemFormat);
-                    if (!textList) {
-                        textList = m_cursor.createList(format);
-                    } else {
-                        textList->add(m_cursor.block());
-                    }
-                    firstOfItem = false;
-                } else {
-                    QTextBlockFormat inner = written.blockFormat();
-                    inner.setIndent(depth + 1 + m_quoteDepth);
-                    m_cursor.setBlockFormat(inner);
-                }
+        MarkdownBlockFrame frame;
+        frame.listDepth = depth;
+        frame.list = std::make_unique<MarkdownListState>();
+        frame.list->format = std::move(format);
+        frame.list->nextItem = cmark_node_first_child(node);
+        return frame;
+    }
+
+    // One step of the list on top of the stack: marks what the last child of an item wrote,
+    // then starts the next child, of this item or the next one, or ends the list. A nested list
+    // is written as a list of its own, one level deeper, and never marks its item.
+    void stepList(std::vector<MarkdownBlockFrame>& stack)
+    {
+        MarkdownBlockFrame& frame = stack.back();
+        MarkdownListState& list = *frame.list;
+        const int depth = frame.listDepth;
+        if (list.written) {
+            list.written = false;
+            markItemChild(list, depth);
+        }
+        while (!list.nextChild) {
+            if (!list.nextItem) {
+                stack.pop_back();
+                return;
             }
+            list.item = list.nextItem;
+            list.nextItem = cmark_node_next(list.item);
+            list.firstOfItem = true;
+            list.nextChild = cmark_node_first_child(list.item);
+        }
+        cmark_node* child = list.nextChild;
+        list.nextChild = cmark_node_next(child);
+        if (cmark_node_get_type(child) == CMARK_NODE_LIST) {
+            // May grow the stack: `frame` and `list` are not used after it.
+            stack.push_back(listFrame(child, depth + 1));
+            return;
+        }
+        list.written = true;
+        list.blocksBefore = m_doc->blockCount();
+        list.wasFirst = m_first;
+        enterBlock(child, depth + 1, stack);
+    }
+
+    // After a child of an item is written: the first child that wrote a block becomes the
+    // item's marked entry of the list; the blocks of later children are indented under it.
+    void markItemChild(MarkdownListState& list, int depth)
+    {
+        QTextBlock written = m_cursor.block();
+        if (list.firstOfItem && (m_doc->blockCount() > list.blocksBefore || list.wasFirst)) {
+            QTextBlockFormat itemFormat = written.blockFormat();
+            itemFormat.setBottomMargin(m_style.listItemSpacing * m_style.zoom);
+            if (isType(list.item, "tasklist")) {
+                itemFormat.setMarker(cmark_gfm_extensions_get_tasklist_item_checked(list.item)
+                                         ? QTextBlockFormat::MarkerType::Checked
+                                         : QTextBlockFormat::MarkerType::Unchecked);
+            }
+            m_cursor.setBlockFormat(itemFormat);
+            if (!list.textList) {
+                list.textList = m_cursor.createList(list.format);
+            } else {
+                list.textList->add(m_cursor.block());
+            }
+            list.firstOfItem = false;
+        } else {
+            QTextBlockFormat inner = written.blockFormat();
+            inner.setIndent(depth + 1 + m_quoteDepth);
+            m_cursor.setBlockFormat(inner);
         }
     }
 
@@ -345,26 +438,50 @@ private:
         m_cursor.insertText(m_upperCase ? value.toUpper() : value, format);
     }
 
+    // Writes the inline content under `parent` in `format`, walked with cmark's iterator: a
+    // container with content pushes the format of that content, and leaving it pops that format.
     void inlines(cmark_node* parent, const QTextCharFormat& format)
     {
-        for (cmark_node* node = cmark_node_first_child(parent); node;
-             node = cmark_node_next(node)) {
-            inlineNode(node, format);
+        struct Level {
+            cmark_node* node;
+            QTextCharFormat format;
+        };
+        std::vector<Level> levels{{parent, format}};
+        cmark_iter* iter = cmark_iter_new(parent);
+        for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
+             event = cmark_iter_next(iter)) {
+            cmark_node* node = cmark_iter_get_node(iter);
+            if (node == parent) {
+                continue;
+            }
+            if (event == CMARK_EVENT_EXIT) {
+                if (levels.back().node == node) {
+                    levels.pop_back();
+                }
+                continue;
+            }
+            std::optional<QTextCharFormat> inner = inlineNode(node, levels.back().format);
+            if (inner && cmark_node_first_child(node)) {
+                levels.push_back({node, std::move(*inner)});
+            }
         }
+        cmark_iter_free(iter);
     }
 
-    void inlineNode(cmark_node* node, const QTextCharFormat& format)
+    // Writes a leaf and answers nothing, or answers the format of a container's content (and
+    // writes the stand-in text of an image without one).
+    std::optional<QTextCharFormat> inlineNode(cmark_node* node, const QTextCharFormat& format)
     {
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_TEXT:
             text(utf8(cmark_node_get_literal(node)), format);
-            break;
+            return std::nullopt;
         case CMARK_NODE_SOFTBREAK:
             text(QStringLiteral(" "), format);
-            break;
+            return std::nullopt;
         case CMARK_NODE_LINEBREAK:
             m_cursor.insertText(QString(QChar::LineSeparator), format);
-            break;
+            return std::nullopt;
         case CMARK_NODE_CODE: {
             QTextCharFormat code = format;
             code.setFont(m_style.inlineCode);
@@ -374,22 +491,20 @@ private:
             m_cursor.insertText(QStringLiteral("\u2009") + utf8(cmark_node_get_literal(node)) +
                                     QStringLiteral("\u2009"),
                                 code);
-            break;
+            return std::nullopt;
         }
         case CMARK_NODE_HTML_INLINE:
             text(utf8(cmark_node_get_literal(node)), format);
-            break;
+            return std::nullopt;
         case CMARK_NODE_EMPH: {
             QTextCharFormat emphasis = format;
             emphasis.setFontItalic(true);
-            inlines(node, emphasis);
-            break;
+            return emphasis;
         }
         case CMARK_NODE_STRONG: {
             QTextCharFormat strong = format;
             strong.setFontWeight(std::max(int(QFont::Bold), format.fontWeight()));
-            inlines(node, strong);
-            break;
+            return strong;
         }
         case CMARK_NODE_LINK:
         case CMARK_NODE_IMAGE: {
@@ -402,20 +517,16 @@ private:
             link.setToolTip(utf8(cmark_node_get_url(node)));
             if (cmark_node_get_type(node) == CMARK_NODE_IMAGE && !cmark_node_first_child(node)) {
                 text(QStringLiteral("Image"), link);
-            } else {
-                inlines(node, link);
             }
-            break;
+            return link;
         }
         default:
             if (isType(node, "strikethrough")) {
                 QTextCharFormat struck = format;
                 struck.setFontStrikeOut(true);
-                inlines(node, struck);
-            } else {
-                inlines(node, format);
+                return struck;
             }
-            break;
+            return format;
         }
     }
 

@@ -1,0 +1,126 @@
+// The cost per byte of the stream line framers over one long line that arrives in 16 KiB
+// network chunks: the chat reply framer (fed decoded text) and the event-stream reader (fed
+// bytes), at 64 KiB and at 8,000,000 bytes, just under their caps. A framer that searches
+// only the new bytes costs the same per byte at both sizes; one that searches its whole held
+// line again on every chunk costs a hundred times more per byte at the long line.
+//
+// Besides the usual table, prints one "RESULT <case>_ns_per_byte=<mean>" line per case.
+//
+// Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
+//      ninja -C build-bench bench_line_framers && build-bench/bench/bench_line_framers
+
+#include "services/chat_stream_framer.h"
+#include "utils/sse_reader.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr qsizetype kFramerChunk = 16 * 1024;
+
+// One event whose JSON line is `length` bytes long, then its line end.
+QByteArray longLine(qsizetype length)
+{
+    return "data: {\"t\":\"" + QByteArray(length - 15, 'x') + "\"}\n";
+}
+
+void BM_ChatFramerLine(benchmark::State& state)
+{
+    const QString line = QString::fromLatin1(longLine(state.range(0)));
+    for (auto _ : state) {
+        ChatStreamFramer framer;
+        qsizetype items = 0;
+        for (qsizetype at = 0; at < line.size(); at += kFramerChunk) {
+            items += framer.feed(line.mid(at, kFramerChunk)).size();
+        }
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ChatFramerLine)
+    ->Arg(64 * 1024)
+    ->Arg(8'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+void BM_SseReaderLine(benchmark::State& state)
+{
+    const QByteArray line = "event: module-update\n" + longLine(state.range(0)) + "\n";
+    for (auto _ : state) {
+        SseReader reader;
+        qsizetype events = 0;
+        for (qsizetype at = 0; at < line.size(); at += kFramerChunk) {
+            events += reader.feed(QByteArrayView(line).sliced(
+                                      at, std::min<qsizetype>(kFramerChunk, line.size() - at)))
+                          .size();
+        }
+        reader.finish();
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+    state.counters["ns_per_byte"] = benchmark::Counter(
+        double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SseReaderLine)
+    ->Arg(64 * 1024)
+    ->Arg(8'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// The usual table, and at the end one machine-readable line per case: nanoseconds per byte.
+class FramerResultReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const auto counter = run.counters.find("ns_per_byte");
+            if (counter != run.counters.end()) {
+                m_results[run.benchmark_name()] = counter->second.value * 1e9;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, ns] : m_results) {
+            // "BM_ChatFramerLine/65536/min_time:1.000" is the case "BM_ChatFramerLine/65536".
+            std::string key;
+            for (const char c : name.substr(0, name.find("/min_time"))) {
+                key += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
+            }
+            std::printf("RESULT %s_ns_per_byte=%.6g\n", key.c_str(), ns);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> m_results;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    FramerResultReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
