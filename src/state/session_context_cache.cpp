@@ -6,14 +6,14 @@
 
 namespace {
 
-struct Entry {
+struct SessionContextCacheEntry {
     std::optional<SessionContext> context;
     qint64 storedAtMicros = 0;
 };
 
-Entry& entry()
+SessionContextCacheEntry& sessionContextCacheEntry()
 {
-    static Entry cached;
+    static SessionContextCacheEntry cached;
     return cached;
 }
 
@@ -30,7 +30,7 @@ QString ageText(qint64 ageMicros)
 
 QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContext(AuthService& auth)
 {
-    const Entry& cached = entry();
+    const SessionContextCacheEntry& cached = sessionContextCacheEntry();
     if (cached.context) {
         const qint64 age = Clock::nowMicros() - cached.storedAtMicros;
         if (age < kLifetimeMicros) {
@@ -47,12 +47,12 @@ QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContex
         debugPrint(QStringLiteral("[SessionCache] Failed to fetch context"));
         co_return std::nullopt;
     }
-    entry() = Entry{fresh, Clock::nowMicros()};
+    sessionContextCacheEntry() = SessionContextCacheEntry{fresh, Clock::nowMicros()};
     debugPrint(QStringLiteral("[SessionCache] Context cached successfully"));
     co_return fresh;
 }
 
 void SessionContextCache::resetForTesting()
 {
-    entry() = Entry{};
+    sessionContextCacheEntry() = SessionContextCacheEntry{};
 }

@@ -29,7 +29,7 @@ namespace {
 
 constexpr TextStyle kLetterStyle{11, 600, 0.6, 1.4};
 constexpr TextStyle kTeamPillLabelStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kNameStyle{14, 600, 0.2, 1.4};
+constexpr TextStyle kTeamPillNameStyle{14, 600, 0.2, 1.4};
 constexpr double kRadius = 100;
 constexpr double kAvatarGap = 6;
 constexpr double kChevronGap = 4;
@@ -128,7 +128,7 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_name = new StyledTextLabel(QString(), kNameStyle,
+    m_name = new StyledTextLabel(QString(), kTeamPillNameStyle,
                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     m_name->setWordWrap(false);
     // The name is the one part that gives up width, cut with an ellipsis.

@@ -8,7 +8,6 @@
 #include "models/report_detail.h"
 #include "models/strategy.h"
 #include "models/task.h"
-#include "repositories/decision_repository.h"
 #include "services/contact_service.h"
 #include "services/goal_service.h"
 #include "services/note_service.h"
@@ -16,6 +15,7 @@
 #include "services/strategy_service.h"
 #include "services/task_service.h"
 #include "services/team_service.h"
+#include "state/decision_lookup.h"
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -246,8 +246,7 @@ QCoro::Task<std::optional<EntityDisplay>> EntityLinkCard::dispatchFetch(LinkKind
         break;
     }
     case LinkKind::decision: {
-        const DecisionRepository repository;
-        const std::optional<Decision> decision = co_await repository.getDecision(id);
+        const std::optional<Decision> decision = co_await DecisionLookup::byId(id);
         if (decision) {
             // An empty description leaves the title to the link's label.
             display = EntityDisplay{decision->description(), describeDecision(*decision)};
