@@ -24,6 +24,8 @@ Message interruptPayloadMessage(const Json& metadata, std::optional<const char*>
         json["metadata"] = metadata;
     }
     if (interruptId) {
+        // Where the service puts it: in the metadata, and beside it.
+        json["metadata"]["interruptId"] = *interruptId;
         json["interruptId"] = *interruptId;
     }
     return Message::fromJson(json);
