@@ -3,9 +3,11 @@
 #include "app/app_startup.h"
 #include "app/keld_application.h"
 #include "config/brand_config.h"
+#include "pages/voice/speech_page.h"
 #include "services/web_authenticator.h"
 #include "utils/async_errors.h"
 #include "widgets/auth/embedded_web_authenticator.h"
+#include "widgets/calendar_event_card.h"
 
 #include <memory>
 
@@ -15,6 +17,7 @@ int appMain(int argc, char** argv)
     EmbeddedWebAuthenticator::registerCallbackScheme(BrandConfig::callbackUrlScheme());
     KeldApplication app(argc, argv);
     WebAuthenticator::setInstance(std::make_unique<EmbeddedWebAuthenticator>());
+    CalendarEventCard::setDefaultAction(&SpeechPage::open);
     AppStartup startup;
     AsyncErrors::detach(startup.run());
     return KeldApplication::exec();

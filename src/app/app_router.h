@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/router/route_entry.h"
-#include "app/router/router_state.h"
 #include "state/location_router.h"
 #include "state/navigation_context.h"
+#include "state/router_state.h"
 
 #include <QPointer>
 #include <QString>

@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
 const QString kVoicePreferencesRepositoryTag = QStringLiteral("VoicePreferencesRepository");
-const QString kPath = QStringLiteral("/user/voice-preferences");
+const QString kVoicePreferencesPath = QStringLiteral("/user/voice-preferences");
 
 [[noreturn]] void throwShapeFailure()
 {
@@ -43,7 +43,7 @@ QCoro::Task<bool> VoicePreferencesRepository::fetch() const
 {
     try {
         const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::get(kPath));
+            co_await DioClient::instance().request(HttpRequest::get(kVoicePreferencesPath));
         const Json prefs = prefsOf(response.data());
         co_return JsonRead::strictFlag(prefs, "transcriptDisclosure", false);
     } catch (const VoicePreferencesException& error) {
@@ -64,7 +64,7 @@ QCoro::Task<bool> VoicePreferencesRepository::update(bool transcriptDisclosure) 
         Json body = Json::object();
         body["transcriptDisclosure"] = transcriptDisclosure;
         const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::put(kPath, std::move(body)));
+            co_await DioClient::instance().request(HttpRequest::put(kVoicePreferencesPath, std::move(body)));
         const Json prefs = prefsOf(response.data());
         const Json* saved = JsonRead::find(prefs, "transcriptDisclosure");
         if (!saved || !saved->is_boolean()) {

@@ -44,7 +44,7 @@ std::chrono::milliseconds& commitTimeoutOverride()
 // Enough of a refused commit's body to tell what went wrong without writing all of it out.
 constexpr int kLoggedBodyChars = 200;
 
-void log(const QString& text)
+void responderLog(const QString& text)
 {
     debugPrint(QStringLiteral("[ChatService] ") + text);
 }
@@ -254,7 +254,7 @@ QCoro::Task<bool> ChatInterruptResponder::sendInterruptResponse(QString interrup
         co_return false;
     }
     m_chat.stopResultPoll();
-    log(QStringLiteral("Sending interrupt response: ") + action + QStringLiteral(" for ") +
+    responderLog(QStringLiteral("Sending interrupt response: ") + action + QStringLiteral(" for ") +
         interruptId);
     const QString command = commandFor(action);
     m_chat.notifyListeners();
@@ -271,7 +271,7 @@ QCoro::Task<bool> ChatInterruptResponder::sendQuestionResponse(QString interrupt
         co_return false;
     }
     m_chat.stopResultPoll();
-    log(QStringLiteral("Sending question-card response for ") + interruptId);
+    responderLog(QStringLiteral("Sending question-card response for ") + interruptId);
     m_chat.notifyListeners();
     ChatService::InterruptAnswer extra = answerWith(
         answerEvent(interruptId, confirmed, std::move(freeText), std::move(selectedValues)));
@@ -292,7 +292,7 @@ QCoro::Task<bool> ChatInterruptResponder::finalizeStrategyDraft(QString interrup
         co_return false;
     }
     m_chat.stopResultPoll();
-    log(QStringLiteral("Finalizing strategy draft for ") + interruptId);
+    responderLog(QStringLiteral("Finalizing strategy draft for ") + interruptId);
     const QPointer<ChatService> chat(&m_chat);
     m_committing = true;
     const bool committed = co_await commitSetupSession(*m_chat.conversationId(), std::move(name),
@@ -322,7 +322,7 @@ QCoro::Task<bool> ChatInterruptResponder::refineStrategyDraft(QString interruptI
         co_return false;
     }
     m_chat.stopResultPoll();
-    log(QStringLiteral("Refining strategy draft for ") + interruptId);
+    responderLog(QStringLiteral("Refining strategy draft for ") + interruptId);
     ChatService::InterruptAnswer extra = answerWith(refineEvent(interruptId, instructions));
     const bool started = co_await sendToApi(QStringLiteral("HITL_ACTION::REJECT"), interruptId,
                                             kReject, std::move(extra));
@@ -434,7 +434,7 @@ QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversatio
             const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
                                   reply->error() == QNetworkReply::TimeoutError;
             m_chat.setError(timedOut ? kCommitTimedOut : kCommitFailed);
-            log(QStringLiteral("commit error: ") + reply->errorString());
+            responderLog(QStringLiteral("commit error: ") + reply->errorString());
             co_return false;
         }
         if (status.toInt() != 200) {
@@ -448,15 +448,15 @@ QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversatio
                 }
             }
             m_chat.setError(message);
-            log(QStringLiteral("commit failed: ") + QString::number(status.toInt()) + u' ' +
-                redactSensitive(QString::fromUtf8(bytes).left(kLoggedBodyChars)));
+            responderLog(QStringLiteral("commit failed: ") + QString::number(status.toInt()) +
+                         u' ' + redactSensitive(QString::fromUtf8(bytes).left(kLoggedBodyChars)));
             co_return false;
         }
         co_return true;
     } catch (const std::exception& error) {
         if (chat && !chat->isDisposed()) {
             m_chat.setError(kCommitFailed);
-            log(QStringLiteral("commit error: ") + QString::fromUtf8(error.what()));
+            responderLog(QStringLiteral("commit error: ") + QString::fromUtf8(error.what()));
         }
     }
     co_return false;

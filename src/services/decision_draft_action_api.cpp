@@ -23,7 +23,7 @@ QString actionPath(const QString& id, const char* action)
            QLatin1String(action);
 }
 
-const Json& bodyOf(const DioException& error)
+const Json& draftActionErrorBody(const DioException& error)
 {
     static const Json kNone;
     return error.response() ? error.response()->data() : kNone;
@@ -40,7 +40,7 @@ std::optional<QString> nonEmptyText(const Json& body, const char* key)
 
 DecisionComposeError composeRefusal(const DioException& error)
 {
-    const Json& body = bodyOf(error);
+    const Json& body = draftActionErrorBody(error);
     if (body.is_object()) {
         if (std::optional<QString> word = nonEmptyText(body, "error")) {
             return DecisionComposeError(*word, JsonRead::lenientText(body, "reason").value_or(QString()),
@@ -56,7 +56,7 @@ DecisionComposeError composeRefusal(const DioException& error)
 DecisionApproveError actionRefusal(const DioException& error, const QString& fallback,
                                    bool readOperatorMessage)
 {
-    const Json& body = bodyOf(error);
+    const Json& body = draftActionErrorBody(error);
     if (!body.is_object()) {
         return DecisionApproveError(fallback);
     }

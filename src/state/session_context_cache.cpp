@@ -11,7 +11,7 @@ struct SessionContextCacheEntry {
     qint64 storedAtMicros = 0;
 };
 
-SessionContextCacheEntry& entry()
+SessionContextCacheEntry& sessionContextCacheEntry()
 {
     static SessionContextCacheEntry cached;
     return cached;
@@ -30,7 +30,7 @@ QString ageText(qint64 ageMicros)
 
 QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContext(AuthService& auth)
 {
-    const SessionContextCacheEntry& cached = entry();
+    const SessionContextCacheEntry& cached = sessionContextCacheEntry();
     if (cached.context) {
         const qint64 age = Clock::nowMicros() - cached.storedAtMicros;
         if (age < kLifetimeMicros) {
@@ -47,12 +47,12 @@ QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContex
         debugPrint(QStringLiteral("[SessionCache] Failed to fetch context"));
         co_return std::nullopt;
     }
-    entry() = SessionContextCacheEntry{fresh, Clock::nowMicros()};
+    sessionContextCacheEntry() = SessionContextCacheEntry{fresh, Clock::nowMicros()};
     debugPrint(QStringLiteral("[SessionCache] Context cached successfully"));
     co_return fresh;
 }
 
 void SessionContextCache::resetForTesting()
 {
-    entry() = SessionContextCacheEntry{};
+    sessionContextCacheEntry() = SessionContextCacheEntry{};
 }

@@ -1,6 +1,6 @@
 #include "utils/markdown_sections.h"
 
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 
 #include <QRegularExpression>
 #include <QStringList>

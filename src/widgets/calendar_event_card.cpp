@@ -1,6 +1,7 @@
 #include "widgets/calendar_event_card.h"
 
-#include "pages/voice/speech_page.h"
+#include "models/calendar_event_texts.h"
+#include "models/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
@@ -13,8 +14,6 @@
 #include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "utils/calendar_event_texts.h"
-#include "utils/event_type_utils.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -22,6 +21,12 @@
 #include <QPainter>
 
 namespace {
+
+std::function<void(QWidget*)>& calendarEventCardDefaultAction()
+{
+    static std::function<void(QWidget*)> action;
+    return action;
+}
 
 constexpr TextStyle kCalendarEventCardTitleStyle{16, 600, 0.2, 1.4};
 constexpr TextStyle kDescriptionStyle{14, 400, 0.2, 1.55};
@@ -250,6 +255,11 @@ void CalendarEventCard::setOnAction(std::function<void(const QString&, const QSt
     m_onAction = std::move(onAction);
 }
 
+void CalendarEventCard::setDefaultAction(std::function<void(QWidget* context)> action)
+{
+    calendarEventCardDefaultAction() = std::move(action);
+}
+
 void CalendarEventCard::trigger(const QString& kind)
 {
     const QString prompt = CalendarEventTexts::prefilledText(m_event, kind);
@@ -259,7 +269,10 @@ void CalendarEventCard::trigger(const QString& kind)
         onAction(kind, prompt);
         return;
     }
-    SpeechPage::open(this);
+    // A copy: the action may replace the installed one.
+    if (const auto action = calendarEventCardDefaultAction()) {
+        action(this);
+    }
 }
 
 void CalendarEventCard::paintEvent(QPaintEvent*)

@@ -13,8 +13,9 @@ class ShadowUnderlay;
 
 // One tracked calendar event: its type badge, title, optional description, a type chip and a
 // time chip, over a footer of four content actions ("Tweet", "Facebook Post", "Video",
-// "Poster"). Each action composes its prompt (CalendarEventTexts::prefilledText) and opens the
-// voice conversation page; the rest of the card takes no taps.
+// "Poster"). Each action composes its prompt (CalendarEventTexts::prefilledText) and runs the
+// card's own handler, else the default action (the app installs one that opens the voice
+// conversation page); the rest of the card takes no taps.
 class CalendarEventCard final : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +29,11 @@ public:
     [[nodiscard]] bool showsDescription() const;
     // The footer action of `kind`, or null.
     [[nodiscard]] QWidget* action(const QString& kind) const;
-    // Replaces what an action does (default: SpeechPage::open). Receives the action's prompt.
+    // Replaces what an action does (default: the default action). Receives the action's prompt.
     void setOnAction(std::function<void(const QString& kind, const QString& prompt)> onAction);
+    // What an action does on every card without a handler of its own; given the card. Empty
+    // (the default) leaves such an action to actionTriggered alone. Interface thread only.
+    static void setDefaultAction(std::function<void(QWidget* context)> action);
 
 Q_SIGNALS:
     void actionTriggered(const QString& kind, const QString& prompt);

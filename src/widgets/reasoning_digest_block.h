@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/reasoning_digest.h"
 #include "models/thinking_step.h"
-#include "utils/reasoning_digest.h"
 
 #include <QList>
 #include <QWidget>

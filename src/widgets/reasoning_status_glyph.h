@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/reasoning_digest.h"
+#include "models/reasoning_digest.h"
 
 #include <QString>
 #include <QWidget>

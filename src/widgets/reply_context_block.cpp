@@ -1,9 +1,9 @@
 #include "widgets/reply_context_block.h"
 
+#include "models/content_source_texts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/styled_text_label.h"
-#include "utils/content_source_texts.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

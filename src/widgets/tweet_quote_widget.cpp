@@ -1,10 +1,10 @@
 #include "widgets/tweet_quote_widget.h"
 
+#include "models/content_source_texts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
-#include "utils/content_source_texts.h"
 #include "widgets/remote_image_view.h"
 #include "widgets/reply_context_block.h"
 

@@ -23,8 +23,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr char kSessionRecordsZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
-constexpr qint64 kReadingTime = 1714558830LL * 1000000 + 250000; // 2024-05-01T10:20:30.250Z
-constexpr char kReadingTimeLocal[] = "2024-05-01T12:20:30.250";
+constexpr qint64 kSessionReadingTime = 1714558830LL * 1000000 + 250000; // 2024-05-01T10:20:30.250Z
+constexpr char kSessionReadingTimeLocal[] = "2024-05-01T12:20:30.250";
 
 constexpr char kEmptyContext[] =
     R"({"userId":"","hasOwnWorkspace":false,"ownWorkspace":null,"supporterOf":[],)"
@@ -53,7 +53,7 @@ private Q_SLOTS:
         m_savedZone = qgetenv("TZ");
         qputenv("TZ", kSessionRecordsZoneRule);
         tzset();
-        Clock::setOverride([] { return kReadingTime; });
+        Clock::setOverride([] { return kSessionReadingTime; });
     }
 
     void cleanupTestCase()
@@ -253,14 +253,14 @@ private Q_SLOTS:
         QCOMPARE(membership.role(), QStringLiteral("MEMBER"));
         QVERIFY(!membership.isPrimary());
         QCOMPARE(sessionRecordsDumpOf(membership.permissions()), allUnsetPermissions());
-        QCOMPARE(membership.joinedAt().toMicrosSinceEpoch(), kReadingTime);
+        QCOMPARE(membership.joinedAt().toMicrosSinceEpoch(), kSessionReadingTime);
         QVERIFY(!membership.joinedAt().isUtc());
         QCOMPARE(
             sessionRecordsDumpOf(membership),
             QStringLiteral(R"({"operatorId":"","leaderId":"","leaderName":"","leaderEmail":"",)"
                            R"("role":"MEMBER","isPrimary":false,"permissions":)") +
                 allUnsetPermissions() + QStringLiteral(R"(,"joinedAt":")") +
-                QLatin1String(kReadingTimeLocal) +
+                QLatin1String(kSessionReadingTimeLocal) +
                 QStringLiteral(R"(","leaderIsDemoAccount":false,"leaderPersonaLayoutId":null})"));
     }
 

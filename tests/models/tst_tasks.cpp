@@ -26,7 +26,7 @@ constexpr qint64 kTasksNowMicros = 1714644000LL * 1000 * 1000;
 
 using JsonTest::parsed;
 
-QString dumpOf(const Task& task)
+QString taskDumpOf(const Task& task)
 {
     return QString::fromStdString(task.toJson().dump());
 }
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(task.dependsOn().isEmpty());
         QVERIFY(task.blocking().isEmpty());
         const QString now = Timestamp::fromMicrosSinceEpoch(kTasksNowMicros, false).toIso8601();
-        QCOMPARE(dumpOf(task),
+        QCOMPARE(taskDumpOf(task),
                  QStringLiteral(
                      R"({"id":"42","title":"","description":null,"status":"PENDING",)"
                      R"("priority":"MEDIUM","dueDate":null,"assignedTo":null,"assignedBy":"",)"
@@ -122,8 +122,8 @@ private Q_SLOTS:
         const auto task = fullTask();
         const QString written = QString::fromStdString(
             Fixtures::json(QStringLiteral("models/tasks/task_full_written.json")).dump());
-        QCOMPARE(dumpOf(task), written);
-        QCOMPARE(dumpOf(Task::fromJson(task.toJson())), written);
+        QCOMPARE(taskDumpOf(task), written);
+        QCOMPARE(taskDumpOf(Task::fromJson(task.toJson())), written);
     }
 
     void fullTaskKeepsWhatItDoesNotWrite()
@@ -427,7 +427,7 @@ private Q_SLOTS:
         if (childCount >= 0) {
             expected["childCount"] = childCount;
         }
-        QCOMPARE(dumpOf(copy), QString::fromStdString(expected.dump()));
+        QCOMPARE(taskDumpOf(copy), QString::fromStdString(expected.dump()));
         QCOMPARE(copy.history()->size(), task.history()->size());
         QCOMPARE(copy.dependsOn().size(), task.dependsOn().size());
         QCOMPARE(copy.blocking().size(), task.blocking().size());

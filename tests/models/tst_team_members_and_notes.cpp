@@ -19,7 +19,7 @@ using JsonTest::parsed;
 const char kNoteTimes[] = R"("createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00Z")";
 
 // 2024-05-02T10:00:00Z
-constexpr qint64 kNowMicros = 1714644000LL * 1000 * 1000;
+constexpr qint64 kTeamNotesNowMicros = 1714644000LL * 1000 * 1000;
 
 } // namespace
 
@@ -33,14 +33,14 @@ private Q_SLOTS:
 
     void memberWithOnlyIdTakesDefaults()
     {
-        Clock::setOverride([] { return kNowMicros; });
+        Clock::setOverride([] { return kTeamNotesNowMicros; });
         const auto member = TeamMember::fromJson(parsed(R"({"id":"m1"})"));
         QCOMPARE(member.role(), QStringLiteral("MEMBER"));
         QCOMPARE(member.status(), QStringLiteral("ACTIVE"));
         QCOMPARE(member.onboardingStatus(), QStringLiteral("PENDING"));
         QVERIFY(!member.isPrimary());
-        QCOMPARE(member.createdAt().toMicrosSinceEpoch(), kNowMicros);
-        QCOMPARE(member.updatedAt().toMicrosSinceEpoch(), kNowMicros);
+        QCOMPARE(member.createdAt().toMicrosSinceEpoch(), kTeamNotesNowMicros);
+        QCOMPARE(member.updatedAt().toMicrosSinceEpoch(), kTeamNotesNowMicros);
         QVERIFY(!member.createdAt().isUtc());
     }
 

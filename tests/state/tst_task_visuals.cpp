@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "utils/calendar_event_texts.h"
+#include "models/calendar_event_texts.h"
 #include "utils/task_tag_color.h"
 #include "utils/task_visuals.h"
 

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 
 #include <QTest>
 

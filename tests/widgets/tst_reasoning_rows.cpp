@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
+#include "models/reasoning_digest.h"
 #include "models/thinking_step.h"
-#include "utils/reasoning_digest.h"
 #include "widgets/reasoning_digest_block.h"
 #include "widgets/reasoning_entry_kind.h"
 #include "widgets/reasoning_status_glyph.h"

@@ -1,12 +1,12 @@
 #include "support/test_registry.h"
 
-#include "app/router/router_state.h"
 #include "models/task.h"
 #include "pages/office/office_pages.h"
 #include "pages/office/task_detail_page_v2.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "state/active_screen_context.h"
 #include "state/root_state_holders.h"
+#include "state/router_state.h"
 #include "utils/clock.h"
 #include "utils/timestamp.h"
 #include "widgets/mixins/screen_context_registrar.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "utils/content_source_texts.h"
+#include "models/content_source_texts.h"
 #include "utils/external_link_policy.h"
 #include "widgets/news_headline_widget.h"
 #include "widgets/remote_image_view.h"

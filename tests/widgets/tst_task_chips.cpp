@@ -10,6 +10,7 @@
 #include "widgets/task_status_pill.h"
 #include "widgets/task_tag_chip.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -126,6 +127,35 @@ private Q_SLOTS:
         QCOMPARE(seen,
                  (QStringList{QStringLiteral("Tweet: Create a compelling tweet about the Meeting event:"),
                               QStringLiteral("Poster: Design content for a poster promoting the Meeting")}));
+    }
+
+    void eventCardDefaultAction()
+    {
+        TestClock clock;
+        QList<QWidget*> contexts;
+        CalendarEventCard::setDefaultAction([&contexts](QWidget* context) { contexts.append(context); });
+        const auto restore = qScopeGuard([] { CalendarEventCard::setDefaultAction({}); });
+        CalendarEventCard plain(trackedEvent(std::nullopt));
+        CalendarEventCard handled(trackedEvent(std::nullopt));
+        int handledCalls = 0;
+        handled.setOnAction([&handledCalls](const QString&, const QString&) { ++handledCalls; });
+        for (CalendarEventCard* card : {&plain, &handled}) {
+            card->resize(520, card->sizeHint().height());
+            card->show();
+        }
+        QSignalSpy announced(&plain, &CalendarEventCard::actionTriggered);
+        taskChipsTap(plain.action(QStringLiteral("Video")));
+        taskChipsTap(handled.action(QStringLiteral("Video")));
+        // The card's own handler wins; the default action runs only for the card without one.
+        QCOMPARE(contexts, (QList<QWidget*>{&plain}));
+        QCOMPARE(handledCalls, 1);
+        QCOMPARE(announced.size(), 1);
+
+        CalendarEventCard::setDefaultAction({});
+        taskChipsTap(plain.action(QStringLiteral("Video")));
+        // Without a default action the tap is only announced.
+        QCOMPARE(contexts, (QList<QWidget*>{&plain}));
+        QCOMPARE(announced.size(), 2);
     }
 
     void boundDecisionRow()

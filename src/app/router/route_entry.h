@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/router_state.h"
+#include "state/router_state.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "pages/auth/auth_pages.h"
 
-#include "app/router/router_state.h"
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
@@ -8,6 +7,7 @@
 #include "services/auth_service.h"
 #include "services/service_locator.h"
 #include "state/root_state_holders.h"
+#include "state/router_state.h"
 #include "state/team_context_view_model.h"
 
 #include <QPointer>

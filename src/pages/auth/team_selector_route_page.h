@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/router/router_state.h"
 #include "models/session_context.h"
+#include "state/router_state.h"
 
 #include <QPointer>
 #include <QWidget>

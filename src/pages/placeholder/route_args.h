@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/router/router_state.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "state/router_state.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "pages/settings/settings_pages.h"
 
-#include "app/router/router_state.h"
 #include "pages/placeholder/route_args.h"
 #include "pages/settings/ai_data_settings_page.h"
 #include "pages/settings/copy_ids_page.h"
@@ -12,6 +11,7 @@
 #include "pages/settings/theme_settings_page.h"
 #include "services/service_locator.h"
 #include "state/root_state_holders.h"
+#include "state/router_state.h"
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
 #include "state/vertical_onboarding_provider.h"

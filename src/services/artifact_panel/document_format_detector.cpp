@@ -1,6 +1,6 @@
 #include "services/artifact_panel/document_format_detector.h"
 
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,11 +1,11 @@
 #include "theme/ui/elegant_calendar_widget.h"
 
+#include "models/calendar_utils.h"
+#include "models/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/zoom_scope.h"
-#include "utils/calendar_utils.h"
-#include "utils/event_type_utils.h"
 #include "utils/timestamp.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "widgets/chat/artifact_message_card.h"
 
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

@@ -2,6 +2,7 @@
 
 #include "models/confirm_proposal_event_v1.h"
 #include "models/hitl_draft.h"
+#include "models/interrupt_payload.h"
 #include "services/chat_service.h"
 #include "services/hitl_draft_cache.h"
 #include "services/oauth_connect_launcher.h"

@@ -1,11 +1,11 @@
 #include "widgets/chat/pending_approval_group.h"
 
+#include "state/pending_approval_group_state.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/chat/pending_approval_group_state.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -112,8 +112,7 @@ PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder build
 
 PendingApprovalGroup::MemberState PendingApprovalGroup::stateOf(const Message& message)
 {
-    const QString status = metadataText(message, "interruptStatus").toUpper();
-    if (status.isEmpty() || status == QLatin1String("PENDING")) {
+    if (PendingApprovalGroupState::isWaiting(message)) {
         return MemberState::waiting;
     }
     const QString resolution = metadataText(message, "resolutionKind").toLower();

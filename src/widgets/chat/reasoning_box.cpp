@@ -1,10 +1,10 @@
 #include "widgets/chat/reasoning_box.h"
 
+#include "models/reasoning_labels.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "utils/reasoning_labels.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/reasoning_row_content.h"
 #include "widgets/chat/tool_batch_row_content.h"

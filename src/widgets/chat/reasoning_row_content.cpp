@@ -1,8 +1,8 @@
 #include "widgets/chat/reasoning_row_content.h"
 
+#include "models/reasoning_labels.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
-#include "utils/reasoning_labels.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "widgets/chat/screen_snapshot_accordion.h"
 
+#include "models/screen_snapshot_labels.h"
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
-#include "utils/screen_snapshot_labels.h"
 #include "utils/timestamp.h"
 #include "widgets/chat/snapshot_module_section.h"
 

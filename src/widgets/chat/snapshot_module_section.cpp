@@ -1,12 +1,12 @@
 #include "widgets/chat/snapshot_module_section.h"
 
+#include "models/screen_snapshot_labels.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
-#include "utils/screen_snapshot_labels.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

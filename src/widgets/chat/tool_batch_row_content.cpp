@@ -1,8 +1,8 @@
 #include "widgets/chat/tool_batch_row_content.h"
 
+#include "models/reasoning_labels.h"
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "utils/reasoning_labels.h"
 #include "widgets/chat/tool_step_row_content.h"
 #include "widgets/timeline_row_shell.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/chat/tool_step_row_content.h"
 
-#include "utils/reasoning_labels.h"
+#include "models/reasoning_labels.h"
 #include "widgets/reasoning_digest_block.h"
 #include "widgets/reasoning_status_glyph.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/mixins/screen_context_registrar.h"
 
-#include "app/router/router_state.h"
 #include "state/root_state_holders.h"
+#include "state/router_state.h"
 #include "utils/console.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "models/cancel_proposal_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/batch_proposal_table_state.h"
 
 const BatchKindRecord* batchKindRecord(const HitlPayloadController& controller,

@@ -1,11 +1,11 @@
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 
 #include "models/cancel_broadcast_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "models/release_broadcast_event_v1.h"
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/broadcast_batch_approval_card_body.h"
 
 #include <nlohmann/json.hpp>

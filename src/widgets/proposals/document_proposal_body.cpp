@@ -1,8 +1,8 @@
 #include "widgets/proposals/document_proposal_body.h"
 
 #include "models/confirm_proposal_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/document_proposal_card.h"
 #include "widgets/proposals/single_proposal_support.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/chat_payload_kind.h"
-#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/chat/payload_kind_functions.h"
 
 #include <nlohmann/json.hpp>
 

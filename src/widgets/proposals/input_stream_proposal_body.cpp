@@ -1,11 +1,11 @@
 #include "widgets/proposals/input_stream_proposal_body.h"
 
 #include "models/confirm_proposal_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/input_stream_proposal_card.h"

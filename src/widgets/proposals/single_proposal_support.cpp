@@ -4,7 +4,6 @@
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 
 #include <QHBoxLayout>
 

@@ -1,12 +1,12 @@
 #include "widgets/proposals/subject_create_prerequisite_body.h"
 
 #include "models/confirm_prerequisite_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/subject_create_prerequisite_card.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include <nlohmann/json.hpp>
 

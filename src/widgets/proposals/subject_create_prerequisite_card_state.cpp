@@ -8,7 +8,7 @@ namespace {
 
 const QString kOther = QStringLiteral("OTHER");
 
-QString subjectCreateRawText(const nlohmann::ordered_json& json, const char* key)
+QString subjectPrerequisiteRawText(const nlohmann::ordered_json& json, const char* key)
 {
     if (!json.is_object()) {
         return {};
@@ -25,9 +25,9 @@ QString subjectCreateRawText(const nlohmann::ordered_json& json, const char* key
 SubjectCreatePrerequisiteCardState::SubjectCreatePrerequisiteCardState(
     const nlohmann::ordered_json& payload)
     : m_payload(std::make_shared<const nlohmann::ordered_json>(payload))
-    , m_name(subjectCreateRawText(payload, "proposedName"))
+    , m_name(subjectPrerequisiteRawText(payload, "proposedName"))
 {
-    setCategory(subjectCreateRawText(payload, "category").toUpper());
+    setCategory(subjectPrerequisiteRawText(payload, "category").toUpper());
 }
 
 SubjectCreatePrerequisiteCardState::~SubjectCreatePrerequisiteCardState() = default;

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/chat_payload_kind.h"
+#include "models/interrupt_payload.h"
 #include "models/message.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"

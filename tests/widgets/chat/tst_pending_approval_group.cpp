@@ -4,6 +4,7 @@
 #include "support/screenshot.h"
 
 #include "models/message.h"
+#include "state/pending_approval_group_state.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -13,7 +14,6 @@
 #include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/chat/pending_approval_group.h"
-#include "widgets/chat/pending_approval_group_state.h"
 
 #include <QStackedWidget>
 #include <QTest>

@@ -2,14 +2,14 @@
 
 #include "models/chat_resume_event.h"
 #include "models/message.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/batch_proposal_table.h"
-#include "widgets/proposals/batch_table_row.h"
-#include "widgets/proposals/interactive_proposal_card.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_functions.h"
+#include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/batch_table_row.h"
+#include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_card_host.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "proposal_test_support.h"
 #include "support/gallery_support.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"

@@ -1,9 +1,9 @@
 #include "theme/ui/shell/debug_console.h"
 
+#include "models/console_log_filter.h"
 #include "services/console_log_service.h"
 #include "theme/app_icons.h"
 #include "theme/ui/design_button.h"
-#include "utils/console_log_filter.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -9,13 +9,14 @@
 #include "models/strategy.h"
 #include "models/task.h"
 #include "repositories/decision_repository.h"
+#include "state/contact_service.h"
 #include "services/goal_service.h"
 #include "services/reports_service.h"
 #include "services/strategy_service.h"
 #include "services/task_service.h"
 #include "services/team_service.h"
-#include "state/contact_service.h"
 #include "state/note_service.h"
+#include "state/decision_lookup.h"
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -246,8 +247,7 @@ QCoro::Task<std::optional<EntityDisplay>> EntityLinkCard::dispatchFetch(LinkKind
         break;
     }
     case LinkKind::decision: {
-        const DecisionRepository repository;
-        const std::optional<Decision> decision = co_await repository.getDecision(id);
+        const std::optional<Decision> decision = co_await DecisionLookup::byId(id);
         if (decision) {
             // An empty description leaves the title to the link's label.
             display = EntityDisplay{decision->description(), describeDecision(*decision)};

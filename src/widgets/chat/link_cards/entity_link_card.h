@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/link_classifier.h"
 #include "theme/app_icons.h"
+#include "utils/link_classifier.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 #include "widgets/chat/link_cards/link_card_row.h"
 
 #include <QString>

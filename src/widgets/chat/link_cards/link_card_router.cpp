@@ -1,6 +1,6 @@
 #include "widgets/chat/link_cards/link_card_router.h"
 
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 #include "widgets/chat/link_cards/entity_link_card.h"
 #include "widgets/chat/link_cards/file_link_card.h"
 #include "widgets/chat/link_cards/image_link_card.h"

@@ -1,7 +1,7 @@
 #include "widgets/chat/strategy_sheet/source_cadence_row.h"
 
-#include "repositories/input_stream_repository.h"
 #include "state/strategist/source_cadence.h"
+#include "state/strategist/source_cadence_save.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -181,17 +181,10 @@ QCoro::Task<void> SourceCadenceRow::save(qint64 previous, qint64 minutes)
 {
     const QPointer<SourceCadenceRow> self(this);
     const QString id = m_stream.id();
-    std::optional<QString> failure;
-    std::optional<SourceCadence::Applied> applied;
-    bool unexpectedShape = false;
-    try {
-        const HttpResponse response = co_await InputStreamRepository().updateCadence(id, minutes);
-        applied = SourceCadence::readReply(response.data());
-        unexpectedShape = !applied;
-    } catch (const std::exception& error) {
-        failure = SourceCadence::failureMessage(error);
-    }
-    if (unexpectedShape) {
+    const SourceCadence::SaveOutcome outcome = co_await SourceCadence::save(id, minutes);
+    const std::optional<QString>& failure = outcome.failure;
+    const std::optional<SourceCadence::Applied>& applied = outcome.applied;
+    if (!applied && !failure) {
         consolePrint(QStringLiteral("[SourceCadenceRow] PATCH ") + id +
                      QStringLiteral(" returned an unexpected body shape; could not reconcile "
                                     "cadenceMinutes."));

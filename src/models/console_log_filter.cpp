@@ -1,4 +1,4 @@
-#include "utils/console_log_filter.h"
+#include "models/console_log_filter.h"
 
 #include "utils/log_redaction.h"
 

@@ -1,4 +1,4 @@
-#include "utils/content_source_texts.h"
+#include "models/content_source_texts.h"
 
 #include "models/json_object.h"
 

@@ -1,4 +1,4 @@
-#include "utils/reasoning_digest.h"
+#include "models/reasoning_digest.h"
 
 #include "models/json_object.h"
 #include "models/thinking_step.h"

@@ -1,9 +1,9 @@
 #include "support/test_registry.h"
 
+#include "models/reasoning_labels.h"
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
 #include "support/reasoning_fixtures.h"
-#include "utils/reasoning_labels.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "utils/reasoning_labels.h"
+#include "models/reasoning_labels.h"
 
-#include "utils/reasoning_digest.h"
+#include "models/reasoning_digest.h"
 
 #include <nlohmann/json.hpp>
 

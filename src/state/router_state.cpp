@@ -1,4 +1,4 @@
-#include "app/router/router_state.h"
+#include "state/router_state.h"
 
 std::optional<QString> RouterState::query(const QString& name) const
 {

@@ -1,17 +1,10 @@
-#include "widgets/chat/pending_approval_group_state.h"
-
-#include "widgets/chat/pending_approval_group.h"
+#include "state/pending_approval_group_state.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-bool isWaiting(const Message& message)
-{
-    return PendingApprovalGroup::stateOf(message) == PendingApprovalGroup::MemberState::waiting;
-}
-
-int indexOfId(const QList<Message>& members, const QString& id)
+int approvalGroupIndexOfId(const QList<Message>& members, const QString& id)
 {
     for (int i = 0; i < members.size(); ++i) {
         if (members.at(i).id() == id) {
@@ -33,10 +26,10 @@ void PendingApprovalGroupState::start(const QList<Message>& members)
 
 void PendingApprovalGroupState::reconcile(const QList<Message>& members)
 {
-    const int index = m_activeId ? indexOfId(members, *m_activeId) : -1;
+    const int index = m_activeId ? approvalGroupIndexOfId(members, *m_activeId) : -1;
     if (!m_started || index < 0) {
         start(members);
-    } else if (const int before = indexOfId(m_previous, *m_activeId); before >= 0) {
+    } else if (const int before = approvalGroupIndexOfId(m_previous, *m_activeId); before >= 0) {
         const Message& now = members.at(index);
         if (isWaiting(m_previous.at(before)) && !isWaiting(now) && isFinished(now)) {
             if (const auto next = nextWaitingIdAfter(members, index)) {
@@ -51,7 +44,7 @@ void PendingApprovalGroupState::reconcile(const QList<Message>& members)
 int PendingApprovalGroupState::activeIndex(const QList<Message>& members) const
 {
     if (m_activeId) {
-        if (const int index = indexOfId(members, *m_activeId); index >= 0) {
+        if (const int index = approvalGroupIndexOfId(members, *m_activeId); index >= 0) {
             return index;
         }
     }
@@ -84,6 +77,16 @@ std::optional<QString> PendingApprovalGroupState::nextWaitingIdAfter(const QList
         }
     }
     return std::nullopt;
+}
+
+bool PendingApprovalGroupState::isWaiting(const Message& message)
+{
+    const nlohmann::ordered_json* value =
+        message.metadata() ? message.metadata()->find("interruptStatus") : nullptr;
+    const QString status = value && value->is_string()
+                               ? QString::fromStdString(value->get<std::string>()).toUpper()
+                               : QString();
+    return status.isEmpty() || status == QLatin1String("PENDING");
 }
 
 bool PendingApprovalGroupState::isFinished(const Message& message)

@@ -1,4 +1,4 @@
-#include "utils/calendar_utils.h"
+#include "models/calendar_utils.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "utils/calendar_event_texts.h"
+#include "models/calendar_event_texts.h"
 
 #include <QDateTime>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "utils/event_type_utils.h"
+#include "models/event_type_utils.h"
 
 namespace {
 struct TypeColors {

@@ -1,4 +1,4 @@
-#include "services/link_classifier.h"
+#include "utils/link_classifier.h"
 
 #include <QUrl>
 #include <QUrlQuery>

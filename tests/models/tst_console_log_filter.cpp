@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
-#include "utils/console_log_filter.h"
+#include "models/console_log_filter.h"
+#include "utils/credential_mask.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -33,6 +33,8 @@ public:
     // The first waiting member after `index`, wrapping past the end, at most one full round.
     [[nodiscard]] static std::optional<QString> nextWaitingIdAfter(const QList<Message>& members,
                                                                    int index);
+    // "interruptStatus" absent, not a text, empty or "PENDING" (any case).
+    [[nodiscard]] static bool isWaiting(const Message& message);
     // True unless the "resolutionKind" is "refined", "refining" or "blocked" (any case).
     [[nodiscard]] static bool isFinished(const Message& message);
 

@@ -1,4 +1,4 @@
-#include "utils/screen_snapshot_labels.h"
+#include "models/screen_snapshot_labels.h"
 
 #include "models/home_widget_preview_item.h"
 #include "models/screen_snapshot_module.h"
