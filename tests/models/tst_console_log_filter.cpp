@@ -1,7 +1,6 @@
 #include "support/test_registry.h"
 
 #include "models/console_log_filter.h"
-#include "utils/credential_mask.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -2,7 +2,6 @@
 
 #include "services/console_log_service.h"
 #include "theme/ui/shell/debug_console.h"
-#include "utils/credential_mask.h"
 
 #include <QAbstractButton>
 #include <QApplication>

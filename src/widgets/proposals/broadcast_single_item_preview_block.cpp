@@ -18,7 +18,7 @@ namespace {
 
 constexpr TextStyle kChannelStyle{14, 600, 0.2, 1.4};
 constexpr TextStyle kPostStyle{16, 400, 0.2, 1.5};
-constexpr double kPlatformIcon = 16;
+constexpr double kSingleItemPlatformIcon = 16;
 
 } // namespace
 
@@ -79,7 +79,7 @@ BroadcastSingleItemPreviewBlock::BroadcastSingleItemPreviewBlock(
     channel->setSpacing(0);
     if (const auto asset = providerIconAsset(preview.platform())) {
         channel->addWidget(
-            new AssetIconView(*asset, kPlatformIcon,
+            new AssetIconView(*asset, kSingleItemPlatformIcon,
                               [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
             0, Qt::AlignVCenter);
         channel->addWidget(new ScaledGap(0, 8));

@@ -16,7 +16,7 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kTitleStyle{16, 500, 0.1, 1.4};
+constexpr TextStyle kPageTopBarTitleStyle{16, 500, 0.1, 1.4};
 } // namespace
 
 PageTopBar::PageTopBar(Params params, QWidget* parent)
@@ -35,7 +35,7 @@ PageTopBar::PageTopBar(Params params, QWidget* parent)
         m_back = new PageBackButton(m_params.onBack, m_params.fallbackRoute, this);
     }
     if (const std::optional<QString> text = titleText(m_params.title)) {
-        m_title = new StyledTextLabel(*text, kTitleStyle, &AppTheme::txtPrimary, this);
+        m_title = new StyledTextLabel(*text, kPageTopBarTitleStyle, &AppTheme::txtPrimary, this);
         m_title->setObjectName(QStringLiteral("PageTopBarTitle"));
         m_title->setWordWrap(false);
         m_title->setAccessibleName(*text);

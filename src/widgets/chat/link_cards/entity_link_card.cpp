@@ -8,7 +8,6 @@
 #include "models/report_detail.h"
 #include "models/strategy.h"
 #include "models/task.h"
-#include "repositories/decision_repository.h"
 #include "state/contact_service.h"
 #include "services/goal_service.h"
 #include "services/reports_service.h"
