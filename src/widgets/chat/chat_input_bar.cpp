@@ -6,7 +6,7 @@
 #include "state/voice_dictation_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"

@@ -1,7 +1,7 @@
 #include "widgets/chat/desktop_input_bar.h"
 
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "widgets/chat/attach_action.h"
 
 DesktopInputBar::DesktopInputBar(const ComposerInputs& inputs, const QString& hint,

@@ -8,7 +8,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/picker_divider.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"

@@ -5,7 +5,6 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/pagination/shimmer_loader.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 

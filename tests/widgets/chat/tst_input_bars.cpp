@@ -5,7 +5,6 @@
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/toast_log.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "widgets/chat/attachment_tile.h"

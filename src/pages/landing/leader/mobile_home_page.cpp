@@ -29,7 +29,6 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/shell/top_bar_icon_button.h"
 #include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/styled_text_label.h"
