@@ -127,12 +127,15 @@ bool isConfiguredHostForDioClient(const QUrl& target)
     return false;
 }
 
-// A "." or ".." segment (also written %2E, which QUrl decodes) would let the service, or a
-// proxy, normalise the request onto another path than the one built.
+// A "." or ".." segment (also written with %2E) would let the service, or a proxy, normalise
+// the request onto another path than the one built.
 bool hasDotSegmentForDioClient(const QUrl& target)
 {
-    for (const QString& segment : target.path().split(QLatin1Char('/'))) {
-        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+    // Split while "/" inside a segment is still %2F: an id such as "a/../b" encoded into one
+    // segment is no dot segment.
+    for (const QByteArray& encoded : target.path(QUrl::FullyEncoded).toLatin1().split('/')) {
+        const QByteArray segment = QByteArray::fromPercentEncoding(encoded);
+        if (segment == "." || segment == "..") {
             return true;
         }
     }

@@ -231,6 +231,7 @@ private Q_SLOTS:
         QTest::newRow("dots inside a segment") << "/items/a..b" << false;
         QTest::newRow("leading dot of a name") << "/items/.hidden" << false;
         QTest::newRow("encoded dots after a percent") << "/items/%252e%252e" << false;
+        QTest::newRow("dot dot inside an encoded segment") << "/items/a%2F..%2Fb" << false;
     }
 
     void clientRefusesAddressesWithDotSegments()
