@@ -189,7 +189,11 @@ QString bodySummary(const Json& body)
 // Requests that may outlive their service (the stop of a run) use this process-wide client.
 QNetworkAccessManager& backgroundNetwork()
 {
-    static auto* network = new QNetworkAccessManager();
+    static auto* network = [] {
+        auto* manager = new QNetworkAccessManager();
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        return manager;
+    }();
     return *network;
 }
 
@@ -200,6 +204,9 @@ ChatService::ChatService(QObject* parent)
     , m_reasoningNotifyTimer(new QTimer(this))
     , m_network(new QNetworkAccessManager(this))
 {
+    // The token and delegation headers go with every stream request: a redirect to another
+    // origin must not carry them (nor re-send the body).
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_reasoningNotifyTimer->setSingleShot(true);
     m_reasoningNotifyTimer->setInterval(kReasoningNotifyWindow);
     connect(m_reasoningNotifyTimer, &QTimer::timeout, this, [this] {

@@ -107,6 +107,41 @@ QUrl resolveTarget(const HttpRequest& request)
     return target;
 }
 
+// Whether the address is one of the four configured hosts (scheme, host and port all equal):
+// only those receive the session token and the delegation headers.
+bool isConfiguredHostForDioClient(const QUrl& target)
+{
+    const auto portOf = [](const QUrl& url) {
+        const QString scheme = url.scheme();
+        return url.port(scheme == QLatin1String("http") || scheme == QLatin1String("ws") ? 80
+                                                                                         : 443);
+    };
+    for (const MicroserviceHost host : {MicroserviceHost::api, MicroserviceHost::auth,
+                                        MicroserviceHost::ai, MicroserviceHost::sm}) {
+        const QUrl base(DioClient::baseUrlFor(host));
+        if (base.scheme() == target.scheme() && base.host() == target.host() &&
+            portOf(base) == portOf(target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A "." or ".." segment (also written with %2E) would let the service, or a proxy, normalise
+// the request onto another path than the one built.
+bool hasDotSegmentForDioClient(const QUrl& target)
+{
+    // Split while "/" inside a segment is still %2F: an id such as "a/../b" encoded into one
+    // segment is no dot segment.
+    for (const QByteArray& encoded : target.path(QUrl::FullyEncoded).toLatin1().split('/')) {
+        const QByteArray segment = QByteArray::fromPercentEncoding(encoded);
+        if (segment == "." || segment == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString loggableUrl(const HttpRequest& request)
 {
     return loggablePath(resolveTarget(request).toString());
@@ -259,6 +294,9 @@ struct DioClient::Private {
 DioClient::DioClient()
     : d(std::make_unique<Private>())
 {
+    // Redirects stay on the origin they start from: another host must never receive the token,
+    // the delegation headers or a re-sent body.
+    d->network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 DioClient::~DioClient() = default;
@@ -344,7 +382,13 @@ QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
 
 QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
 {
-    QNetworkRequest wire(resolveTarget(request));
+    const QUrl target = resolveTarget(request);
+    if (hasDotSegmentForDioClient(target)) {
+        throw DioException(
+            DioExceptionType::unknown, request, std::nullopt,
+            QStringLiteral("Refused an address with a \".\" or \"..\" path segment"));
+    }
+    QNetworkRequest wire(target);
     QByteArray body;
     std::unique_ptr<QHttpMultiPart> multipart;
     if (request.json) {
@@ -445,11 +489,12 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
 
 QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
 {
-    const QString fullUrl = resolveTarget(request).toString();
+    const QUrl target = resolveTarget(request);
+    const QString fullUrl = target.toString();
     FileLogger::log(QStringLiteral("[REQUEST] ") + methodText(request) + QLatin1Char(' ') +
                     loggablePath(fullUrl) + dataPart(request));
 
-    if (!request.skipAuthInterceptor) {
+    if (!request.skipAuthInterceptor && isConfiguredHostForDioClient(target)) {
         const QString path = loggablePath(request.path);
         const bool expired = co_await isAccessTokenExpired();
         if (expired) {
@@ -640,7 +685,9 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& er
     }
     const QString token = (co_await readQuietly(SessionKeys::accessToken)).value_or(QString());
     HttpRequest resend = failed;
-    resend.setHeader("Authorization", "Bearer " + token.toUtf8());
+    if (isConfiguredHostForDioClient(resolveTarget(failed))) {
+        resend.setHeader("Authorization", "Bearer " + token.toUtf8());
+    }
     resend.isRetry = true;
     // The network toast of a failed resend would repeat the one of the first attempt.
     resend.suppressErrorToast = true;

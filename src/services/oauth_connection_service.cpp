@@ -3,6 +3,8 @@
 #include "config/brand_config.h"
 #include "config/env_config.h"
 #include "services/dio_client.h"
+#include "services/repository_conventions.h"
+#include "services/repository_exception.h"
 #include "services/web_authenticator.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
@@ -21,15 +23,15 @@ using Json = nlohmann::ordered_json;
 
 const QString kLogPrefix = QStringLiteral("[OAuthConnectionService] ");
 
-// One path segment from data: everything outside the unreserved characters is encoded. An empty
-// id or one of dots alone is refused: QUrl decodes an encoded dot again, and such a segment
-// would move the request to another path.
+// One path segment from data through the shared helper; a refused id (empty, "." or "..")
+// reaches callers of this service as std::invalid_argument.
 QString segment(const QString& value)
 {
-    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String("..")) {
-        throw std::invalid_argument("Not a usable id for a request path");
+    try {
+        return RepositoryConventions::pathSegment(value);
+    } catch (const RepositoryException& refused) {
+        throw std::invalid_argument(refused.what());
     }
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString authUrl(const QString& path)

@@ -3,9 +3,9 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
-#include "utils/uri_components.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +20,7 @@ QCoro::Task<std::optional<Project>> ProjectsService::getProject(QString projectI
     std::exception_ptr failure;
     try {
         const HttpResponse response = co_await DioClient::instance().request(HttpRequest::get(
-            QStringLiteral("/projects/") + UriComponents::encodePathComponent(projectId)));
+            QStringLiteral("/projects/") + RepositoryConventions::pathSegment(projectId)));
         const nlohmann::ordered_json& body = response.data();
         if (body.is_object()) {
             const auto data = body.find("data");

@@ -3,6 +3,7 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/repository_conventions.h"
 #include "services/widget_failure_bus.h"
 #include "services/widget_provider.h"
 #include "utils/console.h"
@@ -301,11 +302,13 @@ bool WidgetOrchestrator::isFreshnessTimerActive() const
 QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
 {
     QPointer<WidgetOrchestrator> self(this);
-    QString path = QStringLiteral("/dashboard/refresh/") + moduleId;
-    if (const QString scope = scopeQuery(QStringLiteral("subject_id")); !scope.isEmpty()) {
-        path += QLatin1Char('?') + scope;
-    }
     try {
+        // A refused module id ("", "." or "..") fails like any other refresh.
+        QString path =
+            QStringLiteral("/dashboard/refresh/") + RepositoryConventions::pathSegment(moduleId);
+        if (const QString scope = scopeQuery(QStringLiteral("subject_id")); !scope.isEmpty()) {
+            path += QLatin1Char('?') + scope;
+        }
         HttpRequest request = streamRequest(path);
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         if (!self) {

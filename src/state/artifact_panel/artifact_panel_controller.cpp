@@ -5,6 +5,7 @@
 #include "services/artifact_panel/editable_video_artifact.h"
 #include "services/dio_client.h"
 #include "services/preferences_store.h"
+#include "services/repository_conventions.h"
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
@@ -50,9 +51,26 @@ QCoro::Task<void> sendQuietly(HttpRequest request, QString what)
     }
 }
 
-QString encoded(const QString& segment)
+// "/conversations/<id>/artifacts", then "/<artifact id>" when given. Nothing when an id is not
+// usable as a path segment ("", "." or ".."): such a call is dropped with a warning, as a
+// failed one would be.
+std::optional<QString> conversationArtifactsPath(const QString& conversationId,
+                                                 const std::optional<QString>& artifactId,
+                                                 const QString& what)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    try {
+        QString path = QStringLiteral("/conversations/") +
+                       RepositoryConventions::pathSegment(conversationId) +
+                       QStringLiteral("/artifacts");
+        if (artifactId) {
+            path += QLatin1Char('/') + RepositoryConventions::pathSegment(*artifactId);
+        }
+        return path;
+    } catch (const std::exception& error) {
+        qCWarning(lcNet).noquote()
+            << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -185,11 +203,10 @@ void ArtifactPanelController::bindToConversation(const QString& conversationId,
     }
     list.append(artifact);
     Q_EMIT changed();
-    AsyncErrors::detach(
-        sendQuietly(HttpRequest::post(QStringLiteral("/conversations/") + encoded(conversationId) +
-                                          QStringLiteral("/artifacts"),
-                                      artifact.toJson()),
-                    QStringLiteral("bindArtifact")));
+    const QString what = QStringLiteral("bindArtifact");
+    if (const auto path = conversationArtifactsPath(conversationId, std::nullopt, what)) {
+        AsyncErrors::detach(sendQuietly(HttpRequest::post(*path, artifact.toJson()), what));
+    }
 }
 
 void ArtifactPanelController::hydrateBindings(const QString& conversationId,
@@ -250,10 +267,10 @@ void ArtifactPanelController::unbindFromConversation(const QString& conversation
     }
     if (removed > 0) {
         Q_EMIT changed();
-        AsyncErrors::detach(sendQuietly(
-            HttpRequest::del(QStringLiteral("/conversations/") + encoded(conversationId) +
-                             QStringLiteral("/artifacts/") + encoded(artifactId)),
-            QStringLiteral("unbindArtifact")));
+        const QString what = QStringLiteral("unbindArtifact");
+        if (const auto path = conversationArtifactsPath(conversationId, artifactId, what)) {
+            AsyncErrors::detach(sendQuietly(HttpRequest::del(*path), what));
+        }
     }
 }
 
