@@ -44,6 +44,17 @@ constexpr qint64 kExpiryMarginMillis = 10000;
 constexpr qint64 kDefaultLifetimeSeconds = 86400;
 constexpr int kLoggedDataLimit = 200;
 
+// The calls that open a session (sign-in, sign-up, the code and password-reset steps) and the
+// refresh itself: the token step never runs for them, so a stale session never delays or
+// refreshes ahead of a sign-in. Matched as whole path segments.
+const QStringList kDioClientSessionlessPaths = {
+    QStringLiteral("/auth/login"),          QStringLiteral("/auth/signup"),
+    QStringLiteral("/auth/refresh"),        QStringLiteral("/auth/reset-password"),
+    QStringLiteral("/auth/google"),         QStringLiteral("/auth/twitter"),
+    QStringLiteral("/auth/facebook"),       QStringLiteral("/oauth/verify-email"),
+    QStringLiteral("/oauth/verify-otp"),
+};
+
 std::unique_ptr<DioClient>& storage()
 {
     static std::unique_ptr<DioClient> client;
@@ -78,6 +89,17 @@ bool isAbsolute(const QString& path)
     return lower.startsWith(QLatin1String("http://")) ||
            lower.startsWith(QLatin1String("https://")) ||
            lower.startsWith(QLatin1String("ws://")) || lower.startsWith(QLatin1String("wss://"));
+}
+
+bool isSessionlessCall(const QString& path)
+{
+    const QString route = isAbsolute(path) ? QUrl(path).path() : path.section(QLatin1Char('?'), 0, 0);
+    for (const auto& sessionless : kDioClientSessionlessPaths) {
+        if (route.endsWith(sessionless) || route.contains(sessionless + QLatin1Char('/'))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The address the request goes to, with its query.
@@ -287,7 +309,10 @@ struct DioClient::Private {
     QNetworkAccessManager network;
     bool initialized = false;
     DioTransferWatch::Limits limits{kDefaultTimeout, kDefaultTimeout, kDefaultTimeout};
-    SingleFlight<bool> refresh;
+    SingleFlight<RefreshResult> refresh;
+    // Numbers the refresh flights; the last refused one that has signed out.
+    quint64 refreshFlights = 0;
+    quint64 signedOutFlight = 0;
     bool logoutInProgress = false;
 };
 
@@ -373,9 +398,12 @@ QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
     } catch (const DioException& error) {
         failure.emplace(error);
     }
-    auto healed = co_await onError(*failure);
-    if (healed) {
-        co_return HttpResponse(*healed);
+    auto outcome = co_await onError(*failure);
+    if (outcome.healed) {
+        co_return HttpResponse(*outcome.healed);
+    }
+    if (outcome.replacement) {
+        throw DioException(*outcome.replacement);
     }
     throw DioException(*failure);
 }
@@ -496,7 +524,10 @@ QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
 
     if (!request.skipAuthInterceptor && isConfiguredHostForDioClient(target)) {
         const QString path = loggablePath(request.path);
-        const bool expired = co_await isAccessTokenExpired();
+        bool expired = false;
+        if (!isSessionlessCall(request.path)) {
+            expired = co_await isAccessTokenExpired();
+        }
         if (expired) {
             const auto stored = co_await readQuietly(SessionKeys::tokenExpiresAt);
             consolePrint(lcNet(), QStringLiteral("[DioClient] Token expired (expires_at=") +
@@ -596,7 +627,7 @@ void DioClient::onResponse(const HttpRequest& request, const HttpResponse& respo
 
 // The network toast waits for the 401 rules: a 401 healed by refresh and resend is no failure
 // of the caller's and shows nothing.
-QCoro::Task<std::optional<HttpResponse>> DioClient::onError(const DioException& error)
+QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& error)
 {
     const HttpRequest& request = error.request();
     const QString status = statusText(error);
@@ -610,21 +641,21 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::onError(const DioException& 
 
     const bool reconnectShown = checkAndShowOAuthReconnect(error);
     const auto statusCode = error.statusCode();
-    std::optional<HttpResponse> healed;
+    ErrorOutcome outcome;
     if (statusCode == 401) {
         try {
-            healed = co_await on401(error);
+            outcome = co_await on401(error);
         } catch (...) {
             consolePrint(lcNet(), QStringLiteral("[DioClient] 401 handling failed: ") +
                                       AsyncErrors::describe(std::current_exception()));
-            healed.reset();
+            outcome = {};
         }
     }
-    if (healed) {
-        co_return std::optional<HttpResponse>(healed);
+    if (outcome.healed) {
+        co_return ErrorOutcome{std::move(outcome.healed), std::nullopt};
     }
     if (!reconnectShown && !request.suppressErrorToast) {
-        showNetworkErrorMessage(error);
+        showNetworkErrorMessage(outcome.replacement ? *outcome.replacement : error);
     }
     if (statusCode == 429) {
         UiBridge::instance().showToast(
@@ -634,15 +665,15 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::onError(const DioException& 
     if (statusCode == 403 && isBrandRefusal(error)) {
         showBrandMismatchDialog(error);
     }
-    co_return std::nullopt;
+    co_return ErrorOutcome{std::nullopt, std::move(outcome.replacement)};
 }
 
-QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& error)
+QCoro::Task<DioClient::ErrorOutcome> DioClient::on401(const DioException& error)
 {
     const HttpRequest& failed = error.request();
     const QString path = loggablePath(failed.path);
     if (is401LeftToCaller(failed.path) || d->logoutInProgress) {
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
     if (isTokenBrandMismatch(error)) {
         consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → brand mismatch on ") + path);
@@ -651,37 +682,64 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& er
             QStringLiteral("Your session is for a different app. Please sign in again."),
             ToastVariant::warning});
         co_await handleTokenExpiration(QStringLiteral("token_brand_mismatch"), failed.path);
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
     const auto code = errorCode(error);
     if (code == QStringLiteral("invalid_token_type")) {
         consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → invalid_token_type on ") + path);
         co_await handleTokenExpiration(QStringLiteral("invalid_token_type"), failed.path);
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
     if (code == QStringLiteral("invalid_refresh_token")) {
         consolePrint(lcNet(), QStringLiteral("[DioClient] 401 → invalid_refresh_token on ") + path);
         co_await clearAllTokens();
         co_await handleTokenExpiration(QStringLiteral("invalid_refresh_token"), failed.path);
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
     if (!shouldLogoutOn401(error)) {
         UiBridge::instance().showToast(
             UiBridge::Toast{permissionText(error), {}, ToastVariant::error});
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
     // A resend that fails again is reported by the request it resent (its first error).
     if (failed.isRetry) {
-        co_return std::nullopt;
+        co_return ErrorOutcome{};
     }
-    const bool refreshed = co_await attemptTokenRefresh();
-    if (!refreshed) {
-        consolePrint(lcNet(), QStringLiteral("[DioClient] 401 LOGOUT: path=") + path +
-                                  QStringLiteral(" body=") + loggableBody(error) +
-                                  QStringLiteral(" errorCode=") +
-                                  code.value_or(QStringLiteral("null")));
-        co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"), failed.path);
-        co_return std::nullopt;
+    // A 401 to a token that is no longer the stored one: a refresh finished while the request
+    // was out, so the request is resent with the new token and nothing is refreshed again.
+    const QString current = (co_await readQuietly(SessionKeys::accessToken)).value_or(QString());
+    const auto sent = failed.header("Authorization");
+    if (sent && current.isEmpty()) {
+        // The session the request was sent in has ended meanwhile (refused and signed out).
+        co_return ErrorOutcome{};
+    }
+    const bool staleToken = sent && *sent != "Bearer " + current.toUtf8();
+    if (!staleToken) {
+        const RefreshResult refresh = co_await sharedRefresh();
+        if (refresh.outcome == RefreshOutcome::refused) {
+            // Every waiter of a refused flight lands here; one of them signs out.
+            if (refresh.flight != d->signedOutFlight) {
+                d->signedOutFlight = refresh.flight;
+                consolePrint(lcNet(), QStringLiteral("[DioClient] 401 LOGOUT: path=") + path +
+                                          QStringLiteral(" body=") + loggableBody(error) +
+                                          QStringLiteral(" errorCode=") +
+                                          code.value_or(QStringLiteral("null")));
+                co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"),
+                                               failed.path);
+            }
+            co_return ErrorOutcome{};
+        }
+        if (refresh.outcome == RefreshOutcome::unavailable) {
+            // The session stays: the tokens are kept and the next request tries again. The
+            // caller sees what an unreachable service looks like, not a refusal.
+            consolePrint(lcNet(), QStringLiteral("[DioClient] 401 on ") + path +
+                                      QStringLiteral(": refresh unavailable, session kept"));
+            co_return ErrorOutcome{
+                std::nullopt,
+                DioException(DioExceptionType::connectionError, failed, std::nullopt,
+                             QStringLiteral("The session could not be renewed: the sign-in "
+                                            "service did not answer"))};
+        }
     }
     const QString token = (co_await readQuietly(SessionKeys::accessToken)).value_or(QString());
     HttpRequest resend = failed;
@@ -705,7 +763,7 @@ QCoro::Task<std::optional<HttpResponse>> DioClient::on401(const DioException& er
                      QStringLiteral("[DioClient] Retry after refresh FAILED (session still valid): ") +
                          failure);
     }
-    co_return std::optional<HttpResponse>(answer);
+    co_return ErrorOutcome{std::move(answer), std::nullopt};
 }
 
 bool DioClient::checkAndShowOAuthReconnect(const DioException& error)
@@ -771,13 +829,23 @@ QCoro::Task<bool> DioClient::isAccessTokenExpired()
 
 QCoro::Task<bool> DioClient::attemptTokenRefresh()
 {
-    const bool refreshed = co_await d->refresh.run([this] { return refreshOnce(); });
-    co_return refreshed;
+    const RefreshResult result = co_await sharedRefresh();
+    co_return result.outcome == RefreshOutcome::refreshed;
 }
 
-// One refresh; never throws, so every waiter of the single flight gets an outcome.
-QCoro::Task<bool> DioClient::refreshOnce()
+QCoro::Task<DioClient::RefreshResult> DioClient::sharedRefresh()
 {
+    RefreshResult result = co_await d->refresh.run([this] { return refreshOnce(); });
+    co_return result;
+}
+
+// One refresh; never throws, so every waiter of the single flight gets an outcome. Only the
+// service's refusal of the refresh token (401, or its "invalid_refresh_token" error) deletes
+// the tokens: an outage, a time-out or an unreadable answer leaves them for the next attempt.
+QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
+{
+    const quint64 flight = ++d->refreshFlights;
+    const auto outcome = [flight](RefreshOutcome value) { return RefreshResult{value, flight}; };
     QString error;
     try {
         auto& store = SecureStore::instance();
@@ -789,7 +857,7 @@ QCoro::Task<bool> DioClient::refreshOnce()
             consolePrint(lcNet(),
                          QStringLiteral("[DioClient] Token refresh: no refresh_token in storage"));
             FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ABORT: no refresh_token in storage"));
-            co_return false;
+            co_return outcome(RefreshOutcome::refused);
         }
         const QString storedExpiry =
             (co_await store.read(SessionKeys::tokenExpiresAt)).value_or(QStringLiteral("null"));
@@ -805,6 +873,8 @@ QCoro::Task<bool> DioClient::refreshOnce()
         refresh.setHeader("Content-Type", "application/json");
         refresh.setHeader("X-Brand", BrandConfig::brand().toUtf8());
         refresh.skipAuthInterceptor = true;
+        // The requests waiting on the refresh report its failure, each as its own.
+        refresh.suppressErrorToast = true;
 
         std::optional<HttpResponse> response;
         std::optional<DioException> failure;
@@ -819,15 +889,17 @@ QCoro::Task<bool> DioClient::refreshOnce()
                                       QLatin1Char(' ') + loggableBody(*failure));
             FileLogger::log(QStringLiteral("[TOKEN_REFRESH] FAILED: status=") + status +
                             QStringLiteral(" type=") + dioExceptionTypeName(failure->type()));
-            if (failure->statusCode() == 401) {
+            if (failure->statusCode() == 401 ||
+                errorCode(*failure) == QStringLiteral("invalid_refresh_token")) {
                 co_await clearAllTokens();
+                co_return outcome(RefreshOutcome::refused);
             }
-            co_return false;
+            co_return outcome(RefreshOutcome::unavailable);
         }
         if (response->statusCode() != 200 || !response->hasBody()) {
             consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh failed: ") +
                                       QString::number(response->statusCode()));
-            co_return false;
+            co_return outcome(RefreshOutcome::unavailable);
         }
         const auto& data = response->data();
         const auto accessToken = memberText(data, "access_token");
@@ -841,7 +913,7 @@ QCoro::Task<bool> DioClient::refreshOnce()
             lifetime = value.get<qint64>();
         }
         if (!accessToken || accessToken->isEmpty()) {
-            co_return false;
+            co_return outcome(RefreshOutcome::unavailable);
         }
         const qint64 expiresAt = tokenExpiresAtMillis(Clock::nowMillis(), lifetime);
         if (newRefreshToken && !newRefreshToken->isEmpty()) {
@@ -855,13 +927,13 @@ QCoro::Task<bool> DioClient::refreshOnce()
         // Queued: the session context follows the new token, nobody waits for it.
         QTimer::singleShot(0, &d->network,
                            [] { AsyncErrors::detach(refreshSessionContextQuietly()); });
-        co_return true;
+        co_return outcome(RefreshOutcome::refreshed);
     } catch (...) {
         error = AsyncErrors::describe(std::current_exception());
     }
     consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh error: ") + error);
     FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
-    co_return false;
+    co_return outcome(RefreshOutcome::unavailable);
 }
 
 QCoro::Task<void> DioClient::clearAllTokens()
@@ -938,4 +1010,9 @@ void DioClient::setSessionHooks(SessionHooks hooks)
 void DioClient::setSessionSeamsForTesting(SessionSeams value)
 {
     seams() = std::move(value);
+}
+
+void DioClient::setDefaultTimeoutsForTesting(std::chrono::milliseconds limit)
+{
+    instance().d->limits = {limit, limit, limit};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class DioException;
 class QNetworkAccessManager;
 class SessionContext;
 
@@ -96,6 +96,8 @@ public:
         std::function<std::optional<SessionContext>()> sessionContext;
     };
     static void setSessionSeamsForTesting(SessionSeams seams);
+    // Tests only: the three time-outs of requests that set none, until resetForTesting().
+    static void setDefaultTimeoutsForTesting(std::chrono::milliseconds limit);
 
     DioClient(const DioClient&) = delete;
     DioClient& operator=(const DioClient&) = delete;
@@ -107,12 +109,30 @@ private:
     [[nodiscard]] QCoro::Task<HttpResponse> send(const HttpRequest& request);
     [[nodiscard]] QCoro::Task<void> onRequest(HttpRequest& request);
     void onResponse(const HttpRequest& request, const HttpResponse& response);
-    // The error hook: the reply of the resend after a refresh, or nothing (the caller gets the
-    // error). Never throws.
-    [[nodiscard]] QCoro::Task<std::optional<HttpResponse>> onError(const DioException& error);
-    // The 401 rules; the reply of the resend when one healed the failure.
-    [[nodiscard]] QCoro::Task<std::optional<HttpResponse>> on401(const DioException& error);
-    [[nodiscard]] QCoro::Task<bool> refreshOnce();
+    // What the error hook made of a failure: the reply of a resend that healed it, or the error
+    // the caller gets instead of the failure itself.
+    struct ErrorOutcome {
+        std::optional<HttpResponse> healed;
+        std::optional<DioException> replacement;
+    };
+    // The error hook: the reply of the resend after a refresh, a replacement error, or nothing
+    // (the caller gets the failure). Never throws.
+    [[nodiscard]] QCoro::Task<ErrorOutcome> onError(const DioException& error);
+    // The 401 rules: the reply of the resend when one healed the failure, the network error
+    // when the refresh could not be answered.
+    [[nodiscard]] QCoro::Task<ErrorOutcome> on401(const DioException& error);
+
+    // How a refresh ended. Only `refused` (the service turned the refresh token down, or there
+    // is none) ends the session; `unavailable` keeps every token for the next attempt.
+    enum class RefreshOutcome { refreshed, refused, unavailable };
+    // The outcome and the number of the flight that produced it, so that the waiters of one
+    // refused flight sign out once between them.
+    struct RefreshResult {
+        RefreshOutcome outcome = RefreshOutcome::unavailable;
+        quint64 flight = 0;
+    };
+    [[nodiscard]] QCoro::Task<RefreshResult> sharedRefresh();
+    [[nodiscard]] QCoro::Task<RefreshResult> refreshOnce();
     void addDelegationHeaders(HttpRequest& request, const QString& fullUrl);
     [[nodiscard]] bool checkAndShowOAuthReconnect(const DioException& error);
     void showNetworkErrorMessage(const DioException& error);

@@ -140,6 +140,73 @@ private Q_SLOTS:
         QVERIFY(!m.logText().contains(QLatin1String("[DIO_REQ]")));
     }
 
+    // The calls that open a session, and any call that skips authentication, never run the
+    // token step: a stale or missing expiry refreshes nothing ahead of them.
+    void sessionlessCallsRunNoTokenStep_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("skipAuth");
+        QTest::addColumn<bool>("expiryStored");
+        QTest::newRow("sign-in, old expiry") << "/auth/login" << false << true;
+        QTest::newRow("sign-in, no expiry") << "/auth/login" << false << false;
+        QTest::newRow("sign-up, old expiry") << "/auth/signup" << false << true;
+        QTest::newRow("one-time code, no expiry") << "/oauth/verify-otp" << false << false;
+        QTest::newRow("e-mail code, old expiry") << "/oauth/verify-email" << false << true;
+        QTest::newRow("password reset, old expiry")
+            << "/auth/reset-password/request" << false << true;
+        QTest::newRow("provider sign-in, no expiry") << "/auth/google/desktop" << false << false;
+        QTest::newRow("skipAuthInterceptor, old expiry") << "/files/a" << true << true;
+        QTest::newRow("skipAuthInterceptor, no expiry") << "/files/a" << true << false;
+    }
+
+    void sessionlessCallsRunNoTokenStep()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, skipAuth);
+        QFETCH(bool, expiryStored);
+        m.storeTokens(kOldAccess, kOldRefresh, -60'000);
+        if (!expiryStored) {
+            TestAwait::awaitTask(m.store().remove(QStringLiteral("token_expires_at")));
+        }
+        m.fake().on("POST", QStringLiteral("/auth/refresh"),
+                    Reply::json(Json{{"access_token", kNewAccess.toStdString()}}));
+        m.fake().on("POST", path, Reply::json(Json{{"ok", true}}));
+        auto request = HttpRequest::post(DioClient::url(path, MicroserviceHost::auth),
+                                         Json{{"email", "a@example.com"}});
+        request.skipAuthInterceptor = skipAuth;
+        TestAwait::awaitTask(DioClient::instance().request(request));
+
+        const auto& sent = m.fake().requests();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first().path, path);
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 0);
+        QVERIFY(!m.consoleText().contains(QLatin1String("refreshing before")));
+        QVERIFY(!m.consoleText().contains(QLatin1String("Proactive refresh FAILED")));
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional<QString>(kOldAccess));
+    }
+
+    // The token step still runs for an ordinary call on the sign-in host.
+    void anOrdinaryAuthHostCallRefreshesFirst()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, -60'000);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"),
+                    Reply::json(Json{{"access_token", kNewAccess.toStdString()}}));
+        m.fake().on("POST", QStringLiteral("/auth/update-password"), Reply::json(Json{{"ok", true}}));
+        TestAwait::awaitTask(DioClient::instance().request(HttpRequest::post(
+            DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
+            Json::object())));
+        QStringList posted;
+        for (const auto& sent : m.fake().requests()) {
+            if (sent.method == "POST") {
+                posted.append(sent.path);
+            }
+        }
+        QCOMPARE(posted, (QStringList{QStringLiteral("/auth/refresh"),
+                                      QStringLiteral("/auth/update-password")}));
+        const auto update = m.fake().requestsTo("POST", QStringLiteral("/auth/update-password"));
+        QCOMPARE(update.first().header("Authorization"), bearer(kNewAccess));
+    }
+
     void requestLogData_data()
     {
         QTest::addColumn<Json>("body");

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/scripted_web_authenticator.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "tst_dio_client_support.h"
@@ -289,6 +290,131 @@ private Q_SLOTS:
         QCOMPARE(m.toastBriefs(), toasts);
         QCOMPARE(m.stored(QStringLiteral("access_token")).has_value(), tokensKept);
         QVERIFY(!DioClient::instance().isLogoutInProgress());
+    }
+
+    // A refresh after a 401 that fails without the service refusing the refresh token (an
+    // outage of the sign-in host) keeps the session: the tokens stay, nothing signs out, the
+    // caller gets a network error, and the next request refreshes again.
+    void refreshOutageKeepsTheSession_data()
+    {
+        QTest::addColumn<QString>("outage");
+        QTest::newRow("503 on refresh") << "503";
+        QTest::newRow("refresh times out") << "time-out";
+        QTest::newRow("refresh connection refused") << "refused";
+        QTest::newRow("refresh answers another 4xx") << "400";
+    }
+
+    void refreshOutageKeepsTheSession()
+    {
+        QFETCH(QString, outage);
+        const QString base = m.fake().baseUrl();
+        const QString refresh = QStringLiteral("/auth/refresh");
+        if (outage == QLatin1String("503")) {
+            m.fake().on("POST", refresh, Reply::json(Json{{"error", "unavailable"}}, 503));
+        } else if (outage == QLatin1String("time-out")) {
+            DioClient::setDefaultTimeoutsForTesting(300ms);
+            m.fake().on("POST", refresh, Reply::hanging());
+        } else if (outage == QLatin1String("refused")) {
+            EnvConfig::setHostOverridesForTesting(
+                {base, QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), base, base});
+        } else {
+            m.fake().on("POST", refresh, Reply::json(Json{{"error", "bad_request"}}, 400));
+        }
+        const QByteArray fresh = "Bearer " + kDioClientErrorsNewAccess.toUtf8();
+        m.fake().on("GET", QStringLiteral("/tasks"),
+                    [fresh](const FakeService::RecordedRequest& request) {
+                        return request.header("Authorization") == fresh
+                                   ? Reply::json(Json{{"ok", true}})
+                                   : Reply::json(Json{{"message", "Token expired"}}, 401);
+                    });
+
+        auto outcome = start(HttpRequest::get(QStringLiteral("/tasks")));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->type(), DioExceptionType::connectionError);
+        QCOMPARE(outcome->error->statusCode(), std::optional<int>());
+        QVERIFY(m.m_signOuts.isEmpty());
+        QVERIFY(m.m_navigations.isEmpty());
+        QVERIFY(!DioClient::instance().isLogoutInProgress());
+        QCOMPARE(m.toastBriefs(),
+                 QStringList{QStringLiteral("error: Unable to reach the server. Please try again later.")});
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kAccess));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kRefresh));
+        QVERIFY(m.stored(QStringLiteral("token_expires_at")).has_value());
+
+        // The sign-in host is back: the next request refreshes and goes through.
+        EnvConfig::setHostOverridesForTesting({base, base, base, base});
+        m.fake().on("POST", refresh, refreshed());
+        auto next = start(HttpRequest::get(QStringLiteral("/tasks")));
+        QTRY_VERIFY_WITH_TIMEOUT(next->done, 5000);
+        QVERIFY(next->response);
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kDioClientErrorsNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kRefresh));
+        QVERIFY(m.m_signOuts.isEmpty());
+    }
+
+    // The service refuses the refresh token: the requests waiting on the one refresh sign out
+    // once between them, even when the sign-out itself returns at once.
+    void refusedRefreshSignsOutOnce_data()
+    {
+        QTest::addColumn<FakeService::Reply>("refusal");
+        QTest::newRow("401 on refresh") << Reply::json(Json{{"error", "invalid_grant"}}, 401);
+        QTest::newRow("invalid refresh token error")
+            << Reply::json(Json{{"error", "INVALID_REFRESH_TOKEN"}}, 400);
+    }
+
+    void refusedRefreshSignsOutOnce()
+    {
+        QFETCH(FakeService::Reply, refusal);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"), Reply(refusal).withDelay(150ms));
+        m.fake().on("GET", QStringLiteral("/tasks/*"),
+                    Reply::json(Json{{"message", "Token expired"}}, 401));
+        QList<std::shared_ptr<Pending>> pending;
+        for (int i = 0; i < 3; ++i) {
+            pending.append(start(HttpRequest::get(QStringLiteral("/tasks/%1").arg(i))));
+        }
+        for (const auto& one : pending) {
+            QTRY_VERIFY_WITH_TIMEOUT(one->done, 5000);
+            QVERIFY(one->error);
+            QCOMPARE(one->error->statusCode(), std::optional<int>(401));
+        }
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1);
+        QCOMPARE(m.m_signOuts, QStringList{QStringLiteral("dio_refresh_failed_after_401")});
+        QCOMPARE(m.m_navigations, QStringList{QStringLiteral("/login")});
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional<QString>());
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional<QString>());
+        QCOMPARE(m.stored(QStringLiteral("token_expires_at")), std::optional<QString>());
+    }
+
+    // A request sent with the old token whose 401 arrives after another request's refresh has
+    // finished is resent with the new token; nothing is refreshed a second time.
+    void a401AfterAFinishedRefreshUsesTheNewToken()
+    {
+        m.fake().on("POST", QStringLiteral("/auth/refresh"), refreshed());
+        const QByteArray fresh = "Bearer " + kDioClientErrorsNewAccess.toUtf8();
+        const auto answer = [fresh](std::chrono::milliseconds refusalDelay) {
+            return [fresh, refusalDelay](const FakeService::RecordedRequest& request) {
+                return request.header("Authorization") == fresh
+                           ? Reply::json(Json{{"ok", true}})
+                           : Reply::json(Json{{"message", "Token expired"}}, 401).withDelay(refusalDelay);
+            };
+        };
+        m.fake().on("GET", QStringLiteral("/fast"), answer(0ms));
+        m.fake().on("GET", QStringLiteral("/slow"), answer(600ms));
+
+        auto slow = start(HttpRequest::get(QStringLiteral("/slow")));
+        auto fast = start(HttpRequest::get(QStringLiteral("/fast")));
+        QTRY_VERIFY_WITH_TIMEOUT(fast->done, 5000);
+        QVERIFY(fast->response);
+        QVERIFY(!slow->done);
+        QTRY_VERIFY_WITH_TIMEOUT(slow->done, 5000);
+        QVERIFY(slow->response);
+        QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1);
+        const auto sent = m.fake().requestsTo("GET", QStringLiteral("/slow"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Authorization"), fresh);
+        QVERIFY(m.m_signOuts.isEmpty());
+        QVERIFY(m.m_toasts.isEmpty());
     }
 
     void a401DuringSignOutGetsOnlyItsToast()
