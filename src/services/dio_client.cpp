@@ -43,6 +43,16 @@ namespace {
 constexpr qint64 kExpiryMarginMillis = 10000;
 constexpr qint64 kDefaultLifetimeSeconds = 86400;
 constexpr int kLoggedDataLimit = 200;
+constexpr qint64 kDioReplyCapMebibyte = 1024 * 1024;
+
+// "32 MiB", or the bytes when the cap is no whole number of MiB.
+QString dioReplyCapText(qint64 cap)
+{
+    if (cap >= kDioReplyCapMebibyte && cap % kDioReplyCapMebibyte == 0) {
+        return QStringLiteral("%1 MiB").arg(cap / kDioReplyCapMebibyte);
+    }
+    return QStringLiteral("%1 bytes").arg(cap);
+}
 
 // The calls that open a session (sign-in, sign-up, the code and password-reset steps) and the
 // refresh itself: the token step never runs for them, so a stale session never delays or
@@ -463,12 +473,22 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     // synchronously), so it is never deleted while that call runs.
     const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
     std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
+    const qint64 maxReplyBytes = request.maxReplyBytes.value_or(HttpRequest::kDefaultMaxReplyBytes);
     const DioTransferWatch watch(
-        reply.get(), {request.connectTimeout.value_or(d->limits.connect),
-                      request.sendTimeout.value_or(d->limits.send),
-                      request.receiveTimeout.value_or(d->limits.receive)});
+        reply.get(),
+        {request.connectTimeout.value_or(d->limits.connect),
+         request.sendTimeout.value_or(d->limits.send),
+         request.receiveTimeout.value_or(d->limits.receive),
+         request.receiveTotalTimeout.value_or(HttpRequest::kDefaultReceiveTotalTimeout),
+         maxReplyBytes});
     if (!reply->isFinished()) {
         co_await reply.get();
+    }
+
+    if (watch.exceededCap()) {
+        throw DioException(DioExceptionType::unknown, request, std::nullopt,
+                           QStringLiteral("The reply was larger than ") +
+                               dioReplyCapText(maxReplyBytes));
     }
 
     if (const auto expired = watch.expired()) {

@@ -9,8 +9,10 @@ DioTransferWatch::DioTransferWatch(QNetworkReply* reply, Limits limits)
     , m_limits(limits)
 {
     m_timer.setSingleShot(true);
+    m_bodyTimer.setSingleShot(true);
     // Every connection uses the timer as its context: destroying the watch disconnects them.
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { onTimeout(); });
+    QObject::connect(&m_bodyTimer, &QTimer::timeout, &m_timer, [this] { onBodyTimeout(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &m_timer,
                      [this](qint64 sent, qint64 total) {
                          if (sent <= 0 || m_phase == Phase::receiving) {
@@ -20,11 +22,21 @@ DioTransferWatch::DioTransferWatch(QNetworkReply* reply, Limits limits)
                      });
     QObject::connect(reply, &QNetworkReply::requestSent, &m_timer,
                      [this] { enter(Phase::receiving); });
-    const auto received = [this] { enter(Phase::receiving); };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_timer, received);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_timer, received);
-    QObject::connect(reply, &QNetworkReply::finished, &m_timer,
-                     [this] { enter(Phase::finished); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_timer, [this] {
+        enter(Phase::receiving);
+        startBodyLimit();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_timer,
+                     [this](qint64 received, qint64 total) { onDownloadProgress(received, total); });
+    QObject::connect(reply, &QNetworkReply::finished, &m_timer, [this] {
+        // A reply may end before the last progress report was delivered.
+        if (m_limits.maxBodyBytes > 0 && m_reply && !m_exceededCap && !m_expired &&
+            m_reply->bytesAvailable() > m_limits.maxBodyBytes) {
+            m_exceededCap = true;
+        }
+        enter(Phase::finished);
+        m_bodyTimer.stop();
+    });
     enter(Phase::connecting);
 }
 
@@ -68,8 +80,60 @@ std::chrono::milliseconds DioTransferWatch::connectingLimit() const
     return std::min(connect, receive);
 }
 
+void DioTransferWatch::onDownloadProgress(qint64 received, qint64 total)
+{
+    if (m_phase == Phase::finished || m_exceededCap || m_expired) {
+        return;
+    }
+    const qint64 cap = m_limits.maxBodyBytes;
+    if (cap > 0 && (received > cap || total > cap)) {
+        m_exceededCap = true;
+        m_timer.stop();
+        m_bodyTimer.stop();
+        abortLater();
+        return;
+    }
+    enter(Phase::receiving);
+    startBodyLimit();
+}
+
+// Counts once, from the first sign of the reply's head; later calls do nothing.
+void DioTransferWatch::startBodyLimit()
+{
+    if (m_phase == Phase::finished || m_bodyStarted) {
+        return;
+    }
+    m_bodyStarted = true;
+    if (m_limits.body.count() > 0) {
+        m_bodyTimer.start(m_limits.body);
+    }
+}
+
+void DioTransferWatch::onBodyTimeout()
+{
+    if (m_phase == Phase::finished || m_exceededCap || m_expired) {
+        return;
+    }
+    m_expired = DioExceptionType::receiveTimeout;
+    m_timer.stop();
+    abortLater();
+}
+
+void DioTransferWatch::abortLater()
+{
+    if (m_reply) {
+        // abort() emits finished() synchronously, which resumes the waiting request and may
+        // destroy this watch; so it runs once the current handler has returned. The call is
+        // dropped if the reply is gone by then.
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+}
+
 void DioTransferWatch::onTimeout()
 {
+    if (m_exceededCap || m_expired) {
+        return;
+    }
     switch (m_phase) {
     case Phase::connecting:
         m_expired = connectingLimit() == m_limits.connect ? DioExceptionType::connectionTimeout
@@ -84,10 +148,6 @@ void DioTransferWatch::onTimeout()
     case Phase::finished:
         return;
     }
-    if (m_reply) {
-        // abort() emits finished() synchronously, which resumes the waiting request and may
-        // destroy this watch; so it runs once this time-out handler has returned. The call
-        // is dropped if the reply is gone by then.
-        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    }
+    m_bodyTimer.stop();
+    abortLater();
 }

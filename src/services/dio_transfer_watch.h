@@ -20,6 +20,10 @@ class QNetworkReply;
 // - sending: while body bytes leave (uploadProgress); the limit counts from the last progress;
 // - receiving: from the end of the body or the reply head to the end; the limit counts from the
 //   last bytes received, so a slow but steady download does not time out.
+// Besides the phases, the whole body (from the reply head to the end) has its own limit, so
+// that a body trickled a byte at a time ends too; it expires as a receive time-out. The body's
+// size has a cap: a reply announcing or bringing more bytes is aborted once it passes it (what
+// arrived is at most the cap and one network read), and exceededCap() tells so.
 // When a limit runs out the reply is aborted and expired() names the time-out. Lives no longer
 // than the reply's wait; the reply must outlive it or be deleted through QObject.
 class DioTransferWatch final {
@@ -29,6 +33,10 @@ public:
         std::chrono::milliseconds connect;
         std::chrono::milliseconds send;
         std::chrono::milliseconds receive;
+        // The whole body, from the head to the end.
+        std::chrono::milliseconds body{0};
+        // Bytes of the body (after decoding); zero or less: no cap.
+        qint64 maxBodyBytes = 0;
     };
 
     DioTransferWatch(QNetworkReply* reply, Limits limits);
@@ -38,6 +46,8 @@ public:
 
     // The time-out that aborted the reply, if one did.
     [[nodiscard]] std::optional<DioExceptionType> expired() const { return m_expired; }
+    // True when the reply was aborted, or finished, past the body cap.
+    [[nodiscard]] bool exceededCap() const { return m_exceededCap; }
 
 private:
     enum class Phase { connecting, sending, receiving, finished };
@@ -45,10 +55,17 @@ private:
     void enter(Phase phase);
     [[nodiscard]] std::chrono::milliseconds connectingLimit() const;
     void onTimeout();
+    void onBodyTimeout();
+    void onDownloadProgress(qint64 received, qint64 total);
+    void startBodyLimit();
+    void abortLater();
 
     QPointer<QNetworkReply> m_reply;
     Limits m_limits;
     Phase m_phase = Phase::connecting;
     QTimer m_timer;
+    QTimer m_bodyTimer;
     std::optional<DioExceptionType> m_expired;
+    bool m_exceededCap = false;
+    bool m_bodyStarted = false;
 };

@@ -51,6 +51,15 @@ struct HttpRequest {
     std::optional<std::chrono::milliseconds> connectTimeout = {};
     std::optional<std::chrono::milliseconds> sendTimeout = {};
     std::optional<std::chrono::milliseconds> receiveTimeout = {};
+    // The whole body of the reply, from its head to its last byte, however steadily it comes.
+    // Unset: kDefaultReceiveTotalTimeout; zero or less: none.
+    std::optional<std::chrono::milliseconds> receiveTotalTimeout = {};
+    // The most bytes the reply's body may hold; a longer one fails the request (the reply is
+    // aborted, never cut short). Unset: kDefaultMaxReplyBytes; zero or less: no cap.
+    std::optional<qint64> maxReplyBytes = {};
+
+    static constexpr std::chrono::milliseconds kDefaultReceiveTotalTimeout{10 * 60 * 1000};
+    static constexpr qint64 kDefaultMaxReplyBytes = 32 * 1024 * 1024;
 
     [[nodiscard]] static HttpRequest get(QString path);
     [[nodiscard]] static HttpRequest post(QString path);

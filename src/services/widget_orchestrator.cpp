@@ -21,6 +21,10 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
+// The dashboard's event stream is read whole, so its size is capped: well above the reader's
+// line cap, so that a few lines at that cap still fit.
+constexpr qint64 kWidgetStreamMaxReplyBytes = 64 * 1024 * 1024;
+
 HttpRequest streamRequest(QString path)
 {
     HttpRequest request = HttpRequest::get(std::move(path));
@@ -28,6 +32,7 @@ HttpRequest streamRequest(QString path)
     request.setHeader("Cache-Control", "no-cache");
     request.suppressErrorToast = true;
     request.rawResponse = true;
+    request.maxReplyBytes = kWidgetStreamMaxReplyBytes;
     return request;
 }
 } // namespace
