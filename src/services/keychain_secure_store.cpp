@@ -3,17 +3,19 @@
 #include "config/brand_config.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
+#include "services/ui_bridge.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
-namespace {
+#include <chrono>
 
-enum class Backend { unknown, keychain, memory };
+namespace {
 
 struct JobOutcome {
     QKeychain::Error error = QKeychain::NoError;
@@ -39,37 +41,62 @@ QString quoted(const QString& key) {
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
-} // namespace
+[[noreturn]] void throwJobFailure(const char* verb, const QString& key, const JobOutcome& outcome) {
+    throw SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
+                               QStringLiteral(": ") + outcome.errorString,
+                           isUnreachable(outcome.error));
+}
 
-struct KeychainSecureStore::State {
-    QString service;
-    Backend backend = Backend::unknown;
-    QHash<QString, QString> memory;
+// The credential service itself, one job per call; knows nothing of pending changes.
+class KeychainCredentials final : public SecureStore {
+public:
+    explicit KeychainCredentials(QString service)
+        : m_service(std::move(service)) {}
 
-    // True when the failure means "no credential service" at the first answer; switches to the
-    // in-memory entries then.
-    bool fallBackOn(const JobOutcome& outcome) {
-        if (backend == Backend::memory) {
-            return true;
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        const QString service = m_service;
+        QKeychain::ReadPasswordJob job(service);
+        job.setKey(key);
+        const auto outcome = co_await runJob(&job);
+        if (outcome.error == QKeychain::NoError) {
+            co_return job.textData();
         }
-        if (backend != Backend::unknown || !isUnreachable(outcome.error)) {
-            return false;
+        if (outcome.error == QKeychain::EntryNotFound) {
+            co_return std::nullopt;
         }
-        backend = Backend::memory;
-        consolePrint(lcStore(), QStringLiteral("[SecureStore] no credential service reachable (") +
-                                    outcome.errorString +
-                                    QStringLiteral("); secrets are kept in memory for this run"));
-        return true;
+        throwJobFailure("could not read", key, outcome);
     }
 
-    void answered() {
-        if (backend == Backend::unknown) {
-            backend = Backend::keychain;
+    QCoro::Task<void> write(QString key, QString value) override {
+        const QString service = m_service;
+        QKeychain::WritePasswordJob job(service);
+        job.setKey(key);
+        job.setTextData(value);
+        const auto outcome = co_await runJob(&job);
+        if (outcome.error != QKeychain::NoError) {
+            throwJobFailure("could not write", key, outcome);
         }
     }
+
+    QCoro::Task<void> remove(QString key) override {
+        const QString service = m_service;
+        QKeychain::DeletePasswordJob job(service);
+        job.setKey(key);
+        const auto outcome = co_await runJob(&job);
+        if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound) {
+            throwJobFailure("could not remove", key, outcome);
+        }
+    }
+
+    // Never used: the owning store removes key by key.
+    QCoro::Task<void> removeAll() override {
+        throw SecureStoreError(QStringLiteral("the credential service cannot list its entries"));
+        co_return;
+    }
+
+private:
+    QString m_service;
 };
-
-namespace {
 
 QStringList trackedKeys() {
     return PreferencesStore::instance()
@@ -77,12 +104,12 @@ QStringList trackedKeys() {
         .value_or(QStringList{});
 }
 
-void setTrackedKeys(const QStringList& keys) {
+void setKeychainKeyList(const QString& preference, const QStringList& keys) {
     auto& prefs = PreferencesStore::instance();
     if (keys.isEmpty()) {
-        prefs.remove(KeychainSecureStore::trackedKeysPreference());
+        prefs.remove(preference);
     } else {
-        prefs.setStringList(KeychainSecureStore::trackedKeysPreference(), keys);
+        prefs.setStringList(preference, keys);
     }
 }
 
@@ -94,22 +121,111 @@ void track(const QString& key) {
     auto keys = trackedKeys();
     if (!keys.contains(key)) {
         keys.append(key);
-        setTrackedKeys(keys);
+        setKeychainKeyList(KeychainSecureStore::trackedKeysPreference(), keys);
     }
 }
 
 void untrack(const QString& key) {
     auto keys = trackedKeys();
     if (keys.removeAll(key) > 0) {
-        setTrackedKeys(keys);
+        setKeychainKeyList(KeychainSecureStore::trackedKeysPreference(), keys);
     }
+}
+
+QStringList keychainPendingRemovals() {
+    return PreferencesStore::instance()
+        .getStringList(KeychainSecureStore::pendingRemovalPreference())
+        .value_or(QStringList{});
+}
+
+// Only names that may be in the credential service are listed: a key never written there
+// leaves no name behind.
+void addPendingRemoval(const QString& key) {
+    if (!KeychainSecureStore::knownKeys().contains(key) && !trackedKeys().contains(key)) {
+        return;
+    }
+    auto keys = keychainPendingRemovals();
+    if (!keys.contains(key)) {
+        keys.append(key);
+        setKeychainKeyList(KeychainSecureStore::pendingRemovalPreference(), keys);
+    }
+}
+
+void dropPendingRemoval(const QString& key) {
+    auto keys = keychainPendingRemovals();
+    if (keys.removeAll(key) > 0) {
+        setKeychainKeyList(KeychainSecureStore::pendingRemovalPreference(), keys);
+    }
+}
+
+void showKeychainNotice(const QString& title, const QString& message) {
+    UiBridge::instance().showToast(UiBridge::Toast{title, message, ToastVariant::warning,
+                                                   std::chrono::seconds(8)});
 }
 
 } // namespace
 
+struct KeychainSecureStore::State {
+    QString service;
+    std::unique_ptr<SecureStore> credentials;
+    // The credential service answered at least once in this run.
+    bool answered = false;
+    // Its first answer said it cannot be reached; reads are answered from memory.
+    bool unreachable = false;
+    bool flushing = false;
+    bool unsavedNoticeShown = false;
+    bool unavailableNoticeShown = false;
+    // Values the credential service has not taken yet.
+    QHash<QString, QString> pending;
+
+    void failed(const SecureStoreError& error) {
+        if (answered || unreachable || !error.isUnreachable()) {
+            return;
+        }
+        unreachable = true;
+        consolePrint(lcStore(), QStringLiteral("[SecureStore] no credential service reachable (") +
+                                    error.message() +
+                                    QStringLiteral("); secrets are kept in memory for this run"));
+    }
+
+    void succeeded() {
+        answered = true;
+        unreachable = false;
+    }
+
+    // A notice only counts as given once a root window could show it.
+    void notice(bool& shown, const QString& title, const QString& message) {
+        if (shown || !UiBridge::instance().isRootMounted()) {
+            return;
+        }
+        shown = true;
+        showKeychainNotice(title, message);
+    }
+
+    void noticeUnsaved() {
+        notice(unsavedNoticeShown, unsavedNoticeTitle(),
+               QStringLiteral("Your sign-in can't be saved on this computer, so you'll need to "
+                              "sign in again next time."));
+    }
+
+    void noticeUnavailable() {
+        notice(unavailableNoticeShown, unavailableNoticeTitle(),
+               QStringLiteral("This computer's password store isn't answering. Your sign-in "
+                              "details will be removed from it as soon as it answers again."));
+    }
+};
+
 KeychainSecureStore::KeychainSecureStore(QString serviceName)
     : m_state(std::make_shared<State>()) {
     m_state->service = std::move(serviceName);
+    m_state->credentials = std::make_unique<KeychainCredentials>(m_state->service);
+}
+
+KeychainSecureStore::KeychainSecureStore(QString serviceName,
+                                         std::unique_ptr<SecureStore> credentials)
+    : m_state(std::make_shared<State>()) {
+    m_state->service = std::move(serviceName);
+    m_state->credentials = std::move(credentials);
 }
 
 KeychainSecureStore::~KeychainSecureStore() = default;
@@ -127,114 +243,138 @@ QString KeychainSecureStore::trackedKeysPreference() {
     return QStringLiteral("secure_store.keys");
 }
 
+QString KeychainSecureStore::pendingRemovalPreference() {
+    return QStringLiteral("secure_store.pending_removal");
+}
+
+QString KeychainSecureStore::unsavedNoticeTitle() {
+    return QStringLiteral("Sign-in not saved");
+}
+
+QString KeychainSecureStore::unavailableNoticeTitle() {
+    return QStringLiteral("Password store unavailable");
+}
+
 QString KeychainSecureStore::serviceName() const {
     return m_state->service;
 }
 
 bool KeychainSecureStore::isUsingMemoryFallback() const {
-    return m_state->backend == Backend::memory;
+    return m_state->unreachable;
+}
+
+bool KeychainSecureStore::hasPendingChanges() const {
+    return !m_state->pending.isEmpty() || !keychainPendingRemovals().isEmpty();
+}
+
+// What the service still holds under the names of pending values is older than the run's
+// values (another account's, say): it must not come back at the next start.
+void KeychainSecureStore::keepOutdatedOut(const State& state) {
+    for (auto it = state.pending.constBegin(); it != state.pending.constEnd(); ++it) {
+        addPendingRemoval(it.key());
+    }
+}
+
+QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state) {
+    if (state->flushing) {
+        co_return true;
+    }
+    state->flushing = true;
+    const auto done = qScopeGuard([&state] { state->flushing = false; });
+    while (true) {
+        if (const auto removals = keychainPendingRemovals(); !removals.isEmpty()) {
+            const QString key = removals.first();
+            try {
+                co_await state->credentials->remove(key);
+            } catch (const SecureStoreError& error) {
+                state->failed(error);
+                keepOutdatedOut(*state);
+                co_return false;
+            }
+            state->succeeded();
+            dropPendingRemoval(key);
+            untrack(key);
+            continue;
+        }
+        if (state->pending.isEmpty()) {
+            co_return true;
+        }
+        const auto first = state->pending.constBegin();
+        const QString key = first.key();
+        const QString value = first.value();
+        try {
+            co_await state->credentials->write(key, value);
+        } catch (const SecureStoreError& error) {
+            state->failed(error);
+            keepOutdatedOut(*state);
+            co_return false;
+        }
+        state->succeeded();
+        track(key);
+        // A write or a removal of the key meanwhile is handed over by a later turn.
+        const auto it = state->pending.constFind(key);
+        if (it != state->pending.constEnd() && *it == value) {
+            state->pending.remove(key);
+            dropPendingRemoval(key);
+        }
+    }
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     auto state = m_state;
-    if (state->backend != Backend::memory) {
-        QKeychain::ReadPasswordJob job(state->service);
-        job.setKey(key);
-        const auto outcome = co_await runJob(&job);
-        if (outcome.error == QKeychain::NoError) {
-            state->answered();
-            co_return job.textData();
-        }
-        if (outcome.error == QKeychain::EntryNotFound) {
-            state->answered();
-            co_return std::nullopt;
-        }
-        if (!state->fallBackOn(outcome)) {
-            throw SecureStoreError(QStringLiteral("could not read ") + quoted(key) +
-                                   QStringLiteral(": ") + outcome.errorString);
-        }
+    if (!state->unreachable) {
+        co_await flushPending(state);
     }
-    const auto it = state->memory.constFind(key);
-    if (it == state->memory.constEnd()) {
+    if (const auto it = state->pending.constFind(key); it != state->pending.constEnd()) {
+        co_return QString(*it);
+    }
+    if (state->unreachable || keychainPendingRemovals().contains(key)) {
         co_return std::nullopt;
     }
-    co_return QString(*it);
+    std::optional<QString> value;
+    try {
+        value = co_await state->credentials->read(key);
+    } catch (const SecureStoreError& error) {
+        state->failed(error);
+        if (!state->unreachable) {
+            throw;
+        }
+        co_return std::nullopt;
+    }
+    state->succeeded();
+    co_return value;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
     auto state = m_state;
-    if (state->backend != Backend::memory) {
-        QKeychain::WritePasswordJob job(state->service);
-        job.setKey(key);
-        job.setTextData(value);
-        const auto outcome = co_await runJob(&job);
-        if (outcome.error == QKeychain::NoError) {
-            state->answered();
-            track(key);
-            co_return;
-        }
-        if (!state->fallBackOn(outcome)) {
-            throw SecureStoreError(QStringLiteral("could not write ") + quoted(key) +
-                                   QStringLiteral(": ") + outcome.errorString);
-        }
+    state->pending.insert(key, std::move(value));
+    if (!co_await flushPending(state)) {
+        state->noticeUnsaved();
     }
-    state->memory.insert(key, value);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
     auto state = m_state;
-    if (state->backend != Backend::memory) {
-        QKeychain::DeletePasswordJob job(state->service);
-        job.setKey(key);
-        const auto outcome = co_await runJob(&job);
-        if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound) {
-            state->answered();
-            untrack(key);
-            co_return;
-        }
-        if (!state->fallBackOn(outcome)) {
-            throw SecureStoreError(QStringLiteral("could not remove ") + quoted(key) +
-                                   QStringLiteral(": ") + outcome.errorString);
-        }
+    state->pending.remove(key);
+    addPendingRemoval(key);
+    if (!co_await flushPending(state)) {
+        state->noticeUnavailable();
     }
-    state->memory.remove(key);
 }
 
 QCoro::Task<void> KeychainSecureStore::removeAll() {
     auto state = m_state;
-    if (state->backend != Backend::memory) {
-        auto keys = knownKeys();
-        for (const auto& key : trackedKeys()) {
-            if (!keys.contains(key)) {
-                keys.append(key);
-            }
-        }
-        // A key that could not be deleted stays listed for the next attempt.
-        QStringList failed;
-        QString firstError;
-        for (const auto& key : keys) {
-            QKeychain::DeletePasswordJob job(state->service);
-            job.setKey(key);
-            const auto outcome = co_await runJob(&job);
-            if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound) {
-                state->answered();
-                // One name at a time: a write running meanwhile keeps its name listed.
-                untrack(key);
-                continue;
-            }
-            if (state->fallBackOn(outcome)) {
-                break;
-            }
-            failed.append(key);
-            if (firstError.isEmpty()) {
-                firstError = outcome.errorString;
-            }
-        }
-        if (!failed.isEmpty()) {
-            throw SecureStoreError(QStringLiteral("could not remove ") +
-                                   failed.join(QStringLiteral(", ")) + QStringLiteral(": ") +
-                                   firstError);
+    state->pending.clear();
+    auto keys = knownKeys();
+    for (const auto& key : trackedKeys()) {
+        if (!keys.contains(key)) {
+            keys.append(key);
         }
     }
-    state->memory.clear();
+    for (const auto& key : keys) {
+        addPendingRemoval(key);
+    }
+    if (!co_await flushPending(state)) {
+        state->noticeUnavailable();
+    }
 }

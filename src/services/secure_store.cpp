@@ -11,9 +11,10 @@ std::unique_ptr<SecureStore>& installed() {
 
 } // namespace
 
-SecureStoreError::SecureStoreError(QString message)
+SecureStoreError::SecureStoreError(QString message, bool unreachable)
     : m_message(std::move(message))
-    , m_what(m_message.toUtf8()) {}
+    , m_what(m_message.toUtf8())
+    , m_unreachable(unreachable) {}
 
 const char* SecureStoreError::what() const noexcept {
     return m_what.constData();

@@ -11,14 +11,18 @@
 // A failure of the credential store. The message never carries a stored value.
 class SecureStoreError final : public std::exception {
 public:
-    explicit SecureStoreError(QString message);
+    // `unreachable`: no credential service answered at all (none installed, no session bus),
+    // as opposed to a service that answered and refused (a locked collection, a denied access).
+    explicit SecureStoreError(QString message, bool unreachable = false);
 
     [[nodiscard]] const char* what() const noexcept override;
     [[nodiscard]] const QString& message() const { return m_message; }
+    [[nodiscard]] bool isUnreachable() const { return m_unreachable; }
 
 private:
     QString m_message;
     QByteArray m_what;
+    bool m_unreachable = false;
 };
 
 // Secrets of the session (tokens, the user id), kept by the operating system's credential
