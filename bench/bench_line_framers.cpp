@@ -15,11 +15,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "bench_result_reporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cctype>
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -79,47 +78,16 @@ BENCHMARK(BM_SseReaderLine)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// The usual table, and at the end one machine-readable line per case: nanoseconds per byte.
-class FramerResultReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const auto counter = run.counters.find("ns_per_byte");
-            if (counter != run.counters.end()) {
-                m_results[run.benchmark_name()] = counter->second.value * 1e9;
-            }
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, ns] : m_results) {
-            // "BM_ChatFramerLine/65536/min_time:1.000" is the case "BM_ChatFramerLine/65536".
-            std::string key;
-            for (const char c : name.substr(0, name.find("/min_time"))) {
-                key += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
-            }
-            std::printf("RESULT %s_ns_per_byte=%.6g\n", key.c_str(), ns);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> m_results;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    FramerResultReporter reporter;
+    BenchResultReporter reporter("ns_per_byte", [](const benchmark::BenchmarkReporter::Run& run) {
+        const auto counter = run.counters.find("ns_per_byte");
+        return counter == run.counters.end() ? std::optional<double>()
+                                             : std::optional(counter->second.value * 1e9);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -24,12 +24,11 @@
 #include <QScrollBar>
 #include <QStringListModel>
 
+#include "bench_result_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -284,40 +283,6 @@ void BM_StreamedToken(benchmark::State& state)
 }
 BENCHMARK(BM_StreamedToken)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The usual table, and at the end one machine-readable line per case.
-class ResultReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const double ms =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-            m_results[run.benchmark_name()] = ms;
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, ms] : m_results) {
-            // "BM_AppendOne/10000/min_time:2.000" is the case "BM_AppendOne/10000".
-            std::string key;
-            for (const char c : name.substr(0, name.find("/min_time"))) {
-                key += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '_';
-            }
-            std::printf("RESULT %s_ms=%.6g\n", key.c_str(), ms);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> m_results;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -326,7 +291,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppFonts::ensureLoaded();
     benchmark::Initialize(&argc, argv);
-    ResultReporter reporter;
+    BenchResultReporter reporter("ms", [](const benchmark::BenchmarkReporter::Run& run) {
+        return std::optional(run.GetAdjustedRealTime() /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
