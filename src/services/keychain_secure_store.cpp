@@ -1,9 +1,12 @@
 #include "services/keychain_secure_store.h"
 
+#include "utils/clock.h"
+
 #include "config/brand_config.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
 #include "services/ui_bridge.h"
+#include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
@@ -177,6 +180,9 @@ struct KeychainSecureStore::State {
     bool unavailableNoticeShown = false;
     // Values the credential service has not taken yet.
     QHash<QString, QString> pending;
+    // After a hand-over failed, none is tried again before this time (Clock, milliseconds):
+    // a locked keyring asks the user to unlock it at every attempt.
+    qint64 heldBackUntilMillis = 0;
 
     void failed(const SecureStoreError& error) {
         if (answered || unreachable || !error.isUnreachable()) {
@@ -255,6 +261,10 @@ QString KeychainSecureStore::unavailableNoticeTitle() {
     return QStringLiteral("Password store unavailable");
 }
 
+std::chrono::milliseconds KeychainSecureStore::retryInterval() {
+    return std::chrono::minutes(1);
+}
+
 QString KeychainSecureStore::serviceName() const {
     return m_state->service;
 }
@@ -279,8 +289,18 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
     if (state->flushing) {
         co_return true;
     }
+    if (state->pending.isEmpty() && keychainPendingRemovals().isEmpty()) {
+        co_return true;
+    }
+    if (Clock::nowMillis() < state->heldBackUntilMillis) {
+        keepOutdatedOut(*state);
+        co_return false;
+    }
     state->flushing = true;
     const auto done = qScopeGuard([&state] { state->flushing = false; });
+    const auto holdBack = [&state] {
+        state->heldBackUntilMillis = Clock::nowMillis() + retryInterval().count();
+    };
     while (true) {
         if (const auto removals = keychainPendingRemovals(); !removals.isEmpty()) {
             const QString key = removals.first();
@@ -289,6 +309,7 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
             } catch (const SecureStoreError& error) {
                 state->failed(error);
                 keepOutdatedOut(*state);
+                holdBack();
                 co_return false;
             }
             state->succeeded();
@@ -297,6 +318,7 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
             continue;
         }
         if (state->pending.isEmpty()) {
+            state->heldBackUntilMillis = 0;
             co_return true;
         }
         const auto first = state->pending.constBegin();
@@ -307,6 +329,7 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
         } catch (const SecureStoreError& error) {
             state->failed(error);
             keepOutdatedOut(*state);
+            holdBack();
             co_return false;
         }
         state->succeeded();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 // The operating system's credential service through QtKeychain (Secret Service or KWallet on
@@ -12,7 +13,8 @@
 // Every value written is held for the rest of the run, whatever the credential service does
 // with it: a refused write (a locked collection) never undoes a sign-in. A value or a removal
 // the service did not take stays pending and is handed to it again at the next chance: before
-// every later operation, and reads return the pending state (a pending removal reads as
+// every later operation, though not before retryInterval() has passed since a hand-over failed
+// (a locked keyring asks the user to unlock it at every attempt), and reads return the pending state (a pending removal reads as
 // nothing, so an entry that should be gone never comes back). Pending values live in memory
 // only, never in a plaintext file; the names of pending removals (never values) are kept in the
 // preference "secure_store.pending_removal", so a removal that failed in one run is made before
@@ -46,6 +48,8 @@ public:
     [[nodiscard]] static QStringList knownKeys();
     [[nodiscard]] static QString trackedKeysPreference();
     [[nodiscard]] static QString pendingRemovalPreference();
+    // How long pending changes wait after the credential service turned one down.
+    [[nodiscard]] static std::chrono::milliseconds retryInterval();
     // The toast shown once per run when a value could not be saved, and the one shown when a
     // removal could not be made.
     [[nodiscard]] static QString unsavedNoticeTitle();

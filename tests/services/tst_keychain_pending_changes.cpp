@@ -3,6 +3,7 @@
 #include "tst_auth_service_env.h"
 
 #include "support/credential_service_double.h"
+#include "support/test_clock.h"
 
 #include "services/auth_service.h"
 #include "services/keychain_secure_store.h"
@@ -37,6 +38,7 @@ class TestKeychainPendingChanges final : public QObject {
 private Q_SLOTS:
     void init()
     {
+        m_clock = std::make_unique<TestClock>();
         m_env = std::make_unique<AuthTest::AuthEnv>();
         m_machine = std::make_shared<CredentialServiceDouble::Machine>();
         m_toasts.clear();
@@ -56,6 +58,7 @@ private Q_SLOTS:
         UiBridge::instance().uninstall();
         SecureStore::setInstance(nullptr);
         m_env.reset();
+        m_clock.reset();
         QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(QLatin1Char(','))));
     }
 
@@ -101,6 +104,10 @@ private Q_SLOTS:
         }
 
         m_machine->refuseWrites = false;
+        // Within a minute of the refusal nothing is handed over again.
+        AUTH_AWAIT(AuthTest::settle(SecureStore::instance().read(QStringLiteral("token_expires_at"))));
+        QVERIFY(m_machine->entries.isEmpty());
+        m_clock->advance(KeychainSecureStore::retryInterval());
         if (nextChanceIsAWrite) {
             AUTH_AWAIT(AuthTest::settle(SecureStore::instance().write(QStringLiteral("token_expires_at"),
                                                             QStringLiteral("1"))));
@@ -166,6 +173,7 @@ private Q_SLOTS:
 
         m_machine->unreachable = false;
         if (answersLaterInTheRun) {
+            m_clock->advance(KeychainSecureStore::retryInterval());
             AUTH_AWAIT(AuthTest::settle(SecureStore::instance().write(QStringLiteral("custom_key"),
                                                             QStringLiteral("v"))));
             QVERIFY(!m_store->hasPendingChanges());
@@ -202,6 +210,52 @@ private Q_SLOTS:
                  removalsRefusedAtNextStart);
     }
 
+    // A locked keyring asks the user to unlock it at every call: while changes are pending, the
+    // store asks it at most once per retry interval, however often the session is read.
+    void lockedKeyringIsAskedAtMostOncePerInterval()
+    {
+        m_machine->refuseWrites = true;
+        m_env->service.on("POST", "/auth/login", FakeService::Reply::json(pendingSignInReply("u-1")));
+        AUTH_AWAIT(AuthTest::settle(
+            m_auth->signInWithEmail(QStringLiteral("ana@example.com"), AuthTest::kPassword)));
+        QVERIFY(m_store->hasPendingChanges());
+        const int afterSignIn = m_machine->calls;
+
+        for (int i = 0; i < 20; ++i) {
+            m_clock->advance(std::chrono::seconds(2));
+            AUTH_AWAIT(AuthTest::settle(m_auth->getAccessToken()));
+            AUTH_AWAIT(AuthTest::settle(
+                SecureStore::instance().write(QStringLiteral("custom_key"), QStringLiteral("v"))));
+        }
+        // 40 s of reads and writes: no call reached the keyring.
+        QCOMPARE(m_machine->calls, afterSignIn);
+        // The session still reads from memory.
+        const auto access = AuthTest::settle(m_auth->getAccessToken());
+        AUTH_AWAIT(access);
+        QCOMPARE(*access->value, std::optional(AuthTest::kAccess));
+
+        m_clock->advance(std::chrono::seconds(20));
+        AUTH_AWAIT(AuthTest::settle(m_auth->getAccessToken()));
+        // One hand-over, which stops at the first refusal; then nothing again for a while.
+        const int afterRetry = m_machine->calls;
+        QVERIFY(afterRetry > afterSignIn);
+        AUTH_AWAIT(AuthTest::settle(m_auth->getAccessToken()));
+        m_clock->advance(std::chrono::seconds(30));
+        AUTH_AWAIT(AuthTest::settle(
+            SecureStore::instance().write(QStringLiteral("custom_key"), QStringLiteral("v"))));
+        QCOMPARE(m_machine->calls, afterRetry);
+        QVERIFY(m_store->hasPendingChanges());
+        QCOMPARE(m_toasts, QStringList{KeychainSecureStore::unsavedNoticeTitle()});
+
+        // Once unlocked, the next try after the interval hands everything over.
+        m_machine->refuseWrites = false;
+        m_clock->advance(std::chrono::seconds(30));
+        AUTH_AWAIT(AuthTest::settle(m_auth->getAccessToken()));
+        QVERIFY(!m_store->hasPendingChanges());
+        QCOMPARE(m_machine->entries.value(QStringLiteral("access_token")), AuthTest::kAccess);
+        QCOMPARE(m_machine->entries.value(QStringLiteral("custom_key")), QStringLiteral("v"));
+    }
+
 private:
     // A fresh start of the app over the same machine: a new store and service, preferences
     // read back from their file.
@@ -216,6 +270,7 @@ private:
         m_auth = std::make_unique<AuthService>();
     }
 
+    std::unique_ptr<TestClock> m_clock;
     std::unique_ptr<AuthTest::AuthEnv> m_env;
     std::shared_ptr<CredentialServiceDouble::Machine> m_machine;
     KeychainSecureStore* m_store = nullptr;

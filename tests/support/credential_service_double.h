@@ -20,6 +20,8 @@ public:
         // The service answers but turns the call down, as a locked collection does.
         bool refuseWrites = false;
         bool refuseRemovals = false;
+        // Every call that reached the service, turned down or not.
+        int calls = 0;
     };
 
     explicit CredentialServiceDouble(std::shared_ptr<Machine> machine)
@@ -30,6 +32,7 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
         const auto machine = m_machine;
+        ++machine->calls;
         failIfUnreachable(*machine, "read");
         const auto it = machine->entries.constFind(key);
         if (it == machine->entries.constEnd()) {
@@ -41,6 +44,7 @@ public:
     QCoro::Task<void> write(QString key, QString value) override
     {
         const auto machine = m_machine;
+        ++machine->calls;
         failIfUnreachable(*machine, "write");
         if (machine->refuseWrites) {
             throw SecureStoreError(QStringLiteral("could not write \"") + key +
@@ -54,6 +58,7 @@ public:
     QCoro::Task<void> remove(QString key) override
     {
         const auto machine = m_machine;
+        ++machine->calls;
         failIfUnreachable(*machine, "remove");
         if (machine->refuseRemovals) {
             throw SecureStoreError(QStringLiteral("could not remove \"") + key +
