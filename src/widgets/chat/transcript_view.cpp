@@ -68,7 +68,17 @@ TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* p
     m_frame.setSingleShot(true);
     m_frame.setTimerType(Qt::PreciseTimer);
     m_frame.setInterval(kFrameMs);
-    connect(&m_frame, &QTimer::timeout, this, &TranscriptView::sync);
+    connect(&m_frame, &QTimer::timeout, this, [this] {
+        // A row was painted after this sync was planned (that frame came late): the sync waits a
+        // whole frame after the paint, unless the rows would miss a second frame for it.
+        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kFrameMs && m_sinceSync.isValid() &&
+            m_sinceSync.elapsed() < 2 * kFrameMs) {
+            m_frame.start(int(kFrameMs - m_sincePaint.elapsed()));
+            return;
+        }
+        sync();
+    });
+    viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TranscriptView::scrolled);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TranscriptView::scrolled);
     if (m_service) {
@@ -215,7 +225,7 @@ void TranscriptView::sync()
                     }
                 }
                 if (!row.view) {
-                    row.height = estimateHeight(message, width);
+                    row.height = width == m_layoutWidth ? estimateHeight(message, width) : 0;
                 }
             }
             rows.push_back(std::move(row));
@@ -224,7 +234,8 @@ void TranscriptView::sync()
         Row row;
         row.id = message.id();
         row.signature = signatureOf(message, i == 0, i == total - 1, status, keyOf(i));
-        row.height = estimateHeight(message, width);
+        // A new width estimates every row again in layoutRows().
+        row.height = width == m_layoutWidth ? estimateHeight(message, width) : 0;
         rows.push_back(std::move(row));
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -494,6 +505,10 @@ void TranscriptView::layoutRows()
     if (m_layingOut) {
         return;
     }
+    // Before the view has a size of its own, rows would be built for a width they never show.
+    if (!testAttribute(Qt::WA_Resized) && !isVisible()) {
+        return;
+    }
     m_layingOut = true;
     const int width = contentWidth();
     if (width != m_layoutWidth) {
@@ -620,6 +635,13 @@ bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         m_sincePaint.start();
+    }
+    if (watched == viewport()) {
+        // Shown for the first time without a size set before: the rows are laid out now.
+        if (event->type() == QEvent::Show) {
+            layoutRows();
+        }
+        return QAbstractScrollArea::eventFilter(watched, event);
     }
     if (watched && (watched == m_header || watched == m_footer)) {
         // Their heights follow their layouts and whether they are shown.
