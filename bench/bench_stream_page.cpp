@@ -16,6 +16,7 @@
 #include "widgets/conversations/conversation_view.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
         }
         return transcript->rowView(transcript->rowCount() - 1);
     };
+    // The widgets of the bubble that each repaint painted.
+    QSet<QString> paintedNames;
+    std::vector<QString> repaintWidgets;
     // What the loop dispatched just before each repaint: the likely sender of the update.
     QString current;
     QString previous;
@@ -189,12 +193,17 @@ int main(int argc, char** argv)
         QWidget* row = bubble();
         if (row && (painted == row || row->isAncestorOf(painted))) {
             paintedThisDispatch = true;
+            paintedNames.insert(QString::fromLatin1(painted->metaObject()->className()));
         }
     };
     app.afterDispatch = [&](QObject*, QEvent*) {
         if (paintedThisDispatch) {
             repaintsAtMs.push_back(double(benchNowNs() - startNs) / 1e6);
             ++causes[previous];
+            QStringList names(paintedNames.begin(), paintedNames.end());
+            names.sort();
+            repaintWidgets.push_back(names.join(QLatin1Char(',')));
+            paintedNames.clear();
             paintedThisDispatch = false;
         }
         previous = current;
@@ -248,6 +257,16 @@ int main(int argc, char** argv)
 
     for (const auto& [cause, count] : causes) {
         std::fprintf(stderr, "repaints after event %s: %d\n", qPrintable(cause), count);
+    }
+    // What the repaints less than a frame after the one before painted.
+    std::map<QString, int> close;
+    for (size_t i = 1; i < repaintsAtMs.size(); ++i) {
+        if (repaintsAtMs[i] - repaintsAtMs[i - 1] < kFrameMs) {
+            ++close[repaintWidgets[i - 1] + QStringLiteral(" then ") + repaintWidgets[i]];
+        }
+    }
+    for (const auto& [widgets, count] : close) {
+        std::fprintf(stderr, "repaints within a frame: %s: %d\n", qPrintable(widgets), count);
     }
 
     const double cost1k = costPerTokenUs(samples, 500, 1500, charsPerToken);

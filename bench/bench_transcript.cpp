@@ -1,10 +1,10 @@
 // The transcript at scale: opening a 2,000- and a 10,000-message conversation and showing its
 // first frame, appending one message, jumping from the top to the bottom, one scroll step over
 // the whole transcript (built, laid out and painted, offscreen), and one streamed token into the
-// last reply at 1,000 and at 20,000 characters. Each case also reports how many widgets exist
-// under the transcript, the measure that keeps scrolling flat. The floor of the 10,000-message
-// cases is a list view of uniform rows over the same count, opened, appended to and jumped
-// through the same way.
+// last reply of the 10,000-message transcript at 1,000 and at 20,000 characters. Each case also
+// reports how many widgets exist under the transcript, the measure that keeps scrolling flat.
+// The floor of the 10,000-message cases is a list view of uniform rows over the same count,
+// opened, appended to and jumped through the same way.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean real time>" line per case.
 //
@@ -256,15 +256,16 @@ void BM_ScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// One streamed token into the last reply, pinned to the end: the service hands over a new
-// transcript copy, the view updates that row in place, lays it out and paints.
+// One streamed token into the last reply of a 10,000-message transcript, pinned to the end: the
+// service hands over a new transcript copy, the view updates that row in place, lays it out and
+// paints.
 void BM_StreamedToken(benchmark::State& state)
 {
     const int chars = int(state.range(0));
-    QList<Message> messages = conversation(kMessages);
-    const QString full = replyOf(kMessages + 1, chars + 4000);
+    QList<Message> messages = conversation(kLargeMessages);
+    const QString full = replyOf(kLargeMessages + 1, chars + 4000);
     int length = chars;
-    messages.append(messageAt(kMessages + 1, full.left(length), Status::Pending));
+    messages.append(messageAt(kLargeMessages + 1, full.left(length), Status::Pending));
     Setup setup(messages);
     setup.paint();
     for (auto _ : state) {
@@ -272,7 +273,7 @@ void BM_StreamedToken(benchmark::State& state)
         if (length > chars + 4000) {
             length = chars;
         }
-        messages.last() = messageAt(kMessages + 1, full.left(length), Status::Pending);
+        messages.last() = messageAt(kLargeMessages + 1, full.left(length), Status::Pending);
         setup.service.setTranscript(messages);
         setup.view->syncNow();
         setup.paint();

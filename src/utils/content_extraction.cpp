@@ -150,6 +150,51 @@ ExtractedContentData extractContentFromText(const QString& text)
     return data;
 }
 
+namespace {
+
+// Whether one line (of the text after its heading) gives a source name or a relevance reason.
+bool lineGivesSourceOrReason(QStringView line)
+{
+    const QString t = line.trimmed().toString();
+    if (!t.startsWith(QLatin1String("**"))) {
+        return false;
+    }
+    if (sourceLine().match(t).hasMatch() || authorLine().match(t).hasMatch() ||
+        whyLine().match(t).hasMatch() || contextLine().match(t).hasMatch()) {
+        return true;
+    }
+    const auto m = relevanceLine().match(t);
+    return m.hasMatch() && !m.captured(1).trimmed().isEmpty();
+}
+
+} // namespace
+
+bool ContentExtractionScan::findsSourceOrReason(const QString& text)
+{
+    const auto head = heading().match(text);
+    const qsizetype bodyStart = head.hasMatch() ? head.capturedLength() : 0;
+    if (bodyStart != m_bodyStart || text.size() < m_scanned ||
+        QStringView(text).left(m_scanned) != QStringView(m_text).left(m_scanned)) {
+        m_bodyStart = bodyStart;
+        m_scanned = bodyStart;
+        m_found = false;
+    }
+    m_text = text;
+    const QStringView view(text);
+    qsizetype at = m_scanned;
+    for (;;) {
+        const qsizetype end = view.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            break;
+        }
+        m_found = m_found || lineGivesSourceOrReason(view.mid(at, end - at));
+        at = end + 1;
+    }
+    m_scanned = at;
+    // The open last line is looked at again next time.
+    return m_found || lineGivesSourceOrReason(view.mid(at));
+}
+
 std::optional<QString> firstMeaningfulLine(const std::optional<QString>& text)
 {
     if (!text) {

@@ -21,6 +21,22 @@ struct ExtractedContentData {
 // Splits an announcement text into its body and fields. Pure; never fails.
 [[nodiscard]] ExtractedContentData extractContentFromText(const QString& text);
 
+// Whether extractContentFromText() finds a source name or a relevance reason in a text, for a
+// text that grows at its end (a streamed reply): each complete line is looked at once, and a
+// text that no longer begins with the lines looked at is looked at from its start.
+class ContentExtractionScan final {
+public:
+    [[nodiscard]] bool findsSourceOrReason(const QString& text);
+
+private:
+    QString m_text;
+    // Where the body starts (after an announcement heading), and where the first line that
+    // has not been looked at starts.
+    qsizetype m_bodyStart = -1;
+    qsizetype m_scanned = 0;
+    bool m_found = false;
+};
+
 // The first line that still has text once heading marks, bold marks and an "Article:",
 // "Video:" or "News:" label are taken off; none when no line has.
 [[nodiscard]] std::optional<QString> firstMeaningfulLine(const std::optional<QString>& text);

@@ -65,3 +65,38 @@ public:
 
     MarkdownSections() = delete;
 };
+
+// MarkdownSections::process() for a text that grows at its end (a streamed reply): the lines
+// whose sections later text cannot change are worked out once, and each call goes on from the
+// first line that is still open. A text that no longer begins with those lines is worked out
+// from its start. The result is always that of process().
+class MarkdownSectionsStream final {
+public:
+    explicit MarkdownSectionsStream(QSet<QString> suppressedCardUrls = {});
+
+    [[nodiscard]] ProcessedMarkdown process(const QString& data);
+
+    // What the walk over the lines holds between lines (the blocks so far and the lines not yet
+    // in a block).
+    struct State {
+        ProcessedMarkdown out;
+        bool inFence = false;
+        // The lines taken since the last block, each with a line break: `head`, then the text's
+        // characters [rangeStart, rangeEnd) and a line break when rangeEnd >= 0.
+        QString head;
+        qsizetype rangeStart = 0;
+        qsizetype rangeEnd = -1;
+        bool blank = true;
+        bool lastLineEmpty = false;
+        // Where the next line starts.
+        qsizetype offset = 0;
+    };
+
+private:
+    QSet<QString> m_suppressed;
+    // The walk after the last line that later text cannot change, and how many characters of the
+    // text it read.
+    State m_settled;
+    qsizetype m_read = 0;
+    QString m_text;
+};

@@ -87,6 +87,7 @@ UnifiedMarkdownWidget::UnifiedMarkdownWidget(const QString& markdown, Options op
     m_layout->setSpacing(0);
     connect(&ZoomScope::notifier(), &ZoomScope::factorChanged, this,
             [this](QWidget*) { restyleIfNeeded(); });
+    m_sections = MarkdownSectionsStream(m_options.suppressedCardUrls);
     setData(markdown);
 }
 
@@ -95,7 +96,8 @@ UnifiedMarkdownWidget::~UnifiedMarkdownWidget() = default;
 void UnifiedMarkdownWidget::setData(const QString& markdown)
 {
     m_markdown = markdown;
-    m_processed = MarkdownSections::process(markdown, m_options.suppressedCardUrls);
+    // A streamed reply works out the sections of its new lines only.
+    m_processed = m_sections.process(markdown);
     rebuild();
 }
 

@@ -127,6 +127,7 @@ private:
     Options m_options;
     QMarginsF m_padding;
     ProcessedMarkdown m_processed;
+    MarkdownSectionsStream m_sections;
     QVBoxLayout* m_layout = nullptr;
     QList<Block> m_blocks;
     QList<Unit> m_units;

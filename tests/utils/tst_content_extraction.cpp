@@ -18,6 +18,8 @@ class TestContentExtraction final : public QObject {
 private Q_SLOTS:
     void extracts_data();
     void extracts();
+    void scanAgreesWithExtraction_data() { extracts_data(); }
+    void scanAgreesWithExtraction();
     void firstMeaningfulLine_data();
     void firstMeaningfulLine();
     void legacyTweet_data();
@@ -96,6 +98,24 @@ void TestContentExtraction::extracts()
     QCOMPARE(orNone(data.sourceName), source);
     QCOMPARE(orNone(data.sourceUrl), url);
     QCOMPARE(orNone(data.relevanceReason), reason);
+}
+
+// Fed the text a character at a time (a streamed reply), the scan answers at every step what the
+// whole extraction finds; a text that changes before its end is looked at afresh.
+void TestContentExtraction::scanAgreesWithExtraction()
+{
+    QFETCH(QString, text);
+    ContentExtractionScan scan;
+    for (qsizetype length = 0; length <= text.size(); ++length) {
+        const QString prefix = text.left(length);
+        const ExtractedContentData data = extractContentFromText(prefix);
+        QCOMPARE(scan.findsSourceOrReason(prefix),
+                 data.sourceName.has_value() || data.relevanceReason.has_value());
+    }
+    const QString replaced = QStringLiteral("Plain text\nno labels");
+    QCOMPARE(scan.findsSourceOrReason(replaced), false);
+    const QString labelled = QStringLiteral("**Source**: Wire\n");
+    QCOMPARE(scan.findsSourceOrReason(labelled), true);
 }
 
 void TestContentExtraction::firstMeaningfulLine_data()

@@ -199,9 +199,19 @@ void AssistantMessageContent::syncReasoning(bool pending,
 
 void AssistantMessageContent::syncBody(bool animate)
 {
-    const ExtractedContentData extraction = extractContentFromText(m_message.content());
-    const JsonObject merged = mergedCardMetadata(m_message, extraction);
+    // A streamed reply looks at its new lines only; the whole text is split up only when it
+    // has the lines of a content card (or its metadata makes it one).
+    const bool found = m_scan.findsSourceOrReason(m_message.content());
+    ExtractedContentData extraction;
+    if (found) {
+        extraction = extractContentFromText(m_message.content());
+    }
+    JsonObject merged = mergedCardMetadata(m_message, extraction);
     const bool card = hasCardData(merged, extraction);
+    if (card && !found) {
+        extraction = extractContentFromText(m_message.content());
+        merged = mergedCardMetadata(m_message, extraction);
+    }
     const bool shown = !m_message.content().isEmpty() || card;
     const QString key =
         shown ? QStringLiteral("content_") + m_message.id() : QStringLiteral("empty");

@@ -91,6 +91,7 @@ private:
     QString m_bodyKey;
     bool m_bodyIsCard = false;
     QString m_cardText;
+    ContentExtractionScan m_scan;
     JsonObject m_cardMetadata;
     QStringList m_artifactIds;
     UnifiedMarkdownWidget* m_markdown = nullptr;

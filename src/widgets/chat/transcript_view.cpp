@@ -10,21 +10,47 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
+// A sync at most once per 60 Hz frame: the next one waits until a whole frame has passed since
+// the last, so the rows (and a streaming reply) are laid out and repainted at most once a frame.
+constexpr int kFrameMs = 17;
 constexpr int kEndSlack = 4;
 
-size_t hashOf(const QString& text)
+bool transcriptSameText(const QString& a, const QString& b)
 {
-    return qHash(text);
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool transcriptSameMetadata(const std::optional<JsonObject>& a, const std::optional<JsonObject>& b)
+{
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return &a->json() == &b->json() || *a == *b;
+}
+
+// Calls `line` with the length of every line of `text`, without copying any.
+template <typename Line> void transcriptForEachLine(const QString& text, Line line)
+{
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            line(text.size() - at);
+            return;
+        }
+        line(end - at);
+        at = end + 1;
+    }
 }
 
 } // namespace
 
 bool TranscriptView::Signature::sameAs(const Signature& other) const
 {
-    return contentSize == other.contentSize && contentHash == other.contentHash &&
-           metadataHash == other.metadataHash && status == other.status && key == other.key &&
-           first == other.first && last == other.last && statusMessage == other.statusMessage;
+    return status == other.status && first == other.first && last == other.last &&
+           transcriptSameText(content, other.content) &&
+           transcriptSameMetadata(metadata, other.metadata) && key == other.key &&
+           statusMessage == other.statusMessage;
 }
 
 TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* parent)
@@ -40,8 +66,19 @@ TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* p
     verticalScrollBar()->setSingleStep(40);
     setFocusPolicy(Qt::StrongFocus);
     m_frame.setSingleShot(true);
+    m_frame.setTimerType(Qt::PreciseTimer);
     m_frame.setInterval(kFrameMs);
-    connect(&m_frame, &QTimer::timeout, this, &TranscriptView::sync);
+    connect(&m_frame, &QTimer::timeout, this, [this] {
+        // A row was painted after this sync was planned (that frame came late): the sync waits a
+        // whole frame after the paint, unless the rows would miss a second frame for it.
+        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kFrameMs && m_sinceSync.isValid() &&
+            m_sinceSync.elapsed() < 2 * kFrameMs) {
+            m_frame.start(int(kFrameMs - m_sincePaint.elapsed()));
+            return;
+        }
+        sync();
+    });
+    viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TranscriptView::scrolled);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TranscriptView::scrolled);
     if (m_service) {
@@ -81,25 +118,11 @@ std::optional<QString> TranscriptView::statusFor(int index, int total) const
 
 TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bool first, bool last,
                                                       const std::optional<QString>& statusMessage,
-                                                      const QString& key,
-                                                      const Signature* previous)
+                                                      const QString& key)
 {
     Signature signature;
-    signature.contentData = message.content().constData();
-    signature.contentSize = message.content().size();
-    // Copies of a message share their text and metadata: hash only what is new.
-    if (previous && previous->contentData == signature.contentData &&
-        previous->contentSize == signature.contentSize) {
-        signature.contentHash = previous->contentHash;
-    } else {
-        signature.contentHash = hashOf(message.content());
-    }
-    signature.metadataData = message.metadata() ? &message.metadata()->json() : nullptr;
-    if (previous && previous->metadataData == signature.metadataData) {
-        signature.metadataHash = previous->metadataHash;
-    } else if (message.metadata()) {
-        signature.metadataHash = std::hash<std::string>{}(message.metadata()->json().dump());
-    }
+    signature.content = message.content();
+    signature.metadata = message.metadata();
     signature.status = int(message.status());
     signature.key = key;
     signature.first = first;
@@ -110,9 +133,14 @@ TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bo
 
 void TranscriptView::scheduleSync()
 {
-    if (!m_frame.isActive()) {
-        m_frame.start();
+    if (m_frame.isActive()) {
+        return;
     }
+    qint64 since = m_sinceSync.isValid() ? m_sinceSync.elapsed() : kFrameMs;
+    if (m_sincePaint.isValid()) {
+        since = std::min(since, m_sincePaint.elapsed());
+    }
+    m_frame.start(int(std::clamp<qint64>(kFrameMs - since, 0, kFrameMs)));
 }
 
 void TranscriptView::syncNow()
@@ -124,6 +152,7 @@ void TranscriptView::syncNow()
 void TranscriptView::sync()
 {
     ++m_syncs;
+    m_sinceSync.start();
     // Where the reader is, by row id, before rows move.
     QString anchorId;
     int anchorOffset = 0;
@@ -137,12 +166,34 @@ void TranscriptView::sync()
 
     m_messages = m_service ? m_service->messages() : QList<Message>();
     const int total = int(m_messages.size());
+    // Rows are found by id: at the same place first (the usual case of a transcript that grew or
+    // changed in place), through an index of the rest otherwise.
     QHash<QString, size_t> oldById;
-    oldById.reserve(int(m_rows.size()));
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        oldById.insert(m_rows[i].id, i);
-    }
+    bool indexed = false;
     std::vector<bool> kept(m_rows.size(), false);
+    size_t unmatched = m_rows.size();
+    const auto oldRowOf = [&](int i, const QString& id) -> std::optional<size_t> {
+        if (size_t(i) < m_rows.size() && !kept[size_t(i)] && m_rows[size_t(i)].id == id) {
+            return size_t(i);
+        }
+        if (unmatched == 0) {
+            return std::nullopt;
+        }
+        if (!indexed) {
+            indexed = true;
+            oldById.reserve(int(m_rows.size()));
+            for (size_t r = 0; r < m_rows.size(); ++r) {
+                if (!kept[r]) {
+                    oldById.insert(m_rows[r].id, r);
+                }
+            }
+        }
+        const auto found = oldById.constFind(id);
+        if (found == oldById.constEnd() || kept[*found]) {
+            return std::nullopt;
+        }
+        return *found;
+    };
     std::vector<Row> rows;
     rows.reserve(size_t(total));
     const int width = contentWidth();
@@ -150,13 +201,13 @@ void TranscriptView::sync()
     for (int i = 0; i < total; ++i) {
         const Message& message = m_messages.at(i);
         const std::optional<QString> status = statusFor(i, total);
-        const auto found = oldById.constFind(message.id());
-        if (found != oldById.constEnd() && !kept[*found]) {
+        if (const std::optional<size_t> found = oldRowOf(i, message.id())) {
             kept[*found] = true;
+            --unmatched;
             Row row = std::move(m_rows[*found]);
             m_rows[*found].view = nullptr;
             const Signature signature =
-                signatureOf(message, i == 0, i == total - 1, status, keyOf(i), &row.signature);
+                signatureOf(message, i == 0, i == total - 1, status, keyOf(i));
             if (!signature.sameAs(row.signature)) {
                 const bool rekeyed = signature.key != row.signature.key;
                 row.signature = signature;
@@ -174,7 +225,7 @@ void TranscriptView::sync()
                     }
                 }
                 if (!row.view) {
-                    row.height = estimateHeight(message, width);
+                    row.height = width == m_layoutWidth ? estimateHeight(message, width) : 0;
                 }
             }
             rows.push_back(std::move(row));
@@ -182,8 +233,9 @@ void TranscriptView::sync()
         }
         Row row;
         row.id = message.id();
-        row.signature = signatureOf(message, i == 0, i == total - 1, status, keyOf(i), nullptr);
-        row.height = estimateHeight(message, width);
+        row.signature = signatureOf(message, i == 0, i == total - 1, status, keyOf(i));
+        // A new width estimates every row again in layoutRows().
+        row.height = width == m_layoutWidth ? estimateHeight(message, width) : 0;
         rows.push_back(std::move(row));
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -239,17 +291,17 @@ int TranscriptView::estimateHeight(const Message& message, int width) const
     case ChatMessageBubbleBuilder::BubbleKind::user: {
         const int perLine = std::max(16, (std::min(width - 64, 640) - 32) / 8);
         int lines = 0;
-        for (const QString& paragraph : message.content().split(QLatin1Char('\n'))) {
-            lines += std::max<int>(1, int((paragraph.size() + perLine - 1) / perLine));
-        }
+        transcriptForEachLine(message.content(), [&](qsizetype length) {
+            lines += std::max<int>(1, int((length + perLine - 1) / perLine));
+        });
         return 48 + 24 + lines * 22 + 24;
     }
     case ChatMessageBubbleBuilder::BubbleKind::assistant: {
         const int perLine = std::max(16, width / 8);
         int lines = 0;
-        for (const QString& paragraph : message.content().split(QLatin1Char('\n'))) {
-            lines += paragraph.isEmpty() ? 0 : int((paragraph.size() + perLine - 1) / perLine) + 1;
-        }
+        transcriptForEachLine(message.content(), [&](qsizetype length) {
+            lines += length == 0 ? 0 : int((length + perLine - 1) / perLine) + 1;
+        });
         return 16 + 28 + lines * 24 + (message.thinkingRounds().isEmpty() ? 0 : 32);
     }
     default:
@@ -453,6 +505,10 @@ void TranscriptView::layoutRows()
     if (m_layingOut) {
         return;
     }
+    // Before the view has a size of its own, rows would be built for a width they never show.
+    if (!testAttribute(Qt::WA_Resized) && !isVisible()) {
+        return;
+    }
     m_layingOut = true;
     const int width = contentWidth();
     if (width != m_layoutWidth) {
@@ -577,6 +633,16 @@ void TranscriptView::scrollContentsBy(int, int)
 
 bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint) {
+        m_sincePaint.start();
+    }
+    if (watched == viewport()) {
+        // Shown for the first time without a size set before: the rows are laid out now.
+        if (event->type() == QEvent::Show) {
+            layoutRows();
+        }
+        return QAbstractScrollArea::eventFilter(watched, event);
+    }
     if (watched && (watched == m_header || watched == m_footer)) {
         // Their heights follow their layouts and whether they are shown.
         const QEvent::Type type = event->type();

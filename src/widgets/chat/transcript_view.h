@@ -6,6 +6,7 @@
 #include "widgets/chat/chat_message_bubble_builder.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -101,11 +102,10 @@ protected:
 
 private:
     struct Signature {
-        const void* contentData = nullptr;
-        qsizetype contentSize = -1;
-        size_t contentHash = 0;
-        const void* metadataData = nullptr;
-        size_t metadataHash = 0;
+        // Copies of a message share their text and metadata: these hold a reference, and a
+        // comparison reads the characters only when two texts of one length are not shared.
+        QString content;
+        std::optional<JsonObject> metadata;
         int status = 0;
         QString key;
         bool first = false;
@@ -127,7 +127,7 @@ private:
 
     [[nodiscard]] static Signature signatureOf(const Message& message, bool first, bool last,
                                                const std::optional<QString>& statusMessage,
-                                               const QString& key, const Signature* previous);
+                                               const QString& key);
     [[nodiscard]] QString keyOf(int index) const;
     [[nodiscard]] ChatMessageBubbleBuilder builder() const;
     [[nodiscard]] std::optional<QString> statusFor(int index, int total) const;
@@ -159,6 +159,10 @@ private:
     int m_heldOffset = 0;
     int m_footerHeight = 0;
     QTimer m_frame;
+    // Since the last sync and since a row was last painted: the next sync waits for the rest of
+    // a frame after both.
+    QElapsedTimer m_sinceSync;
+    QElapsedTimer m_sincePaint;
     bool m_pinned = true;
     bool m_adjusting = false;
     bool m_layingOut = false;

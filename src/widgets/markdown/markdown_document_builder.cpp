@@ -538,6 +538,108 @@ private:
     int m_quoteDepth = 0;
 };
 
+// Whether the text may hold a link reference definition: a line that opens with "[" once quote
+// and list markers are passed over, in a text that holds "]:" somewhere. A carriage return ends
+// lines in ways that the line count here does not follow: such a text is never continued either.
+bool mdbMayDefineReference(QStringView text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        return true;
+    }
+    if (!text.contains(QLatin1String("]:"))) {
+        return false;
+    }
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype i = at;
+        for (;;) {
+            while (i < text.size() &&
+                   (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') ||
+                    text[i] == QLatin1Char('>'))) {
+                ++i;
+            }
+            // A list marker: -, + or * or digits with . or ), then a space.
+            qsizetype j = i;
+            if (j < text.size() && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+') ||
+                                    text[j] == QLatin1Char('*'))) {
+                ++j;
+            } else {
+                while (j < text.size() && text[j].isDigit()) {
+                    ++j;
+                }
+                if (j > i && j < text.size() &&
+                    (text[j] == QLatin1Char('.') || text[j] == QLatin1Char(')'))) {
+                    ++j;
+                } else {
+                    j = i;
+                }
+            }
+            if (j > i && j < text.size() &&
+                (text[j] == QLatin1Char(' ') || text[j] == QLatin1Char('\t'))) {
+                i = j;
+                continue;
+            }
+            break;
+        }
+        if (i < text.size() && text[i] == QLatin1Char('[')) {
+            return true;
+        }
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            break;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// The offset just after the n-th line break of `text` at or after `from` (n from 1); the
+// text's size when there are fewer.
+qsizetype mdbAfterBreaks(QStringView text, qsizetype from, int n)
+{
+    qsizetype at = from;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            return text.size();
+        }
+        at = end + 1;
+    }
+    return at;
+}
+
+// Moves the build's settled count forward as far as the text allows, and with it the offsets
+// of the text that the next build parses again and that it must find unchanged.
+void mdbSettle(MarkdownBuild& build, QStringView text)
+{
+    const QList<MarkdownSegment>& segments = build.segments;
+    // Lines 1 to `complete` end with a line break.
+    const int complete = build.tailLine + int(text.mid(build.tailOffset).count(QLatin1Char('\n')));
+    // The text can be cut before segment k when every segment before it ends above its first
+    // line, and that line and the next are complete.
+    int settled = build.settled;
+    int above = 0;
+    for (int k = 0; k + 1 < segments.size(); ++k) {
+        above = std::max(above, segments.at(k).lastLine);
+        const int first = segments.at(k + 1).firstLine;
+        if (first + 1 > complete) {
+            break;
+        }
+        if (k + 1 > settled && above < first) {
+            settled = k + 1;
+        }
+    }
+    if (settled == build.settled) {
+        return;
+    }
+    const int tailLine = segments.at(settled).firstLine - 1;
+    build.tailOffset = mdbAfterBreaks(text, build.tailOffset, tailLine - build.tailLine);
+    build.tailLine = tailLine;
+    // The settled blocks hold while the lines up to the one after the tail's first are kept.
+    build.stableLength = mdbAfterBreaks(text, build.tailOffset, 2);
+    build.settled = settled;
+}
+
 QString sourceOf(const QStringList& lines, cmark_node* node)
 {
     const int start = std::max(1, cmark_node_get_start_line(node));
@@ -580,15 +682,18 @@ std::shared_ptr<QTextDocument> MarkdownDocumentBuilder::codeDocument(const QStri
     return document;
 }
 
-QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
-                                                      const QList<MarkdownSegment>& previous) const
+QList<MarkdownSegment>
+MarkdownDocumentBuilder::segmentsOf(const QString& text, int lineBase,
+                                    const QList<MarkdownSegment>& reusable) const
 {
-    QHash<QString, const MarkdownSegment*> reusable;
-    for (const MarkdownSegment& segment : previous) {
-        reusable.insert(segment.key, &segment);
+    QHash<QString, const MarkdownSegment*> byKey;
+    for (const MarkdownSegment& segment : reusable) {
+        if (!segment.key.isEmpty()) {
+            byKey.insert(segment.key, &segment);
+        }
     }
-    const QStringList lines = markdown.split(QLatin1Char('\n'));
-    const Parsed parsed(markdown.toUtf8());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const Parsed parsed(text.toUtf8());
     QList<MarkdownSegment> segments;
     for (cmark_node* node = cmark_node_first_child(parsed.root()); node;
          node = cmark_node_next(node)) {
@@ -597,16 +702,33 @@ QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
         segment.kind = type == CMARK_NODE_CODE_BLOCK       ? MarkdownSegment::Kind::code
                        : type == CMARK_NODE_THEMATIC_BREAK ? MarkdownSegment::Kind::rule
                                                            : MarkdownSegment::Kind::flow;
-        segment.key =
-            QString::number(int(segment.kind)) + QLatin1Char('\x1f') + sourceOf(lines, node);
+        int first = cmark_node_get_start_line(node);
+        int last = cmark_node_get_end_line(node);
+        if (first > 0) {
+            segment.key =
+                QString::number(int(segment.kind)) + QLatin1Char('\x1f') + sourceOf(lines, node);
+        } else {
+            // The paragraph that a table split off the lines above its header carries no source
+            // position: it sits where the table's lines begin, and is never reused by key.
+            cmark_node* next = cmark_node_next(node);
+            first = last = next ? std::max(1, cmark_node_get_start_line(next)) : 1;
+        }
+        segment.firstLine = lineBase + first;
+        segment.lastLine = lineBase + std::max(first, last);
         if (type == CMARK_NODE_HEADING) {
             segment.headingLevel = std::clamp(cmark_node_get_heading_level(node), 1, 6);
         }
         if (segment.kind == MarkdownSegment::Kind::code) {
             segment.code = utf8(cmark_node_get_literal(node));
         }
-        if (const MarkdownSegment* old = reusable.value(segment.key)) {
-            segments.append(*old);
+        const MarkdownSegment* old = segment.key.isEmpty() ? nullptr : byKey.value(segment.key);
+        if (old) {
+            const int firstLine = segment.firstLine;
+            const int lastLine = segment.lastLine;
+            segment = *old;
+            segment.firstLine = firstLine;
+            segment.lastLine = lastLine;
+            segments.append(std::move(segment));
             continue;
         }
         if (segment.kind == MarkdownSegment::Kind::code) {
@@ -624,4 +746,44 @@ QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
         segments.append(std::move(segment));
     }
     return segments;
+}
+
+QList<MarkdownSegment> MarkdownDocumentBuilder::build(const QString& markdown,
+                                                      const QList<MarkdownSegment>& previous) const
+{
+    // A definition can change how text elsewhere reads: no block is reused then.
+    return segmentsOf(markdown, 0,
+                      mdbMayDefineReference(markdown) ? QList<MarkdownSegment>() : previous);
+}
+
+MarkdownBuild MarkdownDocumentBuilder::extend(const QString& markdown, const QString& previousText,
+                                              const MarkdownBuild& previous) const
+{
+    MarkdownBuild next;
+    const QStringView text(markdown);
+    const qsizetype stable = previous.stableLength;
+    const bool continues = previous.incremental && text.size() >= stable &&
+                           previousText.size() >= stable &&
+                           text.left(stable) == QStringView(previousText).left(stable) &&
+                           !mdbMayDefineReference(text.mid(previous.tailOffset));
+    if (!continues) {
+        next.incremental = !mdbMayDefineReference(text);
+        next.segments = segmentsOf(markdown, 0,
+                                   next.incremental ? previous.segments : QList<MarkdownSegment>());
+        if (next.incremental) {
+            mdbSettle(next, text);
+        }
+        return next;
+    }
+    next.settled = previous.settled;
+    next.tailOffset = previous.tailOffset;
+    next.tailLine = previous.tailLine;
+    next.segments.reserve(previous.segments.size() + 1);
+    for (int i = 0; i < previous.settled; ++i) {
+        next.segments.append(previous.segments.at(i));
+    }
+    next.segments.append(segmentsOf(markdown.mid(previous.tailOffset), previous.tailLine,
+                                    previous.segments.mid(previous.settled)));
+    mdbSettle(next, text);
+    return next;
 }

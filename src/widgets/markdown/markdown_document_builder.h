@@ -21,7 +21,29 @@ struct MarkdownSegment {
     QString code;
     // The level (1–6) of a heading, else 0.
     int headingLevel = 0;
+    // The block's first and last source lines (from 1) in the whole text.
+    int firstLine = 0;
+    int lastLine = 0;
     std::shared_ptr<QTextDocument> document;
+};
+
+// The segments of a text, and how many of them text appended later can no longer change. A
+// top-level block is settled once the block after it started on a line that is complete, and
+// so is the line after that one (a table's delimiter row can still take a paragraph's last line
+// as its header): then what follows is parsed on its own, from the first unsettled block, with
+// the same result as parsing the whole text.
+struct MarkdownBuild {
+    QList<MarkdownSegment> segments;
+    // The leading segments that are settled.
+    int settled = 0;
+    // Where the first unsettled block starts: its character offset and the lines before it.
+    qsizetype tailOffset = 0;
+    int tailLine = 0;
+    // How many leading characters the settled segments depend on.
+    qsizetype stableLength = 0;
+    // False while the text may hold a link reference definition (it can turn text anywhere into
+    // a link) or a carriage return: then every build parses the whole text.
+    bool incremental = true;
 };
 
 // Parses markdown (GitHub flavour: tables, strikethrough, autolinks, task lists) and builds one
@@ -38,10 +60,22 @@ public:
     // Segments whose key matches one of `previous` reuse its document.
     [[nodiscard]] QList<MarkdownSegment> build(const QString& markdown,
                                                const QList<MarkdownSegment>& previous = {}) const;
+    // Builds `markdown`, continuing `previous` (the build of `previousText`): when the text
+    // still begins with what the settled segments depend on, those are kept as they are and
+    // only the text from the first unsettled block on is parsed; its segments reuse the
+    // documents of the earlier unsettled ones by key. The segments are the same as those of
+    // build(markdown).
+    [[nodiscard]] MarkdownBuild extend(const QString& markdown, const QString& previousText,
+                                       const MarkdownBuild& previous) const;
     // A code block's document: monospace, highlighted for `language`.
     [[nodiscard]] std::shared_ptr<QTextDocument> codeDocument(const QString& code,
                                                               const QString& language) const;
 
 private:
+    // The segments of `text`, whose lines are numbered from lineBase + 1; those whose key
+    // matches one of `reusable` take its document.
+    [[nodiscard]] QList<MarkdownSegment> segmentsOf(const QString& text, int lineBase,
+                                                    const QList<MarkdownSegment>& reusable) const;
+
     const MarkdownStyle& m_style;
 };

@@ -30,6 +30,14 @@ QString normalised(QString text)
     return text;
 }
 
+// A new width lays the whole document out again, even when it is the width it has.
+void mtvSetTextWidth(QTextDocument* document, double width)
+{
+    if (document->textWidth() != width) {
+        document->setTextWidth(width);
+    }
+}
+
 } // namespace
 
 MarkdownTextView::MarkdownTextView(QWidget* parent)
@@ -47,14 +55,19 @@ MarkdownTextView::~MarkdownTextView() = default;
 
 void MarkdownTextView::setContent(const QString& markdown, const MarkdownStyle& style)
 {
-    const bool sameLook = m_style.sameLook(style) && !m_segments.isEmpty();
+    const bool sameLook = m_style.sameLook(style) && !m_build.segments.isEmpty();
     m_style = style;
-    m_markdown = markdown;
     MarkdownDocumentBuilder builder(m_style);
-    m_segments = builder.build(markdown, sameLook ? m_segments : QList<MarkdownSegment>{});
+    // A streamed text keeps its settled blocks: only the blocks after them are parsed again.
+    m_build = sameLook ? builder.extend(markdown, m_markdown, m_build)
+                       : builder.extend(markdown, QString(), MarkdownBuild());
+    m_markdown = markdown;
+    if (!sameLook) {
+        m_geometry.clear();
+    }
 
     int codeIndex = 0;
-    for (const MarkdownSegment& segment : std::as_const(m_segments)) {
+    for (const MarkdownSegment& segment : std::as_const(m_build.segments)) {
         if (segment.kind != MarkdownSegment::Kind::code) {
             continue;
         }
@@ -97,17 +110,34 @@ void MarkdownTextView::layoutFor(int width) const
         return;
     }
     m_layoutWidth = width;
+    // A segment whose document was laid out for this width keeps its height: a streamed text
+    // lays out only the blocks that changed.
+    QList<Geometry> before = std::move(m_geometry);
     m_geometry.clear();
+    m_geometry.reserve(m_build.segments.size());
     const double z = m_style.zoom;
     const double gap = 2 * m_style.blockSpacing * z;
     double y = 0;
-    for (const MarkdownSegment& segment : m_segments) {
+    for (int i = 0; i < m_build.segments.size(); ++i) {
+        const MarkdownSegment& segment = m_build.segments.at(i);
         Geometry g;
         g.top = y;
+        g.document = segment.document.get();
+        g.width = width;
+        if (g.document && i < before.size() && before.at(i).document == g.document &&
+            before.at(i).width == width) {
+            const Geometry& old = before.at(i);
+            g.height = old.height;
+            g.origin = QPointF(old.origin.x(), y + (old.origin.y() - old.top));
+            m_geometry.append(g);
+            y += g.height + gap;
+            continue;
+        }
         switch (segment.kind) {
         case MarkdownSegment::Kind::code: {
             const double pad = kCodePadding * z;
-            segment.document->setTextWidth(std::max(1.0, width - 2 * pad - kCodeButtonRoom * z));
+            mtvSetTextWidth(segment.document.get(),
+                            std::max(1.0, width - 2 * pad - kCodeButtonRoom * z));
             g.origin = {pad, y + pad};
             g.height = segment.document->size().height() + 2 * pad;
             break;
@@ -116,7 +146,7 @@ void MarkdownTextView::layoutFor(int width) const
             g.height = std::max(1.0, 0.5 * z) + 2 * m_style.blockSpacing * z;
             break;
         case MarkdownSegment::Kind::flow: {
-            segment.document->setTextWidth(std::max(1, width));
+            mtvSetTextWidth(segment.document.get(), std::max(1, width));
             const auto& heading =
                 m_style.headings.at(size_t(std::max(1, segment.headingLevel) - 1));
             // The layout puts a line's extra leading below its text; half of it goes above
@@ -136,7 +166,7 @@ void MarkdownTextView::layoutFor(int width) const
         m_geometry.append(g);
         y += g.height + gap;
     }
-    m_height = m_segments.isEmpty() ? 0 : y - gap;
+    m_height = m_build.segments.isEmpty() ? 0 : y - gap;
 }
 
 int MarkdownTextView::heightForWidth(int width) const
@@ -170,8 +200,8 @@ void MarkdownTextView::placeButtons()
     layoutFor(width());
     int codeIndex = 0;
     const double inset = 6 * m_style.zoom;
-    for (int i = 0; i < m_segments.size(); ++i) {
-        if (m_segments.at(i).kind != MarkdownSegment::Kind::code) {
+    for (int i = 0; i < m_build.segments.size(); ++i) {
+        if (m_build.segments.at(i).kind != MarkdownSegment::Kind::code) {
             continue;
         }
         if (codeIndex < m_buttons.size() && m_buttons.at(codeIndex)) {
@@ -189,8 +219,8 @@ void MarkdownTextView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double z = m_style.zoom;
-    for (int i = 0; i < m_segments.size(); ++i) {
-        const MarkdownSegment& segment = m_segments.at(i);
+    for (int i = 0; i < m_build.segments.size(); ++i) {
+        const MarkdownSegment& segment = m_build.segments.at(i);
         const Geometry& g = m_geometry.at(i);
         if (!event->rect().intersects(QRect(0, int(g.top), width(), int(g.height) + 1))) {
             continue;
@@ -244,17 +274,17 @@ void MarkdownTextView::paintEvent(QPaintEvent* event)
 MarkdownTextView::Position MarkdownTextView::hitTest(const QPoint& point) const
 {
     layoutFor(width());
-    if (m_segments.isEmpty()) {
+    if (m_build.segments.isEmpty()) {
         return {};
     }
-    for (int i = 0; i < m_segments.size(); ++i) {
+    for (int i = 0; i < m_build.segments.size(); ++i) {
         const Geometry& g = m_geometry.at(i);
         const double gapEnd = g.top + g.height + m_style.blockSpacing * m_style.zoom;
         if (point.y() < g.top && i == 0) {
             return {0, 0};
         }
-        if (point.y() <= gapEnd || i == m_segments.size() - 1) {
-            const MarkdownSegment& segment = m_segments.at(i);
+        if (point.y() <= gapEnd || i == m_build.segments.size() - 1) {
+            const MarkdownSegment& segment = m_build.segments.at(i);
             if (!segment.document) {
                 return {i, 0};
             }
@@ -271,19 +301,19 @@ MarkdownTextView::Position MarkdownTextView::hitTest(const QPoint& point) const
 
 MarkdownTextView::Position MarkdownTextView::endPosition() const
 {
-    if (m_segments.isEmpty()) {
+    if (m_build.segments.isEmpty()) {
         return {};
     }
-    const int last = int(m_segments.size() - 1);
-    return {last, docLength(m_segments.at(last).document.get())};
+    const int last = int(m_build.segments.size() - 1);
+    return {last, docLength(m_build.segments.at(last).document.get())};
 }
 
 QString MarkdownTextView::anchorAt(const QPoint& point) const
 {
     layoutFor(width());
-    for (int i = 0; i < m_segments.size(); ++i) {
+    for (int i = 0; i < m_build.segments.size(); ++i) {
         const Geometry& g = m_geometry.at(i);
-        const MarkdownSegment& segment = m_segments.at(i);
+        const MarkdownSegment& segment = m_build.segments.at(i);
         if (segment.kind != MarkdownSegment::Kind::flow || point.y() < g.top ||
             point.y() > g.top + g.height) {
             continue;
@@ -308,7 +338,7 @@ void MarkdownTextView::setSelection(Position from, Position to)
 
 QString MarkdownTextView::textOf(int segment, int from, int to) const
 {
-    const MarkdownSegment& p = m_segments.at(segment);
+    const MarkdownSegment& p = m_build.segments.at(segment);
     if (p.kind == MarkdownSegment::Kind::rule || !p.document) {
         return QStringLiteral("---");
     }
@@ -324,11 +354,11 @@ QString MarkdownTextView::selectedText() const
         return {};
     }
     QStringList parts;
-    for (int i = m_selFrom.segment; i <= m_selTo.segment && i < m_segments.size(); ++i) {
+    for (int i = m_selFrom.segment; i <= m_selTo.segment && i < m_build.segments.size(); ++i) {
         const int from = i == m_selFrom.segment ? m_selFrom.offset : 0;
-        const int to =
-            i == m_selTo.segment ? m_selTo.offset : docLength(m_segments.at(i).document.get());
-        if (m_segments.at(i).kind == MarkdownSegment::Kind::rule || from != to) {
+        const int to = i == m_selTo.segment ? m_selTo.offset
+                                            : docLength(m_build.segments.at(i).document.get());
+        if (m_build.segments.at(i).kind == MarkdownSegment::Kind::rule || from != to) {
             parts.append(textOf(i, from, to));
         }
     }
@@ -338,8 +368,8 @@ QString MarkdownTextView::selectedText() const
 QString MarkdownTextView::plainText() const
 {
     QStringList parts;
-    for (int i = 0; i < m_segments.size(); ++i) {
-        parts.append(textOf(i, 0, docLength(m_segments.at(i).document.get())));
+    for (int i = 0; i < m_build.segments.size(); ++i) {
+        parts.append(textOf(i, 0, docLength(m_build.segments.at(i).document.get())));
     }
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -31,7 +31,9 @@ public:
 
     void setContent(const QString& markdown, const MarkdownStyle& style);
     [[nodiscard]] const QString& markdown() const { return m_markdown; }
-    [[nodiscard]] const QList<MarkdownSegment>& segments() const { return m_segments; }
+    [[nodiscard]] const QList<MarkdownSegment>& segments() const { return m_build.segments; }
+    // How many leading segments a longer text keeps as they are.
+    [[nodiscard]] int settledSegments() const { return m_build.settled; }
     [[nodiscard]] QList<CodeBlockCopyWrapper*> copyButtons() const;
 
     [[nodiscard]] Position hitTest(const QPoint& point) const;
@@ -61,6 +63,9 @@ private:
         double height = 0;
         // Where the document is drawn, relative to the view.
         QPointF origin;
+        // What the height was measured for: a segment keeps it while both stay.
+        const QTextDocument* document = nullptr;
+        int width = -1;
     };
 
     void layoutFor(int width) const;
@@ -69,7 +74,7 @@ private:
 
     QString m_markdown;
     MarkdownStyle m_style;
-    QList<MarkdownSegment> m_segments;
+    MarkdownBuild m_build;
     QList<QPointer<CodeBlockCopyWrapper>> m_buttons;
     mutable QList<Geometry> m_geometry;
     mutable int m_layoutWidth = -1;
