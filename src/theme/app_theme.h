@@ -2,7 +2,7 @@
 
 #include "theme/box_decoration.h"
 #include "theme/keld_theme.h"
-#include "theme/text_style.h"
+#include "theme/text_styles.h"
 
 #include <QColor>
 #include <QList>
@@ -33,24 +33,24 @@ public:
     static constexpr QRgb successGreen = 0xFF2D8B3D;   // success chips and cards
     static constexpr QRgb infoBlue = 0xFF0078D4;       // info chips and cards
 
-    // Base text styles (no colour of their own).
-    static constexpr TextStyle displayLarge{38, 700, -0.2, 1.2};
-    static constexpr TextStyle displayMedium{30, 700, 0.0, 1.25};
-    static constexpr TextStyle displaySmall{26, 600, 0.1, 1.3};
-    static constexpr TextStyle headlineLarge{22, 600, 0.1, 1.4};
-    static constexpr TextStyle headlineMedium{20, 600, 0.15, 1.4};
-    static constexpr TextStyle headlineSmall{18, 600, 0.2, 1.4};
-    static constexpr TextStyle bodyLarge{17, 400, 0.2, 1.6};
-    static constexpr TextStyle bodyMedium{16, 400, 0.2, 1.55};
-    static constexpr TextStyle bodySmall{14, 300, 0.25, 1.4};
-    static constexpr TextStyle labelLarge{16, 500, 0.2, 1.4};
-    static constexpr TextStyle labelMedium{14, 400, 0.2, 1.4};
-    static constexpr TextStyle labelSmall{12, 300, 0.6, 1.4};
-    static constexpr TextStyle caption{12, 400, 0.0, 1.4};
-    static constexpr TextStyle sectionLabel{12, 600, 0.6, 1.3};
-    static constexpr TextStyle overline{12, 500, 1.0, 1.4};
-    static constexpr TextStyle overlineStrong{12, 700, 1.1, 1.3};
-    static constexpr TextStyle compactTitle{13, 500, -0.1, 1.35};
+    // The type ramp under the theme's name (see TextStyles; no colour of their own).
+    static constexpr TextStyle displayLarge = TextStyles::displayLarge;
+    static constexpr TextStyle displayMedium = TextStyles::displayMedium;
+    static constexpr TextStyle displaySmall = TextStyles::displaySmall;
+    static constexpr TextStyle headlineLarge = TextStyles::headlineLarge;
+    static constexpr TextStyle headlineMedium = TextStyles::headlineMedium;
+    static constexpr TextStyle headlineSmall = TextStyles::headlineSmall;
+    static constexpr TextStyle bodyLarge = TextStyles::bodyLarge;
+    static constexpr TextStyle bodyMedium = TextStyles::bodyMedium;
+    static constexpr TextStyle bodySmall = TextStyles::bodySmall;
+    static constexpr TextStyle labelLarge = TextStyles::labelLarge;
+    static constexpr TextStyle labelMedium = TextStyles::labelMedium;
+    static constexpr TextStyle labelSmall = TextStyles::labelSmall;
+    static constexpr TextStyle caption = TextStyles::caption;
+    static constexpr TextStyle sectionLabel = TextStyles::sectionLabel;
+    static constexpr TextStyle overline = TextStyles::overline;
+    static constexpr TextStyle overlineStrong = TextStyles::overlineStrong;
+    static constexpr TextStyle compactTitle = TextStyles::compactTitle;
 
     // A new theme on every call; nothing is cached.
     [[nodiscard]] static KeldTheme lightTheme();

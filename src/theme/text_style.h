@@ -26,6 +26,14 @@ struct TextStyle {
     {
         return {size, w, letterSpacing, height};
     }
+    [[nodiscard]] constexpr TextStyle withSpacing(double spacing) const
+    {
+        return {size, weight, spacing, height};
+    }
+    [[nodiscard]] constexpr TextStyle withHeight(double h) const
+    {
+        return {size, weight, letterSpacing, h};
+    }
 
     [[nodiscard]] bool operator==(const TextStyle&) const = default;
 };

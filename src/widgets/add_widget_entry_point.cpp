@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/line_icon_view.h"
@@ -32,7 +33,6 @@ constexpr QRgb kAccent = 0xFFD97548;
 constexpr int kTransitionMs = 220;
 constexpr double kRadius = 12;
 constexpr double kStartScale = 0.98;
-constexpr TextStyle kTitleStyle{20, 600, 0.15, 1.4};
 
 QList<InteractionPreset> presets()
 {
@@ -82,8 +82,9 @@ public:
             new LineIconView(AppIcons::stars, 20, [](const QWidget*) { return AppTheme::color(kAccent); }),
             0, Qt::AlignVCenter);
         header->box()->addWidget(new ScaledGap(0, 12));
-        auto* title = new StyledTextLabel(QStringLiteral("Add new widget"), kTitleStyle,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+        auto* title =
+            new StyledTextLabel(QStringLiteral("Add new widget"), TextStyles::headlineMedium,
+                                [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         title->setWordWrap(false);
         header->box()->addWidget(title, 1, Qt::AlignVCenter);
         m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [this] { closeWindow(); });

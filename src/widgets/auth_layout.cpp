@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/band_box.h"
@@ -31,9 +32,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kAuthLayoutTitleStyle{22, 700, 0.1, 1.2};
-constexpr TextStyle kSubtitleStyle{16, 400, 0.2, 1.4};
 
 // The brand's splash logo, its shape filled with the primary text colour (its own colours
 // replaced, its transparency kept). A brand without the picture shows its monogram instead.
@@ -147,12 +145,14 @@ AuthLayout::AuthLayout(Params params, QWidget* parent)
     auto* cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
-    m_title = new StyledTextLabel(params.title, kAuthLayoutTitleStyle, &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel(params.title, TextStyles::avatarLetter.withSpacing(0.1),
+                                  &AppTheme::txtPrimary);
     m_title->setObjectName(QStringLiteral("AuthTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
     cardColumn->addWidget(m_title);
     cardColumn->addWidget(new ScaledGap(8));
-    m_subtitle = new StyledTextLabel(params.subtitle, kSubtitleStyle, &AppTheme::txtSecondary);
+    m_subtitle =
+        new StyledTextLabel(params.subtitle, TextStyles::bodyMediumTight, &AppTheme::txtSecondary);
     m_subtitle->setObjectName(QStringLiteral("AuthSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     cardColumn->addWidget(m_subtitle);

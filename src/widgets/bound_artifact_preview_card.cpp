@@ -2,6 +2,7 @@
 
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -82,7 +83,7 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
     box->addWidget(new LineIconView(AppIcons::externalLink, 11,
                                     [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
                    0, Qt::AlignVCenter);
-    auto* label = new StyledTextLabel(tr("Open"), TextStyle{12, 600, 0.2, 1.3}, [](const QWidget*) {
+    auto* label = new StyledTextLabel(tr("Open"), TextStyles::smallAction, [](const QWidget*) {
         return AppTheme::color(AppTheme::accent);
     });
     label->setWordWrap(false);

@@ -3,6 +3,7 @@
 #include "models/bound_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -70,7 +71,7 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     texts->addWidget(meta);
     box->addLayout(texts, 1);
     auto* open = new TextActionButton(
-        QObject::tr("Open"), TextStyle{12, 600, 0.2, 1.3},
+        QObject::tr("Open"), TextStyles::smallAction,
         [](const QWidget*) { return AppTheme::color(AppTheme::accent); }, openDocument);
     open->setObjectName(QStringLiteral("BoundArtifactSheetOpen"));
     open->setAccessibleName(QObject::tr("Open %1").arg(artifact.fileName()));

@@ -2,13 +2,15 @@
 
 #include "services/app_version.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 
 BrandFooter::BrandFooter(QWidget* parent)
-    : StyledTextLabel(QString(), kStyle,
-                      [](const QWidget* context) {
-                          return AppTheme::withOpacity(AppTheme::txtTertiary(context), kOpacity);
-                      },
-                      parent)
+    : StyledTextLabel(
+          QString(), TextStyles::badgeLabel.withWeight(300).withHeight(1.4),
+          [](const QWidget* context) {
+              return AppTheme::withOpacity(AppTheme::txtTertiary(context), kOpacity);
+          },
+          parent)
 {
     setObjectName(QStringLiteral("BrandFooter"));
     setAlignment(Qt::AlignHCenter);

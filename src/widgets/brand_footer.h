@@ -8,7 +8,6 @@
 class BrandFooter final : public StyledTextLabel {
     Q_OBJECT
 public:
-    static constexpr TextStyle kStyle{10, 300, 0.4, 1.4};
     static constexpr double kOpacity = 0.6;
 
     explicit BrandFooter(QWidget* parent = nullptr);

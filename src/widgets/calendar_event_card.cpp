@@ -4,6 +4,7 @@
 #include "models/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -27,12 +28,6 @@ std::function<void(QWidget*)>& calendarEventCardDefaultAction()
     static std::function<void(QWidget*)> action;
     return action;
 }
-
-constexpr TextStyle kCalendarEventCardTitleStyle{16, 600, 0.2, 1.4};
-constexpr TextStyle kDescriptionStyle{14, 400, 0.2, 1.55};
-constexpr TextStyle kTypeChipStyle{11, 600, 0.25, 1.4};
-constexpr TextStyle kTimeChipStyle{11, 500, 0.25, 1.4};
-constexpr TextStyle kGenerateStyle{13, 600, 0.2, 1.55};
 
 struct FooterAction {
     const char* asset;
@@ -109,13 +104,13 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new ClampedTextLabel(
-        m_event.title(), kCalendarEventCardTitleStyle,
+        m_event.title(), TextStyles::labelLarge.withWeight(600),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
     texts->addWidget(new ScaledGap(4));
     const QString description = m_event.description().value_or(QString());
     if (!description.isEmpty()) {
         m_description = new ClampedTextLabel(
-            description, kDescriptionStyle,
+            description, TextStyles::labelMedium.withHeight(1.55),
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2);
         texts->addWidget(m_description);
         texts->addWidget(new ScaledGap(8));
@@ -132,7 +127,7 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
         return d;
     });
     auto* typeLabel = new StyledTextLabel(
-        CalendarEventTexts::typeLabel(type), kTypeChipStyle,
+        CalendarEventTexts::typeLabel(type), TextStyles::chipTag,
         [type](const QWidget*) { return EventTypeUtils::getCalendarIndicatorColor(type); });
     typeLabel->setWordWrap(false);
     typeChip->box()->addWidget(typeLabel);
@@ -149,9 +144,10 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
                          [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         0, Qt::AlignVCenter);
     timeChip->box()->addWidget(new ScaledGap(0, 4));
-    auto* timeLabel = new StyledTextLabel(
-        CalendarEventTexts::timeDisplay(m_event, Timestamp::now()), kTimeChipStyle,
-        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* timeLabel =
+        new StyledTextLabel(CalendarEventTexts::timeDisplay(m_event, Timestamp::now()),
+                            TextStyles::chipTag.withWeight(500),
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     timeLabel->setWordWrap(false);
     m_time = timeLabel;
     timeChip->box()->addWidget(timeLabel, 0, Qt::AlignVCenter);
@@ -177,9 +173,9 @@ CalendarEventCard::CalendarEventCard(TrackedEvent event, QWidget* parent)
     topBorder->setFixedHeight(1);
     footer->box()->addWidget(topBorder);
     auto* actions = new PaddedBox(Qt::Horizontal, QMarginsF(16, 8, 16, 8));
-    auto* generate =
-        new StyledTextLabel(QStringLiteral("Generate"), kGenerateStyle,
-                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* generate = new StyledTextLabel(
+        QStringLiteral("Generate"), TextStyles::chipLabelStrong.withSpacing(0.2).withHeight(1.55),
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     generate->setWordWrap(false);
     actions->box()->addWidget(generate, 0, Qt::AlignVCenter);
     actions->box()->addWidget(new ScaledGap(0, 16));

@@ -1,6 +1,7 @@
 #include "widgets/chat_preset_grid.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -33,10 +34,9 @@ ChatPresetGrid::ChatPresetGrid(QList<InteractionPreset> presets,
         card->setObjectName(QStringLiteral("ChatPresetCard"));
         card->setRadius(CornerRadii::all(12));
         card->setAccessibleName(preset.label);
-        auto* label = new StyledTextLabel(preset.label, TextStyle{15, 500, 0.1, 1.35},
-                                          [](const QWidget* c) {
-                                              return AppTheme::warmTextNearBlackClr(c);
-                                          });
+        auto* label =
+            new StyledTextLabel(preset.label, TextStyles::rowHeading.withWeight(500),
+                                [](const QWidget* c) { return AppTheme::warmTextNearBlackClr(c); });
         label->setAlignment(Qt::AlignHCenter);
         card->box()->addWidget(label, 1);
         const QString prompt = preset.prompt;

@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -39,7 +40,7 @@ ChatWarningBanner::ChatWarningBanner(bool visible, QWidget* parent)
                                                return AppTheme::hitlHeaderColor(c);
                                            }),
                           0, Qt::AlignTop);
-    m_label = new StyledTextLabel(warningText(), TextStyle{13, 400, 0.1, 1.45},
+    m_label = new StyledTextLabel(warningText(), TextStyles::quoteText,
                                   [](const QWidget* c) { return AppTheme::warmTextBodyClr(c); });
     box->box()->addWidget(m_label, 1);
     outer->addWidget(box);

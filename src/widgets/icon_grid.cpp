@@ -1,6 +1,7 @@
 #include "widgets/icon_grid.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/zoom_scope.h"
@@ -14,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kLabelStyle{12, 400, 0.6, 1.4};
 
 // The picture of one tile: icon, status dot and label. Lets every press through to the tile.
 class TileFace final : public QWidget {
@@ -47,7 +46,7 @@ protected:
             painter.setBrush(m_item.effectiveBadgeColor());
             painter.drawEllipse(dot.adjusted(border / 2, border / 2, -border / 2, -border / 2));
         }
-        const QFont font = ZoomScope::font(this, kLabelStyle);
+        const QFont font = ZoomScope::font(this, TextStyles::labelSmall.withWeight(400));
         const QFontMetricsF metrics(font);
         const double top = inset + icon + ZoomScope::px(this, IconGrid::kLabelGap);
         const QRectF labelBox(0, top, width(), height() - top);
@@ -97,7 +96,8 @@ double IconGrid::scale() const
 double IconGrid::tileHeight() const
 {
     const double s = scale();
-    return 2 * kTilePadding * s + kIconSize * s + kLabelGap * s + kLabelStyle.lineHeight(s);
+    return 2 * kTilePadding * s + kIconSize * s + kLabelGap * s +
+           TextStyles::labelSmall.withWeight(400).lineHeight(s);
 }
 
 int IconGrid::heightForWidth(int) const

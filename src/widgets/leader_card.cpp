@@ -4,6 +4,7 @@
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -32,12 +33,6 @@
 
 namespace {
 
-constexpr TextStyle kNameStyle{17, 600, -0.2, 1.4};
-constexpr TextStyle kEmailStyle{14, 400, 0.0, 1.4};
-constexpr TextStyle kIntroStyle{14, 400, 0.0, 1.5};
-constexpr TextStyle kSupportStyle{12, 400, 0.3, 1.4};
-constexpr TextStyle kActionStyle{12, 500, 0.2, 1.4};
-constexpr TextStyle kLetterStyle{22, 700, 0.0, 1.2};
 constexpr qint64 kMaxAvatarBytes = 5 * 1024 * 1024;
 
 QColor muted(const QWidget* w)
@@ -59,7 +54,7 @@ DecoratedTapSurface* action(const AppIcon& icon, const QString& label, std::func
     button->box()->addStretch(1);
     button->box()->addWidget(new LineIconView(icon, 15, muted), 0, Qt::AlignVCenter);
     button->box()->addWidget(new ScaledGap(0, 6));
-    auto* text = new StyledTextLabel(label, kActionStyle, muted);
+    auto* text = new StyledTextLabel(label, TextStyles::overline.withSpacing(0.2), muted);
     text->setWordWrap(false);
     button->box()->addWidget(text, 0, Qt::AlignVCenter);
     button->box()->addStretch(1);
@@ -151,7 +146,7 @@ protected:
                             AppIcons::user, accent);
             return;
         }
-        p.setFont(ZoomScope::font(this, kLetterStyle));
+        p.setFont(ZoomScope::font(this, TextStyles::avatarLetter));
         p.setPen(accent);
         p.drawText(box, Qt::AlignCenter, m_letter);
     }
@@ -191,14 +186,15 @@ LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()>
     identity->addWidget(new ScaledGap(0, 12));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_name = new StyledTextLabel(name.isEmpty() ? QStringLiteral("Unnamed leader") : name,
-                                 kNameStyle,
-                                 [](const QWidget* w) { return AppTheme::warmTextNearBlackClr(w); });
+    m_name =
+        new StyledTextLabel(name.isEmpty() ? QStringLiteral("Unnamed leader") : name,
+                            TextStyles::nameTitle.withSpacing(-0.2).withHeight(1.4),
+                            [](const QWidget* w) { return AppTheme::warmTextNearBlackClr(w); });
     m_name->setWordWrap(false);
     texts->addWidget(m_name);
     if (!email.isEmpty()) {
         texts->addWidget(new ScaledGap(4));
-        auto* mail = new StyledTextLabel(email, kEmailStyle, muted);
+        auto* mail = new StyledTextLabel(email, TextStyles::menuLabel, muted);
         mail->setWordWrap(false);
         texts->addWidget(mail);
     }
@@ -206,7 +202,8 @@ LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()>
     body->box()->addLayout(identity);
     if (!intro.isEmpty()) {
         body->box()->addWidget(new ScaledGap(12));
-        m_introduction = new ClampedTextLabel(intro, kIntroStyle, muted, 2);
+        m_introduction =
+            new ClampedTextLabel(intro, TextStyles::readingText.withSpacing(0.0), muted, 2);
         m_introduction->setItalic(true);
         body->box()->addWidget(m_introduction);
     }
@@ -216,9 +213,10 @@ LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()>
     const auto tertiary = [](const QWidget* w) { return AppTheme::txtTertiary(w); };
     since->addWidget(new LineIconView(AppIcons::clock, 13, tertiary), 0, Qt::AlignVCenter);
     since->addWidget(new ScaledGap(0, 6));
-    m_support = new StyledTextLabel(
-        QStringLiteral("Supporting ") + TeamSwitchRules::supportDuration(createdAt, Timestamp::now()),
-        kSupportStyle, tertiary);
+    m_support =
+        new StyledTextLabel(QStringLiteral("Supporting ") +
+                                TeamSwitchRules::supportDuration(createdAt, Timestamp::now()),
+                            TextStyles::caption.withSpacing(0.3), tertiary);
     m_support->setWordWrap(false);
     since->addWidget(m_support, 1, Qt::AlignVCenter);
     body->box()->addLayout(since);

@@ -1,6 +1,7 @@
 #include "widgets/pagination_footer.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -15,14 +16,13 @@ namespace {
 constexpr double kPadH = 24;
 constexpr double kPadV = 12;
 constexpr double kGapPad = 6;
-constexpr TextStyle kGapStyle{14, 300, 0.25, 1.4};
 const QString kEllipsis = QStringLiteral("\u2026");
 
 // The "…" between two page numbers that are not neighbours.
 class GapMarker final : public StyledTextLabel {
 public:
     GapMarker()
-        : StyledTextLabel(kEllipsis, kGapStyle,
+        : StyledTextLabel(kEllipsis, TextStyles::bodySmall,
                           [](const QWidget* w) { return AppTheme::txtTertiary(w); })
     {
         setWordWrap(false);

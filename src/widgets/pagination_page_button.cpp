@@ -1,6 +1,7 @@
 #include "widgets/pagination_page_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr TextStyle kLabelStyle{14, 500, 0.2, 1.4};
 constexpr double kPaginationPageButtonPadH = 12;
 constexpr double kPaginationPageButtonPadV = 6;
 constexpr double kRadius = 4;
@@ -22,7 +22,7 @@ PaginationPageButton::PaginationPageButton(const QString& label, bool enabled, b
     , m_onTap(std::move(onTap))
 {
     setRadius(CornerRadii::all(kRadius));
-    m_label = new StyledTextLabel(label, kLabelStyle.withWeight(selected ? 600 : 500),
+    m_label = new StyledTextLabel(label, TextStyles::labelEmphasis.withWeight(selected ? 600 : 500),
                                   [this](const QWidget*) { return labelColor(); });
     m_label->setWordWrap(false);
     auto* row = new QHBoxLayout(this);

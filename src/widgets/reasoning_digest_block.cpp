@@ -1,6 +1,7 @@
 #include "widgets/reasoning_digest_block.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/reasoning_status_glyph.h"
 
@@ -99,7 +100,7 @@ ReasoningDigestBlock::ReasoningDigestBlock(bool settled, const ThinkingStep& ste
     for (const ReasoningDigest::DigestLine& line : m_digest.lines) {
         gap(6);
         column->addWidget(new StyledTextLabel(
-            line.label.toUpper(), TextStyle{10, 600, 0.4, 1.3},
+            line.label.toUpper(), TextStyles::badgeLabel.withWeight(600).withHeight(1.3),
             [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtMuted(w), 0.7); }));
         column->addSpacing(2);
         QPlainTextEdit* box = digestBox(line.text, line.label);

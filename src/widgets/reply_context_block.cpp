@@ -2,6 +2,7 @@
 
 #include "models/content_source_texts.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/styled_text_label.h"
 
@@ -29,7 +30,7 @@ ReplyContextBlock::ReplyContextBlock(const JsonObject& context, QWidget* parent)
                                               }));
     }
     column->addWidget(new ClampedTextLabel(
-        *reply.text, TextStyle{13, 400, 0.1, 1.45},
+        *reply.text, TextStyles::quoteText,
         [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 3));
     setAccessibleName(m_replyingTo.isEmpty() ? *reply.text : m_replyingTo + QStringLiteral(": ") +
                                                                  *reply.text);

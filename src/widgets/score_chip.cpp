@@ -1,6 +1,7 @@
 #include "widgets/score_chip.h"
 
 #include "models/content_source_texts.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QFontMetricsF>
@@ -9,7 +10,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kScoreChipStyle{11, 700, 0.2, 1.2};
 constexpr double kPadH = 8;
 constexpr double kPadV = 3;
 } // namespace
@@ -27,7 +27,7 @@ ScoreChip::ScoreChip(double score, QColor text, QColor background, QColor border
 
 QFont ScoreChip::chipFont() const
 {
-    return ZoomScope::font(this, kScoreChipStyle);
+    return ZoomScope::font(this, TextStyles::eyebrow.withSpacing(0.2).withHeight(1.2));
 }
 
 QSize ScoreChip::sizeHint() const
@@ -35,7 +35,9 @@ QSize ScoreChip::sizeHint() const
     const QFontMetricsF metrics(chipFont());
     const double scale = ZoomScope::of(this);
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_text) + 2 * kPadH * scale)),
-            static_cast<int>(std::ceil(kScoreChipStyle.lineHeight(scale) + 2 * kPadV * scale))};
+            static_cast<int>(
+                std::ceil(TextStyles::eyebrow.withSpacing(0.2).withHeight(1.2).lineHeight(scale) +
+                          2 * kPadV * scale))};
 }
 
 void ScoreChip::paintEvent(QPaintEvent*)

@@ -1,14 +1,11 @@
 #include "widgets/source_log_row_content.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "widgets/shimmer_text.h"
 
 #include <QVBoxLayout>
-
-namespace {
-constexpr TextStyle kSourceLogRowTextStyle{12, 400, 0.1, 1.4};
-} // namespace
 
 SourceLogRowContent::SourceLogRowContent(const QString& text, bool live, QWidget* parent)
     : QWidget(parent)
@@ -17,11 +14,11 @@ SourceLogRowContent::SourceLogRowContent(const QString& text, bool live, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 1, 0, 0);
     if (live) {
-        m_text = new ShimmerText(text, kSourceLogRowTextStyle, std::nullopt, 2);
+        m_text = new ShimmerText(text, TextStyles::note, std::nullopt, 2);
     } else {
         m_text = new ClampedTextLabel(
-            text, kSourceLogRowTextStyle,
-            [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 2);
+            text, TextStyles::note, [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); },
+            2);
     }
     m_text->setAccessibleName(text);
     column->addWidget(m_text);

@@ -1,6 +1,7 @@
 #include "widgets/suggestion_chip_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/chat_box_decoration.h"
 
@@ -29,7 +30,7 @@ SuggestionChipPill::SuggestionChipPill(const QString& label, Look look,
     setRadius(CornerRadii::all(18));
     setAccessibleName(label);
     m_label = new StyledTextLabel(
-        label, TextStyle{14, 500, 0.1, 1.3}, [look](const QWidget* c) {
+        label, TextStyles::actionLabel.withWeight(500), [look](const QWidget* c) {
             return look == Look::chip ? AppTheme::warmTextNearBlackClr(c) : AppTheme::txtPrimary(c);
         });
     m_label->setWordWrap(false);

@@ -1,6 +1,7 @@
 #include "widgets/task_meta_chips.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -20,7 +21,7 @@ TaskMetaIconLabel::TaskMetaIconLabel(const AppIcon& icon, const QString& label, 
     row->addWidget(new LineIconView(icon, 12, [color](const QWidget*) { return color; }), 0,
                    Qt::AlignVCenter);
     row->addWidget(new ScaledGap(0, 4));
-    m_label = new StyledTextLabel(label, TextStyle{12, emphasized ? 600 : 400, 0.6, 1.4},
+    m_label = new StyledTextLabel(label, TextStyles::labelSmall.withWeight(emphasized ? 600 : 400),
                                   [color](const QWidget*) { return color; });
     m_label->setWordWrap(false);
     row->addWidget(m_label, 0, Qt::AlignVCenter);

@@ -1,15 +1,12 @@
 #include "widgets/task_status_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/task_visuals.h"
 
 #include <QBoxLayout>
-
-namespace {
-constexpr TextStyle kLabelStyle{12, 500, 0.6, 1.4};
-} // namespace
 
 TaskStatusPill::TaskStatusPill(QString status, QWidget* trailing, QWidget* parent)
     : DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 3, 8, 3),
@@ -26,7 +23,7 @@ TaskStatusPill::TaskStatusPill(QString status, QWidget* trailing, QWidget* paren
     , m_status(std::move(status))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_label = new StyledTextLabel(formatTaskStatus(m_status), kLabelStyle,
+    m_label = new StyledTextLabel(formatTaskStatus(m_status), TextStyles::tagLabel,
                                   [s = m_status](const QWidget* w) { return toneOf(s, w); });
     m_label->setWordWrap(false);
     box()->addWidget(m_label, 0, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "widgets/task_tag_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/scaled_square.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr TextStyle kTaskTagChipTagStyle{12, 500, 0.6, 1.4};
 constexpr double kDotSize = 6;
 
 class Dot final : public ScaledSquare {
@@ -58,7 +58,7 @@ TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box()->addWidget(new Dot(taskTagColor(m_tag)), 0, Qt::AlignVCenter);
     box()->addWidget(new ScaledGap(0, 8));
-    auto* label = new StyledTextLabel(m_tag, kTaskTagChipTagStyle,
+    auto* label = new StyledTextLabel(m_tag, TextStyles::tagLabel,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     label->setWordWrap(false);
     box()->addWidget(label, 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "state/team_switching.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_sheet_scroll_link.h"
@@ -24,13 +25,6 @@
 #include <QScrollArea>
 
 namespace {
-
-constexpr TextStyle kTitleStyle{20, 600, 0.15, 1.4};
-constexpr TextStyle kSubtitleStyle{14, 300, 0.25, 1.4};
-constexpr TextStyle kNameStyle{17, 600, 0.2, 1.6};
-constexpr TextStyle kAvatarLetterStyle{18, 600, 0.2, 1.4};
-constexpr TextStyle kBadgeStyle{10, 300, 0.6, 1.4};
-constexpr TextStyle kCurrentStyle{12, 600, 0.6, 1.4};
 
 StyledTextLabel::ColorSource secondary()
 {
@@ -62,10 +56,11 @@ TeamSwitchModal::TeamSwitchModal(QList<SessionTeamMembership> teams,
     auto* header = new PaddedBox(Qt::Horizontal, QMarginsF(24, 8, 16, 12));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(oneLine(QStringLiteral("Switch Team"), kTitleStyle));
+    titles->addWidget(oneLine(QStringLiteral("Switch Team"), TextStyles::headlineMedium));
     titles->addWidget(new ScaledGap(4));
-    titles->addWidget(new StyledTextLabel(
-        QStringLiteral("Select which leader you want to work with"), kSubtitleStyle, secondary()));
+    titles->addWidget(
+        new StyledTextLabel(QStringLiteral("Select which leader you want to work with"),
+                            TextStyles::bodySmall, secondary()));
     header->box()->addLayout(titles, 1);
     auto* close =
         new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 7, 7, 7), [](const QWidget* w) {
@@ -144,7 +139,7 @@ void TeamSwitchModal::rebuild()
     if (matching.isEmpty()) {
         auto* empty = new PaddedBox(Qt::Vertical, QMarginsF(0, 24, 0, 24));
         auto* text = new StyledTextLabel(QStringLiteral("No teams match your search"),
-                                         kSubtitleStyle, secondary());
+                                         TextStyles::bodySmall, secondary());
         text->setAlignment(Qt::AlignHCenter);
         empty->box()->addWidget(text);
         m_noMatch = empty;
@@ -202,14 +197,14 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
     auto* body = new PaddedBox(Qt::Horizontal, QMarginsF(16, 16, 16, 16));
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
     body->box()->addWidget(new TeamInitialTile(TeamSwitchRules::initialOf(team.leaderName()), 44, 6,
-                                               kAvatarLetterStyle, current),
+                                               TextStyles::headlineSmall, current),
                            0, Qt::AlignVCenter);
     body->box()->addWidget(new ScaledGap(0, 12));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(oneLine(team.leaderName(), kNameStyle));
+    texts->addWidget(oneLine(team.leaderName(), TextStyles::bodyLarge.withWeight(600)));
     texts->addWidget(new ScaledGap(2));
-    texts->addWidget(oneLine(team.leaderEmail(), kSubtitleStyle, secondary()));
+    texts->addWidget(oneLine(team.leaderEmail(), TextStyles::bodySmall, secondary()));
     body->box()->addLayout(texts, 1);
     card->box()->addWidget(body);
 
@@ -223,18 +218,20 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
         });
     footer->setAttribute(Qt::WA_TransparentForMouseEvents);
     footer->box()->addWidget(new TintedBadge(PermissionUtils::getRoleDisplayName(team.role()),
-                                             kBadgeStyle, secondary()));
+                                             TextStyles::labelSmall.withSize(10), secondary()));
     footer->box()->addWidget(new ScaledGap(0, 8));
     footer->box()->addWidget(new TintedBadge(
         QString::number(PermissionUtils::countEnabledPermissions(team.permissions())) +
             QStringLiteral(" permissions"),
-        kBadgeStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        TextStyles::labelSmall.withSize(10),
+        [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     footer->box()->addStretch(1);
     if (current) {
         const auto green = [](const QWidget*) { return AppTheme::color(kCurrentGreen); };
         footer->box()->addWidget(new LineIconView(AppIcons::checkCircle, 14, green));
         footer->box()->addWidget(new ScaledGap(0, 4));
-        footer->box()->addWidget(oneLine(QStringLiteral("Current"), kCurrentStyle, green));
+        footer->box()->addWidget(
+            oneLine(QStringLiteral("Current"), TextStyles::labelSmallStrong, green));
     }
     card->box()->addWidget(footer);
 
@@ -275,10 +272,11 @@ QWidget* TeamSwitchModal::buildMyAccountCard()
     card->box()->addWidget(new ScaledGap(0, 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(oneLine(QStringLiteral("My Personal Account"), kNameStyle, blue));
+    texts->addWidget(oneLine(QStringLiteral("My Personal Account"),
+                             TextStyles::bodyLarge.withWeight(600), blue));
     texts->addWidget(new ScaledGap(2));
-    texts->addWidget(
-        oneLine(QStringLiteral("Switch to your personal account"), kSubtitleStyle, secondary()));
+    texts->addWidget(oneLine(QStringLiteral("Switch to your personal account"),
+                             TextStyles::bodySmall, secondary()));
     card->box()->addLayout(texts, 1);
     card->box()->addWidget(
         new LineIconView(AppIcons::arrowRight, 20,

@@ -2,6 +2,7 @@
 
 #include "models/content_source_texts.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
@@ -48,10 +49,9 @@ public:
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(13, 0, 0, 0);
-        auto* label = new ClampedTextLabel(text, TextStyle{15, 400, 0.1, 1.5},
-                                           [](const QWidget* w) {
-                                               return AppTheme::warmTextBodyClr(w);
-                                           });
+        auto* label =
+            new ClampedTextLabel(text, TextStyles::rowHeading.withWeight(400).withHeight(1.5),
+                                 [](const QWidget* w) { return AppTheme::warmTextBodyClr(w); });
         label->setItalic(true);
         row->addWidget(label);
         setAccessibleName(text);

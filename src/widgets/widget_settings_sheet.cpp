@@ -5,6 +5,7 @@
 #include "services/widget_settings_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -37,11 +38,6 @@
 
 namespace {
 
-constexpr TextStyle kFieldLabelStyle{14, 600, 0.2, 1.4};
-constexpr TextStyle kFieldTextStyle{16, 400, 0.2, 1.55};
-constexpr TextStyle kCounterStyle{12, 300, 0.6, 1.4};
-constexpr TextStyle kErrorStyle{14, 300, 0.25, 1.4};
-constexpr TextStyle kCancelStyle{14, 400, 0.2, 1.4};
 constexpr double kFieldPadding = 12;
 constexpr double kFieldRadius = 6;
 constexpr double kFieldFill = 0.025;
@@ -49,7 +45,7 @@ constexpr QRgb kBarrier = 0x52000000; // black at 0.32
 
 StyledTextLabel* fieldLabel(const QString& text)
 {
-    return new StyledTextLabel(text, kFieldLabelStyle,
+    return new StyledTextLabel(text, TextStyles::labelStrong,
                                [](const QWidget* w) { return AppTheme::txtPrimary(w); });
 }
 
@@ -83,7 +79,7 @@ void styleEditor(QWidget* editor, const QWidget* context)
         palette.setColor(group, QPalette::HighlightedText, text);
     }
     editor->setPalette(palette);
-    editor->setFont(ZoomScope::font(context, kFieldTextStyle));
+    editor->setFont(ZoomScope::font(context, TextStyles::bodyMedium));
 }
 
 // The dialog form: the sheet centred at most 520 wide, 20 × 24 from the window's edges,
@@ -209,7 +205,7 @@ public:
         frame->box()->addWidget(m_edit, 1);
         column->addWidget(frame);
         column->addWidget(new ScaledGap(4));
-        m_counter = new StyledTextLabel(QString(), kCounterStyle, [](const QWidget* w) {
+        m_counter = new StyledTextLabel(QString(), TextStyles::labelSmall, [](const QWidget* w) {
             return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.7);
         });
         m_counter->setAlignment(Qt::AlignRight);
@@ -239,7 +235,7 @@ protected:
 private:
     void applyMetrics()
     {
-        const double line = kFieldTextStyle.lineHeight(ZoomScope::of(this));
+        const double line = TextStyles::bodyMedium.lineHeight(ZoomScope::of(this));
         m_edit->setFixedHeight(int(std::ceil(line * m_lines)) + 2);
     }
 
@@ -307,7 +303,7 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     errorColumn->setContentsMargins(0, 0, 0, 0);
     errorColumn->setSpacing(0);
     errorColumn->addWidget(new ScaledGap(12));
-    m_errorLabel = new StyledTextLabel(QString(), kErrorStyle,
+    m_errorLabel = new StyledTextLabel(QString(), TextStyles::bodySmall,
                                        [](const QWidget*) { return AppTheme::color(kErrorRed); });
     errorColumn->addWidget(m_errorLabel);
     column->addWidget(m_errorBox);
@@ -316,7 +312,7 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     auto* actions = new QHBoxLayout;
     actions->setSpacing(0);
     actions->addStretch(1);
-    m_cancel = new TextActionButton(QStringLiteral("Cancel"), kCancelStyle,
+    m_cancel = new TextActionButton(QStringLiteral("Cancel"), TextStyles::labelMedium,
                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_cancel->setRadius(CornerRadii::all(4));
     actions->addWidget(m_cancel, 0, Qt::AlignVCenter);

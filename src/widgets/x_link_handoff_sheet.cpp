@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -18,10 +19,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kHeadingStyle{16, 600, 0, 1.3};
-constexpr TextStyle kBodyStyle{14, 400, 0, 1.45};
-constexpr TextStyle kButtonStyle{15, 600, 0, 1.2};
 
 // The centred 36 × 4 handle in the medium border colour.
 class DragHandle final : public QWidget {
@@ -75,8 +72,10 @@ public:
 protected:
     void applyMetrics() override
     {
-        setFixedHeight(int(std::ceil(kButtonStyle.lineHeight(ZoomScope::of(this)) +
-                                     ZoomScope::px(this, 28))));
+        setFixedHeight(
+            int(std::ceil(TextStyles::rowHeading.withSpacing(0.0).withHeight(1.2).lineHeight(
+                              ZoomScope::of(this)) +
+                          ZoomScope::px(this, 28))));
     }
 
     void paintEvent(QPaintEvent*) override
@@ -89,7 +88,8 @@ protected:
         if (isDown() || isHovered()) {
             painter.fillPath(path, QColor(0, 0, 0, isDown() ? 46 : 20));
         }
-        painter.setFont(ZoomScope::font(this, kButtonStyle));
+        painter.setFont(
+            ZoomScope::font(this, TextStyles::rowHeading.withSpacing(0.0).withHeight(1.2)));
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (showsFocusRing()) {
@@ -113,16 +113,16 @@ QWidget* XLinkHandoffSheet::buildContent()
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new WarningBadge, 0, Qt::AlignTop);
-    auto* heading = new StyledTextLabel(
-        QObject::tr("X is set to open Twitter links in its own app"), kHeadingStyle,
-        &AppTheme::txtPrimary);
+    auto* heading =
+        new StyledTextLabel(QObject::tr("X is set to open Twitter links in its own app"),
+                            TextStyles::sheetHeading, &AppTheme::txtPrimary);
     row->addWidget(heading, 1, Qt::AlignTop);
     column->addLayout(row);
     column->addWidget(new ScaledGap(14));
     column->addWidget(new StyledTextLabel(
         QObject::tr("That stops Sign in with X from working. One toggle in X's settings will fix "
                     "it for good \u2014 only takes a moment."),
-        kBodyStyle, &AppTheme::txtSecondary));
+        TextStyles::cardText.withSpacing(0.0), &AppTheme::txtSecondary));
     column->addWidget(new ScaledGap(22));
     auto* button = new AccentButton(QObject::tr("Open X settings"), {});
     button->setObjectName(QStringLiteral("XLinkHandoffOpenSettings"));

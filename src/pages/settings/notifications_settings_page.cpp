@@ -5,6 +5,7 @@
 #include "state/notification_settings_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/centered_list_view.h"
 #include "theme/ui/centered_on_desktop.h"
 #include "theme/ui/clamped_text_label.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-constexpr TextStyle kHeadingStyle{18, 600, 0.1, 1.35};
-constexpr TextStyle kCardTitle{15, 600, 0.1, 1.35};
-constexpr TextStyle kBodyStyle{14, 400, 0.1, 1.45};
-constexpr TextStyle kSmallStyle{12, 400, 0.1, 1.4};
 constexpr double kNotificationsSettingsPageMaxWidth = 1280;
 constexpr double kGutter = 96;
 const QMarginsF kListPadding(16, 20, 16, 20);
@@ -132,7 +129,7 @@ public:
         setRadius(CornerRadii::all(8));
         auto* column = columnOf(this, 0);
         setPadding(QMarginsF(12, 10, 12, 10));
-        column->addWidget(text(label, kSmallStyle, notificationsSettingsPageSecondaryText));
+        column->addWidget(text(label, TextStyles::note, notificationsSettingsPageSecondaryText));
         column->addWidget(new ScaledGap(4));
         auto* row = new QWidget;
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -141,7 +138,7 @@ public:
         line->setSpacing(ZoomScope::pxi(this, 6));
         line->addWidget(
             new LineIconView(AppIcons::clock, 16, notificationsSettingsPageSecondaryText));
-        m_time = text({}, kCardTitle);
+        m_time = text({}, TextStyles::rowHeading);
         m_time->setWordWrap(false);
         line->addWidget(m_time, 1);
         column->addWidget(row);
@@ -173,7 +170,7 @@ QWidget* switchRow(const QString& label, ElegantSwitch* toggle)
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(text(label, kBodyStyle), 1, Qt::AlignVCenter);
+    line->addWidget(text(label, TextStyles::cardText), 1, Qt::AlignVCenter);
     toggle->setAccessibleName(label);
     line->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
@@ -190,9 +187,9 @@ ElegantCard* titledCard(const QString& title, const QString& line, QList<QWidget
     layout->setSpacing(ZoomScope::pxi(card, 16));
     auto* texts = new QWidget;
     auto* column = columnOf(texts);
-    column->addWidget(text(title, kCardTitle));
+    column->addWidget(text(title, TextStyles::rowHeading));
     column->addWidget(new ScaledGap(4));
-    column->addWidget(text(line, kBodyStyle, notificationsSettingsPageSecondaryText));
+    column->addWidget(text(line, TextStyles::cardText, notificationsSettingsPageSecondaryText));
     layout->addWidget(texts, 1);
     for (QWidget* widget : trailing) {
         layout->addWidget(widget, 0, Qt::AlignVCenter);
@@ -342,7 +339,7 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
     const std::optional<QString>& error = m_controller->loadError();
     inner->addWidget(
         text(error && !error->isEmpty() ? *error : QStringLiteral("Something went sideways."),
-             kBodyStyle, notificationsSettingsPageSecondaryText));
+             TextStyles::cardText, notificationsSettingsPageSecondaryText));
     inner->addWidget(new ScaledGap(8));
     auto* retryContent = new QWidget;
     auto* retryRow = new QHBoxLayout(retryContent);
@@ -388,7 +385,7 @@ QWidget* NotificationsSettingsPage::buildBlock(int index)
     auto* layout = columnOf(block);
     const auto section = [&](const QString& title, QWidget* card) {
         layout->addWidget(new ScaledGap(24));
-        layout->addWidget(text(title, kHeadingStyle));
+        layout->addWidget(text(title, TextStyles::cardHeading));
         layout->addWidget(new ScaledGap(12));
         layout->addWidget(card);
     };
@@ -416,7 +413,8 @@ QWidget* NotificationsSettingsPage::buildHeading()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(ZoomScope::pxi(this, 8));
-    line->addWidget(text(QStringLiteral("How would you like to hear from me?"), kHeadingStyle), 1);
+    line->addWidget(
+        text(QStringLiteral("How would you like to hear from me?"), TextStyles::cardHeading), 1);
     auto* saving = new QWidget;
     auto* savingLine = new QHBoxLayout(saving);
     savingLine->setContentsMargins(0, 0, 0, 0);
@@ -425,7 +423,7 @@ QWidget* NotificationsSettingsPage::buildHeading()
     spinner->setColorSource(notificationsSettingsPageSecondaryText);
     savingLine->addWidget(spinner);
     savingLine->addWidget(
-        text(QStringLiteral("Saving…"), kSmallStyle, notificationsSettingsPageSecondaryText));
+        text(QStringLiteral("Saving…"), TextStyles::note, notificationsSettingsPageSecondaryText));
     saving->setAccessibleName(QStringLiteral("Saving…"));
     line->addWidget(saving, 0, Qt::AlignVCenter);
     const auto refresh = [this, saving] { saving->setVisible(m_controller->isSaving()); };
@@ -440,10 +438,10 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
     auto* card = new ElegantCard;
     card->setAccessibleName(entry.label());
     QVBoxLayout* inner = card->bodyLayout();
-    inner->addWidget(text(entry.label(), kCardTitle));
+    inner->addWidget(text(entry.label(), TextStyles::rowHeading));
     if (!entry.description().isEmpty()) {
         inner->addWidget(new ScaledGap(4));
-        inner->addWidget(new ClampedTextLabel(entry.description(), kBodyStyle,
+        inner->addWidget(new ClampedTextLabel(entry.description(), TextStyles::cardText,
                                               notificationsSettingsPageSecondaryText, 2));
     }
     inner->addWidget(new ScaledGap(8));
@@ -472,7 +470,7 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
         line->addWidget(new LineIconView(AppIcons::bell, 14, accentColor), 0, Qt::AlignTop);
         line->addWidget(text(QStringLiteral("These always reach you, even if you turn channels "
                                             "off."),
-                             kSmallStyle, notificationsSettingsPageSecondaryText),
+                             TextStyles::note, notificationsSettingsPageSecondaryText),
                         1);
         inner->addWidget(band);
     }
@@ -481,7 +479,7 @@ QWidget* NotificationsSettingsPage::buildCategoryCard(int index)
     RelevanceSlider* slider = nullptr;
     if (const std::optional<qint64> fallback = entry.defaultMinRelevance()) {
         inner->addWidget(new ScaledGap(12));
-        threshold = text({}, kBodyStyle);
+        threshold = text({}, TextStyles::cardText);
         inner->addWidget(threshold);
         slider = new RelevanceSlider;
         slider->setAccessibleName(QStringLiteral("Minimum relevance for ") + entry.label());
@@ -525,13 +523,14 @@ QWidget* NotificationsSettingsPage::buildDigestCard()
     auto* title = new QWidget;
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(text(QStringLiteral("Email digest"), kCardTitle), 1, Qt::AlignVCenter);
+    titleRow->addWidget(text(QStringLiteral("Email digest"), TextStyles::rowHeading), 1,
+                        Qt::AlignVCenter);
     toggle->setAccessibleName(QStringLiteral("Email digest"));
     titleRow->addWidget(toggle, 0, Qt::AlignVCenter);
     inner->addWidget(title);
     inner->addWidget(text(QStringLiteral("A summary of what I've been watching, delivered at the "
                                          "times that work for you."),
-                          kBodyStyle, notificationsSettingsPageSecondaryText));
+                          TextStyles::cardText, notificationsSettingsPageSecondaryText));
     connect(toggle, &ElegantSwitch::toggled, card, [this](bool on) {
         if (const auto& prefs = m_controller->preferences()) {
             m_controller->changeDigest(withDigest(prefs->digest(), on));

@@ -8,6 +8,7 @@
 #include "state/password_change_rules.h"
 #include "state/theme_provider.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -25,9 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr TextStyle kPrivacySettingsPageCardTitle{18, 600, 0.1, 1.35};
-constexpr TextStyle kCardLine{14, 400, 0.1, 1.45};
 
 QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page, QString current,
                             QString next, std::function<void(int)> finished)
@@ -181,11 +179,11 @@ QWidget* PrivacySettingsPage::buildPasswordCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(
-        new StyledTextLabel(QStringLiteral("Change Password"), kPrivacySettingsPageCardTitle,
+        new StyledTextLabel(QStringLiteral("Change Password"), TextStyles::cardHeading,
                             [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     column->addWidget(new ScaledGap(4));
     column->addWidget(
-        new StyledTextLabel(QStringLiteral("Update your account password"), kCardLine,
+        new StyledTextLabel(QStringLiteral("Update your account password"), TextStyles::cardText,
                             [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     column->addWidget(new ScaledGap(20));
 

@@ -1,6 +1,7 @@
 #include "pages/settings/relevance_slider.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QMouseEvent>
@@ -13,7 +14,6 @@
 namespace {
 constexpr double kTrack = 4;
 constexpr double kTick = 2;
-constexpr TextStyle kBubbleStyle{12, 600, 0.1, 1.2};
 } // namespace
 
 RelevanceSlider::RelevanceSlider(QWidget* parent)
@@ -125,7 +125,8 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
 
     if (isSliderDown()) {
         const QString label = QString::number(sliderPosition());
-        const QFont font = ZoomScope::font(this, kBubbleStyle);
+        const QFont font =
+            ZoomScope::font(this, TextStyles::sectionLabel.withSpacing(0.1).withHeight(1.2));
         p.setFont(font);
         const QFontMetricsF metrics(font);
         const double w = std::max(metrics.horizontalAdvance(label) + 12 * scale, 24 * scale);

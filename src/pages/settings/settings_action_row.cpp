@@ -1,6 +1,7 @@
 #include "pages/settings/settings_action_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr TextStyle kTitleStyle{15, 600, 0.1, 1.35};
-constexpr TextStyle kSubtitleStyle{13, 400, 0.1, 1.4};
 constexpr double kIconSize = 20;
 constexpr double kMarkSize = 18;
 
@@ -73,10 +72,10 @@ SettingsActionRow::SettingsActionRow(const AppIcon& icon, const QString& title,
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_title = new StyledTextLabel(title, kTitleStyle,
+    m_title = new StyledTextLabel(title, TextStyles::rowHeading,
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setWordWrap(false);
-    m_subtitle = new StyledTextLabel(subtitle, kSubtitleStyle,
+    m_subtitle = new StyledTextLabel(subtitle, TextStyles::rowSubtitle,
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_subtitle->setWordWrap(false);
     column->addWidget(m_title);

@@ -1,6 +1,7 @@
 #include "theme/ui/clean_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/rounded_path.h"
@@ -19,8 +20,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
-                                1.2};
 constexpr double kCleanButtonIconSize = 18;
 constexpr double kIconGap = 8;
 constexpr double kHoverWash = 0.04;
@@ -205,13 +204,13 @@ void CleanButton::placeSpinner()
 
 QSize CleanButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::buttonLabel));
     double content = metrics.horizontalAdvance(text());
     if (m_icon) {
         content += ZoomScope::px(this, kCleanButtonIconSize) +
                    (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
     }
-    const double contentHeight = std::max(kLabelStyle.lineHeight(ZoomScope::of(this)),
+    const double contentHeight = std::max(TextStyles::buttonLabel.lineHeight(ZoomScope::of(this)),
                                           m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0.0);
     const double w =
         ZoomScope::px(this, m_padding.left()) + content + ZoomScope::px(this, m_padding.right());
@@ -253,7 +252,7 @@ void CleanButton::paintEvent(QPaintEvent*)
 
     if (!m_loading) {
         const QColor colour = contentColor();
-        const QFont font = ZoomScope::font(this, kLabelStyle);
+        const QFont font = ZoomScope::font(this, TextStyles::buttonLabel);
         const QFontMetricsF metrics(font);
         const double iconSize = m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0;
         const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
@@ -15,9 +16,6 @@
 
 namespace {
 constexpr double kCleanChatPadding = 20;
-constexpr TextStyle kCleanChatTitleStyle{16, 600, -0.1, 1.3};
-constexpr TextStyle kCleanChatTimeStyle{11, 400, 0.6, 1.4};
-constexpr TextStyle kPreviewStyle{14, 300, 0.1, 1.45};
 constexpr double kChevronOpacity = 0.5;
 } // namespace
 
@@ -39,13 +37,14 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
-    m_title = new StyledTextLabel(options.title, kCleanChatTitleStyle,
+    m_title = new StyledTextLabel(options.title, TextStyles::sheetHeading.withSpacing(-0.1),
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1, Qt::AlignTop);
     head->addWidget(new ScaledGap(0, 12));
-    m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt), kCleanChatTimeStyle,
+    m_time = new StyledTextLabel(formatRelativeTime(options.updatedAt),
+                                 TextStyles::chipTag.withWeight(400).withSpacing(0.6),
                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_time->setWordWrap(false);
     head->addWidget(m_time, 0, Qt::AlignTop);
@@ -53,7 +52,7 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     if (options.preview && !options.preview->isEmpty()) {
         column->addWidget(new ScaledGap(6));
         m_preview = new ClampedTextLabel(
-            *options.preview, kPreviewStyle,
+            *options.preview, TextStyles::cardText.withWeight(300),
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2);
         column->addWidget(m_preview);
     }

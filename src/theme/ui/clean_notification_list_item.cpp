@@ -1,6 +1,7 @@
 #include "theme/ui/clean_notification_list_item.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -20,9 +21,6 @@
 
 namespace {
 constexpr double kPadding = 20;
-constexpr TextStyle kTitleStyle{17, 400, 0.2, 1.3};
-constexpr TextStyle kMessageStyle{14, 300, 0.25, 1.5};
-constexpr TextStyle kTimeStyle{11, 300, 0.6, 1.4};
 
 // The unread marker: a disc of 8 in the unread colour.
 class UnreadDot final : public QWidget {
@@ -125,15 +123,16 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     m_title = new ClampedTextLabel(
-        options.title, kTitleStyle.withWeight(read ? 400 : 500),
+        options.title, TextStyles::bodyLarge.withHeight(1.3).withWeight(read ? 400 : 500),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2);
     column->addWidget(m_title);
     column->addWidget(new ScaledGap(6));
     column->addWidget(new ClampedTextLabel(
-        options.message, kMessageStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-        2));
+        options.message, TextStyles::bodySmall.withHeight(1.5),
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2));
     column->addWidget(new ScaledGap(8));
-    m_time = new StyledTextLabel(formatRelativeTime(options.createdAt), kTimeStyle,
+    m_time = new StyledTextLabel(formatRelativeTime(options.createdAt),
+                                 TextStyles::labelSmall.withSize(11),
                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_time->setWordWrap(false);
     column->addWidget(m_time);

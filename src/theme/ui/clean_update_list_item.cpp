@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/clean_container.h"
@@ -25,13 +26,6 @@
 
 namespace {
 constexpr double kRadius = 16;
-constexpr TextStyle kCleanUpdateListItemTitleStyle{13, 600, 0.5, 1.4};
-constexpr TextStyle kMetaStyle{11, 300, 0.25, 1.4};
-constexpr TextStyle kChipStyle{11, 600, 0.25, 1.4};
-constexpr TextStyle kSummaryStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kImportanceStyle{12, 600, 0.25, 1.4};
-constexpr TextStyle kScoreStyle{11, 500, 0.25, 1.4};
-constexpr TextStyle kReasonStyle{11, 300, 0.25, 1.4};
 const QString kFallbackAsset = QStringLiteral("assets/icons/website.svg");
 
 QColor accent()
@@ -188,18 +182,18 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(new ClampedTextLabel(
-        options.title, kCleanUpdateListItemTitleStyle,
+        options.title, TextStyles::rowSubtitle.withWeight(600).withSpacing(0.5),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
-    auto* meta =
-        new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date), kMetaStyle,
-                            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* meta = new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date),
+                                     TextStyles::chipTag.withWeight(300),
+                                     [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     meta->setWordWrap(false);
     meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(meta);
     head->addLayout(titles, 1);
     if (const auto chipText = moreChipText(options.developmentCount)) {
-        auto* chipLabel =
-            new StyledTextLabel(*chipText, kChipStyle, [](const QWidget*) { return accent(); });
+        auto* chipLabel = new StyledTextLabel(*chipText, TextStyles::chipTag,
+                                              [](const QWidget*) { return accent(); });
         chipLabel->setWordWrap(false);
         m_chip = new FilledBox(chipLabel, QMarginsF(8, 3, 8, 3), 4,
                                [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.12); });
@@ -224,12 +218,12 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
         m_thumbnail = new UpdateThumbnail(*options.thumbnailUrl, options.isVideo);
         row->addWidget(m_thumbnail, 0, Qt::AlignTop);
         row->addWidget(new ScaledGap(0, 12));
-        m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 3);
+        m_summary = new ClampedTextLabel(options.summary, TextStyles::labelMedium, primary, 3);
         row->addWidget(m_summary, 1, Qt::AlignTop);
         bodyColumn->addLayout(row);
     } else if (hasSummary) {
         bodyColumn->addWidget(new ScaledGap(12));
-        m_summary = new ClampedTextLabel(options.summary, kSummaryStyle, primary, 2);
+        m_summary = new ClampedTextLabel(options.summary, TextStyles::labelMedium, primary, 2);
         bodyColumn->addWidget(m_summary);
     } else if (hasThumbnail) {
         bodyColumn->addWidget(new ScaledGap(12));
@@ -250,19 +244,21 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
         row->setSpacing(0);
         row->addWidget(new LineIconView(AppIcons::trendingUp, 16, tone), 0, Qt::AlignVCenter);
         row->addWidget(new ScaledGap(0, 6));
-        auto* word = new StyledTextLabel(m_importanceText, kImportanceStyle, tone);
+        auto* word = new StyledTextLabel(m_importanceText,
+                                         TextStyles::labelSmallStrong.withSpacing(0.25), tone);
         word->setWordWrap(false);
         row->addWidget(word, 0, Qt::AlignVCenter);
         row->addWidget(new ScaledGap(0, 6));
-        auto* scoreLabel = new StyledTextLabel(
-            m_scoreText, kScoreStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        auto* scoreLabel =
+            new StyledTextLabel(m_scoreText, TextStyles::chipTag.withWeight(500),
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         scoreLabel->setWordWrap(false);
         row->addWidget(scoreLabel, 0, Qt::AlignVCenter);
         if (options.reason) {
             row->addWidget(new ScaledGap(0, 8));
-            auto* reason = new StyledTextLabel(*options.reason, kReasonStyle, [](const QWidget* w) {
-                return AppTheme::txtSecondary(w);
-            });
+            auto* reason =
+                new StyledTextLabel(*options.reason, TextStyles::chipTag.withWeight(300),
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
             reason->setWordWrap(false);
             reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             row->addWidget(reason, 1, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/popup_entry_effect.h"
 #include "theme/ui/popup_menu_row.h"
 #include "theme/zoom_scope.h"
@@ -21,7 +22,6 @@ constexpr double kInner = 12;
 constexpr double kIcon = 16;
 constexpr double kGap = 10;
 constexpr double kCustomPopupOverlayRadius = 10;
-constexpr TextStyle kLabel{13, 400, 0.0, 1.4};
 
 class PopupEntry final : public PopupMenuRow {
 public:
@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] int naturalWidth() const
     {
-        const QFontMetricsF metrics(ZoomScope::font(this, kLabel));
+        const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::compactText));
         return int(std::ceil(ZoomScope::px(this, 2 * (kOuter + kInner) + kIcon + kGap) +
                              metrics.horizontalAdvance(m_item.label)));
     }
@@ -54,7 +54,7 @@ protected:
                                                        : AppTheme::txtSecondary(this));
         }
         x += s(kIcon + kGap);
-        const QFont font = ZoomScope::font(this, kLabel);
+        const QFont font = ZoomScope::font(this, TextStyles::compactText);
         const double w = std::max(0.0, width() - s(kOuter + kInner) - x);
         p.setFont(font);
         p.setPen(m_item.textColor.isValid() ? m_item.textColor : AppTheme::txtPrimary(this));

@@ -4,6 +4,7 @@
 #include "models/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/zoom_scope.h"
 #include "utils/timestamp.h"
@@ -54,14 +55,6 @@ constexpr int kPickColumns = 4;
 constexpr int kPickCount = 12;
 constexpr double kFadedOpacity = 0.25;
 
-constexpr TextStyle kPrimaryStyle = AppTheme::headlineMedium;
-constexpr TextStyle kSecondaryStyle = AppTheme::bodyMedium;
-constexpr TextStyle kPillStyle = AppTheme::labelSmall.withWeight(600);
-constexpr TextStyle kWeekdayStyle = AppTheme::labelSmall.withWeight(600);
-constexpr TextStyle kDayNumberStyle = AppTheme::bodyMedium.withSize(14);
-constexpr TextStyle kMoreStyle = AppTheme::labelSmall.withSize(8).withWeight(600);
-constexpr TextStyle kPickStyle = AppTheme::labelMedium;
-
 const std::array<const char*, 12> kMonthNames{"January", "February", "March",     "April",
                                               "May",     "June",     "July",      "August",
                                               "September", "October", "November", "December"};
@@ -86,12 +79,13 @@ double navSide()
 
 double titleHeight()
 {
-    return 2 * kTitlePadding + kPrimaryStyle.lineHeight() + kTitleGap + kSecondaryStyle.lineHeight();
+    return 2 * kTitlePadding + TextStyles::headlineMedium.lineHeight() + kTitleGap +
+           TextStyles::bodyMedium.lineHeight();
 }
 
 double pillHeight()
 {
-    return kPillStyle.lineHeight() + 2 * kPillPaddingV + 2;
+    return TextStyles::labelSmallStrong.lineHeight() + 2 * kPillPaddingV + 2;
 }
 
 double headerHeight()
@@ -101,7 +95,8 @@ double headerHeight()
 
 double weekdayHeight()
 {
-    return 2 * kWeekdayPaddingV + 2 * kWeekdayLabelPadding + kWeekdayStyle.lineHeight();
+    return 2 * kWeekdayPaddingV + 2 * kWeekdayLabelPadding +
+           TextStyles::labelSmallStrong.lineHeight();
 }
 
 void drawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
@@ -197,15 +192,17 @@ ElegantCalendarWidget::ElegantCalendarWidget(const QDateTime& selectedDate,
             const QRectF r = QRectF(self->rect());
             self->paintWash(painter, r, kTitleRadius);
             const double pad = kTitlePadding * s;
-            const double primaryH = kPrimaryStyle.lineHeight(s);
+            const double primaryH = TextStyles::headlineMedium.lineHeight(s);
             const QRectF text(r.left() + pad, r.center().y() - (titleHeight() * s) / 2 + pad,
                               r.width() - 2 * pad, primaryH);
-            drawText(painter, text, headerPrimary(), ZoomScope::font(self, kPrimaryStyle),
-                     AppTheme::txtPrimary(self), Qt::AlignLeft | Qt::AlignVCenter);
+            drawText(painter, text, headerPrimary(),
+                     ZoomScope::font(self, TextStyles::headlineMedium), AppTheme::txtPrimary(self),
+                     Qt::AlignLeft | Qt::AlignVCenter);
             const QRectF second(text.left(), text.bottom() + kTitleGap * s, text.width(),
-                                kSecondaryStyle.lineHeight(s));
-            drawText(painter, second, headerSecondary(), ZoomScope::font(self, kSecondaryStyle),
-                     AppTheme::txtSecondary(self), Qt::AlignLeft | Qt::AlignVCenter);
+                                TextStyles::bodyMedium.lineHeight(s));
+            drawText(painter, second, headerSecondary(),
+                     ZoomScope::font(self, TextStyles::bodyMedium), AppTheme::txtSecondary(self),
+                     Qt::AlignLeft | Qt::AlignVCenter);
         },
         this);
     title->setObjectName(QStringLiteral("calendarTitle"));
@@ -221,7 +218,8 @@ ElegantCalendarWidget::ElegantCalendarWidget(const QDateTime& selectedDate,
             self->paintWash(painter, r, radius / s);
             strokeRoundedRect(painter, r, radius, ZoomScope::px(self, 1),
                               AppTheme::bdrLight(self));
-            drawText(painter, r, QStringLiteral("Today"), ZoomScope::font(self, kPillStyle),
+            drawText(painter, r, QStringLiteral("Today"),
+                     ZoomScope::font(self, TextStyles::labelSmallStrong),
                      AppTheme::txtPrimary(self), Qt::AlignCenter);
         },
         this);
@@ -595,7 +593,7 @@ ElegantCalendarWidget::Geometry ElegantCalendarWidget::geometryFor(int width) co
     const double right = g.header.right() - kHeaderPadding * s;
     g.previous = QRectF(left, centreY - nav / 2, nav, nav);
     g.next = QRectF(right - nav, centreY - nav / 2, nav, nav);
-    const QFontMetricsF pillMetrics(kPillStyle.font(s));
+    const QFontMetricsF pillMetrics(TextStyles::labelSmallStrong.font(s));
     const double pillWidth =
         std::ceil(pillMetrics.horizontalAdvance(QStringLiteral("Today"))) +
         2 * kPillPaddingH * s + 2 * s;
@@ -721,13 +719,16 @@ void ElegantCalendarWidget::paintDayCell(QPainter& painter, QWidget* widget, int
     cell->paintWash(painter, r, kDayRadius);
 
     const QList<TrackedEvent> events = eventsForDate(date);
-    const TextStyle numberStyle = kDayNumberStyle.withWeight(weight);
+    const TextStyle numberStyle = TextStyles::bodyMedium.withSize(14).withWeight(weight);
     const double numberH = numberStyle.lineHeight(s);
     const auto [dots, moreText] = markersFor(events.size());
-    const QFont moreFont = ZoomScope::font(cell, kMoreStyle);
+    const QFont moreFont = ZoomScope::font(cell, TextStyles::labelSmallStrong.withSize(8));
     const double markersH =
-        events.isEmpty() ? 0
-                         : std::max(kDotSize * s, moreText.isEmpty() ? 0.0 : kMoreStyle.lineHeight(s));
+        events.isEmpty()
+            ? 0
+            : std::max(kDotSize * s, moreText.isEmpty()
+                                         ? 0.0
+                                         : TextStyles::labelSmallStrong.withSize(8).lineHeight(s));
     const double contentH = numberH + (events.isEmpty() ? 0 : kDotGap * s + markersH);
     const double top = r.center().y() - contentH / 2;
     drawText(painter, QRectF(r.left(), top, r.width(), numberH), QString::number(index + 1),
@@ -795,8 +796,9 @@ void ElegantCalendarWidget::paintPickCell(QPainter& painter, QWidget* widget, in
     if (disabled) {
         text = AppTheme::withOpacity(AppTheme::txtPrimary(cell), kFadedOpacity);
     }
-    drawText(painter, r, label, ZoomScope::font(cell, kPickStyle.withWeight(selected ? 600 : 500)),
-             text, Qt::AlignCenter);
+    drawText(painter, r, label,
+             ZoomScope::font(cell, TextStyles::labelMedium.withWeight(selected ? 600 : 500)), text,
+             Qt::AlignCenter);
     cell->paintFocusRing(painter, r, kPickRadius);
 }
 
@@ -826,7 +828,7 @@ void ElegantCalendarWidget::paintEvent(QPaintEvent* event)
         const QRectF inner = g.weekdays.adjusted(kWeekdayPaddingH * s, kWeekdayPaddingV * s,
                                                  -kWeekdayPaddingH * s, -kWeekdayPaddingV * s);
         const double column = inner.width() / 7;
-        const QFont font = ZoomScope::font(this, kWeekdayStyle);
+        const QFont font = ZoomScope::font(this, TextStyles::labelSmallStrong);
         for (int i = 0; i < 7; ++i) {
             drawText(painter, QRectF(inner.left() + i * column, inner.top(), column, inner.height()),
                      QString::fromLatin1(kWeekdays.at(i)), font, AppTheme::txtSecondary(this),

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant_date_picker_panel.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/picker_divider.h"
@@ -21,8 +22,6 @@ constexpr double kCalendarPaddingV = 12;
 constexpr double kButtonsPaddingH = 12;
 constexpr double kButtonsPaddingV = 8;
 constexpr double kButtonGap = 4;
-constexpr TextStyle kTitleStyle = AppTheme::labelMedium.withWeight(600);
-constexpr TextStyle kDoneStyle = AppTheme::labelMedium.withWeight(600);
 } // namespace
 
 ElegantDatePickerPanel::ElegantDatePickerPanel(const QDate& firstDate, const QDate& lastDate,
@@ -70,7 +69,7 @@ ElegantDatePickerPanel::ElegantDatePickerPanel(const QDate& firstDate, const QDa
     row->addWidget(m_cancel);
     row->addSpacing(0); // the gap, sized in applyMetrics
     auto* done = new TextActionButton(
-        QStringLiteral("Done"), kDoneStyle,
+        QStringLiteral("Done"), TextStyles::labelStrong,
         [](const QWidget*) { return AppTheme::color(AppTheme::accent); },
         [this] { Q_EMIT doneRequested(); });
     done->setRadius(CornerRadii::all(4));
@@ -91,7 +90,7 @@ QDateTime ElegantDatePickerPanel::highlightedDay() const
 int ElegantDatePickerPanel::headerHeight() const
 {
     const double s = ZoomScope::of(this);
-    return int(std::ceil(kTitleStyle.lineHeight(s) + 2 * kHeaderPaddingV * s));
+    return int(std::ceil(TextStyles::labelStrong.lineHeight(s) + 2 * kHeaderPaddingV * s));
 }
 
 int ElegantDatePickerPanel::heightForWidth(int width) const
@@ -126,7 +125,7 @@ void ElegantDatePickerPanel::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     const double s = ZoomScope::of(this);
-    painter.setFont(ZoomScope::font(this, kTitleStyle));
+    painter.setFont(ZoomScope::font(this, TextStyles::labelStrong));
     painter.setPen(AppTheme::txtPrimary(this));
     painter.drawText(QRectF(kHeaderPaddingH * s, 0, width() - 2 * kHeaderPaddingH * s,
                             headerHeight()),

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/picker_divider.h"
 #include "theme/zoom_scope.h"
@@ -26,8 +27,6 @@ constexpr double kRowPaddingV = 8;
 constexpr double kRowRadius = 6;
 constexpr double kCheckSize = 16;
 constexpr double kCheckGap = 8;
-constexpr TextStyle kElegantPickerListTitleStyle = AppTheme::labelMedium.withWeight(600);
-constexpr TextStyle kRowStyle = AppTheme::labelMedium.withWeight(600);
 } // namespace
 
 ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& labels,
@@ -74,7 +73,7 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
                         AppIcons::checkCircle, AppTheme::color(kCheckColor));
                     text.setRight(text.right() - side - kCheckGap * s);
                 }
-                const QFont font = ZoomScope::font(self, kRowStyle);
+                const QFont font = ZoomScope::font(self, TextStyles::labelStrong);
                 painter.setFont(font);
                 painter.setPen(AppTheme::txtPrimary(self));
                 const QString shown = QFontMetricsF(font).elidedText(m_labels.at(i),
@@ -92,7 +91,8 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
         }
         row->setSizeHintSource([](const PaintedPressable* self) {
             const double s = ZoomScope::of(self);
-            return QSize(0, int(std::ceil(kRowStyle.lineHeight(s) + 2 * kRowPaddingV * s)));
+            return QSize(
+                0, int(std::ceil(TextStyles::labelStrong.lineHeight(s) + 2 * kRowPaddingV * s)));
         });
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->installEventFilter(this);
@@ -135,7 +135,7 @@ void ElegantPickerList::focusFirstRow()
 int ElegantPickerList::headerHeight() const
 {
     const double s = ZoomScope::of(this);
-    return int(std::ceil(kElegantPickerListTitleStyle.lineHeight(s) +
+    return int(std::ceil(TextStyles::labelStrong.lineHeight(s) +
                          2 * kElegantPickerListHeaderPaddingV * s));
 }
 
@@ -169,7 +169,7 @@ void ElegantPickerList::paintEvent(QPaintEvent* event)
     const double s = ZoomScope::of(this);
     const QRectF header(kElegantPickerListHeaderPaddingH * s, 0,
                         width() - 2 * kElegantPickerListHeaderPaddingH * s, headerHeight());
-    const QFont font = ZoomScope::font(this, kElegantPickerListTitleStyle);
+    const QFont font = ZoomScope::font(this, TextStyles::labelStrong);
     painter.setFont(font);
     painter.setPen(AppTheme::txtPrimary(this));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

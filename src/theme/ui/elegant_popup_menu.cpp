@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/ui/overlay_host.h"
@@ -37,8 +38,6 @@ constexpr double kIconGap = 10;
 constexpr double kShortcutGap = 12;
 constexpr double kElegantPopupMenuCheckGap = 8;
 constexpr double kElegantPopupMenuCheckSize = 14;
-constexpr TextStyle kElegantPopupMenuLabelStyle{14, 500, 0.25, 1.4};
-constexpr TextStyle kShortcutStyle{14, 300, 0.25, 1.4};
 
 QColor menuAccent(const QWidget* context)
 {
@@ -150,7 +149,7 @@ protected:
             right -= side + s(kElegantPopupMenuCheckGap);
         }
         if (!m_item.shortcut.isEmpty()) {
-            const QFont font = ZoomScope::font(this, kShortcutStyle);
+            const QFont font = ZoomScope::font(this, TextStyles::bodySmall);
             const double w = QFontMetricsF(font).horizontalAdvance(m_item.shortcut);
             p.setFont(font);
             p.setPen(AppTheme::txtTertiary(this));
@@ -158,8 +157,8 @@ protected:
                        m_item.shortcut);
             right -= w + s(kShortcutGap);
         }
-        const QFont font =
-            ZoomScope::font(this, kElegantPopupMenuLabelStyle.withWeight(m_selected ? 600 : 500));
+        const QFont font = ZoomScope::font(
+            this, TextStyles::bodySmall.withWeight(500).withWeight(m_selected ? 600 : 500));
         p.setFont(font);
         p.setPen(text);
         const double labelWidth = std::max(0.0, right - left);

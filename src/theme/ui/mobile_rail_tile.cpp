@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/text_lines.h"
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TextStyle kLabelStyle{10, 400, 0.0, 1.2};
 
 // Assets are addressed without a leading "/" ("assets/icons/magic.svg").
 QString resourceAsset(const QString& asset)
@@ -60,8 +60,8 @@ double MobileRailTile::labelWidth() const
 
 QStringList MobileRailTile::shownLines() const
 {
-    return lineTexts(
-        wrapTextLines(m_label, ZoomScope::font(this, kLabelStyle), labelWidth(), kMaxLines));
+    return lineTexts(wrapTextLines(m_label, ZoomScope::font(this, TextStyles::railLabel),
+                                   labelWidth(), kMaxLines));
 }
 
 QSize MobileRailTile::sizeHint() const
@@ -76,7 +76,7 @@ void MobileRailTile::changeEvent(QEvent* event)
         InkTapSurface::changeEvent(event);
     }
     if (!event || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-        const double lines = kLabelStyle.lineHeight(ZoomScope::of(this)) * kMaxLines;
+        const double lines = TextStyles::railLabel.lineHeight(ZoomScope::of(this)) * kMaxLines;
         m_labelSpace->setFixedHeight(
             static_cast<int>(std::ceil(ZoomScope::px(this, kGap) + lines)));
     }
@@ -87,11 +87,11 @@ void MobileRailTile::paintEvent(QPaintEvent* event)
     InkTapSurface::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont font = ZoomScope::font(this, kLabelStyle);
+    const QFont font = ZoomScope::font(this, TextStyles::railLabel);
     painter.setFont(font);
     painter.setPen(AppTheme::txtSecondary(this));
     const QFontMetricsF metrics(font);
-    const double lineHeight = kLabelStyle.lineHeight(ZoomScope::of(this));
+    const double lineHeight = TextStyles::railLabel.lineHeight(ZoomScope::of(this));
     double top = m_labelSpace->geometry().top() + ZoomScope::px(this, kGap);
     const double padding = ZoomScope::px(this, kPaddingX);
     for (const WrappedLine& line : wrapTextLines(m_label, font, labelWidth(), kMaxLines)) {

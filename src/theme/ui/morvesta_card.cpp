@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/font_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
@@ -29,8 +30,6 @@ constexpr double kMorvestaCardActionsGap = 16;
 constexpr double kActionPadding = 8;
 constexpr double kOverflowIcon = 20;
 constexpr double kOverflowPadding = 8;
-// The theme's title-medium step at weight 600.
-constexpr TextStyle kMorvestaCardTitleStyle{16, 600, 0.15, 1.5};
 
 QString actionName(const QWidget* action)
 {
@@ -72,8 +71,9 @@ MorvestaCard::MorvestaCard(const Content& content, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* title = new FontTextLabel(
-        content.title, [](const QWidget* w) { return ZoomScope::font(w, kMorvestaCardTitleStyle); },
-        kMorvestaCardTitleStyle.height, &AppTheme::txtPrimary, m_body);
+        content.title,
+        [](const QWidget* w) { return ZoomScope::font(w, TextStyles::titleMediumStrong); },
+        TextStyles::titleMediumStrong.height, &AppTheme::txtPrimary, m_body);
     title->setObjectName(QStringLiteral("morvestaTitle"));
     title->setMaxLines(2);
     texts->addWidget(title);

@@ -1,6 +1,7 @@
 #include "theme/ui/primary_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kLabelStyle{AppTheme::labelMedium.size, 600, AppTheme::labelMedium.letterSpacing,
-                                1.2};
 constexpr double kDisabledFillOpacity = 0.08;
 
 QEasingCurve easeOut()
@@ -26,7 +25,6 @@ QEasingCurve easeOut()
     curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     return curve;
 }
-
 
 } // namespace
 
@@ -182,7 +180,7 @@ void PrimaryButton::refreshLook()
 
 QSize PrimaryButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::buttonLabel));
     double content = metrics.horizontalAdvance(text());
     if (m_icon) {
         content += ZoomScope::px(this, kIconSize) + (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
@@ -223,7 +221,7 @@ void PrimaryButton::paintEvent(QPaintEvent*)
 
     // Content, centred inside the padding.
     const QColor colour = contentColor();
-    const QFont font = ZoomScope::font(this, kLabelStyle);
+    const QFont font = ZoomScope::font(this, TextStyles::buttonLabel);
     const QFontMetricsF metrics(font);
     const double iconSize = m_icon ? ZoomScope::px(this, kIconSize) : 0;
     const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;

@@ -1,6 +1,7 @@
 #include "theme/ui/toast_action_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kToastActionLabelStyle = AppTheme::labelSmall.withWeight(600);
 constexpr double kPadX = 8;
 constexpr double kPadY = 4;
 constexpr double kInkRadius = 4;
@@ -30,10 +30,10 @@ ToastActionButton::ToastActionButton(const QString& label, const QColor& accent,
 
 QSize ToastActionButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kToastActionLabelStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::labelSmallStrong));
     const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
-    const double height =
-        kToastActionLabelStyle.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kPadY);
+    const double height = TextStyles::labelSmallStrong.lineHeight(ZoomScope::of(this)) +
+                          2 * ZoomScope::px(this, kPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -51,7 +51,7 @@ void ToastActionButton::paintEvent(QPaintEvent* event)
         const double r = ZoomScope::px(this, kInkRadius);
         painter.drawRoundedRect(QRectF(rect()), r, r);
     }
-    painter.setFont(ZoomScope::font(this, kToastActionLabelStyle));
+    painter.setFont(ZoomScope::font(this, TextStyles::labelSmallStrong));
     painter.setPen(m_accent);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

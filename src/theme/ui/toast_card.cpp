@@ -1,6 +1,7 @@
 #include "theme/ui/toast_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/toast_action_button.h"
 #include "theme/ui/toast_close_button.h"
 #include "theme/ui/toast_text_label.h"
@@ -14,8 +15,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kToastCardTitleStyle = AppTheme::labelMedium.withWeight(600);
-constexpr TextStyle kMessageStyle = AppTheme::labelSmall;
 // The close button is the 36 px ink square; its 24 px core (4 px padding around the 16 px
 // cross) sits 8 px from the text and 12 px from the edge.
 constexpr double kCloseCore = 24;
@@ -35,11 +34,11 @@ ToastCard::ToastCard(const QString& title, const QString& message, ToastVariant 
     setAccessibleName(message.isEmpty() ? title : title + QStringLiteral(". ") + message);
     setAccessibleDescription(toastVariantName(variant));
 
-    m_title =
-        new ToastTextLabel(title, kToastCardTitleStyle, &AppTheme::txtPrimary, kTitleLines, this);
+    m_title = new ToastTextLabel(title, TextStyles::labelStrong, &AppTheme::txtPrimary, kTitleLines,
+                                 this);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     if (!message.isEmpty()) {
-        m_message = new ToastTextLabel(message, kMessageStyle, &AppTheme::txtSecondary,
+        m_message = new ToastTextLabel(message, TextStyles::labelSmall, &AppTheme::txtSecondary,
                                        kMessageLines, this);
         m_message->setObjectName(QStringLiteral("toastMessage"));
     }

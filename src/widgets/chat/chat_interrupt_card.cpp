@@ -1,6 +1,7 @@
 #include "widgets/chat/chat_interrupt_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -10,9 +11,6 @@
 #include <QBoxLayout>
 
 namespace {
-
-constexpr TextStyle kHeadingStyle{12, 600, 1.2, 1.3};
-constexpr TextStyle kButtonStyle{14, 500, 0.2, 1.2};
 
 BoxDecoration cardDecoration(const QWidget* context)
 {
@@ -45,8 +43,9 @@ ChatInterruptCard::ChatInterruptCard(QString content, QString interruptId,
     outer->addWidget(card);
     QBoxLayout* column = card->box();
 
-    auto* heading = new StyledTextLabel(QStringLiteral("APPROVAL NEEDED"), kHeadingStyle,
-                                        [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); });
+    auto* heading =
+        new StyledTextLabel(QStringLiteral("APPROVAL NEEDED"), TextStyles::cardOverline,
+                            [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); });
     column->addWidget(heading);
 
     const QString text = content.trimmed();
@@ -115,7 +114,7 @@ DecoratedTapSurface* ChatInterruptCard::buildActionButton(bool primary, const QS
     button->setFixedHeight(ZoomScope::pxi(this, kButtonHeight));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setAccessibleName(label);
-    auto* text = new StyledTextLabel(label, kButtonStyle, [primary](const QWidget* w) {
+    auto* text = new StyledTextLabel(label, TextStyles::pillLabel, [primary](const QWidget* w) {
         if (primary) {
             return QColor(Qt::white);
         }

@@ -1,17 +1,12 @@
 #include "widgets/chat/content_source_link.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-
-namespace {
-
-constexpr TextStyle kStyle = AppTheme::labelMedium.withSize(13);
-
-} // namespace
 
 ContentSourceLink::ContentSourceLink(QString name, bool linked, std::function<void()> onOpen,
                                      QWidget* parent)
@@ -31,7 +26,8 @@ ContentSourceLink::ContentSourceLink(QString name, bool linked, std::function<vo
 
 QFont ContentSourceLink::labelFont() const
 {
-    return ZoomScope::font(this, kStyle.withWeight(AppTheme::isDark(this) ? 500 : 600));
+    return ZoomScope::font(
+        this, TextStyles::labelMedium.withSize(13).withWeight(AppTheme::isDark(this) ? 500 : 600));
 }
 
 QSize ContentSourceLink::sizeHint() const

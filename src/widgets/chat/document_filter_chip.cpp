@@ -1,6 +1,7 @@
 #include "widgets/chat/document_filter_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -30,7 +31,7 @@ DocumentFilterChip::DocumentFilterChip(const QString& label, bool selected,
     setRadius(CornerRadii::all(kRadius));
     setAccessibleName(label);
     setFixedHeight(ZoomScope::pxi(this, kHeight));
-    m_label = new StyledTextLabel(label, TextStyle{13, 500, 0.1, 1.3}, [this](const QWidget* c) {
+    m_label = new StyledTextLabel(label, TextStyles::chipLabel, [this](const QWidget* c) {
         return m_selected ? AppTheme::color(AppTheme::accent) : AppTheme::txtSecondary(c);
     });
     m_label->setWordWrap(false);

@@ -1,6 +1,7 @@
 #include "widgets/chat/document_picker_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/artifact_kind_chip.h"
@@ -42,22 +43,25 @@ DocumentPickerRow::DocumentPickerRow(Document document, QString kind,
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    m_name = new StyledTextLabel(m_document.fileName(), TextStyle{14, 500, 0.1, 1.35},
+    m_name = new StyledTextLabel(m_document.fileName(),
+                                 TextStyles::rowTitle.withWeight(500).withHeight(1.35),
                                  [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     m_name->setObjectName(QStringLiteral("DocumentPickerRowName"));
     m_name->setWordWrap(false);
     texts->addWidget(m_name);
     const QString summary = m_document.summary().value_or(QString()).trimmed();
     if (!summary.isEmpty()) {
-        m_summary = new StyledTextLabel(summary, TextStyle{12, 300, 0.1, 1.35},
-                                        [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+        m_summary =
+            new StyledTextLabel(summary, TextStyles::labelSmall.withSpacing(0.1).withHeight(1.35),
+                                [](const QWidget* c) { return AppTheme::txtTertiary(c); });
         m_summary->setObjectName(QStringLiteral("DocumentPickerRowSummary"));
         m_summary->setWordWrap(false);
         texts->addWidget(m_summary);
         setAccessibleDescription(summary);
     }
     row->addLayout(texts, 1);
-    m_age = new StyledTextLabel(m_document.formattedCreatedAt(), TextStyle{12, 300, 0.1, 1.35},
+    m_age = new StyledTextLabel(m_document.formattedCreatedAt(),
+                                TextStyles::labelSmall.withSpacing(0.1).withHeight(1.35),
                                 [](const QWidget* c) { return AppTheme::txtTertiary(c); });
     m_age->setObjectName(QStringLiteral("DocumentPickerRowAge"));
     m_age->setWordWrap(false);

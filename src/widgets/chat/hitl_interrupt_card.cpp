@@ -8,6 +8,7 @@
 #include "services/oauth_connect_launcher.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -33,7 +34,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr TextStyle kHeaderStyle{12, 600, 1.2, 1.3};
 constexpr double kQueuedOpacity = 0.45;
 constexpr int kMessageMs = 4000;
 
@@ -330,7 +330,7 @@ void HITLInterruptCard::rebuild()
 
     auto* header = new ChatTextLabel(headerText(), &AppTheme::hitlHeaderColor, m_content);
     header->setObjectName(QStringLiteral("hitlHeader"));
-    header->setFont(kHeaderStyle.font());
+    header->setFont(TextStyles::cardOverline.font());
     header->setAccessibleName(headerText());
     column->addWidget(header);
     column->addSpacing(12);

@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/styled_text_label.h"
@@ -36,9 +37,9 @@ HomeStyleInputBar::HomeStyleInputBar(const ComposerInputs& inputs, const QString
         cardColumn()->insertWidget(0, m_toggle, 0, Qt::AlignHCenter);
     }
     if (inputs.showDisclaimer && !disclaimer.isEmpty()) {
-        m_disclaimer = new StyledTextLabel(
-            disclaimer, TextStyle{11, 400, 0.1, 1.4},
-            [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+        m_disclaimer =
+            new StyledTextLabel(disclaimer, TextStyles::note.withSize(11),
+                                [](const QWidget* c) { return AppTheme::txtTertiary(c); });
         m_disclaimer->setObjectName(QStringLiteral("ComposerDisclaimer"));
         m_disclaimer->setAlignment(Qt::AlignHCenter);
         m_disclaimer->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "state/pending_approval_group_state.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kMaxSegments = 4;
 constexpr int kMaxLabel = 48;
 constexpr int kCutLabel = 47;
-constexpr TextStyle kActiveLabelStyle{16, 400, 0.2, 1.4};
 
 QString metadataText(const Message& message, const char* key)
 {
@@ -75,7 +75,8 @@ PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder build
         auto* labelLine = new QHBoxLayout;
         labelLine->setContentsMargins(0, 0, 0, 0);
         labelLine->setSpacing(8);
-        m_activeLabel = new StyledTextLabel(QString(), kActiveLabelStyle, &AppTheme::txtSecondary);
+        m_activeLabel =
+            new StyledTextLabel(QString(), TextStyles::bodyMediumTight, &AppTheme::txtSecondary);
         m_activeLabel->setObjectName(QStringLiteral("approvalGroupLabel"));
         m_activeLabel->setWordWrap(false);
         labelLine->addWidget(m_activeLabel, 0, Qt::AlignVCenter);

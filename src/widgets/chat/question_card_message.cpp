@@ -4,6 +4,7 @@
 #include "models/question_response.h"
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/question_card/question_card.h"
 #include "utils/async_errors.h"
@@ -14,12 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-
-namespace {
-
-constexpr TextStyle kFallbackStyle{14, 300, 0.0, 1.4};
-
-} // namespace
 
 QuestionCardMessage::QuestionCardMessage(Message message, ChatService* chatService,
                                          QWidget* parent)
@@ -57,7 +52,8 @@ void QuestionCardMessage::build()
     if (m_fallback) {
         auto* line = new ClampedTextLabel(
             QStringLiteral("(question card could not be rendered — %1)").arg(*m_fallback),
-            kFallbackStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, 1);
+            TextStyles::bodySmall.withSpacing(0.0),
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); }, 1);
         line->setObjectName(QStringLiteral("QuestionCardFallback"));
         line->setItalic(true);
         column->addWidget(line);

@@ -3,6 +3,7 @@
 #include "models/reasoning_labels.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "widgets/chat/expandable_reveal.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr TextStyle kLineStyle{12, 400, 0, 1.4};
 constexpr int kStepEntranceMs = 800;
 
 QString stepPrint(const ThinkingStep& step)
@@ -209,7 +209,8 @@ void ReasoningBox::rebuildLineWidget()
 {
     delete m_line;
     m_lineShimmers = isLive();
-    m_line = new ShimmerText(lineText(), kLineStyle, AppTheme::txtTertiary(this), 1, m_lineShimmers);
+    m_line = new ShimmerText(lineText(), TextStyles::caption, AppTheme::txtTertiary(this), 1,
+                             m_lineShimmers);
     m_line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_rowLayout->insertWidget(0, m_line, 1, Qt::AlignVCenter);
     if (isVisible()) {

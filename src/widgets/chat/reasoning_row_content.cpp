@@ -2,14 +2,11 @@
 
 #include "models/reasoning_labels.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QVBoxLayout>
-
-namespace {
-constexpr TextStyle kLiveTextStyle{12.5, 400, 0, 1.45};
-} // namespace
 
 ReasoningRowContent::ReasoningRowContent(const QString& text, bool live, QWidget* parent)
     : TimelineRowContent(parent)
@@ -23,9 +20,9 @@ ReasoningRowContent::ReasoningRowContent(const QString& text, bool live, QWidget
             auto* column = new QVBoxLayout(box);
             column->setContentsMargins(0, 4, 0, 2);
             if (m_live) {
-                column->addWidget(new ClampedTextLabel(m_text, kLiveTextStyle, [](const QWidget* w) {
-                    return AppTheme::warmTextMutedClr(w);
-                }));
+                column->addWidget(new ClampedTextLabel(
+                    m_text, TextStyles::caption.withSize(12.5).withHeight(1.45),
+                    [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }));
             } else {
                 UnifiedMarkdownWidget::Options options;
                 options.variant = MarkdownWidgetVariant::reasoning;

@@ -3,6 +3,7 @@
 #include "models/screen_snapshot_labels.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -12,10 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr TextStyle kTitleStyle{13, 700, 0, 1.4};
-constexpr TextStyle kCountStyle{12, 400, 0, 1.4};
-constexpr TextStyle kBulletStyle{12.5, 400, 0, 1.4};
 
 QColor secondary(const QWidget* w)
 {
@@ -40,10 +37,10 @@ SnapshotModuleSection::SnapshotModuleSection(ScreenSnapshotModule module, QWidge
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(0);
-    m_title = new StyledTextLabel(m_module.title(), kTitleStyle,
+    m_title = new StyledTextLabel(m_module.title(), TextStyles::compactText.withWeight(700),
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setWordWrap(false);
-    m_count = new StyledTextLabel(countText(m_module.itemCount()), kCountStyle, secondary);
+    m_count = new StyledTextLabel(countText(m_module.itemCount()), TextStyles::caption, secondary);
     m_count->setWordWrap(false);
     heading->addWidget(m_title, 0, Qt::AlignBaseline);
     heading->addWidget(m_count, 0, Qt::AlignBaseline);
@@ -91,7 +88,7 @@ SnapshotModuleSection::SnapshotModuleSection(ScreenSnapshotModule module, QWidge
 ElegantBulletRow* SnapshotModuleSection::bullet(const QString& text) const
 {
     auto* row = new ElegantBulletRow(text);
-    row->textLabel()->setTextStyle(kBulletStyle);
+    row->textLabel()->setTextStyle(TextStyles::caption.withSize(12.5));
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "models/strategy_draft_payload_v2.h"
 #include "services/chat_service.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -22,8 +23,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr TextStyle kFallbackStyle{13, 400, 0.1, 1.4};
 
 template <class Draft> std::optional<Draft> readDraft(const Json& payload)
 {
@@ -99,7 +98,7 @@ void StrategyDraftCardMessage::renderFallback(const QString& reason)
     auto* line = new ClampedTextLabel(
         QStringLiteral("(strategy draft could not be rendered \u2014 ") + reason +
             QStringLiteral(")"),
-        kFallbackStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        TextStyles::rowSubtitle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     line->setObjectName(QStringLiteral("strategyDraftFallback"));
     line->setItalic(true);
     line->setAccessibleName(line->text());

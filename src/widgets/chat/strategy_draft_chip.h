@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 
 #include <QColor>
 #include <QString>
@@ -24,7 +25,7 @@ public:
         double borderWidth = 0.6;
         ColorSource text;
         ColorSource icon;
-        TextStyle textStyle{13, 600, 0.1, 1.3};
+        TextStyle textStyle = TextStyles::chipLabelStrong;
     };
 
     StrategyDraftChip(QString label, Style style, QWidget* parent = nullptr);

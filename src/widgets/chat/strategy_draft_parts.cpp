@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -67,10 +68,6 @@ namespace StrategyDraftParts {
 
 namespace {
 
-constexpr TextStyle kRibbonTitle{14, 600, 0.1, 1.3};
-constexpr TextStyle kRibbonByline{12, 400, 0.1, 1.3};
-constexpr TextStyle kSectionTitle{15, 700, 0.1, 1.3};
-constexpr TextStyle kSubLabel{13, 600, 0.2, 1.3};
 constexpr double kHairlineOpacity = 0.14;
 constexpr double kSurfaceRadius = 16;
 
@@ -194,12 +191,12 @@ QWidget* ribbon(const QString& title)
     layout->addWidget(new Avatar, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* heading =
-        text(title, kRibbonTitle, [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading = text(title, TextStyles::actionLabel,
+                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     heading->setObjectName(QStringLiteral("strategyDraftRibbonTitle"));
     lines->addWidget(heading);
-    auto* by =
-        text(byline(), kRibbonByline, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* by = text(byline(), TextStyles::note.withHeight(1.3),
+                    [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     by->setObjectName(QStringLiteral("strategyDraftByline"));
     lines->addWidget(by);
     layout->addLayout(lines, 1);
@@ -215,15 +212,16 @@ QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(new GlyphTile(glyph), 0, Qt::AlignVCenter);
-    layout->addWidget(
-        text(title, kSectionTitle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }), 1,
-        Qt::AlignVCenter);
+    layout->addWidget(text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3),
+                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
+                      1, Qt::AlignVCenter);
     return row;
 }
 
 QWidget* subLabel(const QString& value)
 {
-    auto* label = text(value, kSubLabel, [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2),
+                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     label->setObjectName(QStringLiteral("strategyDraftSubLabel"));
     return label;
 }

@@ -3,6 +3,7 @@
 #include "state/strategist/strategy_draft_digest.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -21,12 +22,6 @@ namespace {
 
 using Digest = StrategyDraftDigest::Bullet;
 
-constexpr TextStyle kHeroStyle{22, 700, -0.1, 1.3};
-constexpr TextStyle kIntroStyle{14, 400, 0.2, 1.5};
-constexpr TextStyle kBodyStyle{14, 400, 0.2, 1.5};
-constexpr TextStyle kStrategyDraftRatificationCardV3BulletStyle{14, 500, 0.1, 1.45};
-constexpr TextStyle kBulletCadenceStyle{11, 700, 0.8, 1.3};
-constexpr TextStyle kButtonStyle{14, 600, 0.1, 1.3};
 constexpr double kSectionGap = 18;
 
 QColor brandColor(const QWidget* context, const QString& platform)
@@ -108,7 +103,7 @@ QWidget* whyInline(const QString& label, const QString& text)
                        "\u00B7 </span><i>%3</i>")
             .arg(AppTheme::color(AppTheme::accentDeep).name(), escaped(label), escaped(text));
     auto* line = new StrategyDraftRichText(
-        html, kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        html, TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     line->setObjectName(QStringLiteral("strategyDraftWhyInline"));
     line->setAccessibleName(label + QStringLiteral(" \u00B7 ") + text);
     line->setContentsMargins(6, 0, 0, 0);
@@ -134,14 +129,13 @@ public:
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
         if (bullet.cadence) {
-            auto* cadence =
-                new StyledTextLabel(*bullet.cadence, kBulletCadenceStyle, [](const QWidget*) {
-                    return AppTheme::color(AppTheme::accentDeep);
-                });
+            auto* cadence = new StyledTextLabel(
+                *bullet.cadence, TextStyles::eyebrow.withSpacing(0.8),
+                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
             cadence->setObjectName(QStringLiteral("strategyDraftBulletCadence"));
             lines->addWidget(cadence);
         }
-        m_text = new StyledTextLabel(bullet.title, kStrategyDraftRatificationCardV3BulletStyle,
+        m_text = new StyledTextLabel(bullet.title, TextStyles::cardText.withWeight(500),
                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         m_text->setObjectName(QStringLiteral("strategyDraftBulletText"));
         lines->addWidget(m_text);
@@ -198,8 +192,8 @@ void StrategyDraftRatificationCardV3::build()
     column->addWidget(Parts::ribbon(QStringLiteral("Drafted for you")));
     column->addWidget(new ScaledGap(16));
     auto* hero = new ClampedTextLabel(
-        D::heroTitle(m_draft), kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-        3);
+        D::heroTitle(m_draft), TextStyles::hero,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 3);
     hero->setObjectName(QStringLiteral("strategyDraftHeroTitle"));
     hero->setAccessibleName(hero->text());
     column->addWidget(hero);
@@ -207,7 +201,7 @@ void StrategyDraftRatificationCardV3::build()
     auto* intro = new StyledTextLabel(
         QStringLiteral("Here's what I'd put in motion for you. Tap anything to change, or lock it "
                        "in below."),
-        kIntroStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     intro->setObjectName(QStringLiteral("strategyDraftIntro"));
     column->addWidget(intro);
     addDivider(column);
@@ -269,7 +263,7 @@ void StrategyDraftRatificationCardV3::build()
             QStringLiteral("I can check %1 <span style=\"color:%2; font-weight:700\">%3</span>.")
                 .arg(escaped(checked), AppTheme::color(AppTheme::accentDeep).name(),
                      escaped(words)),
-            kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+            TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         prose->setObjectName(QStringLiteral("strategyDraftCadenceProse"));
         prose->setAccessibleName(QStringLiteral("I can check ") + checked + u' ' + words + u'.');
         cadence->addWidget(prose);
@@ -309,8 +303,9 @@ void StrategyDraftRatificationCardV3::build()
         why->addWidget(
             Parts::sectionLabel(AppIcons::lightbulb, QStringLiteral("Why I think this will work")));
         why->addWidget(new ScaledGap(10));
-        auto* text = new StyledTextLabel(
-            narrative, kBodyStyle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* text = new StyledTextLabel(narrative, TextStyles::readingText, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
         text->setObjectName(QStringLiteral("strategyDraftNarrative"));
         text->setAccessibleName(narrative);
         why->addWidget(text);
@@ -321,7 +316,7 @@ void StrategyDraftRatificationCardV3::build()
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(8);
     actionsRow->addStretch(1);
-    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), kButtonStyle,
+    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
     actionsRow->addWidget(m_tweak);

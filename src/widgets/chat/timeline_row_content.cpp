@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -10,10 +11,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace {
-constexpr TextStyle kHeaderStyle{12, 400, 0, 1.4};
-} // namespace
 
 TimelineRowContent::TimelineRowContent(QWidget* parent)
     : QWidget(parent)
@@ -34,7 +31,8 @@ TimelineRowContent::TimelineRowContent(QWidget* parent)
 void TimelineRowContent::setHeader(const QString& text, const QList<QWidget*>& marks)
 {
     m_headerLabel = new ClampedTextLabel(
-        text, kHeaderStyle, [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 1);
+        text, TextStyles::caption, [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); },
+        1);
     m_headerLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_headerRow->addWidget(m_headerLabel, 0, Qt::AlignVCenter);
     for (QWidget* mark : marks) {

@@ -2,6 +2,7 @@
 
 #include "state/composer_texts.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/scaled_gap.h"
@@ -119,9 +120,9 @@ void Composer::rebuild()
     }
     if (m_inputs.showDisclaimer && !compactBar) {
         column->addWidget(new ScaledGap(kDisclaimerGap));
-        m_disclaimer = new StyledTextLabel(
-            disclaimer(), TextStyle{kDisclaimerSize, 400, 0.1, 1.4},
-            [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+        m_disclaimer =
+            new StyledTextLabel(disclaimer(), TextStyles::note.withSize(kDisclaimerSize),
+                                [](const QWidget* c) { return AppTheme::txtTertiary(c); });
         m_disclaimer->setObjectName(QStringLiteral("ComposerDisclaimer"));
         m_disclaimer->setAlignment(Qt::AlignHCenter);
         column->addWidget(m_disclaimer);

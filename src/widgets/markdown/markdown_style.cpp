@@ -2,6 +2,7 @@
 
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 #include "widgets/unified_markdown_widget.h"
 
@@ -61,17 +62,17 @@ TextStyle bodyFor(MarkdownWidgetVariant variant)
 {
     switch (variant) {
     case MarkdownWidgetVariant::standard:
-        return {16, 400, 0.2, 1.6};
+        return TextStyles::bodyMedium.withHeight(1.6);
     case MarkdownWidgetVariant::compact:
-        return {14, 400, 0.2, 1.5};
+        return TextStyles::readingText;
     case MarkdownWidgetVariant::digest:
-        return {16, 400, 0.15, 1.65};
+        return TextStyles::bodyMedium.withSpacing(0.15).withHeight(1.65);
     case MarkdownWidgetVariant::conversation:
-        return {15, 400, 0.2, 1.6};
+        return TextStyles::bodyLarge.withSize(15);
     case MarkdownWidgetVariant::reasoning:
-        return {12.5, 400, 0, 1.45};
+        return TextStyles::caption.withSize(12.5).withHeight(1.45);
     }
-    return {15, 400, 0.2, 1.6};
+    return TextStyles::bodyLarge.withSize(15);
 }
 
 QFont serif(const TextStyle& style, double zoom)
@@ -93,7 +94,8 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
     s.dark = AppTheme::isDark(context);
     const double z = s.zoom;
 
-    const TextStyle body = paperStyle ? TextStyle{15.5, 400, 0.2, 1.65} : bodyFor(variant);
+    const TextStyle body =
+        paperStyle ? TextStyles::bodyMedium.withSize(15.5).withHeight(1.65) : bodyFor(variant);
     s.body = paperStyle ? serif(body, z) : body.font(z);
     s.bodyLineHeight = body.height;
 
@@ -107,23 +109,24 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
         s.headings[i].ruleHeight = 1;
     }
     if (paperStyle) {
-        s.headings[0].font = serif({26, 700, -0.1, 1.22}, z);
+        s.headings[0].font =
+            serif(TextStyles::displaySmall.withWeight(700).withSpacing(-0.1).withHeight(1.22), z);
         s.headings[0].lineHeight = 1.22;
         s.headings[0].ruleColor = AppTheme::bdrHairline(context);
         s.headings[0].ruleHeight = 0.5;
-        const TextStyle label{12, 700, 1.1, 1.3};
+        const TextStyle label = TextStyles::overlineStrong;
         s.headings[1].font = label.font(z);
         s.headings[2].font = label.withSize(11.5).withWeight(600).font(z);
         for (size_t i = 1; i < 6; ++i) {
             if (i >= 3) {
-                s.headings[i].font = TextStyle{11, 600, 0, 1.3}.font(z);
+                s.headings[i].font = TextStyles::compactStrong.withSize(11).font(z);
             }
             s.headings[i].lineHeight = 1.3;
             s.headings[i].upperCase = i == 1 || i == 2;
         }
     }
 
-    s.link = TextStyle{16, 500, 0.2, 1.55}.font(z);
+    s.link = TextStyles::listLabel.font(z);
     s.inlineCode = AppFonts::monospace(14 * z);
     s.inlineCode.setWeight(QFont::Medium);
     s.code = AppFonts::monospace(13 * z);

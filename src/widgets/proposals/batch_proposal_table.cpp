@@ -1,6 +1,7 @@
 #include "widgets/proposals/batch_proposal_table.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -10,12 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr TextStyle kHeadingStyle{16, 500, 0.2, 1.4};
-
-} // namespace
 
 BatchProposalTable::BatchProposalTable(QString heading, QList<BatchProposalRow> rows,
                                        std::shared_ptr<BatchProposalTableState> state,
@@ -34,7 +29,7 @@ BatchProposalTable::BatchProposalTable(QString heading, QList<BatchProposalRow> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new StyledTextLabel(m_heading, kHeadingStyle, &AppTheme::txtPrimary);
+    auto* title = new StyledTextLabel(m_heading, TextStyles::labelLarge, &AppTheme::txtPrimary);
     title->setObjectName(QStringLiteral("batchTableHeading"));
     column->addWidget(title);
     column->addSpacing(12);

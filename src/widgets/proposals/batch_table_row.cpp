@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr double kChevron = 16;
 constexpr double kChevronBox = 24;
 constexpr double kPlatformIcon = 14;
-constexpr TextStyle kTitleStyle{16, 500, 0.2, 1.4};
-constexpr TextStyle kSubtitleStyle{14, 400, 0.2, 1.4};
 
 } // namespace
 
@@ -69,7 +68,7 @@ QWidget* BatchTableRow::buildContent()
     auto* titleLine = new QHBoxLayout;
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(6);
-    auto* title = new StyledTextLabel(m_row.title, kTitleStyle, &AppTheme::txtPrimary);
+    auto* title = new StyledTextLabel(m_row.title, TextStyles::labelLarge, &AppTheme::txtPrimary);
     title->setObjectName(QStringLiteral("batchRowTitle"));
     title->setWordWrap(false);
     titleLine->addWidget(title, 0, Qt::AlignVCenter);
@@ -82,8 +81,8 @@ QWidget* BatchTableRow::buildContent()
     left->addLayout(titleLine);
     if (m_row.subtitle && !m_row.subtitle->isEmpty()) {
         left->addSpacing(2);
-        auto* subtitle =
-            new ClampedTextLabel(*m_row.subtitle, kSubtitleStyle, &AppTheme::txtTertiary, 2);
+        auto* subtitle = new ClampedTextLabel(*m_row.subtitle, TextStyles::labelMedium,
+                                              &AppTheme::txtTertiary, 2);
         subtitle->setObjectName(QStringLiteral("batchRowSubtitle"));
         left->addWidget(subtitle);
     }

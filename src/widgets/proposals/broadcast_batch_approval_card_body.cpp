@@ -2,6 +2,7 @@
 
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
@@ -18,10 +19,6 @@
 #include <exception>
 
 namespace {
-
-constexpr TextStyle kBroadcastBatchTitleStyle{16, 500, 0.2, 1.4};
-constexpr TextStyle kSummaryStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kLinkStyle{14, 600, 0.2, 1.4};
 
 const QString kTag = QStringLiteral("[BroadcastBatchApproval]");
 
@@ -106,7 +103,7 @@ BroadcastBatchApprovalCardBody::BroadcastBatchApprovalCardBody(
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
-    auto* title = new StyledTextLabel(m_payload.title(), kBroadcastBatchTitleStyle,
+    auto* title = new StyledTextLabel(m_payload.title(), TextStyles::labelLarge,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     title->setObjectName(QStringLiteral("broadcastTitle"));
     title->setAccessibleName(m_payload.title());
@@ -120,8 +117,9 @@ BroadcastBatchApprovalCardBody::BroadcastBatchApprovalCardBody(
 
     column->addWidget(new ScaledGap(4));
     const QString summary = summaryText(m_payload);
-    auto* summaryLabel = new StyledTextLabel(
-        summary, kSummaryStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* summaryLabel =
+        new StyledTextLabel(summary, TextStyles::labelMedium,
+                            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     summaryLabel->setObjectName(QStringLiteral("broadcastSummary"));
     summaryLabel->setAccessibleName(summary);
     column->addWidget(summaryLabel);
@@ -149,7 +147,7 @@ BroadcastBatchApprovalCardBody::BroadcastBatchApprovalCardBody(
     column->addWidget(new BroadcastSingleItemPreviewBlock(*m_payload.singleItemPreview()));
     column->addWidget(new ScaledGap(8));
     auto* link = new TextActionButton(
-        QStringLiteral("Review & edit"), kLinkStyle,
+        QStringLiteral("Review & edit"), TextStyles::labelStrong,
         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, open);
     link->setPadding({0, 6, 8, 6});
     link->setAccessibleName(QStringLiteral("Review & edit"));

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/scaled_gap.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr TextStyle kChannelStyle{14, 600, 0.2, 1.4};
-constexpr TextStyle kPostStyle{16, 400, 0.2, 1.5};
 constexpr double kSingleItemPlatformIcon = 16;
 
 } // namespace
@@ -84,7 +83,7 @@ BroadcastSingleItemPreviewBlock::BroadcastSingleItemPreviewBlock(
             0, Qt::AlignVCenter);
         channel->addWidget(new ScaledGap(0, 8));
     }
-    auto* line = new StyledTextLabel(m_channelLine, kChannelStyle,
+    auto* line = new StyledTextLabel(m_channelLine, TextStyles::labelStrong,
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     line->setObjectName(QStringLiteral("broadcastChannelLine"));
     line->setWordWrap(false);
@@ -94,8 +93,8 @@ BroadcastSingleItemPreviewBlock::BroadcastSingleItemPreviewBlock(
     if (!preview.text().isEmpty()) {
         column->addWidget(new ScaledGap(8));
         auto* text = new ClampedTextLabel(
-            preview.text(), kPostStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-            kMaxTextLines);
+            preview.text(), TextStyles::bodyMedium.withHeight(1.5),
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); }, kMaxTextLines);
         text->setObjectName(QStringLiteral("broadcastPostText"));
         text->setAccessibleName(preview.text());
         column->addWidget(text);

@@ -1,15 +1,10 @@
 #include "widgets/proposals/edit_mode_toggle.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/text_action_button.h"
 
 #include <QHBoxLayout>
-
-namespace {
-
-constexpr TextStyle kToggleStyle{12, 500, 0.2, 1.3};
-
-} // namespace
 
 QString EditModeToggle::textFor(bool editing)
 {
@@ -22,7 +17,7 @@ EditModeToggle::EditModeToggle(bool editing, std::function<void()> onToggle, QWi
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new TextActionButton(textFor(editing), kToggleStyle,
+    m_button = new TextActionButton(textFor(editing), TextStyles::smallAction.withWeight(500),
                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_button->setPadding({8, 4, 8, 4});
     m_button->setAccessibleName(textFor(editing));

@@ -3,6 +3,7 @@
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_kind_record.h"
@@ -11,8 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr TextStyle kGenericProposalBodyTitleStyle{16, 500, 0.2, 1.4};
 
 // The object items of the payload, in order; other entries are skipped.
 std::vector<nlohmann::ordered_json> readableItems(const Message& message)
@@ -123,7 +122,7 @@ QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     for (int i = 0; i < int(items.size()); ++i) {
-        auto* title = new StyledTextLabel(rowTitle(items.at(i), i), kGenericProposalBodyTitleStyle,
+        auto* title = new StyledTextLabel(rowTitle(items.at(i), i), TextStyles::labelLarge,
                                           &AppTheme::txtPrimary);
         title->setObjectName(QStringLiteral("genericProposalTitle"));
         column->addWidget(title);

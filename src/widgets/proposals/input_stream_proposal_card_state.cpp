@@ -1,6 +1,7 @@
 #include "widgets/proposals/input_stream_proposal_card_state.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
@@ -16,8 +17,6 @@ using namespace ProposalCardSupport;
 
 namespace {
 
-constexpr TextStyle kSourceStyle{16, 500, 0.2, 1.4};
-constexpr TextStyle kAggregationStyle{13, 400, 0.2, 1.4};
 constexpr qint64 kDefaultWindowMinutes = 10;
 
 struct ProviderWords {
@@ -66,7 +65,7 @@ QWidget* sourceReadOnly(InputStreamProvider provider, const QString& source)
     const QString trimmed = source.trimmed();
     auto* text =
         new StyledTextLabel(trimmed.isEmpty() ? QStringLiteral("\u2014") : trimmed,
-                            trimmed.isEmpty() ? AppTheme::bodyMedium : kSourceStyle,
+                            trimmed.isEmpty() ? AppTheme::bodyMedium : TextStyles::labelLarge,
                             trimmed.isEmpty() ? StyledTextLabel::ColorSource([](const QWidget* w) {
                                 return AppTheme::txtTertiary(w);
                             })
@@ -199,10 +198,9 @@ QList<ProposalFieldSchema> InputStreamProposalCardState::buildSchema()
                            const QString text =
                                aggregationText(m_proposal.spec.webhookMode(),
                                                m_proposal.spec.aggregationWindowMinutes());
-                           auto* line =
-                               new ClampedTextLabel(text, kAggregationStyle, [](const QWidget* w) {
-                                   return AppTheme::txtTertiary(w);
-                               });
+                           auto* line = new ClampedTextLabel(
+                               text, TextStyles::rowSubtitle.withSpacing(0.2),
+                               [](const QWidget* w) { return AppTheme::txtTertiary(w); });
                            line->setItalic(true);
                            line->setObjectName(QStringLiteral("streamAggregation"));
                            line->setAccessibleName(text);

@@ -1,6 +1,7 @@
 #include "widgets/proposals/interactive_proposal_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -12,12 +13,6 @@
 
 namespace {
 
-constexpr TextStyle kHeadingStyle{16, 600, 0.1, 1.35};
-constexpr TextStyle kHeroStyle{18, 600, 0.1, 1.35};
-constexpr TextStyle kSectionLabelStyle{12, 600, 0.6, 1.3};
-constexpr TextStyle kFieldLabelStyle{10.5, 500, 0.9, 1.3};
-constexpr TextStyle kDescriptionStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kErrorStyle{13, 500, 0.1, 1.35};
 constexpr double kDescriptionOpacity = 0.7;
 
 // The short bar under the hero title: 40 × 2, accent to deep accent.
@@ -82,7 +77,7 @@ QWidget* errorLine(const QString& message)
     row->addWidget(new ErrorDot, 0, Qt::AlignVCenter);
     row->addWidget(
         label(
-            message, kErrorStyle,
+            message, TextStyles::compactTitle.withSpacing(0.1),
             [](const QWidget*) { return AppTheme::color(InteractiveProposalCard::kErrorRed); },
             QStringLiteral("proposalFieldErrorText")),
         1);
@@ -98,7 +93,7 @@ QWidget* buildFieldBlock(QWidget* context, const ProposalFieldSchema& field, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* caption = label(
-        field.label.toUpper(), kFieldLabelStyle,
+        field.label.toUpper(), TextStyles::chipLabel.withSize(10.5).withSpacing(0.9),
         [](const QWidget* w) { return AppTheme::txtTertiary(w); },
         QStringLiteral("proposalFieldLabel"));
     caption->setAccessibleName(field.label);
@@ -106,7 +101,7 @@ QWidget* buildFieldBlock(QWidget* context, const ProposalFieldSchema& field, con
     if (!field.description.isEmpty()) {
         column->addWidget(new ScaledGap(2));
         column->addWidget(label(
-            field.description, kDescriptionStyle,
+            field.description, TextStyles::labelMedium,
             [](const QWidget* w) {
                 return AppTheme::withOpacity(AppTheme::txtTertiary(w),
                                              AppTheme::txtTertiary(w).alphaF() *
@@ -148,7 +143,7 @@ InteractiveProposalCard::InteractiveProposalCard(Config config, QWidget* parent)
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(8);
     headingRow->addWidget(label(
-                              config.heading, kHeadingStyle,
+                              config.heading, TextStyles::rowHeading.withSize(16),
                               [](const QWidget* w) { return AppTheme::txtPrimary(w); },
                               QStringLiteral("proposalHeading")),
                           1);
@@ -160,7 +155,8 @@ InteractiveProposalCard::InteractiveProposalCard(Config config, QWidget* parent)
     if (!config.heroTitle.isEmpty()) {
         column->addWidget(new ScaledGap(16));
         column->addWidget(label(
-            config.heroTitle, kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+            config.heroTitle, TextStyles::cardHeading,
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
             QStringLiteral("proposalHeroTitle")));
         column->addWidget(new ScaledGap(8));
         column->addWidget(new AccentBar, 0, Qt::AlignLeft);
@@ -168,7 +164,7 @@ InteractiveProposalCard::InteractiveProposalCard(Config config, QWidget* parent)
     if (!config.heardText.isEmpty()) {
         column->addWidget(new ScaledGap(12));
         column->addWidget(label(
-            QStringLiteral("We heard you say"), kSectionLabelStyle,
+            QStringLiteral("We heard you say"), TextStyles::sectionLabel,
             [](const QWidget* w) { return AppTheme::txtPrimary(w); },
             QStringLiteral("proposalHeardLabel")));
         column->addWidget(new ScaledGap(6));

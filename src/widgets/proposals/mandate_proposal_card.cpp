@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr TextStyle kBadgeStyle{14, 500, 0.2, 1.4};
 constexpr double kBadgeIcon = 16;
 
 // "I'm extending … — adding …." with an info icon, and one info chip per added scope.
@@ -33,10 +33,10 @@ QWidget* extendBadge(const std::optional<QString>& extendedName, const QStringLi
     auto* icon = new LineIconView(AppIcons::info, kBadgeIcon, [](const QWidget*) {
         return elegantToneColor(ElegantTone::info);
     });
-    icon->setTopPadding((kBadgeStyle.lineHeight() - kBadgeIcon) / 2);
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kBadgeIcon) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
     const QString text = MandateProposalCardState::extendText(extendedName, addenda);
-    auto* label = new StyledTextLabel(text, kBadgeStyle,
+    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis,
                                       [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     label->setObjectName(QStringLiteral("mandateExtendText"));
     row->addWidget(label, 1);

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr TextStyle kSummaryStyle{14, 400, 0.1, 1.45};
 constexpr double kGlyphGap = 10;
 constexpr double kRowPadH = 6;
 constexpr double kRowPadV = 8;
@@ -58,7 +58,8 @@ ManuscriptChangeRow::ManuscriptChangeRow(ManuscriptChangeV1 change, QWidget* par
     row->setSpacing(int(kGlyphGap));
     m_header->setPadding(QMarginsF(kRowPadH, kRowPadV, kRowPadH, kRowPadV));
     row->addWidget(new ManuscriptOperationGlyph(m_change.operation()), 0, Qt::AlignTop);
-    auto* summary = new StyledTextLabel(m_change.summary(), kSummaryStyle, &AppTheme::txtPrimary);
+    auto* summary =
+        new StyledTextLabel(m_change.summary(), TextStyles::cardText, &AppTheme::txtPrimary);
     summary->setObjectName(QStringLiteral("manuscriptChangeSummary"));
     row->addWidget(summary, 1, Qt::AlignVCenter);
     if (m_hasPreview) {

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/proposals/edit_mode_toggle.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr TextStyle kPlaybookProposalCardBadgeStyle{14, 500, 0.2, 1.4};
 constexpr double kPlaybookProposalCardBadgeIcon = 16;
 
 // An icon in its tone's colour beside one line of secondary text.
@@ -26,10 +26,10 @@ QWidget* toneBadge(const AppIcon& glyph, ElegantTone tone, const QString& text,
     row->setSpacing(8);
     auto* icon = new LineIconView(glyph, kPlaybookProposalCardBadgeIcon,
                                   [tone](const QWidget*) { return elegantToneColor(tone); });
-    icon->setTopPadding(
-        (kPlaybookProposalCardBadgeStyle.lineHeight() - kPlaybookProposalCardBadgeIcon) / 2);
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kPlaybookProposalCardBadgeIcon) /
+                        2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(new StyledTextLabel(text, kPlaybookProposalCardBadgeStyle,
+    row->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis,
                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
                    1);
     badge->setAccessibleName(text);

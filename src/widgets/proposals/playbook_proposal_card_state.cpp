@@ -1,6 +1,7 @@
 #include "widgets/proposals/playbook_proposal_card_state.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -29,7 +30,6 @@ constexpr double kDiffTintOpacity = 0.06;
 constexpr double kDiffPadding = 12;
 constexpr double kDiffRadius = 6;
 constexpr qsizetype kSubjectPrefix = 8;
-constexpr TextStyle kReasonStyle{12, 400, 0.2, 1.4};
 
 constexpr std::array<std::pair<PlaybookScope, const char*>, 8> kScopes{{
     {PlaybookScope::business, "Business preference"},
@@ -279,7 +279,7 @@ QWidget* PlaybookProposalCardState::buildAfterFields(std::function<void()> rebui
         children.append({8, new DiffPanel(conflict.content(), ElegantTone::warning)});
         if (!conflict.reason().trimmed().isEmpty()) {
             auto* reason =
-                new ClampedTextLabel(conflict.reason(), kReasonStyle,
+                new ClampedTextLabel(conflict.reason(), TextStyles::caption.withSpacing(0.2),
                                      [](const QWidget* w) { return AppTheme::txtTertiary(w); });
             reason->setItalic(true);
             reason->setObjectName(QStringLiteral("playbookConflictReason"));

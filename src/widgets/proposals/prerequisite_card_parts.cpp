@@ -3,6 +3,7 @@
 #include "models/message.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -19,12 +20,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-
-namespace {
-
-constexpr TextStyle kSecondaryStyle{14, 400, 0.1, 1.45};
-
-} // namespace
 
 namespace PrerequisiteCardParts {
 
@@ -80,7 +75,7 @@ QWidget* header(const QString& chipLabel, const QString& sentence)
 
 StyledTextLabel* secondaryText(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kSecondaryStyle, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::cardText, &AppTheme::txtSecondary);
     label->setAccessibleName(text);
     return label;
 }
@@ -109,7 +104,7 @@ QWidget* failureLine(const QString& text)
     const auto red = [](const QWidget*) { return AppTheme::color(AppTheme::criticalRed); };
     layout->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 14, red), 0,
                       Qt::AlignVCenter);
-    auto* label = new StyledTextLabel(text, kSecondaryStyle, red);
+    auto* label = new StyledTextLabel(text, TextStyles::cardText, red);
     label->setObjectName(QStringLiteral("prerequisiteFailureText"));
     layout->addWidget(label, 1, Qt::AlignVCenter);
     return row;

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr TextStyle kTextStyle{14, 600, 0.1, 1.4};
 constexpr double kIconSize = 16;
 constexpr AppIcon kPlugIcon = AppIcons::link;
 
@@ -49,7 +49,7 @@ PrerequisiteConnectTile::PrerequisiteConnectTile(const QString& text, Phase phas
         row->addWidget(new LineIconView(kPlugIcon, kIconSize, &infoBlue), 0, Qt::AlignVCenter);
         break;
     }
-    m_text = new StyledTextLabel(text, kTextStyle, &AppTheme::txtPrimary);
+    m_text = new StyledTextLabel(text, TextStyles::rowTitle, &AppTheme::txtPrimary);
     m_text->setObjectName(QStringLiteral("prerequisiteConnectText"));
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     if (phase == Phase::idle) {

@@ -1,6 +1,7 @@
 #include "widgets/proposals/project_member_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr TextStyle kChipText{12, 400, 0.1, 1.35};
 constexpr AppIcon kFollowUpIcon{0xE425, "workflow"};
 
 } // namespace
@@ -69,11 +69,13 @@ ProjectMemberChip::ProjectMemberChip(const ProjectProposalMemberLink& link, QWid
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     row->addWidget(new LineIconView(m_icon, 14, &AppTheme::txtSecondary), 0, Qt::AlignVCenter);
-    auto* name = new StyledTextLabel(m_name, kChipText, &AppTheme::txtPrimary);
+    auto* name =
+        new StyledTextLabel(m_name, TextStyles::note.withHeight(1.35), &AppTheme::txtPrimary);
     name->setObjectName(QStringLiteral("projectMemberName"));
     name->setWordWrap(false);
     row->addWidget(name, 0, Qt::AlignVCenter);
-    auto* kind = new StyledTextLabel(m_kind, kChipText, &AppTheme::txtTertiary);
+    auto* kind =
+        new StyledTextLabel(m_kind, TextStyles::note.withHeight(1.35), &AppTheme::txtTertiary);
     kind->setObjectName(QStringLiteral("projectMemberKind"));
     kind->setWordWrap(false);
     row->addWidget(kind, 0, Qt::AlignVCenter);

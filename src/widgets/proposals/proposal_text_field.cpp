@@ -1,6 +1,7 @@
 #include "widgets/proposals/proposal_text_field.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kTextStyle{16, 400, 0.2, 1.45};
 
 ProposalTextField::KeyboardType keyboardFor(const ProposalTextField::Options& options)
 {
@@ -117,9 +116,10 @@ QWidget* ProposalTextField::editor() const
 
 double ProposalTextField::editorHeight() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kTextStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::fieldText));
     if (m_line) {
-        return std::ceil(std::max(metrics.height(), kTextStyle.lineHeight(ZoomScope::of(this))));
+        return std::ceil(
+            std::max(metrics.height(), TextStyles::fieldText.lineHeight(ZoomScope::of(this))));
     }
     return std::ceil(metrics.lineSpacing() * m_options.maxLines);
 }
@@ -142,7 +142,7 @@ void ProposalTextField::restyle()
     // A QLineEdit keeps a 2 px inner margin before its text; the multi-line editor lines up.
     const int lineUp = m_plain ? ZoomScope::pxi(this, 2) : 0;
     layout()->setContentsMargins(h + lineUp, v, h, v);
-    const QFont font = ZoomScope::font(this, kTextStyle);
+    const QFont font = ZoomScope::font(this, TextStyles::fieldText);
     QPalette palette = editor()->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Qt::transparent);

@@ -1,6 +1,7 @@
 #include "widgets/proposals/sequence_proposal_card_state.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/proposal_card_host.h"
@@ -15,14 +16,13 @@
 
 namespace {
 
-constexpr TextStyle kStepLabelStyle{12, 600, 0.2, 1.55};
 constexpr double kStepLabelWidth = 52;
 
 // The label column of a step: 52 px wide at the zoom around it.
 class StepLabel final : public StyledTextLabel {
 public:
     explicit StepLabel(const QString& text)
-        : StyledTextLabel(text, kStepLabelStyle, &AppTheme::txtSecondary)
+        : StyledTextLabel(text, TextStyles::smallAction.withHeight(1.55), &AppTheme::txtSecondary)
     {
         setObjectName(QStringLiteral("sequenceStepLabel"));
         applyWidth();

@@ -3,6 +3,7 @@
 #include "services/oauth_connect_launcher.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/line_icon_view.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const QString kTag = QStringLiteral("SourceAdapterPrerequisiteCard");
-constexpr TextStyle kIntentStyle{15, 600, 0.1, 1.45};
 
 // The one candidate, already chosen: a box tinted in the info blue (fill 6 %, border 28 %)
 // with a check and the label. Takes no input.
@@ -42,8 +42,7 @@ public:
             new LineIconView(AppIcons::checkCircle, 16,
                              [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); }),
             0, Qt::AlignVCenter);
-        auto* text =
-            new StyledTextLabel(label, TextStyle{14, 600, 0.1, 1.4}, &AppTheme::txtPrimary);
+        auto* text = new StyledTextLabel(label, TextStyles::rowTitle, &AppTheme::txtPrimary);
         text->setObjectName(QStringLiteral("sourceSingleCandidateLabel"));
         row->addWidget(text, 1, Qt::AlignVCenter);
     }
@@ -231,7 +230,8 @@ void SourceAdapterPrerequisiteCard::rebuild()
         chip, connection ? sourceWhySentence(intent, label)
                          : QStringLiteral("I need a source to feed this")));
     if (!intent.isEmpty()) {
-        auto* line = new StyledTextLabel(intent, kIntentStyle, &AppTheme::txtPrimary);
+        auto* line = new StyledTextLabel(intent, TextStyles::rowHeading.withHeight(1.45),
+                                         &AppTheme::txtPrimary);
         line->setObjectName(QStringLiteral("sourceIntent"));
         line->setAccessibleName(intent);
         column->addWidget(line);

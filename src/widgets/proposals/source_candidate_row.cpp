@@ -1,6 +1,7 @@
 #include "widgets/proposals/source_candidate_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -78,7 +79,7 @@ SourceCandidateRow::SourceCandidateRow(const QString& label, bool selected, bool
     row->setSpacing(10);
     setPadding(QMarginsF(12, 10, 12, 10));
     row->addWidget(new RadioDot(selected), 0, Qt::AlignVCenter);
-    const TextStyle style{14, selected ? 600 : 400, 0.1, 1.4};
+    const TextStyle style = TextStyles::rowTitle.withWeight(selected ? 600 : 400);
     auto* text = new StyledTextLabel(label, style, &AppTheme::txtPrimary);
     text->setObjectName(QStringLiteral("sourceCandidateLabel"));
     row->addWidget(text, 1, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr double kHintNameWidth = 120;
-constexpr TextStyle kHintNameStyle{13, 500, 0.1, 1.45};
-constexpr TextStyle kHintValueStyle{13, 400, 0.1, 1.45};
 
 // A label with the field under it, 6 px apart.
 QWidget* section(const QString& label, QWidget* field)
@@ -45,11 +44,12 @@ QWidget* hintRow(const QString& name, const QString& value)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* key = new StyledTextLabel(name, kHintNameStyle, &AppTheme::txtTertiary);
+    auto* key =
+        new StyledTextLabel(name, TextStyles::quoteText.withWeight(500), &AppTheme::txtTertiary);
     key->setObjectName(QStringLiteral("subjectHintName"));
     key->setFixedWidth(ZoomScope::pxi(row, kHintNameWidth));
     layout->addWidget(key, 0, Qt::AlignTop);
-    auto* shown = new StyledTextLabel(value, kHintValueStyle, &AppTheme::txtSecondary);
+    auto* shown = new StyledTextLabel(value, TextStyles::quoteText, &AppTheme::txtSecondary);
     shown->setObjectName(QStringLiteral("subjectHintValue"));
     layout->addWidget(shown, 1, Qt::AlignTop);
     return row;

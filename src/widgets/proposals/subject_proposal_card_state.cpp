@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr TextStyle kBadgeStyle{14, 500, 0.2, 1.4};
 constexpr double kBadgeIconSize = 14;
 
 constexpr std::array kPickerOrder{
@@ -55,9 +55,9 @@ QWidget* matchBadge(const std::optional<QString>& matchedName)
     auto* icon = new LineIconView(AppIcons::info, kBadgeIconSize, [](const QWidget*) {
         return AppTheme::color(AppTheme::infoBlue);
     });
-    icon->setTopPadding((kBadgeStyle.lineHeight() - kBadgeIconSize) / 2);
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kBadgeIconSize) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* label = new StyledTextLabel(text, kBadgeStyle, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis, &AppTheme::txtSecondary);
     label->setObjectName(QStringLiteral("subjectMatchBadgeText"));
     row->addWidget(label, 1);
     badge->setAccessibleName(text);

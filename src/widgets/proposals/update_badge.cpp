@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr TextStyle kUpdateBadgeBadgeStyle{14, 500, 0.2, 1.4};
 constexpr double kIconSize = 16;
 
 } // namespace
@@ -36,9 +36,9 @@ UpdateBadge::UpdateBadge(const std::optional<QString>& existingName, Wording wor
         return AppTheme::color(AppTheme::infoBlue);
     });
     // Lines the icon up with the first line of the text (14 px at line height 1.4).
-    icon->setTopPadding((kUpdateBadgeBadgeStyle.lineHeight() - kIconSize) / 2);
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kIconSize) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(new StyledTextLabel(m_text, kUpdateBadgeBadgeStyle,
+    row->addWidget(new StyledTextLabel(m_text, TextStyles::labelEmphasis,
                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
                    1);
     setAccessibleName(m_text);

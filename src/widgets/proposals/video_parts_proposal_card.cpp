@@ -1,6 +1,7 @@
 #include "widgets/proposals/video_parts_proposal_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr double kNumberColumn = 28;
-constexpr TextStyle kRowStrong{16, 600, 0.2, 1.45};
-constexpr TextStyle kRowPlain{16, 400, 0.2, 1.45};
 
 // The 28 px column of a row's number.
 class NumberColumn final : public StyledTextLabel {
@@ -38,7 +37,8 @@ QWidget* partRow(const VideoProposalPayloadV1& part, int index, bool selected,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* number =
-        new NumberColumn(QStringLiteral("%1.").arg(index + 1), selected ? kRowStrong : kRowPlain,
+        new NumberColumn(QStringLiteral("%1.").arg(index + 1),
+                         selected ? TextStyles::fieldText.withWeight(600) : TextStyles::fieldText,
                          selected ? StyledTextLabel::ColorSource([](const QWidget*) {
                              return AppTheme::color(AppTheme::accent);
                          })
@@ -46,7 +46,7 @@ QWidget* partRow(const VideoProposalPayloadV1& part, int index, bool selected,
                                         [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     number->setObjectName(QStringLiteral("videoPartNumber"));
     auto* summary = new StyledTextLabel(
-        part.summary(), selected ? kRowStrong : kRowPlain,
+        part.summary(), selected ? TextStyles::fieldText.withWeight(600) : TextStyles::fieldText,
         selected
             ? StyledTextLabel::ColorSource([](const QWidget* w) { return AppTheme::txtPrimary(w); })
             : StyledTextLabel::ColorSource(

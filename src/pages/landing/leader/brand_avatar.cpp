@@ -1,6 +1,7 @@
 #include "pages/landing/leader/brand_avatar.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
 
@@ -112,7 +113,7 @@ void BrandAvatar::paintEvent(QPaintEvent* /*event*/)
     painter.setBrush(across);
     painter.drawEllipse(inner);
     painter.setPen(Qt::white);
-    painter.setFont(TextStyle{22, 700, 0, 1.2}.font(scale));
+    painter.setFont(TextStyles::avatarLetter.font(scale));
     painter.drawText(inner, Qt::AlignCenter, m_initial);
 }
 

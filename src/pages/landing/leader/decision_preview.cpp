@@ -3,6 +3,7 @@
 #include "pages/landing/leader/landing_parts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/tinted_badge.h"
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 
 namespace {
-
-constexpr TextStyle kChipStyle{12, 500, 0.2, 1.3};
 
 BoxDecoration previewBox(const QWidget* context)
 {
@@ -30,8 +29,8 @@ QWidget* clause(const QString& lead, QRgb leadColor, const QString& text)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(
-        new StyledTextLabel(lead, TextStyle{12, 600, 0.2, 1.4}, [leadColor](const QWidget* w) {
+    layout->addWidget(new StyledTextLabel(
+        lead, TextStyles::labelSmallStrong.withSpacing(0.2), [leadColor](const QWidget* w) {
             return AppTheme::accentAdapted(w, QColor::fromRgba(leadColor));
         }));
     auto* body = new StyledTextLabel(text, AppTheme::bodySmall,
@@ -60,10 +59,11 @@ DecisionPreview::DecisionPreview(const Decision& decision, QWidget* parent)
     chips->setSpacing(8);
     const QRgb statusColor =
         decision.status() == DecisionStatus::ACTIVE ? kActiveGreen : kOtherOrange;
-    chips->addWidget(new TintedBadge(m_status, kChipStyle, [statusColor](const QWidget* w) {
-        return AppTheme::accentAdapted(w, QColor::fromRgba(statusColor));
-    }));
-    chips->addWidget(new TintedBadge(m_priority, kChipStyle,
+    chips->addWidget(new TintedBadge(
+        m_status, TextStyles::smallAction.withWeight(500), [statusColor](const QWidget* w) {
+            return AppTheme::accentAdapted(w, QColor::fromRgba(statusColor));
+        }));
+    chips->addWidget(new TintedBadge(m_priority, TextStyles::smallAction.withWeight(500),
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     chips->addStretch(1);
     chips->addWidget(new LineIconView(AppIcons::chevronRight, 18, [](const QWidget* w) {

@@ -3,6 +3,7 @@
 #include "models/menu_counts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_list_section_card.h"
@@ -22,7 +23,7 @@ QWidget* sectionTitle(const QString& text)
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 0, 0, 12);
-    auto* label = new StyledTextLabel(text, ElegantListSectionCard::kTitleStyle,
+    auto* label = new StyledTextLabel(text, TextStyles::overline,
                                       [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     label->setObjectName(QStringLiteral("sectionTitle"));
     layout->addWidget(label);

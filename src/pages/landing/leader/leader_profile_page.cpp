@@ -21,6 +21,7 @@
 #include "state/session_context_cache.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -111,14 +112,15 @@ QWidget* textCard(const QString& text, const QString& hint, std::function<void()
 {
     auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 24), std::move(onTap));
     card->setAccessibleName(accessibleName);
-    auto* body = new StyledTextLabel(text.isEmpty() ? hint : text, TextStyle{14, 300, 0.2, 1.6},
+    auto* body = new StyledTextLabel(text.isEmpty() ? hint : text,
+                                     TextStyles::bodySmall.withSpacing(0.2).withHeight(1.6),
                                      text.isEmpty() ? secondary() : StyledTextLabel::ColorSource{});
     body->setObjectName(QStringLiteral("cardText"));
     body->setMaximumHeight(qRound(body->lineHeight() * 5));
     card->box()->addWidget(body);
     card->box()->addSpacing(16);
-    card->box()->addWidget(
-        new StyledTextLabel(QStringLiteral("See More"), TextStyle{12, 500, 0.2, 1.4}, accent()));
+    card->box()->addWidget(new StyledTextLabel(QStringLiteral("See More"),
+                                               TextStyles::overline.withSpacing(0.2), accent()));
     return card;
 }
 
@@ -446,19 +448,20 @@ QWidget* ProfilePage::buildUserInfo()
     row->addSpacing(16);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    auto* nameLabel = new StyledTextLabel(name, TextStyle{17, 600, 0.1, 1.3});
+    auto* nameLabel = new StyledTextLabel(name, TextStyles::nameTitle);
     nameLabel->setObjectName(QStringLiteral("identityName"));
     lines->addWidget(nameLabel);
     lines->addSpacing(4);
     lines->addWidget(new StyledTextLabel(QStringLiteral("Leader • Active"),
-                                         TextStyle{14, 300, 0.2, 1.4}, secondary()));
+                                         TextStyles::bodySmall.withSpacing(0.2), secondary()));
     lines->addStretch(1);
     row->addLayout(lines, 1);
     card->box()->addLayout(row);
     const QString introduction = profileText("introduction");
     if (!introduction.isEmpty()) {
         card->box()->addSpacing(16);
-        card->box()->addWidget(new StyledTextLabel(introduction, TextStyle{14, 300, 0.2, 1.5}));
+        card->box()->addWidget(
+            new StyledTextLabel(introduction, TextStyles::readingText.withWeight(300)));
     }
     card->setAccessibleName(name);
     return card;
@@ -530,7 +533,7 @@ QWidget* ProfilePage::buildCategoryDivider(const QString& label, bool muted) con
     line->setFixedHeight(1);
     column->addWidget(line);
     column->addWidget(new ScaledGap(14));
-    auto* text = new StyledTextLabel(label, TextStyle{12, 700, 1.6, 1.3}, tone);
+    auto* text = new StyledTextLabel(label, TextStyles::overlineStrong.withSpacing(1.6), tone);
     text->setObjectName(QStringLiteral("dividerLabel"));
     column->addWidget(text);
     return divider;
@@ -558,12 +561,12 @@ QWidget* ProfilePage::buildDecisionsSection()
                                Qt::AlignHCenter);
         card->box()->addSpacing(8);
         auto* title = new StyledTextLabel(QStringLiteral("No decisions yet"),
-                                          TextStyle{16, 400, 0.2, 1.4}, secondary());
+                                          TextStyles::bodyMediumTight, secondary());
         title->setAlignment(Qt::AlignHCenter);
         card->box()->addWidget(title);
         card->box()->addSpacing(4);
         auto* hint = new StyledTextLabel(QStringLiteral("Create rules to automate actions"),
-                                         TextStyle{14, 300, 0.2, 1.4}, secondary(0.7));
+                                         TextStyles::bodySmall.withSpacing(0.2), secondary(0.7));
         hint->setAlignment(Qt::AlignHCenter);
         card->box()->addWidget(hint);
         card->box()->addSpacing(24);
@@ -577,7 +580,7 @@ QWidget* ProfilePage::buildDecisionsSection()
         link->setObjectName(QStringLiteral("decisionsLink"));
         link->setAccessibleName(text);
         link->setOnTap([] { LandingParts::push(QStringLiteral("/decisions")); });
-        link->box()->addWidget(new StyledTextLabel(text, TextStyle{14, 500, 0.2, 1.4}, accent()));
+        link->box()->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis, accent()));
         link->box()->addSpacing(4);
         link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, accent()));
         card->box()->addWidget(link, 0, Qt::AlignHCenter);

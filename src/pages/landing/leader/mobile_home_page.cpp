@@ -21,6 +21,7 @@
 #include "state/team_context_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -83,7 +84,7 @@ QWidget* detailsLine(const AppIcon& icon, StyledTextLabel*& label)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(new LineIconView(icon, 16, secondaryText));
-    label = new StyledTextLabel(QString(), TextStyle{13, 400, 0.0, 1.4}, secondaryText);
+    label = new StyledTextLabel(QString(), TextStyles::compactText, secondaryText);
     layout->addWidget(label, 1);
     return row;
 }
@@ -1052,15 +1053,16 @@ QWidget* MobileHomePage::buildProfileAvatar()
         auto* lines = new QVBoxLayout(greeting);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
-        lines->addWidget(new StyledTextLabel(QStringLiteral("namaste,"),
-                                             TextStyle{12, 300, 0.0, 1.3}, [](const QWidget* w) {
-                                                 QColor c = AppTheme::txtSecondary(w);
-                                                 c.setAlphaF(c.alphaF() * 0.8);
-                                                 return c;
-                                             }));
+        lines->addWidget(new StyledTextLabel(
+            QStringLiteral("namaste,"), TextStyles::labelSmall.withSpacing(0.0).withHeight(1.3),
+            [](const QWidget* w) {
+                QColor c = AppTheme::txtSecondary(w);
+                c.setAlphaF(c.alphaF() * 0.8);
+                return c;
+            }));
         m_greetingName = first.value_or(QStringLiteral("there"));
         lines->addWidget(
-            new StyledTextLabel(m_greetingName, TextStyle{16, 600, 0.0, 1.3}, primaryText));
+            new StyledTextLabel(m_greetingName, TextStyles::sheetHeading, primaryText));
         row->addWidget(greeting);
         m_greeting = greeting;
     }
@@ -1123,7 +1125,7 @@ QWidget* MobileHomePage::buildTitleRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_barTitle = new StyledTextLabel(QString(), TextStyle{16, 600, 0.0, 1.3}, primaryText);
+    m_barTitle = new StyledTextLabel(QString(), TextStyles::sheetHeading, primaryText);
     m_barTitle->setWordWrap(false);
     layout->addWidget(m_barTitle, 1);
     m_chevron = new LineIconView(AppIcons::chevronDown, 20, primaryText);
@@ -1142,7 +1144,8 @@ QWidget* MobileHomePage::buildDetailsPanel()
     auto* column = new QVBoxLayout(m_details);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    m_detailsTitle = new StyledTextLabel(QString(), TextStyle{15, 600, 0.0, 1.35}, primaryText);
+    m_detailsTitle =
+        new StyledTextLabel(QString(), TextStyles::rowHeading.withSpacing(0.0), primaryText);
     m_detailsTitle->setWordWrap(true);
     column->addWidget(m_detailsTitle);
     column->addSpacing(12);
@@ -1219,13 +1222,12 @@ QWidget* MobileHomePage::buildFailureCard()
     card->setAccessibleName(m_failureMessage.value_or(QString()));
     card->bodyLayout()->setContentsMargins(12, 12, 12, 12);
     auto* message = new StyledTextLabel(m_failureMessage.value_or(QString()),
-                                        TextStyle{16, 400, 0.0, 1.45}, primaryText);
+                                        TextStyles::fieldText.withSpacing(0.0), primaryText);
     message->setWordWrap(true);
     card->bodyLayout()->addWidget(message);
     card->bodyLayout()->addSpacing(8);
     card->bodyLayout()->addWidget(new StyledTextLabel(QStringLiteral("Pull down to try again."),
-                                                      TextStyle{12, 400, 0.0, 1.4},
-                                                      secondaryText));
+                                                      TextStyles::caption, secondaryText));
     return card;
 }
 
@@ -1250,14 +1252,14 @@ QWidget* MobileHomePage::buildEmptyWidgetState()
                                       }),
                      0, Qt::AlignHCenter);
     inner->addSpacing(16);
-    auto* headline = new StyledTextLabel(emptyHeadline(), TextStyle{17, 600, 0.0, 1.35},
-                                         primaryText);
+    auto* headline = new StyledTextLabel(
+        emptyHeadline(), TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35), primaryText);
     headline->setAlignment(Qt::AlignHCenter);
     headline->setWordWrap(true);
     inner->addWidget(headline);
     inner->addSpacing(10);
-    auto* follow = new StyledTextLabel(emptyFollowUp(), TextStyle{16, 400, 0.0, 1.45},
-                                       secondaryText);
+    auto* follow =
+        new StyledTextLabel(emptyFollowUp(), TextStyles::fieldText.withSpacing(0.0), secondaryText);
     follow->setAlignment(Qt::AlignHCenter);
     follow->setWordWrap(true);
     inner->addWidget(follow);

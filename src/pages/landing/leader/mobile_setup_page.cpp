@@ -6,6 +6,7 @@
 #include "services/service_locator.h"
 #include "state/menu_counts_bus.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_list_section_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/scaled_gap.h"
@@ -90,7 +91,7 @@ QWidget* MobileSetupPage::buildIdentityCard(const User& user) const
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addStretch(1);
-    auto* nameLabel = new StyledTextLabel(name, TextStyle{17, 600, 0.1, 1.3});
+    auto* nameLabel = new StyledTextLabel(name, TextStyles::nameTitle);
     nameLabel->setObjectName(QStringLiteral("identityName"));
     lines->addWidget(nameLabel);
     if (named) {

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr TextStyle kElegantDialogSurfaceTitleStyle{18, 600, 0.2, 1.4};
-constexpr TextStyle kBodyStyle{16, 400, 0.2, 1.55};
-constexpr TextStyle kSecondaryLabelStyle{14, 600, 0.2, 1.4};
 constexpr double kSecondaryRadius = 4;
 constexpr double kPrimaryHeight = 44;
 constexpr double kPrimaryRadius = 8;
@@ -95,21 +93,21 @@ void ElegantDialogSurface::keyPressEvent(QKeyEvent* event)
 
 StyledTextLabel* ElegantDialogSurface::makeTitle(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kElegantDialogSurfaceTitleStyle, &AppTheme::txtPrimary);
+    auto* label = new StyledTextLabel(text, TextStyles::headlineSmall, &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("dialogTitle"));
     return label;
 }
 
 StyledTextLabel* ElegantDialogSurface::makeBody(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kBodyStyle, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, &AppTheme::txtSecondary);
     label->setObjectName(QStringLiteral("dialogBody"));
     return label;
 }
 
 StyledTextLabel* ElegantDialogSurface::makeMessage(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kBodyStyle, &AppTheme::txtPrimary);
+    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("dialogMessage"));
     return label;
 }
@@ -117,7 +115,7 @@ StyledTextLabel* ElegantDialogSurface::makeMessage(const QString& text)
 QWidget* ElegantDialogSurface::makeSecondaryButton(const QString& label,
                                                    std::function<void()> onPressed)
 {
-    auto* button = new TextActionButton(label, kSecondaryLabelStyle, &AppTheme::txtSecondary,
+    auto* button = new TextActionButton(label, TextStyles::labelStrong, &AppTheme::txtSecondary,
                                         std::move(onPressed));
     button->setRadius(CornerRadii::all(kSecondaryRadius));
     button->setText(label);

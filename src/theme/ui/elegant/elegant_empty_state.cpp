@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -32,7 +33,7 @@ ElegantEmptyState::ElegantEmptyState(const Options& options, QWidget* parent)
         column->addWidget(icon, 0, Qt::AlignHCenter);
         column->addWidget(new ScaledGap(16));
     }
-    m_title = new StyledTextLabel(options.title, kTitleStyle,
+    m_title = new StyledTextLabel(options.title, TextStyles::headlineSmall,
                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_title->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_title);

@@ -20,7 +20,6 @@ class ElegantEmptyState final : public ElegantCard {
 public:
     static constexpr double kPadding = 24;
     static constexpr double kIconSize = 36;
-    static constexpr TextStyle kTitleStyle{18, 600, 0.2, 1.4};
 
     struct Options {
         std::optional<AppIcon> icon;

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr double kPadding = 16;
-constexpr TextStyle kLabelStyle{16, 500, 0.2, 1.55};
 
 // A disc of 8 in one colour.
 class RowDot final : public QWidget {
@@ -67,10 +67,10 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
                                         }),
                       0, Qt::AlignVCenter);
     layout->addWidget(new ScaledGap(0, 14));
-    layout->addWidget(
-        new ClampedTextLabel(
-            row.label, kLabelStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2),
-        1, Qt::AlignVCenter);
+    layout->addWidget(new ClampedTextLabel(
+                          row.label, TextStyles::listLabel,
+                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2),
+                      1, Qt::AlignVCenter);
     if (row.showDot) {
         m_dot = new RowDot(row.dotColor.value_or(AppTheme::color(kDefaultDotColor)));
         layout->addWidget(m_dot, 0, Qt::AlignVCenter);

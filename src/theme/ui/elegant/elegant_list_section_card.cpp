@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_list_section_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_list_row_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
@@ -20,7 +21,7 @@ ElegantListSectionCard::ElegantListSectionCard(const QString& title,
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
     titleRow->addWidget(new ScaledGap(0, 4));
-    auto* label = new StyledTextLabel(title, kTitleStyle);
+    auto* label = new StyledTextLabel(title, TextStyles::overline);
     label->setWordWrap(false);
     titleRow->addWidget(label, 1);
     column->addLayout(titleRow);

@@ -17,8 +17,6 @@ class StyledTextLabel;
 class ElegantListSectionCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr TextStyle kTitleStyle{12, 500, 1.0, 1.4};
-
     ElegantListSectionCard(const QString& title, const QList<ElegantListRow>& rows,
                            QWidget* parent = nullptr);
 

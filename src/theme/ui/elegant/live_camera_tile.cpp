@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/elegant/web_engine_camera_feed_view.h"
@@ -30,8 +31,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kCaptionStyle{13, 600, 0, 1.3};
 
 // An icon button of the bar: no padding, at least 28 × 28, a white 16-pixel icon, a round
 // splash of radius 18 while hovered or pressed; its label is the tooltip.
@@ -210,7 +209,7 @@ void LiveCameraTile::buildBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(0);
-    auto* caption = new StyledTextLabel(m_params.feedCaption, kCaptionStyle,
+    auto* caption = new StyledTextLabel(m_params.feedCaption, TextStyles::compactStrong,
                                         [](const QWidget*) { return QColor(Qt::white); });
     caption->setWordWrap(false);
     row->addWidget(caption, 1);

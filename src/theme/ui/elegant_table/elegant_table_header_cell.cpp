@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 
 namespace {
-constexpr TextStyle kTableHeaderTitleStyle{14, 600, 0.25, 1.4};
 constexpr double kFocusRingWidth = 2;
 } // namespace
 
@@ -31,7 +31,7 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_title = new StyledTextLabel(label, kTableHeaderTitleStyle,
+    m_title = new StyledTextLabel(label, TextStyles::bodySmall.withWeight(600),
                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/environment/environment_stage_fade.h"
 #include "theme/ui/overlay_host.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr TextStyle kEnvironmentFullscreenStageLabelStyle{13, 600, 0, 1.3};
 
 QColor white(const QWidget*)
 {
@@ -37,7 +37,7 @@ EnvironmentFullscreenStage::EnvironmentFullscreenStage(const QString& label, QWi
     if (m_tile) {
         m_tile->setParent(this);
     }
-    m_label = new StyledTextLabel(label, kEnvironmentFullscreenStageLabelStyle, white, this);
+    m_label = new StyledTextLabel(label, TextStyles::compactStrong, white, this);
     m_label->setWordWrap(false);
     m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Exit full screen"),
                                    [this] { exitFullScreen(); }, this);

@@ -1,6 +1,7 @@
 #include "theme/ui/environment/environment_rail_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/environment/environment_tone_mark.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
@@ -9,14 +10,12 @@
 #include <QEvent>
 
 namespace {
-constexpr TextStyle kEnvironmentRailChipTitleStyle{14, 500, 0, 1.3};
-constexpr TextStyle kRailChipSubtitleStyle{12, 400, 0, 1.35};
 constexpr QMarginsF kPadding{12, 8, 14, 8};
 } // namespace
 
 EnvironmentRailChip::EnvironmentRailChip(const EnvironmentRailItem& item, QWidget* parent)
-    : EnvironmentSelectionSurface(item, kEnvironmentRailChipTitleStyle, kRailChipSubtitleStyle,
-                                  kPadding, false, parent)
+    : EnvironmentSelectionSurface(item, TextStyles::menuLabel.withWeight(500).withHeight(1.3),
+                                  TextStyles::caption.withHeight(1.35), kPadding, false, parent)
 {
     setObjectName(QStringLiteral("EnvironmentRailChip"));
     m_dot = new EnvironmentToneMark(item.tone, kDotSize, kDotSize);

@@ -1,6 +1,7 @@
 #include "theme/ui/environment/environment_rail_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/environment/environment_tone_mark.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -8,21 +9,18 @@
 #include <QBoxLayout>
 
 namespace {
-constexpr TextStyle kEnvironmentRailRowTitleStyle{16, 500, 0, 1.3};
-constexpr TextStyle kEnvironmentRailRowSubtitleStyle{12, 400, 0, 1.35};
-constexpr TextStyle kBadgeStyle{13, 500, 0, 1.3};
 constexpr QMarginsF kEnvironmentRailRowPadding{10, 10, 14, 10};
 } // namespace
 
 EnvironmentRailRow::EnvironmentRailRow(const EnvironmentRailItem& item, QWidget* parent)
-    : EnvironmentSelectionSurface(item, kEnvironmentRailRowTitleStyle,
-                                  kEnvironmentRailRowSubtitleStyle, kEnvironmentRailRowPadding,
+    : EnvironmentSelectionSurface(item, TextStyles::sheetHeading.withWeight(500),
+                                  TextStyles::caption.withHeight(1.35), kEnvironmentRailRowPadding,
                                   true, parent)
 {
     setObjectName(QStringLiteral("EnvironmentRailRow"));
     m_bar = new EnvironmentToneMark(item.tone, kBarWidth, kBarHeight);
     const auto toneColor = [this](const QWidget*) { return elegantToneColor(this->item().tone); };
-    m_badge = new StyledTextLabel(QString(), kBadgeStyle, toneColor);
+    m_badge = new StyledTextLabel(QString(), TextStyles::chipLabel.withSpacing(0.0), toneColor);
     m_badge->setWordWrap(false);
     m_dot = new EnvironmentToneMark(item.tone, kDotSize, kDotSize);
 

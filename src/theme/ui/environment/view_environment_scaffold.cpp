@@ -1,6 +1,7 @@
 #include "theme/ui/environment/view_environment_scaffold.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/environment/environment_fullscreen_stage.h"
@@ -19,8 +20,6 @@
 #include <type_traits>
 
 namespace {
-constexpr TextStyle kTitleStyle{26, 600, -0.2, 1.25};
-constexpr TextStyle kSubtitleStyle{14, 300, 0, 1.4};
 constexpr double kHeaderChipGap = 16;
 constexpr double kActionsGap = 12;
 constexpr double kActionSpacing = 8;
@@ -261,9 +260,11 @@ QWidget* ViewEnvironmentScaffold::buildHeader()
     QBoxLayout* row = plainBox(header, QBoxLayout::LeftToRight);
     auto* texts = new QWidget;
     QBoxLayout* column = plainBox(texts, QBoxLayout::TopToBottom);
-    m_title = new StyledTextLabel({}, kTitleStyle, &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel({}, TextStyles::displaySmall.withSpacing(-0.2).withHeight(1.25),
+                                  &AppTheme::txtPrimary);
     m_title->setObjectName(QStringLiteral("EnvironmentTitle"));
-    m_subtitle = new StyledTextLabel({}, kSubtitleStyle, &AppTheme::txtSecondary);
+    m_subtitle =
+        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), &AppTheme::txtSecondary);
     m_subtitle->setObjectName(QStringLiteral("EnvironmentSubtitle"));
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
@@ -319,7 +320,8 @@ QWidget* ViewEnvironmentScaffold::buildCompact()
     auto* status = new QWidget;
     status->setObjectName(QStringLiteral("EnvironmentStatusLine"));
     QBoxLayout* statusRow = plainBox(status, QBoxLayout::LeftToRight);
-    m_subtitle = new StyledTextLabel({}, kSubtitleStyle, &AppTheme::txtSecondary);
+    m_subtitle =
+        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), &AppTheme::txtSecondary);
     m_subtitle->setObjectName(QStringLiteral("EnvironmentSubtitle"));
     m_subtitle->setWordWrap(false);
     statusRow->addWidget(m_subtitle, 1, Qt::AlignVCenter);

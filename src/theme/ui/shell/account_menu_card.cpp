@@ -1,6 +1,7 @@
 #include "theme/ui/shell/account_menu_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -14,9 +15,6 @@
 
 namespace {
 constexpr double kPad = 20;
-constexpr TextStyle kNameStyle{16, 700, 0, 1.3};
-constexpr TextStyle kEmailStyle = AppTheme::bodySmall;
-constexpr TextStyle kSignOutStyle{16, 500, 0, 1.3};
 constexpr double kGlyph = 18;
 
 // One pixel in the subtle overlay colour at 8 %, across the card.
@@ -58,10 +56,11 @@ AccountMenuCard::AccountMenuCard(const QString& displayName, const QString& emai
     const int pad = ZoomScope::pxi(this, kPad);
     headerLayout->setContentsMargins(pad, pad, pad, pad);
     headerLayout->setSpacing(ZoomScope::pxi(this, 4));
-    m_name = new StyledTextLabel(displayName, kNameStyle, &AppTheme::txtPrimary);
+    m_name = new StyledTextLabel(displayName, TextStyles::sheetHeading.withWeight(700),
+                                 &AppTheme::txtPrimary);
     headerLayout->addWidget(m_name);
     if (!email.isEmpty()) {
-        auto* line = new StyledTextLabel(email, kEmailStyle, &AppTheme::txtSecondary);
+        auto* line = new StyledTextLabel(email, TextStyles::bodySmall, &AppTheme::txtSecondary);
         line->setWordWrap(false);
         m_email = line;
         headerLayout->addWidget(line);
@@ -75,7 +74,9 @@ AccountMenuCard::AccountMenuCard(const QString& displayName, const QString& emai
     rowLayout->setSpacing(ZoomScope::pxi(this, 12));
     rowLayout->addWidget(
         new AssetIconView(QStringLiteral("assets/icons/logout.svg"), kGlyph, &signOutRed));
-    rowLayout->addWidget(new StyledTextLabel(tr("Sign out"), kSignOutStyle, &signOutRed), 1);
+    rowLayout->addWidget(
+        new StyledTextLabel(tr("Sign out"), TextStyles::sheetHeading.withWeight(500), &signOutRed),
+        1);
     m_signOut = new TextActionButton(row, std::move(onSignOut));
     m_signOut->setObjectName(QStringLiteral("SignOutEntry"));
     m_signOut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

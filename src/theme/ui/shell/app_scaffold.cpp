@@ -5,6 +5,7 @@
 #include "state/root_state_holders.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/app_drawer.h"
 #include "theme/ui/band_box.h"
@@ -38,7 +39,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kNarrowTitleStyle{17, 600, 0.1, 1.3};
 constexpr double kBarInset = 12;
 constexpr double kBarGap = 8;
 constexpr double kSheetBottom = 20;
@@ -258,7 +258,7 @@ public:
         setObjectName(QStringLiteral("AppScaffoldAppBar"));
         m_row = new QHBoxLayout(this);
         m_row->addWidget(leading, 0, Qt::AlignVCenter);
-        auto* label = new StyledTextLabel(title, kNarrowTitleStyle, primaryText);
+        auto* label = new StyledTextLabel(title, TextStyles::nameTitle, primaryText);
         label->setObjectName(QStringLiteral("AppScaffoldTitle"));
         label->setWordWrap(false);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -3,6 +3,7 @@
 #include "state/conversation_source_filter.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
+#include "theme/text_styles.h"
 #include "theme/ui/shell/conversation_filter_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -17,9 +18,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TextStyle kHeaderStyle{12, 600, 0.4, 1.3};
-constexpr TextStyle kClearStyle{12, 500, 0.0, 1.3};
 
 QColor selectionColor(const QWidget* context)
 {
@@ -108,11 +106,13 @@ void ConversationFilterPopup::rebuild()
         auto* row = new QHBoxLayout(header);
         row->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 4),
                                 ZoomScope::pxi(this, 6), ZoomScope::pxi(this, 4));
-        row->addWidget(new StyledTextLabel(QStringLiteral("Active Filters"), kHeaderStyle,
-                                           [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
-                       1);
+        row->addWidget(
+            new StyledTextLabel(QStringLiteral("Active Filters"),
+                                TextStyles::sectionLabel.withSpacing(0.4),
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+            1);
         auto* clear = new TextActionButton(
-            QStringLiteral("Clear All"), kClearStyle,
+            QStringLiteral("Clear All"), TextStyles::captionEmphasis.withHeight(1.3),
             [](const QWidget* w) { return selectionColor(w); },
             [this] {
                 if (m_onClearAll) {

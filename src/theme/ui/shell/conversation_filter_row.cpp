@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr TextStyle kLabel{13, 400, 0.0, 1.35};
 constexpr double kGap = 10;
 constexpr double kCheckSize = 14;
 constexpr double kRadius = 6;
@@ -83,7 +83,7 @@ void ConversationFilterRow::paintEvent(QPaintEvent*)
                         AppIcons::check, m_selectionColor);
         right -= px(kCheckSize + kGap);
     }
-    TextStyle style = kLabel;
+    TextStyle style = TextStyles::compactText.withHeight(1.35);
     style.weight = m_selected ? 500 : 400;
     const QFont font = ZoomScope::font(this, style);
     const double w = std::max(0.0, right - x);

@@ -1,6 +1,7 @@
 #include "theme/ui/shell/conversation_sidebar_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -13,15 +14,12 @@
 
 namespace {
 
-constexpr TextStyle kTitle{13, 500, -0.1, 1.35};
-constexpr TextStyle kTime{11, 400, 0.0, 1.35};
-constexpr TextStyle kPreview{12, 400, 0.0, 1.4};
 constexpr double kLineGap = 2;
 constexpr double kTimeGap = 8;
 
 TextStyle titleStyle(bool active)
 {
-    TextStyle style = kTitle;
+    TextStyle style = TextStyles::compactTitle;
     style.weight = active ? 600 : 500;
     return style;
 }
@@ -53,7 +51,7 @@ QSize ConversationSidebarRow::sizeHint() const
     const double scale = ZoomScope::of(this);
     double height = 2 * kPadV + titleStyle(m_data.active).lineHeight();
     if (m_data.preview) {
-        height += kLineGap + kPreview.lineHeight();
+        height += kLineGap + TextStyles::caption.lineHeight();
     }
     return {ZoomScope::pxi(this, 200), int(std::ceil(height * scale))};
 }
@@ -78,7 +76,7 @@ void ConversationSidebarRow::paintEvent(QPaintEvent*)
     }
     const QRectF content = box.adjusted(px(kPadH), px(kPadV), -px(kPadH), -px(kPadV));
 
-    const QFont timeFont = ZoomScope::font(this, kTime);
+    const QFont timeFont = ZoomScope::font(this, TextStyles::caption.withSize(11).withHeight(1.35));
     const QFontMetricsF timeMetrics(timeFont);
     const double timeWidth = timeMetrics.horizontalAdvance(m_data.time);
     const TextStyle title = titleStyle(m_data.active);
@@ -98,9 +96,9 @@ void ConversationSidebarRow::paintEvent(QPaintEvent*)
                QFontMetricsF(titleFont).elidedText(m_data.title, Qt::ElideRight, titleWidth));
 
     if (m_data.preview) {
-        const QFont previewFont = ZoomScope::font(this, kPreview);
-        const QRectF line(content.left(), content.top() + titleLine + px(kLineGap),
-                          content.width(), px(kPreview.lineHeight()));
+        const QFont previewFont = ZoomScope::font(this, TextStyles::caption);
+        const QRectF line(content.left(), content.top() + titleLine + px(kLineGap), content.width(),
+                          px(TextStyles::caption.lineHeight()));
         QString text = *m_data.preview;
         text.replace(u'\n', u' ');
         p.setFont(previewFont);

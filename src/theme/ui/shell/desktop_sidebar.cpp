@@ -5,6 +5,7 @@
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/custom_popup_menu.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -42,8 +43,6 @@ namespace {
 constexpr QRgb kNewChatColor = 0xFFD97548;
 constexpr QRgb kFilterActiveColor = 0xFF3D4A94;
 constexpr QRgb kDestructiveRed = 0xFFE53E3E;
-constexpr TextStyle kRecentsStyle{11, 600, 0.8, 1.3};
-constexpr TextStyle kStateTextStyle{13, 400, 0.0, 1.4};
 constexpr double kSidePadding = 12;
 constexpr double kListSpacing = 2;
 
@@ -97,7 +96,7 @@ QWidget* centredText(const QString& name, const QString& text, QWidget* extra = 
     page->setObjectName(name);
     auto* column = new QVBoxLayout(page);
     column->addStretch(1);
-    auto* label = new StyledTextLabel(text, kStateTextStyle, tertiary());
+    auto* label = new StyledTextLabel(text, TextStyles::compactText, tertiary());
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     label->setAccessibleName(text);
@@ -119,7 +118,7 @@ QCoro::Task<bool> confirmDelete(QWidget* context, QString title)
         QStringLiteral("Cancel"), [guard] { ElegantDialogSurface::popWith(guard, false); });
     cancel->setObjectName(QStringLiteral("dialogCancel"));
     auto* confirm = new TextActionButton(
-        QStringLiteral("Delete"), TextStyle{14, 600, 0.2, 1.4},
+        QStringLiteral("Delete"), TextStyles::labelStrong,
         [](const QWidget*) { return AppTheme::color(kDestructiveRed); },
         [guard] { ElegantDialogSurface::popWith(guard, true); });
     confirm->setObjectName(QStringLiteral("dialogConfirm"));
@@ -166,15 +165,14 @@ AppSidebar::AppSidebar(double width, LocationRouter* router, QWidget* parent)
     m_errorNotice->setObjectName(QStringLiteral("ConversationRefreshError"));
     auto* noticeRow = new QHBoxLayout(m_errorNotice);
     noticeRow->setContentsMargins(int(kSidePadding) + 4, 0, int(kSidePadding) - 4, 4);
-    noticeRow->addWidget(new StyledTextLabel(QStringLiteral("Couldn't refresh conversations"),
-                                             TextStyle{12, 400, 0.0, 1.3},
-                                             [](const QWidget*) {
-                                                 return AppTheme::color(AppTheme::errorRed);
-                                             }),
-                         1);
-    auto* retry = new TextActionButton(
-        QStringLiteral("Retry"), TextStyle{12, 600, 0.0, 1.3}, {},
-        [this] { AsyncErrors::detach(m_state->manualRefresh()); });
+    noticeRow->addWidget(
+        new StyledTextLabel(QStringLiteral("Couldn't refresh conversations"),
+                            TextStyles::caption.withHeight(1.3),
+                            [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); }),
+        1);
+    auto* retry =
+        new TextActionButton(QStringLiteral("Retry"), TextStyles::sectionLabel.withSpacing(0.0), {},
+                             [this] { AsyncErrors::detach(m_state->manualRefresh()); });
     retry->setAccessibleName(QStringLiteral("Retry loading conversations"));
     retry->setPadding({6, 2, 6, 2});
     noticeRow->addWidget(retry);
@@ -185,9 +183,9 @@ AppSidebar::AppSidebar(double width, LocationRouter* router, QWidget* parent)
     m_stack->addWidget(new PlaceholderList);
     m_stack->addWidget(centredText(QStringLiteral("ConversationsEmpty"),
                                    QStringLiteral("No conversations yet")));
-    auto* tryAgain = new TextActionButton(
-        QStringLiteral("Try again"), TextStyle{13, 600, 0.0, 1.3}, {},
-        [this] { AsyncErrors::detach(m_state->manualRefresh()); });
+    auto* tryAgain =
+        new TextActionButton(QStringLiteral("Try again"), TextStyles::compactStrong, {},
+                             [this] { AsyncErrors::detach(m_state->manualRefresh()); });
     tryAgain->setObjectName(QStringLiteral("ConversationsTryAgain"));
     tryAgain->setAccessibleName(QStringLiteral("Try again"));
     m_stack->addWidget(centredText(QStringLiteral("ConversationsError"),
@@ -236,7 +234,9 @@ void AppSidebar::buildHeader(QVBoxLayout* column)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(int(kSidePadding) + 4, 0, int(kSidePadding) - 4, 4);
     header->setSpacing(2);
-    auto* recents = new StyledTextLabel(QStringLiteral("Recents"), kRecentsStyle, tertiary());
+    auto* recents =
+        new StyledTextLabel(QStringLiteral("Recents"),
+                            TextStyles::chipTag.withSpacing(0.8).withHeight(1.3), tertiary());
     recents->setAccessibleName(QStringLiteral("Recents"));
     header->addWidget(recents, 1, Qt::AlignVCenter);
 

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/shell/right_tooltip.h"
 #include "theme/zoom_scope.h"
 
@@ -16,7 +17,6 @@ constexpr double kEnvBadgeRadius = 6;
 constexpr double kPadX = 6;
 constexpr double kPadY = 3;
 constexpr double kFillOpacity = 0.9;
-constexpr TextStyle kStyle{10, 700, 0.8, 1.2};
 } // namespace
 
 EnvBadge::EnvBadge(QString name, QWidget* parent)
@@ -31,7 +31,7 @@ EnvBadge::EnvBadge(QString name, QWidget* parent)
 
 QFont EnvBadge::badgeFont() const
 {
-    return ZoomScope::font(this, kStyle);
+    return ZoomScope::font(this, TextStyles::badgeLabel.withSpacing(0.8));
 }
 
 QSize EnvBadge::sizeHint() const
@@ -39,7 +39,8 @@ QSize EnvBadge::sizeHint() const
     const QFontMetricsF metrics(badgeFont());
     const double zoom = ZoomScope::of(this);
     const double width = metrics.horizontalAdvance(m_text) + 2 * kPadX * zoom;
-    const double height = kStyle.lineHeight(zoom) + 2 * kPadY * zoom;
+    const double height =
+        TextStyles::badgeLabel.withSpacing(0.8).lineHeight(zoom) + 2 * kPadY * zoom;
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 

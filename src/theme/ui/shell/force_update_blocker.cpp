@@ -2,6 +2,7 @@
 
 #include "services/update_service.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/primary_button.h"
@@ -20,10 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr TextStyle kHeadingStyle{20, 600, 0.15, 1.4};
-constexpr TextStyle kExplanationStyle{15, 400, 0, 1.5};
-constexpr TextStyle kNotesStyle{13, 400, 0, 1.5};
 
 // 64 × 64, radius 16, the accent gradient, the version icon at 28 in white.
 class UpdateEmblem final : public QWidget {
@@ -102,12 +99,13 @@ ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget
     column->addStretch(1);
     column->addWidget(new UpdateEmblem(content), 0, Qt::AlignHCenter);
     column->addWidget(new ScaledGap(24));
-    m_heading = new StyledTextLabel(tr("A required update is available"), kHeadingStyle,
-                                    &AppTheme::txtPrimary);
+    m_heading = new StyledTextLabel(tr("A required update is available"),
+                                    TextStyles::headlineMedium, &AppTheme::txtPrimary);
     m_heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_heading);
     column->addWidget(new ScaledGap(12));
-    m_explanation = new StyledTextLabel(QString(), kExplanationStyle, &AppTheme::txtSecondary);
+    m_explanation = new StyledTextLabel(
+        QString(), TextStyles::readingText.withSize(15).withSpacing(0.0), &AppTheme::txtSecondary);
     m_explanation->setObjectName(QStringLiteral("ForceUpdateExplanation"));
     m_explanation->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_explanation);
@@ -165,8 +163,8 @@ void ForceUpdateBlocker::setUpdate(std::optional<UpdateInfo> update)
     boxColumn->setContentsMargins(0, 0, 0, 0);
     boxColumn->setSpacing(0);
     boxColumn->addWidget(new ScaledGap(16));
-    boxColumn->addWidget(new NotesCard(new StyledTextLabel(notes, kNotesStyle,
-                                                           &AppTheme::txtSecondary)));
+    boxColumn->addWidget(new NotesCard(new StyledTextLabel(
+        notes, TextStyles::compactText.withHeight(1.5), &AppTheme::txtSecondary)));
     m_notes = box;
     m_notesSlot->addWidget(box);
 }

@@ -1,6 +1,7 @@
 #include "theme/ui/shell/menu_count_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/zoom_scope.h"
 
@@ -11,7 +12,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kDigits{12, 500, 0.0, 1.4};
 constexpr double kMenuCountChipRadius = 8;
 constexpr double kMenuCountChipPadX = 6;
 constexpr double kMenuCountChipPadY = 1;
@@ -37,11 +37,11 @@ QString MenuCountChip::text() const
 
 QSize MenuCountChip::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kDigits));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::captionEmphasis));
     const double width =
         metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kMenuCountChipPadX);
-    const double height =
-        kDigits.lineHeight(ZoomScope::of(this)) + 2 * ZoomScope::px(this, kMenuCountChipPadY);
+    const double height = TextStyles::captionEmphasis.lineHeight(ZoomScope::of(this)) +
+                          2 * ZoomScope::px(this, kMenuCountChipPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -54,7 +54,7 @@ void MenuCountChip::paintEvent(QPaintEvent*)
     p.setPen(QPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), kBorderOpacity), 1));
     p.setBrush(AppTheme::bgCard(this));
     p.drawRoundedRect(box, std::min(radius, box.height() / 2), std::min(radius, box.height() / 2));
-    p.setFont(ZoomScope::font(this, kDigits));
+    p.setFont(ZoomScope::font(this, TextStyles::captionEmphasis));
     p.setPen(AppTheme::txtSecondary(this));
     p.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }

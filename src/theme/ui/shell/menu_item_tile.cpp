@@ -1,6 +1,7 @@
 #include "theme/ui/shell/menu_item_tile.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/menu_count_chip.h"
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr double kMenuItemTileRadius = 6;
-constexpr TextStyle kMenuItemTileLabel{14, 400, 0.0, 1.4};
 
 BoxDecoration decorationOf(const QWidget* tile, bool selected)
 {
@@ -50,7 +50,7 @@ MenuItemTile::MenuItemTile(const QString& label, const QString& iconPath, bool s
     }));
     row->addWidget(new ScaledGap(0, 12));
     m_label = new StyledTextLabel(
-        label, selected ? kMenuItemTileLabel.withWeight(500) : kMenuItemTileLabel,
+        label, selected ? TextStyles::menuLabel.withWeight(500) : TextStyles::menuLabel,
         [selected](const QWidget* w) {
             return selected ? AppTheme::txtPrimary(w) : AppTheme::txtSecondary(w);
         });

@@ -4,16 +4,13 @@
 #include "state/menu_counts_bus.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/menu_item_tile.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QBoxLayout>
-
-namespace {
-constexpr TextStyle kSectionTitle{12, 500, 1.0, 1.4};
-} // namespace
 
 MenuListColumn::MenuListColumn(QString menuId, SectionsSource sections, LocationRouter* router,
                                TeamContextViewModel* team, QWidget* parent)
@@ -95,7 +92,7 @@ QWidget* MenuListColumn::sectionBlock(const MenuSection& section, const QString&
     block->setAccessibleName(section.title);
 
     auto* heading = new PaddedBox(Qt::Vertical, QMarginsF(20, 16, 20, 12));
-    auto* title = new StyledTextLabel(section.title, kSectionTitle,
+    auto* title = new StyledTextLabel(section.title, TextStyles::overline,
                                       [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     title->setObjectName(QStringLiteral("MenuSectionTitle"));
     title->setWordWrap(false);

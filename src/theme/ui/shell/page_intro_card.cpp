@@ -3,6 +3,7 @@
 #include "state/page_intro_dismissals.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
@@ -29,11 +30,6 @@ constexpr double kExampleGap = 2;
 constexpr double kBottomGap = 20;
 constexpr QMarginsF kInlinePadding{20, 12, 8, 12};
 constexpr QMarginsF kSheetPadding{20, 8, 20, 0};
-
-constexpr TextStyle kEyebrowStyle{11, 400, 0.25, 1.1};
-constexpr TextStyle kUpperTitleStyle{16, 600, 0.6, 1.1};
-constexpr TextStyle kTitleStyle{14, 600, 0.2, 1.25};
-constexpr TextStyle kExampleStyle{14, 300, 0.25, 1.35};
 
 std::optional<QString> trimmedText(const std::optional<QString>& text)
 {
@@ -228,16 +224,19 @@ QWidget* PageIntroCard::buildTitleStack() const
     auto* stack = new QWidget;
     QVBoxLayout* column = bareColumn(stack);
     if (const std::optional<QString> eyebrow = trimmedText(m_params.eyebrow)) {
-        auto* lead = new ClampedTextLabel(*eyebrow, kEyebrowStyle, &AppTheme::txtTertiary);
+        auto* lead = new ClampedTextLabel(
+            *eyebrow, TextStyles::chipTag.withWeight(400).withHeight(1.1), &AppTheme::txtTertiary);
         lead->setObjectName(QStringLiteral("eyebrow"));
         column->addWidget(lead);
         column->addWidget(new ScaledGap(kEyebrowGap));
-        auto* title = new ClampedTextLabel(m_params.title.toUpper(), kUpperTitleStyle,
-                                           &AppTheme::txtPrimary, 1);
+        auto* title = new ClampedTextLabel(
+            m_params.title.toUpper(), TextStyles::sheetHeading.withSpacing(0.6).withHeight(1.1),
+            &AppTheme::txtPrimary, 1);
         title->setObjectName(QStringLiteral("title"));
         column->addWidget(title);
     } else {
-        auto* title = new ClampedTextLabel(m_params.title, kTitleStyle, &AppTheme::txtPrimary, 2);
+        auto* title = new ClampedTextLabel(m_params.title, TextStyles::labelStrong.withHeight(1.25),
+                                           &AppTheme::txtPrimary, 2);
         title->setObjectName(QStringLiteral("title"));
         column->addWidget(title);
     }
@@ -254,8 +253,9 @@ QWidget* PageIntroCard::buildDescription() const
     column->addWidget(description);
     if (const std::optional<QString> example = trimmedText(m_params.example)) {
         column->addWidget(new ScaledGap(kExampleGap));
-        auto* line = new ClampedTextLabel(QStringLiteral("e.g., ") + *example, kExampleStyle,
-                                          &AppTheme::txtTertiary);
+        auto* line =
+            new ClampedTextLabel(QStringLiteral("e.g., ") + *example,
+                                 TextStyles::bodySmall.withHeight(1.35), &AppTheme::txtTertiary);
         line->setItalic(true);
         line->setObjectName(QStringLiteral("example"));
         column->addWidget(line);

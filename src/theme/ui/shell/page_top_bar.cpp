@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/window_drag.h"
 #include "theme/ui/styled_text_label.h"
@@ -14,10 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr TextStyle kPageTopBarTitleStyle{16, 500, 0.1, 1.4};
-} // namespace
 
 PageTopBar::PageTopBar(Params params, QWidget* parent)
     : QWidget(parent)
@@ -35,7 +32,8 @@ PageTopBar::PageTopBar(Params params, QWidget* parent)
         m_back = new PageBackButton(m_params.onBack, m_params.fallbackRoute, this);
     }
     if (const std::optional<QString> text = titleText(m_params.title)) {
-        m_title = new StyledTextLabel(*text, kPageTopBarTitleStyle, &AppTheme::txtPrimary, this);
+        m_title = new StyledTextLabel(*text, TextStyles::labelLarge.withSpacing(0.1),
+                                      &AppTheme::txtPrimary, this);
         m_title->setObjectName(QStringLiteral("PageTopBarTitle"));
         m_title->setWordWrap(false);
         m_title->setAccessibleName(*text);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@ constexpr double kRadius = 4;
 constexpr double kPadX = 8;
 constexpr double kPadY = 4;
 constexpr double kFillOpacity = 0.92;
-constexpr TextStyle kStyle = AppTheme::caption.withWeight(500);
 
 // The label: primary-text fill with the message in the background colour.
 class TooltipLabel final : public QWidget {
@@ -37,9 +37,9 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(kStyle.font(m_zoom));
+        const QFontMetricsF metrics(TextStyles::captionEmphasis.font(m_zoom));
         const double width = metrics.horizontalAdvance(m_text) + 2 * kPadX * m_zoom;
-        const double height = kStyle.lineHeight(m_zoom) + 2 * kPadY * m_zoom;
+        const double height = TextStyles::captionEmphasis.lineHeight(m_zoom) + 2 * kPadY * m_zoom;
         return {int(std::ceil(width)), int(std::ceil(height))};
     }
 
@@ -51,7 +51,7 @@ protected:
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()), kRadius * m_zoom, kRadius * m_zoom);
         p.fillPath(box, AppTheme::withOpacity(AppTheme::txtPrimary(this), kFillOpacity));
-        p.setFont(kStyle.font(m_zoom));
+        p.setFont(TextStyles::captionEmphasis.font(m_zoom));
         p.setPen(AppTheme::bg(this));
         p.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
     }

@@ -1,13 +1,10 @@
 #include "theme/ui/shell/scope_add_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QVBoxLayout>
-
-namespace {
-constexpr TextStyle kScopeAddRowTextStyle{14, 500, 0.0, 1.4};
-} // namespace
 
 ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding, std::function<void()> onTap,
                          QWidget* parent)
@@ -17,7 +14,7 @@ ScopeAddRow::ScopeAddRow(const QString& text, const QMarginsF& padding, std::fun
     setAccessibleName(text);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    m_label = new StyledTextLabel(text, kScopeAddRowTextStyle,
+    m_label = new StyledTextLabel(text, TextStyles::menuLabel.withWeight(500),
                                   [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     m_label->setWordWrap(false);
     layout->addWidget(m_label);

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/padded_box.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr double kPadding = 12;
-constexpr TextStyle kLabel{14, 400, 0.0, 1.4};
 } // namespace
 
 ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selectedWeight, int weight,
@@ -43,8 +43,9 @@ ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selected
     mark->setObjectName(QStringLiteral("ScopeChoiceMark"));
     row->box()->addWidget(mark, 0, Qt::AlignVCenter);
     row->box()->addWidget(new ScaledGap(0, 12));
-    m_label = new StyledTextLabel(label, kLabel.withWeight(selected ? selectedWeight : weight),
-                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    m_label = new StyledTextLabel(
+        label, TextStyles::menuLabel.withWeight(selected ? selectedWeight : weight),
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->box()->addWidget(m_label, 1);

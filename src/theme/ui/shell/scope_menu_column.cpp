@@ -4,6 +4,7 @@
 #include "state/scope_context_view_model.h"
 #include "state/scope_menu_rules.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
@@ -15,7 +16,6 @@
 #include <QBoxLayout>
 
 namespace {
-constexpr TextStyle kHeader{14, 600, 0.0, 1.4};
 const QString kAddRoute = QStringLiteral("/profile/operates-subjects");
 
 QWidget* inset(QWidget* child, const QMarginsF& margins)
@@ -61,7 +61,7 @@ void ScopeMenuColumn::rebuild()
     auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, 12, 0, 20));
     list->setObjectName(QStringLiteral("ScopeMenuList"));
     QBoxLayout* column = list->box();
-    auto* header = new StyledTextLabel(m_header, kHeader,
+    auto* header = new StyledTextLabel(m_header, TextStyles::rowTitle.withSpacing(0.0),
                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     header->setObjectName(QStringLiteral("ScopeMenuHeader"));
     column->addWidget(inset(header, QMarginsF(20, 8, 20, 4)));

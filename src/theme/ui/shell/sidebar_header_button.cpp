@@ -1,6 +1,7 @@
 #include "theme/ui/shell/sidebar_header_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -66,7 +67,8 @@ void SidebarHeaderButton::paintEvent(QPaintEvent*)
         painter.setBrush(m_badgeColor);
         painter.drawEllipse(disc);
         painter.setPen(Qt::white);
-        painter.setFont(ZoomScope::font(this, TextStyle{9, 700, 0, 1.0}));
+        painter.setFont(ZoomScope::font(
+            this, TextStyles::badgeLabel.withSize(9).withSpacing(0.0).withHeight(1.0)));
         painter.drawText(disc, Qt::AlignCenter, QString::number(m_badge));
     }
     if (showsFocusRing()) {

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shell/sidebar_header_button.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 
 namespace {
-constexpr TextStyle kText{13, 400, 0.0, 1.35};
 constexpr double kPadLeft = 10;
 constexpr double kIconGap = 8;
 } // namespace
@@ -80,7 +80,7 @@ void SidebarSearchField::applyMetrics()
     setFixedHeight(ZoomScope::pxi(this, kHeight));
     const int left = ZoomScope::pxi(this, kPadLeft + kIconSize + kIconGap);
     layout()->setContentsMargins(left, 0, ZoomScope::pxi(this, 2), 0);
-    m_edit->setFont(ZoomScope::font(this, kText));
+    m_edit->setFont(ZoomScope::font(this, TextStyles::compactText.withHeight(1.35)));
 }
 
 void SidebarSearchField::applyPalette()

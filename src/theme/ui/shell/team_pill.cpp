@@ -6,6 +6,7 @@
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rounded_path.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr TextStyle kLetterStyle{11, 600, 0.6, 1.4};
-constexpr TextStyle kTeamPillLabelStyle{14, 400, 0.2, 1.4};
-constexpr TextStyle kTeamPillNameStyle{14, 600, 0.2, 1.4};
 constexpr double kTeamPillRadius = 100;
 constexpr double kAvatarGap = 6;
 constexpr double kChevronGap = 4;
@@ -99,7 +97,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
         p.drawEllipse(box);
-        p.setFont(ZoomScope::font(this, kLetterStyle));
+        p.setFont(ZoomScope::font(this, TextStyles::chipTag.withSpacing(0.6)));
         p.setPen(Qt::white);
         p.drawText(box, Qt::AlignCenter, m_letter);
     }
@@ -124,12 +122,13 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
     m_row->setSpacing(0);
     m_avatar = new Avatar(this);
     m_label = new StyledTextLabel(
-        QStringLiteral("Working for: "), kTeamPillLabelStyle,
+        QStringLiteral("Working for: "), TextStyles::labelMedium,
         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_name = new StyledTextLabel(QString(), kTeamPillNameStyle,
-                                 [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+    m_name = new StyledTextLabel(
+        QString(), TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     m_name->setWordWrap(false);
     // The name is the one part that gives up width, cut with an ellipsis.
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

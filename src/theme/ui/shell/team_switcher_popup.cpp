@@ -6,6 +6,7 @@
 #include "state/team_switching.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -29,14 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr TextStyle kTitleStyle{14, 600, 0.1, 1.4};
-constexpr TextStyle kCountStyle{12, 400, 0.2, 1.4};
-constexpr TextStyle kNameStyle{14, 600, 0.1, 1.4};
-constexpr TextStyle kDetailStyle{12, 300, 0.2, 1.4};
-constexpr TextStyle kEmptyStyle{14, 300, 0.2, 1.4};
-constexpr TextStyle kBadgeStyle{9, 500, 0.3, 1.3};
-constexpr TextStyle kInitialStyle{14, 600, 0.1, 1.0};
 
 StyledTextLabel::ColorSource secondaryText()
 {
@@ -115,8 +108,8 @@ TeamSwitcherPopup::TeamSwitcherPopup(QList<SessionTeamMembership> memberships,
     column->setSpacing(0);
 
     auto* header = new PaddedBox(Qt::Horizontal, QMarginsF(16, 12, 16, 12));
-    header->box()->addWidget(oneLine(tr("Switch Team"), kTitleStyle), 1);
-    m_count = oneLine(QString(), kCountStyle, tertiaryText());
+    header->box()->addWidget(oneLine(tr("Switch Team"), TextStyles::rowTitle), 1);
+    m_count = oneLine(QString(), TextStyles::caption.withSpacing(0.2), tertiaryText());
     m_count->setObjectName(QStringLiteral("TeamSwitcherCount"));
     header->box()->addWidget(m_count);
     column->addWidget(header);
@@ -219,8 +212,8 @@ void TeamSwitcherPopup::rebuild()
     m_count->setAccessibleName(tr("%n teams listed", nullptr, int(listed.size())));
     if (listed.isEmpty()) {
         auto* empty = new PaddedBox(Qt::Vertical, QMarginsF(16, 24, 16, 24));
-        auto* text =
-            new StyledTextLabel(tr("No teams match your search"), kEmptyStyle, secondaryText());
+        auto* text = new StyledTextLabel(tr("No teams match your search"),
+                                         TextStyles::bodySmall.withSpacing(0.2), secondaryText());
         text->setAlignment(Qt::AlignHCenter);
         empty->box()->addWidget(text);
         m_noMatch = empty;
@@ -253,26 +246,28 @@ QWidget* TeamSwitcherPopup::buildTeamCard(const SessionTeamMembership& membershi
     card->setObjectName(QStringLiteral("TeamCard-") + membership.leaderId());
     QBoxLayout* row = card->box();
     row->addWidget(new TeamInitialTile(TeamSwitchRules::initialOf(membership.leaderName()), 32, 6,
-                                       kInitialStyle, active),
+                                       TextStyles::rowTitle.withHeight(1.0), active),
                    0, Qt::AlignVCenter);
     row->addWidget(new ScaledGap(0, 8));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new ClampedTextLabel(
-        membership.leaderName(), kNameStyle,
+        membership.leaderName(), TextStyles::rowTitle,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 1));
     texts->addWidget(new ScaledGap(1));
-    texts->addWidget(
-        new ClampedTextLabel(membership.leaderEmail(), kDetailStyle, secondaryText(), 1));
+    texts->addWidget(new ClampedTextLabel(
+        membership.leaderEmail(), TextStyles::labelSmall.withSpacing(0.2), secondaryText(), 1));
     texts->addWidget(new ScaledGap(4));
     auto* badges = new QHBoxLayout;
     badges->setSpacing(0);
     const QString role = PermissionUtils::getRoleDisplayName(membership.role());
-    badges->addWidget(new TintedBadge(role, kBadgeStyle, secondaryText()));
+    badges->addWidget(
+        new TintedBadge(role, TextStyles::chipLabel.withSize(9).withSpacing(0.3), secondaryText()));
     badges->addWidget(new ScaledGap(0, 4));
     const int permissions = PermissionUtils::countEnabledPermissions(membership.permissions());
     badges->addWidget(new TintedBadge(QString::number(permissions) + QStringLiteral(" perms"),
-                                      kBadgeStyle, tertiaryText()));
+                                      TextStyles::chipLabel.withSize(9).withSpacing(0.3),
+                                      tertiaryText()));
     badges->addStretch(1);
     texts->addLayout(badges);
     row->addLayout(texts, 1);
@@ -316,10 +311,10 @@ QWidget* TeamSwitcherPopup::buildMyAccountCard(bool active)
     card->box()->addWidget(new ScaledGap(0, 8));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(oneLine(tr("My Personal Account"), kNameStyle, blue));
+    texts->addWidget(oneLine(tr("My Personal Account"), TextStyles::rowTitle, blue));
     texts->addWidget(
         oneLine(active ? tr("Currently active") : tr("Switch to your personal account"),
-                kDetailStyle, secondaryText()));
+                TextStyles::labelSmall.withSpacing(0.2), secondaryText()));
     card->box()->addLayout(texts, 1);
     if (active) {
         card->box()->addWidget(activeCheck(), 0, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "theme/ui/shell/template_library_scaffold.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
@@ -22,10 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TextStyle kTemplateLibraryScaffoldTitleStyle{14, 600, 0, 1.4};
-constexpr TextStyle kSummaryStyle{14, 300, 0, 1.45};
-constexpr TextStyle kEmptyHeadingStyle{17, 600, 0, 1.35};
-constexpr TextStyle kErrorStyle{16, 400, 0, 1.45};
 constexpr double kIconBadgeRadius = 8;
 constexpr double kErrorButtonHeight = 44;
 constexpr double kErrorButtonRadius = 8;
@@ -253,15 +250,17 @@ QWidget* TemplateLibraryScaffold::buildEntryCard(int index)
     QHBoxLayout* topRow = rowLayout(top);
     topRow->addWidget(iconBadge(m_params.icon), 0, Qt::AlignTop);
     topRow->addWidget(new ScaledGap(0, 12));
-    auto* titleLabel =
-        new ClampedTextLabel(title, kTemplateLibraryScaffoldTitleStyle, &AppTheme::txtPrimary, 2);
+    auto* titleLabel = new ClampedTextLabel(title, TextStyles::rowTitle.withSpacing(0.0),
+                                            &AppTheme::txtPrimary, 2);
     titleLabel->setObjectName(QStringLiteral("TemplateLibraryCardTitle"));
     topRow->addWidget(titleLabel, 1, Qt::AlignVCenter);
     body->addWidget(top);
 
     if (!summary.isEmpty()) {
         body->addWidget(new ScaledGap(10));
-        auto* summaryLabel = new ClampedTextLabel(summary, kSummaryStyle, &AppTheme::txtSecondary, 2);
+        auto* summaryLabel =
+            new ClampedTextLabel(summary, TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45),
+                                 &AppTheme::txtSecondary, 2);
         summaryLabel->setObjectName(QStringLiteral("TemplateLibraryCardSummary"));
         body->addWidget(summaryLabel);
     }
@@ -311,14 +310,16 @@ QWidget* TemplateLibraryScaffold::buildDefaultEmpty() const
     QHBoxLayout* headingRow = rowLayout(heading);
     headingRow->addWidget(new LineIconView(m_params.icon, 20, accent), 0, Qt::AlignVCenter);
     headingRow->addWidget(new ScaledGap(0, 12));
-    headingRow->addWidget(new StyledTextLabel(QStringLiteral("Nothing available right now"),
-                                              kEmptyHeadingStyle, &AppTheme::txtPrimary),
-                          1, Qt::AlignVCenter);
+    headingRow->addWidget(
+        new StyledTextLabel(QStringLiteral("Nothing available right now"),
+                            TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35),
+                            &AppTheme::txtPrimary),
+        1, Qt::AlignVCenter);
     auto* card = new ElegantCard(column(
         {heading, new ScaledGap(8),
          new StyledTextLabel(
              QStringLiteral("I couldn't find anything to show. Try again in a moment."),
-             kSummaryStyle, &AppTheme::txtSecondary)}));
+             TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45), &AppTheme::txtSecondary)}));
     card->setObjectName(QStringLiteral("TemplateLibraryEmpty"));
     card->setAccessibleName(QStringLiteral("Nothing available right now"));
     return card;
@@ -327,7 +328,8 @@ QWidget* TemplateLibraryScaffold::buildDefaultEmpty() const
 QWidget* TemplateLibraryScaffold::buildNoMatch()
 {
     auto* text = new StyledTextLabel(QStringLiteral("Nothing matches your search or filter."),
-                                     kSummaryStyle, &AppTheme::txtSecondary);
+                                     TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45),
+                                     &AppTheme::txtSecondary);
     text->setAlignment(Qt::AlignHCenter);
     auto* box = column({new ScaledGap(32), text, new ScaledGap(16)});
     box->setObjectName(QStringLiteral("TemplateLibraryNoMatch"));
@@ -342,7 +344,8 @@ QWidget* TemplateLibraryScaffold::buildErrorPanel(const QString& error)
     messageRow->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 20, accent), 0,
                           Qt::AlignTop);
     messageRow->addWidget(new ScaledGap(0, 12));
-    auto* text = new StyledTextLabel(error, kErrorStyle, &AppTheme::txtPrimary);
+    auto* text =
+        new StyledTextLabel(error, TextStyles::fieldText.withSpacing(0.0), &AppTheme::txtPrimary);
     text->setObjectName(QStringLiteral("TemplateLibraryErrorText"));
     messageRow->addWidget(text, 1);
 

@@ -4,6 +4,7 @@
 #include "services/update_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -22,9 +23,6 @@
 
 namespace {
 constexpr double kMark = 20;
-constexpr TextStyle kUpdateProgressCardTitleStyle{14, 600, 0, 1.3};
-constexpr TextStyle kUpdateProgressCardDetailStyle = AppTheme::bodySmall;
-constexpr TextStyle kPercentStyle = AppTheme::caption;
 
 bool shows(UpdatePhase phase)
 {
@@ -142,8 +140,8 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         new AssetIconView(BrandConfig::asset(QStringLiteral("monogram.svg")), kMark,
                           [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
         0, Qt::AlignVCenter);
-    m_title = new StyledTextLabel(titleFor(progress.phase, version), kUpdateProgressCardTitleStyle,
-                                  &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel(titleFor(progress.phase, version),
+                                  TextStyles::actionLabel.withSpacing(0.0), &AppTheme::txtPrimary);
     header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_close = nullptr;
     if (progress.phase != UpdatePhase::downloading) {
@@ -164,14 +162,14 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         m_bar = new DownloadProgressBar(progress.fraction.value_or(0.0));
         column->addWidget(m_bar);
         column->addSpacing(ZoomScope::pxi(this, 6));
-        m_detail = new StyledTextLabel(percentText(progress.fraction), kPercentStyle,
+        m_detail = new StyledTextLabel(percentText(progress.fraction), TextStyles::caption,
                                        &AppTheme::txtSecondary);
         column->addWidget(m_detail);
         break;
     case UpdatePhase::readyToInstall:
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(QStringLiteral("Restart to finish updating."),
-                                       kUpdateProgressCardDetailStyle, &AppTheme::txtSecondary);
+                                       TextStyles::bodySmall, &AppTheme::txtSecondary);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Restart to update"),
@@ -183,7 +181,7 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(
             progress.errorMessage.value_or(QStringLiteral("Something went wrong.")),
-            kUpdateProgressCardDetailStyle, &AppTheme::txtSecondary);
+            TextStyles::bodySmall, &AppTheme::txtSecondary);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Try again"), [] {

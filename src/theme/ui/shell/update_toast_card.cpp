@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr double kUpdateToastCardMark = 32;
 constexpr double kMarkGlyph = 16;
 constexpr double kIndent = 44;
-constexpr TextStyle kUpdateToastCardTitleStyle{16, 600, 0, 1.3};
-constexpr TextStyle kNotesStyle = AppTheme::bodySmall;
-constexpr TextStyle kLaterStyle{14, 600, 0, 1.2};
 
 // The brand mark on an accent disc at 12 %.
 class BrandMark final : public QWidget {
@@ -74,8 +72,7 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(ZoomScope::pxi(this, 12));
     header->addWidget(new BrandMark, 0, Qt::AlignVCenter);
-    auto* titleLabel =
-        new StyledTextLabel(title, kUpdateToastCardTitleStyle, &AppTheme::txtPrimary);
+    auto* titleLabel = new StyledTextLabel(title, TextStyles::sheetHeading, &AppTheme::txtPrimary);
     header->addWidget(titleLabel, 1, Qt::AlignVCenter);
     m_close = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
                                    onDismiss);
@@ -86,7 +83,7 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
 
     if (!notes.isEmpty()) {
         body->addSpacing(ZoomScope::pxi(this, 8));
-        auto* line = new StyledTextLabel(notes, kNotesStyle, &AppTheme::txtSecondary);
+        auto* line = new StyledTextLabel(notes, TextStyles::bodySmall, &AppTheme::txtSecondary);
         m_notes = line;
         body->addWidget(indented(line));
     }
@@ -109,7 +106,8 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
     });
     m_install->setAccessibleName(tr("Install update"));
     row->addWidget(m_install);
-    m_later = new TextActionButton(tr("Later"), kLaterStyle, &AppTheme::txtSecondary, onDismiss);
+    m_later = new TextActionButton(tr("Later"), TextStyles::buttonLabel.withSpacing(0.0),
+                                   &AppTheme::txtSecondary, onDismiss);
     m_later->setAccessibleName(tr("Later"));
     m_later->setPadding(QMarginsF(12, 8, 12, 8));
     m_later->setHoverColor(AppTheme::withOpacity(AppTheme::accent, 0.12));

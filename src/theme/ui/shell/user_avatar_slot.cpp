@@ -5,6 +5,7 @@
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/overlay_host.h"
@@ -24,7 +25,6 @@
 #include <exception>
 
 namespace {
-constexpr TextStyle kInitialsStyle{14, 600, 0, 1.0};
 
 QString trimmedOrEmpty(const std::optional<QString>& text)
 {
@@ -226,7 +226,8 @@ void UserAvatarSlot::paintButton(QPainter& painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppTheme::avatarBg(m_button));
     painter.drawEllipse(circle);
-    painter.setFont(ZoomScope::font(m_button, kInitialsStyle));
+    painter.setFont(
+        ZoomScope::font(m_button, TextStyles::rowTitle.withSpacing(0.0).withHeight(1.0)));
     painter.setPen(AppTheme::avatarFg(m_button));
     painter.drawText(circle, Qt::AlignCenter, initials());
     m_button->paintFocusRing(painter, box, kHoverRadius);

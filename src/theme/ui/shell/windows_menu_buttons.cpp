@@ -8,6 +8,7 @@
 #include "state/zoom_provider.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shell/user_initiated_update_check.h"
 #include "theme/zoom_scope.h"
@@ -21,7 +22,6 @@
 #include <cmath>
 
 namespace {
-constexpr TextStyle kLabelStyle{14, 400, 0.2, 1.4};
 constexpr double kPadH = 8;
 constexpr double kPadV = 5;
 constexpr double kRadius = 6;
@@ -52,7 +52,7 @@ MenuBarLabel::MenuBarLabel(const QString& text, std::function<void()> onPressed,
 
 QSize MenuBarLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, kLabelStyle));
+    const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::labelMedium));
     const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadH);
     const double height = metrics.height() + 2 * ZoomScope::px(this, kPadV);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
@@ -73,7 +73,7 @@ void MenuBarLabel::paintEvent(QPaintEvent*)
     if (hovered) {
         painter.fillPath(roundedRectPath(box, radii), AppTheme::bgCard(this));
     }
-    painter.setFont(ZoomScope::font(this, kLabelStyle));
+    painter.setFont(ZoomScope::font(this, TextStyles::labelMedium));
     painter.setPen(hovered ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this));
     painter.drawText(box, Qt::AlignCenter, text());
     if (showsFocusRing()) {

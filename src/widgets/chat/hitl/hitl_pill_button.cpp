@@ -1,6 +1,7 @@
 #include "widgets/chat/hitl/hitl_pill_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 
 #include <QPainter>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr TextStyle kLabelStyle{14, 500, 0.2, 1.2};
 constexpr double kLoaderSize = 16;
 
 } // namespace
@@ -21,7 +21,7 @@ HitlPillButton::HitlPillButton(const QString& label, bool primary, QWidget* pare
     setAccessibleName(label);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setFont(kLabelStyle.font());
+    setFont(TextStyles::pillLabel.font());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_loader = new CircularLoader(kLoaderSize, 2, QColor(Qt::white), 1200, this);
     m_loader->setColorSource([primary](const QWidget* w) {

@@ -3,6 +3,7 @@
 #include "state/strategist/source_cadence.h"
 #include "state/strategist/source_cadence_save.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr TextStyle kLabelStyle{14, 500, 0.1, 1.4};
-constexpr TextStyle kCadenceStyle{13, 500, 0.1, 1.3};
-constexpr TextStyle kNoticeStyle{12, 400, 0.1, 1.4};
-constexpr TextStyle kPickerHeaderStyle{11, 600, 0.6, 1.3};
 constexpr double kGlyphSize = 16;
 constexpr double kGap = 10;
 
@@ -49,7 +46,7 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     auto* glyph = new LineIconView(StrategyDraftParts::kRadio, kGlyphSize,
                                    [](const QWidget*) { return accentAt(0.7); });
     line->addWidget(glyph, 0, Qt::AlignVCenter);
-    auto* label = new StyledTextLabel(m_stream.label(), kLabelStyle,
+    auto* label = new StyledTextLabel(m_stream.label(), TextStyles::rowTitle.withWeight(500),
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     label->setObjectName(QStringLiteral("sourceCadenceLabel"));
     label->setWordWrap(false);
@@ -61,8 +58,9 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     m_trigger->setRadius(CornerRadii::all(6));
     auto* triggerRow = new QHBoxLayout(m_trigger);
     triggerRow->setSpacing(4);
-    m_cadenceText = new StyledTextLabel(
-        QString(), kCadenceStyle, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    m_cadenceText = new StyledTextLabel(QString(), TextStyles::chipLabel, [](const QWidget*) {
+        return AppTheme::color(AppTheme::accent);
+    });
     m_cadenceText->setObjectName(QStringLiteral("sourceCadenceText"));
     m_cadenceText->setWordWrap(false);
     triggerRow->addWidget(m_cadenceText, 0, Qt::AlignVCenter);
@@ -87,7 +85,7 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     auto* infoGlyph = new LineIconView(AppIcons::info, 13, info);
     infoGlyph->setTopPadding(2);
     noticeRow->addWidget(infoGlyph, 0, Qt::AlignTop);
-    m_noticeText = new StyledTextLabel(QString(), kNoticeStyle, info);
+    m_noticeText = new StyledTextLabel(QString(), TextStyles::note, info);
     m_noticeText->setObjectName(QStringLiteral("sourceCadenceNoticeText"));
     noticeRow->addWidget(m_noticeText, 1);
     column->addWidget(m_notice);
@@ -141,7 +139,8 @@ void SourceCadenceRow::showCadencePicker()
     }
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
-    auto* header = new StyledTextLabel(QStringLiteral("How often I check"), kPickerHeaderStyle,
+    auto* header = new StyledTextLabel(QStringLiteral("How often I check"),
+                                       TextStyles::sectionLabel.withSize(11),
                                        [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     header->setObjectName(QStringLiteral("sourceCadencePickerHeader"));
     header->setContentsMargins(14, 8, 14, 4);

@@ -1,6 +1,7 @@
 #include "widgets/chat/strategy_sheet/strategy_draft_v2_sheet.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr TextStyle kFieldLabelStyle{13, 600, 0.1, 1.3};
-constexpr TextStyle kRoutineStyle{14, 500, 0.1, 1.45};
-constexpr TextStyle kRoutineCadenceStyle{12, 400, 0.1, 1.45};
-constexpr TextStyle kNoteToggleStyle{14, 500, 0.1, 1.4};
-constexpr TextStyle kStrategyDraftV2SheetButtonStyle{14, 600, 0.1, 1.3};
 constexpr double kDividerGap = 16;
 constexpr int kRevealMs = 200;
 
@@ -36,7 +32,7 @@ void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 
 QWidget* fieldLabel(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, kFieldLabelStyle,
+    auto* label = new StyledTextLabel(text, TextStyles::chipLabelStrong,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     label->setObjectName(QStringLiteral("strategySheetFieldLabel"));
     label->setAccessibleName(text);
@@ -57,16 +53,16 @@ QWidget* routineLine(const CommittedRoutineRef& routine)
     row->addWidget(bullet, 0, Qt::AlignTop);
     auto* texts = new QHBoxLayout;
     texts->setSpacing(0);
-    auto* name = new StyledTextLabel(routine.name(), kRoutineStyle,
+    auto* name = new StyledTextLabel(routine.name(), TextStyles::cardText.withWeight(500),
                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     name->setObjectName(QStringLiteral("strategySheetRoutineName"));
     name->setWordWrap(false);
     texts->addWidget(name, 0, Qt::AlignBaseline);
     QString spoken = routine.name();
     if (const QString cadence = routine.cadenceLabel().trimmed(); !cadence.isEmpty()) {
-        auto* when =
-            new StyledTextLabel(QStringLiteral("  \u00B7  ") + cadence, kRoutineCadenceStyle,
-                                [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* when = new StyledTextLabel(
+            QStringLiteral("  \u00B7  ") + cadence, TextStyles::note.withHeight(1.45),
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         when->setObjectName(QStringLiteral("strategySheetRoutineCadence"));
         when->setWordWrap(false);
         texts->addWidget(when, 0, Qt::AlignBaseline);
@@ -200,7 +196,7 @@ void StrategyDraftV2Sheet::build()
     auto* toggleRow = new QHBoxLayout(m_noteToggle);
     toggleRow->setSpacing(8);
     toggleRow->addWidget(
-        new StyledTextLabel(QStringLiteral("Add a note"), kNoteToggleStyle,
+        new StyledTextLabel(QStringLiteral("Add a note"), TextStyles::rowTitle.withWeight(500),
                             [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         1);
     m_noteChevron = new RotatingChevron(16);
@@ -230,9 +226,8 @@ void StrategyDraftV2Sheet::build()
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    m_tweak =
-        new TextActionButton(QStringLiteral("Tweak something"), kStrategyDraftV2SheetButtonStyle,
-                             [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
+                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
     actions->addWidget(m_tweak);
     m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));

@@ -1,6 +1,7 @@
 #include "widgets/strategist_substrate/primitives/question_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -27,17 +28,6 @@
 
 namespace {
 
-constexpr TextStyle kEyebrowStyle{11, 700, 1.0, 1.3};
-constexpr TextStyle kContextStyle{13, 500, 0.1, 1.4};
-constexpr TextStyle kQuestionStyle{22, 700, -0.1, 1.3};
-constexpr TextStyle kChipSelectedStyle{14, 600, 0.1, 1.3};
-constexpr TextStyle kChipStyle{14, 500, 0.1, 1.3};
-constexpr TextStyle kTagStyle{10, 700, 0.4, 1.2};
-constexpr TextStyle kReasoningHeaderStyle{13, 500, 0.1, 1.3};
-constexpr TextStyle kReasoningStyle{14, 400, 0.2, 1.5};
-constexpr TextStyle kSourceStyle{12, 500, 0.1, 1.4};
-constexpr TextStyle kUseDefaultStyle{13, 500, 0.1, 1.3};
-constexpr TextStyle kContinueStyle{14, 700, 0.1, 1.3};
 constexpr double kExpandedPadding = 32;
 constexpr double kCompactPadding = 20;
 
@@ -125,7 +115,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetricsF label(ZoomScope::font(this, kChipSelectedStyle));
+        const QFontMetricsF label(ZoomScope::font(this, TextStyles::actionLabel));
         double width = px(14 + 16 + 8) + label.horizontalAdvance(m_label) + px(14);
         if (m_recommended) {
             width += px(8) + tagWidth();
@@ -168,12 +158,13 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.14));
             painter.drawRoundedRect(tag, tagH / 2, tagH / 2);
-            painter.setFont(ZoomScope::font(this, kTagStyle));
+            painter.setFont(ZoomScope::font(this, TextStyles::badgeLabel));
             painter.setPen(deep);
             painter.drawText(tag, Qt::AlignCenter, QStringLiteral("recommended"));
             right = tag.left() - px(8);
         }
-        const QFont font = ZoomScope::font(this, m_selected ? kChipSelectedStyle : kChipStyle);
+        const QFont font = ZoomScope::font(
+            this, m_selected ? TextStyles::actionLabel : TextStyles::actionLabel.withWeight(500));
         painter.setFont(font);
         painter.setPen(mix(AppTheme::txtPrimary(this), deep, t));
         const QRectF textRect(x, 0, std::max(0.0, right - x), height());
@@ -185,7 +176,7 @@ private:
     [[nodiscard]] double px(double logical) const { return ZoomScope::px(this, logical); }
     [[nodiscard]] double tagWidth() const
     {
-        return QFontMetricsF(ZoomScope::font(this, kTagStyle))
+        return QFontMetricsF(ZoomScope::font(this, TextStyles::badgeLabel))
                    .horizontalAdvance(QStringLiteral("recommended")) +
                px(14);
     }
@@ -219,7 +210,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(ZoomScope::font(this, kContinueStyle));
+        const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::actionLabel.withWeight(700)));
         const double width =
             ZoomScope::px(this, 22 + 8 + 16 + 22) + metrics.horizontalAdvance(m_label);
         return {int(std::ceil(width)), ZoomScope::pxi(this, 48)};
@@ -251,7 +242,7 @@ protected:
         painter.drawRoundedRect(pill, radius, radius);
         paintPressable(painter, pill, radius);
 
-        const QFont font = ZoomScope::font(this, kContinueStyle);
+        const QFont font = ZoomScope::font(this, TextStyles::actionLabel.withWeight(700));
         const QFontMetricsF metrics(font);
         const double icon = ZoomScope::px(this, 16);
         const double gap = ZoomScope::px(this, 8);
@@ -346,12 +337,12 @@ void QuestionCardPrimitive::rebuild()
     lines->setSpacing(2);
     if (m_display.eyebrow) {
         lines->addWidget(text(
-            *m_display.eyebrow, kEyebrowStyle,
+            *m_display.eyebrow, TextStyles::eyebrow,
             [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); },
             QStringLiteral("questionEyebrow")));
     }
     lines->addWidget(text(
-        m_display.contextLine, kContextStyle,
+        m_display.contextLine, TextStyles::rowSubtitle.withWeight(500),
         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         QStringLiteral("questionContextLine")));
     context->addLayout(lines, 1);
@@ -359,7 +350,7 @@ void QuestionCardPrimitive::rebuild()
     column->addWidget(new ScaledGap(18));
 
     column->addWidget(text(
-        m_display.question, kQuestionStyle,
+        m_display.question, TextStyles::hero,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, QStringLiteral("questionText")));
     column->addWidget(new ScaledGap(16));
 
@@ -392,7 +383,7 @@ void QuestionCardPrimitive::rebuild()
     m_reasoningChevron->setOpen(m_reasoningOpen, false);
     header->addWidget(m_reasoningChevron, 0, Qt::AlignVCenter);
     header->addWidget(text(
-                          QStringLiteral("Why I'm asking"), kReasoningHeaderStyle,
+                          QStringLiteral("Why I'm asking"), TextStyles::chipLabel,
                           [](const QWidget* w) { return AppTheme::txtSecondary(w); },
                           QStringLiteral("questionReasoningTitle")),
                       0, Qt::AlignVCenter);
@@ -411,14 +402,15 @@ void QuestionCardPrimitive::rebuild()
     panelColumn->setContentsMargins(14, 12, 14, 12);
     panelColumn->setSpacing(6);
     panelColumn->addWidget(text(
-        m_display.reasoning, kReasoningStyle,
+        m_display.reasoning, TextStyles::readingText,
         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         QStringLiteral("questionReasoning")));
-    auto* source = new StrategyDraftRichText(
-        QStringLiteral("Source: <span style=\"color:%1\">%2</span>")
-            .arg(AppTheme::color(AppTheme::accentDeep).name(),
-                 m_display.reasoningSource.toHtmlEscaped()),
-        kSourceStyle, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* source =
+        new StrategyDraftRichText(QStringLiteral("Source: <span style=\"color:%1\">%2</span>")
+                                      .arg(AppTheme::color(AppTheme::accentDeep).name(),
+                                           m_display.reasoningSource.toHtmlEscaped()),
+                                  TextStyles::overline.withSpacing(0.1),
+                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     source->setObjectName(QStringLiteral("questionReasoningSource"));
     source->setAccessibleName(QStringLiteral("Source: ") + m_display.reasoningSource);
     panelColumn->addWidget(source);
@@ -431,7 +423,7 @@ void QuestionCardPrimitive::rebuild()
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(12);
     auto* useDefaultLabel =
-        new StrategyDraftRichText(QStringLiteral("<u>Use default</u>"), kUseDefaultStyle,
+        new StrategyDraftRichText(QStringLiteral("<u>Use default</u>"), TextStyles::chipLabel,
                                   [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     m_useDefault = new TextActionButton(useDefaultLabel);
     m_useDefault->setObjectName(QStringLiteral("questionUseDefault"));

@@ -3,6 +3,7 @@
 #include "state/strategist/strategy_ratification_sections.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -25,15 +26,6 @@ namespace {
 
 namespace Sections = StrategyRatificationSections;
 
-constexpr TextStyle kHeroStyle{24, 700, -0.2, 1.25};
-constexpr TextStyle kNarrativeStyle{15, 400, 0.2, 1.5};
-constexpr TextStyle kHeaderStyle{12, 700, 1.0, 1.3};
-constexpr TextStyle kCountStyle{12, 600, 0.2, 1.3};
-constexpr TextStyle kSubLabelStyle{11, 700, 1.0, 1.3};
-constexpr TextStyle kCadenceStyle{14, 400, 0.2, 1.45};
-constexpr TextStyle kActionStyle{14, 400, 0.2, 1.45};
-constexpr TextStyle kRationaleStyle{14, 400, 0.2, 1.65};
-constexpr TextStyle kSecondaryStyle{14, 600, 0.1, 1.3};
 constexpr double kStrategyRatificationCardExpandedPadding = 32;
 constexpr double kStrategyRatificationCardCompactPadding = 20;
 
@@ -101,7 +93,7 @@ StrategyDraftChip* chipPill(const RatificationAccount& account)
         }
     }
     StrategyDraftChip::Style style;
-    style.textStyle = TextStyle{13, 600, 0.1, 1.3};
+    style.textStyle = TextStyles::chipLabelStrong;
     if (brand && asset) {
         // The near-black of X would vanish on the dark card: there it takes the text colour.
         const bool nearBlack = QColor::fromRgba(*brand).lightnessF() < 0.15;
@@ -146,7 +138,7 @@ QWidget* trackBody(const StrategyRatificationDisplay& display)
             column->addWidget(new ScaledGap(16));
         }
         first = false;
-        column->addWidget(strategyRatificationCardText(group.label, kSubLabelStyle, secondary,
+        column->addWidget(strategyRatificationCardText(group.label, TextStyles::eyebrow, secondary,
                                                        QStringLiteral("ratificationSubLabel")));
         if (!group.accounts.isEmpty()) {
             column->addWidget(new ScaledGap(8));
@@ -169,7 +161,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        return {ZoomScope::pxi(this, 6), int(kActionStyle.lineHeight(ZoomScope::of(this)))};
+        return {ZoomScope::pxi(this, 6),
+                int(TextStyles::labelMedium.withHeight(1.45).lineHeight(ZoomScope::of(this)))};
     }
 
 protected:
@@ -194,9 +187,10 @@ QWidget* actionsBody(const StrategyRatificationDisplay& display)
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new ActionBullet, 0, Qt::AlignTop);
-        row->addWidget(strategyRatificationCardText(action.text, kActionStyle, secondary,
-                                                    QStringLiteral("ratificationAction")),
-                       1);
+        row->addWidget(
+            strategyRatificationCardText(action.text, TextStyles::labelMedium.withHeight(1.45),
+                                         secondary, QStringLiteral("ratificationAction")),
+            1);
         column->addLayout(row);
     }
     return body;
@@ -208,12 +202,14 @@ QWidget* sectionBody(const StrategyRatificationDisplay& display, Sections::Kind 
     case Sections::Kind::track:
         return trackBody(display);
     case Sections::Kind::cadence:
-        return strategyRatificationCardText(display.cadenceText, kCadenceStyle, secondary,
+        return strategyRatificationCardText(display.cadenceText,
+                                            TextStyles::labelMedium.withHeight(1.45), secondary,
                                             QStringLiteral("ratificationCadence"));
     case Sections::Kind::actions:
         return actionsBody(display);
     case Sections::Kind::narrative:
-        return strategyRatificationCardText(display.rationale, kRationaleStyle, secondary,
+        return strategyRatificationCardText(display.rationale,
+                                            TextStyles::labelMedium.withHeight(1.65), secondary,
                                             QStringLiteral("ratificationRationale"));
     }
     return new QWidget;
@@ -227,7 +223,8 @@ QWidget* sectionHeader(const Sections::Section& section)
     row->setSpacing(10);
     const auto deep = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
     row->addWidget(new LineIconView(sectionIcon(section.kind), 16, deep), 0, Qt::AlignVCenter);
-    auto* title = strategyRatificationCardText(section.title.toUpper(), kHeaderStyle, deep,
+    auto* title = strategyRatificationCardText(section.title.toUpper(),
+                                               TextStyles::overlineStrong.withSpacing(1.0), deep,
                                                QStringLiteral("ratificationSectionTitle"));
     // One line: a wrapping title makes the accordion guess its header height from a narrow width.
     title->setWordWrap(false);
@@ -271,12 +268,14 @@ void StrategyRatificationPrimitive::rebuild()
     m_outer->addWidget(card);
 
     auto* hero = strategyRatificationCardText(
-        m_display.title, kHeroStyle, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        m_display.title, TextStyles::displayMedium.withSize(24).withSpacing(-0.2),
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); },
         QStringLiteral("ratificationTitle"));
     m_column->addWidget(hero);
     m_column->addWidget(new ScaledGap(8));
-    m_column->addWidget(strategyRatificationCardText(
-        m_display.narrative, kNarrativeStyle, secondary, QStringLiteral("ratificationNarrative")));
+    m_column->addWidget(
+        strategyRatificationCardText(m_display.narrative, TextStyles::readingText.withSize(15),
+                                     secondary, QStringLiteral("ratificationNarrative")));
     m_column->addWidget(new ScaledGap(20));
 
     const QList<Sections::Section> sections = Sections::sectionsFor(m_display);
@@ -287,7 +286,7 @@ void StrategyRatificationPrimitive::rebuild()
         options.accessibleName = section.title;
         if (section.count) {
             auto* count = strategyRatificationCardText(
-                QString::number(*section.count), kCountStyle,
+                QString::number(*section.count), TextStyles::smallAction,
                 [](const QWidget* w) { return AppTheme::txtTertiary(w); },
                 QStringLiteral("ratificationSectionCount"));
             count->setWordWrap(false);
@@ -335,7 +334,8 @@ void StrategyRatificationPrimitive::buildActions()
             lockIn();
         }
     });
-    m_secondary = new TextActionButton(m_display.secondaryLabel, kSecondaryStyle, secondary);
+    m_secondary =
+        new TextActionButton(m_display.secondaryLabel, TextStyles::actionLabel, secondary);
     m_secondary->setAccessibleName(m_display.secondaryLabel);
     const auto tweak = m_display.onTweak;
     m_secondary->setOnPressed([tweak] {

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/font_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -35,7 +36,6 @@ constexpr double kIconGap = 6;
 constexpr double kButtonPaddingH = 8;
 constexpr double kButtonPaddingV = 6;
 constexpr double kButtonRadius = 4;
-constexpr TextStyle kButtonStyle{14, 600, 0.2, 1.4};
 
 QFont monospace(const QWidget* context)
 {
@@ -97,7 +97,7 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
             const double x = kButtonPaddingH * s;
             AppIcons::paint(painter, QRectF(x, r.center().y() - icon / 2, icon, icon),
                             m_copied ? AppIcons::check : AppIcons::copy, color);
-            painter.setFont(ZoomScope::font(self, kButtonStyle));
+            painter.setFont(ZoomScope::font(self, TextStyles::labelStrong));
             painter.setPen(color);
             painter.drawText(QRectF(x + icon + kIconGap * s, 0, r.width(), r.height()),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -107,11 +107,12 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
     m_button->setObjectName(QStringLiteral("codeCopyButton"));
     m_button->setSizeHintSource([this](const PaintedPressable* self) {
         const double s = ZoomScope::of(self);
-        const QFontMetricsF metrics(ZoomScope::font(self, kButtonStyle));
+        const QFontMetricsF metrics(ZoomScope::font(self, TextStyles::labelStrong));
         const double text = std::max(metrics.horizontalAdvance(QStringLiteral("Copy")),
                                      metrics.horizontalAdvance(m_copiedLabel));
         const double w = 2 * kButtonPaddingH * s + kIconSize * s + kIconGap * s + text;
-        const double h = 2 * kButtonPaddingV * s + std::max(kIconSize * s, kButtonStyle.lineHeight(s));
+        const double h = 2 * kButtonPaddingV * s +
+                         std::max(kIconSize * s, TextStyles::labelStrong.lineHeight(s));
         return QSize(int(std::ceil(w)), int(std::ceil(h)));
     });
     m_button->setAccessibleName(QStringLiteral("Copy"));

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/setup_walkthrough/walkthrough_step.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/font_text_label.h"
 #include "theme/ui/elegant/setup_walkthrough/copyable_code_block.h"
 #include "theme/ui/styled_text_label.h"
@@ -25,7 +26,6 @@ constexpr double kWalkthroughStepGap = 4;
 constexpr double kCodeGap = 12;
 constexpr double kLocationSize = 11.5;
 constexpr double kLocationLineHeight = 1.4;
-constexpr TextStyle kNumberStyle = AppTheme::labelMedium.withWeight(600);
 
 QFont locationFont(const QWidget* context)
 {
@@ -166,7 +166,7 @@ void WalkthroughStep::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppTheme::withOpacity(AppTheme::accent, kBadgeOpacity));
     painter.drawEllipse(badge);
-    painter.setFont(ZoomScope::font(this, kNumberStyle));
+    painter.setFont(ZoomScope::font(this, TextStyles::labelStrong));
     painter.setPen(AppTheme::color(AppTheme::accent));
     painter.drawText(badge, Qt::AlignCenter, QString::number(m_number));
     if (!m_isLast) {

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -8,14 +9,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-namespace {
-constexpr TextStyle kTextStyle{AppTheme::bodyMedium.size, AppTheme::bodyMedium.weight,
-                               AppTheme::bodyMedium.letterSpacing, 1.4};
-} // namespace
-
 ElegantBulletRow::ElegantBulletRow(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(new StyledTextLabel(text, kTextStyle, {}, this))
+    , m_text(new StyledTextLabel(text, TextStyles::bodyMediumTight, {}, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);

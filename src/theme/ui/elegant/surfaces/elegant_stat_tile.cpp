@@ -1,17 +1,12 @@
 #include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
-
-namespace {
-constexpr TextStyle kValueStyle{28, 700, 0, 1.0};
-constexpr TextStyle kLabelStyle{AppTheme::bodySmall.size, AppTheme::bodySmall.weight,
-                                AppTheme::bodySmall.letterSpacing, 1.2};
-} // namespace
 
 ElegantStatTile::ElegantStatTile(const QString& value, const QString& label, ElegantTone tone,
                                  QWidget* parent)
@@ -19,10 +14,10 @@ ElegantStatTile::ElegantStatTile(const QString& value, const QString& label, Ele
     , m_tone(tone)
 {
     setPadding(QMarginsF(kPaddingX, kPaddingY, kPaddingX, kPaddingY));
-    m_value = new StyledTextLabel(value, kValueStyle,
+    m_value = new StyledTextLabel(value, TextStyles::displayMedium.withSize(28).withHeight(1.0),
                                   [this](const QWidget*) { return valueColor(); });
     m_value->setWordWrap(false);
-    m_label = new StyledTextLabel(label, kLabelStyle,
+    m_label = new StyledTextLabel(label, TextStyles::bodySmall.withHeight(1.2),
                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     bodyLayout()->setSpacing(ZoomScope::pxi(this, kGap));
     setChild(m_value);

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -12,8 +13,10 @@
 ElegantToneChip::ElegantToneChip(const QString& label, ElegantTone tone, bool solid,
                                  QWidget* parent)
     : QWidget(parent)
-    , m_label(new StyledTextLabel(label, kLabelStyle,
-                                  [this](const QWidget*) { return labelColor(); }, this))
+    // The line height is Inter's own line box (ascender + descender).
+    , m_label(new StyledTextLabel(
+          label, TextStyles::eyebrow.withSpacing(0.3).withHeight(1.21),
+          [this](const QWidget*) { return labelColor(); }, this))
     , m_tone(tone)
     , m_solid(solid)
 {

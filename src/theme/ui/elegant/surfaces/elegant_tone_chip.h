@@ -18,8 +18,6 @@ public:
     static constexpr double kPaddingX = 8;
     static constexpr double kPaddingY = 3;
     static constexpr double kSoftFillOpacity = 0.12;
-    // Inter's own line box (ascender + descender) for the chip's label.
-    static constexpr TextStyle kLabelStyle{11, 700, 0.3, 1.21};
 
     explicit ElegantToneChip(const QString& label, ElegantTone tone = ElegantTone::neutral,
                              bool solid = false, QWidget* parent = nullptr);
