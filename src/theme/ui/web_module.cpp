@@ -66,7 +66,8 @@ void webModulePrepareGraphics()
     g_webModuleShareContext->create();
     qAddPostRoutine(webModuleDropShareContext);
     qt_gl_set_global_share_context(g_webModuleShareContext);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt::AA_ShareOpenGLContexts is left unset: it may only be set before the application object
+    // exists (where it would make this context at start), and the engine needs only the context.
 #endif
 }
 
