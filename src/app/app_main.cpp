@@ -13,7 +13,8 @@
 
 int appMain(int argc, char** argv)
 {
-    // The web engine accepts scheme registrations only before the application object exists.
+    // Remembered for the web module, which registers it with the engine when it loads on the
+    // first web view; nothing of the engine is loaded or set up here.
     EmbeddedWebAuthenticator::registerCallbackScheme(BrandConfig::callbackUrlScheme());
     KeldApplication app(argc, argv);
     WebAuthenticator::setInstance(std::make_unique<EmbeddedWebAuthenticator>());

@@ -23,10 +23,13 @@
 #include "services/video/video_tools_manager.h"
 #include "state/auth_state.h"
 #include "state/session_state_hooks.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 
 #include <QGuiApplication>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 int g_deferredRuns = 0;
@@ -133,6 +136,12 @@ QCoro::Task<void> AppStartup::run()
     AsyncErrors::detach(UpdateService::instance().checkForUpdate());
     AsyncErrors::detach(VideoToolsManager::checkForUpdate());
 
+    // From here to the session the secure store is read; past the bound the window shows.
+    m_sessionWait = new QTimer(this);
+    m_sessionWait->setSingleShot(true);
+    connect(m_sessionWait, &QTimer::timeout, this, [this] { showSessionWait(); });
+    m_sessionWait->start(m_options.sessionWait);
+
     co_await coldStartProbe();
     if (!self) {
         co_return;
@@ -161,6 +170,7 @@ QCoro::Task<void> AppStartup::run()
         co_return;
     }
 
+    m_sessionWait->stop();
     const bool signedIn = auth.hasCurrentUser();
     authState().setAuthenticated(signedIn);
     consolePrint(QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") + boolText(signedIn));
@@ -172,8 +182,10 @@ QCoro::Task<void> AppStartup::run()
     m_app = new MyApp([] { AsyncErrors::detach(runDeferredStart()); });
     RootUiBridge::install(m_app);
     if (auto* window = m_windowManager->window()) {
+        // Replaces (and deletes) the loading state, if it was shown.
         window->setContent(m_app);
     }
+    m_sessionWaitView.clear();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { onLifecycleChanged(state); });
     if (m_options.windowReportsReady) {
@@ -181,6 +193,35 @@ QCoro::Task<void> AppStartup::run()
     }
     consolePrint(QStringLiteral("[MAIN] 🎉 App is now running!"));
     Q_EMIT interfaceStarted();
+}
+
+bool AppStartup::showsSessionWait() const
+{
+    return !m_sessionWaitView.isNull();
+}
+
+void AppStartup::showSessionWait()
+{
+    auto* window = m_windowManager->window();
+    if (m_app || !window) {
+        return;
+    }
+    const QString line = QStringLiteral("[MAIN] The secure store has not answered within ") +
+                         QString::number(m_options.sessionWait.count()) +
+                         QStringLiteral(" ms: showing the window while the session is read");
+    consolePrint(line);
+    FileLogger::log(line);
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("sessionWait"));
+    auto* layout = new QVBoxLayout(view);
+    layout->addStretch();
+    layout->addWidget(new IndeterminateSpinner(32, 3, view), 0, Qt::AlignCenter);
+    layout->addStretch();
+    m_sessionWaitView = view;
+    window->setContent(view);
+    if (m_options.windowReportsReady) {
+        m_windowManager->markReadyToShow();
+    }
 }
 
 void AppStartup::installErrorHandlers()

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "services/dio_exception.h"
 #include "services/http_request.h"

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "services/preferences_store.h"
 #include "state/page_intro_dismissals.h"

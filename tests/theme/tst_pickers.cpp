@@ -2,6 +2,7 @@
 
 #include "support/await_task.h"
 #include "support/test_clock.h"
+#include "support/test_metatypes.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker.h"

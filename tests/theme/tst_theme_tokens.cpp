@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

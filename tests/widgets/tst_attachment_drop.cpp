@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "state/attachment_staging_controller.h"
 #include "state/duplicate_upload_resolver.h"

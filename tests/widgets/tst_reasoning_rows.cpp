@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/reasoning_digest.h"
 #include "models/thinking_step.h"

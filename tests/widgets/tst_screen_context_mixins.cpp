@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/task.h"
 #include "pages/office/office_pages.h"

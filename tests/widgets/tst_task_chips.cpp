@@ -1,5 +1,6 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+#include "support/test_metatypes.h"
 
 #include "models/bound_decision_summary.h"
 #include "theme/app_theme.h"

@@ -1,34 +1,38 @@
 #include "widgets/auth/embedded_web_authenticator.h"
 
+#include "theme/ui/web_module.h"
 #include "utils/shared_result.h"
-#include "widgets/auth/web_auth_window.h"
+#include "widgets/auth/web_auth_dialog.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QWebEngineUrlScheme>
 
 #include <memory>
 
 void EmbeddedWebAuthenticator::registerCallbackScheme(const QString& scheme)
 {
-    QWebEngineUrlScheme callback(scheme.toLatin1());
-    callback.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    callback.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(callback);
+    WebModule::addUrlScheme(scheme);
 }
 
 QCoro::Task<QUrl> EmbeddedWebAuthenticator::authenticate(QUrl address, WebAuthOptions options)
 {
+    auto* factory = WebModule::get<WebAuthDialogFactory>();
+    if (!factory) {
+        throw WebAuthenticationError(
+            WebAuthenticationError::Reason::unavailable,
+            QStringLiteral("The sign-in window cannot open: ") + WebModule::errorText());
+    }
     // The window outlives this coroutine only until the event loop deletes it.
-    QPointer<WebAuthWindow> window = new WebAuthWindow(address, options, QApplication::activeWindow());
+    QPointer<WebAuthDialog> window =
+        factory->createAuthDialog(address, options, QApplication::activeWindow());
     SharedResult<QUrl> result;
-    QObject::connect(window, &WebAuthWindow::callbackCaught, window,
+    QObject::connect(window, &WebAuthDialog::callbackCaught, window,
                      [result](const QUrl& callback) mutable { result.complete(callback); });
-    QObject::connect(window, &WebAuthWindow::cancelled, window, [result]() mutable {
+    QObject::connect(window, &WebAuthDialog::cancelled, window, [result]() mutable {
         result.fail(std::make_exception_ptr(WebAuthenticationError(
             WebAuthenticationError::Reason::cancelled, QStringLiteral("CANCELED"))));
     });
-    QObject::connect(window, &WebAuthWindow::timedOut, window, [result]() mutable {
+    QObject::connect(window, &WebAuthDialog::timedOut, window, [result]() mutable {
         result.fail(std::make_exception_ptr(WebAuthenticationError(
             WebAuthenticationError::Reason::timedOut, QStringLiteral("The sign-in timed out"))));
     });

@@ -4,14 +4,15 @@
 
 #include <QString>
 
-// The web-authentication facility of the desktop: runs each sign-in in a WebAuthWindow, modal to
-// the application. Installed by the start-up; UI thread only.
+// The web-authentication facility of the desktop: runs each sign-in in a window of the web
+// module, modal to the application. Installed by the start-up; UI thread only.
 class EmbeddedWebAuthenticator final : public WebAuthenticator {
 public:
-    // Registers the callback scheme with the web engine. Must run before the application object
-    // is created; the navigation check catches the scheme without it, but the engine then
-    // treats it as an external protocol.
+    // Registers the callback scheme with the web engine when the web module loads, before its
+    // first view; the navigation check catches the scheme without it, but the engine then
+    // treats it as an external protocol. Loads nothing; may run before the application object.
     static void registerCallbackScheme(const QString& scheme);
 
+    // Fails as unavailable when the web module cannot be loaded.
     QCoro::Task<QUrl> authenticate(QUrl address, WebAuthOptions options) override;
 };

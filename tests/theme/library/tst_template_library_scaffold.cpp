@@ -2,6 +2,7 @@
 
 #include "services/preferences_store.h"
 #include "support/overlay_window.h"
+#include "support/test_metatypes.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"

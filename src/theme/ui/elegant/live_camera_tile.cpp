@@ -5,7 +5,6 @@
 #include "theme/text_styles.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/camera_feed_view.h"
-#include "theme/ui/elegant/web_engine_camera_feed_view.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rounded_path.h"
@@ -13,6 +12,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
+#include "theme/ui/web_module.h"
 #include "theme/zoom_scope.h"
 #include "utils/camera_feed_rules.h"
 
@@ -133,10 +133,11 @@ LiveCameraTile::LiveCameraTile(Params params, QWidget* parent)
     createView();
     startWatchdog();
     refresh();
-    if (!m_stream.isEmpty() || CameraFeedRules::isWebLink(m_params.embedUrl)) {
+    if (m_view && (!m_stream.isEmpty() || CameraFeedRules::isWebLink(m_params.embedUrl))) {
         return;
     }
-    // Nothing loadable: an embed address that is not a web link is never requested.
+    // Nothing loadable (an embed address that is not a web link is never requested), or no
+    // web view to load it in.
     settleFailed();
 }
 
@@ -240,7 +241,15 @@ void LiveCameraTile::buildBar()
 
 void LiveCameraTile::createView()
 {
-    m_view = m_params.viewFactory ? m_params.viewFactory(this) : new WebEngineCameraFeedView(this);
+    if (m_params.viewFactory) {
+        m_view = m_params.viewFactory(this);
+    } else if (auto* views = WebModule::views()) {
+        m_view = views->createCameraFeedView(this);
+    }
+    if (!m_view) {
+        // The web module is missing: the feed shows as unreachable (the log says why).
+        return;
+    }
     m_view->setObjectName(viewKey());
     m_view->applySettings(CameraFeedRules::settingsFor(source()));
     CameraFeedView* view = m_view;
@@ -312,7 +321,7 @@ void LiveCameraTile::reload()
     createView();
     startWatchdog();
     refresh();
-    if (m_stream.isEmpty() && !CameraFeedRules::isWebLink(m_params.embedUrl)) {
+    if (!m_view || (m_stream.isEmpty() && !CameraFeedRules::isWebLink(m_params.embedUrl))) {
         settleFailed();
     }
 }

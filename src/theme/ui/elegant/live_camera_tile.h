@@ -51,7 +51,7 @@ public:
         std::function<void()> onFullScreen = {};
         bool autoHideChrome = false;
         bool showChrome = true;
-        // Makes the web view; empty: the platform's browser engine.
+        // Makes the web view; empty: the web module's (the feed fails when it is missing).
         ViewFactory viewFactory = {};
     };
 

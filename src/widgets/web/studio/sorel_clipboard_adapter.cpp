@@ -1,6 +1,6 @@
-#include "widgets/studio/sorel_clipboard_adapter.h"
+#include "widgets/web/studio/sorel_clipboard_adapter.h"
 
-#include "widgets/studio/deck_web_page.h"
+#include "widgets/web/studio/deck_web_page.h"
 
 #include <QChildEvent>
 #include <QClipboard>

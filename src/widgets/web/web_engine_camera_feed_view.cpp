@@ -1,4 +1,4 @@
-#include "theme/ui/elegant/web_engine_camera_feed_view.h"
+#include "widgets/web/web_engine_camera_feed_view.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

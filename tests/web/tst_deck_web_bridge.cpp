@@ -2,10 +2,10 @@
 
 #include "support/await_task.h"
 #include "support/fake_service.h"
-#include "widgets/studio/deck_web_page.h"
-#include "widgets/studio/sorel_chrome_css.h"
-#include "widgets/studio/sorel_clipboard_adapter.h"
-#include "widgets/studio/sorel_doc_bridge.h"
+#include "widgets/web/studio/deck_web_page.h"
+#include "widgets/web/studio/sorel_chrome_css.h"
+#include "widgets/web/studio/sorel_clipboard_adapter.h"
+#include "widgets/web/studio/sorel_doc_bridge.h"
 
 #include <QApplication>
 #include <QClipboard>

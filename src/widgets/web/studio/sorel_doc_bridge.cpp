@@ -1,6 +1,6 @@
-#include "widgets/studio/sorel_doc_bridge.h"
+#include "widgets/web/studio/sorel_doc_bridge.h"
 
-#include "widgets/studio/deck_web_page.h"
+#include "widgets/web/studio/deck_web_page.h"
 
 #include <QPointer>
 #include <QVariant>

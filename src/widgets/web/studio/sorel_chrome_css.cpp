@@ -1,6 +1,6 @@
-#include "widgets/studio/sorel_chrome_css.h"
+#include "widgets/web/studio/sorel_chrome_css.h"
 
-#include "widgets/studio/deck_web_page.h"
+#include "widgets/web/studio/deck_web_page.h"
 
 namespace {
 

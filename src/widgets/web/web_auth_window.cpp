@@ -1,4 +1,4 @@
-#include "widgets/auth/web_auth_window.h"
+#include "widgets/web/web_auth_window.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -44,7 +44,7 @@ private:
 } // namespace
 
 WebAuthWindow::WebAuthWindow(QUrl address, WebAuthOptions options, QWidget* parent)
-    : QDialog(parent)
+    : WebAuthDialog(parent)
     , m_address(std::move(address))
     , m_options(std::move(options))
 {
@@ -108,5 +108,5 @@ void WebAuthWindow::closeEvent(QCloseEvent* event)
         m_limit->stop();
         Q_EMIT cancelled();
     }
-    QDialog::closeEvent(event);
+    WebAuthDialog::closeEvent(event);
 }

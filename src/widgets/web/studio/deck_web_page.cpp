@@ -1,4 +1,4 @@
-#include "widgets/studio/deck_web_page.h"
+#include "widgets/web/studio/deck_web_page.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "theme/ui/elegant/web_engine_camera_feed_view.h"
+#include "widgets/web/web_engine_camera_feed_view.h"
 #include "utils/camera_feed_rules.h"
 
 #include <QTest>

@@ -1,0 +1,29 @@
+#include "widgets/web/web_module_plugin.h"
+
+#include "widgets/web/web_auth_window.h"
+#include "widgets/web/web_engine_camera_feed_view.h"
+
+#include <QWebEngineUrlScheme>
+
+WebModulePlugin::WebModulePlugin(QObject* parent) : QObject(parent) {}
+
+void WebModulePlugin::registerSchemes(const QStringList& schemes)
+{
+    for (const QString& scheme : schemes) {
+        QWebEngineUrlScheme entry(scheme.toLatin1());
+        entry.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        entry.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(entry);
+    }
+}
+
+CameraFeedView* WebModulePlugin::createCameraFeedView(QWidget* parent)
+{
+    return new WebEngineCameraFeedView(parent);
+}
+
+WebAuthDialog* WebModulePlugin::createAuthDialog(QUrl address, WebAuthOptions options,
+                                                 QWidget* parent)
+{
+    return new WebAuthWindow(std::move(address), std::move(options), parent);
+}

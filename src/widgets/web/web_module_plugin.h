@@ -1,0 +1,20 @@
+#pragma once
+
+#include "theme/ui/web_module.h"
+#include "widgets/auth/web_auth_dialog.h"
+
+#include <QObject>
+
+// The entry of the web module: the one object the program reaches the web engine through.
+class WebModulePlugin final : public QObject, public WebViewFactory, public WebAuthDialogFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KELD_WEB_VIEW_FACTORY_IID)
+    Q_INTERFACES(WebViewFactory WebAuthDialogFactory)
+public:
+    explicit WebModulePlugin(QObject* parent = nullptr);
+
+    void registerSchemes(const QStringList& schemes) override;
+    [[nodiscard]] CameraFeedView* createCameraFeedView(QWidget* parent) override;
+    [[nodiscard]] WebAuthDialog* createAuthDialog(QUrl address, WebAuthOptions options,
+                                                  QWidget* parent) override;
+};
