@@ -70,6 +70,8 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
             new AttachmentDropRegion(pane, &holders.attachmentStaging(), pane->dropsEnabled());
         QObject::connect(pane, &ShellMainPane::dropsEnabledChanged, region,
                          &AttachmentDropRegion::setEnabledForDrops);
+        // A dropped duplicate's stored copy opens in the app's artifact panel.
+        region->setArtifactPanel(&holders.artifactPanel());
         return region;
     });
 }

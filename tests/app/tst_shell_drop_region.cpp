@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "router_test_support.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "support/loopback_service_host.h"
 #include "support/toast_titles.h"
@@ -9,6 +10,7 @@
 #include "theme/ui/toast_log.h"
 #include "utils/modal_presence.h"
 #include "widgets/chat/attachment_drop_region.h"
+#include "widgets/chat/duplicate_upload_card.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void filesDroppedOnThePaneAreStagedForTheComposer_data();
     void filesDroppedOnThePaneAreStagedForTheComposer();
     void dropsFollowThePane();
+    void aDroppedDuplicateOpensTheStoredCopyInThePanel();
 
 private:
     std::unique_ptr<RouterEnv> m_env;
@@ -166,6 +169,35 @@ void TestShellDropRegion::dropsFollowThePane()
     const QList<QUrl> urls{QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("a.txt")))};
     QVERIFY(!shellDropOn(router->widget(), shell->page(), urls));
     QVERIFY(m_holders->attachmentStaging().attachments().isEmpty());
+}
+
+void TestShellDropRegion::aDroppedDuplicateOpensTheStoredCopyInThePanel()
+{
+    LoopbackServiceHost host;
+    host.fake.on("POST", "/upload/multiple",
+                 FakeService::Reply::bytes(
+                     R"({"duplicates":[{"existing":{"id":"doc1","fileName":"Menu.pdf",)"
+                     R"("fetchUrl":"https://files.example/Menu.pdf"}}]})",
+                     200, "application/json"));
+    auto router = makeRouter(m_holders.get(), 1200);
+    router->go(QStringLiteral("/dashboard"));
+    DesktopShellV2* shell = router->shell();
+    QVERIFY(shell);
+    QTemporaryDir dir;
+    QVERIFY(shellDropOn(router->widget(), shell->page(),
+                        {QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("menu.pdf")))}));
+
+    DuplicateUploadCard* card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = router->widget()->findChild<DuplicateUploadCard*>()), 3000);
+    QVERIFY(card->fileRow());
+    QTest::mouseClick(card->fileRow(), Qt::LeftButton, {}, card->fileRow()->rect().center());
+
+    // In the app's artifact panel, as the stored document: not in the system's viewer.
+    const ArtifactPanelController& panel = m_holders->artifactPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.openRecord().has_value(), 2000);
+    QCOMPARE(panel.openRecord()->backendArtifactId, std::optional<QString>(QStringLiteral("doc1")));
+    QCOMPARE(panel.openRecord()->title, QStringLiteral("Menu.pdf"));
+    QCOMPARE(panel.openRecord()->url, QStringLiteral("https://files.example/Menu.pdf"));
 }
 
 KELD_TEST(TestShellDropRegion);

@@ -22,7 +22,9 @@ QCoro::Task<void> openInPanel(QPointer<QWidget> context, QPointer<ArtifactPanelC
 {
     QString failure;
     try {
-        co_await panel->openFromUrl(match.fetchUrl(), match.fileName(), std::nullopt);
+        // The stored copy's id is what the panel shows and what cards light up for.
+        co_await panel->openFromUrl(match.fetchUrl(), match.fileName(), std::nullopt,
+                                    {.backendArtifactId = match.id()});
         co_return;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
