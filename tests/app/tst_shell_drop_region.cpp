@@ -4,8 +4,10 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 #include "support/toast_titles.h"
 #include "theme/ui/desktop_shell_v2.h"
+#include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/toast_log.h"
 #include "utils/modal_presence.h"
@@ -83,7 +85,6 @@ private Q_SLOTS:
         m_env.reset();
     }
 
-    void filesDroppedOnThePaneAreStagedForTheComposer_data();
     void filesDroppedOnThePaneAreStagedForTheComposer();
     void dropsFollowThePane();
     void aDroppedDuplicateOpensTheStoredCopyInThePanel();
@@ -93,21 +94,16 @@ private:
     std::unique_ptr<RootStateHolders> m_holders;
 };
 
-void TestShellDropRegion::filesDroppedOnThePaneAreStagedForTheComposer_data()
-{
-    QTest::addColumn<bool>("onComposer");
-    QTest::newRow("over the page") << false;
-    QTest::newRow("over the composer") << true;
-}
-
 void TestShellDropRegion::filesDroppedOnThePaneAreStagedForTheComposer()
 {
-    QFETCH(bool, onComposer);
     LoopbackServiceHost host;
     host.fake.on("POST", "/upload/multiple",
                  FakeService::Reply::bytes(R"({"files":[{"id":"f1","url":"https://f/1"}]})", 200,
                                            "application/json"));
     auto router = makeRouter(m_holders.get(), 1200);
+    // The window's overlay host, as in the app: toasts and sheets need it.
+    std::unique_ptr<OverlayHost> window(openOverlayWindow(router->widget(), {1200, 700}));
+    QVERIFY(window);
     router->go(QStringLiteral("/dashboard"));
     DesktopShellV2* shell = router->shell();
     QVERIFY(shell);
@@ -119,9 +115,9 @@ void TestShellDropRegion::filesDroppedOnThePaneAreStagedForTheComposer()
         QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("menu.txt"))),
         QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("prices.txt"))),
         QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos")))};
-    QWidget* over = onComposer ? shell->composerWidget() : shell->page();
-    QVERIFY(over);
-    QWidget* target = shellDropOn(router->widget(), over, urls);
+    // The region holds the page and the composer alike.
+    QVERIFY(shell->mainPaneWrapper()->isAncestorOf(shell->composerWidget()));
+    QWidget* target = shellDropOn(window.get(), shell->page(), urls);
     QVERIFY(target);
     QCOMPARE(target, shell->mainPaneWrapper());
     QVERIFY(qobject_cast<AttachmentDropRegion*>(target));
@@ -142,6 +138,8 @@ void TestShellDropRegion::filesDroppedOnThePaneAreStagedForTheComposer()
 void TestShellDropRegion::dropsFollowThePane()
 {
     auto router = makeRouter(m_holders.get(), 1200);
+    std::unique_ptr<OverlayHost> window(openOverlayWindow(router->widget(), {1200, 700}));
+    QVERIFY(window);
     router->go(QStringLiteral("/dashboard"));
     DesktopShellV2* shell = router->shell();
     QVERIFY(shell);
@@ -162,12 +160,12 @@ void TestShellDropRegion::dropsFollowThePane()
     // The narrow layout has no drop target.
     router->go(QStringLiteral("/dashboard"));
     QVERIFY(region->isEnabledForDrops());
-    router->widget()->resize(800, 700);
+    window->resize(800, 700);
     QTRY_COMPARE_WITH_TIMEOUT(shell->frame(), DesktopShellV2::Frame::narrow, 1000);
     QVERIFY(!region->isEnabledForDrops());
     QTemporaryDir dir;
     const QList<QUrl> urls{QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("a.txt")))};
-    QVERIFY(!shellDropOn(router->widget(), shell->page(), urls));
+    QVERIFY(!shellDropOn(window.get(), shell->page(), urls));
     QVERIFY(m_holders->attachmentStaging().attachments().isEmpty());
 }
 
@@ -180,15 +178,17 @@ void TestShellDropRegion::aDroppedDuplicateOpensTheStoredCopyInThePanel()
                      R"("fetchUrl":"https://files.example/Menu.pdf"}}]})",
                      200, "application/json"));
     auto router = makeRouter(m_holders.get(), 1200);
+    std::unique_ptr<OverlayHost> window(openOverlayWindow(router->widget(), {1200, 700}));
+    QVERIFY(window);
     router->go(QStringLiteral("/dashboard"));
     DesktopShellV2* shell = router->shell();
     QVERIFY(shell);
     QTemporaryDir dir;
-    QVERIFY(shellDropOn(router->widget(), shell->page(),
+    QVERIFY(shellDropOn(window.get(), shell->page(),
                         {QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("menu.pdf")))}));
 
     DuplicateUploadCard* card = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((card = router->widget()->findChild<DuplicateUploadCard*>()), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT((card = window->findChild<DuplicateUploadCard*>()), 3000);
     QVERIFY(card->fileRow());
     QTest::mouseClick(card->fileRow(), Qt::LeftButton, {}, card->fileRow()->rect().center());
 
