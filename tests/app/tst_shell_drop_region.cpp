@@ -8,6 +8,7 @@
 #include "support/toast_titles.h"
 #include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/toast_log.h"
 #include "utils/modal_presence.h"
@@ -198,6 +199,11 @@ void TestShellDropRegion::aDroppedDuplicateOpensTheStoredCopyInThePanel()
     QCOMPARE(panel.openRecord()->backendArtifactId, std::optional<QString>(QStringLiteral("doc1")));
     QCOMPARE(panel.openRecord()->title, QStringLiteral("Menu.pdf"));
     QCOMPARE(panel.openRecord()->url, QStringLiteral("https://files.example/Menu.pdf"));
+
+    // The sheet stays open after opening the copy; closing it ends the prompt before the window.
+    QVERIFY(window->findChild<DuplicateUploadCard*>());
+    card->cancelButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<DuplicateUploadCard*>(), 2000);
 }
 
 KELD_TEST(TestShellDropRegion);
