@@ -17,10 +17,12 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "utils/console.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
+#include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
 
@@ -56,6 +58,22 @@ PageTransition transitionOf(const std::optional<RouteTransition>& kind)
         break;
     }
     return PageTransitions::platformAware();
+}
+
+// Files dragged onto the shell's main pane (page and composer) are staged for the composer's
+// next turn, while the pane allows drops: the expanded frame, a route that shows the composer,
+// no modal open.
+void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
+{
+    shell.wrapMainPane([&holders](ShellMainPane* pane) {
+        auto* region =
+            new AttachmentDropRegion(pane, &holders.attachmentStaging(), pane->dropsEnabled());
+        QObject::connect(pane, &ShellMainPane::dropsEnabledChanged, region,
+                         &AttachmentDropRegion::setEnabledForDrops);
+        // A dropped duplicate's stored copy opens in the app's artifact panel.
+        region->setArtifactPanel(&holders.artifactPanel());
+        return region;
+    });
 }
 
 bool isDashboardPath(const QString& path)
@@ -488,6 +506,9 @@ void AppRouter::ensureShell(const RouterState& state, Mode mode)
     m_shellNavigator = navigator;
     ShellNavigatorKey::registerNavigator(navigator);
     m_shell = new DesktopShellV2(navigator, nullptr);
+    if (m_holders) {
+        appRouterMountDropRegion(*m_shell, *m_holders);
+    }
     m_shell->attach(this, m_holders);
     rebuildComposer(state);
     RouterNavigator::Page frame{m_shell, std::nullopt, PageTransitions::platformAware()};

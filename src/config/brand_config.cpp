@@ -39,6 +39,12 @@ QString BrandConfig::brand()
     return state().brand;
 }
 
+QString BrandConfig::brandWord()
+{
+    const QString word = brand();
+    return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
 QString BrandConfig::callbackUrlScheme()
 {
     return brand() + QStringLiteral("-auth");

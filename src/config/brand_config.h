@@ -13,6 +13,8 @@ public:
 
     // Lower case; "quobel" in this build.
     [[nodiscard]] static QString brand();
+    // The brand word as it is written in text, first letter in upper case: "Quobel".
+    [[nodiscard]] static QString brandWord();
     // The scheme on which web sign-in returns: the brand word + "-auth".
     [[nodiscard]] static QString callbackUrlScheme();
     [[nodiscard]] static QString assetPath();

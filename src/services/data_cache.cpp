@@ -120,7 +120,10 @@ QCoro::Task<void> refreshInBackground(DataCache::Fetch fetch, QString key, DataC
     try {
         const ordered_json fresh = co_await fetch();
         requireKind(fresh, kind, key, "fetched value");
-        if (fresh != cached && stampOf(key) == stamp) {
+        // Maps and lists are stored again even when equal, which renews the entry's time, so an
+        // entry read often never goes stale; only an equal text, number or boolean is left.
+        const bool sameScalar = fresh.is_primitive() && fresh == cached;
+        if (!sameScalar && stampOf(key) == stamp) {
             store(key, fresh);
         }
     } catch (...) {

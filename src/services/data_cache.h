@@ -20,8 +20,9 @@ public:
     using Fetch = std::function<QCoro::Task<nlohmann::ordered_json>()>;
 
     // A fresh entry (now - stored < ttlSeconds) is returned at once and refreshed by one
-    // background fetch, which stores the new value when it differs; its failures are only
-    // logged. Otherwise (forced, absent, stale, cached null) waits for `fetch`, stores its
+    // background fetch, which stores its value with the time unless it is a text, number or
+    // boolean equal to the cached one (objects and lists are always stored again, renewing the
+    // entry); its failures are only logged. Otherwise (forced, absent, stale, cached null) waits for `fetch`, stores its
     // result and returns it; fetch failures reach the caller and nothing is stored. Cached text
     // that does not decode, or decodes to another kind, throws without fetching.
     static QCoro::Task<nlohmann::ordered_json> getOrFetch(qint64 ttlSeconds, Fetch fetch,

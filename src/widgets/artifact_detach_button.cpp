@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/delayed_tooltip.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
@@ -12,6 +13,7 @@ ArtifactDetachButton::ArtifactDetachButton(std::function<void()> onPressed, QWid
     setObjectName(QStringLiteral("ArtifactDetachButton"));
     setAccessibleName(tr("Detach"));
     setToolTip(tr("Detach"));
+    DelayedTooltip::install(this, kTooltipDelayMs);
     setPressedCallback(std::move(onPressed));
 }
 

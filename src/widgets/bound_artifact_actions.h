@@ -19,6 +19,10 @@ class BoundArtifactActions final {
 public:
     BoundArtifactActions() = delete;
 
+    // The hover highlight of the chips, the "more" chip, the sheet's rows and their buttons
+    // comes and goes in this time.
+    static constexpr int kHoverFadeMs = 80;
+
     // "This document is still processing. Try again in a moment."
     [[nodiscard]] static QString stillProcessingText();
 

@@ -6,6 +6,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "widgets/bound_artifact_actions.h"
 #include "widgets/bound_artifact_preview_card.h"
 #include "widgets/bound_artifacts_sheet.h"
 #include "widgets/chat/chat_box_decoration.h"
@@ -27,6 +28,7 @@ QWidget* makeMoreChip(int hidden, std::function<void()> onTap)
                                          });
     chip->setObjectName(QStringLiteral("BoundArtifactMoreChip"));
     chip->setRadius(CornerRadii::all(10));
+    chip->setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
     const QString text = BoundArtifactChipStrip::moreTextFor(hidden);
     chip->setAccessibleName(text);
     auto* label = new StyledTextLabel(text, AppTheme::compactTitle,

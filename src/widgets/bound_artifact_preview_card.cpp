@@ -34,6 +34,7 @@ BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* pane
     setObjectName(QStringLiteral("BoundArtifactPreviewCard"));
     setRadius(CornerRadii::all(10));
     setAccessibleName(tr("Open %1").arg(m_artifact.fileName()));
+    setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
     QBoxLayout* row = box();
     row->setSpacing(6);
     row->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(m_artifact.kind()), 15,
@@ -70,13 +71,15 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
     auto* pill = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 2, 8, 2), [](const QWidget* c) {
         const auto* self = qobject_cast<const InkTapSurface*>(c);
         BoxDecoration d;
-        d.fill = AppTheme::withOpacity(AppTheme::accent, self && self->isHovered() ? 0.22 : 0.12);
+        d.fill = AppTheme::withOpacity(AppTheme::accent,
+                                       0.12 + 0.10 * (self ? self->hoverProgress() : 0.0));
         d.radius = CornerRadii::all(999);
         return d;
     });
     pill->setObjectName(QStringLiteral("BoundArtifactOpenAffordance"));
     pill->setRadius(CornerRadii::all(999));
     pill->setHoverWash(false);
+    pill->setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
     pill->setAccessibleName(tr("Open"));
     QBoxLayout* box = pill->box();
     box->setSpacing(4);
@@ -90,7 +93,6 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
     // Never squeezed: the file name gives way first.
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     box->addWidget(label, 0, Qt::AlignVCenter);
-    connect(pill, &InkTapSurface::hoveredChanged, pill, [pill] { pill->update(); });
     pill->setOnTap(std::move(onTap));
     return pill;
 }

@@ -40,6 +40,7 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
                                         });
     row->setObjectName(QStringLiteral("BoundArtifactSheetRow"));
     row->setRadius(CornerRadii::all(8));
+    row->setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
     row->setAccessibleName(artifact.fileName());
     QPointer<ArtifactPanelController> guard(panel);
     // The sheet closes first; the opening then goes on without the row.

@@ -505,12 +505,8 @@ void TestRouteTable::devRoutesClosedInProduction_data()
     QTest::addColumn<Environment>("environment");
     QTest::addColumn<bool>("demo");
     QTest::addColumn<QString>("expected"); // empty: the page opens
-    const QStringList devRoutes{
-        u"/_dev/onboarding-lab"_s, u"/_dev/watch-plan"_s,    u"/_dev/connection-plan"_s,
-        u"/_dev/plan-sheets"_s,    u"/_dev/review-plan"_s,   u"/_dev/rules-plan"_s,
-        u"/_dev/brand-kit"_s,      u"/_dev/strategy-card"_s, u"/debug/fcm"_s,
-        u"/onboarding/qa-test"_s};
-    for (const QString& pattern : devRoutes) {
+    // Gated: closed in production outside a demo workspace.
+    for (const QString& pattern : {u"/_dev/onboarding-lab"_s, u"/onboarding/qa-test"_s}) {
         QTest::addRow("%s in production", qPrintable(pattern))
             << pattern << Environment::production << false << u"/"_s;
         QTest::addRow("%s in a production demo workspace", qPrintable(pattern))
@@ -518,6 +514,25 @@ void TestRouteTable::devRoutesClosedInProduction_data()
         QTest::addRow("%s in development", qPrintable(pattern))
             << pattern << Environment::development << false << QString();
     }
+    // Open to every signed-in user in every environment.
+    const QStringList open{u"/_dev/watch-plan"_s,   u"/_dev/connection-plan"_s,
+                           u"/_dev/plan-sheets"_s,  u"/_dev/review-plan"_s,
+                           u"/_dev/rules-plan"_s,   u"/_dev/brand-kit"_s,
+                           u"/_dev/strategy-card"_s};
+    for (const QString& pattern : open) {
+        QTest::addRow("%s in production", qPrintable(pattern))
+            << pattern << Environment::production << false << QString();
+        QTest::addRow("%s in development", qPrintable(pattern))
+            << pattern << Environment::development << false << QString();
+    }
+    // The push diagnostics stay closed in production, a demo workspace too.
+    const QString fcm = u"/debug/fcm"_s;
+    QTest::addRow("%s in production", qPrintable(fcm))
+        << fcm << Environment::production << false << u"/"_s;
+    QTest::addRow("%s in a production demo workspace", qPrintable(fcm))
+        << fcm << Environment::production << true << u"/"_s;
+    QTest::addRow("%s in development", qPrintable(fcm))
+        << fcm << Environment::development << false << QString();
 }
 
 void TestRouteTable::devRoutesClosedInProduction()
@@ -538,10 +553,12 @@ void TestRouteTable::devRoutesClosedInProduction()
 
     const QList<FoundRoute> routes = allRoutes();
     const FoundRoute* found = findRoute(routes, pattern);
-    QVERIFY2(found && found->entry->redirect, qPrintable(pattern));
+    QVERIFY2(found && found->entry->builder, qPrintable(pattern));
     RouterState state = stateFor(pattern, pattern);
     state.context.teamContext = &team;
-    QCOMPARE(found->entry->redirect(state).value_or(QString()), expected);
+    const std::optional<QString> redirect =
+        found->entry->redirect ? found->entry->redirect(state) : std::nullopt;
+    QCOMPARE(redirect.value_or(QString()), expected);
 }
 
 KELD_TEST(TestRouteTable);

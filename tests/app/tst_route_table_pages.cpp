@@ -1,5 +1,7 @@
 #include "support/test_registry.h"
 
+#include "models/ad_campaign_metrics.h"
+#include "models/message_template.h"
 #include "models/playbook_library_entry.h"
 #include "models/session_context.h"
 #include "pages/auth/collect_email_page.h"
@@ -315,6 +317,8 @@ private Q_SLOTS:
     void argumentsReachTheBuilder();
     void signInRoutesBuildTheirPages();
     void typedExtras();
+    void formAndDetailRoutesPassTheirExtras_data();
+    void formAndDetailRoutesPassTheirExtras();
     void researchInterviewReadsItsExtra_data();
     void researchInterviewReadsItsExtra();
     void missingStudioArtifact_data();
@@ -540,6 +544,50 @@ void TestRouteTablePages::typedExtras()
 
     std::unique_ptr<QWidget> switching = build(u"/switching"_s, u"/switching"_s, 42);
     QCOMPARE(argumentOf(switching.get(), u"membership"_s), std::optional<QString>());
+}
+
+void TestRouteTablePages::formAndDetailRoutesPassTheirExtras_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("extra"); // 0: none, 1: the route's object, 2: another object
+    QTest::addColumn<std::optional<QString>>("expected");
+    const std::optional<QString> none;
+    const QString ad = u"/ads/:platform/:campaignId"_s;
+    QTest::newRow("ad detail with its campaign's figures")
+        << ad << u"metrics"_s << 1 << std::optional<QString>(u"c7"_s);
+    QTest::newRow("typed ad detail has no figures") << ad << u"metrics"_s << 0 << none;
+    QTest::newRow("ad detail with another object") << ad << u"metrics"_s << 2 << none;
+    for (const char* channel : {"whatsapp", "email", "sms", "voice"}) {
+        const QString form = u"/configurations/"_s + QLatin1String(channel) + u"-templates/edit"_s;
+        QTest::addRow("%s form with its template", channel)
+            << form << u"template"_s << 1 << std::optional<QString>(u"t9"_s);
+        QTest::addRow("%s form for a new template", channel)
+            << form << u"template"_s << 0 << none;
+        QTest::addRow("%s form with another object", channel)
+            << form << u"template"_s << 2 << none;
+    }
+}
+
+void TestRouteTablePages::formAndDetailRoutesPassTheirExtras()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, argument);
+    QFETCH(int, extra);
+    QFETCH(std::optional<QString>, expected);
+    std::any object;
+    if (extra == 2) {
+        object = u"c7"_s;
+    } else if (extra == 1 && argument == u"metrics"_s) {
+        object = AdCampaignMetrics::fromJson(nlohmann::ordered_json{{"id", "c7"}, {"name", "Spring"}},
+                                             u"meta"_s);
+    } else if (extra == 1) {
+        object = MessageTemplate::fromJson(
+            nlohmann::ordered_json{{"id", "t9"}, {"templateName", "welcome"}});
+    }
+    std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern, object);
+    QVERIFY(page);
+    QCOMPARE(argumentOf(page.get(), argument), expected);
 }
 
 void TestRouteTablePages::researchInterviewReadsItsExtra_data()

@@ -45,6 +45,7 @@ private Q_SLOTS:
         QCOMPARE(BrandConfig::callbackUrlScheme(), QStringLiteral("quobel-auth"));
         QCOMPARE(BrandConfig::asset(QStringLiteral("logo.svg")), QStringLiteral("assets/quobel/logo.svg"));
         QCOMPARE(BrandConfig::appName(), QStringLiteral("Quobel Keld"));
+        QCOMPARE(BrandConfig::brandWord(), QStringLiteral("Quobel"));
     }
 
     void displayNameAndStoreLink_data()

@@ -178,35 +178,52 @@ private Q_SLOTS:
 
     void backgroundRefresh_data()
     {
+        QTest::addColumn<int>("kind"); // DataCache::Kind
+        QTest::addColumn<QString>("cached"); // JSON text
         QTest::addColumn<QString>("fetched"); // JSON text; empty: the fetch fails
         QTest::addColumn<QString>("storedAfter");
         QTest::addColumn<qint64>("timeAfter");
         QTest::addColumn<QStringList>("log");
 
+        const int object = int(DataCache::Kind::Object);
         const QString cached = QStringLiteral(R"({"name":"cached"})");
         QTest::newRow("different value is stored")
-            << QStringLiteral(R"({"name":"fresh"})") << QStringLiteral(R"({"name":"fresh"})")
-            << kStart + 5 << QStringList();
-        QTest::newRow("equal value is not rewritten")
-            << cached << cached << kStart - 10 << QStringList();
+            << object << cached << QStringLiteral(R"({"name":"fresh"})")
+            << QStringLiteral(R"({"name":"fresh"})") << kStart + 5 << QStringList();
+        QTest::newRow("equal map is stored again and renews the time")
+            << object << cached << cached << cached << kStart + 5 << QStringList();
+        QTest::newRow("equal list is stored again and renews the time")
+            << int(DataCache::Kind::Array) << QStringLiteral("[1,2]") << QStringLiteral("[1,2]")
+            << QStringLiteral("[1,2]") << kStart + 5 << QStringList();
+        QTest::newRow("equal text is not rewritten")
+            << int(DataCache::Kind::String) << QStringLiteral("\"a\"") << QStringLiteral("\"a\"")
+            << QStringLiteral("\"a\"") << kStart - 10 << QStringList();
+        QTest::newRow("equal number is not rewritten")
+            << int(DataCache::Kind::Number) << QStringLiteral("5") << QStringLiteral("5")
+            << QStringLiteral("5") << kStart - 10 << QStringList();
+        QTest::newRow("different number is stored")
+            << int(DataCache::Kind::Number) << QStringLiteral("5") << QStringLiteral("6")
+            << QStringLiteral("6") << kStart + 5 << QStringList();
         QTest::newRow("failure leaves the entry and logs once")
-            << QString() << cached << kStart - 10
+            << object << cached << QString() << cached << kStart - 10
             << QStringList{QStringLiteral("[DataCache] Background fetch failed: offline")};
         QTest::newRow("value of another kind is only logged")
-            << QStringLiteral("[1,2]") << cached << kStart - 10
+            << object << cached << QStringLiteral("[1,2]") << cached << kStart - 10
             << QStringList{QStringLiteral("[DataCache] Background fetch failed: DataCache: "
                                           "fetched value of \"profile\" is not an object")};
     }
 
     void backgroundRefresh()
     {
+        QFETCH(int, kind);
+        QFETCH(QString, cached);
         QFETCH(QString, fetched);
         QFETCH(QString, storedAfter);
         QFETCH(qint64, timeAfter);
         QFETCH(QStringList, log);
 
         auto& prefs = PreferencesStore::instance();
-        prefs.setString(QStringLiteral("profile_data"), QStringLiteral(R"({"name":"cached"})"));
+        prefs.setString(QStringLiteral("profile_data"), cached);
         prefs.setInt(QStringLiteral("profile_data_time"), kStart - 10);
 
         StoreLogCapture capture;
@@ -215,18 +232,44 @@ private Q_SLOTS:
                          fetched.isEmpty() ? QStringLiteral("offline") : QString());
         std::optional<ordered_json> result;
         auto reader = [&]() -> QCoro::Task<void> {
-            result = co_await DataCache::getOrFetch(
-                300, fetch.function(), QStringLiteral("profile"), DataCache::Kind::Object);
+            result = co_await DataCache::getOrFetch(300, fetch.function(),
+                                                    QStringLiteral("profile"),
+                                                    static_cast<DataCache::Kind>(kind));
         };
         reader();
         QVERIFY(result);
-        QCOMPARE(text(*result), text(cachedValue()));
+        QCOMPARE(text(*result), cached);
         m_now += 5;
         fetch.open();
         QTRY_VERIFY_WITH_TIMEOUT(fetch.finished, 2000);
         QCOMPARE(storedText(QStringLiteral("profile")), storedAfter);
         QCOMPARE(storedTime(QStringLiteral("profile")), timeAfter);
         QCOMPARE(capture.lines, log);
+    }
+
+    void entryReadOftenStaysFresh()
+    {
+        // Read every 200 s with a time-to-live of 300: each read refreshes the stored time, so
+        // the entry never goes stale and no read waits for the service.
+        auto& prefs = PreferencesStore::instance();
+        prefs.setString(QStringLiteral("team_members_raw_data"),
+                        QString::fromStdString(cachedValue().dump()));
+        prefs.setInt(QStringLiteral("team_members_raw_data_time"), kStart);
+        for (int read = 0; read < 3; ++read) {
+            m_now += 200;
+            GatedFetch fetch(cachedValue());
+            std::optional<ordered_json> result;
+            auto reader = [&]() -> QCoro::Task<void> {
+                result = co_await DataCache::getOrFetch(300, fetch.function(),
+                                                        QStringLiteral("team_members_raw"),
+                                                        DataCache::Kind::Object);
+            };
+            reader();
+            QVERIFY2(result, qPrintable(QStringLiteral("read %1 waited").arg(read)));
+            fetch.open();
+            QTRY_VERIFY_WITH_TIMEOUT(fetch.finished, 2000);
+            QCOMPARE(storedTime(QStringLiteral("team_members_raw")), m_now);
+        }
     }
 
     void missFailureReachesCallerAndStoresNothing()

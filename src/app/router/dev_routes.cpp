@@ -12,10 +12,15 @@ namespace {
 
 using T = RouteTransition;
 
-RouteEntry devPage(const QString& path, RouteEntry::Builder builder, RouteTransition transition,
-                   Band band = Band::no)
+// In production "/" whatever the workspace: the push diagnostics page makes the service send
+// test pushes and check its own push credentials, and shows what the service answers about
+// them; that is for developers, not for every signed-in user.
+std::optional<QString> devRoutesPushDiagnosticsGate(const RouterState&)
 {
-    return withRedirect(page(path, std::move(builder), transition, band), devRouteGate);
+    if (!EnvConfig::isProduction()) {
+        return std::nullopt;
+    }
+    return u"/"_s;
 }
 
 } // namespace
@@ -30,21 +35,24 @@ std::optional<QString> devRouteGate(const RouterState& state)
 
 std::vector<RouteEntry> devShellRoutes()
 {
-    // Every development page is closed in production (a demo workspace keeps the onboarding lab
-    // and its siblings open for showing the set-up). The root location then leads home.
+    // Open to every signed-in user in every environment: the onboarding plan pages drawn inside
+    // the shell (the same pages the onboarding shows) and the strategy card's sandbox, which
+    // sends nothing. The onboarding lab is gated; the push diagnostics are closed in production.
     std::vector<RouteEntry> routes;
+    routes.push_back(withRedirect(
+        page(u"/_dev/onboarding-lab"_s, buildOnboardingLabPage, T::fade, Band::yes),
+        devRouteGate));
+    routes.push_back(page(u"/_dev/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
     routes.push_back(
-        devPage(u"/_dev/onboarding-lab"_s, buildOnboardingLabPage, T::fade, Band::yes));
-    routes.push_back(devPage(u"/_dev/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
+        page(u"/_dev/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
+    routes.push_back(page(u"/_dev/plan-sheets"_s, buildOnboardingPlanSheetPage, T::fade));
+    routes.push_back(page(u"/_dev/review-plan"_s, buildOnboardingReviewPlanPage, T::fade));
+    routes.push_back(page(u"/_dev/rules-plan"_s, buildOnboardingRulesPlanPage, T::fade));
+    routes.push_back(page(u"/_dev/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
     routes.push_back(
-        devPage(u"/_dev/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
-    routes.push_back(devPage(u"/_dev/plan-sheets"_s, buildOnboardingPlanSheetPage, T::fade));
-    routes.push_back(devPage(u"/_dev/review-plan"_s, buildOnboardingReviewPlanPage, T::fade));
-    routes.push_back(devPage(u"/_dev/rules-plan"_s, buildOnboardingRulesPlanPage, T::fade));
-    routes.push_back(devPage(u"/_dev/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
-    routes.push_back(
-        devPage(u"/_dev/strategy-card"_s, buildStrategyCardGalleryPage, T::fade, Band::yes));
-    routes.push_back(devPage(u"/debug/fcm"_s, buildFCMDebugPage, T::platformAware));
+        page(u"/_dev/strategy-card"_s, buildStrategyCardGalleryPage, T::fade, Band::yes));
+    routes.push_back(withRedirect(page(u"/debug/fcm"_s, buildFCMDebugPage, T::platformAware),
+                                  devRoutesPushDiagnosticsGate));
     return routes;
 }
 

@@ -45,10 +45,11 @@ enum class Band { no, yes };
 // The aliases inside the shell (the settings child "screen-awareness" is not one: it is a page
 // of the settings route).
 [[nodiscard]] std::vector<RouteEntry> shellAliasRoutes();
-// The development routes inside the shell, closed in production.
+// The development routes inside the shell: the onboarding lab gated by devRouteGate, the push
+// diagnostics closed in production, the others open.
 [[nodiscard]] std::vector<RouteEntry> devShellRoutes();
-// The redirect of the development routes: in production "/" unless the active workspace is a
-// demo workspace; elsewhere nothing.
+// The redirect of the onboarding lab and the interview test page: in production "/" unless the
+// active workspace is a demo workspace; elsewhere nothing.
 [[nodiscard]] std::optional<QString> devRouteGate(const RouterState& state);
 
 // Outside the shell: the fixed routes, the studio editors and the onboarding routes.

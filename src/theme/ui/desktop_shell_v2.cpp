@@ -25,6 +25,8 @@
 #include "theme/ui/shell/update_progress_card.h"
 #include "theme/ui/shell/update_toast_observer.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,13 +73,13 @@ DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent
 
     m_workColumnLayout->setContentsMargins(0, 0, 0, 0);
     m_workColumnLayout->setSpacing(0);
-    auto* workRow = new QHBoxLayout;
-    workRow->setContentsMargins(0, 0, 0, 0);
-    workRow->setSpacing(0);
-    workRow->addWidget(m_middleBox);
-    workRow->addWidget(m_mainPane, 1);
-    workRow->addWidget(m_slot);
-    m_workColumnLayout->addLayout(workRow, 1);
+    m_workRow = new QHBoxLayout;
+    m_workRow->setContentsMargins(0, 0, 0, 0);
+    m_workRow->setSpacing(0);
+    m_workRow->addWidget(m_middleBox);
+    m_workRow->addWidget(m_mainPane, 1);
+    m_workRow->addWidget(m_slot);
+    m_workColumnLayout->addLayout(m_workRow, 1);
 
     setComposer(composer);
     new UpdateToastObserver(this);
@@ -106,6 +108,26 @@ DesktopShellV2::~DesktopShellV2() = default;
 void DesktopShellV2::setComposer(QWidget* composer)
 {
     m_mainPane->setComposer(composer);
+}
+
+void DesktopShellV2::wrapMainPane(const std::function<QWidget*(ShellMainPane* pane)>& wrap)
+{
+    if (m_mainPaneWrapper || !wrap) {
+        return;
+    }
+    const int index = m_workRow->indexOf(m_mainPane);
+    // Out of the row first: the wrapper takes the pane as its own child.
+    m_workRow->removeWidget(m_mainPane);
+    QWidget* wrapper = wrap(m_mainPane);
+    if (!wrapper) {
+        consolePrint(lcUi(), QStringLiteral("[SHELL] no wrapper for the main pane; it stays bare"));
+        m_workRow->insertWidget(index, m_mainPane, 1);
+        return;
+    }
+    m_mainPaneWrapper = wrapper;
+    m_workRow->insertWidget(index, wrapper, 1);
+    wrapper->show();
+    m_mainPane->show();
 }
 
 QWidget* DesktopShellV2::page() const

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,7 @@ class LeftRail;
 class LocationRouter;
 class RootStateHolders;
 class ShellMainPane;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The frame around every page of the shell route. Which frame it draws follows the window
@@ -47,6 +49,12 @@ public:
 
     // Replaces the composer (the old one is deleted); takes ownership.
     void setComposer(QWidget* composer);
+    // Puts the frame `wrap` builds around the main pane in the pane's place in the working row
+    // (the app's drop region: the frame knows nothing of it). `wrap` takes the pane into the
+    // widget it returns; the frame owns that widget from then on. Once per frame.
+    void wrapMainPane(const std::function<QWidget*(ShellMainPane* pane)>& wrap);
+    // What wrapMainPane put around the pane; null before.
+    [[nodiscard]] QWidget* mainPaneWrapper() const { return m_mainPaneWrapper; }
     // The router whose location the frame follows and where the settings shortcut goes, and the
     // root's providers (zoom, theme, artifact panel, workspace). Either may be null.
     void attach(LocationRouter* router, RootStateHolders* holders);
@@ -101,6 +109,8 @@ private:
     QVBoxLayout* m_workColumnLayout;
     AnimatedWidthBox* m_middleBox;
     ShellMainPane* m_mainPane;
+    QHBoxLayout* m_workRow = nullptr;
+    QPointer<QWidget> m_mainPaneWrapper;
     ArtifactPanelSlot* m_slot;
     QPointer<DebugConsole> m_console;
     std::unique_ptr<ArtifactPanelSessionGuard> m_guard;

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 InkTapSurface::InkTapSurface(QWidget* parent)
     : QWidget(parent)
     , m_ripple(new InkRipple(this))
@@ -71,6 +73,16 @@ void InkTapSurface::setHoverWash(bool on)
 {
     m_hoverWash = on;
     update();
+}
+
+void InkTapSurface::setHoverFadeMs(int ms)
+{
+    m_fade->setDuration(std::max(0, ms));
+}
+
+int InkTapSurface::hoverFadeMs() const
+{
+    return m_fade->duration();
 }
 
 void InkTapSurface::setHoveredForTest(bool hovered)

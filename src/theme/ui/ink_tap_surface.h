@@ -13,7 +13,7 @@ class QPainterPath;
 class QVariantAnimation;
 
 // The transparent tappable surface under a list row: a hover wash that fades in and out over
-// 200 ms, an ink ripple clipped to the corner radius, a focus ring (2 wide, accent) for focus
+// 200 ms (unless set otherwise), an ink ripple clipped to the corner radius, a focus ring (2 wide, accent) for focus
 // from the keyboard, Enter or Space to activate, and the pointing-hand cursor. Without an onTap
 // callback it takes no input and paints nothing of its own. Children that take no input (text,
 // icons) let presses through to it. Subclasses paint a fill under the wash in paintBackground().
@@ -40,6 +40,11 @@ public:
     [[nodiscard]] QMarginsF padding() const { return m_padding; }
     // Off: no hover wash of its own (for subclasses whose fill shows the hover).
     void setHoverWash(bool on);
+    // How long the hover wash takes to fade in or out; kHoverFadeMs unless set.
+    void setHoverFadeMs(int ms);
+    [[nodiscard]] int hoverFadeMs() const;
+    // 0 (not hovered) to 1 (hovered), following the fade: for fills that show the hover.
+    [[nodiscard]] double hoverProgress() const { return m_wash; }
 
     [[nodiscard]] bool isHovered() const { return m_hovered; }
     [[nodiscard]] bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }

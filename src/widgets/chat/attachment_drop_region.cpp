@@ -1,5 +1,6 @@
 #include "widgets/chat/attachment_drop_region.h"
 
+#include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_intake.h"
 #include "state/attachment_staging_controller.h"
 #include "theme/ui/toasts.h"
@@ -64,6 +65,11 @@ void AttachmentDropRegion::setEnabledForDrops(bool enabled)
     if (!enabled) {
         setDragging(false);
     }
+}
+
+void AttachmentDropRegion::setArtifactPanel(ArtifactPanelController* panel)
+{
+    m_panel = panel;
 }
 
 void AttachmentDropRegion::setDragging(bool dragging)
@@ -147,8 +153,8 @@ QCoro::Task<void> AttachmentDropRegion::handleDroppedPaths(QStringList paths)
     AttachmentIntake::Callbacks callbacks;
     callbacks.onDuplicate = [self](const Attachment& attachment) {
         if (self) {
-            AsyncErrors::detach(
-                showDuplicateUploadPrompt(self, attachment, self->m_staging.data()));
+            AsyncErrors::detach(showDuplicateUploadPrompt(self, attachment, self->m_staging.data(),
+                                                          self->m_panel.data()));
         }
     };
     callbacks.onError = [self](const QString& message) {

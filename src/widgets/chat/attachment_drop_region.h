@@ -9,6 +9,7 @@
 #include <qcorotask.h>
 
 class AttachmentDropOverlay;
+class ArtifactPanelController;
 class AttachmentStagingController;
 
 // Lets the user drag files from the desktop onto the page to attach them to the turn being
@@ -24,6 +25,8 @@ public:
                          FileUploadService::Upload upload = {}, QWidget* parent = nullptr);
 
     void setEnabledForDrops(bool enabled);
+    // Where the duplicate-upload prompt opens the stored copy (the app-wide panel).
+    void setArtifactPanel(ArtifactPanelController* panel);
     [[nodiscard]] bool isEnabledForDrops() const { return m_enabled; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     [[nodiscard]] AttachmentDropOverlay* overlay() const { return m_overlay; }
@@ -47,6 +50,7 @@ private:
 
     QWidget* m_child;
     QPointer<AttachmentStagingController> m_staging;
+    QPointer<ArtifactPanelController> m_panel;
     FileUploadService::Upload m_upload;
     AttachmentDropOverlay* m_overlay = nullptr;
     bool m_enabled;

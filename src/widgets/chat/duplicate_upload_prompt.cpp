@@ -22,7 +22,12 @@ QCoro::Task<void> openInPanel(QPointer<QWidget> context, QPointer<ArtifactPanelC
 {
     QString failure;
     try {
-        co_await panel->openFromUrl(match.fetchUrl(), match.fileName(), std::nullopt);
+        // The stored copy's id is what the panel shows and what cards light up for. Named, not
+        // a temporary inside the co_await: the compiler destroys such temporaries twice.
+        ArtifactOpenOptions options;
+        options.backendArtifactId = match.id();
+        co_await panel->openFromUrl(match.fetchUrl(), match.fileName(), std::nullopt,
+                                    std::move(options));
         co_return;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());

@@ -178,7 +178,7 @@ QWidget* surface(QWidget* owner, QVBoxLayout** column)
 
 QString byline()
 {
-    return BrandConfig::appName() + QStringLiteral(" \u00B7 just now");
+    return BrandConfig::brandWord() + QStringLiteral(" \u00B7 just now");
 }
 
 QWidget* ribbon(const QString& title)

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/delayed_tooltip.h"
 #include "theme/zoom_scope.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@ CodeBlockCopyWrapper::CodeBlockCopyWrapper(QString code, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(QStringLiteral("Copy"));
+    DelayedTooltip::install(this, kTooltipDelayMs);
     setAccessibleName(QStringLiteral("Copy code"));
     m_reset.setSingleShot(true);
     m_reset.setInterval(kResetMs);

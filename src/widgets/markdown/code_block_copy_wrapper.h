@@ -8,12 +8,14 @@
 // The copy button at the top-right corner of a code block. It holds the block's raw code; a tap
 // (or Enter / Space while focused) puts the code without its trailing white space on the
 // clipboard, turns the icon into a check mark with the tooltip "Copied" and turns it back
-// 1.5 s after the last tap. The icons cross-fade over 180 ms. Not part of text selection.
+// 1.5 s after the last tap. The icons cross-fade over 180 ms. The tooltip shows once the pointer
+// has rested on the button for 400 ms. Not part of text selection.
 class CodeBlockCopyWrapper final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kResetMs = 1500;
     static constexpr int kFadeMs = 180;
+    static constexpr int kTooltipDelayMs = 400;
     static constexpr double kSize = 28;
 
     explicit CodeBlockCopyWrapper(QString code, QWidget* parent = nullptr);

@@ -130,6 +130,9 @@ private Q_SLOTS:
         QCOMPARE(
             sheet->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftRibbonTitle"))->text(),
             QStringLiteral("Ready to go live"));
+        // The brand's own word, not the app's name.
+        QCOMPARE(sheet->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftByline"))->text(),
+                 QStringLiteral("Quobel \u00B7 just now"));
     }
 
     void routineLinesShowTheTrimmedCadence_data()

@@ -105,7 +105,7 @@ private Q_SLOTS:
             card->findChild<ClampedTextLabel*>(QStringLiteral("strategyDraftHeroTitle"))->text(),
             QStringLiteral("Fill the Saturday tables"));
         QCOMPARE(card->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftByline"))->text(),
-                 BrandConfig::appName() + QStringLiteral(" \u00B7 just now"));
+                 BrandConfig::brandWord() + QStringLiteral(" \u00B7 just now"));
         QCOMPARE(chipLabels(card.get(), QStringLiteral("strategyDraftAccountChip")),
                  (QStringList{"@crumbco", "crumb.co"}));
         QCOMPARE(chipLabels(card.get(), QStringLiteral("strategyDraftTopicChip")),

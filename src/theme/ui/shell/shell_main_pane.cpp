@@ -189,4 +189,14 @@ void ShellMainPane::place()
     }
     m_seam->setGeometry(width() - kSeamWidth, 0, kSeamWidth, height());
     m_seam->raise();
+    announceDrops();
+}
+
+void ShellMainPane::announceDrops()
+{
+    const bool enabled = dropsEnabled();
+    if (enabled != m_dropsEnabled) {
+        m_dropsEnabled = enabled;
+        Q_EMIT dropsEnabledChanged(enabled);
+    }
 }

@@ -48,6 +48,10 @@ public:
     [[nodiscard]] QSizeF mediaSize() const;
     [[nodiscard]] FloatingStatusChipPill* pill() const { return m_pill; }
 
+Q_SIGNALS:
+    // dropsEnabled() changed (the frame, the route's composer policy or the open modals).
+    void dropsEnabledChanged(bool enabled);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -55,6 +59,7 @@ protected:
 private:
     void place();
     void applyZoom();
+    void announceDrops();
 
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_composer;
@@ -65,4 +70,5 @@ private:
     bool m_composerVisible = true;
     bool m_composerHiddenOnRoute = false;
     bool m_pillVisible = false;
+    bool m_dropsEnabled = false;
 };
