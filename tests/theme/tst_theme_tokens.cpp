@@ -14,6 +14,10 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<QColor(const QWidget*)>)
+
 namespace {
 QColor argb(QRgb value)
 {
@@ -205,6 +209,69 @@ private Q_SLOTS:
         QCOMPARE(AppTheme::bg(&w), argb(0xFF191713));
         QVERIFY(AppTheme::isDark(&w));
         animator.setTheme(AppTheme::lightTheme());
+    }
+
+    void everySlotIsSetInBothThemes()
+    {
+        const KeldTokens light = KeldTokens::light();
+        const KeldTokens dark = KeldTokens::dark();
+        for (QColor KeldTokens::*slot : KeldTokenSlots::all()) {
+            QVERIFY((light.*slot).isValid());
+            QVERIFY((dark.*slot).isValid());
+        }
+        QCOMPARE(light.darkness, 0.0);
+        QCOMPARE(dark.darkness, 1.0);
+    }
+
+    void formerlyPickedColoursMoveWithTheTheme_data()
+    {
+        using Read = std::function<QColor(const QWidget*)>;
+        QTest::addColumn<Read>("read");
+        const auto row = [](const char* name, Read read) { QTest::newRow(name) << read; };
+        row("sidebar background", [](const QWidget* w) { return AppTheme::sidebarBackground(w); });
+        row("light border", [](const QWidget* w) { return AppTheme::bdrLight(w); });
+        row("approval card", [](const QWidget* w) { return AppTheme::hitlCardBg(w); });
+        row("approval heading", [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); });
+        row("info", [](const QWidget* w) { return AppTheme::infoClr(w); });
+        row("hover wash", [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.05); });
+        row("adapted accent",
+            [](const QWidget* w) { return AppTheme::accentAdapted(w, argb(AppTheme::errorRed)); });
+        row("card outline",
+            [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w).borderColor; });
+        row("idle send button", [](const QWidget* w) { return AppTheme::tokens(w).sendIdleTop; });
+        row("window caption hover",
+            [](const QWidget* w) { return AppTheme::tokens(w).captionHover; });
+    }
+
+    // Half-way through the 200 ms change a colour that used to be picked by brightness (and so
+    // jumped at the half) lies strictly between its light and dark values.
+    void formerlyPickedColoursMoveWithTheTheme()
+    {
+        using Read = std::function<QColor(const QWidget*)>;
+        QFETCH(Read, read);
+        ThemeAnimator& animator = ThemeAnimator::instance();
+        QWidget w;
+        animator.setTheme(AppTheme::lightTheme());
+        const QColor light = read(&w);
+        animator.setTheme(AppTheme::darkTheme());
+        const QColor dark = read(&w);
+        QVERIFY(light != dark);
+        animator.setTheme(AppTheme::lightTheme());
+        animator.animateTo(AppTheme::darkTheme());
+        animator.animation()->setCurrentTime(100);
+        const QColor half = read(&w);
+        animator.animation()->setCurrentTime(200);
+        QCOMPARE(read(&w), dark);
+        animator.setTheme(AppTheme::lightTheme());
+        QCOMPARE(read(&w), light);
+        QVERIFY2(half != light && half != dark, qPrintable(half.name(QColor::HexArgb)));
+        const auto between = [](int a, int b, int x) {
+            return x >= std::min(a, b) && x <= std::max(a, b);
+        };
+        QVERIFY(between(light.red(), dark.red(), half.red()));
+        QVERIFY(between(light.green(), dark.green(), half.green()));
+        QVERIFY(between(light.blue(), dark.blue(), half.blue()));
+        QVERIFY(between(light.alpha(), dark.alpha(), half.alpha()));
     }
 
     void zoomScopeKeepsHairlines()
