@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QClipboard>
@@ -101,7 +102,8 @@ void CodeBlockCopyWrapper::paintEvent(QPaintEvent*)
     }
     if (progress > 0) {
         painter.setOpacity(progress);
-        AppIcons::paint(painter, iconRect, AppIcons::check, QColor::fromRgba(0xFF3D4A94));
+        AppIcons::paint(painter, iconRect, AppIcons::check,
+                        QColor::fromRgba(KeldPalette::indigo700));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pages/landing/leader/brand_avatar.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
 
@@ -111,7 +112,7 @@ void BrandAvatar::paintEvent(QPaintEvent* /*event*/)
     across.setColorAt(1, QColor::fromRgba(kGradientEnd));
     painter.setBrush(across);
     painter.drawEllipse(inner);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor::fromRgba(KeldPalette::white));
     painter.setFont(TextStyle{22, 700, 0, 1.2}.font(scale));
     painter.drawText(inner, Qt::AlignCenter, m_initial);
 }

@@ -23,7 +23,7 @@ constexpr TextStyle kClearStyle{12, 500, 0.0, 1.3};
 
 QColor selectionColor(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::isDark(context) ? AppTheme::accent : AppTheme::brandPrimary);
+    return AppTheme::tokens(context).menuAccent;
 }
 
 // A one-pixel rule in the sidebar border colour.

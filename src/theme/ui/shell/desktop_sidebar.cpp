@@ -5,6 +5,7 @@
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/custom_popup_menu.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -39,9 +40,9 @@
 
 namespace {
 
-constexpr QRgb kNewChatColor = 0xFFD97548;
-constexpr QRgb kFilterActiveColor = 0xFF3D4A94;
-constexpr QRgb kDestructiveRed = 0xFFE53E3E;
+constexpr QRgb kNewChatColor = KeldPalette::terracotta500;
+constexpr QRgb kFilterActiveColor = KeldPalette::indigo700;
+constexpr QRgb kDestructiveRed = KeldPalette::red500;
 constexpr TextStyle kRecentsStyle{11, 600, 0.8, 1.3};
 constexpr TextStyle kStateTextStyle{13, 400, 0.0, 1.4};
 constexpr double kSidePadding = 12;

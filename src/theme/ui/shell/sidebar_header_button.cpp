@@ -1,6 +1,7 @@
 #include "theme/ui/shell/sidebar_header_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -65,7 +66,7 @@ void SidebarHeaderButton::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_badgeColor);
         painter.drawEllipse(disc);
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
         painter.setFont(ZoomScope::font(this, TextStyle{9, 700, 0, 1.0}));
         painter.drawText(disc, Qt::AlignCenter, QString::number(m_badge));
     }

@@ -6,6 +6,7 @@
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rounded_path.h"
@@ -100,7 +101,7 @@ protected:
         p.setBrush(gradient);
         p.drawEllipse(box);
         p.setFont(ZoomScope::font(this, kLetterStyle));
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(KeldPalette::white));
         p.drawText(box, Qt::AlignCenter, m_letter);
     }
 

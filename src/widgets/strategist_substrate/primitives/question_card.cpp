@@ -1,6 +1,7 @@
 #include "widgets/strategist_substrate/primitives/question_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -258,12 +259,12 @@ protected:
         const double contentWidth = metrics.horizontalAdvance(m_label) + gap + icon;
         double x = pill.center().x() - contentWidth / 2;
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
         painter.drawText(QRectF(x, pill.top(), metrics.horizontalAdvance(m_label), pill.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, m_label);
         x += metrics.horizontalAdvance(m_label) + gap;
         AppIcons::paint(painter, QRectF(x, pill.center().y() - icon / 2, icon, icon),
-                        AppIcons::arrowRight, Qt::white);
+                        AppIcons::arrowRight, QColor::fromRgba(KeldPalette::white));
     }
 
 private:
