@@ -428,6 +428,14 @@ QColor darkAdapted(const QColor& color)
 
 KeldTokens KeldTokens::lerp(const KeldTokens& o, double t) const
 {
+    // The ends are the records themselves (a rebuilt colour would lose the finer alpha of one
+    // set by opacity).
+    if (t <= 0) {
+        return *this;
+    }
+    if (t >= 1) {
+        return o;
+    }
     KeldTokens r = *this;
     for (QColor KeldTokens::*slot : KeldTokenSlots::all()) {
         r.*slot = lerpColor(this->*slot, o.*slot, t);

@@ -14,14 +14,35 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
 #include <functional>
-
-Q_DECLARE_METATYPE(std::function<QColor(const QWidget*)>)
+#include <utility>
 
 namespace {
 QColor argb(QRgb value)
 {
     return QColor::fromRgba(value);
+}
+
+// Colours that used to be picked by the theme's brightness, each read through its helper.
+using PickedColourReader = std::pair<const char*, std::function<QColor(const QWidget*)>>;
+const std::array<PickedColourReader, 10>& pickedColourReaders()
+{
+    static const std::array<PickedColourReader, 10> readers{{
+        {"sidebar background", [](const QWidget* w) { return AppTheme::sidebarBackground(w); }},
+        {"light border", [](const QWidget* w) { return AppTheme::bdrLight(w); }},
+        {"approval card", [](const QWidget* w) { return AppTheme::hitlCardBg(w); }},
+        {"approval heading", [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); }},
+        {"info", [](const QWidget* w) { return AppTheme::infoClr(w); }},
+        {"hover wash", [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.05); }},
+        {"adapted accent",
+         [](const QWidget* w) { return AppTheme::accentAdapted(w, argb(AppTheme::errorRed)); }},
+        {"card outline",
+         [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w).borderColor; }},
+        {"idle send button", [](const QWidget* w) { return AppTheme::tokens(w).sendIdleTop; }},
+        {"window caption hover", [](const QWidget* w) { return AppTheme::tokens(w).captionHover; }},
+    }};
+    return readers;
 }
 
 // A widget under a theme of its own, so tests do not depend on the application's theme.
@@ -225,30 +246,18 @@ private Q_SLOTS:
 
     void formerlyPickedColoursMoveWithTheTheme_data()
     {
-        using Read = std::function<QColor(const QWidget*)>;
-        QTest::addColumn<Read>("read");
-        const auto row = [](const char* name, Read read) { QTest::newRow(name) << read; };
-        row("sidebar background", [](const QWidget* w) { return AppTheme::sidebarBackground(w); });
-        row("light border", [](const QWidget* w) { return AppTheme::bdrLight(w); });
-        row("approval card", [](const QWidget* w) { return AppTheme::hitlCardBg(w); });
-        row("approval heading", [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); });
-        row("info", [](const QWidget* w) { return AppTheme::infoClr(w); });
-        row("hover wash", [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.05); });
-        row("adapted accent",
-            [](const QWidget* w) { return AppTheme::accentAdapted(w, argb(AppTheme::errorRed)); });
-        row("card outline",
-            [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w).borderColor; });
-        row("idle send button", [](const QWidget* w) { return AppTheme::tokens(w).sendIdleTop; });
-        row("window caption hover",
-            [](const QWidget* w) { return AppTheme::tokens(w).captionHover; });
+        QTest::addColumn<int>("reader");
+        for (int i = 0; i < int(pickedColourReaders().size()); ++i) {
+            QTest::newRow(pickedColourReaders()[i].first) << i;
+        }
     }
 
     // Half-way through the 200 ms change a colour that used to be picked by brightness (and so
     // jumped at the half) lies strictly between its light and dark values.
     void formerlyPickedColoursMoveWithTheTheme()
     {
-        using Read = std::function<QColor(const QWidget*)>;
-        QFETCH(Read, read);
+        QFETCH(int, reader);
+        const auto& read = pickedColourReaders()[reader].second;
         ThemeAnimator& animator = ThemeAnimator::instance();
         QWidget w;
         animator.setTheme(AppTheme::lightTheme());
