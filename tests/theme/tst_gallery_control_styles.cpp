@@ -19,7 +19,7 @@
 
 namespace {
 
-const QSize kControlStylesSize(980, 1120);
+const QSize kControlStylesSize(980, 1320);
 
 // One variant of a style record drawn from its roles and metrics, read at paint time from the
 // theme around it (as the controls that take the record do).
