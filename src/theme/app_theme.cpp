@@ -1,6 +1,7 @@
 #include "theme/app_theme.h"
 
 #include "theme/app_fonts.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 
 #include <QHash>
@@ -15,11 +16,6 @@ namespace {
 QColor argb(QRgb value)
 {
     return QColor::fromRgba(value);
-}
-
-QColor pick(const QWidget* context, QRgb light, QRgb dark)
-{
-    return argb(AppTheme::isDark(context) ? dark : light);
 }
 
 TextTheme makeTextTheme(const KeldTokens& t)
@@ -52,15 +48,25 @@ const KeldTheme& bareTheme(bool dark)
     return dark ? darkTheme : light;
 }
 
-// The token slot when the theme carries tokens, else the fixed value by brightness.
-template <typename Slot>
-QColor tokenOr(const QWidget* context, Slot slot, QRgb light, QRgb dark)
+// The blend of `light` and `dark` by how dark the theme is; exact at either end.
+QColor appThemeByDarkness(const KeldTokens& t, const QColor& light, const QColor& dark)
 {
-    const KeldTheme& theme = AppTheme::themeOf(context);
-    if (theme.tokens) {
-        return (*theme.tokens).*slot;
+    if (t.darkness <= 0) {
+        return light;
     }
-    return argb(theme.isDark() ? dark : light);
+    if (t.darkness >= 1) {
+        return dark;
+    }
+    return lerpColor(light, dark, t.darkness);
+}
+
+// The soft card shadow of the light theme, for the decorations that keep it in every theme.
+QList<BoxShadow> lightSoftShadow()
+{
+    const KeldTokens t = KeldTokens::light();
+    return {{t.softShadow1, {0, 1}, 4, 0},
+            {t.softShadow2, {0, 4}, 16, -2},
+            {t.softShadow3, {0, 10}, 32, -4}};
 }
 } // namespace
 
@@ -150,6 +156,24 @@ bool AppTheme::isDark(const QWidget* context)
     return themeOf(context).isDark();
 }
 
+const KeldTokens& AppTheme::tokens(const QWidget* context)
+{
+    const KeldTheme& theme = themeOf(context);
+    if (theme.tokens) {
+        return *theme.tokens;
+    }
+    static const KeldTokens light = KeldTokens::light();
+    static const KeldTokens dark = KeldTokens::dark();
+    return theme.isDark() ? dark : light;
+}
+
+QColor AppTheme::withAlpha(QRgb color, int alpha)
+{
+    QColor c = QColor::fromRgba(color);
+    c.setAlpha(std::clamp(alpha, 0, 255));
+    return c;
+}
+
 QColor AppTheme::withOpacity(const QColor& color, double opacity)
 {
     QColor c = color;
@@ -158,41 +182,46 @@ QColor AppTheme::withOpacity(const QColor& color, double opacity)
 }
 
 // clang-format off
-QColor AppTheme::bg(const QWidget* c) { return tokenOr(c, &KeldTokens::bg, 0xFFE9E4D8, 0xFF191713); }
-QColor AppTheme::bgSecondary(const QWidget* c) { return tokenOr(c, &KeldTokens::bgSecondary, 0xFFF2EEE5, 0xFF221F18); }
-QColor AppTheme::bgCard(const QWidget* c) { return tokenOr(c, &KeldTokens::bgCard, 0xFFFAF7F0, 0xFF2B2720); }
-QColor AppTheme::documentCanvas(const QWidget* c) { return tokenOr(c, &KeldTokens::documentCanvas, 0xFFFFFEFA, 0xFF363027); }
-QColor AppTheme::txtPrimary(const QWidget* c) { return tokenOr(c, &KeldTokens::txtPrimary, 0xFF201C16, 0xFFEFEAE0); }
-QColor AppTheme::txtSecondary(const QWidget* c) { return tokenOr(c, &KeldTokens::txtSecondary, 0xFF5C5850, 0xFFAEABA2); }
-QColor AppTheme::txtTertiary(const QWidget* c) { return tokenOr(c, &KeldTokens::txtTertiary, 0xFF8C887F, 0xFF7B7871); }
+QColor AppTheme::bg(const QWidget* c) { return tokens(c).bg; }
+QColor AppTheme::bgSecondary(const QWidget* c) { return tokens(c).bgSecondary; }
+QColor AppTheme::bgCard(const QWidget* c) { return tokens(c).bgCard; }
+QColor AppTheme::documentCanvas(const QWidget* c) { return tokens(c).documentCanvas; }
+QColor AppTheme::txtPrimary(const QWidget* c) { return tokens(c).txtPrimary; }
+QColor AppTheme::txtSecondary(const QWidget* c) { return tokens(c).txtSecondary; }
+QColor AppTheme::txtTertiary(const QWidget* c) { return tokens(c).txtTertiary; }
 
-QColor AppTheme::bgLight1(const QWidget* c) { return pick(c, 0xFFE9E4D8, 0xFF191713); }
-QColor AppTheme::bgTertiary(const QWidget* c) { return pick(c, 0xFFEEE9DE, 0xFF332E25); }
-QColor AppTheme::chatBubbleUser(const QWidget* c) { return pick(c, 0xFFFAF7F0, 0xFF2B2720); }
-QColor AppTheme::sidebarBackground(const QWidget* c) { return pick(c, 0xFFF0ECE3, 0xFF221F18); }
-QColor AppTheme::sidebarBorderColor(const QWidget* c) { return pick(c, 0xFFE4DFD5, 0xFF3C3C3C); }
-QColor AppTheme::bdrLight(const QWidget* c) { return pick(c, 0xFFEAE7E2, 0xFF3C3C3C); }
-QColor AppTheme::bdrMedium(const QWidget* c) { return pick(c, 0xFFDCD8D0, 0xFF4A4A4A); }
-QColor AppTheme::bdrStrong(const QWidget* c) { return pick(c, 0xFFB8B0A4, 0xFF505050); }
-QColor AppTheme::bdrNeutral(const QWidget* c) { return pick(c, 0x20000000, 0x30FFFFFF); }
-QColor AppTheme::dividerClr(const QWidget* c) { return pick(c, 0x1A111827, 0xFF333333); }
-QColor AppTheme::txtMuted(const QWidget* c) { return pick(c, 0xFFD1D5DB, 0xFF5A5A5A); }
-QColor AppTheme::warmTextNearBlackClr(const QWidget* c) { return pick(c, 0xFF2D2923, 0xFFEFEAE0); }
-QColor AppTheme::warmTextBodyClr(const QWidget* c) { return pick(c, 0xFF5C564E, 0xFFAEABA2); }
-QColor AppTheme::warmTextMutedClr(const QWidget* c) { return pick(c, 0xFF8C837A, 0xFF7B7871); }
-QColor AppTheme::warmBorderSubtleClr(const QWidget* c) { return pick(c, 0xFFE8E2DA, 0xFF3C3C3C); }
-QColor AppTheme::warmSurfaceMutedClr(const QWidget* c) { return pick(c, 0xFFF7F4EC, 0xFF221F18); }
-QColor AppTheme::documentGridLine(const QWidget* c) { return pick(c, 0xFFE8E3D9, 0xFF4A443A); }
-QColor AppTheme::shimmerBg(const QWidget* c) { return pick(c, 0xFFF5F5F2, 0xFF222222); }
-QColor AppTheme::shimmerHl(const QWidget* c) { return pick(c, 0xFFFFFFFF, 0xFF363636); }
-QColor AppTheme::successClr(const QWidget* c) { return pick(c, 0xFF0F7B0F, 0xFF34A853); }
-QColor AppTheme::warningClr(const QWidget* c) { return pick(c, 0xFFCA5D00, 0xFFE8A33D); }
-QColor AppTheme::infoClr(const QWidget* c) { return pick(c, 0xFF0078D4, 0xFF4DA3E8); }
-QColor AppTheme::errorBg(const QWidget* c) { return pick(c, 0xFFFFE7E8, 0xFF2E1A1A); }
-QColor AppTheme::successBg(const QWidget* c) { return pick(c, 0xFFE1F5E1, 0xFF1A2E1A); }
-QColor AppTheme::warningBg(const QWidget* c) { return pick(c, 0xFFFFF4E1, 0xFF2E2518); }
-QColor AppTheme::infoBg(const QWidget* c) { return pick(c, 0xFFE1F5FE, 0xFF1A2230); }
-QColor AppTheme::hitlCardBg(const QWidget* c) { return pick(c, 0xFFFDF6F0, 0xFF2A2420); }
+QColor AppTheme::bgLight1(const QWidget* c) { return tokens(c).bgLight1; }
+QColor AppTheme::bgTertiary(const QWidget* c) { return tokens(c).bgTertiary; }
+QColor AppTheme::chatBubbleUser(const QWidget* c) { return tokens(c).chatBubbleUser; }
+QColor AppTheme::sidebarBackground(const QWidget* c) { return tokens(c).sidebarBackground; }
+QColor AppTheme::sidebarBorderColor(const QWidget* c) { return tokens(c).sidebarBorder; }
+QColor AppTheme::bdrLight(const QWidget* c) { return tokens(c).borderLight; }
+QColor AppTheme::bdrMedium(const QWidget* c) { return tokens(c).borderMedium; }
+QColor AppTheme::bdrStrong(const QWidget* c) { return tokens(c).borderStrong; }
+QColor AppTheme::bdrNeutral(const QWidget* c) { return tokens(c).borderNeutral; }
+QColor AppTheme::dividerClr(const QWidget* c) { return tokens(c).divider; }
+QColor AppTheme::txtMuted(const QWidget* c) { return tokens(c).textMutedGrey; }
+QColor AppTheme::warmTextNearBlackClr(const QWidget* c) { return tokens(c).warmTextNearBlack; }
+QColor AppTheme::warmTextBodyClr(const QWidget* c) { return tokens(c).warmTextBody; }
+QColor AppTheme::warmTextMutedClr(const QWidget* c) { return tokens(c).warmTextMuted; }
+QColor AppTheme::warmBorderSubtleClr(const QWidget* c) { return tokens(c).warmBorderSubtle; }
+QColor AppTheme::warmSurfaceMutedClr(const QWidget* c) { return tokens(c).warmSurfaceMuted; }
+QColor AppTheme::documentGridLine(const QWidget* c) { return tokens(c).documentGridLine; }
+QColor AppTheme::shimmerBg(const QWidget* c) { return tokens(c).shimmerBase; }
+QColor AppTheme::shimmerHl(const QWidget* c) { return tokens(c).shimmerHighlight; }
+QColor AppTheme::successClr(const QWidget* c) { return tokens(c).statusSuccess; }
+QColor AppTheme::warningClr(const QWidget* c) { return tokens(c).statusAlert; }
+QColor AppTheme::infoClr(const QWidget* c) { return tokens(c).statusInfo; }
+QColor AppTheme::errorBg(const QWidget* c) { return tokens(c).errorBg; }
+QColor AppTheme::successBg(const QWidget* c) { return tokens(c).successBg; }
+QColor AppTheme::warningBg(const QWidget* c) { return tokens(c).warningBg; }
+QColor AppTheme::infoBg(const QWidget* c) { return tokens(c).infoBg; }
+QColor AppTheme::hitlCardBg(const QWidget* c) { return tokens(c).hitlCardBg; }
+QColor AppTheme::hitlBorderColor(const QWidget* c) { return tokens(c).hitlBorder; }
+QColor AppTheme::hitlHeaderColor(const QWidget* c) { return tokens(c).hitlHeader; }
+QColor AppTheme::hitlSeparatorColor(const QWidget* c) { return tokens(c).hitlSeparator; }
+QColor AppTheme::avatarBg(const QWidget* c) { return tokens(c).avatarBg; }
+QColor AppTheme::avatarFg(const QWidget* c) { return tokens(c).avatarFg; }
 // clang-format on
 
 QColor AppTheme::bdrHairline(const QWidget* c)
@@ -202,23 +231,19 @@ QColor AppTheme::bdrHairline(const QWidget* c)
 
 QColor AppTheme::subtleOverlay(const QWidget* c, double opacity)
 {
-    return isDark(c) ? withOpacity(Qt::white, opacity + 0.03) : withOpacity(Qt::black, opacity);
+    // Black at `opacity` in light, the ink of the theme 0.03 stronger in dark.
+    const KeldTokens& t = tokens(c);
+    return withOpacity(t.overlayInk, opacity + 0.03 * t.darkness);
 }
 
 QColor AppTheme::accentAdapted(const QWidget* c, const QColor& color)
 {
-    if (!isDark(c)) {
-        return color;
-    }
-    const QColor hsl = color.toHsl();
-    const double s = std::clamp(hsl.hslSaturationF() * 0.8, 0.0, 1.0);
-    const double l = std::clamp(hsl.lightnessF() + 0.15, 0.0, 0.9);
-    return QColor::fromHslF(hsl.hslHueF(), float(s), float(l), color.alphaF()).toRgb();
+    return appThemeByDarkness(tokens(c), color, darkAdapted(color));
 }
 
 QColor AppTheme::accentBgTint(const QWidget* c, const QColor& color)
 {
-    return withOpacity(accentAdapted(c, color), isDark(c) ? 0.15 : 0.12);
+    return withOpacity(accentAdapted(c, color), 0.12 + 0.03 * tokens(c).darkness);
 }
 
 QColor AppTheme::accentText(const QWidget* c, const QColor& color)
@@ -226,85 +251,73 @@ QColor AppTheme::accentText(const QWidget* c, const QColor& color)
     return withOpacity(accentAdapted(c, color), 1.0);
 }
 
-QColor AppTheme::avatarBg(const QWidget* c)
-{
-    return isDark(c) ? withOpacity(Qt::white, 0.12) : accentBgTint(c, argb(accent));
-}
-
-QColor AppTheme::avatarFg(const QWidget* c)
-{
-    return isDark(c) ? QColor(Qt::white) : accentText(c, argb(accent));
-}
-
-QColor AppTheme::hitlBorderColor(const QWidget* c)
-{
-    return withOpacity(accent, isDark(c) ? 0.25 : 0.35);
-}
-
-QColor AppTheme::hitlHeaderColor(const QWidget* c)
-{
-    return isDark(c) ? withOpacity(accent, 0.85) : argb(0xFFBF5A28);
-}
-
-QColor AppTheme::hitlSeparatorColor(const QWidget* c)
-{
-    return withOpacity(accent, isDark(c) ? 0.12 : 0.18);
-}
-
-namespace {
-QList<BoxShadow> lightSoftShadow()
-{
-    return {{argb(0x03000000), {0, 1}, 4, 0},
-            {argb(0x04000000), {0, 4}, 16, -2},
-            {argb(0x02000000), {0, 10}, 32, -4}};
-}
-} // namespace
-
 QList<BoxShadow> AppTheme::shadowThemed(const QWidget* c)
 {
-    return isDark(c) ? QList<BoxShadow>{} : lightSoftShadow();
+    const KeldTokens& t = tokens(c);
+    return visibleShadows({{t.softShadow1, {0, 1}, 4, 0},
+                           {t.softShadow2, {0, 4}, 16, -2},
+                           {t.softShadow3, {0, 10}, 32, -4}});
 }
 
 QList<BoxShadow> AppTheme::shadowThemedMd(const QWidget* c)
 {
-    if (isDark(c)) {
-        return {{argb(0x20000000), {0, 2}, 8, 0}};
-    }
-    return {{argb(0x06000000), {0, 2}, 8, -2},
-            {argb(0x08000000), {0, 10}, 28, -4},
-            {argb(0x04000000), {0, 20}, 48, -8}};
+    const KeldTokens& t = tokens(c);
+    return visibleShadows({{t.raisedShadowDark, {0, 2}, 8, 0},
+                           {t.raisedShadow1, {0, 2}, 8, -2},
+                           {t.raisedShadow2, {0, 10}, 28, -4},
+                           {t.raisedShadow3, {0, 20}, 48, -8}});
 }
 
 BoxDecoration AppTheme::cleanCardDecorationThemed(const QWidget* c, const CleanCardOptions& o)
 {
-    const bool dark = isDark(c);
+    const KeldTokens& t = tokens(c);
     BoxDecoration d;
-    d.fill = o.backgroundColor.value_or(argb(dark ? 0xFF2B2720 : 0xFFFAF7F0));
-    d.borderColor = o.borderColor.value_or(withOpacity(dark ? Qt::white : Qt::black, 0.3));
+    d.fill = o.backgroundColor.value_or(t.bgCard);
+    d.borderColor = o.borderColor.value_or(t.cardHairline);
     d.borderWidth = 0.5;
     d.radius = CornerRadii::all(o.borderRadius);
-    d.shadows = o.shadow.value_or(dark ? QList<BoxShadow>{} : lightSoftShadow());
+    d.shadows = o.shadow.value_or(shadowThemed(c));
     return d;
+}
+
+QColor AppTheme::darkBlend(const QWidget* c, const QColor& light, const QColor& dark)
+{
+    return appThemeByDarkness(tokens(c), light, dark);
+}
+
+QList<BoxShadow> AppTheme::visibleShadows(const QList<BoxShadow>& shadows)
+{
+    QList<BoxShadow> shown;
+    for (const BoxShadow& s : shadows) {
+        if (s.color.alpha() > 0) {
+            shown.append(s);
+        }
+    }
+    return shown;
 }
 
 BoxDecoration AppTheme::cleanCardDecoration()
 {
-    return {argb(0x0A2D8B3D), argb(0x1F2D8B3D), 0.5, CornerRadii::all(16), lightSoftShadow()};
+    return {AppTheme::withAlpha(KeldPalette::green600, 0x0A),
+            AppTheme::withAlpha(KeldPalette::green600, 0x1F), 0.5, CornerRadii::all(16),
+            lightSoftShadow()};
 }
 
 BoxDecoration AppTheme::chipDecoration()
 {
-    return {argb(0xFFF2EEE5), argb(0x0A000000), 0.5, CornerRadii::all(8), {}};
+    return {argb(KeldPalette::sand100),
+            AppTheme::withAlpha(KeldPalette::black, 0x0A),
+            0.5,
+            CornerRadii::all(8),
+            {}};
 }
 
 BoxDecoration AppTheme::bottomSheetDecorationThemed(const QWidget* c)
 {
-    const bool dark = isDark(c);
+    const KeldTokens& t = tokens(c);
     BoxDecoration d;
-    d.fill = argb(dark ? 0xFF2B2720 : 0xFFFAF7F0);
+    d.fill = t.bgCard;
     d.radius = CornerRadii::top(20);
-    if (!dark) {
-        d.shadows = {{argb(0x0A000000), {0, -4}, 16, 0}};
-    }
+    d.shadows = visibleShadows({{t.sheetShadow, {0, -4}, 16, 0}});
     return d;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/box_decoration.h"
+#include "theme/keld_palette.h"
 #include "theme/keld_theme.h"
 #include "theme/text_styles.h"
 
@@ -22,16 +23,16 @@ class AppTheme final {
 public:
     AppTheme() = delete;
 
-    // Palette (fixed in both themes).
-    static constexpr QRgb accent = 0xFFD97548;         // focus, selection, primary gradient start
-    static constexpr QRgb accentDeep = 0xFFB85C2E;     // primary gradient end
-    static constexpr QRgb brandPrimary = 0xFF3D4A94;   // the scheme's primary, selected chips
-    static constexpr QRgb brandSecondary = 0xFF6A3D94; // the scheme's secondary
-    static constexpr QRgb onBrand = 0xFFF5F8FA;        // text on the primary colour
-    static constexpr QRgb errorRed = 0xFFE53E3E;       // the scheme's error, failure marks
-    static constexpr QRgb criticalRed = 0xFFD9534F;    // critical chips and cards
-    static constexpr QRgb successGreen = 0xFF2D8B3D;   // success chips and cards
-    static constexpr QRgb infoBlue = 0xFF0078D4;       // info chips and cards
+    // Palette names fixed in both themes (from the primitive palette, keld_palette.h).
+    static constexpr QRgb accent = KeldPalette::terracotta500; // focus, selection, primary start
+    static constexpr QRgb accentDeep = KeldPalette::terracotta700; // primary gradient end
+    static constexpr QRgb brandPrimary = KeldPalette::indigo700;   // scheme primary, selected chips
+    static constexpr QRgb brandSecondary = KeldPalette::violet800; // the scheme's secondary
+    static constexpr QRgb onBrand = KeldPalette::mist;             // text on the primary colour
+    static constexpr QRgb errorRed = KeldPalette::red500;          // scheme error, failure marks
+    static constexpr QRgb criticalRed = KeldPalette::red520;       // critical chips and cards
+    static constexpr QRgb successGreen = KeldPalette::green600;    // success chips and cards
+    static constexpr QRgb infoBlue = KeldPalette::blue600;         // info chips and cards
 
     // The type ramp under the theme's name (see TextStyles; no colour of their own).
     static constexpr TextStyle displayLarge = TextStyles::displayLarge;
@@ -66,7 +67,12 @@ public:
 
     [[nodiscard]] static bool isDark(const QWidget* context);
 
-    // Token-first colours: the KeldTokens slot when the theme carries them, else the fixed value.
+    // The tokens and roles of the theme around `context` (the built-in record of its brightness
+    // for a theme without tokens). Read at paint time: during a theme change they are the
+    // interpolated record.
+    [[nodiscard]] static const KeldTokens& tokens(const QWidget* context);
+
+    // Semantic tokens (see KeldTokens).
     [[nodiscard]] static QColor bg(const QWidget* context);
     [[nodiscard]] static QColor bgSecondary(const QWidget* context);
     [[nodiscard]] static QColor bgCard(const QWidget* context);
@@ -75,7 +81,7 @@ public:
     [[nodiscard]] static QColor txtSecondary(const QWidget* context);
     [[nodiscard]] static QColor txtTertiary(const QWidget* context);
 
-    // Brightness colours: fixed light or dark values.
+    // Component roles (see KeldTokens).
     [[nodiscard]] static QColor bgLight1(const QWidget* context);
     [[nodiscard]] static QColor bgTertiary(const QWidget* context);
     [[nodiscard]] static QColor chatBubbleUser(const QWidget* context);
@@ -108,7 +114,8 @@ public:
     [[nodiscard]] static QColor bdrHairline(const QWidget* context);
     // Black at `opacity` in light, white at `opacity` + 0.03 in dark (hover, press, washes).
     [[nodiscard]] static QColor subtleOverlay(const QWidget* context, double opacity);
-    // Dark only: saturation × 0.8, lightness + 0.15 (at most 0.9), hue and alpha kept.
+    // Dark: saturation × 0.8, lightness + 0.15 (at most 0.9), hue and alpha kept (darkAdapted);
+    // light: the colour itself; between the two while the theme changes.
     [[nodiscard]] static QColor accentAdapted(const QWidget* context, const QColor& color);
     [[nodiscard]] static QColor accentBgTint(const QWidget* context, const QColor& color);
     [[nodiscard]] static QColor accentText(const QWidget* context, const QColor& color);
@@ -118,9 +125,16 @@ public:
     [[nodiscard]] static QColor hitlHeaderColor(const QWidget* context);
     [[nodiscard]] static QColor hitlSeparatorColor(const QWidget* context);
 
-    // Shadows: soft card shadow, and the raised one of popovers, dialogs and toasts.
+    // Shadows: soft card shadow, and the raised one of popovers, dialogs and toasts; only the
+    // layers the theme shows (none of the soft one in dark).
     [[nodiscard]] static QList<BoxShadow> shadowThemed(const QWidget* context);
     [[nodiscard]] static QList<BoxShadow> shadowThemedMd(const QWidget* context);
+    // `light` in the light theme, `dark` in the dark one, and between the two while the theme
+    // changes: for colours derived from a colour the theme does not hold.
+    [[nodiscard]] static QColor darkBlend(const QWidget* context, const QColor& light,
+                                          const QColor& dark);
+    // `shadows` without the fully transparent ones (a role a theme does not cast).
+    [[nodiscard]] static QList<BoxShadow> visibleShadows(const QList<BoxShadow>& shadows);
 
     // Ready-made decorations.
     struct CleanCardOptions {
@@ -149,5 +163,7 @@ public:
     {
         return withOpacity(QColor::fromRgba(color), opacity);
     }
+    // `color` with an 8-bit alpha.
+    [[nodiscard]] static QColor withAlpha(QRgb color, int alpha);
     [[nodiscard]] static QColor color(QRgb value) { return QColor::fromRgba(value); }
 };

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/line_icon_view.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr QRgb kBarrier = 0x52000000; // black at 0.32
-constexpr QRgb kAccent = 0xFFD97548;
+constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x52); // black at 0.32
+constexpr QRgb kAccent = KeldPalette::terracotta500;
 constexpr int kTransitionMs = 220;
 constexpr double kRadius = 12;
 constexpr double kStartScale = 0.98;
@@ -172,9 +173,10 @@ private:
         BoxDecoration d;
         d.radius = CornerRadii::all(ZoomScope::px(m_box, kRadius));
         // Elevation 16, fading with the window.
-        const QList<BoxShadow> shadows{{QColor(0, 0, 0, 51), {0, 8}, 10, -5},
-                                       {QColor(0, 0, 0, 36), {0, 16}, 24, 2},
-                                       {QColor(0, 0, 0, 31), {0, 6}, 30, 5}};
+        const QList<BoxShadow> shadows{
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 51)), {0, 8}, 10, -5},
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 36)), {0, 16}, 24, 2},
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 31)), {0, 6}, 30, 5}};
         for (BoxShadow s : shadows) {
             s.color.setAlphaF(s.color.alphaF() * m_progress);
             s.offset *= ZoomScope::of(m_box);

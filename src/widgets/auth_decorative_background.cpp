@@ -45,12 +45,12 @@ AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent) : QWidget(pa
 
 AuthDecorativeBackground::Colors AuthDecorativeBackground::colorsFor(bool dark)
 {
-    if (dark) {
-        return {AppTheme::withOpacity(0xFF3A3530, 0.15), AppTheme::withOpacity(0xFF35302A, 0.12),
-                AppTheme::withOpacity(Qt::white, 0.05), AppTheme::withOpacity(Qt::white, 0.03)};
-    }
-    return {AppTheme::withOpacity(0xFFD4C4A8, 0.25), AppTheme::withOpacity(0xFFCABFA5, 0.2),
-            AppTheme::withOpacity(0xFFCCC0A8, 0.18), AppTheme::withOpacity(0xFFCBBFA4, 0.12)};
+    return colorsOf(dark ? KeldTokens::dark() : KeldTokens::light());
+}
+
+AuthDecorativeBackground::Colors AuthDecorativeBackground::colorsOf(const KeldTokens& tokens)
+{
+    return {tokens.authShape1, tokens.authShape2, tokens.authShape3, tokens.authShape4};
 }
 
 QRectF AuthDecorativeBackground::warmGlowBox(const QSizeF& size)
@@ -78,7 +78,7 @@ void AuthDecorativeBackground::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QSizeF canvas = size();
-    const Colors colors = colorsFor(AppTheme::isDark(this));
+    const Colors colors = colorsOf(AppTheme::tokens(this));
     paintGlow(painter, warmGlowBox(canvas), colors.warmGlow);
     paintGlow(painter, secondGlowBox(canvas), colors.secondGlow);
     DotGridPainter(colors.dots).paint(painter, canvas);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_tokens.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -27,6 +29,9 @@ public:
     explicit AuthDecorativeBackground(QWidget* parent = nullptr);
 
     [[nodiscard]] static Colors colorsFor(bool dark);
+    // The colours of the sign-in shapes in `tokens` (the interpolated record while the theme
+    // changes).
+    [[nodiscard]] static Colors colorsOf(const KeldTokens& tokens);
     // The boxes of the two glows (circles of 320 and 400) on a page of `size`.
     [[nodiscard]] static QRectF warmGlowBox(const QSizeF& size);
     [[nodiscard]] static QRectF secondGlowBox(const QSizeF& size);

@@ -29,9 +29,7 @@ ChatWarningBanner::ChatWarningBanner(bool visible, QWidget* parent)
                                                 c, AppTheme::hitlCardBg(c),
                                                 AppTheme::hitlBorderColor(c),
                                                 CornerRadii::all(kRadius),
-                                                AppTheme::isDark(c)
-                                                    ? ChatBoxDecoration::Shadow::none
-                                                    : ChatBoxDecoration::Shadow::faint);
+                                                ChatBoxDecoration::Shadow::hitl);
                                         });
     m_box = box;
     box->box()->setSpacing(10);

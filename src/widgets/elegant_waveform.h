@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QRgb>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class ElegantWaveform final : public QWidget {
 public:
     static constexpr int kTurnMs = 8000;
     static constexpr int kPulseMs = 5000;
-    static constexpr QRgb kColor = 0xFF6A3D94;
+    static constexpr QRgb kColor = KeldPalette::violet800;
 
     explicit ElegantWaveform(bool active = true, QWidget* parent = nullptr);
     ~ElegantWaveform() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -10,7 +12,7 @@
 
 // One tile of an IconGrid.
 struct IconGridItem {
-    static constexpr QRgb kDefaultBadgeColor = 0xFFD97548;
+    static constexpr QRgb kDefaultBadgeColor = KeldPalette::terracotta500;
 
     // The icon file "assets/icons/<icon>.svg".
     QString icon;

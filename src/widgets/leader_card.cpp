@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -42,9 +43,9 @@ QColor muted(const QWidget* w)
 
 QList<BoxShadow> cardShadows()
 {
-    return {{QColor::fromRgba(0x06D97548), {0, 1}, 1, 0},
-            {QColor::fromRgba(0x08000000), {0, 4}, 12, 0},
-            {QColor::fromRgba(0x04000000), {0, 8}, 24, 0}};
+    return {{QColor::fromRgba(KeldPalette::alpha(KeldPalette::terracotta500, 0x06)), {0, 1}, 1, 0},
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x08)), {0, 4}, 12, 0},
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x04)), {0, 8}, 24, 0}};
 }
 
 DecoratedTapSurface* action(const AppIcon& icon, const QString& label, std::function<void()> onTap)

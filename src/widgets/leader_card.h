@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -22,9 +24,9 @@ public:
     static constexpr double kRadius = 16;
     static constexpr double kAccentHeight = 3;
     static constexpr double kAvatarRadius = 28;
-    static constexpr QRgb kAccentStart = 0xFFD97548;
-    static constexpr QRgb kAccentEnd = 0xFFE8956A;
-    static constexpr QRgb kAvatarFill = 0xFFFDF6F0;
+    static constexpr QRgb kAccentStart = KeldPalette::terracotta500;
+    static constexpr QRgb kAccentEnd = KeldPalette::terracotta300;
+    static constexpr QRgb kAvatarFill = KeldPalette::peach50;
 
     LeaderCard(const nlohmann::ordered_json& data, std::function<void()> onEdit,
                QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session_team_membership.h"
+#include "theme/keld_palette.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,9 +22,9 @@ class TextController;
 class TeamSwitchModal final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kBrand = 0xFF3D4A94;
-    static constexpr QRgb kPersonal = 0xFF0078D4;
-    static constexpr QRgb kCurrentGreen = 0xFF0F7B0F;
+    static constexpr QRgb kBrand = KeldPalette::indigo700;
+    static constexpr QRgb kPersonal = KeldPalette::blue600;
+    static constexpr QRgb kCurrentGreen = KeldPalette::green700;
 
     // `teamContext` is not taken over and may be null (nothing marked current). `scroll`, when
     // given, is the hosting draggable sheet's link; the list attaches to it.

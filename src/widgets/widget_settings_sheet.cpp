@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -41,7 +42,7 @@ namespace {
 constexpr double kFieldPadding = 12;
 constexpr double kFieldRadius = 6;
 constexpr double kFieldFill = 0.025;
-constexpr QRgb kBarrier = 0x52000000; // black at 0.32
+constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x52); // black at 0.32
 
 StyledTextLabel* fieldLabel(const QString& text)
 {
@@ -57,7 +58,8 @@ DecoratedTapSurface* fieldFrame()
                                              kFieldPadding),
                                    [](const QWidget*) {
                                        BoxDecoration d;
-                                       d.fill = AppTheme::withOpacity(Qt::black, kFieldFill);
+                                       d.fill =
+                                           AppTheme::withOpacity(KeldPalette::black, kFieldFill);
                                        d.radius = CornerRadii::all(kFieldRadius);
                                        return d;
                                    });
@@ -321,7 +323,8 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     m_save->setHeight(44);
     m_save->setRadius(CornerRadii::all(8));
     m_save->setOnPressed([this] { save(); });
-    auto* spinner = new CircularLoader(18, 2, Qt::white, CircularLoader::kDefaultDurationMs, m_save);
+    auto* spinner = new CircularLoader(18, 2, QColor::fromRgba(KeldPalette::white),
+                                       CircularLoader::kDefaultDurationMs, m_save);
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner->hide();
     m_spinner = spinner;
@@ -507,6 +510,6 @@ QCoro::Task<void> WidgetSettingsSheet::showOnMobile(QWidget* context, Params par
         return scroll;
     };
     ElegantRawSheetOptions options;
-    options.barrierColor = AppTheme::withOpacity(Qt::black, 0.32);
+    options.barrierColor = AppTheme::withOpacity(KeldPalette::black, 0.32);
     co_await showElegantRawSheetValue(context, std::move(builder), options);
 }

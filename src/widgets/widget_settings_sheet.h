@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/widget_settings_patch.h"
+#include "theme/keld_palette.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,7 +38,7 @@ public:
 
     static constexpr int kMaxLength = 500;
     static constexpr double kDialogMaxWidth = 520;
-    static constexpr QRgb kErrorRed = 0xFFE53E3E;
+    static constexpr QRgb kErrorRed = KeldPalette::red500;
 
     explicit WidgetSettingsSheet(Params params, QWidget* parent = nullptr);
     ~WidgetSettingsSheet() override;

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -86,11 +87,12 @@ protected:
             roundedRectPath(QRectF(rect()), CornerRadii::all(ZoomScope::px(this, 10)));
         painter.fillPath(path, AppTheme::color(AppTheme::accent));
         if (isDown() || isHovered()) {
-            painter.fillPath(path, QColor(0, 0, 0, isDown() ? 46 : 20));
+            painter.fillPath(
+                path, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, isDown() ? 46 : 20)));
         }
         painter.setFont(
             ZoomScope::font(this, TextStyles::rowHeading.withSpacing(0.0).withHeight(1.2)));
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (showsFocusRing()) {
             paintFocusRing(painter, QRectF(rect()), CornerRadii::all(ZoomScope::px(this, 10)),

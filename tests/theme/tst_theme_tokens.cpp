@@ -15,10 +15,35 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
+#include <functional>
+#include <utility>
+
 namespace {
 QColor argb(QRgb value)
 {
     return QColor::fromRgba(value);
+}
+
+// Colours that used to be picked by the theme's brightness, each read through its helper.
+using PickedColourReader = std::pair<const char*, std::function<QColor(const QWidget*)>>;
+const std::array<PickedColourReader, 10>& pickedColourReaders()
+{
+    static const std::array<PickedColourReader, 10> readers{{
+        {"sidebar background", [](const QWidget* w) { return AppTheme::sidebarBackground(w); }},
+        {"light border", [](const QWidget* w) { return AppTheme::bdrLight(w); }},
+        {"approval card", [](const QWidget* w) { return AppTheme::hitlCardBg(w); }},
+        {"approval heading", [](const QWidget* w) { return AppTheme::hitlHeaderColor(w); }},
+        {"info", [](const QWidget* w) { return AppTheme::infoClr(w); }},
+        {"hover wash", [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.05); }},
+        {"adapted accent",
+         [](const QWidget* w) { return AppTheme::accentAdapted(w, argb(AppTheme::errorRed)); }},
+        {"card outline",
+         [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w).borderColor; }},
+        {"idle send button", [](const QWidget* w) { return AppTheme::tokens(w).sendIdleTop; }},
+        {"window caption hover", [](const QWidget* w) { return AppTheme::tokens(w).captionHover; }},
+    }};
+    return readers;
 }
 
 // A widget under a theme of its own, so tests do not depend on the application's theme.
@@ -206,6 +231,57 @@ private Q_SLOTS:
         QCOMPARE(AppTheme::bg(&w), argb(0xFF191713));
         QVERIFY(AppTheme::isDark(&w));
         animator.setTheme(AppTheme::lightTheme());
+    }
+
+    void everySlotIsSetInBothThemes()
+    {
+        const KeldTokens light = KeldTokens::light();
+        const KeldTokens dark = KeldTokens::dark();
+        for (QColor KeldTokens::*slot : KeldTokenSlots::all()) {
+            QVERIFY((light.*slot).isValid());
+            QVERIFY((dark.*slot).isValid());
+        }
+        QCOMPARE(light.darkness, 0.0);
+        QCOMPARE(dark.darkness, 1.0);
+    }
+
+    void formerlyPickedColoursMoveWithTheTheme_data()
+    {
+        QTest::addColumn<int>("reader");
+        for (int i = 0; i < int(pickedColourReaders().size()); ++i) {
+            QTest::newRow(pickedColourReaders()[i].first) << i;
+        }
+    }
+
+    // Half-way through the 200 ms change a colour that used to be picked by brightness (and so
+    // jumped at the half) lies strictly between its light and dark values.
+    void formerlyPickedColoursMoveWithTheTheme()
+    {
+        QFETCH(int, reader);
+        const auto& read = pickedColourReaders()[reader].second;
+        ThemeAnimator& animator = ThemeAnimator::instance();
+        QWidget w;
+        animator.setTheme(AppTheme::lightTheme());
+        const QColor light = read(&w);
+        animator.setTheme(AppTheme::darkTheme());
+        const QColor dark = read(&w);
+        QVERIFY(light != dark);
+        animator.setTheme(AppTheme::lightTheme());
+        animator.animateTo(AppTheme::darkTheme());
+        animator.animation()->setCurrentTime(100);
+        const QColor half = read(&w);
+        animator.animation()->setCurrentTime(200);
+        QCOMPARE(read(&w), dark);
+        animator.setTheme(AppTheme::lightTheme());
+        QCOMPARE(read(&w), light);
+        QVERIFY2(half != light && half != dark, qPrintable(half.name(QColor::HexArgb)));
+        const auto between = [](int a, int b, int x) {
+            return x >= std::min(a, b) && x <= std::max(a, b);
+        };
+        QVERIFY(between(light.red(), dark.red(), half.red()));
+        QVERIFY(between(light.green(), dark.green(), half.green()));
+        QVERIFY(between(light.blue(), dark.blue(), half.blue()));
+        QVERIFY(between(light.alpha(), dark.alpha(), half.alpha()));
     }
 
     void zoomScopeKeepsHairlines()

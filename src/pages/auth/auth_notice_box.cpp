@@ -64,6 +64,7 @@ void AuthNoticeBox::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = ZoomScope::px(this, kRadius);
     painter.setPen(QPen(AppTheme::withOpacity(edge, 0.35), 1));
-    painter.setBrush(AppTheme::withOpacity(edge, AppTheme::isDark(this) ? 0.14 : 0.08));
+    painter.setBrush(m_tone == Tone::error ? AppTheme::tokens(this).noticeErrorFill
+                                           : AppTheme::tokens(this).noticeSuccessFill);
     painter.drawRoundedRect(box, radius, radius);
 }

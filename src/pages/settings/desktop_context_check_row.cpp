@@ -1,6 +1,7 @@
 #include "pages/settings/desktop_context_check_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -56,8 +57,8 @@ void DesktopContextCheckRow::paintEvent(QPaintEvent*)
         tick.moveTo(square.left() + box * 0.25, square.top() + box * 0.52);
         tick.lineTo(square.left() + box * 0.43, square.top() + box * 0.70);
         tick.lineTo(square.left() + box * 0.76, square.top() + box * 0.32);
-        p.setPen(QPen(Qt::white, ZoomScope::px(this, 2), Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(QPen(QColor::fromRgba(KeldPalette::white), ZoomScope::px(this, 2), Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     } else {

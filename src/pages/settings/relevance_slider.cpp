@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QMouseEvent>
@@ -110,7 +111,8 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
     const double tick = kTick * scale;
     for (int v = minimum(); v <= maximum(); ++v) {
         const double x = knobCentreFor(v);
-        p.setBrush(v <= sliderPosition() ? QColor(Qt::white) : AppTheme::txtTertiary(this));
+        p.setBrush(v <= sliderPosition() ? QColor::fromRgba(KeldPalette::white)
+                                         : AppTheme::txtTertiary(this));
         p.drawEllipse(QPointF(x, y), tick / 2, tick / 2);
     }
 
@@ -135,7 +137,7 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(accent);
         p.drawRoundedRect(bubble, h / 2, h / 2);
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(KeldPalette::white));
         p.drawText(bubble, Qt::AlignCenter, label);
     }
 }

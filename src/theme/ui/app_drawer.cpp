@@ -7,6 +7,7 @@
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/design_button.h"
@@ -47,8 +48,8 @@ constexpr int kInset = 20;
 constexpr int kTileMargin = 8;
 constexpr double kIconSize = 22;
 constexpr double kLogoWidth = 180;
-constexpr QRgb kLogoStart = 0xFF3D4A94;
-constexpr QRgb kLogoEnd = 0xFF6A3D94;
+constexpr QRgb kLogoStart = KeldPalette::indigo700;
+constexpr QRgb kLogoEnd = KeldPalette::violet800;
 
 QColor iconColour(const QWidget* context)
 {
@@ -82,8 +83,8 @@ protected:
         const QRectF card(0, 0, width(), height() - shadow);
         if (shadow > 0) {
             QLinearGradient fade(0, card.bottom(), 0, height());
-            fade.setColorAt(0, QColor(0, 0, 0, 18));
-            fade.setColorAt(1, QColor(0, 0, 0, 0));
+            fade.setColorAt(0, AppTheme::tokens(this).drawerShadow);
+            fade.setColorAt(1, AppTheme::withAlpha(KeldPalette::black, 0));
             p.fillRect(QRectF(0, card.bottom(), width(), shadow), fade);
         }
         p.fillRect(card, AppTheme::bgCard(this));

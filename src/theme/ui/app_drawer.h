@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/navigation_context.h"
+#include "theme/keld_palette.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,8 +26,8 @@ public:
     static constexpr double kWidth = 304;
     static constexpr int kSlideMs = 246;
     static constexpr int kNavigateDelayMs = 200;
-    static constexpr QRgb kBarrier = 0x8A000000; // black at 54 %
-    static constexpr QRgb kLogoutRed = 0xFFE53E3E;
+    static constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x8A); // black at 54 %
+    static constexpr QRgb kLogoutRed = KeldPalette::red500;
 
     // What the drawer reads and drives; each empty member takes the application's own.
     struct Environment {

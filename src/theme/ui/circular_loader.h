@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ public:
 
     static constexpr double kDefaultSize = 22;
     static constexpr double kDefaultStrokeWidth = 2;
-    static constexpr QRgb kDefaultColor = 0xFFD97548;
+    static constexpr QRgb kDefaultColor = KeldPalette::terracotta500;
     static constexpr int kDefaultDurationMs = 1200;
 
     explicit CircularLoader(QWidget* parent = nullptr);

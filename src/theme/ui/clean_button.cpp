@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/rounded_path.h"
@@ -27,8 +28,8 @@ constexpr double kRippleWash = 0.10;
 
 QList<BoxShadow> raisedShadows()
 {
-    return {{QColor::fromRgba(0x04000000), {0, 1}, 3, 0},
-            {QColor::fromRgba(0x03000000), {0, 2}, 8, -1}};
+    return {{QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x04)), {0, 1}, 3, 0},
+            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x03)), {0, 2}, 8, -1}};
 }
 
 QEasingCurve easeOutCubic()
@@ -143,7 +144,7 @@ BoxDecoration CleanButton::decorationFor(const QWidget* context, CleanButtonVari
 
 QColor CleanButton::contentColorFor(const QWidget* context, CleanButtonVariant variant)
 {
-    return variant == CleanButtonVariant::primary ? QColor(Qt::white)
+    return variant == CleanButtonVariant::primary ? QColor::fromRgba(KeldPalette::white)
                                                   : AppTheme::txtPrimary(context);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "utils/timestamp.h"
 
@@ -21,7 +22,7 @@ class StyledTextLabel;
 class CleanNotificationListItem final : public InkTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kUnreadColor = 0xFF8B7BB8;
+    static constexpr QRgb kUnreadColor = KeldPalette::violet400;
     static constexpr double kDotSize = 8;
 
     struct Options {

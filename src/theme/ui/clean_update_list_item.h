@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -19,7 +21,7 @@ class UpdateThumbnail;
 class CleanUpdateListItem final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kAccent = 0xFFD97548;
+    static constexpr QRgb kAccent = KeldPalette::terracotta500;
 
     struct Options {
         QString title;

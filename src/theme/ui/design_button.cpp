@@ -1,6 +1,7 @@
 #include "theme/ui/design_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -59,7 +60,9 @@ void DesignButton::paintFocusRing(QPainter& painter, const QRectF& box, const Co
     painter.save();
     painter.setOpacity(1.0);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(onFill ? QColor(255, 255, 255, 230) : AppTheme::color(AppTheme::accent), w));
+    painter.setPen(QPen(onFill ? QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, 230))
+                               : AppTheme::color(AppTheme::accent),
+                        w));
     painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset),
                                      insetRadii(radii, inset)));
     painter.restore();

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/zoom_scope.h"
 #include "utils/timestamp.h"
@@ -702,7 +703,7 @@ void ElegantCalendarWidget::paintDayCell(QPainter& painter, QWidget* widget, int
         gradient.setColorAt(1, AppTheme::color(AppTheme::brandSecondary));
         fillRoundedRect(painter, r, radius, gradient);
         strokeRoundedRect(painter, r, radius, ZoomScope::px(cell, 0.5), AppTheme::bdrLight(cell));
-        number = Qt::white;
+        number = QColor::fromRgba(KeldPalette::white);
         weight = 700;
     } else if (isToday) {
         fillRoundedRect(painter, r, radius, AppTheme::bgSecondary(cell));
@@ -753,7 +754,7 @@ void ElegantCalendarWidget::paintDayCell(QPainter& painter, QWidget* widget, int
     painter.restore();
     if (!moreText.isEmpty()) {
         drawText(painter, QRectF(x, rowTop, moreWidth + 1, markersH), moreText, moreFont,
-                 selected ? QColor(Qt::white) : AppTheme::txtSecondary(cell),
+                 selected ? QColor::fromRgba(KeldPalette::white) : AppTheme::txtSecondary(cell),
                  Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

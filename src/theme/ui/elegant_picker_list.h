@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -16,7 +18,7 @@ class QVBoxLayout;
 class ElegantPickerList final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kCheckColor = 0xFF0F7B0F;
+    static constexpr QRgb kCheckColor = KeldPalette::green700;
 
     // `selected[i]` marks row i (missing entries are unselected).
     ElegantPickerList(const QString& title, const QStringList& labels, const QList<bool>& selected,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@
 class ElegantPickerSurface final : public BarrierSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kBarrier = 0x59000000; // black at 0.35
+    static constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x59); // black at 0.35
     static constexpr double kInset = 24;
     static constexpr double kRadius = 12;
     static constexpr double kUnbounded = std::numeric_limits<double>::infinity();

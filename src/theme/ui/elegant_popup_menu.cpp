@@ -41,8 +41,7 @@ constexpr double kElegantPopupMenuCheckSize = 14;
 
 QColor menuAccent(const QWidget* context)
 {
-    return AppTheme::isDark(context) ? AppTheme::color(AppTheme::accent)
-                                     : AppTheme::color(AppTheme::brandPrimary);
+    return AppTheme::tokens(context).menuAccent;
 }
 
 // A thin line across the middle of its height.
@@ -417,11 +416,9 @@ void ElegantPopupMenu::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QList<BoxShadow> shadows;
-    if (!AppTheme::isDark(this)) {
-        shadows.append(BoxShadow{AppTheme::withOpacity(Qt::black, 0.12),
-                                 QPointF(0, ZoomScope::px(this, 4)), ZoomScope::px(this, 12), 0});
-    }
+    const QList<BoxShadow> shadows = AppTheme::visibleShadows(
+        {BoxShadow{AppTheme::tokens(this).menuShadow, QPointF(0, ZoomScope::px(this, 4)),
+                   ZoomScope::px(this, 12), 0}});
     const BoxDecoration box{
         AppTheme::bgCard(this), AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.15),
         ZoomScope::px(this, 0.5), CornerRadii::all(ZoomScope::px(this, kRadius)), shadows};

@@ -1,6 +1,7 @@
 #include "theme/ui/mobile_rail.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/mobile_rail_tile.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/zoom_scope.h"
@@ -156,7 +157,7 @@ void MobileRailPanel::resizeEvent(QResizeEvent*)
 void MobileRailPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QColor scrim(Qt::black);
+    QColor scrim(QColor::fromRgba(KeldPalette::black));
     scrim.setAlphaF(kScrimOpacity * std::clamp(m_t, 0.0, 1.0));
     p.fillRect(rect(), scrim);
 }

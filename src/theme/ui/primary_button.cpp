@@ -59,14 +59,28 @@ PrimaryButton::PrimaryButton(const QString& text, std::function<void()> onPresse
     m_overlay = m_toOverlay;
 }
 
+PrimaryButton::PrimaryButton(const ButtonStyle& style, const QString& text,
+                             std::function<void()> onPressed, QWidget* parent)
+    : PrimaryButton(text, std::move(onPressed), parent)
+{
+    setButtonStyle(style);
+}
+
+void PrimaryButton::setButtonStyle(const ButtonStyle& style)
+{
+    m_style = &style;
+    m_padding = style.padding;
+    m_radius = CornerRadii::all(style.radius);
+    m_height = style.height;
+    applyMetrics();
+    refreshLook();
+    update();
+}
+
 PrimaryButton* PrimaryButton::topBar(const QString& text, std::function<void()> onPressed,
                                      QWidget* parent)
 {
-    auto* button = new PrimaryButton(text, std::move(onPressed), parent);
-    button->setPadding(QMarginsF(14, 7, 14, 7));
-    button->setRadius(CornerRadii::all(6));
-    button->setHeight(34);
-    return button;
+    return new PrimaryButton(ButtonStyles::topBar, text, std::move(onPressed), parent);
 }
 
 void PrimaryButton::setOnPressed(std::function<void()> onPressed)
@@ -129,9 +143,9 @@ int PrimaryButton::targetOverlayAlpha() const
         return 0;
     }
     if (isDown()) {
-        return kPressedOverlayAlpha;
+        return m_style->pressedWashAlpha;
     }
-    return isHovered() ? kHoverOverlayAlpha : 0;
+    return isHovered() ? m_style->hoverWashAlpha : 0;
 }
 
 int PrimaryButton::overlayAlpha() const
@@ -141,7 +155,8 @@ int PrimaryButton::overlayAlpha() const
 
 QColor PrimaryButton::contentColor() const
 {
-    return isEnabled() ? QColor(Qt::white) : AppTheme::txtTertiary(this);
+    return isEnabled() ? roleColor(AppTheme::tokens(this), m_style->content)
+                       : AppTheme::txtTertiary(this);
 }
 
 QColor PrimaryButton::disabledFill() const
@@ -183,7 +198,7 @@ QSize PrimaryButton::sizeHint() const
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::buttonLabel));
     double content = metrics.horizontalAdvance(text());
     if (m_icon) {
-        content += ZoomScope::px(this, kIconSize) + (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
+        content += ZoomScope::px(this, m_style->iconSize) + (text().isEmpty() ? 0 : ZoomScope::px(this, m_style->iconGap));
     }
     const double w = ZoomScope::px(this, m_padding.left()) + content +
                      ZoomScope::px(this, m_padding.right());
@@ -210,21 +225,29 @@ void PrimaryButton::paintEvent(QPaintEvent*)
     }
     if (m_enabledMix > 0.0) {
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        QColor from = AppTheme::color(AppTheme::accent);
-        QColor to = AppTheme::color(AppTheme::accentDeep);
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        QColor from = roleColor(tokens, m_style->fill);
+        QColor to = roleColor(tokens, m_style->fillEnd);
         from.setAlphaF(m_enabledMix);
         to.setAlphaF(m_enabledMix);
         gradient.setColorAt(0, from);
         gradient.setColorAt(1, to);
         painter.fillPath(shape, gradient);
+        QColor border = roleColor(tokens, m_style->border);
+        if (border.alpha() > 0) {
+            border.setAlphaF(border.alphaF() * m_enabledMix);
+            painter.strokePath(
+                roundedRectPath(box.adjusted(0.5, 0.5, -0.5, -0.5), scaledRadii(this, m_radius)),
+                QPen(border, 1));
+        }
     }
 
     // Content, centred inside the padding.
     const QColor colour = contentColor();
     const QFont font = ZoomScope::font(this, TextStyles::buttonLabel);
     const QFontMetricsF metrics(font);
-    const double iconSize = m_icon ? ZoomScope::px(this, kIconSize) : 0;
-    const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
+    const double iconSize = m_icon ? ZoomScope::px(this, m_style->iconSize) : 0;
+    const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, m_style->iconGap) : 0;
     const double textWidth = metrics.horizontalAdvance(text());
     const QRectF inner = box.adjusted(ZoomScope::px(this, m_padding.left()), 0,
                                       -ZoomScope::px(this, m_padding.right()), 0);
@@ -250,7 +273,9 @@ void PrimaryButton::paintEvent(QPaintEvent*)
 
     if (m_overlay > 0.5 && isEnabled()) {
         painter.setPen(Qt::NoPen);
-        painter.fillPath(shape, QColor(0, 0, 0, int(std::lround(m_overlay))));
+        QColor wash = roleColor(AppTheme::tokens(this), m_style->wash);
+        wash.setAlpha(int(std::lround(m_overlay)));
+        painter.fillPath(shape, wash);
     }
     if (showsFocusRing()) {
         paintFocusRing(painter, box, scaledRadii(this, m_radius), true);

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/box_decoration.h"
+#include "theme/control_styles.h"
 #include "theme/ui/design_button.h"
 
 #include <QMarginsF>
@@ -12,7 +13,9 @@
 
 class QVariantAnimation;
 
-// The terracotta gradient button of the main action of a page, card, dialog or wizard step.
+// The terracotta gradient button of the main action of a page, card, dialog or wizard step, and
+// the other button variants of ButtonStyles (top bar, quiet, danger): the button paints the
+// roles and metrics of its ButtonStyle, read at paint time from the theme around it.
 //
 // Enabled exactly while an onPressed callback is set (setOnPressed); a completed tap (click,
 // or Enter/Space while it has keyboard focus) calls it and emits clicked(). The button takes
@@ -39,8 +42,15 @@ public:
 
     explicit PrimaryButton(const QString& text = {}, QWidget* parent = nullptr);
     PrimaryButton(const QString& text, std::function<void()> onPressed, QWidget* parent = nullptr);
+    // A button of the variant `style` (one of ButtonStyles, which outlives the button).
+    PrimaryButton(const ButtonStyle& style, const QString& text, std::function<void()> onPressed,
+                  QWidget* parent = nullptr);
 
-    // The compact variant of top bars: padding 14×7, radius 6, height 34.
+    // The variant, and its padding, radius and height (the setters below override those).
+    void setButtonStyle(const ButtonStyle& style);
+    [[nodiscard]] const ButtonStyle& buttonStyle() const { return *m_style; }
+
+    // The compact variant of top bars (ButtonStyles::topBar): padding 14×7, radius 6, height 34.
     [[nodiscard]] static PrimaryButton* topBar(const QString& text,
                                                std::function<void()> onPressed,
                                                QWidget* parent = nullptr);
@@ -62,7 +72,8 @@ public:
     [[nodiscard]] int targetOverlayAlpha() const;
     // The wash alpha shown now (moves to the target over 120 ms).
     [[nodiscard]] int overlayAlpha() const;
-    // White when enabled, txtTertiary when disabled.
+    // The variant's content colour (white for the primary) when enabled, txtTertiary when
+    // disabled.
     [[nodiscard]] QColor contentColor() const;
     // The disabled fill for the button's theme.
     [[nodiscard]] QColor disabledFill() const;
@@ -76,6 +87,7 @@ protected:
     void applyMetrics() override;
 
 private:
+    const ButtonStyle* m_style = &ButtonStyles::primary;
     std::optional<AppIcon> m_icon;
     QMarginsF m_padding = kDefaultPadding;
     CornerRadii m_radius = CornerRadii::all(kDefaultRadius);

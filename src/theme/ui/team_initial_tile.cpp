@@ -1,6 +1,7 @@
 #include "theme/ui/team_initial_tile.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QLinearGradient>
@@ -34,6 +35,6 @@ void TeamInitialTile::paintEvent(QPaintEvent*)
     const double radius = ZoomScope::px(this, m_radius);
     painter.drawRoundedRect(box, radius, radius);
     painter.setFont(ZoomScope::font(this, m_style));
-    painter.setPen(m_active ? QColor(Qt::white) : AppTheme::txtSecondary(this));
+    painter.setPen(m_active ? QColor::fromRgba(KeldPalette::white) : AppTheme::txtSecondary(this));
     painter.drawText(box, Qt::AlignCenter, m_letter);
 }

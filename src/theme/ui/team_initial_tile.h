@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/text_style.h"
 #include "theme/ui/scaled_square.h"
 
@@ -11,8 +12,8 @@
 class TeamInitialTile final : public ScaledSquare {
     Q_OBJECT
 public:
-    static constexpr QRgb kGradientStart = 0xFF3D4A94;
-    static constexpr QRgb kGradientEnd = 0xFF6A3D94;
+    static constexpr QRgb kGradientStart = KeldPalette::indigo700;
+    static constexpr QRgb kGradientEnd = KeldPalette::violet800;
 
     TeamInitialTile(QString letter, double size, double radius, const TextStyle& letterStyle,
                     bool active, QWidget* parent = nullptr);

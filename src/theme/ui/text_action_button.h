@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/box_decoration.h"
+#include "theme/keld_palette.h"
 #include "theme/text_style.h"
 #include "theme/ui/design_button.h"
 
@@ -28,8 +29,8 @@ public:
     static constexpr QMarginsF kDefaultPadding{16, 8, 16, 8};
     static constexpr double kDefaultRadius = 4;
     // brandSecondary at alpha 38 and brandPrimary at alpha 26.
-    static constexpr QRgb kDefaultPressedColor = 0x266A3D94;
-    static constexpr QRgb kDefaultHoverColor = 0x1A3D4A94;
+    static constexpr QRgb kDefaultPressedColor = KeldPalette::alpha(KeldPalette::violet800, 0x26);
+    static constexpr QRgb kDefaultHoverColor = KeldPalette::alpha(KeldPalette::indigo700, 0x1A);
 
     // Takes ownership of `child`, which should not take the pointer itself (it is made
     // transparent to the mouse so that presses reach the button). Give the button an

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/toast_action_button.h"
 #include "theme/ui/toast_close_button.h"
 #include "theme/ui/toast_text_label.h"
@@ -61,15 +62,15 @@ QColor ToastCard::accentOf(ToastVariant variant)
 {
     switch (variant) {
     case ToastVariant::success:
-        return QColor::fromRgba(0xFF0F7B0F);
+        return QColor::fromRgba(KeldPalette::green700);
     case ToastVariant::error:
-        return QColor::fromRgba(0xFFE53E3E);
+        return QColor::fromRgba(KeldPalette::red500);
     case ToastVariant::info:
-        return QColor::fromRgba(0xFF0078D4);
+        return QColor::fromRgba(KeldPalette::blue600);
     case ToastVariant::warning:
-        return QColor::fromRgba(0xFFCA5D00);
+        return QColor::fromRgba(KeldPalette::amber600);
     }
-    return QColor::fromRgba(0xFF0078D4);
+    return QColor::fromRgba(KeldPalette::blue600);
 }
 
 AppIcon ToastCard::iconOf(ToastVariant variant)

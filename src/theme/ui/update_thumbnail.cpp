@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -112,11 +113,11 @@ void UpdateThumbnail::paintEvent(QPaintEvent*)
         const double d = ZoomScope::px(this, kDisc);
         const QRectF disc(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withOpacity(Qt::black, kDiscOpacity));
+        p.setBrush(AppTheme::withOpacity(KeldPalette::black, kDiscOpacity));
         p.drawEllipse(disc);
         const double s = ZoomScope::px(this, kPlaySize);
         AppIcons::paint(p, QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
-                        AppIcons::play, Qt::white);
+                        AppIcons::play, QColor::fromRgba(KeldPalette::white));
     }
 }
 

@@ -1,14 +1,15 @@
 #include "widgets/chat/artifact_message_card.h"
 
 #include "services/artifact_panel/document_format_detector.h"
-#include "utils/link_classifier.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/link_classifier.h"
 #include "utils/log_categories.h"
 #include "widgets/artifact_kind_chip.h"
 #include "widgets/chat/chat_box_decoration.h"
@@ -25,7 +26,7 @@
 namespace {
 
 const QString kTag = QStringLiteral("[ArtifactMessageCard]");
-constexpr QRgb kActiveBorder = 0xFFD97548;
+constexpr QRgb kActiveBorder = KeldPalette::terracotta500;
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
@@ -183,8 +184,10 @@ ArtifactMessageCard::ArtifactMessageCard(ArtifactPanelController* panel, BoundAr
                   c, AppTheme::bgCard(c),
                   active ? QColor::fromRgba(kActiveBorder) : AppTheme::bdrHairline(c),
                   CornerRadii::all(6), ChatBoxDecoration::Shadow::none);
-              box.shadows = {BoxShadow{mix(QColor(0, 0, 0, 13), QColor(0, 0, 0, 23), hover),
-                                       QPointF(0, 1 + 2 * hover), 6 + 8 * hover, 0}};
+              box.shadows = {BoxShadow{
+                  mix(QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 13)),
+                      QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 23)), hover),
+                  QPointF(0, 1 + 2 * hover), 6 + 8 * hover, 0}};
               return box;
           },
           parent)

@@ -51,15 +51,13 @@ void AttachmentOptionTile::paintEvent(QPaintEvent*)
     const double side = ZoomScope::px(this, kIconBox);
     const QRectF iconBox(box.left() + pad, box.center().y() - side / 2, side, side);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(AppTheme::brandPrimary, AppTheme::isDark(this) ? 0.3 : 0.1));
+    painter.setBrush(AppTheme::tokens(this).attachOptionTint);
     painter.drawRoundedRect(iconBox, radius * 0.8, radius * 0.8);
     const double glyph = side * 0.5;
-    AppIcons::paint(painter,
-                    QRectF(iconBox.center().x() - glyph / 2, iconBox.center().y() - glyph / 2,
-                           glyph, glyph),
-                    m_icon,
-                    AppTheme::isDark(this) ? QColor(0xB4, 0xBC, 0xF0)
-                                           : QColor::fromRgba(AppTheme::brandPrimary));
+    AppIcons::paint(
+        painter,
+        QRectF(iconBox.center().x() - glyph / 2, iconBox.center().y() - glyph / 2, glyph, glyph),
+        m_icon, AppTheme::tokens(this).attachOptionGlyph);
     const double textLeft = iconBox.right() + pad * 1.4;
     const QFont titleFont = ZoomScope::font(this, AppTheme::bodyMedium);
     QFont strong = titleFont;

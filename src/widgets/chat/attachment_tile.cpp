@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 #include "widgets/chat/attachment_tile_remove_button.h"
 
@@ -24,15 +25,15 @@ QColor typeColor(AttachmentFileType type)
 {
     switch (type) {
     case AttachmentFileType::Image:
-        return QColor(0x3B, 0x82, 0xF6);
+        return QColor::fromRgba(KeldPalette::blue500);
     case AttachmentFileType::Video:
-        return QColor(0x8B, 0x5C, 0xF6);
+        return QColor::fromRgba(KeldPalette::violet500);
     case AttachmentFileType::Audio:
-        return QColor(0xF5, 0x9E, 0x0B);
+        return QColor::fromRgba(KeldPalette::amber450);
     case AttachmentFileType::Document:
         break;
     }
-    return QColor(0x71, 0x71, 0x7A);
+    return QColor::fromRgba(KeldPalette::zinc500);
 }
 
 QString stateText(const Attachment& a)
@@ -178,10 +179,11 @@ void AttachmentTile::timerEvent(QTimerEvent* event)
 void AttachmentTile::paintRing(QPainter& painter, const QRectF& box,
                                std::optional<double> fraction) const
 {
-    QPen pen(Qt::white, std::max(2.0, box.width() * 0.1));
+    QPen pen(QColor::fromRgba(KeldPalette::white), std::max(2.0, box.width() * 0.1));
     pen.setCapStyle(Qt::RoundCap);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 70), pen.widthF()));
+    painter.setPen(
+        QPen(QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, 70)), pen.widthF()));
     painter.drawEllipse(box);
     painter.setPen(pen);
     if (fraction) {
@@ -241,16 +243,19 @@ void AttachmentTile::paintEvent(QPaintEvent*)
 
     if (m_look == Look::compact) {
         if (status == UploadStatus::Error || status == UploadStatus::Duplicate) {
-            painter.fillRect(box, QColor(0, 0, 0, status == UploadStatus::Error ? 70 : 40));
+            painter.fillRect(
+                box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black,
+                                                         status == UploadStatus::Error ? 70 : 40)));
             const double icon = side * 0.42;
-            AppIcons::paint(painter,
-                            QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
-                            status == UploadStatus::Error ? AppIcons::circleExclamationPoint
-                                                          : AppIcons::fileText,
-                            status == UploadStatus::Error ? QColor::fromRgba(AppTheme::errorRed)
-                                                          : QColor(Qt::white));
+            AppIcons::paint(
+                painter,
+                QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
+                status == UploadStatus::Error ? AppIcons::circleExclamationPoint
+                                              : AppIcons::fileText,
+                status == UploadStatus::Error ? QColor::fromRgba(AppTheme::errorRed)
+                                              : QColor::fromRgba(KeldPalette::white));
         } else if (uploading && isImage()) {
-            painter.fillRect(box, QColor(0, 0, 0, 90));
+            painter.fillRect(box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 90)));
             const double ring = side * 0.42;
             paintRing(painter,
                       QRectF(box.center().x() - ring / 2, box.center().y() - ring / 2, ring, ring),
@@ -258,7 +263,7 @@ void AttachmentTile::paintEvent(QPaintEvent*)
         }
     } else {
         if (uploading) {
-            painter.fillRect(box, QColor(0, 0, 0, 128));
+            painter.fillRect(box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 128)));
             const double ring = side * 0.38;
             const int progress = m_attachment.uploadProgress();
             paintRing(painter,
@@ -273,7 +278,7 @@ void AttachmentTile::paintEvent(QPaintEvent*)
             QFont font = ZoomScope::font(this, AppTheme::labelSmall);
             font.setWeight(QFont::DemiBold);
             painter.setFont(font);
-            painter.setPen(Qt::white);
+            painter.setPen(QColor::fromRgba(KeldPalette::white));
             painter.drawText(badge, Qt::AlignCenter,
                              status == UploadStatus::Error ? tr("Failed") : tr("On file"));
         }

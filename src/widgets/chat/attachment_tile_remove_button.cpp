@@ -33,8 +33,8 @@ void AttachmentTileRemoveButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool dark = AppTheme::isDark(this);
-    QColor fill = dark ? QColor(0xE4, 0xE4, 0xE7) : QColor(0x27, 0x27, 0x2A);
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    QColor fill = tokens.removeButtonFill;
     if (isHovered() || isDown()) {
         fill = fill.darker(isDown() ? 130 : 115);
     }
@@ -44,7 +44,7 @@ void AttachmentTileRemoveButton::paintEvent(QPaintEvent*)
     const double icon = box.width() * 0.62;
     AppIcons::paint(painter,
                     QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
-                    AppIcons::close, dark ? QColor(0x18, 0x18, 0x1B) : QColor(Qt::white));
+                    AppIcons::close, tokens.removeButtonGlyph);
     if (showsFocusRing()) {
         paintFocusRing(painter, box, CornerRadii::all(box.width() / 2), true);
     }

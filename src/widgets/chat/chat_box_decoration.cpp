@@ -11,10 +11,13 @@ BoxDecoration ChatBoxDecoration::make(const QWidget* context, const QColor& fill
     d.borderColor = border;
     d.borderWidth = border.alpha() > 0 ? 1 : 0;
     d.radius = radius;
-    const bool dark = AppTheme::isDark(context);
     if (shadow == Shadow::faint) {
-        d.shadows = {BoxShadow{QColor(0, 0, 0, dark ? 40 : 10), {0, 1}, 3, 0}};
-    } else if (shadow == Shadow::softInLight && !dark) {
+        d.shadows = {BoxShadow{AppTheme::tokens(context).faintShadow, {0, 1}, 3, 0}};
+    } else if (shadow == Shadow::hitl) {
+        d.shadows = AppTheme::visibleShadows(
+            {BoxShadow{AppTheme::tokens(context).hitlCardShadow, {0, 1}, 3, 0}});
+    } else if (shadow == Shadow::softInLight) {
+        // The soft shadow is the light theme's only (transparent, and so left out, in dark).
         d.shadows = AppTheme::shadowThemed(context);
     }
     return d;

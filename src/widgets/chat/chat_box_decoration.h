@@ -16,6 +16,8 @@ public:
         faint,
         // The theme's soft card shadow, in the light theme only.
         softInLight,
+        // The close shadow of approval cards: black at 4 % in the light theme only.
+        hitl,
     };
 
     ChatBoxDecoration() = delete;

@@ -19,11 +19,9 @@ BoxDecoration cardDecoration(const QWidget* context)
     d.borderColor = AppTheme::hitlBorderColor(context);
     d.borderWidth = 1;
     d.radius = CornerRadii::all(ChatInterruptCard::kRadius);
-    if (!AppTheme::isDark(context)) {
-        d.shadows = {
-            BoxShadow{AppTheme::withOpacity(ChatInterruptCard::kAccent, 0.08), {0, 6}, 20, 0},
-            BoxShadow{QColor(0, 0, 0, 10), {0, 1}, 3, 0}};
-    }
+    const KeldTokens& tokens = AppTheme::tokens(context);
+    d.shadows = AppTheme::visibleShadows({BoxShadow{tokens.hitlAccentShadow, {0, 6}, 20, 0},
+                                          BoxShadow{tokens.hitlCardShadow, {0, 1}, 3, 0}});
     return d;
 }
 
@@ -95,17 +93,16 @@ DecoratedTapSurface* ChatInterruptCard::buildActionButton(bool primary, const QS
 {
     const double pill = kButtonHeight / 2;
     auto decoration = [primary, pill](const QWidget* context) {
-        const bool dark = AppTheme::isDark(context);
+        const KeldTokens& tokens = AppTheme::tokens(context);
         BoxDecoration d;
         d.radius = CornerRadii::all(pill);
         if (primary) {
             d.fill = AppTheme::color(kAccent);
-            if (!dark) {
-                d.shadows = {BoxShadow{AppTheme::withOpacity(kAccent, 0.25), {0, 2}, 8, 0}};
-            }
+            d.shadows =
+                AppTheme::visibleShadows({BoxShadow{tokens.hitlPrimaryShadow, {0, 2}, 8, 0}});
         } else {
             d.fill = Qt::transparent;
-            d.borderColor = AppTheme::withOpacity(kAccent, dark ? 0.2 : 0.3);
+            d.borderColor = tokens.hitlQuietBorder;
             d.borderWidth = 1;
         }
         return d;
@@ -116,10 +113,9 @@ DecoratedTapSurface* ChatInterruptCard::buildActionButton(bool primary, const QS
     button->setAccessibleName(label);
     auto* text = new StyledTextLabel(label, TextStyles::pillLabel, [primary](const QWidget* w) {
         if (primary) {
-            return QColor(Qt::white);
+            return AppTheme::tokens(w).onMedia;
         }
-        return AppTheme::isDark(w) ? AppTheme::withOpacity(kAccent, 0.85)
-                                   : AppTheme::color(kDeclineLabelLight);
+        return AppTheme::hitlHeaderColor(w);
     });
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(false);

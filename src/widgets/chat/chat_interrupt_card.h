@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -19,8 +21,8 @@ public:
 
     static constexpr double kRadius = 14;
     static constexpr double kButtonHeight = 40;
-    static constexpr QRgb kAccent = 0xFFD97548;
-    static constexpr QRgb kDeclineLabelLight = 0xFFBF5A28;
+    static constexpr QRgb kAccent = KeldPalette::terracotta500;
+    static constexpr QRgb kDeclineLabelLight = KeldPalette::terracotta600;
 
     ChatInterruptCard(QString content, QString interruptId, ActionCallback onAction,
                       QWidget* parent = nullptr);

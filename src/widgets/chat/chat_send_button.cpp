@@ -119,10 +119,12 @@ void ChatSendButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = ZoomScope::px(this, m_size);
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    if (m_filled && m_glow && !AppTheme::isDark(this)) {
+    // The glow is the light theme's; it fades out as the theme darkens.
+    const double glow = 1.0 - AppTheme::tokens(this).darkness;
+    if (m_filled && m_glow && glow > 0) {
         for (int i = 3; i >= 1; --i) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::brandPrimary, 0.3 / (i * 2.0)));
+            painter.setBrush(AppTheme::withOpacity(AppTheme::brandPrimary, glow * 0.3 / (i * 2.0)));
             painter.drawEllipse(box.adjusted(-i, -i + 2, i, i + 2));
         }
     }
@@ -131,15 +133,14 @@ void ChatSendButton::paintEvent(QPaintEvent*)
         fill.setColorAt(0, QColor::fromRgba(AppTheme::brandPrimary));
         fill.setColorAt(1, QColor::fromRgba(AppTheme::brandSecondary));
     } else {
-        const bool dark = AppTheme::isDark(this);
-        fill.setColorAt(0, dark ? QColor(0x4A, 0x4A, 0x52) : QColor(0xD4, 0xD4, 0xD8));
-        fill.setColorAt(1, dark ? QColor(0x3A, 0x3A, 0x40) : QColor(0xBD, 0xBD, 0xC4));
+        fill.setColorAt(0, AppTheme::tokens(this).sendIdleTop);
+        fill.setColorAt(1, AppTheme::tokens(this).sendIdleBottom);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
     if (isEnabled() && (isHovered() || isDown())) {
-        painter.setBrush(QColor(0, 0, 0, isDown() ? 46 : 20));
+        painter.setBrush(AppTheme::withAlpha(KeldPalette::black, isDown() ? 46 : 20));
         painter.drawEllipse(box);
     }
     const double t = m_fade->state() == QAbstractAnimation::Running
@@ -159,7 +160,7 @@ void ChatSendButton::paintContent(QPainter& painter, const QRectF& box, Look loo
 {
     painter.save();
     painter.setOpacity(opacity * (look == Look::dimmedSpinner ? 0.5 : 1.0));
-    const QColor content = m_filled ? QColor(Qt::white) : AppTheme::txtSecondary(this);
+    const QColor content = m_filled ? AppTheme::tokens(this).onMedia : AppTheme::txtSecondary(this);
     const double icon = box.width() * 0.5;
     const QRectF iconBox(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
     switch (look) {

@@ -1012,10 +1012,8 @@ QWidget* ChatWidget::buildEmptyState(QWidget* parent) const
     auto* box = new QVBoxLayout(host);
     box->addStretch(1);
     auto* mark =
-        new AssetIconView(BrandConfig::asset(u"monogram.svg"_s), 120, [](const QWidget* w) {
-            return AppTheme::withOpacity(AppTheme::txtPrimary(w),
-                                         AppTheme::isDark(w) ? 0.15 : 0.12);
-        });
+        new AssetIconView(BrandConfig::asset(u"monogram.svg"_s), 120,
+                          [](const QWidget* w) { return AppTheme::tokens(w).chatEmptyMark; });
     box->addWidget(mark, 0, Qt::AlignCenter);
     box->addStretch(1);
     return host;

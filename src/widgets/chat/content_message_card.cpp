@@ -1,3 +1,5 @@
+#include "theme/keld_palette.h"
+#include "theme/keld_tokens.h"
 #include "widgets/chat/content_message_card.h"
 
 #include "theme/app_icons.h"
@@ -34,7 +36,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kRadius = 14;
 constexpr double kSide = 18;
-constexpr QRgb kAccentText = 0xFFBF5A28;
+constexpr QRgb kAccentText = KeldPalette::terracotta600;
 // The content card's toggles turn a little slower than the transcript's other chevrons.
 constexpr int kChevronTurnMs = 180;
 const QString kTag = QStringLiteral("[ContentMessageCard]");
@@ -131,24 +133,28 @@ ContentMessageCard::ScoreBand ContentMessageCard::bandFor(std::optional<double> 
 
 ContentMessageCard::ScoreColors ContentMessageCard::colorsFor(ScoreBand band, bool dark)
 {
-    QRgb textColor = 0;
-    QRgb fill = 0;
+    // The score roles of the theme the card was built for (it rebuilds when the theme's
+    // brightness changes).
+    static const KeldTokens lightTokens = KeldTokens::light();
+    static const KeldTokens darkTokens = KeldTokens::dark();
+    const KeldTokens& t = dark ? darkTokens : lightTokens;
+    QColor text;
+    QColor fill;
     switch (band) {
     case ScoreBand::high:
-        textColor = dark ? 0xFFFCA5A5 : 0xFFB91C1C;
-        fill = dark ? 0xFF450A0A : 0xFFFEE2E2;
+        text = t.scoreHighText;
+        fill = t.scoreHighFill;
         break;
     case ScoreBand::middle:
-        textColor = dark ? 0xFFFCD34D : 0xFFB45309;
-        fill = dark ? 0xFF451A03 : 0xFFFEF3C7;
+        text = t.scoreMiddleText;
+        fill = t.scoreMiddleFill;
         break;
     case ScoreBand::low:
-        textColor = dark ? 0xFF6EE7B7 : 0xFF047857;
-        fill = dark ? 0xFF052E16 : 0xFFD1FAE5;
+        text = t.scoreLowText;
+        fill = t.scoreLowFill;
         break;
     }
-    const QColor text = QColor::fromRgba(textColor);
-    return {text, QColor::fromRgba(fill), AppTheme::withOpacity(text, 0.15)};
+    return {text, fill, AppTheme::withOpacity(text, 0.15)};
 }
 
 std::optional<QString> ContentMessageCard::platformOf(const JsonObject& metadata)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/ink_tap_surface.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 class ContentSourceLink final : public InkTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kColor = 0xFFBF5A28;
+    static constexpr QRgb kColor = KeldPalette::terracotta600;
 
     ContentSourceLink(QString name, bool linked, std::function<void()> onOpen,
                       QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QObject>
 #include <QRgb>
 
@@ -14,7 +16,7 @@ class CopyIconCrossFade final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 180;
-    static constexpr QRgb kCheckColor = 0xFF3D4A94;
+    static constexpr QRgb kCheckColor = KeldPalette::indigo700;
 
     explicit CopyIconCrossFade(MessageIconButton* button);
 

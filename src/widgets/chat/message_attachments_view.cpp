@@ -4,6 +4,7 @@
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
@@ -381,26 +382,26 @@ QColor MessageAttachmentsView::documentColor(const QWidget* context, const Attac
 {
     switch (attachment.fileType()) {
     case AttachmentFileType::Image:
-        return QColor::fromRgba(0xFF5B8FB9);
+        return QColor::fromRgba(KeldPalette::blue450);
     case AttachmentFileType::Video:
-        return QColor::fromRgba(0xFF8B6CAE);
+        return QColor::fromRgba(KeldPalette::violet450);
     case AttachmentFileType::Audio:
-        return QColor::fromRgba(0xFFBF7B3F);
+        return QColor::fromRgba(KeldPalette::amber550);
     case AttachmentFileType::Document:
         break;
     }
     const QString extension = attachment.extension();
     if (extension == QLatin1String("pdf")) {
-        return QColor::fromRgba(0xFFC05746);
+        return QColor::fromRgba(KeldPalette::red540);
     }
     if (extension == QLatin1String("doc") || extension == QLatin1String("docx")) {
-        return QColor::fromRgba(0xFF5B8FB9);
+        return QColor::fromRgba(KeldPalette::blue450);
     }
     if (extension == QLatin1String("xls") || extension == QLatin1String("xlsx")) {
-        return QColor::fromRgba(0xFF5B9A6B);
+        return QColor::fromRgba(KeldPalette::green550);
     }
     if (extension == QLatin1String("ppt") || extension == QLatin1String("pptx")) {
-        return QColor::fromRgba(0xFFBF7B3F);
+        return QColor::fromRgba(KeldPalette::amber550);
     }
     return AppTheme::warmTextMutedClr(context);
 }

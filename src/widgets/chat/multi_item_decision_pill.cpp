@@ -1,6 +1,7 @@
 #include "widgets/chat/multi_item_decision_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
@@ -43,7 +44,7 @@ MultiItemDecisionPill::Colors MultiItemDecisionPill::colorsFor(const QWidget* co
     switch (tone) {
     case Tone::primary:
         if (selected) {
-            return {accent, Qt::transparent, Qt::white};
+            return {accent, Qt::transparent, QColor::fromRgba(KeldPalette::white)};
         }
         return {Qt::transparent, AppTheme::bdrMedium(context), AppTheme::txtPrimary(context)};
     case Tone::muted:

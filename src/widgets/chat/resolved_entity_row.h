@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,7 +16,7 @@ class TextActionButton;
 class ResolvedEntityRow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kLinkColor = 0xFF6A3D94;
+    static constexpr QRgb kLinkColor = KeldPalette::violet800;
 
     struct Link {
         QString label;

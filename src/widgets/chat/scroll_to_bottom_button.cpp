@@ -93,7 +93,7 @@ void ScrollToBottomButton::paintEvent(QPaintEvent*)
     // A soft shadow: a few widening rings of faint black below the circle.
     for (int i = 3; i >= 1; --i) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, AppTheme::isDark(this) ? 28 : 14));
+        painter.setBrush(AppTheme::tokens(this).scrollButtonShade);
         painter.drawEllipse(circle.adjusted(-i, -i + 2, i, i + 2));
     }
     painter.setBrush(AppTheme::bgCard(this));

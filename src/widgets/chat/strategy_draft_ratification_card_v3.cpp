@@ -2,6 +2,7 @@
 
 #include "state/strategist/strategy_draft_digest.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -27,15 +28,14 @@ constexpr double kSectionGap = 18;
 QColor brandColor(const QWidget* context, const QString& platform)
 {
     if (platform == QLatin1String("linkedin")) {
-        return AppTheme::color(0xFF0A66C2);
+        return AppTheme::color(KeldPalette::linkedInBlue);
     }
     if (platform == QLatin1String("twitter")) {
         // The brand's near-black would vanish on the dark card.
-        return AppTheme::isDark(context) ? AppTheme::txtPrimary(context)
-                                         : AppTheme::color(0xFF0F1419);
+        return AppTheme::tokens(context).xMark;
     }
     if (platform == QLatin1String("youtube")) {
-        return AppTheme::color(0xFFCC0000);
+        return AppTheme::color(KeldPalette::youTubeRed);
     }
     return AppTheme::txtSecondary(context);
 }

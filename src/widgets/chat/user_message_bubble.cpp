@@ -75,7 +75,7 @@ void UserMessageBubble::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - kShadow);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(Qt::black, AppTheme::isDark(this) ? 0.18 : 0.04));
+    painter.setBrush(AppTheme::tokens(this).userBubbleShade);
     painter.drawRoundedRect(box.translated(0, kShadow), kRadius, kRadius);
     painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
     painter.setBrush(AppTheme::chatBubbleUser(this));

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/delayed_tooltip.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QClipboard>
@@ -103,7 +104,8 @@ void CodeBlockCopyWrapper::paintEvent(QPaintEvent*)
     }
     if (progress > 0) {
         painter.setOpacity(progress);
-        AppIcons::paint(painter, iconRect, AppIcons::check, QColor::fromRgba(0xFF3D4A94));
+        AppIcons::paint(painter, iconRect, AppIcons::check,
+                        QColor::fromRgba(KeldPalette::indigo700));
     }
 }
 

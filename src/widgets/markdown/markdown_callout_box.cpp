@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_callout_box.h"
 
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 #include "widgets/markdown/markdown_text_view.h"
 
@@ -28,12 +29,16 @@ void MarkdownCalloutBox::updateMetrics()
 
 QColor MarkdownCalloutBox::fill() const
 {
-    return QColor::fromRgba(m_role == Role::relevance ? 0x0A4A7FBF : 0x0A2D8B3D);
+    return QColor::fromRgba(m_role == Role::relevance
+                                ? KeldPalette::alpha(KeldPalette::blue470, 0x0A)
+                                : KeldPalette::alpha(KeldPalette::green600, 0x0A));
 }
 
 QColor MarkdownCalloutBox::border() const
 {
-    return QColor::fromRgba(m_role == Role::relevance ? 0x1F4A7FBF : 0x1F2D8B3D);
+    return QColor::fromRgba(m_role == Role::relevance
+                                ? KeldPalette::alpha(KeldPalette::blue470, 0x1F)
+                                : KeldPalette::alpha(KeldPalette::green600, 0x1F));
 }
 
 void MarkdownCalloutBox::paintEvent(QPaintEvent*)

@@ -1,4 +1,5 @@
 #include "widgets/markdown/markdown_document_builder.h"
+#include "theme/keld_tokens.h"
 
 #include "utils/code_highlighter.h"
 
@@ -35,23 +36,27 @@ bool isType(cmark_node* node, const char* name)
 
 QColor tokenColor(CodeTokenRole role, bool dark)
 {
-    // The a11y-light scheme, and its dark sibling on dark grounds.
+    // The code roles of the theme the document is built for (documents are rebuilt when the
+    // theme's brightness changes).
+    static const KeldTokens lightTokens = KeldTokens::light();
+    static const KeldTokens darkTokens = KeldTokens::dark();
+    const KeldTokens& t = dark ? darkTokens : lightTokens;
     switch (role) {
     case CodeTokenRole::keyword:
-        return dark ? QColor(0xdc, 0xc6, 0xe0) : QColor(0x79, 0x28, 0xa1);
+        return t.codeKeyword;
     case CodeTokenRole::type:
     case CodeTokenRole::number:
     case CodeTokenRole::meta:
-        return dark ? QColor(0xf5, 0xab, 0x35) : QColor(0xaa, 0x5d, 0x00);
+        return t.codeType;
     case CodeTokenRole::string:
-        return dark ? QColor(0xab, 0xe3, 0x38) : QColor(0x00, 0x80, 0x00);
+        return t.codeString;
     case CodeTokenRole::comment:
-        return dark ? QColor(0xd4, 0xd0, 0xab) : QColor(0x69, 0x69, 0x69);
+        return t.codeComment;
     case CodeTokenRole::title:
-        return dark ? QColor(0x00, 0xe0, 0xe0) : QColor(0x00, 0x7f, 0xaa);
+        return t.codeTitle;
     case CodeTokenRole::variable:
     case CodeTokenRole::regexp:
-        return dark ? QColor(0xff, 0xa0, 0x7a) : QColor(0xd9, 0x1e, 0x18);
+        return t.codeVariable;
     }
     return {};
 }

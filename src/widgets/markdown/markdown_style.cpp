@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 #include "widgets/unified_markdown_widget.h"
 
@@ -143,7 +144,7 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
     s.text = textColor.value_or(AppTheme::txtPrimary(context));
     s.secondaryText = AppTheme::txtSecondary(context);
     s.linkColor = AppTheme::color(AppTheme::accent);
-    s.inlineCodeBackground = textColor ? AppTheme::withOpacity(Qt::white, 0.2)
+    s.inlineCodeBackground = textColor ? AppTheme::withOpacity(KeldPalette::white, 0.2)
                                        : AppTheme::withOpacity(s.secondaryText, 0.10);
     s.codeBoxFill = AppTheme::withOpacity(s.secondaryText, 0.08);
     s.codeBoxBorder = AppTheme::withOpacity(s.secondaryText, 0.15);

@@ -2,6 +2,7 @@
 
 #include "services/remote_image_loader.h"
 #include "theme/app_icons.h"
+#include "theme/keld_palette.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 
@@ -23,7 +24,8 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* close = new QPushButton(AppIcons::icon(AppIcons::close, Qt::white, 20), QString(), this);
+    auto* close = new QPushButton(
+        AppIcons::icon(AppIcons::close, QColor::fromRgba(KeldPalette::white), 20), QString(), this);
     close->setObjectName(QStringLiteral("mediaViewerClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
@@ -82,7 +84,7 @@ void MediaViewer::show(int index)
 
 void MediaViewer::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 235));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 235)));
 }
 
 void MediaViewer::keyPressEvent(QKeyEvent* event)

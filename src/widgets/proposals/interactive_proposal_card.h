@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -34,7 +35,7 @@ public:
     };
 
     static constexpr double kPadding = 20;
-    static constexpr QRgb kErrorRed = 0xFFD9534F;
+    static constexpr QRgb kErrorRed = KeldPalette::red520;
 
     explicit InteractiveProposalCard(Config config, QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "widgets/web/web_engine_camera_feed_view.h"
 
+#include "theme/keld_palette.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -19,7 +21,7 @@ WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent) : CameraFeedVi
     m_profile = new QWebEngineProfile(this);
     m_view = new QWebEngineView(this);
     m_view->setPage(new QWebEnginePage(m_profile, m_view));
-    m_view->page()->setBackgroundColor(Qt::black);
+    m_view->page()->setBackgroundColor(QColor::fromRgba(KeldPalette::black));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_view);
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,7 +16,7 @@ class TeamContextViewModel;
 class ActingBanner final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kTint = 0xFF3D4A94;
+    static constexpr QRgb kTint = KeldPalette::indigo700;
 
     ActingBanner(const TeamContextViewModel* team, QString userId, QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
 
@@ -112,7 +113,7 @@ void BrandAvatar::paintEvent(QPaintEvent* /*event*/)
     across.setColorAt(1, QColor::fromRgba(kGradientEnd));
     painter.setBrush(across);
     painter.drawEllipse(inner);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor::fromRgba(KeldPalette::white));
     painter.setFont(TextStyles::avatarLetter.font(scale));
     painter.drawText(inner, Qt::AlignCenter, m_initial);
 }

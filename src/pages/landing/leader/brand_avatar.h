@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -15,8 +17,8 @@ class BrandAvatar final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kSize = 68;
-    static constexpr QRgb kGradientStart = 0xFF3D4A94;
-    static constexpr QRgb kGradientEnd = 0xFF6A3D94;
+    static constexpr QRgb kGradientStart = KeldPalette::indigo700;
+    static constexpr QRgb kGradientEnd = KeldPalette::violet800;
 
     static constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
 

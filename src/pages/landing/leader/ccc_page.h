@@ -2,6 +2,7 @@
 
 #include "models/audit_report.h"
 #include "state/navigation_context.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/elegant_list_row.h"
 
 #include <QList>
@@ -25,8 +26,8 @@ class QVBoxLayout;
 class CCCPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kRed = 0xFFE53E3E;
-    static constexpr QRgb kAmber = 0xFFCA5D00;
+    static constexpr QRgb kRed = KeldPalette::red500;
+    static constexpr QRgb kAmber = KeldPalette::amber600;
 
     // What the page calls; each empty member takes the application's own.
     struct Environment {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/decision.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/decorated_tap_surface.h"
 
 #include <QString>
@@ -11,10 +12,10 @@
 class DecisionPreview final : public DecoratedTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kActiveGreen = 0xFF0F7B0F;
-    static constexpr QRgb kOtherOrange = 0xFFCA5D00;
-    static constexpr QRgb kIfPurple = 0xFF6A3D94;
-    static constexpr QRgb kThenAccent = 0xFFD97548;
+    static constexpr QRgb kActiveGreen = KeldPalette::green700;
+    static constexpr QRgb kOtherOrange = KeldPalette::amber600;
+    static constexpr QRgb kIfPurple = KeldPalette::violet800;
+    static constexpr QRgb kThenAccent = KeldPalette::terracotta500;
 
     explicit DecisionPreview(const Decision& decision, QWidget* parent = nullptr);
 

@@ -22,6 +22,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -50,7 +51,7 @@ namespace LeaderLanding {
 
 namespace {
 
-constexpr QRgb kAccent = 0xFFD97548;
+constexpr QRgb kAccent = KeldPalette::terracotta500;
 
 struct Tile {
     const char* icon;

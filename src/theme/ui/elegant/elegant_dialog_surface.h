@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_exit_ghost.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -25,7 +26,7 @@ class StyledTextLabel;
 class ElegantDialogSurface final : public BarrierSurface, public ElegantExitShape {
     Q_OBJECT
 public:
-    static constexpr QRgb kBarrier = 0x8A000000;
+    static constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x8A);
     static constexpr double kInset = 20;
     static constexpr double kMaxWidth = 420;
     static constexpr double kLoadingMaxWidth = 320;

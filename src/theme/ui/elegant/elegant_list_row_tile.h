@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/elegant_list_row.h"
 #include "theme/ui/ink_tap_surface.h"
 
@@ -10,7 +11,7 @@
 class ElegantListRowTile final : public InkTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kDefaultDotColor = 0xFFD97548;
+    static constexpr QRgb kDefaultDotColor = KeldPalette::terracotta500;
 
     explicit ElegantListRowTile(const ElegantListRow& row, QWidget* parent = nullptr);
 

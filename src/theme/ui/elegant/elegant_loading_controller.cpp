@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/elegant_loading_controller.h"
 
+#include "theme/keld_palette.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -11,7 +12,7 @@
 namespace {
 constexpr double kLoaderSize = 22;
 constexpr double kLoaderStroke = 2;
-constexpr QRgb kLoaderColor = 0xFFD97548;
+constexpr QRgb kLoaderColor = KeldPalette::terracotta500;
 constexpr int kLoaderPeriodMs = 1200;
 constexpr int kLoaderGap = 16;
 } // namespace

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/backdrop_blur.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -141,7 +142,7 @@ void ElegantSheetSurface::paintEvent(QPaintEvent* event)
     if (!m_blurred.isNull()) {
         painter.setOpacity(m_enter);
         painter.drawImage(QRectF(rect()), m_blurred);
-        painter.fillRect(rect(), AppTheme::withOpacity(Qt::black, kTintOpacity));
+        painter.fillRect(rect(), AppTheme::withOpacity(KeldPalette::black, kTintOpacity));
         painter.setOpacity(1);
     }
     if (m_options.barrier.alpha() > 0) {

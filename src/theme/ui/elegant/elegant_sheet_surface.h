@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/box_decoration.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/drag_velocity_tracker.h"
 #include "theme/ui/elegant/elegant_exit_ghost.h"
 
@@ -31,7 +32,7 @@ public:
     static constexpr double kCloseFlingVelocity = 700;
     static constexpr double kCloseFraction = 0.5;
     // The toolkit's default barrier of raw sheets (black at 54 %).
-    static constexpr QRgb kDefaultBarrier = 0x8A000000;
+    static constexpr QRgb kDefaultBarrier = KeldPalette::alpha(KeldPalette::black, 0x8A);
 
     // The sheet's rectangle for the area (the surface less the keyboard at the bottom).
     using Placement = std::function<QRect(const QSize& area, QWidget* sheet)>;

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_switch.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/zoom_scope.h"
@@ -105,12 +106,12 @@ void ElegantSwitch::paintEvent(QPaintEvent* event)
     const double travel = track.width() - knob - 2 * inset;
     const QRectF knobRect(track.left() + inset + travel * t, track.top() + inset, knob, knob);
     const BoxDecoration decoration{
-        Qt::white,
+        QColor::fromRgba(KeldPalette::white),
         Qt::transparent,
         0,
         CornerRadii::all(knob / 2),
-        {BoxShadow{AppTheme::withOpacity(Qt::black, 0.12), QPointF(0, ZoomScope::px(this, 1)),
-                   ZoomScope::px(this, 3), 0}}};
+        {BoxShadow{AppTheme::withOpacity(KeldPalette::black, 0.12),
+                   QPointF(0, ZoomScope::px(this, 1)), ZoomScope::px(this, 3), 0}}};
     decoration.paint(p, knobRect);
 
     if (!m_label.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/friendly_error.h"
+#include "theme/keld_palette.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,7 +25,7 @@ public:
     static constexpr double kOuterPadding = 20;
     static constexpr double kBandMaxWidth = 1280;
     static constexpr double kBandGutter = 96;
-    static constexpr QRgb kAccent = 0xFFD97548;
+    static constexpr QRgb kAccent = KeldPalette::terracotta500;
 
     using Navigate = std::function<void(const QString& location)>;
 

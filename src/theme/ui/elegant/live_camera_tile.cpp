@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -54,14 +55,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (isHovered() || isDown()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, isDown() ? 56 : 32));
+            painter.setBrush(
+                QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, isDown() ? 56 : 32)));
             const double r = std::min(ZoomScope::px(this, 18), width() / 2.0);
             painter.drawEllipse(QRectF(rect()).center(), r, r);
         }
         const double icon = ZoomScope::px(this, 16);
-        AppIcons::paint(painter,
-                        QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), m_icon,
-                        Qt::white);
+        AppIcons::paint(painter, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon),
+                        m_icon, QColor::fromRgba(KeldPalette::white));
         if (showsFocusRing()) {
             paintFocusRing(painter, QRectF(rect()), CornerRadii::all(width() / 2.0), false);
         }
@@ -78,8 +79,8 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0, 0, 0, 0));
-        gradient.setColorAt(1, AppTheme::withOpacity(Qt::black, 0.55));
+        gradient.setColorAt(0, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0)));
+        gradient.setColorAt(1, AppTheme::withOpacity(KeldPalette::black, 0.55));
         painter.fillRect(rect(), gradient);
     }
 };
@@ -211,7 +212,7 @@ void LiveCameraTile::buildBar()
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(0);
     auto* caption = new StyledTextLabel(m_params.feedCaption, TextStyles::compactStrong,
-                                        [](const QWidget*) { return QColor(Qt::white); });
+                                        [](const QWidget*) { return QColor::fromRgba(KeldPalette::white); });
     caption->setWordWrap(false);
     row->addWidget(caption, 1);
     const auto add = [&](const AppIcon& icon, const QString& tip, std::function<void()> action) {

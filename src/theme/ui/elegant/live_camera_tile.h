@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/camera_feed_view.h"
 
 #include <QColor>
@@ -42,7 +43,7 @@ public:
         // Empty: none.
         QString streamUrl = {};
         QString feedCaption = {};
-        QColor feedColor = Qt::gray;
+        QColor feedColor = QColor::fromRgba(KeldPalette::grey400);
         double aspectRatio = 16.0 / 9.0;
         bool isWide = false;
         // Given: the bar has the wide-view button.

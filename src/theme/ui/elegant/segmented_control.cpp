@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/zoom_scope.h"
@@ -253,8 +254,8 @@ void ElegantSegmentedControl::paintEvent(QPaintEvent* event)
             Qt::transparent,
             0,
             CornerRadii::all(thumb.height() / 2),
-            {BoxShadow{AppTheme::withOpacity(Qt::black, 0.08), QPointF(0, ZoomScope::px(this, 2)),
-                       ZoomScope::px(this, 8), 0}}};
+            {BoxShadow{AppTheme::withOpacity(KeldPalette::black, 0.08),
+                       QPointF(0, ZoomScope::px(this, 2)), ZoomScope::px(this, 8), 0}}};
         decoration.paint(p, thumb);
     }
 

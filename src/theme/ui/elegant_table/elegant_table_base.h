@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant_table/table_column.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ public:
     using SortChanged = std::function<void(std::optional<ElegantTableSort> sort)>;
 
     static constexpr double kColumnGap = 12;
-    static constexpr QRgb kEmptyTextColor = 0xFF8C887F;
+    static constexpr QRgb kEmptyTextColor = KeldPalette::sand600;
 
     struct Column {
         QString label;

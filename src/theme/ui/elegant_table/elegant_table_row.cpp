@@ -1,6 +1,7 @@
 #include "theme/ui/elegant_table/elegant_table_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,7 @@ QColor ElegantTableRow::background() const
         return AppTheme::subtleOverlay(this, kHoverOpacity);
     }
     if (m_odd) {
-        return AppTheme::withOpacity(Qt::black, kZebraOpacity);
+        return AppTheme::withOpacity(KeldPalette::black, kZebraOpacity);
     }
     return Qt::transparent;
 }

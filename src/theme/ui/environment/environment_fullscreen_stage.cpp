@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/environment/environment_stage_fade.h"
 #include "theme/ui/overlay_host.h"
@@ -20,7 +21,7 @@ namespace {
 
 QColor white(const QWidget*)
 {
-    return Qt::white;
+    return QColor::fromRgba(KeldPalette::white);
 }
 } // namespace
 
@@ -136,7 +137,7 @@ void EnvironmentFullscreenStage::exitFullScreen()
 void EnvironmentFullscreenStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), QColor::fromRgba(KeldPalette::black));
 }
 
 void EnvironmentFullscreenStage::resizeEvent(QResizeEvent* event)

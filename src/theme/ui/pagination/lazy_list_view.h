@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QMarginsF>
@@ -37,7 +39,7 @@ public:
     static constexpr double kPullDistance = 80;
     static constexpr double kCacheExtentFraction = 0.5;
     static constexpr double kFallbackRowHeight = 72;
-    static constexpr QRgb kRefreshColor = 0xFF3D4A94;
+    static constexpr QRgb kRefreshColor = KeldPalette::indigo700;
 
     explicit LazyListView(QWidget* parent = nullptr);
     ~LazyListView() override;

@@ -1,6 +1,7 @@
 #include "theme/ui/pagination/shimmer_loader.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 // The band's edges: the light theme's block colour made fully transparent.
-constexpr QRgb kBandEdge = 0x00F5F5F2;
+constexpr QRgb kBandEdge = KeldPalette::alpha(KeldPalette::grey50, 0x00);
 
 QEasingCurve easeInOutSine()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ class AccountMenuCard final : public ElegantCard {
 public:
     static constexpr double kMaxWidth = 280;
     static constexpr double kRadius = 8;
-    static constexpr QRgb kSignOutRed = 0xFFE53E3E;
+    static constexpr QRgb kSignOutRed = KeldPalette::red500;
 
     AccountMenuCard(const QString& displayName, const QString& email,
                     std::function<void()> onSignOut, QWidget* parent = nullptr);

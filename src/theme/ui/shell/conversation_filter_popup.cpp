@@ -21,7 +21,7 @@ namespace {
 
 QColor selectionColor(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::isDark(context) ? AppTheme::accent : AppTheme::brandPrimary);
+    return AppTheme::tokens(context).menuAccent;
 }
 
 // A one-pixel rule in the sidebar border colour.

@@ -3,6 +3,7 @@
 #include "models/console_log_filter.h"
 #include "services/console_log_service.h"
 #include "theme/app_icons.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
 
 #include <QAbstractListModel>
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr QRgb kSurface = 0xFF000000;
-constexpr QRgb kBorder = 0xFF00AA00;
-constexpr QRgb kToolbar = 0xFF0A0A0A;
-constexpr QRgb kDimBorder = 0xFF003300;
-constexpr QRgb kDim = 0xFF006600;
-constexpr QRgb kText = 0xFF00FF00;
-constexpr QRgb kAllChip = 0xFF00AA00;
+constexpr QRgb kSurface = KeldPalette::black;
+constexpr QRgb kBorder = KeldPalette::phosphor600;
+constexpr QRgb kToolbar = KeldPalette::grey990;
+constexpr QRgb kDimBorder = KeldPalette::phosphor900;
+constexpr QRgb kDim = KeldPalette::phosphor800;
+constexpr QRgb kText = KeldPalette::phosphor400;
+constexpr QRgb kAllChip = KeldPalette::phosphor600;
 
 QColor rgba(QRgb value)
 {
@@ -303,10 +304,12 @@ DebugConsole::DebugConsole(double height, std::function<void(double)> onHeightCh
     m_filter->setPlaceholderText(tr("Filter..."));
     m_filter->setFont(monoFont(11));
     m_filter->setFixedHeight(22);
-    m_filter->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #000000; color: #00FF00; border: 1px solid #003300;"
-        " border-radius: 4px; padding: 0px 8px; selection-background-color: #006600; }"
-        "QLineEdit:focus { border-color: #00AA00; }"));
+    m_filter->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 4px; padding: 0px 8px; selection-background-color: %4; }"
+                       "QLineEdit:focus { border-color: %5; }")
+            .arg(rgba(kSurface).name(), rgba(kText).name(), rgba(kDimBorder).name(),
+                 rgba(kDim).name(), rgba(kBorder).name()));
     QPalette filterPalette = m_filter->palette();
     filterPalette.setColor(QPalette::PlaceholderText, rgba(kDim));
     m_filter->setPalette(filterPalette);
@@ -349,12 +352,14 @@ DebugConsole::DebugConsole(double height, std::function<void(double)> onHeightCh
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListView { background: #000000; border: none; }"
-        "QScrollBar:vertical { background: #000000; width: 8px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #003300; border-radius: 4px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_list->setStyleSheet(
+        QStringLiteral(
+            "QListView { background: %1; border: none; }"
+            "QScrollBar:vertical { background: %1; width: 8px; margin: 0; }"
+            "QScrollBar::handle:vertical { background: %2; border-radius: 4px; min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(rgba(kSurface).name(), rgba(kDimBorder).name()));
     connect(m_list, &QWidget::customContextMenuRequested, this, &DebugConsole::showListMenu);
     column->addWidget(m_list, 1);
 

@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/custom_popup_menu.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -40,9 +41,9 @@
 
 namespace {
 
-constexpr QRgb kNewChatColor = 0xFFD97548;
-constexpr QRgb kFilterActiveColor = 0xFF3D4A94;
-constexpr QRgb kDestructiveRed = 0xFFE53E3E;
+constexpr QRgb kNewChatColor = KeldPalette::terracotta500;
+constexpr QRgb kFilterActiveColor = KeldPalette::indigo700;
+constexpr QRgb kDestructiveRed = KeldPalette::red500;
 constexpr double kSidePadding = 12;
 constexpr double kListSpacing = 2;
 

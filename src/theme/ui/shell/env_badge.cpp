@@ -1,6 +1,7 @@
 #include "theme/ui/shell/env_badge.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/text_style.h"
 #include "theme/text_styles.h"
 #include "theme/ui/shell/right_tooltip.h"
@@ -53,6 +54,6 @@ void EnvBadge::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), radius, radius);
     p.fillPath(box, AppTheme::withOpacity(AppTheme::accent, kFillOpacity));
     p.setFont(badgeFont());
-    p.setPen(Qt::white);
+    p.setPen(QColor::fromRgba(KeldPalette::white));
     p.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }

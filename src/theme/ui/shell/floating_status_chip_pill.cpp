@@ -3,6 +3,7 @@
 #include "services/desktop_context/desktop_context_service.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/shell/desktop_context_status_chip.h"
 
@@ -65,6 +66,7 @@ void FloatingStatusChipPill::paintEvent(QPaintEvent*)
     BoxDecoration decoration;
     decoration.fill = AppTheme::bgCard(this);
     decoration.radius = CornerRadii::all(body.height() / 2.0);
-    decoration.shadows = {BoxShadow{QColor(0, 0, 0, 20), QPointF(0, 2), 8, 0}};
+    decoration.shadows = {BoxShadow{QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 20)),
+                                    QPointF(0, 2), 8, 0}};
     decoration.paint(p, body);
 }

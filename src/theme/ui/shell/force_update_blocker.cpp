@@ -3,6 +3,7 @@
 #include "services/update_service.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/primary_button.h"
@@ -51,10 +52,9 @@ protected:
         painter.fillPath(roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, 16))),
                          gradient);
         const double icon = ZoomScope::px(this, 28);
-        AssetIconView::paintTinted(painter,
-                                   QRectF((box.width() - icon) / 2, (box.height() - icon) / 2,
-                                          icon, icon),
-                                   QStringLiteral("assets/icons/version.svg"), Qt::white);
+        AssetIconView::paintTinted(
+            painter, QRectF((box.width() - icon) / 2, (box.height() - icon) / 2, icon, icon),
+            QStringLiteral("assets/icons/version.svg"), QColor::fromRgba(KeldPalette::white));
     }
 
 private:

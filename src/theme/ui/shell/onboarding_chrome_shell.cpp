@@ -102,10 +102,10 @@ void OnboardingChromeShell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), AppTheme::bg(this));
-    const bool dark = AppTheme::isDark(this);
+    const KeldTokens& tokens = AppTheme::tokens(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, dark ? 0.05 : 0.03));
+    gradient.setColorAt(0, tokens.onboardingGlowTop);
     gradient.setColorAt(0.55, Qt::transparent);
-    gradient.setColorAt(1, AppTheme::withOpacity(Qt::black, dark ? 0.10 : 0.02));
+    gradient.setColorAt(1, tokens.onboardingGlowFoot);
     painter.fillRect(rect(), gradient);
 }

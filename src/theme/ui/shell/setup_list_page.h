@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/keld_palette.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,7 +23,7 @@ class LazyListView;
 class SetupListPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kErrorAccent = 0xFFD97548;
+    static constexpr QRgb kErrorAccent = KeldPalette::terracotta500;
 
     struct Options {
         QString title;

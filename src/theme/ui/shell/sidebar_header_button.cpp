@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
@@ -66,7 +67,7 @@ void SidebarHeaderButton::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_badgeColor);
         painter.drawEllipse(disc);
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
         painter.setFont(ZoomScope::font(
             this, TextStyles::badgeLabel.withSize(9).withSpacing(0.0).withHeight(1.0)));
         painter.drawText(disc, Qt::AlignCenter, QString::number(m_badge));

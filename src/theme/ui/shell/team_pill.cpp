@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rounded_path.h"
@@ -98,7 +99,7 @@ protected:
         p.setBrush(gradient);
         p.drawEllipse(box);
         p.setFont(ZoomScope::font(this, TextStyles::chipTag.withSpacing(0.6)));
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(KeldPalette::white));
         p.drawText(box, Qt::AlignCenter, m_letter);
     }
 

@@ -2,6 +2,7 @@
 
 #include "models/session_context.h"
 #include "theme/box_decoration.h"
+#include "theme/keld_palette.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,8 +39,8 @@ public:
     static constexpr double kPaddingY = 6;
     static constexpr double kAvatarSize = 24;
     static constexpr double kIconSize = 16;
-    static constexpr QRgb kGradientStart = 0xFF3D4A94;
-    static constexpr QRgb kGradientEnd = 0xFF6A3D94;
+    static constexpr QRgb kGradientStart = KeldPalette::indigo700;
+    static constexpr QRgb kGradientEnd = KeldPalette::violet800;
 
     // `teamContext` is not taken over and may be null (the own account, no view-model list).
     TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTap, Options options,

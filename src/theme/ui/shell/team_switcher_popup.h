@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session_team_membership.h"
+#include "theme/keld_palette.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,8 +26,8 @@ public:
     static constexpr double kWidth = 360;
     static constexpr double kMaxHeight = 400;
     static constexpr double kRadius = 12;
-    static constexpr QRgb kActiveGreen = 0xFF0F7B0F;
-    static constexpr QRgb kPersonalBlue = 0xFF0078D4;
+    static constexpr QRgb kActiveGreen = KeldPalette::green700;
+    static constexpr QRgb kPersonalBlue = KeldPalette::blue600;
 
     // `teamContext` is not taken over and may be null (the personal account counts as active).
     TeamSwitcherPopup(QList<SessionTeamMembership> memberships, TeamContextViewModel* teamContext,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/library/template_library_entries.h"
 
 #include <QList>
@@ -34,7 +35,7 @@ class TemplateLibraryScaffold final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSkeletonCount = 4;
-    static constexpr QRgb kAccent = 0xFFD97548;
+    static constexpr QRgb kAccent = KeldPalette::terracotta500;
     static constexpr double kIconBadgeSize = 36;
     static constexpr double kIconSize = 16;
     static constexpr double kIconBadgeTint = 0.12;

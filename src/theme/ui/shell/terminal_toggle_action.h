@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/shell/top_bar_asset_button.h"
 
 // The top-bar action that shows and hides the debug console (the shell's console flag). While
@@ -9,7 +10,7 @@ class TerminalToggleAction final : public TopBarAssetButton {
     Q_OBJECT
 public:
     static constexpr double kIconSize = 18;
-    static constexpr QRgb kActiveColor = 0xFF6A3D94;
+    static constexpr QRgb kActiveColor = KeldPalette::violet800;
 
     explicit TerminalToggleAction(QWidget* parent = nullptr);
 

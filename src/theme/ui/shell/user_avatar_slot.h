@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/user.h"
+#include "theme/keld_palette.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     static constexpr double kCircle = 32;
     static constexpr double kPadding = 6;
     static constexpr double kHoverRadius = 6;
-    static constexpr QRgb kBarrier = 0x0D000000; // black at 5 %
+    static constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x0D); // black at 5 %
     static constexpr double kMenuLeft = 80;
     static constexpr double kMenuBottom = 24;
 

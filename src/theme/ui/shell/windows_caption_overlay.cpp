@@ -32,17 +32,16 @@ void CaptionButton::setGlyph(ShellGlyph glyph, const QString& name)
 
 QColor CaptionButton::backgroundColor() const
 {
-    const bool dark = AppTheme::isDark(this);
     const bool pressed = isDown();
     const bool hovered = isHovered();
     if (m_isClose && (hovered || pressed)) {
         return AppTheme::color(kCloseRed);
     }
     if (pressed) {
-        return AppTheme::color(dark ? 0x0BFFFFFF : 0x06000000);
+        return AppTheme::tokens(this).captionPressed;
     }
     if (hovered) {
-        return AppTheme::color(dark ? 0x0FFFFFFF : 0x0A000000);
+        return AppTheme::tokens(this).captionHover;
     }
     return Qt::transparent;
 }
@@ -51,12 +50,9 @@ QColor CaptionButton::glyphColor() const
 {
     const bool active = isHovered() || isDown();
     if (m_isClose && active) {
-        return Qt::white;
+        return AppTheme::tokens(this).onMedia;
     }
-    if (AppTheme::isDark(this)) {
-        return active ? QColor(Qt::white) : AppTheme::color(0xE4FFFFFF);
-    }
-    return AppTheme::color(0xE4000000);
+    return active ? AppTheme::tokens(this).captionGlyphActive : AppTheme::tokens(this).captionGlyph;
 }
 
 void CaptionButton::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/shell_glyph.h"
@@ -20,7 +21,7 @@ public:
     static constexpr double kWidth = 46;
     static constexpr double kHeight = 52;
     static constexpr double kGlyphSize = 16;
-    static constexpr QRgb kCloseRed = 0xFFC42B1C;
+    static constexpr QRgb kCloseRed = KeldPalette::red650;
 
     CaptionButton(ShellGlyph glyph, const QString& name, bool isClose,
                   std::function<void()> onPressed, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/circular_loader.h"
 
 #include <QPainter>
@@ -23,9 +24,9 @@ HitlPillButton::HitlPillButton(const QString& label, bool primary, QWidget* pare
     setCursor(Qt::PointingHandCursor);
     setFont(TextStyles::pillLabel.font());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_loader = new CircularLoader(kLoaderSize, 2, QColor(Qt::white), 1200, this);
+    m_loader = new CircularLoader(kLoaderSize, 2, QColor::fromRgba(KeldPalette::white), 1200, this);
     m_loader->setColorSource([primary](const QWidget* w) {
-        return primary ? QColor(Qt::white) : AppTheme::hitlHeaderColor(w);
+        return primary ? QColor::fromRgba(KeldPalette::white) : AppTheme::hitlHeaderColor(w);
     });
     m_loader->hide();
     setEnabled(false);
@@ -84,15 +85,13 @@ void HitlPillButton::paintEvent(QPaintEvent*)
         painter.setOpacity(0.5);
     }
     const QColor accent = QColor::fromRgba(AppTheme::accent);
-    const bool dark = AppTheme::isDark(this);
+    const KeldTokens& tokens = AppTheme::tokens(this);
     QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const double radius = box.height() / 2;
     if (m_primary) {
-        if (!dark) {
-            QColor shadow = accent;
-            shadow.setAlphaF(0.18);
+        if (tokens.hitlPillShadow.alpha() > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(shadow);
+            painter.setBrush(tokens.hitlPillShadow);
             painter.drawRoundedRect(box.translated(0, 1.2), radius, radius);
         }
         QColor fill = accent;
@@ -105,8 +104,7 @@ void HitlPillButton::paintEvent(QPaintEvent*)
         painter.setBrush(fill);
         painter.drawRoundedRect(box, radius, radius);
     } else {
-        QColor border = accent;
-        border.setAlphaF(dark ? 0.20 : 0.30);
+        const QColor border = tokens.hitlQuietBorder;
         if (underMouse() && isEnabled()) {
             QColor wash = accent;
             wash.setAlphaF(0.06);
@@ -129,6 +127,6 @@ void HitlPillButton::paintEvent(QPaintEvent*)
         return;
     }
     painter.setFont(font());
-    painter.setPen(m_primary ? QColor(Qt::white) : AppTheme::hitlHeaderColor(this));
+    painter.setPen(m_primary ? tokens.onMedia : AppTheme::hitlHeaderColor(this));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

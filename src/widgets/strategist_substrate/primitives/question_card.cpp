@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -249,12 +250,12 @@ protected:
         const double contentWidth = metrics.horizontalAdvance(m_label) + gap + icon;
         double x = pill.center().x() - contentWidth / 2;
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
         painter.drawText(QRectF(x, pill.top(), metrics.horizontalAdvance(m_label), pill.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, m_label);
         x += metrics.horizontalAdvance(m_label) + gap;
         AppIcons::paint(painter, QRectF(x, pill.center().y() - icon / 2, icon, icon),
-                        AppIcons::arrowRight, Qt::white);
+                        AppIcons::arrowRight, QColor::fromRgba(KeldPalette::white));
     }
 
 private:

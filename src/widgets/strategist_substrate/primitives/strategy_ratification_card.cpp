@@ -98,8 +98,8 @@ StrategyDraftChip* chipPill(const RatificationAccount& account)
         // The near-black of X would vanish on the dark card: there it takes the text colour.
         const bool nearBlack = QColor::fromRgba(*brand).lightnessF() < 0.15;
         const auto color = [rgb = *brand, nearBlack](const QWidget* w) {
-            return nearBlack && AppTheme::isDark(w) ? AppTheme::txtPrimary(w)
-                                                    : AppTheme::color(rgb);
+            return nearBlack ? AppTheme::darkBlend(w, AppTheme::color(rgb), AppTheme::txtPrimary(w))
+                             : AppTheme::color(rgb);
         };
         style.fill = [color](const QWidget* w) { return AppTheme::withOpacity(color(w), 0.09); };
         style.border = [color](const QWidget* w) { return AppTheme::withOpacity(color(w), 0.22); };

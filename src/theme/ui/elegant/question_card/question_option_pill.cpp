@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/zoom_scope.h"
 
@@ -163,7 +164,7 @@ void QuestionOptionPill::paintEvent(QPaintEvent* event)
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     m_ripple->paint(p, clip,
                     m_selected && m_look == Look::multiSelect
-                        ? AppTheme::withOpacity(Qt::white, 0.18)
+                        ? AppTheme::withOpacity(KeldPalette::white, 0.18)
                         : AppTheme::subtleOverlay(this, 0.10));
     if (colors.border.alpha() > 0) {
         p.setPen(QPen(colors.border, border));

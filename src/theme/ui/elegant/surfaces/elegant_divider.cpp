@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -35,7 +36,7 @@ void ElegantDivider::setOpacity(double opacity)
 
 QColor ElegantDivider::lineColor() const
 {
-    return AppTheme::withOpacity(Qt::black, m_opacity);
+    return AppTheme::withOpacity(KeldPalette::black, m_opacity);
 }
 
 QSize ElegantDivider::sizeHint() const

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shadow_underlay.h"
 #include "theme/zoom_scope.h"
@@ -39,7 +40,7 @@ BoxDecoration ElegantHitlCard::decorationFor(const QWidget* context)
     d.borderWidth = 1.0;
     d.radius = CornerRadii::all(kRadius);
     d.shadows = {{AppTheme::withOpacity(accent, 0.10), {0, 2}, 18, 0},
-                 {AppTheme::withOpacity(Qt::black, 0.04), {0, 1}, 6, 0}};
+                 {AppTheme::withOpacity(KeldPalette::black, 0.04), {0, 1}, 6, 0}};
     return d;
 }
 

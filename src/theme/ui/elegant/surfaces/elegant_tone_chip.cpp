@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -61,7 +62,7 @@ QColor ElegantToneChip::fillColor() const
 
 QColor ElegantToneChip::labelColor() const
 {
-    return m_solid ? QColor(Qt::white) : elegantToneColor(m_tone);
+    return m_solid ? QColor::fromRgba(KeldPalette::white) : elegantToneColor(m_tone);
 }
 
 void ElegantToneChip::applyMetrics()
