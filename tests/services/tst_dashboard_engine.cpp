@@ -287,6 +287,8 @@ private Q_SLOTS:
 
     void aRestartShowsTheCachedCardsAtOnce()
     {
+        // The store starts afresh in this test's documents folder.
+        HiveBootstrap::resetForTesting();
         m.fake().on("GET", kEngineStream,
                     engineStream({{engineUpdate(QStringLiteral("a")) + kEngineComplete}}));
         {
