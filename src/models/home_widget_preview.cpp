@@ -4,23 +4,89 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
-namespace HomeWidgetPreview {
+using Json = nlohmann::ordered_json;
 
-QList<HomeWidgetPreviewItem> previewItems(const HomeWidget& card)
+namespace {
+
+enum class MetadataKind { text, number, list, map, flag };
+
+struct MetadataKey {
+    const char* key;
+    MetadataKind kind;
+};
+
+constexpr std::array<MetadataKey, 19> kMetadataKeys{{
+    {"shapeId", MetadataKind::text},
+    {"module", MetadataKind::text},
+    {"area", MetadataKind::text},
+    {"previewItems", MetadataKind::list},
+    {"previewRemainder", MetadataKind::number},
+    {"pendingMemoryCaptures", MetadataKind::list},
+    {"pendingMemoryCapturesCount", MetadataKind::number},
+    {"trackingHealth", MetadataKind::list},
+    {"trackingHealthCount", MetadataKind::number},
+    {"supportedSizes", MetadataKind::list},
+    {"previewVisual", MetadataKind::map},
+    {"suggestedActions", MetadataKind::list},
+    {"actionQueue", MetadataKind::map},
+    {"playbar", MetadataKind::map},
+    {"analysis", MetadataKind::map},
+    {"widgetInstance", MetadataKind::map},
+    {"subject", MetadataKind::map},
+    {"supportsResync", MetadataKind::flag},
+    {"drillTarget", MetadataKind::map},
+}};
+
+bool metadataValueFits(const Json& value, MetadataKind kind)
 {
-    return previewItems(card.metadata());
+    switch (kind) {
+    case MetadataKind::text:
+        return value.is_string();
+    case MetadataKind::number:
+        return value.is_number();
+    case MetadataKind::list:
+        return value.is_array();
+    case MetadataKind::map:
+        return value.is_object();
+    case MetadataKind::flag:
+        return value.is_boolean();
+    }
+    return false;
 }
 
-QList<HomeWidgetPreviewItem> previewItems(const nlohmann::ordered_json& metadata)
+} // namespace
+
+std::shared_ptr<const Json> buildWidgetMetadata(const Json* moduleData)
+{
+    if (!moduleData || !moduleData->is_object()) {
+        return nullptr;
+    }
+    Json metadata = Json::object();
+    for (const MetadataKey& entry : kMetadataKeys) {
+        const auto it = moduleData->find(entry.key);
+        if (it != moduleData->end() && metadataValueFits(*it, entry.kind)) {
+            metadata[entry.key] = *it;
+        }
+    }
+    if (metadata.empty()) {
+        return nullptr;
+    }
+    return std::make_shared<const Json>(std::move(metadata));
+}
+
+namespace HomeWidgetPreview {
+
+QList<HomeWidgetPreviewItem> rowsUnder(const Json& metadata, const char* key)
 {
     QList<HomeWidgetPreviewItem> items;
     if (!metadata.is_object()) {
         return items;
     }
-    const auto it = metadata.find("previewItems");
+    const auto it = metadata.find(key);
     if (it == metadata.end() || !it->is_array()) {
         return items;
     }
@@ -32,12 +98,32 @@ QList<HomeWidgetPreviewItem> previewItems(const nlohmann::ordered_json& metadata
     return items;
 }
 
+QList<HomeWidgetPreviewItem> previewItems(const HomeWidget& card)
+{
+    return previewItems(card.metadata());
+}
+
+QList<HomeWidgetPreviewItem> previewItems(const Json& metadata)
+{
+    return rowsUnder(metadata, "previewItems");
+}
+
+QList<HomeWidgetPreviewItem> trackingHealth(const HomeWidget& card)
+{
+    return rowsUnder(card.metadata(), "trackingHealth");
+}
+
+QList<HomeWidgetPreviewItem> pendingMemoryCaptures(const HomeWidget& card)
+{
+    return rowsUnder(card.metadata(), "pendingMemoryCaptures");
+}
+
 qint64 previewRemainder(const HomeWidget& card)
 {
     return previewRemainder(card.metadata());
 }
 
-qint64 previewRemainder(const nlohmann::ordered_json& metadata)
+qint64 previewRemainder(const Json& metadata)
 {
     if (!metadata.is_object()) {
         return 0;

@@ -25,6 +25,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -469,6 +471,44 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     if (request.onSendProgress) {
         QObject::connect(raw, &QNetworkReply::uploadProgress, raw, request.onSendProgress);
     }
+    // Set once the chunk reader has had enough: later bytes are dropped unread.
+    const auto readerStopped = std::make_shared<bool>(false);
+    const auto handChunks = [raw, readerStopped, onChunk = request.onReplyChunk] {
+        if (*readerStopped) {
+            raw->readAll();
+            return;
+        }
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            // Kept for the error's body.
+            return;
+        }
+        const QByteArray bytes = raw->readAll();
+        if (!bytes.isEmpty() && !onChunk(bytes)) {
+            *readerStopped = true;
+            // Not inside readyRead: abort() finishes the reply synchronously.
+            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    if (request.onReplyChunk) {
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, handChunks);
+    }
+    const std::shared_ptr<HttpCancelToken> cancelToken = request.cancelToken;
+    if (cancelToken) {
+        if (cancelToken->isCancelled()) {
+            raw->abort();
+        }
+        cancelToken->setAbort([reply = QPointer<QNetworkReply>(raw)] {
+            if (reply) {
+                reply->abort();
+            }
+        });
+    }
+    const auto forgetAbort = qScopeGuard([cancelToken] {
+        if (cancelToken) {
+            cancelToken->setAbort({});
+        }
+    });
     // The reply may finish inside one of its own calls (abort() on a time-out emits finished()
     // synchronously), so it is never deleted while that call runs.
     const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
@@ -485,6 +525,13 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         co_await reply.get();
     }
 
+    if (cancelToken && cancelToken->isCancelled()) {
+        throw DioException(DioExceptionType::cancel, request, std::nullopt,
+                           QStringLiteral("The request was cancelled"));
+    }
+    if (request.onReplyChunk && !*readerStopped && !isTransportError(reply->error())) {
+        handChunks();
+    }
     if (watch.exceededCap()) {
         throw DioException(DioExceptionType::unknown, request, std::nullopt,
                            QStringLiteral("The reply was larger than ") +
@@ -497,6 +544,14 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
                                .arg(dioExceptionTypeName(*expired)));
     }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*readerStopped && statusAttribute.isValid()) {
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        for (const auto& pair : reply->rawHeaderPairs()) {
+            headers.append({pair.first, pair.second});
+        }
+        co_return HttpResponse(statusAttribute.toInt(), std::move(headers), QByteArray(),
+                               nlohmann::ordered_json());
+    }
     if (!statusAttribute.isValid() || isTransportError(reply->error())) {
         throw DioException(typeOf(reply->error()), request, std::nullopt, reply->errorString());
     }

@@ -2,6 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+void HttpCancelToken::cancel()
+{
+    m_cancelled = true;
+    // A copy: the abort may finish the request, which clears the hook.
+    if (const auto abort = m_abort) {
+        abort();
+    }
+}
+
 namespace {
 
 bool sameName(const QByteArray& a, const QByteArray& b)

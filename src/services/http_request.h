@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,21 @@ struct MultipartField {
     QByteArray data;
     QString fileName = {};
     QByteArray contentType = {};
+};
+
+// Lets whoever started a request end it while it runs: cancel() aborts the request in flight at
+// once (it fails as cancelled) and every later request that carries the same token.
+class HttpCancelToken final {
+public:
+    void cancel();
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
+
+    // The client's side: what cancel() does to the request in flight; empty between requests.
+    void setAbort(std::function<void()> abort) { m_abort = std::move(abort); }
+
+private:
+    bool m_cancelled = false;
+    std::function<void()> m_abort;
 };
 
 // A request for the shared HTTP client. `path` is kept exactly as the caller gave it (a path
@@ -46,6 +62,15 @@ struct HttpRequest {
     // Called with the bytes of the body sent so far and the body's size while it is sent (the
     // size may be -1 while unknown). Also called for the resend after a token refresh.
     std::function<void(qint64 sent, qint64 total)> onSendProgress = {};
+
+    // Set: the body of a reply with a status of 200 to 299 is handed over chunk by chunk as it
+    // arrives (chunks split anywhere), instead of being kept; the response then has an empty
+    // body. Returning false stops the reading: no later byte is handed over, the connection is
+    // closed, and the request completes with the reply's status and headers. The body cap and
+    // the time-outs still apply; a body cut short fails the request as usual.
+    std::function<bool(QByteArrayView chunk)> onReplyChunk = {};
+    // Set: the request can be ended from outside (see HttpCancelToken).
+    std::shared_ptr<HttpCancelToken> cancelToken = {};
 
     // Unset: the client's defaults (120 s each).
     std::optional<std::chrono::milliseconds> connectTimeout = {};

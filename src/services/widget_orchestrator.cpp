@@ -1,60 +1,102 @@
 #include "services/widget_orchestrator.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/repository_conventions.h"
+#include "services/preferences_store.h"
+#include "services/session_keys.h"
+#include "models/widget_failure.h"
+#include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
 #include "services/widget_provider.h"
+#include "utils/async_errors.h"
 #include "utils/console.h"
-#include "utils/json_read.h"
 #include "utils/log_categories.h"
-#include "utils/sse_reader.h"
 
-#include <QPointer>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-// The dashboard's event stream is read whole, so its size is capped: well above the reader's
-// line cap, so that a few lines at that cap still fit.
-constexpr qint64 kWidgetStreamMaxReplyBytes = 64 * 1024 * 1024;
 
-HttpRequest streamRequest(QString path)
+const QString kOrchestratorTag = QStringLiteral("[WidgetOrchestrator] ");
+
+void orchestratorLog(const QString& line)
 {
-    HttpRequest request = HttpRequest::get(std::move(path));
-    request.setHeader("Accept", "text/event-stream");
-    request.setHeader("Cache-Control", "no-cache");
-    request.suppressErrorToast = true;
-    request.rawResponse = true;
-    request.maxReplyBytes = kWidgetStreamMaxReplyBytes;
-    return request;
+    consolePrint(lcDash(), kOrchestratorTag + line);
 }
+
+std::function<QString()>& cacheOwnerSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString orchestratorScopeText(const std::optional<QString>& scope)
+{
+    return scope ? *scope : QStringLiteral("null");
+}
+
 } // namespace
 
-WidgetOrchestrator::WidgetOrchestrator(QObject* parent)
+WidgetOrchestrator::WidgetOrchestrator(std::unique_ptr<WidgetCacheService> cache, QObject* parent)
     : QObject(parent)
-    , m_freshness(new QTimer(this))
+    , m_cache(cache ? std::move(cache) : std::make_unique<WidgetCacheService>())
+    , m_notifyTimer(new QTimer(this))
+    , m_freshnessTimer(new QTimer(this))
 {
-    m_freshness->setInterval(kFreshnessIntervalMs);
-    connect(m_freshness, &QTimer::timeout, this, [this] {
-        if (!m_fetching) {
-            runBackgroundFetch(false);
-        }
-    });
+    m_notifyTimer->setSingleShot(true);
+    m_notifyTimer->setInterval(kFrameMs);
+    connect(m_notifyTimer, &QTimer::timeout, this, &WidgetOrchestrator::runListeners);
+    m_freshnessTimer->setInterval(kFreshnessIntervalMs);
+    connect(m_freshnessTimer, &QTimer::timeout, this, [this] { checkFreshness(); });
+    syncCacheOwner();
 }
 
-WidgetOrchestrator::~WidgetOrchestrator() = default;
+WidgetOrchestrator::~WidgetOrchestrator()
+{
+    // First: coroutines resumed by the cancellation below must not touch this object.
+    *m_alive = false;
+    if (m_activeStream) {
+        m_activeStream->cancel();
+    }
+}
+
+void WidgetOrchestrator::setCacheOwnerSource(std::function<QString()> source)
+{
+    cacheOwnerSource() = std::move(source);
+}
+
+void WidgetOrchestrator::syncCacheOwner()
+{
+    QString owner;
+    if (const auto& source = cacheOwnerSource()) {
+        owner = source();
+    } else {
+        owner = PreferencesStore::instance().getString(SessionKeys::lastLeaderId).value_or(QString());
+    }
+    // A separator that no id holds, so that ("a", "b c") and ("a b", "c") differ.
+    m_cache->setOwner(owner + QChar(0x1f) + m_scope.value_or(QString()));
+}
 
 QCoro::Task<void> WidgetOrchestrator::initialize()
 {
     if (m_initialized) {
         co_return;
+    }
+    const auto alive = m_alive;
+    const int generation = m_generation;
+    syncCacheOwner();
+    co_await m_cache->initialize();
+    const QHash<QString, QString> dismissed = co_await m_cache->getDismissedWidgetsWithHashes();
+    if (!*alive || generation != m_generation) {
+        co_return;
+    }
+    for (auto it = dismissed.cbegin(); it != dismissed.cend(); ++it) {
+        m_dismissed.insert(it.key(), it.value());
     }
     m_initialized = true;
 }
@@ -62,7 +104,7 @@ QCoro::Task<void> WidgetOrchestrator::initialize()
 void WidgetOrchestrator::registerProvider(std::shared_ptr<WidgetProvider> provider)
 {
     if (!provider) {
-        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Ignored an empty provider"));
+        debugPrint(lcDash(), kOrchestratorTag + QStringLiteral("Ignored an empty provider"));
         return;
     }
     const QString id = provider->moduleId();
@@ -78,59 +120,233 @@ void WidgetOrchestrator::registerProvider(std::shared_ptr<WidgetProvider> provid
     m_providers.insert(at, std::move(provider));
 }
 
-void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
+QSet<QString> WidgetOrchestrator::registeredProviderModuleIds() const
 {
-    if (subjectId == m_scope) {
-        return;
+    QSet<QString> ids;
+    for (const auto& provider : m_providers) {
+        ids.insert(provider->moduleId());
     }
-    const auto text = [](const std::optional<QString>& scope) {
-        return scope ? *scope : QStringLiteral("null");
-    };
-    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Scope change: ") + text(m_scope) +
-                             QStringLiteral(" → ") + text(subjectId));
-    m_scope = std::move(subjectId);
-    Q_EMIT scopeChanged();
+    return ids;
 }
 
-QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
+std::shared_ptr<const Json> WidgetOrchestrator::getModuleData(const QString& moduleId) const
 {
-    m_scope.reset();
-    m_initialized = false;
-    m_moduleOrder.clear();
-    m_modules.clear();
-    m_dismissed.clear();
-    m_lastError.reset();
-    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Reset for team switch"));
-    co_return;
+    return m_moduleData.value(moduleId);
+}
+
+std::optional<QString> WidgetOrchestrator::getShapeIdForModule(const QString& moduleId) const
+{
+    if (const auto shape = m_shapeIds.constFind(moduleId); shape != m_shapeIds.cend()) {
+        return *shape;
+    }
+    const auto data = m_moduleData.value(moduleId);
+    if (data && data->is_object()) {
+        const auto it = data->find("shapeId");
+        if (it != data->end() && it->is_string()) {
+            return QString::fromStdString(it->get<std::string>());
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<WidgetProvider> WidgetOrchestrator::ownerOf(const QString& cardId) const
+{
+    for (const auto& provider : m_providers) {
+        if (cardId.startsWith(provider->moduleId())) {
+            return provider;
+        }
+    }
+    return nullptr;
 }
 
 QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
 {
-    QPointer<WidgetOrchestrator> self(this);
-    co_await initialize();
-    if (!self) {
-        co_return QList<HomeWidget>();
-    }
-    QList<HomeWidget> cards;
-    for (const QString& moduleId : std::as_const(m_moduleOrder)) {
-        const Module& module = m_modules[moduleId];
-        const auto dismissed = m_dismissed.constFind(moduleId);
-        if (dismissed != m_dismissed.cend() && *dismissed == module.hash) {
-            continue;
+    const auto alive = m_alive;
+    const bool fetchFull = options.fullRefresh || options.forceRefresh;
+    if (!m_initialized) {
+        co_await initialize();
+        if (!*alive) {
+            co_return QList<HomeWidget>();
         }
-        cards.append(HomeWidget::fromModuleData(moduleId, module.data ? *module.data : Json()));
     }
-    if (!options.skipBackgroundFetch && !m_fetching) {
-        runBackgroundFetch(options.forceRefresh || options.fullRefresh);
+    syncCacheOwner();
+    if (m_moduleData.isEmpty()) {
+        const int generation = m_generation;
+        auto cached = co_await m_cache->getAllValidModules();
+        if (!*alive) {
+            co_return QList<HomeWidget>();
+        }
+        // A scope or workspace change meanwhile: the entries read belong to the old one.
+        if (!cached.isEmpty() && m_moduleData.isEmpty() && generation == m_generation) {
+            m_moduleData = std::move(cached);
+        }
+    }
+    QList<HomeWidget> cards = co_await collect();
+    if (!*alive) {
+        co_return cards;
+    }
+    if (!options.skipBackgroundFetch) {
+        fetchInBackground(fetchFull);
     }
     co_return cards;
+}
+
+QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
+{
+    const auto alive = m_alive;
+    QList<HomeWidget> cards;
+    // A copy: a provider registered during the collection waits for the next one.
+    const auto providers = m_providers;
+    for (const auto& provider : providers) {
+        const QString moduleId = provider->moduleId();
+        try {
+            if (!co_await provider->hasWidgets()) {
+                continue;
+            }
+            const QList<HomeWidget> made = co_await provider->getWidgets();
+            if (!*alive) {
+                co_return cards;
+            }
+            const bool fresh = m_freshModules.contains(moduleId);
+            const std::optional<QString> hash = co_await m_cache->getModuleHash(moduleId);
+            if (!*alive) {
+                co_return cards;
+            }
+            for (const HomeWidget& card : made) {
+                const auto dismissed = m_dismissed.constFind(card.id());
+                if (dismissed == m_dismissed.cend()) {
+                    cards.append(card.collectedCopy(fresh));
+                    continue;
+                }
+                if (!hash || hash->isEmpty() || *hash == *dismissed) {
+                    continue;
+                }
+                // The module changed since the dismissal: the card returns.
+                cards.append(card.collectedCopy(fresh));
+                m_dismissed.remove(card.id());
+                co_await m_cache->removeDismissedWidget(card.id());
+                if (!*alive) {
+                    co_return cards;
+                }
+            }
+        } catch (...) {
+            orchestratorLog(moduleId + QStringLiteral(" error: ") +
+                            AsyncErrors::describe(std::current_exception()));
+            if (!*alive) {
+                co_return cards;
+            }
+            // The card is skipped, never painted half-read; the shell names it once.
+            WidgetFailure failure;
+            failure.moduleId = moduleId;
+            failure.shapeId = getShapeIdForModule(moduleId);
+            failure.message = WidgetFailure::kDefaultMessage;
+            WidgetFailureBus::instance().announce(failure);
+        }
+    }
+    QStringList ids;
+    for (const HomeWidget& card : std::as_const(cards)) {
+        ids.append(card.id());
+    }
+    orchestratorLog(QStringLiteral("Collected %1 widgets: ").arg(cards.size()) +
+                    ids.join(QStringLiteral(", ")));
+    co_return cards;
+}
+
+void WidgetOrchestrator::applyUpdate(const DashboardModuleUpdate& update)
+{
+    m_moduleData.insert(update.module, update.data);
+    if (update.shapeId) {
+        m_shapeIds.insert(update.module, *update.shapeId);
+    }
+}
+
+QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
+{
+    if (m_fetchInFlight) {
+        if (m_inFlightGeneration != m_generation) {
+            // The fetch in flight belongs to an overtaken scope or workspace and is ending:
+            // this one runs after it.
+            m_fetchQueued = true;
+            m_queuedFullRefresh = m_queuedFullRefresh || fullRefresh;
+            co_return;
+        }
+        orchestratorLog(QStringLiteral("fetch already in flight — skipping"));
+        co_return;
+    }
+    const auto alive = m_alive;
+    m_fetchInFlight = true;
+    const int generation = m_generation;
+    m_inFlightGeneration = generation;
+    m_isStreaming = true;
+    notifyListeners();
+    DashboardStreamPtr stream = m_sseClient.streamAllModules(fullRefresh, m_scope);
+    m_activeStream = stream.get();
+    std::exception_ptr failure;
+    bool overtaken = false;
+    try {
+        while (true) {
+            std::optional<DashboardModuleUpdate> update = co_await stream->next();
+            if (!*alive) {
+                co_return;
+            }
+            if (generation != m_generation) {
+                orchestratorLog(QStringLiteral("SSE stream abandoned (team switch)"));
+                stream->cancel();
+                overtaken = true;
+                break;
+            }
+            if (!update) {
+                break;
+            }
+            applyUpdate(*update);
+            co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
+                                             update->hash);
+            if (!*alive) {
+                co_return;
+            }
+            m_freshModules.insert(update->module);
+            notifyListeners();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_activeStream = nullptr;
+    m_fetchInFlight = false;
+    if (failure) {
+        const QString why = AsyncErrors::describe(failure);
+        orchestratorLog(QStringLiteral("Background fetch failed: ") + why);
+        if (generation == m_generation) {
+            m_isStreaming = false;
+            m_lastFetchError = why;
+            notifyListeners();
+        }
+    } else if (!overtaken && generation == m_generation) {
+        m_isStreaming = false;
+        m_lastFetchError.reset();
+        orchestratorLog(QStringLiteral("SSE complete: %1 modules").arg(m_freshModules.size()));
+        notifyListeners();
+    }
+    if (m_fetchQueued) {
+        m_fetchQueued = false;
+        fetchInBackground(std::exchange(m_queuedFullRefresh, false));
+    }
+}
+
+void WidgetOrchestrator::raiseGeneration()
+{
+    ++m_generation;
+    if (m_activeStream) {
+        // Reading stops now; the fetch ends at its next step, and the fetch that the new
+        // generation asks for runs after it.
+        m_activeStream->cancel();
+    }
 }
 
 void WidgetOrchestrator::addUpdateListener(const QObject* owner, std::function<void()> callback)
 {
     for (auto& listener : m_listeners) {
-        if (listener.first == owner) {
-            listener.second = std::move(callback);
+        if (listener.owner == owner) {
+            listener.callback = std::move(callback);
             return;
         }
     }
@@ -139,214 +355,255 @@ void WidgetOrchestrator::addUpdateListener(const QObject* owner, std::function<v
 
 void WidgetOrchestrator::removeUpdateListener(const QObject* owner)
 {
-    m_listeners.removeIf([owner](const auto& listener) { return listener.first == owner; });
+    for (qsizetype i = 0; i < m_listeners.size(); ++i) {
+        if (m_listeners.at(i).owner == owner) {
+            m_listeners.removeAt(i);
+            return;
+        }
+    }
 }
 
 bool WidgetOrchestrator::hasUpdateListener(const QObject* owner) const
 {
     return std::any_of(m_listeners.cbegin(), m_listeners.cend(),
-                       [owner](const auto& listener) { return listener.first == owner; });
+                       [owner](const Listener& listener) { return listener.owner == owner; });
 }
 
 void WidgetOrchestrator::notifyListeners()
 {
+    if (m_notifyTimer->isActive()) {
+        return;
+    }
+    m_notifyTimer->start();
+}
+
+void WidgetOrchestrator::runListeners()
+{
+    const auto alive = m_alive;
     // A copy: a listener may remove itself or others.
     const auto listeners = m_listeners;
-    for (const auto& listener : listeners) {
-        if (hasUpdateListener(listener.first) && listener.second) {
-            listener.second();
+    for (const Listener& listener : listeners) {
+        if (!*alive) {
+            return;
+        }
+        if (!hasUpdateListener(listener.owner) || !listener.callback) {
+            continue;
+        }
+        try {
+            listener.callback();
+        } catch (...) {
+            orchestratorLog(QStringLiteral("Listener error: ") +
+                            AsyncErrors::describe(std::current_exception()));
         }
     }
 }
 
-QString WidgetOrchestrator::scopeQuery(const QString& key) const
+void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
 {
-    if (!m_scope || m_scope->isEmpty()) {
-        return {};
+    if (subjectId == m_scope) {
+        return;
     }
-    return key + QLatin1Char('=') + *m_scope;
-}
-
-QCoro::Task<void> WidgetOrchestrator::runBackgroundFetch(bool full)
-{
-    QPointer<WidgetOrchestrator> self(this);
-    m_fetching = true;
+    orchestratorLog(QStringLiteral("Scope change: ") + orchestratorScopeText(m_scope) +
+                    QStringLiteral(" → ") + orchestratorScopeText(subjectId));
+    m_scope = std::move(subjectId);
+    raiseGeneration();
+    syncCacheOwner();
+    m_moduleData.clear();
+    m_shapeIds.clear();
+    m_freshModules.clear();
     notifyListeners();
-    QStringList query;
-    if (full) {
-        query.append(QStringLiteral("full=true"));
-    }
-    if (const QString scope = scopeQuery(QStringLiteral("subject_id")); !scope.isEmpty()) {
-        query.append(scope);
-    }
-    QString path = QStringLiteral("/dashboard/stream");
-    if (!query.isEmpty()) {
-        path += QLatin1Char('?') + query.join(QLatin1Char('&'));
-    }
-    std::optional<QString> error;
-    QByteArray body;
-    try {
-        HttpRequest request = streamRequest(path);
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        body = response.bytes();
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!error) {
-        error = applyEvents(body, false);
-    }
-    if (error) {
-        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Background fetch failed: ") +
-                                 *error);
-    }
-    m_lastError = error;
-    m_fetching = false;
-    notifyListeners();
-}
-
-std::optional<QString> WidgetOrchestrator::applyEvents(const QByteArray& body,
-                                                      bool firstUpdateOnly)
-{
-    SseReader reader;
-    const QList<SseEvent> events = reader.feed(body);
-    const std::optional<QString> error = reader.error();
-    reader.finish();
-    for (const SseEvent& event : events) {
-        // Reading stops at "complete" (and at the first module of a refresh): what a broken
-        // rest of the body holds is never reached.
-        if (event.event == QLatin1String("complete")) {
-            return std::nullopt;
-        }
-        const bool update = event.event == QLatin1String("module-update");
-        if (!update && event.event != QLatin1String("module-error")) {
-            continue;
-        }
-        const Json data = Json::parse(event.data.toStdString(), nullptr, false);
-        // Copying a value nested past the limit would exhaust the stack.
-        if (!JsonRead::nestsWithin(data)) {
-            debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Event nested too deeply"));
-            continue;
-        }
-        if (!update) {
-            if (!data.is_object()) {
-                continue;
-            }
-            WidgetFailure failure;
-            failure.moduleId = JsonRead::lenientText(data, "moduleId").value_or(QString());
-            failure.shapeId = JsonRead::lenientText(data, "shapeId");
-            failure.title = JsonRead::lenientText(data, "title");
-            failure.message = JsonRead::lenientText(data, "message").value_or(QString());
-            WidgetFailureBus::instance().announce(failure);
-            if (firstUpdateOnly) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (applyModuleUpdate(data)) {
-            notifyListeners();
-            if (firstUpdateOnly) {
-                return std::nullopt;
-            }
-        }
-    }
-    return error;
-}
-
-bool WidgetOrchestrator::applyModuleUpdate(const Json& update)
-{
-    if (!update.is_object()) {
-        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Unreadable module-update"));
-        return false;
-    }
-    const auto moduleId = JsonRead::lenientText(update, "module");
-    const Json* data = JsonRead::find(update, "data");
-    if (!moduleId || moduleId->isEmpty() || !data || !data->is_object()) {
-        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Unreadable module-update"));
-        return false;
-    }
-    setModuleDataForTesting(*moduleId, *data,
-                            JsonRead::lenientText(update, "hash").value_or(QString()),
-                            JsonRead::lenientText(update, "shapeId"));
-    return true;
-}
-
-void WidgetOrchestrator::setModuleDataForTesting(const QString& moduleId, const Json& data,
-                                                 const QString& hash,
-                                                 const std::optional<QString>& shapeId)
-{
-    if (!m_modules.contains(moduleId)) {
-        m_moduleOrder.append(moduleId);
-    }
-    m_modules.insert(moduleId, Module{shapeId, std::make_shared<const Json>(data), hash});
-}
-
-void WidgetOrchestrator::startFreshnessWatch()
-{
-    ++m_watchCount;
-    if (!m_freshness->isActive()) {
-        m_freshness->start();
-    }
-}
-
-void WidgetOrchestrator::stopFreshnessWatch()
-{
-    m_watchCount = std::max(0, m_watchCount - 1);
-    if (m_watchCount == 0) {
-        m_freshness->stop();
-    }
-}
-
-bool WidgetOrchestrator::isFreshnessTimerActive() const
-{
-    return m_freshness->isActive();
+    Q_EMIT scopeChanged();
+    fetchInBackground(true);
 }
 
 QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
 {
-    QPointer<WidgetOrchestrator> self(this);
+    const auto alive = m_alive;
+    const int generation = m_generation;
     try {
-        // A refused module id ("", "." or "..") fails like any other refresh.
-        QString path =
-            QStringLiteral("/dashboard/refresh/") + RepositoryConventions::pathSegment(moduleId);
-        if (const QString scope = scopeQuery(QStringLiteral("subject_id")); !scope.isEmpty()) {
-            path += QLatin1Char('?') + scope;
-        }
-        HttpRequest request = streamRequest(path);
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!self) {
+        const std::optional<DashboardModuleUpdate> update =
+            co_await m_sseClient.refreshModule(moduleId, m_scope);
+        if (!*alive || !update) {
             co_return;
         }
-        if (const auto failure = applyEvents(response.bytes(), true)) {
-            debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Module refresh failed for ") +
-                                     moduleId + QStringLiteral(": ") + *failure);
+        if (generation != m_generation) {
+            orchestratorLog(QStringLiteral("refreshModule(") + moduleId +
+                            QStringLiteral(") dropped: the scope or workspace changed"));
+            co_return;
         }
-    } catch (const std::exception& failure) {
-        debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Module refresh failed for ") +
-                                 moduleId + QStringLiteral(": ") +
-                                 QString::fromUtf8(failure.what()));
+        applyUpdate(*update);
+        co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
+                                         update->hash);
+        if (!*alive) {
+            co_return;
+        }
+        notifyListeners();
+    } catch (...) {
+        orchestratorLog(QStringLiteral("refreshModule(") + moduleId + QStringLiteral(") failed: ") +
+                        AsyncErrors::describe(std::current_exception()));
     }
 }
 
-void WidgetOrchestrator::dismissWidget(const QString& cardId)
+QCoro::Task<void> WidgetOrchestrator::dismissWidget(QString cardId)
 {
-    const auto module = m_modules.constFind(cardId);
-    m_dismissed.insert(cardId, module == m_modules.cend() ? QString() : module->hash);
-    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Dismissed ") + cardId);
-}
-
-void WidgetOrchestrator::handleWidgetTap(const QString& cardId)
-{
-    debugPrint(lcDash(), QStringLiteral("[WidgetOrchestrator] Tapped ") + cardId);
-}
-
-std::optional<QString> WidgetOrchestrator::shapeIdForModule(const QString& moduleId) const
-{
-    const auto module = m_modules.constFind(moduleId);
-    if (module == m_modules.cend() || !module->shapeId || module->shapeId->isEmpty()) {
-        return std::nullopt;
+    const auto alive = m_alive;
+    const std::shared_ptr<WidgetProvider> owner = ownerOf(cardId);
+    std::optional<QString> hash;
+    if (owner) {
+        hash = co_await m_cache->getModuleHash(owner->moduleId());
+        if (!*alive) {
+            co_return;
+        }
     }
-    return module->shapeId;
+    m_dismissed.insert(cardId, hash.value_or(QString()));
+    co_await m_cache->addDismissedWidget(cardId, hash.value_or(QString()));
+    if (owner) {
+        co_await owner->onWidgetDismissed(cardId);
+    }
+    if (*alive) {
+        orchestratorLog(QStringLiteral("Dismissed: ") + cardId);
+    }
+}
+
+QCoro::Task<void> WidgetOrchestrator::handleWidgetTap(QString cardId)
+{
+    if (const std::shared_ptr<WidgetProvider> owner = ownerOf(cardId)) {
+        co_await owner->onWidgetTapped(cardId);
+    }
+}
+
+void WidgetOrchestrator::startFreshnessWatch()
+{
+    if (++m_freshnessWatchers > 1) {
+        return;
+    }
+    orchestratorLog(QStringLiteral("Freshness watch started"));
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
+                              &WidgetOrchestrator::didChangeAppLifecycleState);
+    }
+    m_freshnessTimer->start();
+}
+
+void WidgetOrchestrator::stopFreshnessWatch()
+{
+    if (m_freshnessWatchers <= 0) {
+        return;
+    }
+    if (--m_freshnessWatchers > 0) {
+        return;
+    }
+    orchestratorLog(QStringLiteral("Freshness watch stopped"));
+    m_freshnessTimer->stop();
+    disconnect(m_lifecycle);
+}
+
+bool WidgetOrchestrator::isFreshnessTimerActive() const
+{
+    return m_freshnessTimer->isActive();
+}
+
+void WidgetOrchestrator::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive && m_freshnessWatchers > 0) {
+        checkFreshness();
+    }
+}
+
+QCoro::Task<void> WidgetOrchestrator::checkFreshness()
+{
+    if (m_freshnessBusy) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    m_freshnessBusy = true;
+    try {
+        const std::optional<FreshnessBeacon> beacon = co_await m_dashboardService.getFreshness();
+        if (!*alive) {
+            co_return;
+        }
+        if (!beacon) {
+            m_freshnessBusy = false;
+            co_return;
+        }
+        if (m_lastFetchError) {
+            orchestratorLog(QStringLiteral("Beacon healthy after a failure — retrying fetch"));
+            fetchInBackground(false);
+            m_freshnessBusy = false;
+            co_return;
+        }
+        if (!m_baselinePrimed) {
+            m_freshnessBaseline = *beacon;
+            m_baselinePrimed = true;
+            m_freshnessBusy = false;
+            co_return;
+        }
+        const QStringList dirty = computeDirtyModules(m_freshnessBaseline, *beacon);
+        m_freshnessBaseline = *beacon;
+        if (!dirty.isEmpty()) {
+            orchestratorLog(QStringLiteral("Freshness beacon: dirty=[") +
+                            dirty.join(QStringLiteral(", ")) + QLatin1Char(']'));
+            if (dirty.contains(QStringLiteral("*")) || dirty.size() >= kDirtyModulesForOneStream) {
+                (void)co_await getAllWidgets();
+            } else {
+                for (qsizetype i = 0; i < dirty.size(); i += 2) {
+                    QCoro::Task<void> first = refreshModule(dirty.at(i));
+                    if (i + 1 < dirty.size()) {
+                        QCoro::Task<void> second = refreshModule(dirty.at(i + 1));
+                        co_await first;
+                        co_await second;
+                    } else {
+                        co_await first;
+                    }
+                    if (!*alive) {
+                        co_return;
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        if (!*alive) {
+            co_return;
+        }
+        orchestratorLog(QStringLiteral("Freshness check failed: ") +
+                        AsyncErrors::describe(std::current_exception()));
+    }
+    if (*alive) {
+        m_freshnessBusy = false;
+    }
+}
+
+QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
+{
+    m_lastFetchError.reset();
+    raiseGeneration();
+    m_initialized = false;
+    m_isStreaming = false;
+    m_moduleData.clear();
+    m_shapeIds.clear();
+    m_freshModules.clear();
+    m_freshnessBaseline.clear();
+    m_baselinePrimed = false;
+    m_scope.reset();
+    m_dismissed.clear();
+    syncCacheOwner();
+    co_await m_cache->clearAll();
+    orchestratorLog(QStringLiteral("Reset for team switch"));
+}
+
+QCoro::Task<void> WidgetOrchestrator::resetForSignOut()
+{
+    const auto alive = m_alive;
+    co_await resetForTeamSwitch();
+    if (!*alive) {
+        co_return;
+    }
+    co_await m_cache->clearEverything();
+}
+
+void WidgetOrchestrator::clearModuleDataInMemory()
+{
+    m_moduleData.clear();
+    m_shapeIds.clear();
+    m_freshModules.clear();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "models/home_widget.h"
+#include "services/dashboard_service.h"
+#include "services/dashboard_sse_client.h"
+#include "services/widget_cache_service.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class DashboardModuleStream;
 class QTimer;
 class WidgetProvider;
 
@@ -27,19 +32,36 @@ struct GetAllWidgetsOptions {
     bool skipBackgroundFetch = false;
 };
 
-// The orchestrator of the home dashboard cards: holds the registered card providers, ordered by
-// priority, highest first, and the module data the cards are built from. Stand-in: the module
-// data lives in memory only (no disk cache), every module gives one card, and the freshness
-// watch runs a background fetch on each tick; the dashboard engine replaces all three. Created
-// and registered by AppModules; UI thread only.
+// The engine behind the home dashboard. Holds the data of every dashboard module in memory,
+// fills it from the card cache on disk, from the dashboard's event stream (one at a time) and
+// from single-module refreshes, watches the freshness beacon while a home page asks it to, and
+// turns the module data into cards through the registered providers. Records dismissed cards
+// with the module hash they had, follows the subject scope, and tells its listeners of changes
+// at most once per frame. Background work never throws: failures are logged, and the last
+// stream failure of the current generation stays in lastFetchError(). Created and registered
+// by AppModules; UI thread only.
 class WidgetOrchestrator final : public QObject {
     Q_OBJECT
 public:
-    explicit WidgetOrchestrator(QObject* parent = nullptr);
+    static constexpr int kFreshnessIntervalMs = 75000;
+    // How long a notification waits: one frame at 60 Hz, so that a burst of modules reaches
+    // the listeners once.
+    static constexpr int kFrameMs = 16;
+    // A beacon with this many dirty modules, or with "*", is answered with one stream.
+    static constexpr int kDirtyModulesForOneStream = 7;
+
+    // Without a cache, one on disk.
+    explicit WidgetOrchestrator(std::unique_ptr<WidgetCacheService> cache = nullptr,
+                                QObject* parent = nullptr);
     ~WidgetOrchestrator() override;
 
-    // Prepares the orchestrator for use (opens the card cache, reads the dismissed cards). Runs
-    // once; later calls finish at once until a team switch resets it.
+    // Whose dashboard the cached modules belong to (the signed-in user and the workspace they
+    // act in); the scope is added to it. The app installs it at start-up; without one, the
+    // workspace alone.
+    static void setCacheOwnerSource(std::function<QString()> source);
+
+    // Opens the card cache and reads the dismissed cards; later calls do nothing until a team
+    // switch resets it. Errors of the cache reach the caller.
     QCoro::Task<void> initialize();
 
     // Ignores a provider whose module id is already registered. Keeps the list ordered by
@@ -49,90 +71,116 @@ public:
     {
         return m_providers;
     }
+    [[nodiscard]] QSet<QString> registeredProviderModuleIds() const;
 
-    // The subject the cards are shown for; none is every subject.
-    [[nodiscard]] const std::optional<QString>& scope() const { return m_scope; }
-    // Stores and announces a new scope; the scope already held is ignored (no line, no signal).
-    void setScope(std::optional<QString> subjectId);
+    // The module's data (an object) held in memory, or null.
+    [[nodiscard]] std::shared_ptr<const nlohmann::ordered_json>
+    getModuleData(const QString& moduleId) const;
+    // The shape id of the module's last stream or refresh update, else the data's "shapeId"
+    // when it is a text, else nothing.
+    [[nodiscard]] std::optional<QString> getShapeIdForModule(const QString& moduleId) const;
 
-    // Forgets what belongs to the workspace being left (the scope too, without announcing
-    // it), so the next use initialises again. The providers stay registered.
-    QCoro::Task<void> resetForTeamSwitch();
-
-    static constexpr int kFreshnessIntervalMs = 75000;
-
-    // Initialises when needed and answers the cards of the module data held (dismissed cards
-    // whose module content is unchanged left out). Unless skipBackgroundFetch, also starts a
-    // background fetch of "/dashboard/stream" (one at a time; "?full=true" with forceRefresh or
-    // fullRefresh), which is not awaited.
+    // Initialises when needed, fills empty memory from the cache, and answers the providers'
+    // cards of what memory holds (dismissed cards of an unchanged module left out). Unless
+    // skipBackgroundFetch, then starts a background fetch, not awaited ("full=true" with
+    // fullRefresh or forceRefresh). Errors of initialising and of reading the cache reach the
+    // caller.
     QCoro::Task<QList<HomeWidget>> getAllWidgets(GetAllWidgetsOptions options = {});
 
-    // Update listeners are told at the start and the end of a background fetch and after each
-    // module update. One callback per owner: adding again replaces it.
+    // Reads one module again and stores it. Dropped when the scope or workspace changed
+    // meanwhile. Never throws.
+    QCoro::Task<void> refreshModule(QString moduleId);
+    // Records the dismissal with the owning module's current hash and tells its provider.
+    QCoro::Task<void> dismissWidget(QString cardId);
+    // Tells the owning provider (the first, by priority, whose module id begins the card id).
+    QCoro::Task<void> handleWidgetTap(QString cardId);
+    [[nodiscard]] int dismissedCount() const { return static_cast<int>(m_dismissed.size()); }
+
+    // One callback per owner, called in order of registration; adding again for an owner
+    // replaces its callback. A listener's exception is logged and the others still run.
     void addUpdateListener(const QObject* owner, std::function<void()> callback);
     void removeUpdateListener(const QObject* owner);
     [[nodiscard]] bool hasUpdateListener(const QObject* owner) const;
 
-    // Set while a background fetch runs.
-    [[nodiscard]] bool isFetching() const { return m_fetching; }
-    // Set when a background fetch fails, cleared when one completes.
-    [[nodiscard]] const std::optional<QString>& lastFetchError() const { return m_lastError; }
+    // The subject the cards are shown for; none is every subject.
+    [[nodiscard]] const std::optional<QString>& scope() const { return m_scope; }
+    // A new scope raises the generation, cancels an open stream at once, empties memory,
+    // notifies, and fetches the new scope in full (after the cancelled stream has ended).
+    void setScope(std::optional<QString> subjectId);
+    [[nodiscard]] int generation() const { return m_generation; }
 
-    // A counted start and stop of the 75-second freshness timer; it runs while the count is
-    // above 0.
+    // Counted, so that several pages can watch: the 75-second freshness check runs while the
+    // count is above 0, and every return of the application to the foreground checks at once.
     void startFreshnessWatch();
     void stopFreshnessWatch();
-    [[nodiscard]] int freshnessWatchCount() const { return m_watchCount; }
+    [[nodiscard]] int freshnessWatchCount() const { return m_freshnessWatchers; }
     [[nodiscard]] bool isFreshnessTimerActive() const;
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+    // One freshness check (one at a time; a check asked for while one runs does nothing).
+    QCoro::Task<void> checkFreshness();
 
-    // Reads one module again ("/dashboard/refresh/" + id, with the scope), stores the first
-    // "module-update" and tells the listeners. Failures are logged, never passed on.
-    QCoro::Task<void> refreshModule(QString moduleId);
+    // Forgets the workspace being left: raises the generation (cancelling an open stream),
+    // empties memory, the baseline and the dismissals in memory, clears the scope without
+    // announcing it, and empties the module cache on disk. Providers, listeners and the watch
+    // stay; the next collection initialises again.
+    QCoro::Task<void> resetForTeamSwitch();
+    // As resetForTeamSwitch, and both boxes are emptied (the session ended).
+    QCoro::Task<void> resetForSignOut();
+    // Empties the module data in memory only; nobody is notified.
+    void clearModuleDataInMemory();
 
-    // Remembers the dismissal with the module's content hash; the card stays away until the
-    // module's content changes.
-    void dismissWidget(const QString& cardId);
-    // Tells the card's provider that the card was tapped (a log line here).
-    void handleWidgetTap(const QString& cardId);
-    [[nodiscard]] int dismissedCount() const { return static_cast<int>(m_dismissed.size()); }
-    // The shape id that the module data of `moduleId` carries, or none.
-    [[nodiscard]] std::optional<QString> shapeIdForModule(const QString& moduleId) const;
+    // A background stream is open and has not finished.
+    [[nodiscard]] bool isStreaming() const { return m_isStreaming; }
+    // Why the last background fetch of this generation failed; cleared by one that completes.
+    [[nodiscard]] const std::optional<QString>& lastFetchError() const { return m_lastFetchError; }
 
-    // Tests only: stores module data as if the stream had sent it (no listener is told).
-    void setModuleDataForTesting(const QString& moduleId, const nlohmann::ordered_json& data,
-                                 const QString& hash = {},
-                                 const std::optional<QString>& shapeId = std::nullopt);
+    [[nodiscard]] WidgetCacheService& cache() { return *m_cache; }
 
 Q_SIGNALS:
     void scopeChanged();
 
 private:
-    struct Module {
-        std::optional<QString> shapeId;
-        std::shared_ptr<const nlohmann::ordered_json> data;
-        QString hash;
+    struct Listener {
+        const QObject* owner;
+        std::function<void()> callback;
     };
 
-    QCoro::Task<void> runBackgroundFetch(bool full);
-    // Applies the "module-update" events of a stream body (only the first with
-    // `firstUpdateOnly`) and announces each "module-error" on the WidgetFailureBus. Answers why
-    // the body could not be read to its end (a line past the event-stream reader's cap); the
-    // events before that point are applied.
-    [[nodiscard]] std::optional<QString> applyEvents(const QByteArray& body,
-                                                     bool firstUpdateOnly);
-    bool applyModuleUpdate(const nlohmann::ordered_json& update);
+    QCoro::Task<void> fetchInBackground(bool fullRefresh);
+    QCoro::Task<QList<HomeWidget>> collect();
     void notifyListeners();
-    [[nodiscard]] QString scopeQuery(const QString& key) const;
+    void runListeners();
+    void applyUpdate(const DashboardModuleUpdate& update);
+    void raiseGeneration();
+    void syncCacheOwner();
+    [[nodiscard]] std::shared_ptr<WidgetProvider> ownerOf(const QString& cardId) const;
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<std::shared_ptr<WidgetProvider>> m_providers;
-    std::optional<QString> m_scope;
+    DashboardSseClient m_sseClient;
+    DashboardService m_dashboardService;
+    std::unique_ptr<WidgetCacheService> m_cache;
     bool m_initialized = false;
-    QStringList m_moduleOrder;
-    QHash<QString, Module> m_modules;
+    bool m_isStreaming = false;
+    int m_generation = 0;
+    std::optional<QString> m_lastFetchError;
+    std::optional<QString> m_scope;
+    QHash<QString, std::shared_ptr<const nlohmann::ordered_json>> m_moduleData;
+    QHash<QString, QString> m_shapeIds;
     QHash<QString, QString> m_dismissed;
-    QList<std::pair<const QObject*, std::function<void()>>> m_listeners;
-    bool m_fetching = false;
-    std::optional<QString> m_lastError;
-    int m_watchCount = 0;
-    QTimer* m_freshness = nullptr;
+    QList<Listener> m_listeners;
+    QTimer* m_notifyTimer = nullptr;
+    QSet<QString> m_freshModules;
+    QTimer* m_freshnessTimer = nullptr;
+    int m_freshnessWatchers = 0;
+    bool m_freshnessBusy = false;
+    bool m_baselinePrimed = false;
+    FreshnessBeacon m_freshnessBaseline;
+    bool m_fetchInFlight = false;
+    int m_inFlightGeneration = 0;
+    // The stream of the fetch in flight, to cancel it when the generation moves on.
+    DashboardModuleStream* m_activeStream = nullptr;
+    // A fetch asked for while an overtaken one was still ending.
+    bool m_fetchQueued = false;
+    bool m_queuedFullRefresh = false;
+    QMetaObject::Connection m_lifecycle;
 };

@@ -11,7 +11,7 @@ std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card)
     if (auto shapeId = card.metadataShapeId()) {
         return shapeId;
     }
-    return ServiceLocator::instance().widgetOrchestrator().shapeIdForModule(card.id());
+    return ServiceLocator::instance().widgetOrchestrator().getShapeIdForModule(card.id());
 }
 
 namespace {

@@ -1,8 +1,45 @@
 #include "state/session_state_hooks.h"
 
+#include "models/user.h"
 #include "services/auth_service.h"
+#include "services/preferences_store.h"
+#include "services/service_locator.h"
+#include "services/session_keys.h"
+#include "services/widget_cache_service.h"
+#include "services/widget_orchestrator.h"
 #include "state/auth_state.h"
 #include "state/scope_context_view_model.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The cached dashboard of the user who leaves goes with them: the orchestrator's boxes, or the
+// boxes on disk when no orchestrator was made in this run.
+QCoro::Task<void> clearDashboardCacheForSignOut()
+{
+    try {
+        WidgetOrchestrator* orchestrator = nullptr;
+        try {
+            orchestrator = &ServiceLocator::instance().widgetOrchestrator();
+        } catch (const std::logic_error&) {
+        }
+        if (orchestrator) {
+            co_await orchestrator->resetForSignOut();
+        } else {
+            WidgetCacheService cache;
+            co_await cache.clearEverything();
+        }
+    } catch (...) {
+        debugPrint(lcDash(), QStringLiteral("[SessionState] dashboard cache not cleared: ") +
+                                 AsyncErrors::describe(std::current_exception()));
+    }
+}
+
+} // namespace
 
 void installSessionStateHooks()
 {
@@ -10,6 +47,14 @@ void installSessionStateHooks()
         .signedOut = [] { AuthState::instance().setAuthenticated(false); },
         .clearSessionState = []() -> QCoro::Task<void> {
             co_await ScopeContextViewModel::clearForSignOut();
+            co_await clearDashboardCacheForSignOut();
         },
+    });
+    // Cached dashboard modules belong to the signed-in user and the workspace they act in.
+    WidgetOrchestrator::setCacheOwnerSource([] {
+        const auto& user = ServiceLocator::instance().authService().currentUser();
+        const QString leader =
+            PreferencesStore::instance().getString(SessionKeys::lastLeaderId).value_or(QString());
+        return (user ? user->id() : QString()) + QChar(0x1f) + leader;
     });
 }

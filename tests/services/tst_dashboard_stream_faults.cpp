@@ -34,7 +34,8 @@ QByteArray updateEvent(int i)
     const Json update{{"module", moduleId(i).toStdString()},
                       {"shapeId", "shape-" + std::to_string(i)},
                       {"hash", "h" + std::to_string(i)},
-                      {"data", {{"title", "Caf\xC3\xA9 " + std::to_string(i)}, {"count", i}}}};
+                      {"data", {{"title", "Caf\xC3\xA9 " + std::to_string(i)}, {"count", i}}},
+                      {"computedAt", "2024-01-01T00:00:00Z"}};
     return "event: module-update\ndata: " + QByteArray::fromStdString(update.dump()) + "\n\n";
 }
 
@@ -127,11 +128,11 @@ private Q_SLOTS:
         Reply reply = chunked ? streamed() : Reply::bytes(body(), 200, "text/event-stream");
         m.fake().on("GET", kStream, reply.withCutAfter(cut, how));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
 
         QStringList applied;
         for (int i = 0; i < kModules; ++i) {
-            const auto shape = m_orchestrator->shapeIdForModule(moduleId(i));
+            const auto shape = m_orchestrator->getShapeIdForModule(moduleId(i));
             if (shape) {
                 QCOMPARE(*shape, QStringLiteral("shape-%1").arg(i));
                 applied.append(moduleId(i));
@@ -139,10 +140,9 @@ private Q_SLOTS:
         }
         const bool whole = cut >= body().size();
         if (!chunked && !whole) {
-            // A body shorter than it said is a failed fetch: nothing of it is applied.
+            // A body shorter than it said is a failed fetch; the stream is read as it arrives,
+            // so the whole modules before the cut are kept (checked below).
             QVERIFY(m_orchestrator->lastFetchError().has_value());
-            QCOMPARE(applied, QStringList());
-            return;
         }
         // Applied modules are a run from the first: a module whose event was cut is never
         // applied with part of its data, and no later module jumps ahead of it.
@@ -164,10 +164,10 @@ private Q_SLOTS:
     {
         m.fake().on("GET", kStream, streamed().withTrickle(1024));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 10000);
         QVERIFY(!m_orchestrator->lastFetchError());
         for (int i = 0; i < kModules; ++i) {
-            QCOMPARE(m_orchestrator->shapeIdForModule(moduleId(i)),
+            QCOMPARE(m_orchestrator->getShapeIdForModule(moduleId(i)),
                      std::optional(QStringLiteral("shape-%1").arg(i)));
         }
     }
@@ -181,10 +181,10 @@ private Q_SLOTS:
         m.fake().on("GET", kStream,
                     Reply::bytes(hostile + updateEvent(0), 200, "text/event-stream"));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 5000);
-        QCOMPARE(m_orchestrator->shapeIdForModule(QStringLiteral("deep")), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
+        QCOMPARE(m_orchestrator->getShapeIdForModule(QStringLiteral("deep")), std::nullopt);
         // The modules after it still apply.
-        QCOMPARE(m_orchestrator->shapeIdForModule(moduleId(0)),
+        QCOMPARE(m_orchestrator->getShapeIdForModule(moduleId(0)),
                  std::optional(QStringLiteral("shape-0")));
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(m.fake().count("GET", kStream), 1, 3000);
-        QVERIFY(m_orchestrator->isFetching());
+        QVERIFY(m_orchestrator->isStreaming());
         // The second call joined the running fetch instead of starting another one.
         QTest::qWait(200);
         QCOMPARE(m.fake().count("GET", kStream), 1);

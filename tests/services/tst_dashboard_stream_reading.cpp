@@ -23,7 +23,8 @@ const QString kDashboardReadingStream = QStringLiteral("/dashboard/stream");
 QByteArray moduleUpdate(const QByteArray& module, const QByteArray& title = "Plan")
 {
     return "{\"module\":\"" + module + "\",\"shapeId\":\"shape-" + module +
-           "\",\"hash\":\"h\",\"data\":{\"title\":\"" + title + "\"}}";
+           "\",\"hash\":\"h\",\"computedAt\":\"2024-01-01T00:00:00Z\",\"data\":{\"title\":\"" +
+           title + "\"}}";
 }
 
 } // namespace
@@ -81,11 +82,11 @@ private Q_SLOTS:
         QFETCH(QStringList, applied);
         m.fake().on("GET", kDashboardReadingStream, Reply::bytes(body, 200, "text/event-stream"));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
         QCOMPARE(m_orchestrator->lastFetchError(), std::nullopt);
         QStringList seen;
         for (const QString& module : {QStringLiteral("a"), QStringLiteral("b")}) {
-            if (m_orchestrator->shapeIdForModule(module) == QStringLiteral("shape-") + module) {
+            if (m_orchestrator->getShapeIdForModule(module) == QStringLiteral("shape-") + module) {
                 seen.append(module);
             }
         }
@@ -100,13 +101,13 @@ private Q_SLOTS:
                                 "\n\nevent: module-update\ndata: " + moduleUpdate("b") + "\n\n";
         m.fake().on("GET", kDashboardReadingStream, Reply::bytes(body, 200, "text/event-stream"));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isFetching(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 10000);
         QVERIFY(m_orchestrator->lastFetchError().has_value());
         QVERIFY2(m_orchestrator->lastFetchError()->contains(QString::number(SseReader::kMaxLength)),
                  qPrintable(*m_orchestrator->lastFetchError()));
-        QCOMPARE(m_orchestrator->shapeIdForModule(QStringLiteral("a")),
+        QCOMPARE(m_orchestrator->getShapeIdForModule(QStringLiteral("a")),
                  std::optional(QStringLiteral("shape-a")));
-        QCOMPARE(m_orchestrator->shapeIdForModule(QStringLiteral("b")), std::nullopt);
+        QCOMPARE(m_orchestrator->getShapeIdForModule(QStringLiteral("b")), std::nullopt);
     }
 
 private:

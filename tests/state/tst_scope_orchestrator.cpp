@@ -1,9 +1,11 @@
 #include "support/await_task.h"
+#include "support/loopback_service_host.h"
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
+#include "services/widget_cache_service.h"
 #include "services/widget_orchestrator.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
@@ -42,12 +44,15 @@ class TestScopeOrchestrator final : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // A scope change fetches the new scope's dashboard: it goes to the loopback service.
+    std::unique_ptr<LoopbackServiceHost> m_service;
     // The orchestrator's scope at each announcement, in order.
     QStringList m_announced;
 
     WidgetOrchestrator& registerOrchestrator()
     {
-        auto made = std::make_unique<WidgetOrchestrator>();
+        auto made = std::make_unique<WidgetOrchestrator>(
+            std::make_unique<WidgetCacheService>(WidgetCacheService::Storage::memoryOnly));
         WidgetOrchestrator& orchestrator = *made;
         connect(&orchestrator, &WidgetOrchestrator::scopeChanged, this, [this, &orchestrator] {
             m_announced.append(scopeOrchestratorScopeText(orchestrator.scope()));
@@ -64,12 +69,18 @@ private Q_SLOTS:
         PreferencesStore::instance().reloadFrom(m_dir->filePath(QStringLiteral("prefs.json")));
         ServiceLocator::instance().resetForTesting();
         m_announced.clear();
+        m_service = std::make_unique<LoopbackServiceHost>();
+        QVERIFY(m_service->isListening());
+        m_service->fake.on("GET", QStringLiteral("/dashboard/stream"),
+                           FakeService::Reply::bytes("event: complete\ndata: {}\n\n", 200,
+                                                     "text/event-stream"));
     }
 
     void cleanup()
     {
         ScopeContextViewModel::setScopeReceiver({});
         ServiceLocator::instance().resetForTesting();
+        m_service.reset();
         m_dir.reset();
     }
 

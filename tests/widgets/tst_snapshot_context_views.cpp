@@ -32,6 +32,17 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// A dashboard tile of `moduleId`: "title", "summary" as its subtitle, and the "metadata" object.
+HomeWidget snapshotTile(const QString& moduleId, const nlohmann::ordered_json& data)
+{
+    HomeWidget::Fields fields;
+    fields.id = moduleId;
+    fields.title = JsonRead::lenientText(data, "title").value_or(moduleId);
+    fields.subtitle = JsonRead::lenientText(data, "summary");
+    fields.metadata = JsonRead::lenientObjectCopy(data, "metadata");
+    return HomeWidget(std::move(fields));
+}
+
 // The local time on the given local date and clock, as UTC ISO-8601 text.
 QString localIso(const QDate& date, const QTime& time)
 {
@@ -393,11 +404,11 @@ void TestSnapshotContextViews::removingATileRemovesItsModule()
         R"({"previewItems":[{"id":"a","title":"A"},{"id":"b","title":"B"},{"id":"c","title":"C"}],
             "previewRemainder":2})");
     auto tile = std::make_unique<ScreenContextScope>(
-        HomeWidget::fromModuleData(QStringLiteral("revenue"),
+        snapshotTile(QStringLiteral("revenue"),
                                    Json{{"title", "Revenue"}, {"summary", "Up 4%"},
                                         {"metadata", metadata}}),
         QStringLiteral("revenue"), new QWidget);
-    ScreenContextScope unnamed(HomeWidget::fromModuleData(QStringLiteral("x"), Json::object()),
+    ScreenContextScope unnamed(snapshotTile(QStringLiteral("x"), Json::object()),
                                QString(), new QWidget);
     std::optional<ScreenSnapshot> snapshot = registry.snapshot();
     QVERIFY(snapshot);
@@ -412,7 +423,7 @@ void TestSnapshotContextViews::removingATileRemovesItsModule()
 
     // A changed id leaves nothing under the old one; a tile without metadata has an empty
     // envelope and no items.
-    tile->setInputs(HomeWidget::fromModuleData(QStringLiteral("sales"), Json{{"title", "Sales"}}),
+    tile->setInputs(snapshotTile(QStringLiteral("sales"), Json{{"title", "Sales"}}),
                     QStringLiteral("sales"));
     snapshot = registry.snapshot();
     QCOMPARE(snapshot->modules().size(), 1);
@@ -422,7 +433,7 @@ void TestSnapshotContextViews::removingATileRemovesItsModule()
     QVERIFY(snapshot->modules().first().envelope().isEmpty());
 
     // A malformed preview row does not keep the tile out of the snapshot.
-    tile->setInputs(HomeWidget::fromModuleData(
+    tile->setInputs(snapshotTile(
                         QStringLiteral("sales"),
                         Json{{"title", "Sales"},
                              {"metadata", Json::parse(R"({"previewItems":[{"id":1}],

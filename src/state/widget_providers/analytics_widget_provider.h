@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "analytics" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class AnalyticsWidgetProvider final : public WidgetProvider {
+// The "analytics" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class AnalyticsWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("analytics"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    AnalyticsWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("analytics"), 10, QStringLiteral("AnalyticsProvider"),
+                                QStringLiteral("analytics_engagement"), QStringLiteral("Social Media Analytics"))
+    {
+    }
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "calendar_queue" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class CalendarQueueWidgetProvider final : public WidgetProvider {
+// The "calendar_queue" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class CalendarQueueWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("calendar_queue"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    CalendarQueueWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("calendar_queue"), 12, QStringLiteral("CalendarQueueProvider"),
+                                QStringLiteral("calendar_queue"), QStringLiteral("Calendar decisions"))
+    {
+    }
 };

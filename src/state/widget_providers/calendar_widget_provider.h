@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "calendar" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class CalendarWidgetProvider final : public WidgetProvider {
+// The "calendar" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class CalendarWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("calendar"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    CalendarWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("calendar"), 9, QStringLiteral("CalendarProvider"),
+                                QStringLiteral("calendar_upcoming"), QStringLiteral("Upcoming Events"))
+    {
+    }
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "cash_position" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class CashPositionWidgetProvider final : public WidgetProvider {
+// The "cash_position" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class CashPositionWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("cash_position"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    CashPositionWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("cash_position"), 12, QStringLiteral("CashPositionWidgetProvider"),
+                                QStringLiteral("cash_position"), QStringLiteral("Cash Position"))
+    {
+    }
 };

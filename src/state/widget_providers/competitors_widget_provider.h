@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "competitors" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class CompetitorsWidgetProvider final : public WidgetProvider {
+// The "competitors" card: how many competitors are tracked.
+class CompetitorsWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("competitors"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    CompetitorsWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "party_constituency_heat_map" card. Stand-in: identity and a fixed priority; its data, layout
-// and real priority belong to the dashboard engine.
-class ConstituencyHeatMapWidgetProvider final : public WidgetProvider {
+// The "party_constituency_heat_map" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class ConstituencyHeatMapWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override
+    ConstituencyHeatMapWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("party_constituency_heat_map"), 15, QStringLiteral("ConstituencyHeatMapProvider"),
+                                QStringLiteral("party_constituency_heat_map"), QStringLiteral("Constituency Heat Map"))
     {
-        return QStringLiteral("party_constituency_heat_map");
     }
-    [[nodiscard]] int priority() const override { return 10; }
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "conversations" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class ConversationsWidgetProvider final : public WidgetProvider {
+// The "conversations" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class ConversationsWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("conversations"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    ConversationsWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("conversations"), 9, QStringLiteral("ConversationsProvider"),
+                                QStringLiteral("conversations_new"), QStringLiteral("Important Developments"))
+    {
+    }
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "customers" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class CustomersWidgetProvider final : public WidgetProvider {
+// The "customers" card: renewals, customers at risk, active customers.
+class CustomersWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("customers"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    CustomersWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "mandate_executions" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class DecisionActionExecutionsWidgetProvider final : public WidgetProvider {
+// The "mandate_executions" card: what the engine did in the last 24 hours.
+class DecisionActionExecutionsWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("mandate_executions"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    DecisionActionExecutionsWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "engagement_queue" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class EngagementQueueWidgetProvider final : public WidgetProvider {
+// The "engagement_queue" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class EngagementQueueWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("engagement_queue"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    EngagementQueueWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("engagement_queue"), 30, QStringLiteral("EngagementQueueProvider"),
+                                QStringLiteral("engagement_queue"), QStringLiteral("Public Comments"))
+    {
+    }
 };

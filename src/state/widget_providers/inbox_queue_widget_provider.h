@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "inbox_queue" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class InboxQueueWidgetProvider final : public WidgetProvider {
+// The "inbox_queue" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class InboxQueueWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("inbox_queue"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    InboxQueueWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("inbox_queue"), 33, QStringLiteral("InboxQueueProvider"),
+                                QStringLiteral("inbox_queue"), QStringLiteral("Inbox queue"))
+    {
+    }
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "invoices" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class InvoicesWidgetProvider final : public WidgetProvider {
+// The "invoices" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class InvoicesWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("invoices"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    InvoicesWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("invoices"), 34, QStringLiteral("InvoicesWidgetProvider"),
+                                QStringLiteral("invoices"), QStringLiteral("Invoices"))
+    {
+    }
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "leads_funnel" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class LeadsFunnelWidgetProvider final : public WidgetProvider {
+// The "leads_funnel" card: the leads that need the user, are close to closing, or are in the funnel.
+class LeadsFunnelWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("leads_funnel"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    LeadsFunnelWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

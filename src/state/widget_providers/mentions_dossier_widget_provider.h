@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "mentions_dossier" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class MentionsDossierWidgetProvider final : public WidgetProvider {
+// The "mentions_dossier" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class MentionsDossierWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("mentions_dossier"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    MentionsDossierWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("mentions_dossier"), 9, QStringLiteral("MentionsDossierProvider"),
+                                QStringLiteral("mentions_dossier_latest"), QStringLiteral("Mentions"))
+    {
+    }
 };

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "messaging_queue" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class MessagingQueueWidgetProvider final : public WidgetProvider {
+// The "messaging_queue" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class MessagingQueueWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("messaging_queue"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    MessagingQueueWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("messaging_queue"), 31, QStringLiteral("MessagingQueueProvider"),
+                                QStringLiteral("messaging_queue"), QStringLiteral("Direct Messages"))
+    {
+    }
 };

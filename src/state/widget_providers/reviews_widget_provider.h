@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "reviews_queue" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class ReviewsWidgetProvider final : public WidgetProvider {
+// The "reviews_queue" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class ReviewsWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("reviews_queue"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    ReviewsWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("reviews_queue"), 32, QStringLiteral("ReviewsWidgetProvider"),
+                                QStringLiteral("reviews_queue"), QStringLiteral("Reviews"))
+    {
+    }
 };

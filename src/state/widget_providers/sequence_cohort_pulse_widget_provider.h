@@ -1,14 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "sequence_cohort_pulse" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class SequenceCohortPulseWidgetProvider final : public WidgetProvider {
+// The "sequence_cohort_pulse" card: the progress of a batch of sequences.
+class SequenceCohortPulseWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override
-    {
-        return QStringLiteral("sequence_cohort_pulse");
-    }
-    [[nodiscard]] int priority() const override { return 10; }
+    SequenceCohortPulseWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

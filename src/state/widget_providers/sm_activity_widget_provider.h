@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "sm_activity" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class SmActivityWidgetProvider final : public WidgetProvider {
+// The "sm_activity" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class SmActivityWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("sm_activity"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    SmActivityWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("sm_activity"), 9, QStringLiteral("SmActivityProvider"),
+                                QStringLiteral("sm_activity_recent"), QStringLiteral("Your SM Activity"))
+    {
+    }
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "tasks" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class TaskWidgetProvider final : public WidgetProvider {
+// The "tasks" card: the most pressing state of the user's tasks (overdue, blocked, drifting, upcoming or idle), which sets its title, band and colour.
+class TaskWidgetProvider final : public ModuleWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("tasks"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    TaskWidgetProvider();
+
+protected:
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

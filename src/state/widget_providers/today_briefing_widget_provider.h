@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "today_briefing" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class TodayBriefingWidgetProvider final : public WidgetProvider {
+// The "today_briefing" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class TodayBriefingWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("today_briefing"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    TodayBriefingWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("today_briefing"), 11, QStringLiteral("TodayBriefingProvider"),
+                                QStringLiteral("today_briefing"), QStringLiteral("Today"))
+    {
+    }
 };

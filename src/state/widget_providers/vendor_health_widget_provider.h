@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 
-// The "vendor_health" card. Stand-in: identity and a fixed priority; its data, layout and
-// real priority belong to the dashboard engine.
-class VendorHealthWidgetProvider final : public WidgetProvider {
+// The "vendor_health" card. Stand-in: its identity, priority and title; its own reading of the module
+// comes with the card's builder.
+class VendorHealthWidgetProvider final : public StandInWidgetProvider {
 public:
-    [[nodiscard]] QString moduleId() const override { return QStringLiteral("vendor_health"); }
-    [[nodiscard]] int priority() const override { return 10; }
+    VendorHealthWidgetProvider()
+        : StandInWidgetProvider(QStringLiteral("vendor_health"), 7, QStringLiteral("VendorHealthWidgetProvider"),
+                                QStringLiteral("vendor_health"), QStringLiteral("Vendor Health"))
+    {
+    }
 };

@@ -2,7 +2,13 @@
 
 #include "support/fake_service.h"
 
+#include "models/home_widget.h"
 #include "models/user.h"
+#include "services/widget_cache_service.h"
+#include "services/widget_orchestrator.h"
+#include "services/widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
+#include "utils/json_read.h"
 
 #include <QByteArray>
 
@@ -43,6 +49,63 @@ inline FakeService::Reply streamOf(const QByteArray& events)
 {
     return FakeService::Reply::bytes(events + "event: complete\ndata: {}\n\n", 200,
                                      "text/event-stream");
+}
+
+// The card of `moduleId` as the home tests script it: "title" (else the module id), "summary"
+// as the subtitle, "actionRoute", and the "metadata" object.
+inline HomeWidget echoCard(const QString& moduleId, const nlohmann::ordered_json& data)
+{
+    HomeWidget::Fields fields;
+    fields.id = moduleId;
+    const auto title = JsonRead::lenientText(data, "title");
+    fields.title = title && !title->trimmed().isEmpty() ? *title : moduleId;
+    fields.subtitle = JsonRead::lenientText(data, "summary");
+    fields.actionRoute = JsonRead::lenientText(data, "actionRoute");
+    fields.metadata = JsonRead::lenientObjectCopy(data, "metadata");
+    fields.createdAt = Timestamp::now();
+    return HomeWidget(std::move(fields));
+}
+
+// A provider of the home tests: one echoCard of its module's data.
+class EchoCardProvider final : public WidgetProvider {
+public:
+    explicit EchoCardProvider(QString moduleId, int priority)
+        : m_moduleId(std::move(moduleId))
+        , m_priority(priority)
+    {
+    }
+    [[nodiscard]] QString moduleId() const override { return m_moduleId; }
+    [[nodiscard]] int priority() const override { return m_priority; }
+    QCoro::Task<bool> hasWidgets() override
+    {
+        co_return ModuleWidgetProvider::moduleDataOf(m_moduleId) != nullptr;
+    }
+    QCoro::Task<QList<HomeWidget>> getWidgets() override
+    {
+        const auto data = ModuleWidgetProvider::moduleDataOf(m_moduleId);
+        co_return data ? QList<HomeWidget>{echoCard(m_moduleId, *data)} : QList<HomeWidget>();
+    }
+    QCoro::Task<void> onWidgetTapped(QString) override { co_return; }
+    QCoro::Task<void> onWidgetDismissed(QString) override { co_return; }
+
+private:
+    QString m_moduleId;
+    int m_priority;
+};
+
+// An orchestrator with its cache in memory and a provider for each module of the home tests,
+// collected in the order the stream sends them.
+inline std::unique_ptr<WidgetOrchestrator> makeOrchestrator()
+{
+    auto orchestrator = std::make_unique<WidgetOrchestrator>(
+        std::make_unique<WidgetCacheService>(WidgetCacheService::Storage::memoryOnly));
+    int priority = 100;
+    for (const char* module :
+         {"tasks_due", "news_feed", "conversations_recent", "analytics_week", "plain_card"}) {
+        orchestrator->registerProvider(
+            std::make_shared<EchoCardProvider>(QString::fromLatin1(module), priority--));
+    }
+    return orchestrator;
 }
 
 // The signed-in user of the home tests.

@@ -56,7 +56,7 @@ class TestGalleryMobileHome final : public QObject {
                     : QByteArray();
             fake.on("GET", QStringLiteral("/dashboard/stream"), MobileHomeTest::streamOf(events));
         }
-        ServiceLocator::instance().setWidgetOrchestrator(std::make_unique<WidgetOrchestrator>());
+        ServiceLocator::instance().setWidgetOrchestrator(MobileHomeTest::makeOrchestrator());
         MobileHomePage::Inputs inputs;
         if (scene == u"conversation") {
             inputs.conversationId = QStringLiteral("c-1");

@@ -80,7 +80,7 @@ class TestMobileHomePage final : public QObject {
 
     void registerOrchestrator()
     {
-        auto orchestrator = std::make_unique<WidgetOrchestrator>();
+        auto orchestrator = MobileHomeTest::makeOrchestrator();
         m_orchestrator = orchestrator.get();
         ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
     }
@@ -500,7 +500,7 @@ private Q_SLOTS:
             } else if (kind == u"action") {
                 data["actionRoute"] = value.toStdString();
             }
-            stage->page->onCardTap(HomeWidget::fromModuleData(QStringLiteral("news_feed"), data));
+            stage->page->onCardTap(MobileHomeTest::echoCard(QStringLiteral("news_feed"), data));
         }
         QCOMPARE(stage->pushed, pushed);
         QCOMPARE(stage->opened.size(), opened);

@@ -482,8 +482,8 @@ void MobileHomePage::onWidgetsUpdated()
 {
     loadWidgetsFromCache();
     WidgetOrchestrator* orchestrator = registeredOrchestrator();
-    if (orchestrator && orchestrator->isFetching() != m_isBackgroundFetching) {
-        m_isBackgroundFetching = orchestrator->isFetching();
+    if (orchestrator && orchestrator->isStreaming() != m_isBackgroundFetching) {
+        m_isBackgroundFetching = orchestrator->isStreaming();
         refresh();
     }
 }
@@ -534,7 +534,7 @@ QCoro::Task<void> MobileHomePage::syncFetchFailureState(WidgetOrchestrator* orch
         co_return;
     }
     const std::optional<QString> error = orchestrator->lastFetchError();
-    const bool fetching = orchestrator->isFetching();
+    const bool fetching = orchestrator->isStreaming();
     if (error && !fetching) {
         co_await handleFetchFailure(*error, true);
         co_return;
