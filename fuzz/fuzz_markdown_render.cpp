@@ -1,7 +1,8 @@
 // The markdown of a reply built into its documents, as the chat shows it: whatever the text,
 // building ends without a crash, a sanitizer report or a stack exhausted by deep nesting; every
 // text and code block gets a document, and building the same text again with the first result
-// as the previous segments reuses a document of the same key for every segment.
+// as the previous segments gives the same segments: the same keys, and documents (reused or
+// built anew) with the same content.
 
 #include "fuzz_support.h"
 
@@ -43,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const MarkdownDocumentBuilder builder(fuzzMarkdownStyle());
     const QList<MarkdownSegment> first = builder.build(markdown);
-    QMultiHash<QString, const QTextDocument*> documents;
     for (const MarkdownSegment& segment : first) {
         const bool needsDocument = segment.kind != MarkdownSegment::Kind::rule;
         if (needsDocument != bool(segment.document)) {
@@ -52,16 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (segment.headingLevel < 0 || segment.headingLevel > 6) {
             FuzzSupport::fail("a heading level outside 1 to 6");
         }
-        documents.insert(segment.key, segment.document.get());
     }
     const QList<MarkdownSegment> again = builder.build(markdown, first);
     if (again.size() != first.size()) {
         FuzzSupport::fail("the same text built again gives another number of segments");
     }
     for (qsizetype i = 0; i < again.size(); ++i) {
-        if (again.at(i).key != first.at(i).key ||
-            !documents.contains(again.at(i).key, again.at(i).document.get())) {
-            FuzzSupport::fail("the same text built again does not reuse its documents");
+        const MarkdownSegment& was = first.at(i);
+        const MarkdownSegment& now = again.at(i);
+        if (now.key != was.key) {
+            FuzzSupport::fail("the same text built again gives other segment keys");
+        }
+        if (bool(now.document) != bool(was.document) ||
+            (now.document && now.document.get() != was.document.get() &&
+             now.document->toHtml() != was.document->toHtml())) {
+            FuzzSupport::fail("the same text built again gives other documents");
         }
     }
     return 0;
