@@ -1,5 +1,6 @@
 #include "widgets/chat/transcript_view.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
@@ -14,6 +15,39 @@ namespace {
 // the last, so the rows (and a streaming reply) are laid out and repainted at most once a frame.
 constexpr int kFrameMs = 17;
 constexpr int kEndSlack = 4;
+
+// Calls back on the application's animation tick, the one that also advances every running
+// animation (a reply fading in, a shimmer, a scroll): what it changes is painted together with
+// their frame instead of in a frame of its own. Runs until stopped.
+class TranscriptAnimationTick final : public QAbstractAnimation {
+public:
+    TranscriptAnimationTick(std::function<void()> onTick, QObject* parent)
+        : QAbstractAnimation(parent)
+        , m_onTick(std::move(onTick))
+    {
+    }
+    [[nodiscard]] int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override
+    {
+        // Starting sets the time at once, outside a tick: only the ticks after count.
+        if (state() == QAbstractAnimation::Running && m_started) {
+            m_onTick();
+        }
+        m_started = state() == QAbstractAnimation::Running;
+    }
+    void updateState(QAbstractAnimation::State newState, QAbstractAnimation::State) override
+    {
+        if (newState != QAbstractAnimation::Running) {
+            m_started = false;
+        }
+    }
+
+private:
+    std::function<void()> m_onTick;
+    bool m_started = false;
+};
 
 bool transcriptSameText(const QString& a, const QString& b)
 {
@@ -71,13 +105,24 @@ TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* p
     connect(&m_frame, &QTimer::timeout, this, [this] {
         // A row was painted after this sync was planned (that frame came late): the sync waits a
         // whole frame after the paint, unless the rows would miss a second frame for it.
-        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kFrameMs && m_sinceSync.isValid() &&
-            m_sinceSync.elapsed() < 2 * kFrameMs) {
-            m_frame.start(int(kFrameMs - m_sincePaint.elapsed()));
+        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kFrameMs) {
+            if (m_sinceSync.isValid() && m_sinceSync.elapsed() < 2 * kFrameMs) {
+                m_frame.start(int(kFrameMs - m_sincePaint.elapsed()));
+                return;
+            }
+            // The rows are being repainted every frame by something else (an animation): the
+            // sync joins its next frame rather than adding one between.
+            m_tick->start();
             return;
         }
         sync();
     });
+    m_tick = new TranscriptAnimationTick(
+        [this] {
+            m_tick->stop();
+            sync();
+        },
+        this);
     viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TranscriptView::scrolled);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TranscriptView::scrolled);
@@ -90,6 +135,7 @@ TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* p
 TranscriptView::~TranscriptView()
 {
     m_frame.stop();
+    m_tick->stop();
     for (Row& row : m_rows) {
         releaseRow(row);
     }
@@ -133,7 +179,7 @@ TranscriptView::Signature TranscriptView::signatureOf(const Message& message, bo
 
 void TranscriptView::scheduleSync()
 {
-    if (m_frame.isActive()) {
+    if (m_frame.isActive() || m_tick->state() == QAbstractAnimation::Running) {
         return;
     }
     qint64 since = m_sinceSync.isValid() ? m_sinceSync.elapsed() : kFrameMs;
@@ -146,6 +192,7 @@ void TranscriptView::scheduleSync()
 void TranscriptView::syncNow()
 {
     m_frame.stop();
+    m_tick->stop();
     sync();
 }
 
@@ -635,6 +682,19 @@ bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         m_sincePaint.start();
+        // A long row (a streamed reply) takes a while to paint: the frame counts from the end of
+        // the paint, once the window's update has been handled, so that the next repaint is a
+        // whole frame after this one is on screen.
+        if (!m_paintEndPosted) {
+            m_paintEndPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_paintEndPosted = false;
+                    m_sincePaint.start();
+                },
+                Qt::QueuedConnection);
+        }
     }
     if (watched == viewport()) {
         // Shown for the first time without a size set before: the rows are laid out now.

@@ -5,6 +5,7 @@
 #include "widgets/chat/chat_bubble_host_config.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QHash>
@@ -159,10 +160,14 @@ private:
     int m_heldOffset = 0;
     int m_footerHeight = 0;
     QTimer m_frame;
+    // A sync planned for the next animation tick.
+    QAbstractAnimation* m_tick = nullptr;
     // Since the last sync and since a row was last painted: the next sync waits for the rest of
     // a frame after both.
     QElapsedTimer m_sinceSync;
     QElapsedTimer m_sincePaint;
+    // The end of a paint is awaited (see eventFilter).
+    bool m_paintEndPosted = false;
     bool m_pinned = true;
     bool m_adjusting = false;
     bool m_layingOut = false;
