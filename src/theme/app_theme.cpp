@@ -1,6 +1,7 @@
 #include "theme/app_theme.h"
 
 #include "theme/app_fonts.h"
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 
@@ -253,10 +254,12 @@ QColor AppTheme::accentText(const QWidget* c, const QColor& color)
 
 QList<BoxShadow> AppTheme::shadowThemed(const QWidget* c)
 {
+    // The three shadow layers of the clean card record.
     const KeldTokens& t = tokens(c);
-    return visibleShadows({{t.softShadow1, {0, 1}, 4, 0},
-                           {t.softShadow2, {0, 4}, 16, -2},
-                           {t.softShadow3, {0, 10}, 32, -4}});
+    const CardStyle& style = CardStyles::clean;
+    return visibleShadows({{roleColor(t, style.shadow1), {0, 1}, 4, 0},
+                           {roleColor(t, style.shadow2), {0, 4}, 16, -2},
+                           {roleColor(t, style.shadow3), {0, 10}, 32, -4}});
 }
 
 QList<BoxShadow> AppTheme::shadowThemedMd(const QWidget* c)
@@ -270,11 +273,13 @@ QList<BoxShadow> AppTheme::shadowThemedMd(const QWidget* c)
 
 BoxDecoration AppTheme::cleanCardDecorationThemed(const QWidget* c, const CleanCardOptions& o)
 {
+    // The clean card record; the options replace its fill, outline and shadows.
     const KeldTokens& t = tokens(c);
+    const CardStyle& style = CardStyles::clean;
     BoxDecoration d;
-    d.fill = o.backgroundColor.value_or(t.bgCard);
-    d.borderColor = o.borderColor.value_or(t.cardHairline);
-    d.borderWidth = 0.5;
+    d.fill = o.backgroundColor.value_or(roleColor(t, style.fill));
+    d.borderColor = o.borderColor.value_or(roleColor(t, style.border));
+    d.borderWidth = style.borderWidth;
     d.radius = CornerRadii::all(o.borderRadius);
     d.shadows = o.shadow.value_or(shadowThemed(c));
     return d;

@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
@@ -146,13 +147,13 @@ AuthLayout::AuthLayout(Params params, QWidget* parent)
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
     m_title = new StyledTextLabel(params.title, TextStyles::avatarLetter.withSpacing(0.1),
-                                  &AppTheme::txtPrimary);
+                                  LabelStyles::primary);
     m_title->setObjectName(QStringLiteral("AuthTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
     cardColumn->addWidget(m_title);
     cardColumn->addWidget(new ScaledGap(8));
     m_subtitle =
-        new StyledTextLabel(params.subtitle, TextStyles::bodyMediumTight, &AppTheme::txtSecondary);
+        new StyledTextLabel(params.subtitle, TextStyles::bodyMediumTight, LabelStyles::muted);
     m_subtitle->setObjectName(QStringLiteral("AuthSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     cardColumn->addWidget(m_subtitle);

@@ -1,6 +1,7 @@
 #include "widgets/playbook_chapters_view.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -39,7 +40,7 @@ PlaybookChaptersView::PlaybookChaptersView(const QString& markdown, QWidget* par
             column->addSpacing(0);
         }
         auto* title =
-            new StyledTextLabel(chapter.title, AppTheme::headlineSmall, &AppTheme::txtPrimary);
+            new StyledTextLabel(chapter.title, AppTheme::headlineSmall, LabelStyles::primary);
         auto* body = new UnifiedMarkdownWidget(chapter.body, {}, MarkdownWidgetVariant::standard);
         ElegantAccordion::Options options;
         options.initiallyExpanded = i == 0;

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
@@ -117,14 +118,14 @@ QWidget* XLinkHandoffSheet::buildContent()
     row->addWidget(new WarningBadge, 0, Qt::AlignTop);
     auto* heading =
         new StyledTextLabel(QObject::tr("X is set to open Twitter links in its own app"),
-                            TextStyles::sheetHeading, &AppTheme::txtPrimary);
+                            TextStyles::sheetHeading, LabelStyles::primary);
     row->addWidget(heading, 1, Qt::AlignTop);
     column->addLayout(row);
     column->addWidget(new ScaledGap(14));
     column->addWidget(new StyledTextLabel(
         QObject::tr("That stops Sign in with X from working. One toggle in X's settings will fix "
                     "it for good \u2014 only takes a moment."),
-        TextStyles::cardText.withSpacing(0.0), &AppTheme::txtSecondary));
+        TextStyles::cardText.withSpacing(0.0), LabelStyles::muted));
     column->addWidget(new ScaledGap(22));
     auto* button = new AccentButton(QObject::tr("Open X settings"), {});
     button->setObjectName(QStringLiteral("XLinkHandoffOpenSettings"));

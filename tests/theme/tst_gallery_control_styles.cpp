@@ -4,7 +4,9 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/ui/clean_container.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
 #include <QFileInfo>
@@ -15,11 +17,19 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 const QSize kControlStylesSize(980, 1320);
+
+const std::pair<const LabelStyle*, const char*> kLabelVariants[] = {
+    {&LabelStyles::primary, "primary"},
+    {&LabelStyles::muted, "muted"},
+    {&LabelStyles::tertiary, "tertiary"},
+    {&LabelStyles::accent, "accent"},
+    {&LabelStyles::danger, "danger"}};
 
 // One variant of a style record drawn from its roles and metrics, read at paint time from the
 // theme around it (as the controls that take the record do).
@@ -281,6 +291,57 @@ private Q_SLOTS:
         const QString file = Gallery::save(
             root.get(), QStringLiteral("control_styles_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // A label written in a record's colour role reads it from the theme around it at paint time,
+    // so it follows a change of theme; a colour source set later replaces the record.
+    void labelsReadTheirRecord_data()
+    {
+        QTest::addColumn<int>("variant");
+        for (int i = 0; i < int(std::size(kLabelVariants)); ++i) {
+            QTest::newRow(kLabelVariants[i].second) << i;
+        }
+    }
+
+    void labelsReadTheirRecord()
+    {
+        QFETCH(int, variant);
+        const LabelStyle& style = *kLabelVariants[variant].first;
+        QWidget root;
+        auto* label =
+            new StyledTextLabel(QStringLiteral("Text"), TextStyles::bodyMedium, style, &root);
+        QList<QColor> seen;
+        for (const bool dark : {false, true, false}) {
+            Gallery::applyLook(&root, dark, 1.0);
+            QCOMPARE(label->textColor(), roleColor(AppTheme::tokens(label), style.color));
+            seen.append(label->textColor());
+        }
+        QCOMPARE(seen.at(2), seen.at(0));
+        label->setColorSource([](const QWidget*) { return QColor(Qt::magenta); });
+        QCOMPARE(label->textColor(), QColor(Qt::magenta));
+        label->setLabelStyle(style);
+        QCOMPARE(label->textColor(), roleColor(AppTheme::tokens(label), style.color));
+    }
+
+    // The clean card reads its record in either theme; set colours replace the record's.
+    void cleanCardReadsItsRecord()
+    {
+        QWidget root;
+        auto* card = new CleanContainer(nullptr, &root);
+        for (const bool dark : {false, true}) {
+            Gallery::applyLook(&root, dark, 1.0);
+            const KeldTokens& tokens = AppTheme::tokens(card);
+            const BoxDecoration d = card->decoration();
+            QCOMPARE(d.fill, roleColor(tokens, CardStyles::clean.fill));
+            QCOMPARE(d.borderColor, roleColor(tokens, CardStyles::clean.border));
+            QCOMPARE(d.borderWidth, CardStyles::clean.borderWidth);
+            QCOMPARE(d.shadows.isEmpty(),
+                     roleColor(tokens, CardStyles::clean.shadow1).alpha() == 0 &&
+                         roleColor(tokens, CardStyles::clean.shadow2).alpha() == 0 &&
+                         roleColor(tokens, CardStyles::clean.shadow3).alpha() == 0);
+        }
+        card->setBackgroundColor(QColor(Qt::cyan));
+        QCOMPARE(card->decoration().fill, QColor(Qt::cyan));
     }
 };
 

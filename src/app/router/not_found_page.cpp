@@ -50,8 +50,8 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<void()> goHome
     column->addWidget(
         new LineIconView(AppIcons::circleExclamationPoint, kIconSize, &AppTheme::txtTertiary, body),
         0, Qt::AlignHCenter);
-    auto* title =
-        new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium, {}, body);
+    auto* title = new StyledTextLabel(tr("We couldn't find that page"), AppTheme::headlineMedium,
+                                      StyledTextLabel::ColorSource(), body);
     title->setObjectName(QStringLiteral("NotFoundTitle"));
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title, 0, Qt::AlignHCenter);

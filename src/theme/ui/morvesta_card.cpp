@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/font_text_label.h"
@@ -79,8 +80,8 @@ MorvestaCard::MorvestaCard(const Content& content, QWidget* parent)
     texts->addWidget(title);
     if (content.subtitle && !content.subtitle->isEmpty()) {
         texts->addSpacing(0);
-        auto* subtitle = new StyledTextLabel(*content.subtitle, AppTheme::bodySmall,
-                                             &AppTheme::txtSecondary, m_body);
+        auto* subtitle =
+            new StyledTextLabel(*content.subtitle, AppTheme::bodySmall, LabelStyles::muted, m_body);
         subtitle->setObjectName(QStringLiteral("morvestaSubtitle"));
         subtitle->setWordWrap(false);
         texts->addWidget(subtitle);

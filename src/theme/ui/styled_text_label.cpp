@@ -1,5 +1,7 @@
 #include "theme/ui/styled_text_label.h"
 
+#include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -29,6 +31,13 @@ StyledTextLabel::StyledTextLabel(const QString& text, const TextStyle& style,
     setAccessibleName(text);
 }
 
+StyledTextLabel::StyledTextLabel(const QString& text, const TextStyle& style,
+                                 const LabelStyle& labelStyle, QWidget* parent)
+    : StyledTextLabel(text, style, ColorSource(), parent)
+{
+    m_labelStyle = &labelStyle;
+}
+
 void StyledTextLabel::setText(const QString& text)
 {
     if (text == m_text) {
@@ -50,6 +59,14 @@ void StyledTextLabel::setTextStyle(const TextStyle& style)
 void StyledTextLabel::setColorSource(ColorSource source)
 {
     m_colorSource = std::move(source);
+    m_labelStyle = nullptr;
+    update();
+}
+
+void StyledTextLabel::setLabelStyle(const LabelStyle& labelStyle)
+{
+    m_labelStyle = &labelStyle;
+    m_colorSource = {};
     update();
 }
 
@@ -71,6 +88,9 @@ void StyledTextLabel::setWordWrap(bool wrap)
 
 QColor StyledTextLabel::textColor() const
 {
+    if (m_labelStyle) {
+        return roleColor(AppTheme::tokens(this), m_labelStyle->color);
+    }
     return m_colorSource ? m_colorSource(this) : palette().color(QPalette::WindowText);
 }
 

@@ -7,9 +7,12 @@
 
 #include <functional>
 
+struct LabelStyle;
+
 // Text in one style of the type ramp, with that style's line height, wrapped onto as many lines
-// as the width needs. The colour is read at paint time from `colorSource`; without one the text
-// takes the surrounding text colour (the palette's WindowText, which the theme sets).
+// as the width needs. The colour is read at paint time from the colour role of a label style
+// record, or from `colorSource`; without either the text takes the surrounding text colour (the
+// palette's WindowText, which the theme sets).
 // Sizes follow the zoom of the surrounding ZoomScope. Takes no input.
 class StyledTextLabel : public QWidget {
     Q_OBJECT
@@ -19,12 +22,17 @@ public:
     explicit StyledTextLabel(QWidget* parent = nullptr);
     StyledTextLabel(const QString& text, const TextStyle& style, ColorSource colorSource = {},
                     QWidget* parent = nullptr);
+    // Written in the colour role of `labelStyle` (one of LabelStyles, which outlives the label).
+    StyledTextLabel(const QString& text, const TextStyle& style, const LabelStyle& labelStyle,
+                    QWidget* parent = nullptr);
 
     void setText(const QString& text);
     [[nodiscard]] QString text() const { return m_text; }
     void setTextStyle(const TextStyle& style);
     [[nodiscard]] TextStyle textStyle() const { return m_style; }
+    // Each replaces the other.
     void setColorSource(ColorSource source);
+    void setLabelStyle(const LabelStyle& labelStyle);
     // Only the horizontal part is used (left, centre or right).
     void setAlignment(Qt::Alignment alignment);
     // Off: one line, cut at the edge with an ellipsis.
@@ -51,6 +59,7 @@ private:
     QString m_text;
     TextStyle m_style;
     ColorSource m_colorSource;
+    const LabelStyle* m_labelStyle = nullptr;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_wrap = true;
 };

@@ -1,6 +1,7 @@
 #include "widgets/chat/chat_interrupt_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
@@ -14,14 +15,17 @@ namespace {
 
 BoxDecoration cardDecoration(const QWidget* context)
 {
-    BoxDecoration d;
-    d.fill = AppTheme::hitlCardBg(context);
-    d.borderColor = AppTheme::hitlBorderColor(context);
-    d.borderWidth = 1;
-    d.radius = CornerRadii::all(ChatInterruptCard::kRadius);
+    // The approval card record (fill, outline, its two shadow layers), with this card's corners.
+    const CardStyle& style = CardStyles::approval;
     const KeldTokens& tokens = AppTheme::tokens(context);
-    d.shadows = AppTheme::visibleShadows({BoxShadow{tokens.hitlAccentShadow, {0, 6}, 20, 0},
-                                          BoxShadow{tokens.hitlCardShadow, {0, 1}, 3, 0}});
+    BoxDecoration d;
+    d.fill = roleColor(tokens, style.fill);
+    d.borderColor = roleColor(tokens, style.border);
+    d.borderWidth = style.borderWidth;
+    d.radius = CornerRadii::all(ChatInterruptCard::kRadius);
+    d.shadows =
+        AppTheme::visibleShadows({BoxShadow{roleColor(tokens, style.shadow1), {0, 6}, 20, 0},
+                                  BoxShadow{roleColor(tokens, style.shadow2), {0, 1}, 3, 0}});
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "state/pending_approval_group_state.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -49,8 +50,8 @@ PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder build
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(0);
-    m_header = new StyledTextLabel(headerText(m_members), AppTheme::sectionLabel,
-                                   &AppTheme::txtSecondary);
+    m_header =
+        new StyledTextLabel(headerText(m_members), AppTheme::sectionLabel, LabelStyles::muted);
     m_header->setObjectName(QStringLiteral("approvalGroupCount"));
     column->addWidget(m_header);
     column->addSpacing(8);
@@ -76,7 +77,7 @@ PendingApprovalGroup::PendingApprovalGroup(QList<Message> members, Builder build
         labelLine->setContentsMargins(0, 0, 0, 0);
         labelLine->setSpacing(8);
         m_activeLabel =
-            new StyledTextLabel(QString(), TextStyles::bodyMediumTight, &AppTheme::txtSecondary);
+            new StyledTextLabel(QString(), TextStyles::bodyMediumTight, LabelStyles::muted);
         m_activeLabel->setObjectName(QStringLiteral("approvalGroupLabel"));
         m_activeLabel->setWordWrap(false);
         labelLine->addWidget(m_activeLabel, 0, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "widgets/proposals/batch_proposal_table.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/styled_text_label.h"
@@ -29,7 +30,7 @@ BatchProposalTable::BatchProposalTable(QString heading, QList<BatchProposalRow> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new StyledTextLabel(m_heading, TextStyles::labelLarge, &AppTheme::txtPrimary);
+    auto* title = new StyledTextLabel(m_heading, TextStyles::labelLarge, LabelStyles::primary);
     title->setObjectName(QStringLiteral("batchTableHeading"));
     column->addWidget(title);
     column->addSpacing(12);

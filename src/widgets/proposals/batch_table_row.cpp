@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
@@ -68,7 +69,7 @@ QWidget* BatchTableRow::buildContent()
     auto* titleLine = new QHBoxLayout;
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(6);
-    auto* title = new StyledTextLabel(m_row.title, TextStyles::labelLarge, &AppTheme::txtPrimary);
+    auto* title = new StyledTextLabel(m_row.title, TextStyles::labelLarge, LabelStyles::primary);
     title->setObjectName(QStringLiteral("batchRowTitle"));
     title->setWordWrap(false);
     titleLine->addWidget(title, 0, Qt::AlignVCenter);

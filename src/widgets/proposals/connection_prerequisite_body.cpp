@@ -3,6 +3,7 @@
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/connection_prerequisite_card.h"
@@ -19,7 +20,7 @@ QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& messa
         auto* text = new StyledTextLabel(
             QStringLiteral("A connection setup is needed \u2014 but the prerequisite payload was "
                            "empty."),
-            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+            AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("connectionPrerequisiteUnreadable"));
         text->setAccessibleName(text->text());
         return text;

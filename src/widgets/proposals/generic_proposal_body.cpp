@@ -3,6 +3,7 @@
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
@@ -37,7 +38,7 @@ QWidget* unreadableText(QWidget* context, HitlPayloadController& controller)
     auto* text = new StyledTextLabel(
         QStringLiteral("I drafted this for you but couldn't load its details here. Please try "
                        "again."),
-        AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+        AppTheme::bodyMedium, LabelStyles::muted, context);
     text->setObjectName(QStringLiteral("genericProposalUnreadable"));
     return text;
 }
@@ -123,7 +124,7 @@ QWidget* GenericProposalBody::render(ChatPayloadKind kind, QWidget* context, con
     column->setSpacing(6);
     for (int i = 0; i < int(items.size()); ++i) {
         auto* title = new StyledTextLabel(rowTitle(items.at(i), i), TextStyles::labelLarge,
-                                          &AppTheme::txtPrimary);
+                                          LabelStyles::primary);
         title->setObjectName(QStringLiteral("genericProposalTitle"));
         column->addWidget(title);
     }

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -59,7 +60,7 @@ ManuscriptChangeRow::ManuscriptChangeRow(ManuscriptChangeV1 change, QWidget* par
     m_header->setPadding(QMarginsF(kRowPadH, kRowPadV, kRowPadH, kRowPadV));
     row->addWidget(new ManuscriptOperationGlyph(m_change.operation()), 0, Qt::AlignTop);
     auto* summary =
-        new StyledTextLabel(m_change.summary(), TextStyles::cardText, &AppTheme::txtPrimary);
+        new StyledTextLabel(m_change.summary(), TextStyles::cardText, LabelStyles::primary);
     summary->setObjectName(QStringLiteral("manuscriptChangeSummary"));
     row->addWidget(summary, 1, Qt::AlignVCenter);
     if (m_hasPreview) {

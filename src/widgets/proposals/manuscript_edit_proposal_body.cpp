@@ -3,6 +3,7 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
 #include "widgets/chat/hitl_payload_controller.h"
@@ -29,7 +30,7 @@ QWidget* renderManuscriptEditProposalBody(QWidget* context, const Message& messa
         auto* text = new StyledTextLabel(
             QStringLiteral("I drafted some chapter changes but couldn't load the details here. "
                            "Please try again."),
-            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+            AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("manuscriptEditProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

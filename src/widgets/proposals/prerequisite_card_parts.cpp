@@ -3,6 +3,7 @@
 #include "models/message.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -75,7 +76,7 @@ QWidget* header(const QString& chipLabel, const QString& sentence)
 
 StyledTextLabel* secondaryText(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::cardText, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::cardText, LabelStyles::muted);
     label->setAccessibleName(text);
     return label;
 }

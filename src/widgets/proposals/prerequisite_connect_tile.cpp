@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/line_icon_view.h"
@@ -49,7 +50,7 @@ PrerequisiteConnectTile::PrerequisiteConnectTile(const QString& text, Phase phas
         row->addWidget(new LineIconView(kPlugIcon, kIconSize, &infoBlue), 0, Qt::AlignVCenter);
         break;
     }
-    m_text = new StyledTextLabel(text, TextStyles::rowTitle, &AppTheme::txtPrimary);
+    m_text = new StyledTextLabel(text, TextStyles::rowTitle, LabelStyles::primary);
     m_text->setObjectName(QStringLiteral("prerequisiteConnectText"));
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     if (phase == Phase::idle) {

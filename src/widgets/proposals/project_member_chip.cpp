@@ -1,6 +1,7 @@
 #include "widgets/proposals/project_member_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -70,12 +71,12 @@ ProjectMemberChip::ProjectMemberChip(const ProjectProposalMemberLink& link, QWid
     row->setSpacing(4);
     row->addWidget(new LineIconView(m_icon, 14, &AppTheme::txtSecondary), 0, Qt::AlignVCenter);
     auto* name =
-        new StyledTextLabel(m_name, TextStyles::note.withHeight(1.35), &AppTheme::txtPrimary);
+        new StyledTextLabel(m_name, TextStyles::note.withHeight(1.35), LabelStyles::primary);
     name->setObjectName(QStringLiteral("projectMemberName"));
     name->setWordWrap(false);
     row->addWidget(name, 0, Qt::AlignVCenter);
     auto* kind =
-        new StyledTextLabel(m_kind, TextStyles::note.withHeight(1.35), &AppTheme::txtTertiary);
+        new StyledTextLabel(m_kind, TextStyles::note.withHeight(1.35), LabelStyles::tertiary);
     kind->setObjectName(QStringLiteral("projectMemberKind"));
     kind->setWordWrap(false);
     row->addWidget(kind, 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
 #include "widgets/chat/hitl_payload_controller.h"
@@ -101,7 +102,7 @@ QWidget* renderProjectProposalBody(QWidget* context, const Message& message,
         auto* text = new StyledTextLabel(
             QStringLiteral(
                 "I drafted a project but couldn't load its details here. Please try again."),
-            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+            AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("projectProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -3,6 +3,7 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
 #include "widgets/chat/hitl_payload_controller.h"
@@ -73,7 +74,7 @@ QWidget* renderSequenceProposalBody(QWidget* context, const Message& message,
     if (proposals.empty()) {
         controller.unreadable = true;
         auto* text = new StyledTextLabel(QString::fromUtf8(kSequenceUnreadableText),
-                                         AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+                                         AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("sequenceProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

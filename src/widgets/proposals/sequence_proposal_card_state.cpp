@@ -1,6 +1,7 @@
 #include "widgets/proposals/sequence_proposal_card_state.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -22,7 +23,7 @@ constexpr double kStepLabelWidth = 52;
 class StepLabel final : public StyledTextLabel {
 public:
     explicit StepLabel(const QString& text)
-        : StyledTextLabel(text, TextStyles::smallAction.withHeight(1.55), &AppTheme::txtSecondary)
+        : StyledTextLabel(text, TextStyles::smallAction.withHeight(1.55), LabelStyles::muted)
     {
         setObjectName(QStringLiteral("sequenceStepLabel"));
         applyWidth();
@@ -52,7 +53,7 @@ QWidget* stepRow(const SequenceProposalStepV1& step)
     const QString brief = step.brief().trimmed();
     layout->addWidget(new StepLabel(label), 0, Qt::AlignTop);
     layout->addSpacing(8);
-    auto* text = new StyledTextLabel(brief, AppTheme::bodyMedium, &AppTheme::txtPrimary);
+    auto* text = new StyledTextLabel(brief, AppTheme::bodyMedium, LabelStyles::primary);
     text->setObjectName(QStringLiteral("sequenceStepBrief"));
     layout->addWidget(text, 1, Qt::AlignTop);
     row->setAccessibleName(label + QStringLiteral(": ") + brief);

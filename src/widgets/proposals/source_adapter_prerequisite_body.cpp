@@ -3,6 +3,7 @@
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
@@ -20,7 +21,7 @@ QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& me
             QStringLiteral(
                 "I wanted to discover a source but the payload looks empty \u2014 please "
                 "try again."),
-            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+            AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("sourceAdapterPrerequisiteUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -3,6 +3,7 @@
 #include "services/oauth_connect_launcher.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -42,7 +43,7 @@ public:
             new LineIconView(AppIcons::checkCircle, 16,
                              [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); }),
             0, Qt::AlignVCenter);
-        auto* text = new StyledTextLabel(label, TextStyles::rowTitle, &AppTheme::txtPrimary);
+        auto* text = new StyledTextLabel(label, TextStyles::rowTitle, LabelStyles::primary);
         text->setObjectName(QStringLiteral("sourceSingleCandidateLabel"));
         row->addWidget(text, 1, Qt::AlignVCenter);
     }
@@ -231,7 +232,7 @@ void SourceAdapterPrerequisiteCard::rebuild()
                          : QStringLiteral("I need a source to feed this")));
     if (!intent.isEmpty()) {
         auto* line = new StyledTextLabel(intent, TextStyles::rowHeading.withHeight(1.45),
-                                         &AppTheme::txtPrimary);
+                                         LabelStyles::primary);
         line->setObjectName(QStringLiteral("sourceIntent"));
         line->setAccessibleName(intent);
         column->addWidget(line);

@@ -1,6 +1,7 @@
 #include "widgets/proposals/source_candidate_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
@@ -80,7 +81,7 @@ SourceCandidateRow::SourceCandidateRow(const QString& label, bool selected, bool
     setPadding(QMarginsF(12, 10, 12, 10));
     row->addWidget(new RadioDot(selected), 0, Qt::AlignVCenter);
     const TextStyle style = TextStyles::rowTitle.withWeight(selected ? 600 : 400);
-    auto* text = new StyledTextLabel(label, style, &AppTheme::txtPrimary);
+    auto* text = new StyledTextLabel(label, style, LabelStyles::primary);
     text->setObjectName(QStringLiteral("sourceCandidateLabel"));
     row->addWidget(text, 1, Qt::AlignVCenter);
     if (bestMatch) {

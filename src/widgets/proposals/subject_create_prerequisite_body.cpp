@@ -3,6 +3,7 @@
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
@@ -18,7 +19,7 @@ QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& me
         // Approving still answers the run: it saves the plan without details.
         auto* text = new StyledTextLabel(
             QStringLiteral("I wanted to add this but couldn't read the details. Please try again."),
-            AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+            AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("subjectCreatePrerequisiteUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -1,6 +1,7 @@
 #include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
@@ -45,11 +46,11 @@ QWidget* hintRow(const QString& name, const QString& value)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* key =
-        new StyledTextLabel(name, TextStyles::quoteText.withWeight(500), &AppTheme::txtTertiary);
+        new StyledTextLabel(name, TextStyles::quoteText.withWeight(500), LabelStyles::tertiary);
     key->setObjectName(QStringLiteral("subjectHintName"));
     key->setFixedWidth(ZoomScope::pxi(row, kHintNameWidth));
     layout->addWidget(key, 0, Qt::AlignTop);
-    auto* shown = new StyledTextLabel(value, TextStyles::quoteText, &AppTheme::txtSecondary);
+    auto* shown = new StyledTextLabel(value, TextStyles::quoteText, LabelStyles::muted);
     shown->setObjectName(QStringLiteral("subjectHintValue"));
     layout->addWidget(shown, 1, Qt::AlignTop);
     return row;

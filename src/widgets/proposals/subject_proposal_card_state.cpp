@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
@@ -57,7 +58,7 @@ QWidget* matchBadge(const std::optional<QString>& matchedName)
     });
     icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kBadgeIconSize) / 2);
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis, LabelStyles::muted);
     label->setObjectName(QStringLiteral("subjectMatchBadgeText"));
     row->addWidget(label, 1);
     badge->setAccessibleName(text);
@@ -68,7 +69,7 @@ QWidget* aliasesStrip(const QStringList& aliases)
 {
     if (aliases.isEmpty()) {
         auto* dash = new StyledTextLabel(QStringLiteral("\u2014"), AppTheme::bodyMedium,
-                                         &AppTheme::txtTertiary);
+                                         LabelStyles::tertiary);
         dash->setObjectName(QStringLiteral("subjectAliasesEmpty"));
         dash->setAccessibleName(QStringLiteral("No other names"));
         return dash;

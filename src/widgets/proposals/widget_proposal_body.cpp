@@ -3,6 +3,7 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
 #include "widgets/chat/hitl_payload_controller.h"
@@ -81,7 +82,7 @@ QWidget* renderWidgetProposalBody(QWidget* context, const Message& message,
     if (envelopes.empty()) {
         controller.unreadable = true;
         auto* text = new StyledTextLabel(QString::fromUtf8(kWidgetProposalBodyUnreadableText),
-                                         AppTheme::bodyMedium, &AppTheme::txtSecondary, context);
+                                         AppTheme::bodyMedium, LabelStyles::muted, context);
         text->setObjectName(QStringLiteral("widgetProposalUnreadable"));
         text->setAccessibleName(text->text());
         return text;

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -93,21 +94,21 @@ void ElegantDialogSurface::keyPressEvent(QKeyEvent* event)
 
 StyledTextLabel* ElegantDialogSurface::makeTitle(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::headlineSmall, &AppTheme::txtPrimary);
+    auto* label = new StyledTextLabel(text, TextStyles::headlineSmall, LabelStyles::primary);
     label->setObjectName(QStringLiteral("dialogTitle"));
     return label;
 }
 
 StyledTextLabel* ElegantDialogSurface::makeBody(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, &AppTheme::txtSecondary);
+    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, LabelStyles::muted);
     label->setObjectName(QStringLiteral("dialogBody"));
     return label;
 }
 
 StyledTextLabel* ElegantDialogSurface::makeMessage(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, &AppTheme::txtPrimary);
+    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, LabelStyles::primary);
     label->setObjectName(QStringLiteral("dialogMessage"));
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
@@ -182,7 +183,7 @@ void LiveCameraTile::buildFailurePanel()
                       0, Qt::AlignHCenter);
     column->addWidget(new ScaledGap(6));
     auto* message =
-        new StyledTextLabel(tr("Feed unreachable"), AppTheme::bodySmall, &AppTheme::txtSecondary);
+        new StyledTextLabel(tr("Feed unreachable"), AppTheme::bodySmall, LabelStyles::muted);
     message->setObjectName(QStringLiteral("CameraFailureText"));
     message->setAlignment(Qt::AlignHCenter);
     message->setWordWrap(false);

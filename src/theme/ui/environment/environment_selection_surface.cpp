@@ -1,6 +1,7 @@
 #include "theme/ui/environment/environment_selection_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QVBoxLayout>
@@ -52,9 +53,9 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailIt
     setRadius(CornerRadii::all(kRadius));
     // The fill shows the hover; the surface's own wash would double it.
     setHoverWash(false);
-    m_title = new StyledTextLabel(item.title, titleStyle, &AppTheme::txtPrimary);
+    m_title = new StyledTextLabel(item.title, titleStyle, LabelStyles::primary);
     m_title->setWordWrap(false);
-    m_subtitle = new StyledTextLabel(item.subtitle, subtitleStyle, &AppTheme::txtSecondary);
+    m_subtitle = new StyledTextLabel(item.subtitle, subtitleStyle, LabelStyles::muted);
     m_subtitle->setWordWrap(false);
     m_texts = new QWidget;
     auto* column = new QVBoxLayout(m_texts);

@@ -1,6 +1,7 @@
 #include "theme/ui/environment/view_environment_scaffold.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -261,10 +262,10 @@ QWidget* ViewEnvironmentScaffold::buildHeader()
     auto* texts = new QWidget;
     QBoxLayout* column = plainBox(texts, QBoxLayout::TopToBottom);
     m_title = new StyledTextLabel({}, TextStyles::displaySmall.withSpacing(-0.2).withHeight(1.25),
-                                  &AppTheme::txtPrimary);
+                                  LabelStyles::primary);
     m_title->setObjectName(QStringLiteral("EnvironmentTitle"));
     m_subtitle =
-        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), &AppTheme::txtSecondary);
+        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), LabelStyles::muted);
     m_subtitle->setObjectName(QStringLiteral("EnvironmentSubtitle"));
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
@@ -321,7 +322,7 @@ QWidget* ViewEnvironmentScaffold::buildCompact()
     status->setObjectName(QStringLiteral("EnvironmentStatusLine"));
     QBoxLayout* statusRow = plainBox(status, QBoxLayout::LeftToRight);
     m_subtitle =
-        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), &AppTheme::txtSecondary);
+        new StyledTextLabel({}, TextStyles::bodySmall.withSpacing(0.0), LabelStyles::muted);
     m_subtitle->setObjectName(QStringLiteral("EnvironmentSubtitle"));
     m_subtitle->setWordWrap(false);
     statusRow->addWidget(m_subtitle, 1, Qt::AlignVCenter);

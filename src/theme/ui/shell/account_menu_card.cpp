@@ -1,6 +1,7 @@
 #include "theme/ui/shell/account_menu_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -57,10 +58,10 @@ AccountMenuCard::AccountMenuCard(const QString& displayName, const QString& emai
     headerLayout->setContentsMargins(pad, pad, pad, pad);
     headerLayout->setSpacing(ZoomScope::pxi(this, 4));
     m_name = new StyledTextLabel(displayName, TextStyles::sheetHeading.withWeight(700),
-                                 &AppTheme::txtPrimary);
+                                 LabelStyles::primary);
     headerLayout->addWidget(m_name);
     if (!email.isEmpty()) {
-        auto* line = new StyledTextLabel(email, TextStyles::bodySmall, &AppTheme::txtSecondary);
+        auto* line = new StyledTextLabel(email, TextStyles::bodySmall, LabelStyles::muted);
         line->setWordWrap(false);
         m_email = line;
         headerLayout->addWidget(line);

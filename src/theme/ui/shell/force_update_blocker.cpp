@@ -2,6 +2,7 @@
 
 #include "services/update_service.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/asset_icon_view.h"
@@ -100,12 +101,12 @@ ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget
     column->addWidget(new UpdateEmblem(content), 0, Qt::AlignHCenter);
     column->addWidget(new ScaledGap(24));
     m_heading = new StyledTextLabel(tr("A required update is available"),
-                                    TextStyles::headlineMedium, &AppTheme::txtPrimary);
+                                    TextStyles::headlineMedium, LabelStyles::primary);
     m_heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_heading);
     column->addWidget(new ScaledGap(12));
     m_explanation = new StyledTextLabel(
-        QString(), TextStyles::readingText.withSize(15).withSpacing(0.0), &AppTheme::txtSecondary);
+        QString(), TextStyles::readingText.withSize(15).withSpacing(0.0), LabelStyles::muted);
     m_explanation->setObjectName(QStringLiteral("ForceUpdateExplanation"));
     m_explanation->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_explanation);
@@ -163,8 +164,8 @@ void ForceUpdateBlocker::setUpdate(std::optional<UpdateInfo> update)
     boxColumn->setContentsMargins(0, 0, 0, 0);
     boxColumn->setSpacing(0);
     boxColumn->addWidget(new ScaledGap(16));
-    boxColumn->addWidget(new NotesCard(new StyledTextLabel(
-        notes, TextStyles::compactText.withHeight(1.5), &AppTheme::txtSecondary)));
+    boxColumn->addWidget(new NotesCard(
+        new StyledTextLabel(notes, TextStyles::compactText.withHeight(1.5), LabelStyles::muted)));
     m_notes = box;
     m_notesSlot->addWidget(box);
 }

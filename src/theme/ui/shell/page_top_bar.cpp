@@ -2,6 +2,7 @@
 
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/window_drag.h"
@@ -33,7 +34,7 @@ PageTopBar::PageTopBar(Params params, QWidget* parent)
     }
     if (const std::optional<QString> text = titleText(m_params.title)) {
         m_title = new StyledTextLabel(*text, TextStyles::labelLarge.withSpacing(0.1),
-                                      &AppTheme::txtPrimary, this);
+                                      LabelStyles::primary, this);
         m_title->setObjectName(QStringLiteral("PageTopBarTitle"));
         m_title->setWordWrap(false);
         m_title->setAccessibleName(*text);

@@ -1,6 +1,7 @@
 #include "theme/ui/shell/template_library_scaffold.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -313,13 +314,13 @@ QWidget* TemplateLibraryScaffold::buildDefaultEmpty() const
     headingRow->addWidget(
         new StyledTextLabel(QStringLiteral("Nothing available right now"),
                             TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35),
-                            &AppTheme::txtPrimary),
+                            LabelStyles::primary),
         1, Qt::AlignVCenter);
-    auto* card = new ElegantCard(column(
-        {heading, new ScaledGap(8),
-         new StyledTextLabel(
-             QStringLiteral("I couldn't find anything to show. Try again in a moment."),
-             TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45), &AppTheme::txtSecondary)}));
+    auto* card = new ElegantCard(
+        column({heading, new ScaledGap(8),
+                new StyledTextLabel(
+                    QStringLiteral("I couldn't find anything to show. Try again in a moment."),
+                    TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45), LabelStyles::muted)}));
     card->setObjectName(QStringLiteral("TemplateLibraryEmpty"));
     card->setAccessibleName(QStringLiteral("Nothing available right now"));
     return card;
@@ -329,7 +330,7 @@ QWidget* TemplateLibraryScaffold::buildNoMatch()
 {
     auto* text = new StyledTextLabel(QStringLiteral("Nothing matches your search or filter."),
                                      TextStyles::bodySmall.withSpacing(0.0).withHeight(1.45),
-                                     &AppTheme::txtSecondary);
+                                     LabelStyles::muted);
     text->setAlignment(Qt::AlignHCenter);
     auto* box = column({new ScaledGap(32), text, new ScaledGap(16)});
     box->setObjectName(QStringLiteral("TemplateLibraryNoMatch"));
@@ -345,7 +346,7 @@ QWidget* TemplateLibraryScaffold::buildErrorPanel(const QString& error)
                           Qt::AlignTop);
     messageRow->addWidget(new ScaledGap(0, 12));
     auto* text =
-        new StyledTextLabel(error, TextStyles::fieldText.withSpacing(0.0), &AppTheme::txtPrimary);
+        new StyledTextLabel(error, TextStyles::fieldText.withSpacing(0.0), LabelStyles::primary);
     text->setObjectName(QStringLiteral("TemplateLibraryErrorText"));
     messageRow->addWidget(text, 1);
 

@@ -4,6 +4,7 @@
 #include "services/update_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
@@ -141,7 +142,7 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
                           [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
         0, Qt::AlignVCenter);
     m_title = new StyledTextLabel(titleFor(progress.phase, version),
-                                  TextStyles::actionLabel.withSpacing(0.0), &AppTheme::txtPrimary);
+                                  TextStyles::actionLabel.withSpacing(0.0), LabelStyles::primary);
     header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_close = nullptr;
     if (progress.phase != UpdatePhase::downloading) {
@@ -163,13 +164,13 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         column->addWidget(m_bar);
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(percentText(progress.fraction), TextStyles::caption,
-                                       &AppTheme::txtSecondary);
+                                       LabelStyles::muted);
         column->addWidget(m_detail);
         break;
     case UpdatePhase::readyToInstall:
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(QStringLiteral("Restart to finish updating."),
-                                       TextStyles::bodySmall, &AppTheme::txtSecondary);
+                                       TextStyles::bodySmall, LabelStyles::muted);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Restart to update"),
@@ -181,7 +182,7 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
         column->addSpacing(ZoomScope::pxi(this, 6));
         m_detail = new StyledTextLabel(
             progress.errorMessage.value_or(QStringLiteral("Something went wrong.")),
-            TextStyles::bodySmall, &AppTheme::txtSecondary);
+            TextStyles::bodySmall, LabelStyles::muted);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
         m_action = new PrimaryButton(QStringLiteral("Try again"), [] {

@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
@@ -72,7 +73,7 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(ZoomScope::pxi(this, 12));
     header->addWidget(new BrandMark, 0, Qt::AlignVCenter);
-    auto* titleLabel = new StyledTextLabel(title, TextStyles::sheetHeading, &AppTheme::txtPrimary);
+    auto* titleLabel = new StyledTextLabel(title, TextStyles::sheetHeading, LabelStyles::primary);
     header->addWidget(titleLabel, 1, Qt::AlignVCenter);
     m_close = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
                                    onDismiss);
@@ -83,7 +84,7 @@ UpdateToastCard::UpdateToastCard(const QString& title, const QString& notes,
 
     if (!notes.isEmpty()) {
         body->addSpacing(ZoomScope::pxi(this, 8));
-        auto* line = new StyledTextLabel(notes, TextStyles::bodySmall, &AppTheme::txtSecondary);
+        auto* line = new StyledTextLabel(notes, TextStyles::bodySmall, LabelStyles::muted);
         m_notes = line;
         body->addWidget(indented(line));
     }

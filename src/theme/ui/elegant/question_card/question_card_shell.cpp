@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/question_card/question_card_shell.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
@@ -34,13 +35,13 @@ QuestionCardShell::QuestionCardShell(const Params& params, QWidget* body, QWidge
 
     if (!params.question.isEmpty()) {
         m_question =
-            new StyledTextLabel(params.question, AppTheme::bodyMedium, &AppTheme::txtPrimary);
+            new StyledTextLabel(params.question, AppTheme::bodyMedium, LabelStyles::primary);
         m_question->setObjectName(QStringLiteral("question"));
         column->addWidget(m_question);
         if (params.rationale && !params.rationale->isEmpty()) {
             column->addWidget(new ScaledGap(kRationaleGap));
-            m_rationale = new StyledTextLabel(*params.rationale, AppTheme::labelSmall,
-                                              &AppTheme::txtTertiary);
+            m_rationale =
+                new StyledTextLabel(*params.rationale, AppTheme::labelSmall, LabelStyles::tertiary);
             m_rationale->setObjectName(QStringLiteral("rationale"));
             column->addWidget(m_rationale);
         }

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/question_card/question_choice_body.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -18,7 +19,7 @@ QuestionChoiceBody::QuestionChoiceBody(const QList<QuestionCardOption>& options,
     column->setSpacing(0);
     if (options.isEmpty()) {
         m_empty = new StyledTextLabel(QStringLiteral("No options provided."), AppTheme::bodySmall,
-                                      &AppTheme::txtTertiary);
+                                      LabelStyles::tertiary);
         column->addWidget(m_empty);
     } else {
         auto* pills = new QWidget;
@@ -52,7 +53,7 @@ QuestionChoiceBody::QuestionChoiceBody(const QList<QuestionCardOption>& options,
         column->addWidget(m_other);
     }
     m_hintGap = new ScaledGap(kHintGap);
-    m_hint = new StyledTextLabel({}, AppTheme::bodySmall, &AppTheme::txtTertiary);
+    m_hint = new StyledTextLabel({}, AppTheme::bodySmall, LabelStyles::tertiary);
     m_hint->setObjectName(QStringLiteral("hint"));
     column->addWidget(m_hintGap);
     column->addWidget(m_hint);

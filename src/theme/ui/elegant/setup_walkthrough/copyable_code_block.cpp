@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/font_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
@@ -57,7 +58,7 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* caption = new StyledTextLabel(label, AppTheme::labelSmall, &AppTheme::txtSecondary, this);
+    auto* caption = new StyledTextLabel(label, AppTheme::labelSmall, LabelStyles::muted, this);
     caption->setObjectName(QStringLiteral("codeBlockLabel"));
     column->addWidget(caption);
     column->addSpacing(qRound(kCaptionGap));

@@ -1,9 +1,10 @@
 #include "theme/ui/elegant/setup_walkthrough/surface_meta_line.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 
 SurfaceMetaLine::SurfaceMetaLine(const QStringList& items, QWidget* parent)
-    : StyledTextLabel(QString(), AppTheme::labelSmall, &AppTheme::txtSecondary, parent)
+    : StyledTextLabel(QString(), AppTheme::labelSmall, LabelStyles::muted, parent)
 {
     setObjectName(QStringLiteral("SurfaceMetaLine"));
     setItems(items);

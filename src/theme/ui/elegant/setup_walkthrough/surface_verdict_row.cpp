@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/setup_walkthrough/surface_verdict_row.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -40,13 +41,12 @@ SurfaceVerdictRow::SurfaceVerdictRow(const QString& label, SurfaceVerdictStatus 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     auto* title = new StyledTextLabel(label, AppTheme::bodyMedium.withWeight(600),
-                                      &AppTheme::txtPrimary, this);
+                                      LabelStyles::primary, this);
     title->setObjectName(QStringLiteral("verdictLabel"));
     column->addWidget(title);
     if (message) {
         column->addSpacing(0);
-        auto* text = new StyledTextLabel(*message, AppTheme::bodySmall, &AppTheme::txtSecondary,
-                                         this);
+        auto* text = new StyledTextLabel(*message, AppTheme::bodySmall, LabelStyles::muted, this);
         text->setObjectName(QStringLiteral("verdictMessage"));
         column->addWidget(text);
     }

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/setup_walkthrough/tracking_surface_tile.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/setup_walkthrough/surface_meta_line.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
@@ -51,12 +52,12 @@ TrackingSurfaceTile::TrackingSurfaceTile(const QString& title, const QString& su
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     auto* titleLabel = new StyledTextLabel(title, AppTheme::bodyMedium.withWeight(600),
-                                           &AppTheme::txtPrimary, content);
+                                           LabelStyles::primary, content);
     titleLabel->setObjectName(QStringLiteral("tileTitle"));
     column->addWidget(titleLabel);
     column->addSpacing(0);
     auto* subtitleLabel =
-        new StyledTextLabel(subtitle, AppTheme::bodySmall, &AppTheme::txtSecondary, content);
+        new StyledTextLabel(subtitle, AppTheme::bodySmall, LabelStyles::muted, content);
     subtitleLabel->setObjectName(QStringLiteral("tileSubtitle"));
     column->addWidget(subtitleLabel);
     column->addSpacing(0);

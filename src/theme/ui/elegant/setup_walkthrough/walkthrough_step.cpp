@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/setup_walkthrough/walkthrough_step.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/font_text_label.h"
 #include "theme/ui/elegant/setup_walkthrough/copyable_code_block.h"
@@ -64,7 +65,7 @@ WalkthroughStep::WalkthroughStep(const Content& content, QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     auto* title = new StyledTextLabel(content.title, AppTheme::bodyLarge.withWeight(600),
-                                      &AppTheme::txtPrimary, m_right);
+                                      LabelStyles::primary, m_right);
     title->setObjectName(QStringLiteral("stepTitle"));
     m_column->addSpacing(0); // title top padding
     m_column->addWidget(title);
@@ -77,8 +78,8 @@ WalkthroughStep::WalkthroughStep(const Content& content, QWidget* parent)
         m_column->addWidget(location);
     }
     m_column->addSpacing(0);
-    auto* description = new StyledTextLabel(content.description, AppTheme::bodySmall,
-                                            &AppTheme::txtSecondary, m_right);
+    auto* description =
+        new StyledTextLabel(content.description, AppTheme::bodySmall, LabelStyles::muted, m_right);
     description->setObjectName(QStringLiteral("stepDescription"));
     m_column->addWidget(description);
     if (content.note) {

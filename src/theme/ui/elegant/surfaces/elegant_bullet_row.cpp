@@ -11,7 +11,8 @@
 
 ElegantBulletRow::ElegantBulletRow(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(new StyledTextLabel(text, TextStyles::bodyMediumTight, {}, this))
+    , m_text(new StyledTextLabel(text, TextStyles::bodyMediumTight, StyledTextLabel::ColorSource(),
+                                 this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
