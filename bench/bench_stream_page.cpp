@@ -11,6 +11,7 @@
 #include "models/message.h"
 #include "services/chat_service.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/window_frame_pacer.h"
 #include "widgets/chat/chat_widget.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/conversations/conversation_view.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
     options.initialQuery = QStringLiteral("Plan my quarter");
     ChatWidget page(std::move(options));
     page.resize(1100, 900);
+    // The page is the window here: paced as the app paces its main window.
+    WindowFramePacer::install(&page);
     page.show();
 
     // The stream starts once the initial query is sent.
