@@ -31,6 +31,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+
 namespace {
 int g_deferredRuns = 0;
 
@@ -43,9 +46,33 @@ QCoro::Task<void> coldStartProbe()
 {
     try {
         auto& store = SecureStore::instance();
-        const auto access = co_await store.read(SessionKeys::accessToken);
-        const auto refresh = co_await store.read(SessionKeys::refreshToken);
-        const auto expiry = co_await store.read(SessionKeys::tokenExpiresAt);
+        // The three reads go to the credential service together: one round trip, not three.
+        // Each is awaited, so none is left running if an earlier one fails.
+        auto accessRead = store.read(SessionKeys::accessToken);
+        auto refreshRead = store.read(SessionKeys::refreshToken);
+        auto expiryRead = store.read(SessionKeys::tokenExpiresAt);
+        std::exception_ptr failure;
+        std::optional<QString> access;
+        std::optional<QString> refresh;
+        std::optional<QString> expiry;
+        try {
+            access = co_await std::move(accessRead);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            refresh = co_await std::move(refreshRead);
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+        try {
+            expiry = co_await std::move(expiryRead);
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         // Presence only; never a token.
         FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
                         boolText(access.has_value()) + QStringLiteral(" refresh=") +

@@ -7,6 +7,8 @@
 #include "services/widget_orchestrator_unavailable.h"
 #include "utils/console.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace {
@@ -28,7 +30,21 @@ ServiceLocator::~ServiceLocator() = default;
 ServiceLocator& ServiceLocator::instance()
 {
     static ServiceLocator locator;
+    static const bool releasedAtExit = [] {
+        qAddPostRoutine([] { ServiceLocator::instance().releaseAtExit(); });
+        return true;
+    }();
+    Q_UNUSED(releasedAtExit);
     return locator;
+}
+
+void ServiceLocator::releaseAtExit()
+{
+    // Later services use the earlier ones: the orchestrator goes first, the session last.
+    m_orchestrator.reset();
+    m_connectivity.reset();
+    m_notifications.reset();
+    m_auth.reset();
 }
 
 AuthService& ServiceLocator::authService()

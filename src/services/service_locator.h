@@ -54,6 +54,9 @@ public:
 
 private:
     ServiceLocator();
+    // Ends every service while the application object is being destroyed, before the program's
+    // static data (the database connections among it) is torn down behind them.
+    void releaseAtExit();
 
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<NotificationService> m_notifications;

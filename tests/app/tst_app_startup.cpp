@@ -18,7 +18,9 @@
 #include "utils/async_errors.h"
 #include "utils/text_scale.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <qcorotimer.h>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -289,6 +291,28 @@ private Q_SLOTS:
         QFETCH(double, applied);
         QCOMPARE(TextScale::clamp(system), applied);
         QCOMPARE(system * TextScale::correction(system), applied);
+    }
+
+    // A program that started (services, the dashboard's cache box among them) and quits ends
+    // cleanly: the services end with the application object, before the static data they use.
+    void quitAfterAStartEndsCleanly()
+    {
+        if (qEnvironmentVariableIsSet("KELD_QUIT_CHILD")) {
+            QSKIP("the run that is checked from outside");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELD_QUIT_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-nocrashhandler"), QStringLiteral("-class"),
+                     QStringLiteral("TestAppStartup"),
+                     QStringLiteral("startRunsInTheDocumentedOrder")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.right(2000).constData());
+        QCOMPARE(child.exitCode(), 0);
     }
 
 private:
