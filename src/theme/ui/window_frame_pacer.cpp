@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -34,6 +36,23 @@ WindowFramePacer::WindowFramePacer(QWidget* window) : QObject(window), m_window(
     m_release.setTimerType(Qt::PreciseTimer);
     connect(&m_release, &QTimer::timeout, this, &WindowFramePacer::release);
     window->installEventFilter(this);
+    // A widget of the window that paints outside the window's backing store (while it is being
+    // created, or one that paints on screen) gets update requests of its own: they are paced
+    // too, which only the application's filter sees.
+    QCoreApplication::instance()->installEventFilter(this);
+    watchNativeWindow();
+}
+
+void WindowFramePacer::watchNativeWindow()
+{
+    QWindow* native = m_window ? m_window->windowHandle() : nullptr;
+    if (native && native != m_native) {
+        if (m_native) {
+            m_native->removeEventFilter(this);
+        }
+        m_native = native;
+        native->installEventFilter(this);
+    }
 }
 
 qint64 WindowFramePacer::frameNs() const
@@ -52,30 +71,66 @@ qint64 WindowFramePacer::frameNs() const
 
 bool WindowFramePacer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::UpdateRequest) {
+    if (watched == m_native && watched != nullptr) {
+        // An expose (and the paint the platform asks for with it) paints the window at once,
+        // outside the update requests: it counts as the frame's paint.
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint) {
+            m_sincePaint.start();
+        }
         return QObject::eventFilter(watched, event);
     }
-    if (m_releasing) {
-        m_releasing = false;
-        m_sincePaint.start();
+    if (watched == m_window &&
+        (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
+        watchNativeWindow();
+    }
+    if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!m_window || (widget != m_window && widget->window() != m_window)) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (m_passing) {
+        // The paint sent below: Qt handles it.
         return false;
+    }
+    const qint64 frame = frameNs();
+    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.nsecsElapsed() : frame;
+    if (!m_heldWidgets.contains(widget)) {
+        m_heldWidgets.append(widget);
+    }
+    if (m_releasing || (!m_release.isActive() && since >= frame)) {
+        m_releasing = false;
+        m_release.stop();
+        paintNow();
+        return true;
     }
     if (m_release.isActive()) {
         // Already held: the paint at the frame's end takes this update too.
         return true;
     }
-    const qint64 frame = frameNs();
-    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.nsecsElapsed() : frame;
-    if (since >= frame) {
-        m_sincePaint.start();
-        return false;
-    }
-    // Qt sends no further update request for this window until one is handled, so holding this
+    // Qt sends no further update request for this widget until one is handled, so holding this
     // one coalesces everything marked dirty until the frame ends.
     ++m_held;
     const qint64 remainingNs = frame - since;
     m_release.start(int(std::clamp<qint64>((remainingNs + 999'999) / 1'000'000, 1, 1000)));
     return true;
+}
+
+void WindowFramePacer::paintNow()
+{
+    // The frame is counted from the end of the paint: a long paint never leaves the next one
+    // less than a frame behind it.
+    m_passing = true;
+    const QList<QPointer<QWidget>> widgets = std::exchange(m_heldWidgets, {});
+    for (const QPointer<QWidget>& widget : widgets) {
+        if (widget) {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(widget, &request);
+        }
+    }
+    m_passing = false;
+    m_sincePaint.start();
 }
 
 void WindowFramePacer::release()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 class QWidget;
+class QWindow;
 
 // Paints a top-level window at most once per display frame, as a compositor with vertical sync
 // would: updates that arrive within a frame of the last paint are held and painted together at
@@ -31,10 +33,16 @@ protected:
 private:
     explicit WindowFramePacer(QWidget* window);
     void release();
+    void paintNow();
+    void watchNativeWindow();
 
     QPointer<QWidget> m_window;
+    QPointer<QWindow> m_native;
+    // The widgets whose update requests are held, each painted once at the frame's end.
+    QList<QPointer<QWidget>> m_heldWidgets;
     QTimer m_release;
     QElapsedTimer m_sincePaint;
     bool m_releasing = false;
+    bool m_passing = false;
     int m_held = 0;
 };
