@@ -6,6 +6,7 @@
 #include "widgets/proposals/proposal_choice_chip.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/update_badge.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -155,7 +156,21 @@ QString GoalProposalCardState::heading() const
 
 QString GoalProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
+}
+
+InteractiveProposalCard::Config
+GoalProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.headingTrailing = editToggle;
+    if (updatesExistingGoal()) {
+        config.badge = new UpdateBadge(existingGoalName(), {.noun = QStringLiteral("goal")});
+    }
+    return config;
 }
 
 QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void()> rebuild)
@@ -175,7 +190,7 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
         };
     };
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         const QString nameHint = QStringLiteral("e.g. \"168 eggs per bird this FY\"");
         schema.append({QStringLiteral("name"), QStringLiteral("Goal name"),
                        QStringLiteral("A short, memorable label."),

@@ -149,7 +149,7 @@ QString SubjectProposalCardState::heading() const
 
 QString SubjectProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QWidget* SubjectProposalCardState::buildBadge() const
@@ -161,7 +161,7 @@ QList<ProposalFieldSchema> SubjectProposalCardState::buildSchema(std::function<v
 {
     const std::weak_ptr<SubjectProposalCardState> weak = weak_from_this();
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append({QStringLiteral("name"), QStringLiteral("Who or what"),
                        QStringLiteral("The entity I will watch."),
                        [weak, text = m_name](QWidget*) -> QWidget* {
@@ -284,4 +284,16 @@ QString SubjectProposalCardState::matchBadgeText(const std::optional<QString>& m
     }
     return QStringLiteral("I already know \"") + name +
            QStringLiteral("\" \u2014 using the existing entry. Confirm to proceed.");
+}
+
+InteractiveProposalCard::Config
+SubjectProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.badge = buildBadge();
+    config.headingTrailing = editToggle;
+    return config;
 }

@@ -73,7 +73,7 @@ QString WidgetProposalCardState::heading() const
 
 QString WidgetProposalCardState::heroTitle() const
 {
-    if (m_editing) {
+    if (isEditing()) {
         return {};
     }
     const QString headline = m_headline.value_or(QString()).trimmed();
@@ -95,7 +95,7 @@ QWidget* WidgetProposalCardState::buildBadge() const
 QList<ProposalFieldSchema> WidgetProposalCardState::buildSchema(std::function<void()> rebuild)
 {
     const std::weak_ptr<WidgetProposalCardState> weak = weak_from_this();
-    const bool editing = m_editing;
+    const bool editing = isEditing();
     QList<ProposalFieldSchema> schema;
     schema.append({QStringLiteral("subjectId"), QStringLiteral("What I'll watch"), QString(),
                    [headline = m_headline, subjectId = m_editedSpec.subjectId()](QWidget*) {
@@ -207,4 +207,16 @@ QString WidgetProposalCardState::subjectText(const std::optional<QString>& headl
     }
     return subjectId.isEmpty() ? QStringLiteral("(new \u2014 will create on confirm)")
                                : QStringLiteral("(unknown Subject)");
+}
+
+InteractiveProposalCard::Config
+WidgetProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.badge = buildBadge();
+    config.headingTrailing = editToggle;
+    return config;
 }

@@ -6,7 +6,8 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
-#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/goal_proposal_card_state.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
@@ -62,12 +63,12 @@ QString confirmJson(const Message& message, HitlPayloadController& controller)
 }
 
 // The body itself for one goal, else its first card.
-GoalProposalCard* goalCard(QWidget* root)
+ProposalItemCard* goalCard(QWidget* root)
 {
-    if (auto* card = qobject_cast<GoalProposalCard*>(root)) {
+    if (auto* card = qobject_cast<ProposalItemCard*>(root)) {
         return card;
     }
-    return root->findChild<GoalProposalCard*>();
+    return root->findChild<ProposalItemCard*>();
 }
 
 InteractiveProposalCard* goalProposalBodyShownCard(QWidget* root)
@@ -375,12 +376,12 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     HitlPayloadController controller;
     GoalProposalBodyHost host;
     host.render(message, controller);
-    const auto cards = host.body->findChildren<GoalProposalCard*>();
+    const auto cards = host.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 2);
     QCOMPARE(cards.at(0)->proposalCard()->heroTitle(), QStringLiteral("168 eggs per bird"));
     QCOMPARE(cards.at(1)->proposalCard()->heroTitle(), QStringLiteral("Feed cost"));
     // Only the second card edited: each goal goes back with its own card's edits.
-    host.body->findChildren<GoalProposalCard*>().at(1)->toggleEditing();
+    host.body->findChildren<ProposalItemCard*>().at(1)->toggleEditing();
     typeInto(fieldWithHint(cards.at(1), QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
              QStringLiteral("Feed cost per bird"));
     const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
@@ -394,7 +395,7 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     HitlPayloadController other;
     GoalProposalBodyHost alone;
     alone.render(single, other);
-    QVERIFY(qobject_cast<GoalProposalCard*>(alone.body));
+    QVERIFY(qobject_cast<ProposalItemCard*>(alone.body));
 }
 
 void TestGoalProposalBody::newGoalsGetNewStates()

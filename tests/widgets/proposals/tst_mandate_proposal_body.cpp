@@ -7,7 +7,8 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/mandate_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/mandate_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
 
@@ -65,12 +66,12 @@ QString mandateProposalBodyConfirmJson(const Message& message, HitlPayloadContro
         composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
-MandateProposalCard* mandateCard(QWidget* root)
+ProposalItemCard* mandateCard(QWidget* root)
 {
-    if (auto* card = qobject_cast<MandateProposalCard*>(root)) {
+    if (auto* card = qobject_cast<ProposalItemCard*>(root)) {
         return card;
     }
-    return root->findChild<MandateProposalCard*>();
+    return root->findChild<ProposalItemCard*>();
 }
 
 InteractiveProposalCard* mandateProposalBodyShownCard(QWidget* root)
@@ -399,7 +400,7 @@ void TestMandateProposalBody::severalRulesAreSeveralCards()
     HitlPayloadController controller;
     MandateProposalBodyHost host;
     host.render(message, controller);
-    const auto cards = host.body->findChildren<MandateProposalCard*>();
+    const auto cards = host.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 2);
     cards.at(1)->toggleEditing();
     typeInto(fieldWithHint(cards.at(1), kMandateProposalBodyNameHint),

@@ -8,7 +8,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/playbook_proposal_body.h"
-#include "widgets/proposals/playbook_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
@@ -61,9 +61,9 @@ QString playbookConfirmJson(const Message& message, HitlPayloadController& contr
 
 InteractiveProposalCard* playbookProposalBodyShownCard(QWidget* root)
 {
-    auto* card = qobject_cast<PlaybookProposalCard*>(root);
+    auto* card = qobject_cast<ProposalItemCard*>(root);
     if (!card) {
-        card = root->findChild<PlaybookProposalCard*>();
+        card = root->findChild<ProposalItemCard*>();
     }
     return card ? card->proposalCard() : nullptr;
 }
@@ -413,7 +413,7 @@ void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
     PlaybookProposalBodyHost host;
     host.render(message, controller);
-    QCOMPARE(host.body->findChildren<PlaybookProposalCard*>().size(), 2);
+    QCOMPARE(host.body->findChildren<ProposalItemCard*>().size(), 2);
     host.clear();
     const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
     const Json expected = Json::array({{{"spec", PlaybookSpec::fromJson(meetingSpec()).toJson()}},

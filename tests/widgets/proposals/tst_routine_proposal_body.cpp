@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "widgets/proposals/routine_proposal_body.h"
-#include "widgets/proposals/routine_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "widgets/proposals/sequence_proposal_body.h"
-#include "widgets/proposals/sequence_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/sequence_proposal_card_state.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "widgets/proposals/subject_proposal_body.h"
-#include "widgets/proposals/subject_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/update_badge.h"
 
 #include <QTest>
@@ -165,7 +165,7 @@ void TestSubjectProposalBody::bodyForPayload()
     h.show(message, controller);
     QCOMPARE(controller.unreadable, body == QLatin1String("unreadable"));
     if (body == QLatin1String("card")) {
-        QVERIFY(qobject_cast<SubjectProposalCard*>(h.body));
+        QVERIFY(qobject_cast<ProposalItemCard*>(h.body));
         QCOMPARE(h.card()->heroTitle(), name);
     } else if (body == QLatin1String("table")) {
         QVERIFY(h.table());

@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "widgets/proposals/update_badge.h"
 #include "widgets/proposals/widget_proposal_body.h"
-#include "widgets/proposals/widget_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QTest>
 
@@ -214,7 +214,7 @@ void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
     HitlPayloadController controller;
     BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
-    const auto cards = h.body->findChildren<WidgetProposalCard*>();
+    const auto cards = h.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 3);
     cards.at(2)->toggleEditing();
     typeInto(fieldWithHint(cards.at(2), kFocusHint), QStringLiteral("third, edited"));
