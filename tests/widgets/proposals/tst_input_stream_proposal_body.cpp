@@ -5,11 +5,12 @@
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/proposals/input_stream_proposal_card_state.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
-#include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/update_badge.h"
 
@@ -72,7 +73,7 @@ QString inputStreamProposalBodyConfirmJson(const Message& message,
 
 InteractiveProposalCard* inputStreamProposalBodyShownCard(QWidget* root)
 {
-    auto* card = qobject_cast<InputStreamProposalCard*>(root);
+    auto* card = qobject_cast<ProposalItemCard*>(root);
     return card ? card->proposalCard() : nullptr;
 }
 
@@ -346,7 +347,7 @@ void TestInputStreamProposalBody::oneReadableEntryIsACard()
     HitlPayloadController controller;
     InputStreamProposalBodyHost host;
     host.render(message, controller);
-    QVERIFY(qobject_cast<InputStreamProposalCard*>(host.body));
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
 }
 
 void TestInputStreamProposalBody::batchRows()
