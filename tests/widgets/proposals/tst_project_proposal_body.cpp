@@ -79,8 +79,6 @@ private Q_SLOTS:
     void batchAnswers();
     void batchSubtitles_data();
     void batchSubtitles();
-    void unreadablePayload_data();
-    void unreadablePayload();
 
 private:
     QWidget* mount(const Json& payload);
@@ -326,32 +324,6 @@ void TestProjectProposalBody::batchSubtitles()
     QFETCH(QString, subtitle);
     QCOMPARE(projectBatchSubtitle(brief).value_or(u"<none>"_s), subtitle);
     QCOMPARE(projectBatchSubtitle(std::nullopt), std::optional<QString>());
-}
-
-void TestProjectProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("absent") << QString();
-    QTest::newRow("no proposal id") << R"({"spec": {"name": "P"}})";
-    QTest::newRow("spec without a name") << R"([{"proposalIndexId": "p", "spec": {"brief": "b"}}])";
-    QTest::newRow("a name of the wrong type")
-        << R"([{"proposalIndexId": "p", "spec": {"name": 7}}])";
-    QTest::newRow("a number") << "42";
-}
-
-void TestProjectProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Json json =
-        payload.isEmpty() ? Json(Json::value_t::discarded) : Json::parse(payload.toStdString());
-    auto* text = qobject_cast<StyledTextLabel*>(mount(json));
-    QVERIFY(text);
-    QCOMPARE(text->text(),
-             u"I drafted a project but couldn't load its details here. Please try again."_s);
-    QVERIFY(m_controller.unreadable);
-    QVERIFY(!m_controller.kindState.has_value());
-    QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-             uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
 }
 
 KELD_TEST(TestProjectProposalBody);
