@@ -36,16 +36,17 @@ const ProposalKindDescription<GoalProposalItem, GoalProposalCardState>& goalKind
                                     std::move(envelope.existingGoalName)};
         },
         // Same goals: the same specs in the same order.
-        .same = [](const GoalProposalItem& held, const GoalProposalItem& read) {
-            return held.spec.toJson() == read.spec.toJson();
-        },
-        .makeState = [](const GoalProposalItem& item) {
-            return std::make_shared<GoalProposalCardState>(item.spec, item.existingGoalName);
-        },
+        .same =
+            [](const GoalProposalItem& held, const GoalProposalItem& read) {
+                return held.spec.toJson() == read.spec.toJson();
+            },
+        .makeState =
+            [](const GoalProposalItem& item) {
+                return std::make_shared<GoalProposalCardState>(item.spec, item.existingGoalName);
+            },
         .proposed = [](const GoalProposalItem& item) { return item.spec.toJson(); },
-        .edited = [](const GoalProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const GoalProposalCardState& state) { return state.composeEditedSpec().toJson(); },
         .columnName = QStringLiteral("goalProposalColumn"),
     };
     return kind;

@@ -55,8 +55,8 @@ public:
 
     [[nodiscard]] QString cardName() const override { return QStringLiteral("GoalProposalCard"); }
     // Heading, hero title, the field blocks and the update badge of a change to a goal.
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     // The four field blocks in display order (name, metric, target, horizon); the chip
     // callbacks change the state and then call `rebuild`.

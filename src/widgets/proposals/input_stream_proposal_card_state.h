@@ -16,12 +16,16 @@
 // as proposed, the texts of its name, source and cadence fields and the editing flag. The card
 // widget is built from it and may be built again at any time without losing anything typed.
 // Interface thread only.
-class InputStreamProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<InputStreamProposalCardState> {
+class InputStreamProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<InputStreamProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("InputStreamProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("InputStreamProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     struct Proposal {
         InputStreamSpec spec;
@@ -40,8 +44,6 @@ public:
     void setNameText(const QString& text) { m_name = text; }
     void setSourceText(const QString& text) { m_source = text; }
     void setCadenceText(const QString& text) { m_cadence = text; }
-
-
 
     // The spec as the user left it: the trimmed name and source, and for a poll stream the
     // cadence typed when it reads as a whole number (else the proposed one).

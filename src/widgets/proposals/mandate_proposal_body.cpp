@@ -39,16 +39,17 @@ mandateKind()
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &readMandateProposalEntry,
         // Same rules: the same specs in the same order.
-        .same = [](const Proposal& held, const Proposal& read) {
-            return held.spec.toJson() == read.spec.toJson();
-        },
-        .makeState = [](const Proposal& proposal) {
-            return std::make_shared<MandateProposalCardState>(proposal);
-        },
+        .same = [](const Proposal& held,
+                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<MandateProposalCardState>(proposal);
+            },
         .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
-        .edited = [](const MandateProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const MandateProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
         .columnName = QStringLiteral("mandateProposalColumn"),
     };
     return kind;

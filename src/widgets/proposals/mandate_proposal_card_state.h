@@ -17,12 +17,16 @@
 // as changed by the pickers, the texts of its name, condition and action fields and the editing
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
-class MandateProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<MandateProposalCardState> {
+class MandateProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<MandateProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("MandateProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("MandateProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     struct Proposal {
         MandateSpec spec;
@@ -44,11 +48,9 @@ public:
     void setConditionText(const QString& text) { m_condition = text; }
     void setActionText(const QString& text) { m_action = text; }
 
-
     void pickPriority(MandateSpecPriority priority);
     void pickActionType(MandateActionType type);
     void pickRequiresApproval(bool requiresApproval);
-
 
     // The spec as the user left it: the pickers' choices and the trimmed texts (an empty action
     // means observe only); everything else as proposed.

@@ -81,18 +81,18 @@ playbookKind()
         .failureName = QStringLiteral("playbookProposalUnreadable"),
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &parsePlaybookProposalEnvelope,
-        .same = [](const Proposal& held, const Proposal& read) {
-            return held.spec.toJson() == read.spec.toJson();
-        },
-        .makeState = [](const Proposal& proposal) {
-            return std::make_shared<PlaybookProposalCardState>(proposal);
-        },
-        .proposed = [](const Proposal& proposal) {
-            return nlohmann::ordered_json{{"spec", proposal.spec.toJson()}};
-        },
-        .edited = [](const PlaybookProposalCardState& state) {
-            return state.composeEditedPayload();
-        },
+        .same = [](const Proposal& held,
+                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<PlaybookProposalCardState>(proposal);
+            },
+        .proposed =
+            [](const Proposal& proposal) {
+                return nlohmann::ordered_json{{"spec", proposal.spec.toJson()}};
+            },
+        .edited =
+            [](const PlaybookProposalCardState& state) { return state.composeEditedPayload(); },
         .columnName = QStringLiteral("playbookProposalColumn"),
     };
     return kind;

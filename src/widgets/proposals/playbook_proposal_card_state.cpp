@@ -324,7 +324,7 @@ constexpr double kPlaybookProposalCardBadgeIcon = 16;
 
 // An icon in its tone's colour beside one line of secondary text.
 QWidget* playbookToneBadge(const AppIcon& glyph, ElegantTone tone, const QString& text,
-                   const QString& objectName)
+                           const QString& objectName)
 {
     auto* badge = new QWidget;
     badge->setObjectName(objectName);
@@ -362,10 +362,10 @@ PlaybookProposalCardState::cardConfig(const std::function<void()>& rebuild, QWid
             QStringLiteral("playbookMergeBadge"));
         break;
     case PlaybookProposalDisposition::conflictsWithExisting:
-        config.badge =
-            playbookToneBadge(AppIcons::triangleExclamationPoint, ElegantTone::warning,
-                      QStringLiteral("This contradicts an existing rule. Pick which is canonical."),
-                      QStringLiteral("playbookConflictBadge"));
+        config.badge = playbookToneBadge(
+            AppIcons::triangleExclamationPoint, ElegantTone::warning,
+            QStringLiteral("This contradicts an existing rule. Pick which is canonical."),
+            QStringLiteral("playbookConflictBadge"));
         break;
     case PlaybookProposalDisposition::create:
         break;

@@ -23,12 +23,16 @@ class QWidget;
 // rule that contradicts existing ones, how the user settles the conflict. The card widget is
 // built from it and may be built again at any time without losing anything typed. Interface
 // thread only.
-class PlaybookProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<PlaybookProposalCardState> {
+class PlaybookProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<PlaybookProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("PlaybookProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("PlaybookProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     struct Proposal {
         PlaybookSpec spec;
@@ -49,11 +53,9 @@ public:
     [[nodiscard]] QString contentText() const { return m_content; }
     void setContentText(const QString& text) { m_content = text; }
 
-
     void pickScope(PlaybookScope scope);
     [[nodiscard]] PlaybookConflictResolution resolution() const { return m_resolution; }
     void pickResolution(PlaybookConflictResolution resolution) { m_resolution = resolution; }
-
 
     // The item as the user left it: {"spec": the spec with the trimmed content and the picked
     // scope}, and for a conflict "conflictResolution" ("keep-new" unless changed).

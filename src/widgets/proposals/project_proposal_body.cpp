@@ -54,16 +54,17 @@ const ProposalKindDescription<ProjectProposalPayloadV1, ProjectProposalCardState
         .failureStyle = &LabelStyles::muted,
         .read = &readProjectItem,
         // Same projects: the same proposal ids in the same order.
-        .same = [](const Proposal& held, const Proposal& read) {
-            return held.proposalIndexId() == read.proposalIndexId();
-        },
-        .makeState = [](const Proposal& item) {
-            return std::make_shared<ProjectProposalCardState>(item);
-        },
+        .same =
+            [](const Proposal& held, const Proposal& read) {
+                return held.proposalIndexId() == read.proposalIndexId();
+            },
+        .makeState =
+            [](const Proposal& item) { return std::make_shared<ProjectProposalCardState>(item); },
         .proposed = [](const Proposal& item) { return item.spec().toJson(); },
-        .edited = [](const ProjectProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const ProjectProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
         .batchItem = [](const Proposal& item) { return item.spec().toJson(); },
         .batchTable = &projectBatchTable,
     };

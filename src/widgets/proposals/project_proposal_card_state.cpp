@@ -103,8 +103,8 @@ QWidget* projectClarifySection(const QList<ProjectProposalAmbiguity>& ambiguitie
 
 } // namespace
 
-InteractiveProposalCard::Config
-ProjectProposalCardState::cardConfig(const std::function<void()>&, QWidget* editToggle)
+InteractiveProposalCard::Config ProjectProposalCardState::cardConfig(const std::function<void()>&,
+                                                                     QWidget* editToggle)
 {
     InteractiveProposalCard::Config config;
     config.heading = QStringLiteral("Here's a project I'd set up for you");

@@ -13,19 +13,22 @@
 // What one project proposal card holds for as long as its interrupt card lives: the proposal as
 // read, the text of its name field and the editing flag. The card widget is built from it and
 // may be built again at any time without losing what was typed. Interface thread only.
-class ProjectProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<ProjectProposalCardState> {
+class ProjectProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<ProjectProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("ProjectProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("ProjectProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     explicit ProjectProposalCardState(ProjectProposalPayloadV1 item);
 
     [[nodiscard]] const ProjectProposalPayloadV1& item() const { return m_item; }
     [[nodiscard]] const QString& nameText() const { return m_name; }
     void setNameText(const QString& text) { m_name = text; }
-
 
     // The spec as proposed with the trimmed name field (an emptied name is sent empty).
     [[nodiscard]] ProjectProposalSpec composeEditedSpec() const;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // What one editable proposal kind says about itself; renderProposalKind and
@@ -28,8 +29,7 @@
 // the items are the same, show one ProposalItemCard per item (a column of cards 12 px apart)
 // or, for a batch kind with two or more items, the keep-or-drop table, and compose the confirm
 // event from the items as the user left them.
-template <class Item, class State>
-struct ProposalKindDescription {
+template <class Item, class State> struct ProposalKindDescription {
     ChatPayloadKind kind;
 
     // The first-person sentence shown when no item can be read, its object name and colour
@@ -52,6 +52,11 @@ struct ProposalKindDescription {
 
     // The object name of the column of several cards.
     QString columnName = {};
+    // A kind that proposes one item reads only the payload's first map (its later elements are
+    // ignored).
+    bool firstMapOnly = false;
+    // The card of one item; a ProposalItemCard unless the kind draws its own.
+    std::function<QWidget*(const std::shared_ptr<State>&, QWidget* context)> card = {};
 
     // A batch kind shows two or more items as a keep-or-drop table; `batchItem` is what the
     // table's record holds (and the confirm event sends) of each item, `batchTable` draws the
@@ -63,13 +68,27 @@ struct ProposalKindDescription {
 };
 
 // The card states of one kind's items, as the controller keeps them (by value in `kindState`).
-template <class Item, class State>
-struct ProposalKindRecord {
+template <class Item, class State> struct ProposalKindRecord {
     std::vector<std::shared_ptr<State>> states;
     std::vector<Item> items;
 };
 
 namespace ProposalKindDetail {
+
+// The card of one item: the kind's own, else the shared item card.
+template <class Item, class State>
+QWidget* itemCard(const ProposalKindDescription<Item, State>& kind,
+                  const std::shared_ptr<State>& state, QWidget* parent)
+{
+    if (kind.card) {
+        return kind.card(state, parent);
+    }
+    if constexpr (std::is_base_of_v<ProposalItemState, State>) {
+        return new ProposalItemCard(state, parent);
+    } else {
+        return nullptr;
+    }
+}
 
 template <class Item, class State>
 bool sameItems(const ProposalKindDescription<Item, State>& kind,
@@ -91,10 +110,17 @@ bool sameItems(const ProposalKindDescription<Item, State>& kind,
 // The items of the message that `kind` can read, in payload order; entries it cannot read are
 // skipped.
 template <class Item, class State>
-[[nodiscard]] std::vector<Item> readProposalKindItems(const ProposalKindDescription<Item, State>& kind,
-                                                      const Message& message)
+[[nodiscard]] std::vector<Item>
+readProposalKindItems(const ProposalKindDescription<Item, State>& kind, const Message& message)
 {
     std::vector<Item> items;
+    if (kind.firstMapOnly) {
+        const nlohmann::ordered_json* entry = firstPayloadMap(message);
+        if (auto item = entry ? kind.read(*entry) : std::nullopt) {
+            items.push_back(std::move(*item));
+        }
+        return items;
+    }
     for (const nlohmann::ordered_json& entry : payloadItems(message)) {
         if (auto item = kind.read(entry)) {
             items.push_back(std::move(*item));
@@ -144,7 +170,7 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
     }
 
     if (record->states.size() == 1) {
-        return new ProposalItemCard(record->states.front(), context);
+        return ProposalKindDetail::itemCard(kind, record->states.front(), context);
     }
     auto* column = new QWidget(context);
     column->setObjectName(kind.columnName);
@@ -152,7 +178,7 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     for (const auto& state : record->states) {
-        layout->addWidget(new ProposalItemCard(state));
+        layout->addWidget(ProposalKindDetail::itemCard(kind, state, nullptr));
     }
     return column;
 }
@@ -162,8 +188,8 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
 // kind whose table is held answers as its table says.
 template <class Item, class State>
 std::shared_ptr<const ChatResumeEvent>
-composeProposalKindConfirm(const ProposalKindDescription<Item, State>& kind,
-                           const Message& message, HitlPayloadController& controller)
+composeProposalKindConfirm(const ProposalKindDescription<Item, State>& kind, const Message& message,
+                           HitlPayloadController& controller)
 {
     if (kind.batchTable && batchKindRecord(controller, kind.kind)) {
         return composeBatchConfirmEvent(message, controller, kind.kind);

@@ -79,17 +79,20 @@ const ProposalKindDescription<RoutineProposalPayloadV1, RoutineProposalCardState
         .failureName = QStringLiteral("routineProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &readRoutineProposal,
-        .same = [](const Proposal& held, const Proposal& read) {
-            return held.proposalIndexId() == read.proposalIndexId() &&
-                   held.spec().toJson() == read.spec().toJson();
-        },
-        .makeState = [](const Proposal& proposal) {
-            return std::make_shared<RoutineProposalCardState>(proposal);
-        },
+        .same =
+            [](const Proposal& held, const Proposal& read) {
+                return held.proposalIndexId() == read.proposalIndexId() &&
+                       held.spec().toJson() == read.spec().toJson();
+            },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<RoutineProposalCardState>(proposal);
+            },
         .proposed = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .edited = [](const RoutineProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const RoutineProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
         .batchItem = [](const Proposal& proposal) { return proposal.spec().toJson(); },
         .batchTable = &routineBatchTable,
     };

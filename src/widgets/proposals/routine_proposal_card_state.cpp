@@ -150,8 +150,8 @@ QWidget* RoutineProposalCardState::buildAfterFields() const
     return clarifySection(questions);
 }
 
-InteractiveProposalCard::Config
-RoutineProposalCardState::cardConfig(const std::function<void()>&, QWidget* editToggle)
+InteractiveProposalCard::Config RoutineProposalCardState::cardConfig(const std::function<void()>&,
+                                                                     QWidget* editToggle)
 {
     InteractiveProposalCard::Config config;
     config.heading = heading();

@@ -13,12 +13,16 @@
 // What one routine proposal card holds for as long as its interrupt card lives: the proposal,
 // the texts of the name and action fields and the editing flag. The card widget is built from
 // it and may be built again at any time without losing anything typed. Interface thread only.
-class RoutineProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<RoutineProposalCardState> {
+class RoutineProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<RoutineProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("RoutineProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("RoutineProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     explicit RoutineProposalCardState(RoutineProposalPayloadV1 proposal);
 
@@ -28,8 +32,6 @@ public:
     [[nodiscard]] QString actionText() const { return m_action; }
     void setNameText(const QString& text) { m_name = text; }
     void setActionText(const QString& text) { m_action = text; }
-
-
 
     // True when the proposal changes a routine the user already has.
     [[nodiscard]] bool isAdjustExisting() const;

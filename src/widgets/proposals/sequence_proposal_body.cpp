@@ -45,8 +45,7 @@ QWidget* sequenceBatchTable(QWidget* context, const BatchKindRecord& record,
                                   context);
 }
 
-const ProposalKindDescription<SequenceProposalPayloadV1, SequenceProposalCardState>&
-sequenceKind()
+const ProposalKindDescription<SequenceProposalPayloadV1, SequenceProposalCardState>& sequenceKind()
 {
     using Proposal = SequenceProposalPayloadV1;
     static const ProposalKindDescription<Proposal, SequenceProposalCardState> kind{
@@ -56,17 +55,20 @@ sequenceKind()
         .failureName = QStringLiteral("sequenceProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &readSequenceProposal,
-        .same = [](const Proposal& held, const Proposal& read) {
-            return held.proposalIndexId() == read.proposalIndexId() &&
-                   held.spec().toJson() == read.spec().toJson();
-        },
-        .makeState = [](const Proposal& proposal) {
-            return std::make_shared<SequenceProposalCardState>(proposal);
-        },
+        .same =
+            [](const Proposal& held, const Proposal& read) {
+                return held.proposalIndexId() == read.proposalIndexId() &&
+                       held.spec().toJson() == read.spec().toJson();
+            },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<SequenceProposalCardState>(proposal);
+            },
         .proposed = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .edited = [](const SequenceProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const SequenceProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
         .batchItem = [](const Proposal& proposal) { return proposal.spec().toJson(); },
         .batchTable = &sequenceBatchTable,
     };

@@ -154,8 +154,8 @@ QString SequenceProposalCardState::stepLabel(const SequenceProposalStepV1& step)
     return label.isEmpty() ? QStringLiteral("Day ") + QString::number(step.offsetDays()) : label;
 }
 
-InteractiveProposalCard::Config
-SequenceProposalCardState::cardConfig(const std::function<void()>&, QWidget* editToggle)
+InteractiveProposalCard::Config SequenceProposalCardState::cardConfig(const std::function<void()>&,
+                                                                      QWidget* editToggle)
 {
     InteractiveProposalCard::Config config;
     config.heading = heading();

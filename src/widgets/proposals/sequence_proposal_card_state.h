@@ -13,12 +13,16 @@
 // What one follow-up plan proposal card holds for as long as its interrupt card lives: the
 // proposal, the text of the name field and the editing flag. The card widget is built from it
 // and may be built again at any time without losing the typed name. Interface thread only.
-class SequenceProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<SequenceProposalCardState> {
+class SequenceProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<SequenceProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("SequenceProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("SequenceProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     explicit SequenceProposalCardState(SequenceProposalPayloadV1 proposal);
 
@@ -26,8 +30,6 @@ public:
 
     [[nodiscard]] QString nameText() const { return m_name; }
     void setNameText(const QString& text) { m_name = text; }
-
-
 
     // The spec as proposed with the trimmed name (an emptied name is sent empty).
     [[nodiscard]] SequenceProposalSpecV1 composeEditedSpec() const;

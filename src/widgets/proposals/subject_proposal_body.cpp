@@ -47,7 +47,8 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
             if (!target.is_object()) {
                 continue;
             }
-            const QString platform = subjectTextAt(target, "platform").value_or(QString()).trimmed();
+            const QString platform =
+                subjectTextAt(target, "platform").value_or(QString()).trimmed();
             if (!platform.isEmpty()) {
                 envelope.watchOnPlatforms.append(platform.toLower());
             }
@@ -101,17 +102,20 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectProposalCardState>
         .failureName = QStringLiteral("subjectProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &parseSubjectProposalEnvelope,
-        .same = [](const SubjectProposalEnvelope& held, const SubjectProposalEnvelope& read) {
-            return held.spec.toJson() == read.spec.toJson();
-        },
-        .makeState = [](const SubjectProposalEnvelope& envelope) {
-            return std::make_shared<SubjectProposalCardState>(
-                envelope.spec, envelope.disposition, envelope.matchesExistingSubjectName);
-        },
+        .same =
+            [](const SubjectProposalEnvelope& held, const SubjectProposalEnvelope& read) {
+                return held.spec.toJson() == read.spec.toJson();
+            },
+        .makeState =
+            [](const SubjectProposalEnvelope& envelope) {
+                return std::make_shared<SubjectProposalCardState>(
+                    envelope.spec, envelope.disposition, envelope.matchesExistingSubjectName);
+            },
         .proposed = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
-        .edited = [](const SubjectProposalCardState& state) {
-            return state.composeEditedSpec().toJson();
-        },
+        .edited =
+            [](const SubjectProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
         .batchItem = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
         .batchTable = &subjectBatchTable,
     };

@@ -16,12 +16,16 @@
 // changed by the category picker, the texts of the name and aliases fields and the editing
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
-class SubjectProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<SubjectProposalCardState> {
+class SubjectProposalCardState final
+    : public ProposalItemState,
+      public std::enable_shared_from_this<SubjectProposalCardState> {
 public:
-    [[nodiscard]] QString cardName() const override { return QStringLiteral("SubjectProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("SubjectProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     SubjectProposalCardState(SubjectSpec spec, SubjectProposalDisposition disposition,
                              std::optional<QString> matchedName);
@@ -36,7 +40,6 @@ public:
     void setAliasesText(const QString& text) { m_aliases = text; }
 
     void pickCategory(SubjectSpecCategory category);
-
 
     // The spec as the user left it: the trimmed name (an emptied name is sent empty), the
     // aliases split at commas (trimmed, empty pieces dropped) and the picked category; the

@@ -17,11 +17,11 @@
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
 class WidgetProposalCardState final : public ProposalItemState,
-    public std::enable_shared_from_this<WidgetProposalCardState> {
+                                      public std::enable_shared_from_this<WidgetProposalCardState> {
 public:
     [[nodiscard]] QString cardName() const override { return QStringLiteral("WidgetProposalCard"); }
-    [[nodiscard]] InteractiveProposalCard::Config
-    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) override;
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     WidgetProposalCardState(WidgetSpec spec, WidgetProposalDisposition disposition,
                             std::optional<QString> headline,
@@ -36,7 +36,6 @@ public:
     void setPolicyText(const QString& text) { m_policy = text; }
 
     void pickSize(WidgetSize size);
-
 
     // The spec as the user left it: the trimmed attention and advice texts (an emptied field is
     // sent empty) and the picked size; everything else as proposed.

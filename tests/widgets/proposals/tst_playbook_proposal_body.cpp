@@ -246,9 +246,9 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
     HitlPayloadController other;
     BodyHost bare(&renderPlaybookProposalBody, {560, 1100});
     bare.show(interruptMessage(Json{{"spec", meetingSpec()},
-                                      {"disposition", "merge-into-existing"},
-                                      {"existingNoteContent", 5}}),
-                other);
+                                    {"disposition", "merge-into-existing"},
+                                    {"existingNoteContent", 5}}),
+              other);
     QVERIFY(panelTexts(bare.body).isEmpty());
     QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }

@@ -96,8 +96,7 @@ Json proposalKindsPollSpec()
 
 Json proposalKindsMorningProposal()
 {
-    return Json{{"proposalIndexId", "p-1"},
-                {"spec", Json::parse(R"({"name": "Morning mentions",
+    return Json{{"proposalIndexId", "p-1"}, {"spec", Json::parse(R"({"name": "Morning mentions",
                     "intent": "Start the day informed", "action": "Summarise overnight mentions",
                     "clockCron": "0 8 * * 1-5", "timezone": "Europe/London",
                     "cadenceLabel": "Weekdays at 8:00"})")}};
@@ -105,9 +104,7 @@ Json proposalKindsMorningProposal()
 
 Json proposalKindsTastingProposal()
 {
-    return Json{
-        {"proposalIndexId", "p-1"},
-        {"spec", Json::parse(R"({"name": "After the tasting",
+    return Json{{"proposalIndexId", "p-1"}, {"spec", Json::parse(R"({"name": "After the tasting",
             "description": "Thank them and book a call",
             "steps": [
                 {"order": 2, "offsetDays": 3, "channel": "email", "brief": " Ask for a call ",
@@ -117,7 +114,8 @@ Json proposalKindsTastingProposal()
             "stopOnReply": true, "maxSteps": 4, "enrollContactIds": ["c-1", "c-2"]})")}};
 }
 
-const QString kProposalKindsBare = QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})");
+const QString kProposalKindsBare =
+    QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})");
 const QString kProposalKindsBareMessage =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})");
 
@@ -165,8 +163,8 @@ void TestProposalKinds::failureSentence_data()
     const QString goal =
         QStringLiteral("I drafted a goal but couldn't load its details here. Please try again.");
     const auto goalRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("goal: %s", name) << "goal" << payload << QString() << goal
-                                        << kProposalKindsBareMessage;
+        QTest::addRow("goal: %s", name)
+            << "goal" << payload << QString() << goal << kProposalKindsBareMessage;
     };
     goalRow("no payload", none);
     goalRow("a string", Json("goal"));
@@ -179,8 +177,8 @@ void TestProposalKinds::failureSentence_data()
     const QString rule =
         QStringLiteral("I drafted a rule but couldn't load its details here. Please try again.");
     const auto mandateRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("mandate: %s", name) << "mandate" << payload << QString() << rule
-                                           << kProposalKindsBareMessage;
+        QTest::addRow("mandate: %s", name)
+            << "mandate" << payload << QString() << rule << kProposalKindsBareMessage;
     };
     mandateRow("no payload", none);
     mandateRow("a number", Json(5));
@@ -189,8 +187,8 @@ void TestProposalKinds::failureSentence_data()
                Json::array({{{"spec", {{"name", "x"}, {"requiresApproval", "yes"}}}}}));
 
     const auto playbookRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("playbook: %s", name) << "playbook" << payload << QString() << rule
-                                            << kProposalKindsBareMessage;
+        QTest::addRow("playbook: %s", name)
+            << "playbook" << payload << QString() << rule << kProposalKindsBareMessage;
     };
     playbookRow("no payload", none);
     playbookRow("a bare spec", proposalKindsMeetingRule());
@@ -201,8 +199,9 @@ void TestProposalKinds::failureSentence_data()
     const QString widget = QStringLiteral(
         "I drafted a widget but the payload looks empty \u2014 sorry, please try again.");
     const auto widgetRow = [&](const char* name, const char* payload) {
-        QTest::addRow("widget: %s", name) << "widget" << Json::parse(payload)
-                                          << QStringLiteral("int-1") << widget << kProposalKindsBare;
+        QTest::addRow("widget: %s", name)
+            << "widget" << Json::parse(payload) << QStringLiteral("int-1") << widget
+            << kProposalKindsBare;
     };
     widgetRow("text", R"("widget")");
     widgetRow("entries without a spec map", R"([{"shapeId":"a"},{"spec":"a"},3])");
@@ -212,9 +211,9 @@ void TestProposalKinds::failureSentence_data()
     const QString routine = QStringLiteral(
         "I drafted a check-in but couldn't load its details here. Please try again.");
     const auto routineRow = [&](const char* name, const char* payload) {
-        QTest::addRow("routine: %s", name) << "routine" << Json::parse(payload)
-                                           << QStringLiteral("int-1") << routine
-                                           << kProposalKindsBare;
+        QTest::addRow("routine: %s", name)
+            << "routine" << Json::parse(payload) << QStringLiteral("int-1") << routine
+            << kProposalKindsBare;
     };
     routineRow("text", R"("routine")");
     routineRow("no proposal index id",
@@ -229,9 +228,9 @@ void TestProposalKinds::failureSentence_data()
     const QString sequence = QStringLiteral(
         "I drafted a follow-up plan but couldn't load its details here. Please try again.");
     const auto sequenceRow = [&](const char* name, const char* payload) {
-        QTest::addRow("sequence: %s", name) << "sequence" << Json::parse(payload)
-                                            << QStringLiteral("int-1") << sequence
-                                            << kProposalKindsBare;
+        QTest::addRow("sequence: %s", name)
+            << "sequence" << Json::parse(payload) << QStringLiteral("int-1") << sequence
+            << kProposalKindsBare;
     };
     sequenceRow("number", "3");
     sequenceRow("no proposal index id", R"([{"spec":{"name":"a"}}])");
@@ -239,11 +238,11 @@ void TestProposalKinds::failureSentence_data()
     sequenceRow("step number with a fraction",
                 R"([{"proposalIndexId":"p","spec":{"name":"a","steps":[{"offsetDays":1.5}]}}])");
 
-    const QString project = QStringLiteral(
-        "I drafted a project but couldn't load its details here. Please try again.");
+    const QString project =
+        QStringLiteral("I drafted a project but couldn't load its details here. Please try again.");
     const auto projectRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("project: %s", name) << "project" << payload << QStringLiteral("int-1")
-                                           << project << kProposalKindsBare;
+        QTest::addRow("project: %s", name)
+            << "project" << payload << QStringLiteral("int-1") << project << kProposalKindsBare;
     };
     projectRow("absent", none);
     projectRow("no proposal id", Json::parse(R"({"spec": {"name": "P"}})"));
@@ -256,8 +255,8 @@ void TestProposalKinds::failureSentence_data()
     const QString stream = QStringLiteral(
         "I drafted a stream but the payload looks empty \u2014 sorry, please try again.");
     const auto streamRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("inputStream: %s", name) << "inputStream" << payload << QString() << stream
-                                               << kProposalKindsBareMessage;
+        QTest::addRow("inputStream: %s", name)
+            << "inputStream" << payload << QString() << stream << kProposalKindsBareMessage;
     };
     streamRow("no payload", none);
     streamRow("text", Json("streams"));
