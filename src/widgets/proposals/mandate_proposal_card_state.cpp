@@ -254,16 +254,7 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
     const std::weak_ptr<MandateProposalCardState> weak = weak_from_this();
     // Picker callbacks: change the state, then rebuild the card (which deletes the chip).
     const auto then = [weak, rebuild](auto change) {
-        return [weak, rebuild, change](int value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            change(*state, value);
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<int>(weak, rebuild, change);
     };
     QList<ProposalFieldSchema> schema;
     if (isEditing()) {

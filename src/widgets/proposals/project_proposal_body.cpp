@@ -13,14 +13,6 @@ namespace {
 constexpr qsizetype kSubtitleMax = 80;
 constexpr qsizetype kSubtitleCut = 77;
 
-std::optional<ProjectProposalPayloadV1> readProjectItem(const nlohmann::ordered_json& json)
-{
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    return readTolerantRecord<ProjectProposalPayloadV1>(json);
-}
-
 QWidget* projectBatchTable(QWidget* context, const BatchKindRecord& record,
                            const std::vector<ProjectProposalPayloadV1>&)
 {
@@ -52,7 +44,7 @@ const ProposalKindDescription<ProjectProposalPayloadV1, ProjectProposalCardState
             "I drafted a project but couldn't load its details here. Please try again."),
         .failureName = QStringLiteral("projectProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
-        .read = &readProjectItem,
+        .read = &readTolerantMapRecord<ProjectProposalPayloadV1>,
         // Same projects: the same proposal ids in the same order.
         .same =
             [](const Proposal& held, const Proposal& read) {
@@ -77,7 +69,8 @@ std::vector<ProjectProposalPayloadV1> readProjectProposals(const Message& messag
 {
     std::vector<ProjectProposalPayloadV1> items;
     for (const nlohmann::ordered_json& entry : payloadItems(message)) {
-        if (std::optional<ProjectProposalPayloadV1> item = readProjectItem(entry)) {
+        if (std::optional<ProjectProposalPayloadV1> item =
+                readTolerantMapRecord<ProjectProposalPayloadV1>(entry)) {
             items.push_back(std::move(*item));
         }
     }

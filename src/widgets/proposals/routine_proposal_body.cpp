@@ -40,14 +40,6 @@ QString routineBatchHeading(const std::vector<RoutineProposalSpecV1>& specs)
 
 namespace {
 
-std::optional<RoutineProposalPayloadV1> readRoutineProposal(const nlohmann::ordered_json& entry)
-{
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    return readTolerantRecord<RoutineProposalPayloadV1>(entry);
-}
-
 // The rows follow the record's items; what an adjustment changes (not part of a spec) comes
 // from the payload while it still lists the same number of check-ins.
 QWidget* routineBatchTable(QWidget* context, const BatchKindRecord& record,
@@ -78,7 +70,7 @@ const ProposalKindDescription<RoutineProposalPayloadV1, RoutineProposalCardState
             "I drafted a check-in but couldn't load its details here. Please try again."),
         .failureName = QStringLiteral("routineProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
-        .read = &readRoutineProposal,
+        .read = &readTolerantMapRecord<RoutineProposalPayloadV1>,
         .same =
             [](const Proposal& held, const Proposal& read) {
                 return held.proposalIndexId() == read.proposalIndexId() &&

@@ -24,14 +24,6 @@ BatchProposalRow sequenceBatchRow(const SequenceProposalSpecV1& spec)
 
 namespace {
 
-std::optional<SequenceProposalPayloadV1> readSequenceProposal(const nlohmann::ordered_json& entry)
-{
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    return readTolerantRecord<SequenceProposalPayloadV1>(entry);
-}
-
 QWidget* sequenceBatchTable(QWidget* context, const BatchKindRecord& record,
                             const std::vector<SequenceProposalPayloadV1>&)
 {
@@ -54,7 +46,7 @@ const ProposalKindDescription<SequenceProposalPayloadV1, SequenceProposalCardSta
                                           "details here. Please try again."),
         .failureName = QStringLiteral("sequenceProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
-        .read = &readSequenceProposal,
+        .read = &readTolerantMapRecord<SequenceProposalPayloadV1>,
         .same =
             [](const Proposal& held, const Proposal& read) {
                 return held.proposalIndexId() == read.proposalIndexId() &&
