@@ -8,14 +8,19 @@
 #include "proposal_test_support.h"
 #include "support/json_metatype.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/document_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
+#include "widgets/proposals/presentation_edit_proposal_body.h"
+#include "widgets/proposals/presentation_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
+#include "widgets/proposals/story_project_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
+#include "widgets/proposals/video_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
 #include <QTest>
@@ -52,6 +57,15 @@ ProposalKindsEntry proposalKindsEntry(const QString& kind)
          {&renderProjectProposalBody, &composeProjectProposalConfirmEvent}},
         {QStringLiteral("inputStream"),
          {&renderInputStreamProposalBody, &composeInputStreamProposalConfirmEvent}},
+        {QStringLiteral("document"),
+         {&renderDocumentProposalBody, &composeDocumentProposalConfirmEvent}},
+        {QStringLiteral("presentation"),
+         {&renderPresentationProposalBody, &composePresentationProposalConfirmEvent}},
+        {QStringLiteral("presentationEdit"),
+         {&renderPresentationEditProposalBody, &composePresentationEditProposalConfirmEvent}},
+        {QStringLiteral("storyProject"),
+         {&renderStoryProjectProposalBody, &composeStoryProjectProposalConfirmEvent}},
+        {QStringLiteral("video"), {&renderVideoProposalBody, &composeVideoProposalConfirmEvent}},
     };
     return entries.value(kind);
 }
@@ -263,6 +277,68 @@ void TestProposalKinds::failureSentence_data()
     streamRow("entries without a spec map",
               Json::array({{{"spec", "x"}}, proposalKindsPollSpec()}));
     streamRow("minutes as text", Json{{"spec", {{"name", "x"}, {"cadenceMinutes", "60"}}}});
+    // The kinds that propose one item; without an interrupt id the message id is the proposal id.
+    const auto singleRow = [&](const char* kind, const QString& sentence, const char* name,
+                               const Json& payload) {
+        QTest::addRow("%s: %s", kind, name)
+            << kind << payload << QString() << sentence << kProposalKindsBareMessage;
+    };
+    const QString document = QStringLiteral(
+        "I planned a document but couldn't load its details here. Please try again.");
+    singleRow("document", document, "no payload", none);
+    singleRow("document", document, "a text", Json("memo"));
+    singleRow("document", document, "empty list", Json::array());
+    singleRow("document", document, "first element not a map, a valid one after it",
+              Json::parse(R"(["x", {"proposalId": "d", "brief": "b"}])"));
+    singleRow("document", document, "no brief",
+              Json::parse(R"({"proposalId": "d", "title": "T"})"));
+    singleRow("document", document, "a title of the wrong type",
+              Json::parse(R"({"brief": "b", "title": 5})"));
+
+    const QString deck =
+        QStringLiteral("I drafted a deck but couldn't load its details here. Please try again.");
+    singleRow("presentation", deck, "no spec map",
+              Json::parse(R"({"proposalIndexId": "d", "spec": "x"})"));
+    singleRow("presentation", deck, "no proposal index id",
+              Json::parse(R"({"spec": {"title": "T"}})"));
+    singleRow("presentation", deck, "a spec without a title",
+              Json::parse(R"({"proposalIndexId": "d", "spec": {}})"));
+    singleRow("presentation", deck, "a title of the wrong type",
+              Json::parse(R"({"proposalIndexId": "d", "spec": {"title": 3}})"));
+    singleRow("presentation", deck, "first element not a map",
+              Json::parse(R"(["x", {"proposalIndexId": "d", "spec": {"title": "T"}}])"));
+
+    const QString deckEdit = QStringLiteral(
+        "I drafted a change to the deck but couldn't load its details here. Please try again.");
+    singleRow(
+        "presentationEdit", deckEdit, "an operation outside the four",
+        Json::parse(R"({"artifactId": "d", "proposalIndexId": "p", "operation": "duplicate"})"));
+    singleRow("presentationEdit", deckEdit, "no artifact id",
+              Json::parse(R"({"proposalIndexId": "p", "operation": "add"})"));
+    singleRow("presentationEdit", deckEdit, "no proposal index id",
+              Json::parse(R"({"artifactId": "d", "operation": "add"})"));
+    singleRow("presentationEdit", deckEdit, "an index that is text",
+              Json::parse(R"({"artifactId": "d", "proposalIndexId": "p", "operation": "add",
+                  "slideIndex": "2"})"));
+    singleRow("presentationEdit", deckEdit, "an empty list", Json::array());
+
+    const QString story =
+        QStringLiteral("I drafted something but couldn't load its details here. Please try again.");
+    singleRow("storyProject", story, "no title", Json::parse(R"({"proposalId": "s"})"));
+    singleRow("storyProject", story, "an id that is not text",
+              Json::parse(R"({"proposalId": 4, "title": "T"})"));
+    singleRow("storyProject", story, "first element not a map",
+              Json::parse(R"([1, {"proposalId": "s", "title": "T"}])"));
+    singleRow("storyProject", story, "a premise of the wrong type",
+              Json::parse(R"({"proposalId": "s", "title": "T", "premise": ["a"]})"));
+
+    const QString video =
+        QStringLiteral("I planned a video but couldn't load its details here. Please try again.");
+    singleRow("video", video, "a number", Json(5));
+    singleRow("video", video, "no element is a map", Json::parse(R"(["a", 1])"));
+    singleRow("video", video, "no script", Json::parse(R"([{"proposalId": "v", "summary": "S"}])"));
+    singleRow("video", video, "a flag of the wrong type",
+              Json::parse(R"({"script": "s", "narration": "yes"})"));
 }
 
 void TestProposalKinds::failureSentence()
