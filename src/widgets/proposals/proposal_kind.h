@@ -6,10 +6,12 @@
 #include "models/interrupt_payload.h"
 #include "models/message.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <QString>
 #include <QVBoxLayout>
@@ -66,6 +68,35 @@ template <class Item, class State> struct ProposalKindDescription {
                            const std::vector<Item>& items)>
         batchTable = {};
 };
+
+// The description of a batch kind whose items are whole records (a map read with the tolerant
+// reader) with a proposal index id and a spec: an item keeps its card state while both are the
+// same, and the confirm event and the batch table hold the spec (as the user left it on a shown
+// card).
+template <class Item, class State>
+[[nodiscard]] ProposalKindDescription<Item, State> indexedSpecKind(
+    ChatPayloadKind kind, QString failureSentence, QString failureName,
+    std::function<QWidget*(QWidget*, const BatchKindRecord&, const std::vector<Item>&)> batchTable)
+{
+    const auto spec = [](const Item& item) { return item.spec().toJson(); };
+    return {
+        .kind = kind,
+        .failureSentence = std::move(failureSentence),
+        .failureName = std::move(failureName),
+        .failureStyle = &LabelStyles::muted,
+        .read = &readTolerantMapRecord<Item>,
+        .same =
+            [](const Item& held, const Item& read) {
+                return held.proposalIndexId() == read.proposalIndexId() &&
+                       held.spec().toJson() == read.spec().toJson();
+            },
+        .makeState = [](const Item& item) { return std::make_shared<State>(item); },
+        .proposed = spec,
+        .edited = [](const State& state) { return state.composeEditedSpec().toJson(); },
+        .batchItem = spec,
+        .batchTable = std::move(batchTable),
+    };
+}
 
 // The card states of one kind's items, as the controller keeps them (by value in `kindState`).
 template <class Item, class State> struct ProposalKindRecord {

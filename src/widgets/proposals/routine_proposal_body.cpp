@@ -63,31 +63,11 @@ QWidget* routineBatchTable(QWidget* context, const BatchKindRecord& record,
 
 const ProposalKindDescription<RoutineProposalPayloadV1, RoutineProposalCardState>& routineKind()
 {
-    using Proposal = RoutineProposalPayloadV1;
-    static const ProposalKindDescription<Proposal, RoutineProposalCardState> kind{
-        .kind = ChatPayloadKind::routineProposalV1,
-        .failureSentence = QStringLiteral(
+    static const auto kind = indexedSpecKind<RoutineProposalPayloadV1, RoutineProposalCardState>(
+        ChatPayloadKind::routineProposalV1,
+        QStringLiteral(
             "I drafted a check-in but couldn't load its details here. Please try again."),
-        .failureName = QStringLiteral("routineProposalUnreadable"),
-        .failureStyle = &LabelStyles::muted,
-        .read = &readTolerantMapRecord<RoutineProposalPayloadV1>,
-        .same =
-            [](const Proposal& held, const Proposal& read) {
-                return held.proposalIndexId() == read.proposalIndexId() &&
-                       held.spec().toJson() == read.spec().toJson();
-            },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<RoutineProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .edited =
-            [](const RoutineProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .batchTable = &routineBatchTable,
-    };
+        QStringLiteral("routineProposalUnreadable"), &routineBatchTable);
     return kind;
 }
 

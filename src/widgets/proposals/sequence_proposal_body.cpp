@@ -39,31 +39,11 @@ QWidget* sequenceBatchTable(QWidget* context, const BatchKindRecord& record,
 
 const ProposalKindDescription<SequenceProposalPayloadV1, SequenceProposalCardState>& sequenceKind()
 {
-    using Proposal = SequenceProposalPayloadV1;
-    static const ProposalKindDescription<Proposal, SequenceProposalCardState> kind{
-        .kind = ChatPayloadKind::sequenceProposalV1,
-        .failureSentence = QStringLiteral("I drafted a follow-up plan but couldn't load its "
-                                          "details here. Please try again."),
-        .failureName = QStringLiteral("sequenceProposalUnreadable"),
-        .failureStyle = &LabelStyles::muted,
-        .read = &readTolerantMapRecord<SequenceProposalPayloadV1>,
-        .same =
-            [](const Proposal& held, const Proposal& read) {
-                return held.proposalIndexId() == read.proposalIndexId() &&
-                       held.spec().toJson() == read.spec().toJson();
-            },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<SequenceProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .edited =
-            [](const SequenceProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const Proposal& proposal) { return proposal.spec().toJson(); },
-        .batchTable = &sequenceBatchTable,
-    };
+    static const auto kind = indexedSpecKind<SequenceProposalPayloadV1, SequenceProposalCardState>(
+        ChatPayloadKind::sequenceProposalV1,
+        QStringLiteral(
+            "I drafted a follow-up plan but couldn't load its details here. Please try again."),
+        QStringLiteral("sequenceProposalUnreadable"), &sequenceBatchTable);
     return kind;
 }
 
