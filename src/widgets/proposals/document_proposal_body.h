@@ -8,16 +8,8 @@
 
 #include <memory>
 
-class DocumentProposalCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The document kind's record in an interrupt card's controller: the one card state and the
-// proposal as read.
-struct DocumentProposalControllerState {
-    std::shared_ptr<DocumentProposalCardState> state;
-    DocumentProposalPayloadV1 payload;
-};
 
 // The body of a document proposal: one DocumentProposalCard for the first proposal of the
 // payload (a list's later elements are ignored). Keeps the card state in `controller` across

@@ -3,6 +3,7 @@
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "widgets/proposals/single_proposal_support.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <algorithm>
@@ -124,16 +125,7 @@ QList<ProposalFieldSchema> DocumentProposalCardState::buildSchema(std::function<
     const std::weak_ptr<DocumentProposalCardState> weak = weak_from_this();
     // A choice changes the state, then rebuilds the card (which replaces the control).
     const auto then = [weak, rebuild](auto change) {
-        return [weak, rebuild, change](const QVariant& value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            change(*state, value);
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<const QVariant&>(weak, rebuild, change);
     };
     using namespace SingleProposal;
     QList<ProposalFieldSchema> schema;

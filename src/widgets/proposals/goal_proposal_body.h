@@ -12,16 +12,8 @@
 #include <optional>
 #include <vector>
 
-class GoalProposalCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The goal kind's record in an interrupt card's controller: one card state per goal read from
-// the payload, and the specs as read, in payload order.
-struct GoalProposalControllerState {
-    std::vector<std::shared_ptr<GoalProposalCardState>> states;
-    std::vector<GoalSpec> specs;
-};
 
 // One payload entry: a map with a "spec" map (and an optional text "existingGoalName"), or a
 // bare spec (a map with both "name" and "anchorSubjectId"). A spec that cannot be read (a value
@@ -32,7 +24,7 @@ struct GoalProposalEnvelope {
 };
 [[nodiscard]] GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The body of a goal proposal: one GoalProposalCard per goal read from the payload (a column of
+// The body of a goal proposal: one ProposalItemCard per goal read from the payload (a column of
 // cards 12 px apart for several). Keeps the card states in `controller` across renders while
 // the goals are the same, so edits survive a redraw. A payload with no readable goal shows a
 // first-person sentence instead and sets controller.unreadable.

@@ -3,9 +3,11 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/clock.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_choice_chip.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/update_badge.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -22,60 +24,6 @@ namespace {
 
 constexpr qint64 kMicrosPerDay = 86400LL * 1000000;
 constexpr double kUnitFieldWidth = 120;
-
-struct GoalProposalCardStateChoice {
-    QString label;
-    int value;
-};
-
-// Chips for a few values, 6 px apart and wrapped; `pick` gets the tapped chip's value, also
-// when it is the selected one.
-QWidget* chipRow(const QList<GoalProposalCardStateChoice>& choices, int selected,
-                 const std::function<void(int)>& pick)
-{
-    auto* row = new QWidget;
-    auto* wrap = new WrapLayout(row, 6, 6);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    for (const GoalProposalCardStateChoice& choice : choices) {
-        wrap->addWidget(new ProposalChoiceChip(choice.label, choice.value == selected,
-                                               [pick, value = choice.value] { pick(value); }));
-    }
-    return row;
-}
-
-QWidget* column(std::initializer_list<QWidget*> children, double gap)
-{
-    auto* widget = new QWidget;
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bool first = true;
-    for (QWidget* child : children) {
-        if (!first) {
-            layout->addWidget(new ScaledGap(gap));
-        }
-        first = false;
-        layout->addWidget(child);
-    }
-    return widget;
-}
-
-// Binds a field to one text of the state; the state may already be gone when the field edits.
-ProposalTextField* boundField(const std::weak_ptr<GoalProposalCardState>& weak, const QString& text,
-                              const QString& hint, ProposalTextField::Options options,
-                              void (GoalProposalCardState::*setter)(const QString&),
-                              const QString& accessibleName)
-{
-    auto* field = new ProposalTextField(text, hint, options);
-    field->editor()->setAccessibleName(accessibleName);
-    QObject::connect(field, &ProposalTextField::textEdited, field,
-                     [weak, setter](const QString& t) {
-                         if (const auto state = weak.lock()) {
-                             (state.get()->*setter)(t);
-                         }
-                     });
-    return field;
-}
 
 std::optional<double> readNumber(const QString& text)
 {
@@ -155,7 +103,21 @@ QString GoalProposalCardState::heading() const
 
 QString GoalProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
+}
+
+InteractiveProposalCard::Config
+GoalProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.headingTrailing = editToggle;
+    if (updatesExistingGoal()) {
+        config.badge = new UpdateBadge(existingGoalName(), {.noun = QStringLiteral("goal")});
+    }
+    return config;
 }
 
 QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void()> rebuild)
@@ -163,26 +125,17 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
     const std::weak_ptr<GoalProposalCardState> weak = weak_from_this();
     // Chip callbacks: change the state, then rebuild the card (which deletes the chip).
     const auto then = [weak, rebuild](auto change) {
-        return [weak, rebuild, change](int value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            change(*state, value);
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<int>(weak, rebuild, change);
     };
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         const QString nameHint = QStringLiteral("e.g. \"168 eggs per bird this FY\"");
         schema.append({QStringLiteral("name"), QStringLiteral("Goal name"),
                        QStringLiteral("A short, memorable label."),
                        [weak, this, nameHint](QWidget*) -> QWidget* {
-                           return boundField(weak, m_name, nameHint, {},
-                                             &GoalProposalCardState::setNameText,
-                                             QStringLiteral("Goal name"));
+                           return ProposalCardSupport::boundField(
+                               weak, m_name, nameHint, {}, &GoalProposalCardState::setNameText,
+                               QStringLiteral("Goal name"));
                        }});
         const auto pickDirection = then(
             [](GoalProposalCardState& s, int v) { s.pickMetricDirection(GoalMetricDirection(v)); });
@@ -193,48 +146,52 @@ QList<ProposalFieldSchema> GoalProposalCardState::buildSchema(std::function<void
                  auto* row = new QHBoxLayout(fields);
                  row->setContentsMargins(0, 0, 0, 0);
                  row->setSpacing(8);
-                 row->addWidget(boundField(weak, m_metricName, QStringLiteral("Metric name"), {},
-                                           &GoalProposalCardState::setMetricNameText,
-                                           QStringLiteral("Metric name")),
+                 row->addWidget(ProposalCardSupport::boundField(
+                                    weak, m_metricName, QStringLiteral("Metric name"), {},
+                                    &GoalProposalCardState::setMetricNameText,
+                                    QStringLiteral("Metric name")),
                                 1);
-                 auto* unit = boundField(
+                 auto* unit = ProposalCardSupport::boundField(
                      weak, m_metricUnit, QStringLiteral("Unit"), {.width = kUnitFieldWidth},
                      &GoalProposalCardState::setMetricUnitText, QStringLiteral("Unit"));
                  row->addWidget(unit);
                  using D = GoalMetricDirection;
-                 return column(
-                     {fields, chipRow({{QStringLiteral("higher is better"), int(D::higherIsBetter)},
-                                       {QStringLiteral("lower is better"), int(D::lowerIsBetter)}},
-                                      int(m_editedSpec.metricDirection()), pickDirection)},
+                 return ProposalCardSupport::column(
+                     {fields, ProposalCardSupport::chipPicker(
+                                  {{QStringLiteral("higher is better"), int(D::higherIsBetter)},
+                                   {QStringLiteral("lower is better"), int(D::lowerIsBetter)}},
+                                  int(m_editedSpec.metricDirection()), pickDirection)},
                      10);
              }});
         const auto pickTarget =
             then([](GoalProposalCardState& s, int v) { s.pickTargetKind(GoalTargetKind(v)); });
-        schema.append(
-            {QStringLiteral("target"), QStringLiteral("Where we want to land"), QString(),
-             [weak, this, pickTarget](QWidget*) -> QWidget* {
-                 using T = GoalTargetKind;
-                 QWidget* chips = chipRow({{QStringLiteral("Numeric"), int(T::numeric)},
-                                           {QStringLiteral("Qualitative"), int(T::qualitative)}},
-                                          int(m_editedSpec.targetKind()), pickTarget);
-                 QWidget* field =
-                     m_editedSpec.targetKind() == T::numeric
-                         ? boundField(weak, m_targetValue, QStringLiteral("e.g. 168"),
-                                      {.keyboard = ProposalTextField::KeyboardType::number},
-                                      &GoalProposalCardState::setTargetValueText,
-                                      QStringLiteral("Target value"))
-                         : boundField(weak, m_targetDescription,
-                                      QStringLiteral("Describe the outcome"), {.maxLines = 3},
-                                      &GoalProposalCardState::setTargetDescriptionText,
-                                      QStringLiteral("Target outcome"));
-                 return column({chips, field}, 10);
-             }});
+        schema.append({QStringLiteral("target"), QStringLiteral("Where we want to land"), QString(),
+                       [weak, this, pickTarget](QWidget*) -> QWidget* {
+                           using T = GoalTargetKind;
+                           QWidget* chips = ProposalCardSupport::chipPicker(
+                               {{QStringLiteral("Numeric"), int(T::numeric)},
+                                {QStringLiteral("Qualitative"), int(T::qualitative)}},
+                               int(m_editedSpec.targetKind()), pickTarget);
+                           QWidget* field =
+                               m_editedSpec.targetKind() == T::numeric
+                                   ? ProposalCardSupport::boundField(
+                                         weak, m_targetValue, QStringLiteral("e.g. 168"),
+                                         {.keyboard = ProposalTextField::KeyboardType::number},
+                                         &GoalProposalCardState::setTargetValueText,
+                                         QStringLiteral("Target value"))
+                                   : ProposalCardSupport::boundField(
+                                         weak, m_targetDescription,
+                                         QStringLiteral("Describe the outcome"), {.maxLines = 3},
+                                         &GoalProposalCardState::setTargetDescriptionText,
+                                         QStringLiteral("Target outcome"));
+                           return ProposalCardSupport::column({chips, field}, 10);
+                       }});
         const auto pickHorizon =
             then([](GoalProposalCardState& s, int v) { s.pickHorizonKind(GoalHorizonKind(v)); });
         schema.append({QStringLiteral("horizon"), QStringLiteral("Over what time"), QString(),
                        [this, pickHorizon](QWidget*) -> QWidget* {
                            using H = GoalHorizonKind;
-                           return chipRow(
+                           return ProposalCardSupport::chipPicker(
                                {{QStringLiteral("Window"), int(H::window)},
                                 {QStringLiteral("Ongoing"), int(H::ongoing)},
                                 {QStringLiteral("Lifespan of anchor"), int(H::lifespanOfAnchor)}},

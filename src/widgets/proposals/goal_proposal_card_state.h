@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/goal_spec.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
 #include <QList>
@@ -15,7 +16,8 @@
 // changed by the chips, the texts of its five fields and the editing flag. The card widget is
 // built from it and may be built again at any time (a redraw of the interrupt card, a chip, the
 // edit toggle) without losing anything typed. Interface thread only.
-class GoalProposalCardState final : public std::enable_shared_from_this<GoalProposalCardState> {
+class GoalProposalCardState final : public ProposalItemState,
+                                    public std::enable_shared_from_this<GoalProposalCardState> {
 public:
     GoalProposalCardState(GoalSpec spec, std::optional<QString> existingGoalName);
 
@@ -36,18 +38,10 @@ public:
     void setTargetValueText(const QString& text) { m_targetValue = text; }
     void setTargetDescriptionText(const QString& text) { m_targetDescription = text; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
     // The chips' picks.
     void pickMetricDirection(GoalMetricDirection direction);
     void pickTargetKind(GoalTargetKind kind);
     void pickHorizonKind(GoalHorizonKind kind);
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as the user left it: the chips' picks and the trimmed field texts; an emptied
     // metric name, unit or description, and a value that does not read as a finite number,
@@ -58,6 +52,11 @@ public:
     [[nodiscard]] QString heading() const;
     // The trimmed name while not editing; empty while editing.
     [[nodiscard]] QString heroTitle() const;
+
+    [[nodiscard]] QString cardName() const override { return QStringLiteral("GoalProposalCard"); }
+    // Heading, hero title, the field blocks and the update badge of a change to a goal.
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
 
     // The four field blocks in display order (name, metric, target, horizon); the chip
     // callbacks change the state and then call `rebuild`.
@@ -86,6 +85,4 @@ private:
     QString m_metricUnit;
     QString m_targetValue;
     QString m_targetDescription;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

@@ -1,34 +1,16 @@
 #include "widgets/proposals/input_stream_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
-#include "theme/ui/styled_text_label.h"
-#include "utils/json_read.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
-#include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const char* const kInputStreamProposalBodyUnreadableText =
-    "I drafted a stream but the payload looks empty \u2014 sorry, please try again.";
-constexpr ChatPayloadKind kKind = ChatPayloadKind::inputStreamProposalV1;
-
 std::optional<InputStreamSpec> inputStreamProposalBodyReadSpec(const nlohmann::ordered_json& json)
 {
     return readTolerantRecord<InputStreamSpec>(json);
-}
-
-bool sameStream(const InputStreamControllerState& record,
-                const InputStreamProposalCardState::Proposal& proposal)
-{
-    return record.proposals.size() == 1 && record.states.size() == 1 &&
-           record.proposals.front().spec.toJson() == proposal.spec.toJson();
 }
 
 } // namespace
@@ -60,43 +42,11 @@ parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry)
     return proposal;
 }
 
-QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
-                                       HitlPayloadController& controller)
+namespace {
+
+QWidget* inputStreamBatchTable(QWidget* context, const BatchKindRecord& batch,
+                               const std::vector<InputStreamProposalCardState::Proposal>&)
 {
-    std::vector<InputStreamProposalCardState::Proposal> proposals;
-    for (const nlohmann::ordered_json& entry : payloadItems(message)) {
-        if (auto proposal = parseInputStreamProposalEnvelope(entry)) {
-            proposals.push_back(std::move(*proposal));
-        }
-    }
-    if (proposals.empty()) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QString::fromUtf8(kInputStreamProposalBodyUnreadableText), AppTheme::bodyMedium,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
-        text->setObjectName(QStringLiteral("inputStreamProposalUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-
-    if (proposals.size() == 1) {
-        auto* record = std::any_cast<InputStreamControllerState>(&controller.kindState);
-        if (!record || !sameStream(*record, proposals.front())) {
-            InputStreamControllerState fresh;
-            fresh.states.push_back(
-                std::make_shared<InputStreamProposalCardState>(proposals.front()));
-            fresh.proposals = std::move(proposals);
-            controller.kindState = std::move(fresh);
-            record = std::any_cast<InputStreamControllerState>(&controller.kindState);
-        }
-        return new InputStreamProposalCard(record->states.front(), context);
-    }
-
-    std::vector<nlohmann::ordered_json> items;
-    for (const auto& proposal : proposals) {
-        items.push_back(proposal.spec.toJson());
-    }
-    const BatchKindRecord& batch = settleBatchKindRecord(controller, kKind, std::move(items));
     QList<BatchProposalRow> rows;
     for (const nlohmann::ordered_json& item : batch.items) {
         const InputStreamSpec spec =
@@ -107,24 +57,45 @@ QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
     return new BatchProposalTable(QStringLiteral("Where I'll check"), rows, batch.table, context);
 }
 
+const ProposalKindDescription<InputStreamProposalCardState::Proposal, InputStreamProposalCardState>&
+inputStreamKind()
+{
+    using Proposal = InputStreamProposalCardState::Proposal;
+    static const ProposalKindDescription<Proposal, InputStreamProposalCardState> kind{
+        .kind = ChatPayloadKind::inputStreamProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a stream but the payload looks empty \u2014 sorry, please try again."),
+        .failureName = QStringLiteral("inputStreamProposalUnreadable"),
+        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        .read = &parseInputStreamProposalEnvelope,
+        .same = [](const Proposal& held,
+                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<InputStreamProposalCardState>(proposal);
+            },
+        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
+        .edited =
+            [](const InputStreamProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
+        .batchItem = [](const Proposal& proposal) { return proposal.spec.toJson(); },
+        .batchTable = &inputStreamBatchTable,
+    };
+    return kind;
+}
+
+} // namespace
+
+QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
+                                       HitlPayloadController& controller)
+{
+    return renderProposalKind(inputStreamKind(), context, message, controller);
+}
+
 std::shared_ptr<const ChatResumeEvent>
 composeInputStreamProposalConfirmEvent(QWidget*, const Message& message,
                                        HitlPayloadController& controller)
 {
-    if (batchKindRecord(controller, kKind)) {
-        return composeBatchConfirmEvent(message, controller, kKind);
-    }
-    const QString proposalId = payloadProposalId(message);
-    const auto* record = std::any_cast<InputStreamControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    ConfirmProposalEventV1::Items items;
-    for (size_t i = 0; i < record->proposals.size(); ++i) {
-        const auto& state = i < record->states.size() ? record->states[i] : nullptr;
-        const InputStreamSpec spec =
-            state && state->isMounted() ? state->composeEditedSpec() : record->proposals[i].spec;
-        items.push_back(spec.toJson());
-    }
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(inputStreamKind(), message, controller);
 }

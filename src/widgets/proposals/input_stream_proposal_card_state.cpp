@@ -1,3 +1,4 @@
+#include "widgets/proposals/update_badge.h"
 #include "widgets/proposals/input_stream_proposal_card_state.h"
 
 #include "theme/app_theme.h"
@@ -116,7 +117,7 @@ QString InputStreamProposalCardState::heading() const
 
 QString InputStreamProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QString InputStreamProposalCardState::providerLabel(InputStreamProvider provider)
@@ -158,7 +159,7 @@ QList<ProposalFieldSchema> InputStreamProposalCardState::buildSchema()
     const std::weak_ptr<InputStreamProposalCardState> weak = weak_from_this();
     const InputStreamSpec& spec = m_proposal.spec;
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append({QStringLiteral("name"), QStringLiteral("Stream name"),
                        QStringLiteral("A short, memorable label."), [weak, this](QWidget*) {
                            return boundField(weak, m_name,
@@ -169,8 +170,8 @@ QList<ProposalFieldSchema> InputStreamProposalCardState::buildSchema()
     }
     schema.append(
         {QStringLiteral("source"), QStringLiteral("What I will watch"),
-         m_editing ? sourceNoun(spec.provider()) : QString(), [weak, this](QWidget*) -> QWidget* {
-             if (!m_editing) {
+         isEditing() ? sourceNoun(spec.provider()) : QString(), [weak, this](QWidget*) -> QWidget* {
+             if (!isEditing()) {
                  return sourceReadOnly(m_proposal.spec.provider(), m_source);
              }
              return boundField(weak, m_source, QStringLiteral("e.g. @keldcoffee (Twitter handle)"),
@@ -183,7 +184,7 @@ QList<ProposalFieldSchema> InputStreamProposalCardState::buildSchema()
                  describeWithCadence(m_proposal.spec.kind(), readWholeNumber(m_cadence)),
                  ElegantTone::neutral, QStringLiteral("streamKindChip"));
          }});
-    if (spec.kind() == InputStreamKind::poll && m_editing) {
+    if (spec.kind() == InputStreamKind::poll && isEditing()) {
         schema.append(
             {QStringLiteral("cadenceMinutes"), QStringLiteral("How often"),
              QStringLiteral("Minutes between checks (5\u20131440)."), [weak, this](QWidget*) {
@@ -215,4 +216,19 @@ QList<ProposalFieldSchema> InputStreamProposalCardState::buildSchema()
                        }});
     }
     return schema;
+}
+
+InteractiveProposalCard::Config
+InputStreamProposalCardState::cardConfig(const std::function<void()>&, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema();
+    config.headingTrailing = editToggle;
+    if (m_proposal.disposition == InputStreamProposalDisposition::update) {
+        config.badge =
+            new UpdateBadge(m_proposal.existingStreamName, {.noun = QStringLiteral("stream")});
+    }
+    return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/input_stream_spec.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -16,8 +17,16 @@
 // widget is built from it and may be built again at any time without losing anything typed.
 // Interface thread only.
 class InputStreamProposalCardState final
-    : public std::enable_shared_from_this<InputStreamProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<InputStreamProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("InputStreamProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     struct Proposal {
         InputStreamSpec spec;
         InputStreamProposalDisposition disposition = InputStreamProposalDisposition::create;
@@ -35,13 +44,6 @@ public:
     void setNameText(const QString& text) { m_name = text; }
     void setSourceText(const QString& text) { m_source = text; }
     void setCadenceText(const QString& text) { m_cadence = text; }
-
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as the user left it: the trimmed name and source, and for a poll stream the
     // cadence typed when it reads as a whole number (else the proposed one).
@@ -72,6 +74,4 @@ private:
     QString m_name;
     QString m_source;
     QString m_cadence;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

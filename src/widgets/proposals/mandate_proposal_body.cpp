@@ -1,23 +1,13 @@
 #include "widgets/proposals/mandate_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
-#include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/mandate_proposal_card.h"
-
-#include <QVBoxLayout>
+#include "widgets/proposals/proposal_kind.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const char* const kUnreadableText =
-    "I drafted a rule but couldn't load its details here. Please try again.";
-
-std::optional<QString> textAt(const nlohmann::ordered_json& entry, const char* key)
+std::optional<QString> mandateTextAt(const nlohmann::ordered_json& entry, const char* key)
 {
     const auto found = entry.find(key);
     if (found == entry.end() || !found->is_string()) {
@@ -26,19 +16,43 @@ std::optional<QString> textAt(const nlohmann::ordered_json& entry, const char* k
     return QString::fromStdString(found->get<std::string>());
 }
 
-// Same rules: as many, and the same specs in the same order.
-bool sameRules(const MandateProposalControllerState& record,
-               const std::vector<MandateProposalCardState::Proposal>& proposals)
+std::optional<MandateProposalCardState::Proposal>
+readMandateProposalEntry(const nlohmann::ordered_json& entry)
 {
-    if (record.proposals.size() != proposals.size() || record.states.size() != proposals.size()) {
-        return false;
+    try {
+        return parseMandateProposalEnvelope(entry);
+    } catch (const JsonReadError&) {
+        // Addenda nested too deep to read: the entry is skipped.
+        return std::nullopt;
     }
-    for (size_t i = 0; i < proposals.size(); ++i) {
-        if (record.proposals[i].spec.toJson() != proposals[i].spec.toJson()) {
-            return false;
-        }
-    }
-    return true;
+}
+
+const ProposalKindDescription<MandateProposalCardState::Proposal, MandateProposalCardState>&
+mandateKind()
+{
+    using Proposal = MandateProposalCardState::Proposal;
+    static const ProposalKindDescription<Proposal, MandateProposalCardState> kind{
+        .kind = ChatPayloadKind::mandateProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a rule but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("mandateProposalUnreadable"),
+        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        .read = &readMandateProposalEntry,
+        // Same rules: the same specs in the same order.
+        .same = [](const Proposal& held,
+                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<MandateProposalCardState>(proposal);
+            },
+        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
+        .edited =
+            [](const MandateProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
+        .columnName = QStringLiteral("mandateProposalColumn"),
+    };
+    return kind;
 }
 
 } // namespace
@@ -61,9 +75,9 @@ parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
     } catch (const nlohmann::ordered_json::exception&) {
         return std::nullopt;
     }
-    proposal.disposition = mandateProposalDispositionFromWire(textAt(entry, "disposition"));
-    proposal.existingMandateName = textAt(entry, "existingMandateName");
-    proposal.extendsMandateName = textAt(entry, "extendsMandateName");
+    proposal.disposition = mandateProposalDispositionFromWire(mandateTextAt(entry, "disposition"));
+    proposal.existingMandateName = mandateTextAt(entry, "existingMandateName");
+    proposal.extendsMandateName = mandateTextAt(entry, "extendsMandateName");
     proposal.boundToAddenda = JsonRead::lenientTextFormList(entry, "boundToAddenda");
     return proposal;
 }
@@ -71,66 +85,12 @@ parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
 QWidget* renderMandateProposalBody(QWidget* context, const Message& message,
                                    HitlPayloadController& controller)
 {
-    std::vector<MandateProposalCardState::Proposal> proposals;
-    for (const nlohmann::ordered_json& entry : payloadItems(message)) {
-        try {
-            if (auto proposal = parseMandateProposalEnvelope(entry)) {
-                proposals.push_back(std::move(*proposal));
-            }
-        } catch (const JsonReadError&) {
-            // Addenda nested too deep to read: the entry is skipped.
-        }
-    }
-    if (proposals.empty()) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
-        text->setObjectName(QStringLiteral("mandateProposalUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-
-    auto* record = std::any_cast<MandateProposalControllerState>(&controller.kindState);
-    if (!record || !sameRules(*record, proposals)) {
-        MandateProposalControllerState fresh;
-        for (const auto& proposal : proposals) {
-            fresh.states.push_back(std::make_shared<MandateProposalCardState>(proposal));
-        }
-        fresh.proposals = std::move(proposals);
-        controller.kindState = std::move(fresh);
-        record = std::any_cast<MandateProposalControllerState>(&controller.kindState);
-    }
-
-    if (record->states.size() == 1) {
-        return new MandateProposalCard(record->states.front(), context);
-    }
-    auto* column = new QWidget(context);
-    column->setObjectName(QStringLiteral("mandateProposalColumn"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (const auto& state : record->states) {
-        layout->addWidget(new MandateProposalCard(state));
-    }
-    return column;
+    return renderProposalKind(mandateKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composeMandateProposalConfirmEvent(QWidget*, const Message& message,
                                    HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record = std::any_cast<MandateProposalControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    ConfirmProposalEventV1::Items items;
-    for (size_t i = 0; i < record->proposals.size(); ++i) {
-        const auto& state = i < record->states.size() ? record->states[i] : nullptr;
-        const MandateSpec spec =
-            state && state->isMounted() ? state->composeEditedSpec() : record->proposals[i].spec;
-        items.push_back(spec.toJson());
-    }
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(mandateKind(), message, controller);
 }

@@ -13,19 +13,12 @@
 class QWidget;
 struct HitlPayloadController;
 
-// The rule (mandate) kind's record in an interrupt card's controller: one card state per rule
-// read from the payload, and the rules as read, in payload order.
-struct MandateProposalControllerState {
-    std::vector<std::shared_ptr<MandateProposalCardState>> states;
-    std::vector<MandateProposalCardState::Proposal> proposals;
-};
-
 // One payload entry: a map whose "spec" is a readable map, with its "disposition", the names of
 // the rule it updates or extends, and the "boundToAddenda" it adds; none otherwise.
 [[nodiscard]] std::optional<MandateProposalCardState::Proposal>
 parseMandateProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The body of a rule proposal: one MandateProposalCard per rule (a column of cards 12 px apart
+// The body of a rule proposal: one ProposalItemCard per rule (a column of cards 12 px apart
 // for several), the card states kept in `controller` across renders while the rules are the
 // same. A payload with no readable rule shows a first-person sentence instead and sets
 // controller.unreadable.

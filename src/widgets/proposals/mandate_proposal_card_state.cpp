@@ -1,13 +1,19 @@
 #include "widgets/proposals/mandate_proposal_card_state.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
 #include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/read_only_value.h"
+#include "widgets/proposals/update_badge.h"
 
+#include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -140,7 +146,7 @@ QString MandateProposalCardState::heading() const
 
 QString MandateProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QString MandateProposalCardState::actionTypeLabel(MandateActionType type)
@@ -248,19 +254,10 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
     const std::weak_ptr<MandateProposalCardState> weak = weak_from_this();
     // Picker callbacks: change the state, then rebuild the card (which deletes the chip).
     const auto then = [weak, rebuild](auto change) {
-        return [weak, rebuild, change](int value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            change(*state, value);
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<int>(weak, rebuild, change);
     };
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append({QStringLiteral("name"), QStringLiteral("Rule name"),
                        QStringLiteral("A short, memorable label."), [weak, this](QWidget*) {
                            return boundField(
@@ -271,7 +268,7 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
     }
     schema.append({QStringLiteral("condition"), QStringLiteral("What I will watch for"), QString(),
                    [weak, this](QWidget*) -> QWidget* {
-                       if (!m_editing) {
+                       if (!isEditing()) {
                            return new ReadOnlyValue(m_condition);
                        }
                        return boundField(weak, m_condition, QStringLiteral("Describe the trigger"),
@@ -281,7 +278,7 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
                    }});
     schema.append({QStringLiteral("action"), QStringLiteral("What I will do"), QString(),
                    [weak, this](QWidget*) -> QWidget* {
-                       if (!m_editing) {
+                       if (!isEditing()) {
                            return readOnlyAction(m_action);
                        }
                        return boundField(
@@ -299,8 +296,8 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
         {QStringLiteral("priority"), QStringLiteral("How urgent"), QString(),
          [this, pickPriority](QWidget*) -> QWidget* {
              const MandateSpecPriority current = m_editedSpec.priority();
-             if (m_editing) {
-                 QList<Choice> choices;
+             if (isEditing()) {
+                 QList<ProposalCardSupport::Choice> choices;
                  for (const PriorityLook& look : kPriorities) {
                      choices.append({QString::fromLatin1(look.label), int(look.priority)});
                  }
@@ -320,8 +317,8 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
     schema.append({QStringLiteral("actionType"), QStringLiteral("How I should act"), QString(),
                    [this, pickType](QWidget*) -> QWidget* {
                        const MandateActionType current = m_editedSpec.actionType();
-                       if (m_editing) {
-                           QList<Choice> choices;
+                       if (isEditing()) {
+                           QList<ProposalCardSupport::Choice> choices;
                            for (const auto& [value, label] : kActionTypes) {
                                choices.append({QString::fromUtf8(label), int(value)});
                            }
@@ -339,7 +336,7 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
         {QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), QString(),
          [this, pickApproval](QWidget*) -> QWidget* {
              const bool ask = m_editedSpec.requiresApproval();
-             if (m_editing) {
+             if (isEditing()) {
                  return chipPicker({{QStringLiteral("Auto"), 0}, {QStringLiteral("Ask first"), 1}},
                                    ask ? 1 : 0, pickApproval);
              }
@@ -349,4 +346,67 @@ QList<ProposalFieldSchema> MandateProposalCardState::buildSchema(std::function<v
                                            QStringLiteral("mandateApprovalChip"));
          }});
     return schema;
+}
+
+namespace {
+
+constexpr double kMandateBadgeIcon = 16;
+
+// "I'm extending … — adding …." with an info icon, and one info chip per added scope.
+QWidget* mandateExtendBadge(const std::optional<QString>& extendedName, const QStringList& addenda)
+{
+    auto* badge = new QWidget;
+    badge->setObjectName(QStringLiteral("mandateExtendBadge"));
+    auto* column = new QVBoxLayout(badge);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* icon = new LineIconView(AppIcons::info, kMandateBadgeIcon, [](const QWidget*) {
+        return elegantToneColor(ElegantTone::info);
+    });
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kMandateBadgeIcon) / 2);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    const QString text = MandateProposalCardState::extendText(extendedName, addenda);
+    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis,
+                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    label->setObjectName(QStringLiteral("mandateExtendText"));
+    row->addWidget(label, 1);
+    column->addLayout(row);
+    badge->setAccessibleName(text);
+    if (!addenda.isEmpty()) {
+        column->addWidget(new ScaledGap(8));
+        auto* chips = new QWidget;
+        chips->setObjectName(QStringLiteral("mandateAddendaChips"));
+        auto* wrap = new WrapLayout(chips, 6, 6);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        for (const QString& entry : addenda) {
+            const QString chipLabel = MandateProposalCardState::humanReadableBoundTo(entry);
+            auto* chip = new ElegantToneChip(chipLabel, ElegantTone::info);
+            chip->setAccessibleName(chipLabel);
+            wrap->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+    return badge;
+}
+
+} // namespace
+
+InteractiveProposalCard::Config
+MandateProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.headingTrailing = editToggle;
+    if (m_proposal.disposition == MandateProposalDisposition::update) {
+        config.badge =
+            new UpdateBadge(m_proposal.existingMandateName, {.noun = QStringLiteral("rule")});
+    } else if (m_proposal.disposition == MandateProposalDisposition::extend) {
+        config.badge = mandateExtendBadge(m_proposal.extendsMandateName, m_proposal.boundToAddenda);
+    }
+    return config;
 }

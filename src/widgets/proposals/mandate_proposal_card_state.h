@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/mandate_spec.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -17,8 +18,16 @@
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
 class MandateProposalCardState final
-    : public std::enable_shared_from_this<MandateProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<MandateProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("MandateProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     struct Proposal {
         MandateSpec spec;
         MandateProposalDisposition disposition = MandateProposalDisposition::create;
@@ -39,17 +48,9 @@ public:
     void setConditionText(const QString& text) { m_condition = text; }
     void setActionText(const QString& text) { m_action = text; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
     void pickPriority(MandateSpecPriority priority);
     void pickActionType(MandateActionType type);
     void pickRequiresApproval(bool requiresApproval);
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as the user left it: the pickers' choices and the trimmed texts (an empty action
     // means observe only); everything else as proposed.
@@ -81,6 +82,4 @@ private:
     QString m_name;
     QString m_condition;
     QString m_action;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

@@ -1,21 +1,11 @@
 #include "widgets/proposals/playbook_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
-#include "theme/ui/styled_text_label.h"
 #include "utils/json_read.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/playbook_proposal_card.h"
-
-#include <QVBoxLayout>
+#include "widgets/proposals/proposal_kind.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-const char* const kPlaybookProposalBodyUnreadableText =
-    "I drafted a rule but couldn't load its details here. Please try again.";
 
 std::optional<PlaybookConflictResolution> resolutionFromWire(const std::string& wire)
 {
@@ -26,20 +16,6 @@ std::optional<PlaybookConflictResolution> resolutionFromWire(const std::string& 
         }
     }
     return std::nullopt;
-}
-
-bool sameRules(const PlaybookControllerState& record,
-               const std::vector<PlaybookProposalCardState::Proposal>& proposals)
-{
-    if (record.proposals.size() != proposals.size() || record.states.size() != proposals.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < proposals.size(); ++i) {
-        if (record.proposals[i].spec.toJson() != proposals[i].spec.toJson()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -92,67 +68,47 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
     return proposal;
 }
 
+namespace {
+
+const ProposalKindDescription<PlaybookProposalCardState::Proposal, PlaybookProposalCardState>&
+playbookKind()
+{
+    using Proposal = PlaybookProposalCardState::Proposal;
+    static const ProposalKindDescription<Proposal, PlaybookProposalCardState> kind{
+        .kind = ChatPayloadKind::playbookProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a rule but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("playbookProposalUnreadable"),
+        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        .read = &parsePlaybookProposalEnvelope,
+        .same = [](const Proposal& held,
+                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
+        .makeState =
+            [](const Proposal& proposal) {
+                return std::make_shared<PlaybookProposalCardState>(proposal);
+            },
+        .proposed =
+            [](const Proposal& proposal) {
+                return nlohmann::ordered_json{{"spec", proposal.spec.toJson()}};
+            },
+        .edited =
+            [](const PlaybookProposalCardState& state) { return state.composeEditedPayload(); },
+        .columnName = QStringLiteral("playbookProposalColumn"),
+    };
+    return kind;
+}
+
+} // namespace
+
 QWidget* renderPlaybookProposalBody(QWidget* context, const Message& message,
                                     HitlPayloadController& controller)
 {
-    std::vector<PlaybookProposalCardState::Proposal> proposals;
-    for (const nlohmann::ordered_json& entry : payloadItems(message)) {
-        if (auto proposal = parsePlaybookProposalEnvelope(entry)) {
-            proposals.push_back(std::move(*proposal));
-        }
-    }
-    if (proposals.empty()) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QString::fromUtf8(kPlaybookProposalBodyUnreadableText), AppTheme::bodyMedium,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
-        text->setObjectName(QStringLiteral("playbookProposalUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-
-    auto* record = std::any_cast<PlaybookControllerState>(&controller.kindState);
-    if (!record || !sameRules(*record, proposals)) {
-        PlaybookControllerState fresh;
-        for (const auto& proposal : proposals) {
-            fresh.states.push_back(std::make_shared<PlaybookProposalCardState>(proposal));
-        }
-        fresh.proposals = std::move(proposals);
-        controller.kindState = std::move(fresh);
-        record = std::any_cast<PlaybookControllerState>(&controller.kindState);
-    }
-
-    if (record->states.size() == 1) {
-        return new PlaybookProposalCard(record->states.front(), context);
-    }
-    auto* column = new QWidget(context);
-    column->setObjectName(QStringLiteral("playbookProposalColumn"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (const auto& state : record->states) {
-        layout->addWidget(new PlaybookProposalCard(state));
-    }
-    return column;
+    return renderProposalKind(playbookKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composePlaybookProposalConfirmEvent(QWidget*, const Message& message,
                                     HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record = std::any_cast<PlaybookControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    ConfirmProposalEventV1::Items items;
-    for (size_t i = 0; i < record->proposals.size(); ++i) {
-        const auto& state = i < record->states.size() ? record->states[i] : nullptr;
-        if (state && state->isMounted()) {
-            items.push_back(state->composeEditedPayload());
-        } else {
-            items.push_back(nlohmann::ordered_json{{"spec", record->proposals[i].spec.toJson()}});
-        }
-    }
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(playbookKind(), message, controller);
 }

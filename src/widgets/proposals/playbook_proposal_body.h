@@ -13,20 +13,13 @@
 class QWidget;
 struct HitlPayloadController;
 
-// The playbook kind's record in an interrupt card's controller: one card state per rule read
-// from the payload, and the rules as read, in payload order.
-struct PlaybookControllerState {
-    std::vector<std::shared_ptr<PlaybookProposalCardState>> states;
-    std::vector<PlaybookProposalCardState::Proposal> proposals;
-};
-
 // One payload entry: a map whose "spec" is a readable map, with its exact "disposition"
 // ("merge-into-existing", "conflicts-with-existing", else a new rule), the related rule's text
 // and the rules it contradicts; none otherwise.
 [[nodiscard]] std::optional<PlaybookProposalCardState::Proposal>
 parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The body of a playbook proposal: one PlaybookProposalCard per rule (a column of cards 12 px
+// The body of a playbook proposal: one ProposalItemCard per rule (a column of cards 12 px
 // apart for several), the card states kept in `controller` across renders while the rules are
 // the same. A payload with no readable rule shows a first-person sentence instead and sets
 // controller.unreadable.

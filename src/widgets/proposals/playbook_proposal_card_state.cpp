@@ -1,11 +1,13 @@
 #include "widgets/proposals/playbook_proposal_card_state.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -193,9 +195,9 @@ QList<ProposalFieldSchema> PlaybookProposalCardState::buildSchema(std::function<
     const std::weak_ptr<PlaybookProposalCardState> weak = weak_from_this();
     QList<ProposalFieldSchema> schema;
     schema.append({QStringLiteral("content"), QStringLiteral("The rule"),
-                   m_editing ? QStringLiteral("Keep it short and durable.") : QString(),
+                   isEditing() ? QStringLiteral("Keep it short and durable.") : QString(),
                    [weak, this](QWidget*) -> QWidget* {
-                       if (!m_editing) {
+                       if (!isEditing()) {
                            return new ReadOnlyValue(m_content);
                        }
                        return boundField(
@@ -216,7 +218,7 @@ QList<ProposalFieldSchema> PlaybookProposalCardState::buildSchema(std::function<
     };
     schema.append({QStringLiteral("scope"), QStringLiteral("Scope"), QString(),
                    [this, pick](QWidget*) -> QWidget* {
-                       if (!m_editing) {
+                       if (!isEditing()) {
                            return startAlignedChip(
                                scopeChipText(m_editedSpec.scope(), m_editedSpec.customTag()),
                                ElegantTone::info, QStringLiteral("playbookScopeChip"));
@@ -314,4 +316,59 @@ QWidget* PlaybookProposalCardState::buildAfterFields(std::function<void()> rebui
         gap = 0;
     }
     return stack(children, QStringLiteral("playbookConflictBlock"));
+}
+
+namespace {
+
+constexpr double kPlaybookProposalCardBadgeIcon = 16;
+
+// An icon in its tone's colour beside one line of secondary text.
+QWidget* playbookToneBadge(const AppIcon& glyph, ElegantTone tone, const QString& text,
+                           const QString& objectName)
+{
+    auto* badge = new QWidget;
+    badge->setObjectName(objectName);
+    auto* row = new QHBoxLayout(badge);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* icon = new LineIconView(glyph, kPlaybookProposalCardBadgeIcon,
+                                  [tone](const QWidget*) { return elegantToneColor(tone); });
+    icon->setTopPadding((TextStyles::labelEmphasis.lineHeight() - kPlaybookProposalCardBadgeIcon) /
+                        2);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis,
+                                       [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+                   1);
+    badge->setAccessibleName(text);
+    return badge;
+}
+
+} // namespace
+
+InteractiveProposalCard::Config
+PlaybookProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.schema = buildSchema(rebuild);
+    config.afterFields = buildAfterFields(rebuild);
+    config.headingTrailing = editToggle;
+    switch (m_proposal.disposition) {
+    case PlaybookProposalDisposition::mergeIntoExisting:
+        config.badge = playbookToneBadge(
+            AppIcons::info, ElegantTone::info,
+            QStringLiteral(
+                "I found a related rule already \u2014 this expands it. Confirm to merge."),
+            QStringLiteral("playbookMergeBadge"));
+        break;
+    case PlaybookProposalDisposition::conflictsWithExisting:
+        config.badge = playbookToneBadge(
+            AppIcons::triangleExclamationPoint, ElegantTone::warning,
+            QStringLiteral("This contradicts an existing rule. Pick which is canonical."),
+            QStringLiteral("playbookConflictBadge"));
+        break;
+    case PlaybookProposalDisposition::create:
+        break;
+    }
+    return config;
 }

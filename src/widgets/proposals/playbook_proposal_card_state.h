@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/playbook_conflict.h"
 #include "models/playbook_enums.h"
 #include "models/playbook_spec.h"
@@ -23,8 +24,16 @@ class QWidget;
 // built from it and may be built again at any time without losing anything typed. Interface
 // thread only.
 class PlaybookProposalCardState final
-    : public std::enable_shared_from_this<PlaybookProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<PlaybookProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("PlaybookProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     struct Proposal {
         PlaybookSpec spec;
         PlaybookProposalDisposition disposition = PlaybookProposalDisposition::create;
@@ -44,16 +53,9 @@ public:
     [[nodiscard]] QString contentText() const { return m_content; }
     void setContentText(const QString& text) { m_content = text; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
     void pickScope(PlaybookScope scope);
     [[nodiscard]] PlaybookConflictResolution resolution() const { return m_resolution; }
     void pickResolution(PlaybookConflictResolution resolution) { m_resolution = resolution; }
-
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The item as the user left it: {"spec": the spec with the trimmed content and the picked
     // scope}, and for a conflict "conflictResolution" ("keep-new" unless changed).
@@ -82,7 +84,5 @@ private:
     Proposal m_proposal;
     PlaybookSpec m_editedSpec;
     QString m_content;
-    bool m_editing = false;
     PlaybookConflictResolution m_resolution = PlaybookConflictResolution::keepNew;
-    int m_mounts = 0;
 };

@@ -1,53 +1,67 @@
 #include "widgets/proposals/presentation_edit_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/presentation_edit_proposal_card.h"
+#include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+const ProposalKindDescription<PresentationEditProposalPayloadV1, PresentationEditProposalCardState>&
+presentationEditKind()
+{
+    static const ProposalKindDescription<PresentationEditProposalPayloadV1,
+                                         PresentationEditProposalCardState>
+        kind{
+            .kind = ChatPayloadKind::presentationEditProposalV1,
+            .failureSentence =
+                QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
+                               "Please try again."),
+            .failureName = QStringLiteral("presentationEditProposalUnreadable"),
+            .failureColor = SingleProposal::secondaryText(),
+            .read =
+                [](const nlohmann::ordered_json& entry) {
+                    return readTolerantRecord<PresentationEditProposalPayloadV1>(entry);
+                },
+            .same =
+                [](const PresentationEditProposalPayloadV1& held,
+                   const PresentationEditProposalPayloadV1& read) {
+                    return held.proposalIndexId() == read.proposalIndexId();
+                },
+            .makeState =
+                [](const PresentationEditProposalPayloadV1& payload) {
+                    return std::make_shared<PresentationEditProposalCardState>(payload);
+                },
+            .proposed =
+                [](const PresentationEditProposalPayloadV1& payload) { return payload.toJson(); },
+            .edited =
+                [](const PresentationEditProposalCardState& state) {
+                    return state.composeEditedSpec().toJson();
+                },
+            .firstMapOnly = true,
+            .card = [](const std::shared_ptr<PresentationEditProposalCardState>& state,
+                       QWidget* context) -> QWidget* {
+                return new PresentationEditProposalCard(
+                    state, QStringLiteral("Here's the change I'm proposing"), context);
+            },
+        };
+    return kind;
+}
+
+} // namespace
+
 QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& message,
                                             HitlPayloadController& controller)
 {
-    const nlohmann::ordered_json* entry = firstPayloadMap(message);
-    const auto payload =
-        entry ? readTolerantRecord<PresentationEditProposalPayloadV1>(*entry) : std::nullopt;
-    if (!payload) {
-        return SingleProposal::unreadableText(
-            context,
-            QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
-                           "Please try again."),
-            QStringLiteral("presentationEditProposalUnreadable"), controller);
-    }
-    auto* record = std::any_cast<PresentationEditProposalControllerState>(&controller.kindState);
-    if (!record || !record->state ||
-        record->payload.proposalIndexId() != payload->proposalIndexId()) {
-        controller.kindState = PresentationEditProposalControllerState{
-            std::make_shared<PresentationEditProposalCardState>(*payload), *payload};
-        record = std::any_cast<PresentationEditProposalControllerState>(&controller.kindState);
-    }
-    return new PresentationEditProposalCard(
-        record->state, QStringLiteral("Here's the change I'm proposing"), context);
+    return renderProposalKind(presentationEditKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composePresentationEditProposalConfirmEvent(QWidget*, const Message& message,
                                             HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record =
-        std::any_cast<PresentationEditProposalControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    const PresentationEditProposalPayloadV1 payload = record->state && record->state->isMounted()
-                                                          ? record->state->composeEditedSpec()
-                                                          : record->payload;
-    ConfirmProposalEventV1::Items items;
-    items.push_back(payload.toJson());
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(presentationEditKind(), message, controller);
 }
 
 nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::ordered_json& item,

@@ -8,16 +8,8 @@
 
 #include <memory>
 
-class PresentationEditProposalCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The presentation edit kind's record in an interrupt card's controller: the one card state and
-// the change as read.
-struct PresentationEditProposalControllerState {
-    std::shared_ptr<PresentationEditProposalCardState> state;
-    PresentationEditProposalPayloadV1 payload;
-};
 
 // The body of a proposed deck edit: one PresentationEditProposalCard for the first change of
 // the payload. Keeps the card state in `controller` across renders while the proposal index id

@@ -1,52 +1,68 @@
 #include "widgets/proposals/presentation_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/presentation_proposal_card.h"
+#include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+const ProposalKindDescription<PresentationProposalPayloadV1, PresentationProposalCardState>&
+presentationKind()
+{
+    static const ProposalKindDescription<PresentationProposalPayloadV1,
+                                         PresentationProposalCardState>
+        kind{
+            .kind = ChatPayloadKind::presentationProposalV1,
+            .failureSentence = QStringLiteral(
+                "I drafted a deck but couldn't load its details here. Please try again."),
+            .failureName = QStringLiteral("presentationProposalUnreadable"),
+            .failureColor = SingleProposal::secondaryText(),
+            .read =
+                [](const nlohmann::ordered_json& entry) {
+                    return readTolerantRecord<PresentationProposalPayloadV1>(entry);
+                },
+            .same =
+                [](const PresentationProposalPayloadV1& held,
+                   const PresentationProposalPayloadV1& read) {
+                    return held.proposalIndexId() == read.proposalIndexId();
+                },
+            .makeState =
+                [](const PresentationProposalPayloadV1& payload) {
+                    return std::make_shared<PresentationProposalCardState>(payload.spec());
+                },
+            .proposed =
+                [](const PresentationProposalPayloadV1& payload) {
+                    return payload.spec().toJson();
+                },
+            .edited =
+                [](const PresentationProposalCardState& state) {
+                    return state.editedSpec().toJson();
+                },
+            .firstMapOnly = true,
+            .card = [](const std::shared_ptr<PresentationProposalCardState>& state,
+                       QWidget* context) -> QWidget* {
+                return new PresentationProposalCard(
+                    state, QStringLiteral("Here's the deck I drafted"), context);
+            },
+        };
+    return kind;
+}
+
+} // namespace
+
 QWidget* renderPresentationProposalBody(QWidget* context, const Message& message,
                                         HitlPayloadController& controller)
 {
-    const nlohmann::ordered_json* entry = firstPayloadMap(message);
-    const auto payload =
-        entry ? readTolerantRecord<PresentationProposalPayloadV1>(*entry) : std::nullopt;
-    if (!payload) {
-        return SingleProposal::unreadableText(
-            context,
-            QStringLiteral(
-                "I drafted a deck but couldn't load its details here. Please try again."),
-            QStringLiteral("presentationProposalUnreadable"), controller);
-    }
-    auto* record = std::any_cast<PresentationProposalControllerState>(&controller.kindState);
-    if (!record || !record->state ||
-        record->payload.proposalIndexId() != payload->proposalIndexId()) {
-        controller.kindState = PresentationProposalControllerState{
-            std::make_shared<PresentationProposalCardState>(payload->spec()), *payload};
-        record = std::any_cast<PresentationProposalControllerState>(&controller.kindState);
-    }
-    return new PresentationProposalCard(record->state, QStringLiteral("Here's the deck I drafted"),
-                                        context);
+    return renderProposalKind(presentationKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composePresentationProposalConfirmEvent(QWidget*, const Message& message,
                                         HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record = std::any_cast<PresentationProposalControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    const PresentationProposalSpecV1& spec = record->state && record->state->isMounted()
-                                                 ? record->state->editedSpec()
-                                                 : record->payload.spec();
-    ConfirmProposalEventV1::Items items;
-    items.push_back(spec.toJson());
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(presentationKind(), message, controller);
 }
 
 nlohmann::ordered_json restorePresentationProposalEdits(const nlohmann::ordered_json& item,

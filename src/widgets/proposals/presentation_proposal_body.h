@@ -8,16 +8,8 @@
 
 #include <memory>
 
-class PresentationProposalCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The presentation kind's record in an interrupt card's controller: the one card state and the
-// proposal as read.
-struct PresentationProposalControllerState {
-    std::shared_ptr<PresentationProposalCardState> state;
-    PresentationProposalPayloadV1 payload;
-};
 
 // The body of a presentation proposal: one PresentationProposalCard for the first proposal of
 // the payload. Keeps the card state in `controller` across renders while the proposal index id

@@ -6,6 +6,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/scaled_gap.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/single_proposal_support.h"
 
@@ -93,16 +94,7 @@ QList<ProposalFieldSchema> PresentationProposalCardState::buildSchema(std::funct
     const std::weak_ptr<PresentationProposalCardState> weak = weak_from_this();
     // A choice changes the state, then rebuilds the card (which replaces the control).
     const auto then = [weak, rebuild](auto change) {
-        return [weak, rebuild, change](const QVariant& value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            change(*state, value);
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<const QVariant&>(weak, rebuild, change);
     };
     QList<ProposalFieldSchema> schema;
     schema.append({QStringLiteral("slides"), QStringLiteral("Slides"), QString(),

@@ -1,49 +1,20 @@
 #include "widgets/proposals/project_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
 #include "theme/control_styles.h"
-#include "theme/ui/styled_text_label.h"
-#include "utils/json_read.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
-#include "widgets/proposals/project_proposal_card.h"
+#include "widgets/proposals/project_proposal_card_state.h"
+#include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-constexpr ChatPayloadKind kKind = ChatPayloadKind::projectProposalV1;
 constexpr qsizetype kSubtitleMax = 80;
 constexpr qsizetype kSubtitleCut = 77;
 
-std::optional<ProjectProposalPayloadV1> readItem(const nlohmann::ordered_json& json)
-{
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    return readTolerantRecord<ProjectProposalPayloadV1>(json);
-}
-
-// Same projects: as many, with the same proposal ids in the same order.
-bool sameProjects(const ProjectProposalControllerState& record,
-                  const std::vector<ProjectProposalPayloadV1>& items)
-{
-    if (record.items.size() != items.size() || record.states.size() != items.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (record.items[i].proposalIndexId() != items[i].proposalIndexId()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QWidget* batchTable(QWidget* context, const BatchKindRecord& record)
+QWidget* projectBatchTable(QWidget* context, const BatchKindRecord& record,
+                           const std::vector<ProjectProposalPayloadV1>&)
 {
     QList<BatchProposalRow> rows;
     for (const nlohmann::ordered_json& item : record.items) {
@@ -64,13 +35,42 @@ QWidget* batchTable(QWidget* context, const BatchKindRecord& record)
                                   context);
 }
 
+const ProposalKindDescription<ProjectProposalPayloadV1, ProjectProposalCardState>& projectKind()
+{
+    using Proposal = ProjectProposalPayloadV1;
+    static const ProposalKindDescription<Proposal, ProjectProposalCardState> kind{
+        .kind = ChatPayloadKind::projectProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a project but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("projectProposalUnreadable"),
+        .failureStyle = &LabelStyles::muted,
+        .read = &readTolerantMapRecord<ProjectProposalPayloadV1>,
+        // Same projects: the same proposal ids in the same order.
+        .same =
+            [](const Proposal& held, const Proposal& read) {
+                return held.proposalIndexId() == read.proposalIndexId();
+            },
+        .makeState =
+            [](const Proposal& item) { return std::make_shared<ProjectProposalCardState>(item); },
+        .proposed = [](const Proposal& item) { return item.spec().toJson(); },
+        .edited =
+            [](const ProjectProposalCardState& state) {
+                return state.composeEditedSpec().toJson();
+            },
+        .batchItem = [](const Proposal& item) { return item.spec().toJson(); },
+        .batchTable = &projectBatchTable,
+    };
+    return kind;
+}
+
 } // namespace
 
 std::vector<ProjectProposalPayloadV1> readProjectProposals(const Message& message)
 {
     std::vector<ProjectProposalPayloadV1> items;
     for (const nlohmann::ordered_json& entry : payloadItems(message)) {
-        if (std::optional<ProjectProposalPayloadV1> item = readItem(entry)) {
+        if (std::optional<ProjectProposalPayloadV1> item =
+                readTolerantMapRecord<ProjectProposalPayloadV1>(entry)) {
             items.push_back(std::move(*item));
         }
     }
@@ -96,51 +96,12 @@ std::optional<QString> projectBatchSubtitle(const std::optional<QString>& brief)
 QWidget* renderProjectProposalBody(QWidget* context, const Message& message,
                                    HitlPayloadController& controller)
 {
-    std::vector<ProjectProposalPayloadV1> items = readProjectProposals(message);
-    if (items.empty()) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QStringLiteral(
-                "I drafted a project but couldn't load its details here. Please try again."),
-            AppTheme::bodyMedium, LabelStyles::muted, context);
-        text->setObjectName(QStringLiteral("projectProposalUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-    if (items.size() >= 2) {
-        std::vector<nlohmann::ordered_json> specs;
-        for (const ProjectProposalPayloadV1& item : items) {
-            specs.push_back(item.spec().toJson());
-        }
-        return batchTable(context, settleBatchKindRecord(controller, kKind, std::move(specs)));
-    }
-    auto* record = std::any_cast<ProjectProposalControllerState>(&controller.kindState);
-    if (!record || !sameProjects(*record, items)) {
-        ProjectProposalControllerState fresh;
-        for (const ProjectProposalPayloadV1& item : items) {
-            fresh.states.push_back(std::make_shared<ProjectProposalCardState>(item));
-        }
-        fresh.items = std::move(items);
-        controller.kindState = std::move(fresh);
-        record = std::any_cast<ProjectProposalControllerState>(&controller.kindState);
-    }
-    return new ProjectProposalCard(record->states.front(), context);
+    return renderProposalKind(projectKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composeProjectProposalConfirmEvent(QWidget*, const Message& message,
                                    HitlPayloadController& controller)
 {
-    if (const auto* record = std::any_cast<ProjectProposalControllerState>(&controller.kindState)) {
-        ConfirmProposalEventV1::Items specs;
-        for (std::size_t i = 0; i < record->items.size(); ++i) {
-            const auto& state = i < record->states.size() ? record->states[i] : nullptr;
-            const ProjectProposalSpec spec =
-                state && state->isMounted() ? state->composeEditedSpec() : record->items[i].spec();
-            specs.push_back(spec.toJson());
-        }
-        return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message),
-                                                        std::move(specs));
-    }
-    return composeBatchConfirmEvent(message, controller, kKind);
+    return composeProposalKindConfirm(projectKind(), message, controller);
 }

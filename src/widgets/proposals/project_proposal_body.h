@@ -13,14 +13,6 @@ class ProjectProposalCardState;
 class QWidget;
 struct HitlPayloadController;
 
-// The project kind's card record in an interrupt card's controller: one card state per project
-// read from the payload, and the proposals as read, in payload order. (Two or more projects are
-// kept or dropped in a table instead, whose record is a BatchKindRecord.)
-struct ProjectProposalControllerState {
-    std::vector<std::shared_ptr<ProjectProposalCardState>> states;
-    std::vector<ProjectProposalPayloadV1> items;
-};
-
 // The proposals of the metadata "payload": every map of a list, or the one map, that reads as a
 // project proposal, in order; the others are skipped.
 [[nodiscard]] std::vector<ProjectProposalPayloadV1> readProjectProposals(const Message& message);
@@ -29,7 +21,7 @@ struct ProjectProposalControllerState {
 // 80 characters, else its first 77 followed by "...".
 [[nodiscard]] std::optional<QString> projectBatchSubtitle(const std::optional<QString>& brief);
 
-// The body of "project-proposal-v1": one ProjectProposalCard for a single project, a keep-or-drop
+// The body of "project-proposal-v1": one ProposalItemCard for a single project, a keep-or-drop
 // table for two or more, or a first-person sentence (and controller.unreadable) when no
 // project can be read. The card keeps its state across renders while the project is the same;
 // the table keeps its record (and so its keep flags) for the card's whole life.

@@ -1,5 +1,8 @@
 #include "widgets/proposals/project_proposal_card_state.h"
 
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/project_date_format.h"
 #include "widgets/proposals/project_member_chip.h"
@@ -8,6 +11,7 @@
 #include "widgets/proposals/supporting_value.h"
 
 #include <QObject>
+#include <QVBoxLayout>
 
 ProjectProposalCardState::ProjectProposalCardState(ProjectProposalPayloadV1 item)
     : m_item(std::move(item))
@@ -22,14 +26,14 @@ ProjectProposalSpec ProjectProposalCardState::composeEditedSpec() const
 
 QString ProjectProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QList<ProposalFieldSchema> ProjectProposalCardState::buildSchema()
 {
     QList<ProposalFieldSchema> schema;
     const ProjectProposalSpec& spec = m_item.spec();
-    if (m_editing) {
+    if (isEditing()) {
         const std::weak_ptr<ProjectProposalCardState> weak = weak_from_this();
         schema.append({QStringLiteral("name"), QStringLiteral("Name"),
                        QStringLiteral("What to call this project."),
@@ -73,4 +77,43 @@ QList<ProposalFieldSchema> ProjectProposalCardState::buildSchema()
                        }});
     }
     return schema;
+}
+
+namespace {
+
+// "I'd like to clarify" over one bullet per open question, or null without any.
+QWidget* projectClarifySection(const QList<ProjectProposalAmbiguity>& ambiguities)
+{
+    if (ambiguities.isEmpty()) {
+        return nullptr;
+    }
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("projectClarify"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ElegantSectionLabel(QStringLiteral("I'd like to clarify")));
+    column->addWidget(new ScaledGap(6));
+    for (const ProjectProposalAmbiguity& ambiguity : ambiguities) {
+        column->addWidget(new ElegantBulletRow(ambiguity.question()));
+        column->addWidget(new ScaledGap(6));
+    }
+    return section;
+}
+
+} // namespace
+
+InteractiveProposalCard::Config ProjectProposalCardState::cardConfig(const std::function<void()>&,
+                                                                     QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = QStringLiteral("Here's a project I'd set up for you");
+    config.heroTitle = heroTitle();
+    if (isEditing()) {
+        config.heardText = m_item.reasoning().value_or(QString());
+    }
+    config.schema = buildSchema();
+    config.afterFields = projectClarifySection(m_item.ambiguities());
+    config.headingTrailing = editToggle;
+    return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/project_proposal_payload_v1.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -13,20 +14,21 @@
 // read, the text of its name field and the editing flag. The card widget is built from it and
 // may be built again at any time without losing what was typed. Interface thread only.
 class ProjectProposalCardState final
-    : public std::enable_shared_from_this<ProjectProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<ProjectProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("ProjectProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     explicit ProjectProposalCardState(ProjectProposalPayloadV1 item);
 
     [[nodiscard]] const ProjectProposalPayloadV1& item() const { return m_item; }
     [[nodiscard]] const QString& nameText() const { return m_name; }
     void setNameText(const QString& text) { m_name = text; }
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as proposed with the trimmed name field (an emptied name is sent empty).
     [[nodiscard]] ProjectProposalSpec composeEditedSpec() const;
@@ -39,6 +41,4 @@ public:
 private:
     ProjectProposalPayloadV1 m_item;
     QString m_name;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

@@ -5,9 +5,8 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/proposals/edit_mode_toggle.h"
-#include "widgets/proposals/proposal_choice_chip.h"
+#include "widgets/proposals/proposal_card_support.h"
 
-#include <QApplication>
 #include <QVBoxLayout>
 
 ProposalCardHost::ProposalCardHost(QWidget* parent)
@@ -35,36 +34,39 @@ std::function<void()> ProposalCardHost::rebuildLater()
 
 void ProposalCardHost::rebuild()
 {
-    auto* card = new InteractiveProposalCard(buildConfig(), this);
-    // The old card may be the one whose chip or toggle is running this rebuild: take it out of
-    // the tree now and delete it once that input event is done.
-    QWidget* focusTarget = nullptr;
-    if (m_card) {
-        QWidget* focused = QApplication::focusWidget();
-        const bool hadFocus = focused && m_card->isAncestorOf(focused);
-        const auto* chip = qobject_cast<const ProposalChoiceChip*>(focused);
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
-        if (hadFocus) {
-            for (auto* candidate : card->findChildren<ProposalChoiceChip*>()) {
-                if (chip && candidate->label() == chip->label()) {
-                    focusTarget = candidate;
-                }
-            }
-            if (!focusTarget) {
-                if (auto* toggle = card->findChild<EditModeToggle*>()) {
-                    focusTarget = toggle->button();
-                }
-            }
+    ProposalCardSupport::swapCard(this, m_card, new InteractiveProposalCard(buildConfig(), this));
+}
+
+ProposalItemCard::ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent)
+    : ProposalCardHost(parent)
+    , m_state(std::move(state))
+{
+    setObjectName(m_state->cardName());
+    m_state->attach();
+    rebuild();
+}
+
+ProposalItemCard::~ProposalItemCard()
+{
+    releaseCard();
+    m_state->detach();
+}
+
+void ProposalItemCard::toggleEditing()
+{
+    m_state->setEditing(!m_state->isEditing());
+    rebuild();
+}
+
+InteractiveProposalCard::Config ProposalItemCard::buildConfig()
+{
+    QPointer<ProposalItemCard> self(this);
+    auto* toggle = new EditModeToggle(m_state->isEditing(), [self] {
+        if (self) {
+            self->toggleEditing();
         }
-    }
-    m_card = card;
-    layout()->addWidget(card);
-    if (focusTarget) {
-        focusTarget->setFocus(Qt::TabFocusReason);
-    }
+    });
+    return m_state->cardConfig(rebuildLater(), toggle);
 }
 
 ProposalTextField* boundProposalField(const QString& text, const QString& hint,

@@ -2,17 +2,19 @@
 
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/single_proposal_mounts.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // The widget of one proposed item's card: it shows the InteractiveProposalCard that its kind
 // builds from the item's card state, and builds it again (from the same state) whenever the
-// state changes. A rebuild started from inside the old card (a chip, the edit toggle) keeps the
-// keyboard user's place: the same chip, else the edit toggle.
+// state changes. A rebuild started from inside the old card (a chip, a radio row, the edit
+// toggle) keeps the keyboard user's place: the same chip or radio row, else the edit toggle.
 class ProposalCardHost : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,48 @@ protected:
 
 private:
     QPointer<InteractiveProposalCard> m_card;
+};
+
+// What one proposed item's card holds for as long as its interrupt card lives: the user's edits
+// (in the kind's own members), the editing flag and how many card widgets show it. A kind's
+// card state derives from it and says what its card shows; ProposalItemCard draws it.
+class ProposalItemState : public SingleProposalMounts {
+public:
+    virtual ~ProposalItemState() = default;
+
+    [[nodiscard]] bool isEditing() const { return m_editing; }
+    void setEditing(bool editing) { m_editing = editing; }
+
+    // The object name of the card widget ("GoalProposalCard").
+    [[nodiscard]] virtual QString cardName() const = 0;
+    // The card's content as the state holds it now. `rebuild` draws the card again (after a
+    // chip's pick); `editToggle` is the card's edit toggle, which the kind places (in the
+    // heading row unless it says otherwise) and whose ownership passes to the config.
+    [[nodiscard]] virtual InteractiveProposalCard::Config
+    cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) = 0;
+
+private:
+    bool m_editing = false;
+};
+
+// The single-item card every editable proposal kind shows: the kind's state drawn as an
+// InteractiveProposalCard with an edit toggle, drawn again on every change. While the card
+// exists its state counts as mounted and the confirm event reads the user's edits from it.
+class ProposalItemCard final : public ProposalCardHost {
+    Q_OBJECT
+public:
+    explicit ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent = nullptr);
+    ~ProposalItemCard() override;
+
+    [[nodiscard]] const std::shared_ptr<ProposalItemState>& state() const { return m_state; }
+    // Flips the editing flag and rebuilds.
+    void toggleEditing();
+
+protected:
+    [[nodiscard]] InteractiveProposalCard::Config buildConfig() override;
+
+private:
+    std::shared_ptr<ProposalItemState> m_state;
 };
 
 // A proposal text field whose user edits go to `store`, with an accessible name on its editor.

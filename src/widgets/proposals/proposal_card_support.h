@@ -54,6 +54,24 @@ ProposalTextField* boundField(const std::weak_ptr<State>& weak, const QString& t
     return field;
 }
 
+// A control's pick callback: `change(state, value)` while the state is still held, then
+// `rebuild` (which replaces the control that runs the callback).
+template <class Value, class State, class Change>
+std::function<void(Value)> changeThenRebuild(const std::weak_ptr<State>& weak,
+                                             std::function<void()> rebuild, Change change)
+{
+    return [weak, rebuild = std::move(rebuild), change](Value value) {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
+        change(*state, value);
+        if (const auto run = rebuild) {
+            run();
+        }
+    };
+}
+
 // Puts `next` in place of `current` inside `host`'s layout. The old shell may be the one whose
 // chip or toggle runs this rebuild: it leaves the tree now and is deleted once that input event
 // is done. A keyboard user keeps their place: the same chip or radio row, else the edit toggle.

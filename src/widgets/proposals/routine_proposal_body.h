@@ -21,13 +21,7 @@ struct HitlPayloadController;
 // dates), else "Check-ins I'd schedule".
 [[nodiscard]] QString routineBatchHeading(const std::vector<RoutineProposalSpecV1>& specs);
 
-// The routine kind's record for a single proposed check-in: its card state and the proposal.
-struct RoutineProposalControllerState {
-    std::vector<std::shared_ptr<RoutineProposalCardState>> states;
-    std::vector<RoutineProposalPayloadV1> items;
-};
-
-// The body of a routine proposal: one editable RoutineProposalCard for a single check-in, a
+// The body of a routine proposal: one editable ProposalItemCard for a single check-in, a
 // keep-or-drop table for two or more. Entries that do not read as proposals are skipped. Keeps
 // the card state (or the table's flags) in `controller` across renders. A payload with no
 // readable proposal shows a first-person sentence instead and sets controller.unreadable.

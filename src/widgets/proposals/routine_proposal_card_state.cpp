@@ -1,8 +1,12 @@
 #include "widgets/proposals/routine_proposal_card_state.h"
 
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/scaled_gap.h"
 #include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/supporting_value.h"
+
+#include <QHBoxLayout>
 
 #include <utility>
 
@@ -32,7 +36,7 @@ QString RoutineProposalCardState::heading() const
 
 QString RoutineProposalCardState::heroTitle() const
 {
-    if (m_editing) {
+    if (isEditing()) {
         return {};
     }
     const QString name = m_name.trimmed();
@@ -48,7 +52,7 @@ QString RoutineProposalCardState::heroTitle() const
 
 QString RoutineProposalCardState::heardText() const
 {
-    return m_editing ? m_proposal.reasoning().value_or(QString()) : QString();
+    return isEditing() ? m_proposal.reasoning().value_or(QString()) : QString();
 }
 
 ProposalFieldSchema RoutineProposalCardState::nameField()
@@ -73,7 +77,7 @@ QList<ProposalFieldSchema> RoutineProposalCardState::buildSchema()
     const std::weak_ptr<RoutineProposalCardState> weak = weak_from_this();
     const RoutineProposalSpecV1& spec = m_proposal.spec();
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append(nameField());
         schema.append(
             {QStringLiteral("action"), QStringLiteral("What I will do"),
@@ -115,7 +119,7 @@ QList<ProposalFieldSchema> RoutineProposalCardState::buildAdjustSchema()
     const QString note = m_proposal.adjustmentNote().value_or(QString()).trimmed();
     const QString schedule = m_proposal.spec().cadenceLabel().trimmed();
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append(nameField());
     }
     if (!note.isEmpty()) {
@@ -144,4 +148,32 @@ QWidget* RoutineProposalCardState::buildAfterFields() const
         questions.append(ambiguity.question());
     }
     return clarifySection(questions);
+}
+
+InteractiveProposalCard::Config RoutineProposalCardState::cardConfig(const std::function<void()>&,
+                                                                     QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.heardText = heardText();
+    config.schema = isAdjustExisting() ? buildAdjustSchema() : buildSchema();
+    config.afterFields = buildAfterFields();
+    if (!isAdjustExisting()) {
+        config.headingTrailing = editToggle;
+        return config;
+    }
+    auto* trailing = new QWidget;
+    trailing->setObjectName(QStringLiteral("routineHeadingTrailing"));
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* chip = new ElegantToneChip(QStringLiteral("Adjustment"), ElegantTone::info);
+    chip->setObjectName(QStringLiteral("routineAdjustmentChip"));
+    chip->setAccessibleName(chip->label());
+    row->addWidget(chip, 0, Qt::AlignVCenter);
+    row->addWidget(new ScaledGap(0, 8));
+    row->addWidget(editToggle, 0, Qt::AlignVCenter);
+    config.headingTrailing = trailing;
+    return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/routine_proposal_payload_v1.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -13,8 +14,16 @@
 // the texts of the name and action fields and the editing flag. The card widget is built from
 // it and may be built again at any time without losing anything typed. Interface thread only.
 class RoutineProposalCardState final
-    : public std::enable_shared_from_this<RoutineProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<RoutineProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("RoutineProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     explicit RoutineProposalCardState(RoutineProposalPayloadV1 proposal);
 
     [[nodiscard]] const RoutineProposalPayloadV1& proposal() const { return m_proposal; }
@@ -23,14 +32,6 @@ public:
     [[nodiscard]] QString actionText() const { return m_action; }
     void setNameText(const QString& text) { m_name = text; }
     void setActionText(const QString& text) { m_action = text; }
-
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // True when the proposal changes a routine the user already has.
     [[nodiscard]] bool isAdjustExisting() const;
@@ -57,6 +58,4 @@ private:
     RoutineProposalPayloadV1 m_proposal;
     QString m_name;
     QString m_action;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

@@ -18,13 +18,7 @@ struct HitlPayloadController;
 // step", "3 steps"), or over its description when it has no steps.
 [[nodiscard]] BatchProposalRow sequenceBatchRow(const SequenceProposalSpecV1& spec);
 
-// The sequence kind's record for a single proposed follow-up plan: its card state and the proposal.
-struct SequenceProposalControllerState {
-    std::vector<std::shared_ptr<SequenceProposalCardState>> states;
-    std::vector<SequenceProposalPayloadV1> items;
-};
-
-// The body of a sequence proposal: one editable SequenceProposalCard for a single plan, a
+// The body of a sequence proposal: one editable ProposalItemCard for a single plan, a
 // keep-or-drop table for two or more. Entries that do not read as proposals are skipped. Keeps
 // the card state (or the table's flags) in `controller` across renders. A payload with no
 // readable proposal shows a first-person sentence instead and sets controller.unreadable.

@@ -94,12 +94,12 @@ QString SequenceProposalCardState::heading() const
 
 QString SequenceProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QString SequenceProposalCardState::heardText() const
 {
-    return m_editing ? m_proposal.reasoning().value_or(QString()) : QString();
+    return isEditing() ? m_proposal.reasoning().value_or(QString()) : QString();
 }
 
 QList<ProposalFieldSchema> SequenceProposalCardState::buildSchema()
@@ -107,7 +107,7 @@ QList<ProposalFieldSchema> SequenceProposalCardState::buildSchema()
     const std::weak_ptr<SequenceProposalCardState> weak = weak_from_this();
     const SequenceProposalSpecV1& spec = m_proposal.spec();
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append({QStringLiteral("name"), QStringLiteral("Name"),
                        QStringLiteral("What I call this follow-up plan."),
                        [weak, text = m_name](QWidget*) -> QWidget* {
@@ -152,4 +152,17 @@ QString SequenceProposalCardState::stepLabel(const SequenceProposalStepV1& step)
 {
     const QString label = step.cadenceLabel().trimmed();
     return label.isEmpty() ? QStringLiteral("Day ") + QString::number(step.offsetDays()) : label;
+}
+
+InteractiveProposalCard::Config SequenceProposalCardState::cardConfig(const std::function<void()>&,
+                                                                      QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.heardText = heardText();
+    config.schema = buildSchema();
+    config.afterFields = buildAfterFields();
+    config.headingTrailing = editToggle;
+    return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/sequence_proposal_payload_v1.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -13,22 +14,22 @@
 // proposal, the text of the name field and the editing flag. The card widget is built from it
 // and may be built again at any time without losing the typed name. Interface thread only.
 class SequenceProposalCardState final
-    : public std::enable_shared_from_this<SequenceProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<SequenceProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("SequenceProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     explicit SequenceProposalCardState(SequenceProposalPayloadV1 proposal);
 
     [[nodiscard]] const SequenceProposalPayloadV1& proposal() const { return m_proposal; }
 
     [[nodiscard]] QString nameText() const { return m_name; }
     void setNameText(const QString& text) { m_name = text; }
-
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as proposed with the trimmed name (an emptied name is sent empty).
     [[nodiscard]] SequenceProposalSpecV1 composeEditedSpec() const;
@@ -50,6 +51,4 @@ public:
 private:
     SequenceProposalPayloadV1 m_proposal;
     QString m_name;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

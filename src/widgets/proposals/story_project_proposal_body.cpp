@@ -1,51 +1,66 @@
 #include "widgets/proposals/story_project_proposal_body.h"
 
-#include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/single_proposal_support.h"
 #include "widgets/proposals/story_project_proposal_card.h"
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryProjectProposalCardState>&
+storyProjectKind()
+{
+    static const ProposalKindDescription<StoryProjectProposalPayloadV1,
+                                         StoryProjectProposalCardState>
+        kind{
+            .kind = ChatPayloadKind::storyProjectProposalV1,
+            .failureSentence = QStringLiteral(
+                "I drafted something but couldn't load its details here. Please try again."),
+            .failureName = QStringLiteral("storyProjectProposalUnreadable"),
+            .failureColor = SingleProposal::secondaryText(),
+            .read =
+                [](const nlohmann::ordered_json& entry) {
+                    return readTolerantRecord<StoryProjectProposalPayloadV1>(entry);
+                },
+            .same =
+                [](const StoryProjectProposalPayloadV1& held,
+                   const StoryProjectProposalPayloadV1& read) {
+                    return held.proposalId() == read.proposalId();
+                },
+            .makeState =
+                [](const StoryProjectProposalPayloadV1& payload) {
+                    return std::make_shared<StoryProjectProposalCardState>(payload);
+                },
+            .proposed =
+                [](const StoryProjectProposalPayloadV1& payload) { return payload.toJson(); },
+            .edited =
+                [](const StoryProjectProposalCardState& state) {
+                    return state.composeEditedSpec().toJson();
+                },
+            .firstMapOnly = true,
+            .card = [](const std::shared_ptr<StoryProjectProposalCardState>& state,
+                       QWidget* context) -> QWidget* {
+                return new StoryProjectProposalCard(
+                    state, QStringLiteral("Here's what I'd start for you"), context);
+            },
+        };
+    return kind;
+}
+
+} // namespace
+
 QWidget* renderStoryProjectProposalBody(QWidget* context, const Message& message,
                                         HitlPayloadController& controller)
 {
-    const nlohmann::ordered_json* entry = firstPayloadMap(message);
-    const auto payload =
-        entry ? readTolerantRecord<StoryProjectProposalPayloadV1>(*entry) : std::nullopt;
-    if (!payload) {
-        return SingleProposal::unreadableText(
-            context,
-            QStringLiteral(
-                "I drafted something but couldn't load its details here. Please try again."),
-            QStringLiteral("storyProjectProposalUnreadable"), controller);
-    }
-    auto* record = std::any_cast<StoryProjectProposalControllerState>(&controller.kindState);
-    if (!record || !record->state || record->payload.proposalId() != payload->proposalId()) {
-        controller.kindState = StoryProjectProposalControllerState{
-            std::make_shared<StoryProjectProposalCardState>(*payload), *payload};
-        record = std::any_cast<StoryProjectProposalControllerState>(&controller.kindState);
-    }
-    return new StoryProjectProposalCard(record->state,
-                                        QStringLiteral("Here's what I'd start for you"), context);
+    return renderProposalKind(storyProjectKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composeStoryProjectProposalConfirmEvent(QWidget*, const Message& message,
                                         HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record = std::any_cast<StoryProjectProposalControllerState>(&controller.kindState);
-    if (!record) {
-        return std::make_shared<ConfirmProposalEventV1>(proposalId);
-    }
-    const StoryProjectProposalPayloadV1 payload = record->state && record->state->isMounted()
-                                                      ? record->state->composeEditedSpec()
-                                                      : record->payload;
-    ConfirmProposalEventV1::Items items;
-    items.push_back(payload.toJson());
-    return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+    return composeProposalKindConfirm(storyProjectKind(), message, controller);
 }
 
 nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,

@@ -9,15 +9,7 @@
 #include <memory>
 
 class QWidget;
-class StoryProjectProposalCardState;
 struct HitlPayloadController;
-
-// The story project kind's record in an interrupt card's controller: the one card state and the
-// proposal as read.
-struct StoryProjectProposalControllerState {
-    std::shared_ptr<StoryProjectProposalCardState> state;
-    StoryProjectProposalPayloadV1 payload;
-};
 
 // The body of a story project proposal: one StoryProjectProposalCard for the first proposal of
 // the payload. Keeps the card state in `controller` across renders while the proposal id is the

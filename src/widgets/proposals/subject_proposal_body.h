@@ -37,13 +37,7 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry);
 // platforms.
 [[nodiscard]] BatchProposalRow subjectBatchRow(const SubjectProposalEnvelope& envelope);
 
-// The subject kind's record for a single proposed subject: its card state and its envelope.
-struct SubjectProposalControllerState {
-    std::vector<std::shared_ptr<SubjectProposalCardState>> states;
-    std::vector<SubjectProposalEnvelope> envelopes;
-};
-
-// The body of a subject proposal: one editable SubjectProposalCard for a single subject, a
+// The body of a subject proposal: one editable ProposalItemCard for a single subject, a
 // keep-or-drop table for two or more. Keeps the card state (or the table's flags) in
 // `controller` across renders, so edits survive a redraw. A payload with no readable subject
 // shows a first-person sentence instead and sets controller.unreadable.

@@ -12,6 +12,7 @@
 #include "theme/zoom_scope.h"
 #include "widgets/chat/chat_text_label.h"
 #include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_choice_chip.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ QString SubjectProposalCardState::heading() const
 
 QString SubjectProposalCardState::heroTitle() const
 {
-    return m_editing ? QString() : m_name.trimmed();
+    return isEditing() ? QString() : m_name.trimmed();
 }
 
 QWidget* SubjectProposalCardState::buildBadge() const
@@ -161,7 +162,7 @@ QList<ProposalFieldSchema> SubjectProposalCardState::buildSchema(std::function<v
 {
     const std::weak_ptr<SubjectProposalCardState> weak = weak_from_this();
     QList<ProposalFieldSchema> schema;
-    if (m_editing) {
+    if (isEditing()) {
         schema.append({QStringLiteral("name"), QStringLiteral("Who or what"),
                        QStringLiteral("The entity I will watch."),
                        [weak, text = m_name](QWidget*) -> QWidget* {
@@ -175,28 +176,21 @@ QList<ProposalFieldSchema> SubjectProposalCardState::buildSchema(std::function<v
                                QStringLiteral("Who or what"));
                        }});
         const SubjectSpecCategory selected = m_editedSpec.category();
-        schema.append(
-            {QStringLiteral("category"), QStringLiteral("Kind"), QString(),
-             [weak, selected, rebuild](QWidget*) -> QWidget* {
-                 auto* picker = new QWidget;
-                 picker->setObjectName(QStringLiteral("subjectCategoryPicker"));
-                 auto* wrap = new WrapLayout(picker, 6, 6);
-                 wrap->setContentsMargins(0, 0, 0, 0);
-                 for (const SubjectSpecCategory category : kPickerOrder) {
-                     wrap->addWidget(new ProposalChoiceChip(
-                         categoryLabel(category), category == selected, [weak, category, rebuild] {
-                             const auto state = weak.lock();
-                             if (!state) {
-                                 return;
-                             }
-                             state->pickCategory(category);
-                             if (rebuild) {
-                                 rebuild();
-                             }
-                         }));
-                 }
-                 return picker;
-             }});
+        schema.append({QStringLiteral("category"), QStringLiteral("Kind"), QString(),
+                       [weak, selected, rebuild](QWidget*) -> QWidget* {
+                           QList<ProposalCardSupport::Choice> choices;
+                           for (const SubjectSpecCategory category : kPickerOrder) {
+                               choices.append({categoryLabel(category), int(category)});
+                           }
+                           QWidget* picker = ProposalCardSupport::chipPicker(
+                               choices, int(selected),
+                               ProposalCardSupport::changeThenRebuild<int>(
+                                   weak, rebuild, [](SubjectProposalCardState& state, int value) {
+                                       state.pickCategory(SubjectSpecCategory(value));
+                                   }));
+                           picker->setObjectName(QStringLiteral("subjectCategoryPicker"));
+                           return picker;
+                       }});
         schema.append({QStringLiteral("aliases"), QStringLiteral("Also known as"),
                        QStringLiteral("Comma-separated."),
                        [weak, text = m_aliases](QWidget*) -> QWidget* {
@@ -284,4 +278,16 @@ QString SubjectProposalCardState::matchBadgeText(const std::optional<QString>& m
     }
     return QStringLiteral("I already know \"") + name +
            QStringLiteral("\" \u2014 using the existing entry. Confirm to proceed.");
+}
+
+InteractiveProposalCard::Config
+SubjectProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.badge = buildBadge();
+    config.headingTrailing = editToggle;
+    return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/subject_spec.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -16,8 +17,16 @@
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
 class SubjectProposalCardState final
-    : public std::enable_shared_from_this<SubjectProposalCardState> {
+    : public ProposalItemState,
+      public std::enable_shared_from_this<SubjectProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override
+    {
+        return QStringLiteral("SubjectProposalCard");
+    }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     SubjectProposalCardState(SubjectSpec spec, SubjectProposalDisposition disposition,
                              std::optional<QString> matchedName);
 
@@ -30,14 +39,7 @@ public:
     void setNameText(const QString& text) { m_name = text; }
     void setAliasesText(const QString& text) { m_aliases = text; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
     void pickCategory(SubjectSpecCategory category);
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as the user left it: the trimmed name (an emptied name is sent empty), the
     // aliases split at commas (trimmed, empty pieces dropped) and the picked category; the
@@ -72,6 +74,4 @@ private:
     std::optional<QString> m_matchedName;
     QString m_name;
     QString m_aliases;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

@@ -35,3 +35,14 @@ readTolerantRecord(const nlohmann::ordered_json& json)
         return std::nullopt;
     }
 }
+
+// `readTolerantRecord<T>` of an entry that is a map; none for any other entry.
+template <typename T>
+[[nodiscard]] TolerantRecordDetail::ReadResult<T>
+readTolerantMapRecord(const nlohmann::ordered_json& entry)
+{
+    if (!entry.is_object()) {
+        return std::nullopt;
+    }
+    return readTolerantRecord<T>(entry);
+}

@@ -31,13 +31,7 @@ struct WidgetProposalEnvelope {
 [[nodiscard]] std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The home card kind's record: one card state per proposed card and the envelopes, in order.
-struct WidgetProposalControllerState {
-    std::vector<std::shared_ptr<WidgetProposalCardState>> states;
-    std::vector<WidgetProposalEnvelope> envelopes;
-};
-
-// The body of a home card proposal: one editable WidgetProposalCard per proposed card (a column
+// The body of a home card proposal: one editable ProposalItemCard per proposed card (a column
 // of cards 12 px apart for several; there is no keep-or-drop table for this kind). Keeps the
 // card states in `controller` across renders while the cards are the same. A payload with no
 // readable card shows a first-person sentence instead and sets controller.unreadable.

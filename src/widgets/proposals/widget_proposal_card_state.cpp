@@ -5,6 +5,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/wrap_layout.h"
 #include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_choice_chip.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
@@ -73,7 +74,7 @@ QString WidgetProposalCardState::heading() const
 
 QString WidgetProposalCardState::heroTitle() const
 {
-    if (m_editing) {
+    if (isEditing()) {
         return {};
     }
     const QString headline = m_headline.value_or(QString()).trimmed();
@@ -95,7 +96,7 @@ QWidget* WidgetProposalCardState::buildBadge() const
 QList<ProposalFieldSchema> WidgetProposalCardState::buildSchema(std::function<void()> rebuild)
 {
     const std::weak_ptr<WidgetProposalCardState> weak = weak_from_this();
-    const bool editing = m_editing;
+    const bool editing = isEditing();
     QList<ProposalFieldSchema> schema;
     schema.append({QStringLiteral("subjectId"), QStringLiteral("What I'll watch"), QString(),
                    [headline = m_headline, subjectId = m_editedSpec.subjectId()](QWidget*) {
@@ -151,24 +152,18 @@ QList<ProposalFieldSchema> WidgetProposalCardState::buildSchema(std::function<vo
                        if (!editing) {
                            return widgetProposalCardStateNeutralChip(sizeLabel(size));
                        }
-                       auto* picker = new QWidget;
-                       picker->setObjectName(QStringLiteral("widgetSizePicker"));
-                       auto* wrap = new WrapLayout(picker, 6, 6);
-                       wrap->setContentsMargins(0, 0, 0, 0);
+                       QList<ProposalCardSupport::Choice> choices;
                        for (const WidgetSize choice :
                             {WidgetSize::small, WidgetSize::medium, WidgetSize::large}) {
-                           wrap->addWidget(new ProposalChoiceChip(
-                               sizeLabel(choice), choice == size, [weak, choice, rebuild] {
-                                   const auto state = weak.lock();
-                                   if (!state) {
-                                       return;
-                                   }
-                                   state->pickSize(choice);
-                                   if (rebuild) {
-                                       rebuild();
-                                   }
-                               }));
+                           choices.append({sizeLabel(choice), int(choice)});
                        }
+                       QWidget* picker = ProposalCardSupport::chipPicker(
+                           choices, int(size),
+                           ProposalCardSupport::changeThenRebuild<int>(
+                               weak, rebuild, [](WidgetProposalCardState& state, int value) {
+                                   state.pickSize(WidgetSize(value));
+                               }));
+                       picker->setObjectName(QStringLiteral("widgetSizePicker"));
                        return picker;
                    }});
     return schema;
@@ -207,4 +202,16 @@ QString WidgetProposalCardState::subjectText(const std::optional<QString>& headl
     }
     return subjectId.isEmpty() ? QStringLiteral("(new \u2014 will create on confirm)")
                                : QStringLiteral("(unknown Subject)");
+}
+
+InteractiveProposalCard::Config
+WidgetProposalCardState::cardConfig(const std::function<void()>& rebuild, QWidget* editToggle)
+{
+    InteractiveProposalCard::Config config;
+    config.heading = heading();
+    config.heroTitle = heroTitle();
+    config.schema = buildSchema(rebuild);
+    config.badge = buildBadge();
+    config.headingTrailing = editToggle;
+    return config;
 }

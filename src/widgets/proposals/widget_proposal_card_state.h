@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/proposals/proposal_card_host.h"
 #include "models/widget_spec.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -15,8 +16,13 @@
 // changed by the size picker, the texts of the attention and advice fields and the editing
 // flag. The card widget is built from it and may be built again at any time without losing
 // anything typed. Interface thread only.
-class WidgetProposalCardState final : public std::enable_shared_from_this<WidgetProposalCardState> {
+class WidgetProposalCardState final : public ProposalItemState,
+                                      public std::enable_shared_from_this<WidgetProposalCardState> {
 public:
+    [[nodiscard]] QString cardName() const override { return QStringLiteral("WidgetProposalCard"); }
+    [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
+                                                             QWidget* editToggle) override;
+
     WidgetProposalCardState(WidgetSpec spec, WidgetProposalDisposition disposition,
                             std::optional<QString> headline,
                             std::optional<QString> existingWidgetName);
@@ -29,14 +35,7 @@ public:
     void setFocusText(const QString& text) { m_focus = text; }
     void setPolicyText(const QString& text) { m_policy = text; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
-    void setEditing(bool editing) { m_editing = editing; }
     void pickSize(WidgetSize size);
-
-    // Whether a card shows this state now. A state no card shows is sent as proposed.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // The spec as the user left it: the trimmed attention and advice texts (an emptied field is
     // sent empty) and the picked size; everything else as proposed.
@@ -72,6 +71,4 @@ private:
     std::optional<QString> m_existingWidgetName;
     QString m_focus;
     QString m_policy;
-    bool m_editing = false;
-    int m_mounts = 0;
 };

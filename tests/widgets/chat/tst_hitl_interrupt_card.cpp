@@ -24,7 +24,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/interrupt_card_separator.h"
 #include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -706,7 +706,7 @@ void TestHitlInterruptCard::goalProposalEditedAndApproved()
             "metricDirection": "higher_is_better", "targetKind": "numeric", "targetValue": 168,
             "horizonKind": "ongoing"})")}}});
     HITLInterruptCard* card = open(setup);
-    QTRY_VERIFY(card->findChild<GoalProposalCard*>());
+    QTRY_VERIFY(card->findChild<ProposalItemCard*>());
     ProposalTest::tapEditToggle(card);
     ProposalTest::typeInto(
         ProposalTest::fieldWithHint(card, u"e.g. \"168 eggs per bird this FY\""_s),

@@ -13,7 +13,7 @@
 #include "widgets/proposals/proposal_card_host.h"
 
 #include <QLabel>
-
+#include <QSize>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,12 +26,14 @@
 namespace ProposalTest {
 
 struct BodyHost {
-    explicit BodyHost(PayloadRenderFn renderFn)
+    explicit BodyHost(PayloadRenderFn renderFn, QSize windowSize = {560, 900})
         : render(std::move(renderFn))
+        , size(windowSize)
     {
     }
 
     PayloadRenderFn render;
+    QSize size;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout* layout = new QVBoxLayout(window.get());
     QWidget* body = nullptr;
@@ -42,7 +44,7 @@ struct BodyHost {
         controller.unreadable = false;
         body = render(window.get(), message, controller);
         layout->addWidget(body);
-        window->resize(560, 900);
+        window->resize(size);
         window->show();
         return body;
     }

@@ -172,10 +172,4 @@ inline QString fieldText(QWidget* root, const QString& key, const QString& objec
     return label ? label->text() : QStringLiteral("<none>");
 }
 
-inline QString unreadableText(QWidget* body)
-{
-    auto* label = qobject_cast<StyledTextLabel*>(body);
-    return label ? label->text() : QStringLiteral("<a card>");
-}
-
 } // namespace SingleProposalTest

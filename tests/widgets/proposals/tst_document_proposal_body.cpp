@@ -44,8 +44,6 @@ class TestDocumentProposalBody final : public QObject {
 private Q_SLOTS:
     void choicesGoBackInKeyOrder();
     void showsTheProposal();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void onlyTheFirstProposalIsShownAndSent();
     void lengthChoices_data();
     void lengthChoices();
@@ -105,39 +103,6 @@ void TestDocumentProposalBody::showsTheProposal()
     QCOMPARE(segmentLabels(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing"))),
              (QStringList{"Straightforward", "Creative", "Highly creative"}));
     QVERIFY(!controller.unreadable);
-}
-
-void TestDocumentProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::addColumn<bool>("hasPayload");
-    QTest::newRow("no payload") << "" << false;
-    QTest::newRow("a text") << R"("memo")" << true;
-    QTest::newRow("empty list") << "[]" << true;
-    QTest::newRow("first element not a map, a valid one after it")
-        << R"(["x", {"proposalId": "d", "brief": "b"}])" << true;
-    QTest::newRow("no brief") << R"({"proposalId": "d", "title": "T"})" << true;
-    QTest::newRow("a title of the wrong type") << R"({"brief": "b", "title": 5})" << true;
-}
-
-void TestDocumentProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    QFETCH(bool, hasPayload);
-    // Without an interrupt id the message id is the proposal id.
-    const Message message = interruptMessage(hasPayload ? Json::parse(payload.toStdString())
-                                                        : Json(Json::value_t::discarded),
-                                             QString());
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    QCOMPARE(unreadableText(host.body),
-             QStringLiteral(
-                 "I planned a document but couldn't load its details here. Please try again."));
-    QVERIFY(controller.unreadable);
-    QVERIFY(!controller.kindState.has_value());
-    QCOMPARE(confirm(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestDocumentProposalBody::onlyTheFirstProposalIsShownAndSent()

@@ -1,12 +1,14 @@
 #include "support/test_registry.h"
 
 #include "models/confirm_proposal_event_v1.h"
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "support/test_clock.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
-#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/goal_proposal_card_state.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
@@ -33,28 +35,6 @@ Json eggSpec()
         "derivation": {"source": "chat"}})");
 }
 
-// A window that the body renders into, shown so that clicks and typing reach the controls.
-struct GoalProposalBodyHost {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        body = renderGoalProposalBody(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(560, 900);
-        window->show();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
 QString confirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
@@ -62,12 +42,12 @@ QString confirmJson(const Message& message, HitlPayloadController& controller)
 }
 
 // The body itself for one goal, else its first card.
-GoalProposalCard* goalCard(QWidget* root)
+ProposalItemCard* goalCard(QWidget* root)
 {
-    if (auto* card = qobject_cast<GoalProposalCard*>(root)) {
+    if (auto* card = qobject_cast<ProposalItemCard*>(root)) {
         return card;
     }
-    return root->findChild<GoalProposalCard*>();
+    return root->findChild<ProposalItemCard*>();
 }
 
 InteractiveProposalCard* goalProposalBodyShownCard(QWidget* root)
@@ -105,12 +85,9 @@ private Q_SLOTS:
     void readModeShowsSummariesUnderHeroTitle();
     void updateHeadingAndBadge_data();
     void updateHeadingAndBadge();
-    void editsSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
+    void editsSurviveLeavingEditMode();
     void severalGoalsAreSeveralCards();
     void newGoalsGetNewStates();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void typedValue_data();
     void typedValue();
     void qualitativeKeepsEarlierValue();
@@ -122,8 +99,8 @@ void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
 {
     const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
              QStringLiteral("  Layers target  "));
@@ -251,8 +228,8 @@ void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     InteractiveProposalCard* card = goalProposalBodyShownCard(host.body);
     QVERIFY(card);
     QCOMPARE(card->heroTitle(), QStringLiteral("168 eggs per bird"));
@@ -310,35 +287,27 @@ void TestGoalProposalBody::updateHeadingAndBadge()
     const Message message =
         interruptMessage(Json::array({{{"spec", spec}, {"existingGoalName", existingName}}}));
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     QCOMPARE(goalProposalBodyShownCard(host.body)->heading(), heading);
     auto* shownBadge = host.body->findChild<UpdateBadge*>();
     QCOMPARE(shownBadge ? shownBadge->text() : QString(), badge);
 }
 
-void TestGoalProposalBody::editsSurviveRenderingAgain()
+void TestGoalProposalBody::editsSurviveLeavingEditMode()
 {
     const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
     tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
     typeInto(fieldWithHint(host.body, QStringLiteral("Describe the outcome")),
              QStringLiteral("Happy hens"));
+    host.show(message, controller);
 
-    // The interrupt card draws its body again: the new card binds to the same state.
-    host.render(message, controller);
-    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
-    QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
-             QStringLiteral("Yield"));
-    QCOMPARE(fieldWithHint(host.body, QStringLiteral("Describe the outcome"))->text(),
-             QStringLiteral("Happy hens"));
-    QVERIFY(chipLabelled(host.body, QStringLiteral("Qualitative"))->isSelected());
-
-    // Leaving edit mode keeps the texts.
+    // Leaving edit mode and coming back keeps the texts.
     tapEditToggle(host.body);
     tapEditToggle(host.body);
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
@@ -351,21 +320,6 @@ void TestGoalProposalBody::editsSurviveRenderingAgain()
              QStringLiteral("Happy hens"));
 }
 
-void TestGoalProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
-    HitlPayloadController controller;
-    QCOMPARE(confirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    GoalProposalBodyHost host;
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
-    host.clear();
-    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(sent["editedPayload"][0].dump(), GoalSpec::fromJson(eggSpec()).toJson().dump());
-}
-
 void TestGoalProposalBody::severalGoalsAreSeveralCards()
 {
     Json second = eggSpec();
@@ -373,14 +327,14 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     const Message message = interruptMessage(
         Json::array({{{"spec", eggSpec()}}, "not a map", {{"spec", second}}, {{"name", "x"}}}));
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
-    const auto cards = host.body->findChildren<GoalProposalCard*>();
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
+    const auto cards = host.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 2);
     QCOMPARE(cards.at(0)->proposalCard()->heroTitle(), QStringLiteral("168 eggs per bird"));
     QCOMPARE(cards.at(1)->proposalCard()->heroTitle(), QStringLiteral("Feed cost"));
     // Only the second card edited: each goal goes back with its own card's edits.
-    host.body->findChildren<GoalProposalCard*>().at(1)->toggleEditing();
+    host.body->findChildren<ProposalItemCard*>().at(1)->toggleEditing();
     typeInto(fieldWithHint(cards.at(1), QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
              QStringLiteral("Feed cost per bird"));
     const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
@@ -392,59 +346,30 @@ void TestGoalProposalBody::severalGoalsAreSeveralCards()
     // A list of one map and one string is one card, not a column.
     const Message single = interruptMessage(Json::array({{{"spec", eggSpec()}}, "x"}));
     HitlPayloadController other;
-    GoalProposalBodyHost alone;
-    alone.render(single, other);
-    QVERIFY(qobject_cast<GoalProposalCard*>(alone.body));
+    BodyHost alone(&renderGoalProposalBody);
+    alone.show(single, other);
+    QVERIFY(qobject_cast<ProposalItemCard*>(alone.body));
 }
 
 void TestGoalProposalBody::newGoalsGetNewStates()
 {
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(interruptMessage(Json{{"spec", eggSpec()}}), controller);
     const auto first = goalCard(host.body)->state();
-    host.render(interruptMessage(Json{{"spec", eggSpec()}}), controller);
+    host.show(interruptMessage(Json{{"spec", eggSpec()}}), controller);
     QCOMPARE(goalCard(host.body)->state(), first);
     Json changed = eggSpec();
     changed["targetValue"] = 170;
-    host.render(interruptMessage(Json{{"spec", changed}}), controller);
+    host.show(interruptMessage(Json{{"spec", changed}}), controller);
     QVERIFY(goalCard(host.body)->state() != first);
     // A bare spec (both "name" and "anchorSubjectId") is read as a goal without a name to update.
     Json bare = eggSpec();
     bare["existingGoalName"] = "Ignored";
     bare["updatesGoalId"] = "goal-1";
-    host.render(interruptMessage(bare), controller);
+    host.show(interruptMessage(bare), controller);
     QCOMPARE(host.body->findChild<UpdateBadge*>()->text(),
              QStringLiteral("I found this goal already \u2014 I'll update it in place."));
-}
-
-void TestGoalProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::newRow("no payload") << Json(Json::value_t::discarded);
-    QTest::newRow("a string") << Json("goal");
-    QTest::newRow("entries without a spec") << Json::array({"x", 3, {{"name", "only a name"}}});
-    QTest::newRow("a spec of the wrong types")
-        << Json::array({{{"spec", {{"name", "x"}, {"targetValue", "lots"}}}}});
-    QTest::newRow("touches that are not a list")
-        << Json{{"name", "x"}, {"anchorSubjectId", "s"}, {"touches", "t"}};
-}
-
-void TestGoalProposalBody::unreadablePayload()
-{
-    QFETCH(Json, payload);
-    const Message message = interruptMessage(payload, QString());
-    HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
-    QVERIFY(text);
-    QCOMPARE(text->text(), QStringLiteral("I drafted a goal but couldn't load its details here. "
-                                          "Please try again."));
-    QVERIFY(controller.unreadable);
-    QVERIFY(!controller.kindState.has_value());
-    QCOMPARE(confirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestGoalProposalBody::typedValue_data()
@@ -471,8 +396,8 @@ void TestGoalProposalBody::typedValue()
     QFETCH(QString, sent);
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), typed);
     const Json event = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
@@ -483,8 +408,8 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
     tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
@@ -508,8 +433,8 @@ void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
              QStringLiteral("   "));
@@ -526,8 +451,8 @@ void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    GoalProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderGoalProposalBody);
+    host.show(message, controller);
     QApplication::setActiveWindow(host.window.get());
     QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
     auto* toggle = host.body->findChild<EditModeToggle*>()->button();

@@ -4,7 +4,7 @@
 #include "support/gallery_support.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
-#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -86,7 +86,7 @@ void TestGoalProposalGallery::severalGoals()
     Gallery::Backdrop root;
     QWidget* body = mountBody(&root, dark, zoom, message, controller);
     // The first goal open for editing: the qualitative target's multi-line field.
-    body->findChildren<GoalProposalCard*>().first()->toggleEditing();
+    body->findChildren<ProposalItemCard*>().first()->toggleEditing();
     const QString path = Gallery::save(
         &root, QStringLiteral("goal_proposal_several_%1").arg(Gallery::tag(dark, zoom)),
         QSize(600, 940) * zoom);

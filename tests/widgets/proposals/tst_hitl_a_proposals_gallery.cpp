@@ -6,9 +6,9 @@
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/mandate_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/playbook_proposal_body.h"
-#include "widgets/proposals/playbook_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QFileInfo>
 #include <QTest>

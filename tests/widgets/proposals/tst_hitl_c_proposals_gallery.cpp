@@ -7,7 +7,7 @@
 #include "widgets/proposals/manuscript_change_row.h"
 #include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
-#include "widgets/proposals/project_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/subject_create_prerequisite_body.h"
 
@@ -138,7 +138,7 @@ void TestHitlCProposalsGallery::projectProposal()
     Page page(dark, zoom, &renderProjectProposalBody, {launch, batch});
     save(page, QStringLiteral("project_proposal"), dark, zoom, QSize(600, 940));
     // The card open for renaming.
-    qobject_cast<ProjectProposalCard*>(page.bodies.front())->toggleEditing();
+    qobject_cast<ProposalItemCard*>(page.bodies.front())->toggleEditing();
     save(page, QStringLiteral("project_proposal_edit"), dark, zoom, QSize(600, 1040));
 }
 

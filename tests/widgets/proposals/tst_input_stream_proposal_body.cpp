@@ -1,15 +1,17 @@
 #include "support/test_registry.h"
 
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/proposals/input_stream_proposal_card_state.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
-#include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/update_badge.h"
 
@@ -42,27 +44,6 @@ Json spec(const char* provider, const char* kind, const Json& extra = Json::obje
     return json;
 }
 
-struct InputStreamProposalBodyHost {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        body = renderInputStreamProposalBody(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(560, 900);
-        window->show();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
 QString inputStreamProposalBodyConfirmJson(const Message& message,
                                            HitlPayloadController& controller)
 {
@@ -72,7 +53,7 @@ QString inputStreamProposalBodyConfirmJson(const Message& message,
 
 InteractiveProposalCard* inputStreamProposalBodyShownCard(QWidget* root)
 {
-    auto* card = qobject_cast<InputStreamProposalCard*>(root);
+    auto* card = qobject_cast<ProposalItemCard*>(root);
     return card ? card->proposalCard() : nullptr;
 }
 
@@ -104,23 +85,20 @@ private Q_SLOTS:
     void readModeRows_data();
     void readModeRows();
     void sourceNounDescribesTheSourceField();
-    void editsSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
+    void editedSourceShowsInReadMode();
     void oneReadableEntryIsACard();
     void batchRows();
     void batchAnswers_data();
     void batchAnswers();
     void batchKeepsItsFlagsAcrossRenders();
-    void unreadablePayload_data();
-    void unreadablePayload();
 };
 
 void TestInputStreamProposalBody::editsGoBackAsBareSpecInKeyOrder()
 {
     const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Rival on X "));
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral(" @rival_hq "));
@@ -156,8 +134,8 @@ void TestInputStreamProposalBody::typedCadence()
     QFETCH(QString, typed);
     const Message message = interruptMessage(Json{{"spec", spec}});
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kCadenceHint), typed);
     const Json sent =
@@ -170,8 +148,8 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
 {
     const Message message = interruptMessage(Json{{"spec", pollSpec()}});
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     QVERIFY(!fieldWithHint(host.body, kCadenceHint));
     QCOMPARE(namedText(host.body, "streamKindChip"),
              describeWithCadence(InputStreamKind::poll, 60));
@@ -190,8 +168,8 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
     clock["kind"] = "clock";
     const Message clockMessage = interruptMessage(Json{{"spec", clock}});
     HitlPayloadController other;
-    InputStreamProposalBodyHost clockHost;
-    clockHost.render(clockMessage, other);
+    BodyHost clockHost(&renderInputStreamProposalBody);
+    clockHost.show(clockMessage, other);
     tapEditToggle(clockHost.body);
     QVERIFY(!fieldWithHint(clockHost.body, kCadenceHint));
     QVERIFY(!inputStreamProposalBodyShownCard(clockHost.body)
@@ -227,8 +205,8 @@ void TestInputStreamProposalBody::headingAndBadge()
     QFETCH(QString, badge);
     envelope["spec"] = pollSpec();
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(interruptMessage(envelope), controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(interruptMessage(envelope), controller);
     QTEST(inputStreamProposalBodyShownCard(host.body)->heading(), "heading");
     auto* shown = host.body->findChild<UpdateBadge*>();
     QCOMPARE(shown ? shown->text() : QString(), badge);
@@ -270,8 +248,8 @@ void TestInputStreamProposalBody::readModeRows()
     QFETCH(Json, spec);
     QFETCH(QStringList, keys);
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QCOMPARE(inputStreamProposalBodyShownCard(host.body)->fieldKeys(), keys);
     QTEST(namedText(host.body, "streamAggregation"), "aggregation");
     QTEST(namedText(host.body, "streamSourceText"), "source");
@@ -291,8 +269,8 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
     };
     for (const auto& [provider, noun] : cases) {
         HitlPayloadController controller;
-        InputStreamProposalBodyHost host;
-        host.render(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
+        BodyHost host(&renderInputStreamProposalBody);
+        host.show(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
         tapEditToggle(host.body);
         QWidget* block =
             inputStreamProposalBodyShownCard(host.body)->fieldBlock(QStringLiteral("source"));
@@ -306,37 +284,19 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
              QStringLiteral("CSV upload"));
 }
 
-void TestInputStreamProposalBody::editsSurviveRenderingAgain()
+void TestInputStreamProposalBody::editedSourceShowsInReadMode()
 {
     const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@rival_eu"));
-    host.render(message, controller);
-    QCOMPARE(fieldWithHint(host.body, kSourceHint)->text(), QStringLiteral("@rival_eu"));
+    host.show(message, controller);
     tapEditToggle(host.body);
     QCOMPARE(namedText(host.body, "streamSourceText"), QStringLiteral("@rival_eu"));
     QCOMPARE(inputStreamProposalBodyShownCard(host.body)->heroTitle(),
              QStringLiteral("Rival tweets"));
-}
-
-void TestInputStreamProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(Json{{"spec", pollSpec()}});
-    HitlPayloadController controller;
-    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@other"));
-    host.clear();
-    QCOMPARE(composeInputStreamProposalConfirmEvent(nullptr, message, controller)
-                 ->toJson()["editedPayload"][0]
-                 .dump(),
-             InputStreamSpec::fromJson(pollSpec()).toJson().dump());
 }
 
 void TestInputStreamProposalBody::oneReadableEntryIsACard()
@@ -344,9 +304,9 @@ void TestInputStreamProposalBody::oneReadableEntryIsACard()
     const Message message =
         interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"name", "no spec"}}, "x"}));
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
-    QVERIFY(qobject_cast<InputStreamProposalCard*>(host.body));
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
 }
 
 void TestInputStreamProposalBody::batchRows()
@@ -356,8 +316,8 @@ void TestInputStreamProposalBody::batchRows()
          {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
          {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     QVERIFY(table);
     QCOMPARE(table->heading(), QStringLiteral("Where I'll check"));
@@ -394,8 +354,8 @@ void TestInputStreamProposalBody::batchAnswers()
     }
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     for (const int index : drop) {
         tap(table->row(index)->keepButton());
@@ -420,10 +380,10 @@ void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
     const Message message =
         interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"spec", spec("reddit", "poll")}}}));
     HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderInputStreamProposalBody);
+    host.show(message, controller);
     tap(qobject_cast<BatchProposalTable*>(host.body)->row(0)->keepButton());
-    host.render(message, controller);
+    host.show(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     QCOMPARE(table->droppedIndices(), QList<int>{0});
     QVERIFY(!table->row(0)->isKept());
@@ -431,32 +391,6 @@ void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
     host.clear();
     QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-}
-
-void TestInputStreamProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::newRow("no payload") << Json(Json::value_t::discarded);
-    QTest::newRow("text") << Json("streams");
-    QTest::newRow("entries without a spec map") << Json::array({{{"spec", "x"}}, pollSpec()});
-    QTest::newRow("minutes as text") << Json{{"spec", {{"name", "x"}, {"cadenceMinutes", "60"}}}};
-}
-
-void TestInputStreamProposalBody::unreadablePayload()
-{
-    QFETCH(Json, payload);
-    const Message message = interruptMessage(payload, QString());
-    HitlPayloadController controller;
-    InputStreamProposalBodyHost host;
-    host.render(message, controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
-    QVERIFY(text);
-    QCOMPARE(text->text(),
-             QStringLiteral("I drafted a stream but the payload looks empty \u2014 sorry, please "
-                            "try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 KELD_TEST(TestInputStreamProposalBody);

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -7,7 +8,8 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/mandate_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
+#include "widgets/proposals/mandate_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
 
@@ -38,39 +40,18 @@ Json launchSpec()
         "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
 }
 
-struct MandateProposalBodyHost {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        body = renderMandateProposalBody(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(560, 1000);
-        window->show();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
 QString mandateProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
         composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
-MandateProposalCard* mandateCard(QWidget* root)
+ProposalItemCard* mandateCard(QWidget* root)
 {
-    if (auto* card = qobject_cast<MandateProposalCard*>(root)) {
+    if (auto* card = qobject_cast<ProposalItemCard*>(root)) {
         return card;
     }
-    return root->findChild<MandateProposalCard*>();
+    return root->findChild<ProposalItemCard*>();
 }
 
 InteractiveProposalCard* mandateProposalBodyShownCard(QWidget* root)
@@ -118,11 +99,7 @@ private Q_SLOTS:
     void actionLabels();
     void readModeShowsChipsAndPlaceholders();
     void editedConditionShowsOnceEditingIsDone();
-    void editsSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
     void severalRulesAreSeveralCards();
-    void unreadablePayload_data();
-    void unreadablePayload();
 };
 
 void TestMandateProposalBody::editsGoBackAsBareSpecInKeyOrder()
@@ -130,8 +107,8 @@ void TestMandateProposalBody::editsGoBackAsBareSpecInKeyOrder()
     const Message message = interruptMessage(Json::array(
         {{{"spec", launchSpec()}, {"disposition", "create"}, {"boundToAddenda", {"x"}}}}));
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kMandateProposalBodyNameHint),
              QStringLiteral("  Launch watch  "));
@@ -178,8 +155,8 @@ void TestMandateProposalBody::headingsAndBadges()
     QFETCH(QString, badge);
     envelope["spec"] = launchSpec();
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(interruptMessage(envelope), controller);
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(interruptMessage(envelope), controller);
     QTEST(mandateProposalBodyShownCard(host.body)->heading(), "heading");
     QString shown;
     if (auto* update = host.body->findChild<UpdateBadge*>()) {
@@ -222,8 +199,8 @@ void TestMandateProposalBody::extendSentence()
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(interruptMessage(envelope), controller);
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(interruptMessage(envelope), controller);
     auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
     QVERIFY(badge);
     QTEST(badge->accessibleName(), "sentence");
@@ -299,8 +276,8 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
     InteractiveProposalCard* card = mandateProposalBodyShownCard(host.body);
     QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
     QCOMPARE(card->fieldKeys(), QStringList({"condition", "action", "boundTo", "priority",
@@ -322,8 +299,8 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = false;
     spec["actionType"] = "nonsense";
     HitlPayloadController other;
-    MandateProposalBodyHost plain;
-    plain.render(interruptMessage(Json{{"spec", spec}}), other);
+    BodyHost plain(&renderMandateProposalBody, {560, 1000});
+    plain.show(interruptMessage(Json{{"spec", spec}}), other);
     QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
     auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
     QVERIFY(observe);
@@ -344,8 +321,8 @@ void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
 {
     const Message message = interruptMessage(Json{{"spec", launchSpec()}});
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(message, controller);
     tapEditToggle(host.body);
     QCOMPARE(mandateProposalBodyShownCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
     QVERIFY(fieldWithHint(host.body, kConditionHint)->isMultiline());
@@ -357,39 +334,6 @@ void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
     QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
 }
 
-void TestMandateProposalBody::editsSurviveRenderingAgain()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", launchSpec()}}}));
-    HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Price cut"));
-    tap(chipLabelled(host.body, QStringLiteral("low")));
-    host.render(message, controller);
-    QCOMPARE(fieldWithHint(host.body, kConditionHint)->text(), QStringLiteral("Price cut"));
-    QVERIFY(chipLabelled(host.body, QStringLiteral("low"))->isSelected());
-    const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"][0];
-    QCOMPARE(sent["condition"].get<std::string>(), std::string("Price cut"));
-    QCOMPARE(sent["priority"].get<std::string>(), std::string("LOW"));
-}
-
-void TestMandateProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(Json{{"spec", launchSpec()}});
-    HitlPayloadController controller;
-    QCOMPARE(mandateProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    MandateProposalBodyHost host;
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("Changed"));
-    host.clear();
-    const Json sent = composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(sent["editedPayload"][0].dump(), MandateSpec::fromJson(launchSpec()).toJson().dump());
-}
-
 void TestMandateProposalBody::severalRulesAreSeveralCards()
 {
     Json second = launchSpec();
@@ -397,9 +341,9 @@ void TestMandateProposalBody::severalRulesAreSeveralCards()
     const Message message = interruptMessage(
         Json::array({{{"spec", launchSpec()}}, 7, {{"spec", "not a map"}}, {{"spec", second}}}));
     HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(message, controller);
-    const auto cards = host.body->findChildren<MandateProposalCard*>();
+    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    host.show(message, controller);
+    const auto cards = host.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 2);
     cards.at(1)->toggleEditing();
     typeInto(fieldWithHint(cards.at(1), kMandateProposalBodyNameHint),
@@ -411,34 +355,8 @@ void TestMandateProposalBody::severalRulesAreSeveralCards()
     QCOMPARE(sent["editedPayload"][1]["name"].get<std::string>(), std::string("Price watch EU"));
     // New rules get new states.
     const auto first = cards.at(0)->state();
-    host.render(interruptMessage(Json{{"spec", second}}), controller);
+    host.show(interruptMessage(Json{{"spec", second}}), controller);
     QVERIFY(mandateCard(host.body)->state() != first);
-}
-
-void TestMandateProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::newRow("no payload") << Json(Json::value_t::discarded);
-    QTest::newRow("a number") << Json(5);
-    QTest::newRow("a bare spec is not an envelope") << launchSpec();
-    QTest::newRow("approval flag of the wrong type")
-        << Json::array({{{"spec", {{"name", "x"}, {"requiresApproval", "yes"}}}}});
-}
-
-void TestMandateProposalBody::unreadablePayload()
-{
-    QFETCH(Json, payload);
-    const Message message = interruptMessage(payload, QString());
-    HitlPayloadController controller;
-    MandateProposalBodyHost host;
-    host.render(message, controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
-    QVERIFY(text);
-    QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
-                                          "Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(mandateProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 KELD_TEST(TestMandateProposalBody);

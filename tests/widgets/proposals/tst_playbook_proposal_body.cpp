@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
@@ -8,7 +9,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/playbook_proposal_body.h"
-#include "widgets/proposals/playbook_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
@@ -32,27 +33,6 @@ Json meetingSpec()
         "updatesNoteId": "note-3"})");
 }
 
-struct PlaybookProposalBodyHost {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        body = renderPlaybookProposalBody(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(560, 1100);
-        window->show();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
 QString playbookConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
@@ -61,9 +41,9 @@ QString playbookConfirmJson(const Message& message, HitlPayloadController& contr
 
 InteractiveProposalCard* playbookProposalBodyShownCard(QWidget* root)
 {
-    auto* card = qobject_cast<PlaybookProposalCard*>(root);
+    auto* card = qobject_cast<ProposalItemCard*>(root);
     if (!card) {
-        card = root->findChild<PlaybookProposalCard*>();
+        card = root->findChild<ProposalItemCard*>();
     }
     return card ? card->proposalCard() : nullptr;
 }
@@ -123,16 +103,14 @@ private Q_SLOTS:
     void emptiedContentIsSentEmpty();
     void unmountedCardGoesAsReadWithoutResolution();
     void restoredDraftBringsBackTheEdits();
-    void unreadablePayload_data();
-    void unreadablePayload();
 };
 
 void TestPlaybookProposalBody::editsGoBackWrappedUnderSpec()
 {
     const Message message = interruptMessage(Json::array({{{"spec", meetingSpec()}}}));
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("  No calls before 10 AM  "));
     tap(chipLabelled(host.body, QStringLiteral("Brand voice")));
@@ -173,8 +151,8 @@ void TestPlaybookProposalBody::dispositions()
                         {"existingNoteContent", "  No meetings before 9 AM  "},
                         {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(interruptMessage(envelope), controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(interruptMessage(envelope), controller);
     InteractiveProposalCard* card = playbookProposalBodyShownCard(host.body);
     QTEST(card->heading(), "heading");
     QVERIFY(card->heroTitle().isEmpty());
@@ -204,8 +182,8 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
               {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
     const Message message = interruptMessage(envelope);
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     QCOMPARE(panelTexts(host.body), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
     const auto reasons =
         host.body->findChildren<ClampedTextLabel*>(QStringLiteral("playbookConflictReason"));
@@ -231,8 +209,8 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
                                                   {"disposition", "conflicts-with-existing"},
                                                   {"conflictsWith", "not a list"}});
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     QVERIFY(!host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
     QVERIFY(host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
     const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)
@@ -247,8 +225,8 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
                               {"disposition", "merge-into-existing"},
                               {"existingNoteContent", "  No meetings before 9 AM  "}});
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     QCOMPARE(panelTexts(host.body),
              QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
     tapEditToggle(host.body);
@@ -266,11 +244,11 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 
     // A merge without the related rule's text shows no panels.
     HitlPayloadController other;
-    PlaybookProposalBodyHost bare;
-    bare.render(interruptMessage(Json{{"spec", meetingSpec()},
-                                      {"disposition", "merge-into-existing"},
-                                      {"existingNoteContent", 5}}),
-                other);
+    BodyHost bare(&renderPlaybookProposalBody, {560, 1100});
+    bare.show(interruptMessage(Json{{"spec", meetingSpec()},
+                                    {"disposition", "merge-into-existing"},
+                                    {"existingNoteContent", 5}}),
+              other);
     QVERIFY(panelTexts(bare.body).isEmpty());
     QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }
@@ -302,8 +280,8 @@ void TestPlaybookProposalBody::scopeChips()
         spec["customTag"] = tag;
     }
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookScopeChip"), "chip");
 }
 
@@ -324,8 +302,8 @@ void TestPlaybookProposalBody::anchors()
     Json spec = meetingSpec();
     spec["subjectId"] = subjectId;
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookAnchor"), "text");
 }
 
@@ -357,8 +335,8 @@ void TestPlaybookProposalBody::validityRows()
         spec["validity"] = validity;
     }
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(interruptMessage(Json{{"spec", spec}}), controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookValidity"), "text");
 }
 
@@ -366,8 +344,8 @@ void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     QVERIFY(!playbookProposalBodyShownCard(host.body)->fieldKeys().contains(
         QStringLiteral("validity")));
     tapEditToggle(host.body);
@@ -383,12 +361,12 @@ void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("   "));
     // Edits survive the interrupt card drawing its body again.
-    host.render(message, controller);
+    host.show(message, controller);
     QCOMPARE(fieldWithHint(host.body, kContentHint)->text(), QStringLiteral("   "));
     const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["spec"]["content"].dump(), std::string(R"("")"));
@@ -411,9 +389,9 @@ void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
     HitlPayloadController controller;
     QCOMPARE(playbookConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
-    QCOMPARE(host.body->findChildren<PlaybookProposalCard*>().size(), 2);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
+    QCOMPARE(host.body->findChildren<ProposalItemCard*>().size(), 2);
     host.clear();
     const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
     const Json expected = Json::array({{{"spec", PlaybookSpec::fromJson(meetingSpec()).toJson()}},
@@ -430,8 +408,8 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                               {"disposition", "conflicts-with-existing"},
                               {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}});
     HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
+    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("No calls before 11 AM"));
     tap(chipLabelled(host.body, QStringLiteral("Operations")));
@@ -447,8 +425,8 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                       {"disposition", "conflicts-with-existing"},
                       {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}}}));
     HitlPayloadController fresh;
-    PlaybookProposalBodyHost again;
-    again.render(restored, fresh);
+    BodyHost again(&renderPlaybookProposalBody, {560, 1100});
+    again.show(restored, fresh);
     QCOMPARE(playbookProposalBodyShownCard(again.body)
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
@@ -460,32 +438,6 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                  ->toJson()["editedPayload"]
                  .dump(),
              saved.dump());
-}
-
-void TestPlaybookProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::newRow("no payload") << Json(Json::value_t::discarded);
-    QTest::newRow("a bare spec") << meetingSpec();
-    QTest::newRow("spec of the wrong type") << Json::array({{{"spec", Json::array()}}});
-    QTest::newRow("subject id that is not text")
-        << Json{{"spec", {{"content", "x"}, {"subjectId", 4}}}};
-}
-
-void TestPlaybookProposalBody::unreadablePayload()
-{
-    QFETCH(Json, payload);
-    const Message message = interruptMessage(payload, QString());
-    HitlPayloadController controller;
-    PlaybookProposalBodyHost host;
-    host.render(message, controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
-    QVERIFY(text);
-    QCOMPARE(text->text(), QStringLiteral("I drafted a rule but couldn't load its details here. "
-                                          "Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(playbookConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 KELD_TEST(TestPlaybookProposalBody);

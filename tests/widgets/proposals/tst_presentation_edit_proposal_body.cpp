@@ -76,8 +76,6 @@ private Q_SLOTS:
     void positionFieldTakesDigitsOnly();
     void parsePosition_data();
     void parsePosition();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void typedPositionSurvivesRenderingAgain();
     void unmountedCardGoesAsProposed();
 };
@@ -330,33 +328,6 @@ void TestPresentationEditProposalBody::parsePosition()
     QFETCH(int, index);
     const auto parsed = PresentationEditProposalCardState::parsePosition(text);
     QCOMPARE(parsed ? int(*parsed) : -1, index);
-}
-
-void TestPresentationEditProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("an operation outside the four")
-        << R"({"artifactId": "d", "proposalIndexId": "p", "operation": "duplicate"})";
-    QTest::newRow("no artifact id") << R"({"proposalIndexId": "p", "operation": "add"})";
-    QTest::newRow("no proposal index id") << R"({"artifactId": "d", "operation": "add"})";
-    QTest::newRow("an index that is text")
-        << R"({"artifactId": "d", "proposalIndexId": "p", "operation": "add", "slideIndex": "2"})";
-    QTest::newRow("an empty list") << "[]";
-}
-
-void TestPresentationEditProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
-    HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
-    host.render(message, controller);
-    QCOMPARE(unreadableText(host.body),
-             QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
-                            "Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(confirm(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()

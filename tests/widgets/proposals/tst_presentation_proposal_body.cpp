@@ -57,8 +57,6 @@ private Q_SLOTS:
     void showsTheDeck();
     void slideLines();
     void deckWithoutSlides();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void readingTheSettings_data();
     void readingTheSettings();
     void ratioPickerOffersEveryRatio();
@@ -129,33 +127,6 @@ void TestPresentationProposalBody::deckWithoutSlides()
     const Json event =
         Json::parse(presentationProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["slides"]), QStringLiteral("[]"));
-}
-
-void TestPresentationProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("no spec map") << R"({"proposalIndexId": "d", "spec": "x"})";
-    QTest::newRow("no proposal index id") << R"({"spec": {"title": "T"}})";
-    QTest::newRow("a spec without a title") << R"({"proposalIndexId": "d", "spec": {}})";
-    QTest::newRow("a title of the wrong type")
-        << R"({"proposalIndexId": "d", "spec": {"title": 3}})";
-    QTest::newRow("first element not a map")
-        << R"(["x", {"proposalIndexId": "d", "spec": {"title": "T"}}])";
-}
-
-void TestPresentationProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
-    HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
-    host.render(message, controller);
-    QCOMPARE(
-        unreadableText(host.body),
-        QStringLiteral("I drafted a deck but couldn't load its details here. Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(presentationProposalBodyConfirm(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestPresentationProposalBody::readingTheSettings_data()

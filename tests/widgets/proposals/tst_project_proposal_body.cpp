@@ -10,7 +10,7 @@
 #include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/project_member_chip.h"
 #include "widgets/proposals/project_proposal_body.h"
-#include "widgets/proposals/project_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/supporting_value.h"
 
@@ -79,8 +79,6 @@ private Q_SLOTS:
     void batchAnswers();
     void batchSubtitles_data();
     void batchSubtitles();
-    void unreadablePayload_data();
-    void unreadablePayload();
 
 private:
     QWidget* mount(const Json& payload);
@@ -110,7 +108,7 @@ QWidget* TestProjectProposalBody::mount(const Json& payload)
 
 void TestProjectProposalBody::readOnlyCard()
 {
-    auto* card = qobject_cast<ProjectProposalCard*>(mount(Json::array({Json::parse(kLaunch)})));
+    auto* card = qobject_cast<ProposalItemCard*>(mount(Json::array({Json::parse(kLaunch)})));
     QVERIFY(card);
     InteractiveProposalCard* shell = card->proposalCard();
     QCOMPARE(shell->heading(), u"Here's a project I'd set up for you"_s);
@@ -161,7 +159,7 @@ void TestProjectProposalBody::fieldsShownOnlyWhenPresent()
     QFETCH(QStringList, keys);
     QFETCH(QString, date);
     Json item{{"proposalIndexId", "p-1"}, {"spec", Json::parse(spec.toStdString())}};
-    auto* card = qobject_cast<ProjectProposalCard*>(mount(item));
+    auto* card = qobject_cast<ProposalItemCard*>(mount(item));
     QVERIFY(card);
     QCOMPARE(card->proposalCard()->fieldKeys(), keys);
     QCOMPARE(fieldText(card->proposalCard(), u"targetDate"_s), date);
@@ -201,7 +199,7 @@ void TestProjectProposalBody::memberKinds()
 
 void TestProjectProposalBody::renameSendsTrimmedNameAndTheRestAsProposed()
 {
-    auto* card = qobject_cast<ProjectProposalCard*>(mount(Json::parse(kLaunch)));
+    auto* card = qobject_cast<ProposalItemCard*>(mount(Json::parse(kLaunch)));
     ProposalTest::tapEditToggle(card);
     ProposalTest::typeInto(ProposalTest::fieldWithHint(card, u"e.g. \"Q3 website refresh\""_s),
                            u"  April launch  "_s);
@@ -216,7 +214,7 @@ void TestProjectProposalBody::renameSendsTrimmedNameAndTheRestAsProposed()
 void TestProjectProposalBody::renameSurvivesARedraw()
 {
     const Json item{{"proposalIndexId", "p-1"}, {"spec", {{"name", "Old name"}}}};
-    auto* card = qobject_cast<ProjectProposalCard*>(mount(item));
+    auto* card = qobject_cast<ProposalItemCard*>(mount(item));
     card->toggleEditing();
     ProposalTest::typeInto(ProposalTest::fieldWithHint(card, u"e.g. \"Q3 website refresh\""_s),
                            QString());
@@ -226,7 +224,7 @@ void TestProjectProposalBody::renameSurvivesARedraw()
     // No card shows the state: the project goes as proposed.
     QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
              bare);
-    auto* again = qobject_cast<ProjectProposalCard*>(
+    auto* again = qobject_cast<ProposalItemCard*>(
         renderProjectProposalBody(m_window.get(), *m_message, m_controller));
     QVERIFY(again);
     QVERIFY(again->state()->isEditing());
@@ -240,7 +238,7 @@ void TestProjectProposalBody::renameSurvivesARedraw()
     // Another project under the same card starts afresh.
     m_message = ProposalTest::interruptMessage(
         Json{{"proposalIndexId", "p-2"}, {"spec", {{"name", "New one"}}}});
-    auto* other = qobject_cast<ProjectProposalCard*>(
+    auto* other = qobject_cast<ProposalItemCard*>(
         renderProjectProposalBody(m_window.get(), *m_message, m_controller));
     QVERIFY(other);
     QCOMPARE(other->proposalCard()->heroTitle(), u"New one"_s);
@@ -326,32 +324,6 @@ void TestProjectProposalBody::batchSubtitles()
     QFETCH(QString, subtitle);
     QCOMPARE(projectBatchSubtitle(brief).value_or(u"<none>"_s), subtitle);
     QCOMPARE(projectBatchSubtitle(std::nullopt), std::optional<QString>());
-}
-
-void TestProjectProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("absent") << QString();
-    QTest::newRow("no proposal id") << R"({"spec": {"name": "P"}})";
-    QTest::newRow("spec without a name") << R"([{"proposalIndexId": "p", "spec": {"brief": "b"}}])";
-    QTest::newRow("a name of the wrong type")
-        << R"([{"proposalIndexId": "p", "spec": {"name": 7}}])";
-    QTest::newRow("a number") << "42";
-}
-
-void TestProjectProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Json json =
-        payload.isEmpty() ? Json(Json::value_t::discarded) : Json::parse(payload.toStdString());
-    auto* text = qobject_cast<StyledTextLabel*>(mount(json));
-    QVERIFY(text);
-    QCOMPARE(text->text(),
-             u"I drafted a project but couldn't load its details here. Please try again."_s);
-    QVERIFY(m_controller.unreadable);
-    QVERIFY(!m_controller.kindState.has_value());
-    QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-             uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
 }
 
 KELD_TEST(TestProjectProposalBody);

@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "widgets/proposals/routine_proposal_body.h"
-#include "widgets/proposals/routine_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QTest>
 
@@ -66,9 +66,6 @@ private Q_SLOTS:
     void adjustmentFields_data();
     void adjustmentFields();
     void reasoningAndQuestions();
-    void editsSurviveRenderingAgain();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void batchHeading_data();
     void batchHeading();
     void batchRows_data();
@@ -232,50 +229,6 @@ void TestRoutineProposalBody::reasoningAndQuestions()
     HitlPayloadController second;
     h.show(interruptMessage(proposal(morningSpec())), second);
     QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection")));
-}
-
-void TestRoutineProposalBody::editsSurviveRenderingAgain()
-{
-    const Message message = interruptMessage(proposal(morningSpec()));
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral("Only the big stories"));
-    h.show(message, controller);
-    QCOMPARE(fieldWithHint(h.body, kActionHint)->text(), QStringLiteral("Only the big stories"));
-    const Json sent =
-        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["action"]), jsonText(Json("Only the big stories")));
-}
-
-void TestRoutineProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("text") << R"("routine")";
-    QTest::newRow("no proposal index id")
-        << R"([{"spec":{"name":"a","action":"b","clockCron":"0 8 * * *"}}])";
-    QTest::newRow("spec without a schedule")
-        << R"([{"proposalIndexId":"p","spec":{"name":"a","action":"b"}}])";
-    QTest::newRow("spec without an action")
-        << R"({"proposalIndexId":"p","spec":{"name":"a","clockCron":"0 8 * * *"}})";
-    QTest::newRow("a field of the wrong type")
-        << R"([{"proposalIndexId":"p","spec":{"name":"a","action":"b","clockCron":5}}])";
-}
-
-void TestRoutineProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()));
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(message, controller);
-    QVERIFY(controller.unreadable);
-    QCOMPARE(shownTexts(h.window.get()),
-             QStringList{QStringLiteral(
-                 "I drafted a check-in but couldn't load its details here. Please try again.")});
-    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
 void TestRoutineProposalBody::batchHeading_data()

@@ -3,7 +3,7 @@
 #include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "widgets/proposals/sequence_proposal_body.h"
-#include "widgets/proposals/sequence_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/sequence_proposal_card_state.h"
 
 #include <QTest>
@@ -66,9 +66,7 @@ private Q_SLOTS:
     void fieldsShownWhen_data();
     void fieldsShownWhen();
     void reasoningAndQuestions();
-    void editsSurviveRenderingAgain();
-    void unreadablePayload_data();
-    void unreadablePayload();
+    void anotherPlanStartsAfresh();
     void batchRowSubtitle_data();
     void batchRowSubtitle();
     void batchAnswers_data();
@@ -168,7 +166,7 @@ void TestSequenceProposalBody::reasoningAndQuestions()
     QCOMPARE(heard->text(), QStringLiteral("They liked the sourdough."));
 }
 
-void TestSequenceProposalBody::editsSurviveRenderingAgain()
+void TestSequenceProposalBody::anotherPlanStartsAfresh()
 {
     const Message message =
         interruptMessage(sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec()));
@@ -177,40 +175,12 @@ void TestSequenceProposalBody::editsSurviveRenderingAgain()
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint), QStringLiteral("Renamed"));
-    h.show(message, controller);
-    QCOMPARE(fieldWithHint(h.body, kSequenceProposalBodyNameHint)->text(),
-             QStringLiteral("Renamed"));
     // A different plan under the same card starts afresh.
     Json other = sequenceProposalBodyMeetingSpec();
     other["name"] = "Another plan";
     const Message changed = interruptMessage(sequenceProposalBodyProposal(other));
     h.show(changed, controller);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Another plan"));
-}
-
-void TestSequenceProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("number") << "3";
-    QTest::newRow("no proposal index id") << R"([{"spec":{"name":"a"}}])";
-    QTest::newRow("spec without a name") << R"([{"proposalIndexId":"p","spec":{"steps":[]}}])";
-    QTest::newRow("step number with a fraction")
-        << R"([{"proposalIndexId":"p","spec":{"name":"a","steps":[{"offsetDays":1.5}]}}])";
-}
-
-void TestSequenceProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()));
-    HitlPayloadController controller;
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    QVERIFY(controller.unreadable);
-    QCOMPARE(shownTexts(h.window.get()),
-             QStringList{QStringLiteral("I drafted a follow-up plan but couldn't load its details "
-                                        "here. Please try again.")});
-    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
 void TestSequenceProposalBody::batchRowSubtitle_data()

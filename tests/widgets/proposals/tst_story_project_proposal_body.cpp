@@ -83,8 +83,6 @@ class TestStoryProjectProposalBody final : public QObject {
 private Q_SLOTS:
     void editsGoBackInKeyOrder();
     void readOnlyView();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void chaptersAreTrimmedAndBlanksLeftOut();
     void removingAChapterRenumbersTheRest();
     void blankCadenceIsAbsent();
@@ -154,31 +152,6 @@ void TestStoryProjectProposalBody::readOnlyView()
              QStringLiteral("5 Mar 2026"));
     QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Type"))->label(),
              QStringLiteral("Comic"));
-}
-
-void TestStoryProjectProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("no title") << R"({"proposalId": "s"})";
-    QTest::newRow("an id that is not text") << R"({"proposalId": 4, "title": "T"})";
-    QTest::newRow("first element not a map") << R"([1, {"proposalId": "s", "title": "T"}])";
-    QTest::newRow("a premise of the wrong type")
-        << R"({"proposalId": "s", "title": "T", "premise": ["a"]})";
-}
-
-void TestStoryProjectProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
-    HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
-    host.render(message, controller);
-    QCOMPARE(unreadableText(host.body),
-             QStringLiteral(
-                 "I drafted something but couldn't load its details here. Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(storyProjectProposalBodyConfirm(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()

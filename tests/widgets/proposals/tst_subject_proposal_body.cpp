@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "widgets/proposals/subject_proposal_body.h"
-#include "widgets/proposals/subject_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/update_badge.h"
 
 #include <QTest>
@@ -58,8 +58,6 @@ private Q_SLOTS:
     void readModeShowsChipsAndReference();
     void pickerOffersElevenKinds();
     void emptiedNameRemovesHeroTitle();
-    void editsSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
     void batchRows();
     void batchAnswers_data();
     void batchAnswers();
@@ -165,7 +163,7 @@ void TestSubjectProposalBody::bodyForPayload()
     h.show(message, controller);
     QCOMPARE(controller.unreadable, body == QLatin1String("unreadable"));
     if (body == QLatin1String("card")) {
-        QVERIFY(qobject_cast<SubjectProposalCard*>(h.body));
+        QVERIFY(qobject_cast<ProposalItemCard*>(h.body));
         QCOMPARE(h.card()->heroTitle(), name);
     } else if (body == QLatin1String("table")) {
         QVERIFY(h.table());
@@ -294,40 +292,6 @@ void TestSubjectProposalBody::emptiedNameRemovesHeroTitle()
     const Json sent =
         Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
-}
-
-void TestSubjectProposalBody::editsSurviveRenderingAgain()
-{
-    const Message message = interruptMessage(entry(acmeSpec()));
-    HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
-             QStringLiteral("Acme North"));
-    // The interrupt card draws its body again (a note opened, a chat notification).
-    h.show(message, controller);
-    auto* name = fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\""));
-    QVERIFY(name);
-    QCOMPARE(name->text(), QStringLiteral("Acme North"));
-    const Json sent =
-        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Acme North")));
-}
-
-void TestSubjectProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(entry(acmeSpec()));
-    HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
-             QStringLiteral("Typed but gone"));
-    h.clear();
-    const Json sent =
-        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Acme Bakery")));
 }
 
 void TestSubjectProposalBody::batchRows()

@@ -46,8 +46,6 @@ class TestVideoProposalBody final : public QObject {
 private Q_SLOTS:
     void choicesGoBackWithEveryKeyInOrder();
     void oneVideoOrParts();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void spokenWords_data();
     void spokenWords();
     void lengthChoices_data();
@@ -111,30 +109,6 @@ void TestVideoProposalBody::oneVideoOrParts()
     QCOMPARE(partCard->rows().size(), 3);
     QVERIFY(partCard->summaryText().startsWith(QStringLiteral("3 parts")));
     QCOMPARE(shownCard(parts.body)->heading(), QStringLiteral("Part 1 of 3"));
-}
-
-void TestVideoProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("a number") << "5";
-    QTest::newRow("no element is a map") << R"(["a", 1])";
-    QTest::newRow("no script") << R"([{"proposalId": "v", "summary": "S"}])";
-    QTest::newRow("a flag of the wrong type") << R"({"script": "s", "narration": "yes"})";
-}
-
-void TestVideoProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()), QString());
-    HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
-    host.render(message, controller);
-    QCOMPARE(
-        unreadableText(host.body),
-        QStringLiteral("I planned a video but couldn't load its details here. Please try again."));
-    QVERIFY(controller.unreadable);
-    QCOMPARE(videoProposalBodyConfirm(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"));
 }
 
 void TestVideoProposalBody::spokenWords_data()

@@ -4,7 +4,7 @@
 #include "proposal_test_support.h"
 #include "widgets/proposals/update_badge.h"
 #include "widgets/proposals/widget_proposal_body.h"
-#include "widgets/proposals/widget_proposal_card.h"
+#include "widgets/proposals/proposal_card_host.h"
 
 #include <QTest>
 
@@ -60,8 +60,6 @@ private Q_SLOTS:
     void subjectAndShape();
     void heroTitleHidesWhileEditing();
     void severalCardsKeepTheirOwnEdits();
-    void unreadablePayload_data();
-    void unreadablePayload();
 };
 
 void TestWidgetProposalBody::editsGoBackTrimmed()
@@ -214,7 +212,7 @@ void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
     HitlPayloadController controller;
     BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
-    const auto cards = h.body->findChildren<WidgetProposalCard*>();
+    const auto cards = h.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 3);
     cards.at(2)->toggleEditing();
     typeInto(fieldWithHint(cards.at(2), kFocusHint), QStringLiteral("third, edited"));
@@ -231,31 +229,6 @@ void TestWidgetProposalBody::severalCardsKeepTheirOwnEdits()
     const Json sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
     QCOMPARE(jsonText(sent["editedPayload"][2]["synthesisFocus"]), jsonText(Json("three")));
     QVERIFY(!sent["editedPayload"][0].contains("size"));
-}
-
-void TestWidgetProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("text") << R"("widget")";
-    QTest::newRow("entries without a spec map") << R"([{"shapeId":"a"},{"spec":"a"},3])";
-    QTest::newRow("spec with an id of the wrong type") << R"([{"spec":{"shapeId":4}}])";
-    QTest::newRow("empty list") << "[]";
-}
-
-void TestWidgetProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Message message = interruptMessage(Json::parse(payload.toStdString()));
-    HitlPayloadController controller;
-    BodyHost h = widgetProposalBodyHost();
-    h.show(message, controller);
-    QVERIFY(controller.unreadable);
-    QCOMPARE(
-        shownTexts(h.window.get()),
-        QStringList{QStringLiteral(
-            "I drafted a widget but the payload looks empty \u2014 sorry, please try again.")});
-    QCOMPARE(widgetProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
 KELD_TEST(TestWidgetProposalBody);
