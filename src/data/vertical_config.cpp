@@ -5,7 +5,7 @@ namespace {
 using Option = VerticalConfig::Option;
 
 QList<Option> optionsIn(const QString& accent,
-                       std::initializer_list<std::initializer_list<const char*>> rows)
+                        std::initializer_list<std::initializer_list<const char*>> rows)
 {
     QList<Option> options;
     for (const auto& row : rows) {

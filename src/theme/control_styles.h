@@ -37,9 +37,10 @@ struct ButtonStyle {
     double iconGap = 8;
 };
 
-// Text fields: the fill of the frame, its outline at rest (`borderWidth` wide), focused and in error (both `activeBorderWidth`) and disabled (at `disabledBorderOpacity`,
-// `disabledBorderWidth`); the text, the disabled text, placeholder and helper line, the label at
-// rest and floating, the caret and selection (at `selectionOpacity`), and the error line.
+// Text fields: the fill of the frame; its outline at rest (`borderWidth` wide), focused and in
+// error (both `activeBorderWidth` wide) and disabled (the rest colour at `disabledBorderOpacity`,
+// `disabledBorderWidth` wide); the text, the disabled text, placeholder and helper line, the
+// label at rest and floating, the caret and selection (at `selectionOpacity`), and the error line.
 struct TextFieldStyle {
     ColorRole fill;
     ColorRole border;
@@ -76,7 +77,8 @@ struct CardStyle {
 };
 
 // Chips and pills: fill and outline (each at its opacity; no outline when the outline's colour is
-// transparent) and label. Pills are as tall as their label's lines and the padding.
+// transparent) and label. Pills are as tall as their label's lines and the padding. A role left
+// null takes the colour of the chip's tone (status chips), which is data, not a theme slot.
 struct ChipStyle {
     ColorRole fill;
     ColorRole border;
@@ -150,31 +152,31 @@ struct LabelStyle {
 namespace ButtonStyles {
 // The terracotta gradient of a page's main action, white content, black washes.
 inline constexpr ButtonStyle primary{&KeldTokens::accent, &KeldTokens::primaryFillEnd,
-                                 &KeldTokens::onMedia, &KeldTokens::clearStroke,
-                                 &KeldTokens::mediaShade};
+                                     &KeldTokens::onMedia, &KeldTokens::clearStroke,
+                                     &KeldTokens::mediaShade};
 // The compact primary of top bars: padding 14×7, radius 6, height 34.
 inline constexpr ButtonStyle topBar{&KeldTokens::accent,
-                                &KeldTokens::primaryFillEnd,
-                                &KeldTokens::onMedia,
-                                &KeldTokens::clearStroke,
-                                &KeldTokens::mediaShade,
-                                20,
-                                46,
-                                34,
-                                6,
-                                {14, 7, 14, 7}};
+                                    &KeldTokens::primaryFillEnd,
+                                    &KeldTokens::onMedia,
+                                    &KeldTokens::clearStroke,
+                                    &KeldTokens::mediaShade,
+                                    20,
+                                    46,
+                                    34,
+                                    6,
+                                    {14, 7, 14, 7}};
 // A secondary action: the secondary surface, a light outline, default text.
 inline constexpr ButtonStyle quiet{&KeldTokens::bgSecondary,
-                               &KeldTokens::bgSecondary,
-                               &KeldTokens::txtPrimary,
-                               &KeldTokens::borderLight,
-                               &KeldTokens::overlayInk,
-                               10,
-                               20};
+                                   &KeldTokens::bgSecondary,
+                                   &KeldTokens::txtPrimary,
+                                   &KeldTokens::borderLight,
+                                   &KeldTokens::overlayInk,
+                                   10,
+                                   20};
 // A destructive action: the danger colour, white content.
 inline constexpr ButtonStyle danger{&KeldTokens::statusDanger, &KeldTokens::statusDanger,
-                                &KeldTokens::onMedia, &KeldTokens::clearStroke,
-                                &KeldTokens::mediaShade};
+                                    &KeldTokens::onMedia, &KeldTokens::clearStroke,
+                                    &KeldTokens::mediaShade};
 } // namespace ButtonStyles
 
 namespace TextFieldStyles {
@@ -211,6 +213,13 @@ inline constexpr ChipStyle selected{&KeldTokens::brandAdapted, &KeldTokens::clea
 // A picked pill of a single choice: a brand tint at 8 %, the brand outline at 32 %, brand text.
 inline constexpr ChipStyle accent{&KeldTokens::brandAdapted, &KeldTokens::brandAdapted,
                                   &KeldTokens::brandAdapted, 0.08, 0.32};
+// A status chip: its tone at 12 % under the label in the tone; corners of 4, padding 8×3, no
+// outline.
+inline constexpr ChipStyle toneSoft{nullptr, &KeldTokens::clearStroke, nullptr, 0.12, 1, 4,
+                                    0,       QMarginsF{8, 3, 8, 3}};
+// A solid status chip: filled with its tone, the label in white.
+inline constexpr ChipStyle toneSolid{
+    nullptr, &KeldTokens::clearStroke, &KeldTokens::onMedia, 1, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
 } // namespace ChipStyles
 
 namespace ListRowStyles {
@@ -253,24 +262,37 @@ inline constexpr ToastStyle warning{&KeldTokens::bgCard,       &KeldTokens::card
 namespace SheetStyles {
 // A raw bottom sheet: the barrier, top corners of 20, the toolkit's handle (32 by 4, 22 below the
 // top, muted text at 40 %) when asked for; its content paints the surface.
-inline constexpr SheetStyle bottomSheet{&KeldTokens::clearStroke,  &KeldTokens::scrim,
-                                        &KeldTokens::txtSecondary, 0.4,
-                                        CornerRadii::top(20),      32,
-                                        4,                         22,
+inline constexpr SheetStyle bottomSheet{&KeldTokens::clearStroke,
+                                        &KeldTokens::scrim,
+                                        &KeldTokens::txtSecondary,
+                                        0.4,
+                                        CornerRadii::top(20),
+                                        32,
+                                        4,
+                                        22,
                                         2};
 // The program's sheet frame: card surface, top corners of 16, a handle of 36 by 4, 12 below the
 // top, in the medium outline at 50 %.
-inline constexpr SheetStyle frame{&KeldTokens::bgCard,       &KeldTokens::scrim,
-                                  &KeldTokens::borderMedium, 0.5,
-                                  CornerRadii::top(16),      36,
-                                  4,                         12,
+inline constexpr SheetStyle frame{&KeldTokens::bgCard,
+                                  &KeldTokens::scrim,
+                                  &KeldTokens::borderMedium,
+                                  0.5,
+                                  CornerRadii::top(16),
+                                  36,
+                                  4,
+                                  12,
                                   2};
 // A centred dialog: the barrier, a lifted card with corners of 6 and padding 20, no handle.
-inline constexpr SheetStyle dialog{&KeldTokens::bgCard,  &KeldTokens::scrim,
-                                   &KeldTokens::clearStroke, 1,
-                                   CornerRadii::all(6),  0,
-                                   4,                    0,
-                                   2,                    {20, 20, 20, 20}};
+inline constexpr SheetStyle dialog{&KeldTokens::bgCard,
+                                   &KeldTokens::scrim,
+                                   &KeldTokens::clearStroke,
+                                   1,
+                                   CornerRadii::all(6),
+                                   0,
+                                   4,
+                                   0,
+                                   2,
+                                   {20, 20, 20, 20}};
 } // namespace SheetStyles
 
 namespace LabelStyles {

@@ -46,7 +46,8 @@ private Q_SLOTS:
         // "abc" falls on the last entry, an empty tag on the first.
         QCOMPARE(DataColours::taskTag(QStringLiteral("abc")), QRgb(0xFFF59E0B));
         QCOMPARE(DataColours::taskTag(QString()), QRgb(0xFFD97548));
-        QCOMPARE(DataColours::taskStatus(TaskStatusTone::Kind::done), std::optional<QRgb>(0xFF0F7B0F));
+        QCOMPARE(DataColours::taskStatus(TaskStatusTone::Kind::done),
+                 std::optional<QRgb>(0xFF0F7B0F));
         QCOMPARE(DataColours::taskStatus(TaskStatusTone::Kind::inProgress),
                  std::optional<QRgb>(0xFF0078D4));
         QCOMPARE(DataColours::taskStatus(TaskStatusTone::Kind::blocked),

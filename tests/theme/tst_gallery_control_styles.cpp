@@ -12,6 +12,7 @@
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/question_card/question_option_pill.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_action_button.h"
@@ -44,7 +45,7 @@ int zoomed(double v)
     return qRound(v * gZoom);
 }
 
-const QSize kControlStylesSize(1320, 1500);
+const QSize kControlStylesSize(1320, 1280);
 
 const std::pair<const LabelStyle*, const char*> kLabelVariants[] = {
     {&LabelStyles::primary, "primary"},
@@ -150,8 +151,8 @@ ElegantListRowTile* listRow(const QString& text, bool dot, bool trailing)
     row.label = text;
     row.showDot = dot;
     if (trailing) {
-        row.trailing = new StyledTextLabel(QStringLiteral("3"), TextStyles::labelMedium,
-                                           LabelStyles::muted);
+        row.trailing =
+            new StyledTextLabel(QStringLiteral("3"), TextStyles::labelMedium, LabelStyles::muted);
     }
     row.onTap = [] {};
     auto* tile = new ElegantListRowTile(row);
@@ -191,23 +192,24 @@ ElegantSheetSurface* rawSheet(const QColor& background)
     options.sheetBackground = background;
     options.sheetShape = SheetStyles::bottomSheet.radius;
     options.toolkitHandle = true;
-    return new ElegantSheetSurface(content,
-                                   [](const QSize& area, QWidget*) {
-                                       return QRect(0, area.height() * 2 / 5, area.width(),
-                                                    area.height() - area.height() * 2 / 5);
-                                   },
-                                   options);
+    return new ElegantSheetSurface(
+        content,
+        [](const QSize& area, QWidget*) {
+            return QRect(0, area.height() * 2 / 5, area.width(),
+                         area.height() - area.height() * 2 / 5);
+        },
+        options);
 }
 
 QWidget* sheetFrame()
 {
     auto* box = new QWidget;
     box->setFixedSize(zoomed(320), zoomed(160));
-    auto* frame = new ElegantSheetFrame(
-        ElegantSheetFrame::Kind::standard,
-        new StyledTextLabel(QStringLiteral("Sheet body"), TextStyles::bodyMedium,
-                            LabelStyles::muted),
-        QStringLiteral("Sheet frame"), false, box);
+    auto* frame =
+        new ElegantSheetFrame(ElegantSheetFrame::Kind::standard,
+                              new StyledTextLabel(QStringLiteral("Sheet body"),
+                                                  TextStyles::bodyMedium, LabelStyles::muted),
+                              QStringLiteral("Sheet frame"), false, box);
     frame->setGeometry(0, zoomed(20), zoomed(320), zoomed(140));
     return box;
 }
@@ -244,10 +246,14 @@ const std::array<FormerColourRow, 5>& formerColourRows()
          },
          formerBrand},
         {"picked radio pill outline",
-         [](const QWidget* w) { return QuestionOptionPill::colorsFor(w, Look::radio, true).border; },
+         [](const QWidget* w) {
+             return QuestionOptionPill::colorsFor(w, Look::radio, true).border;
+         },
          [](const QWidget* w) { return AppTheme::withOpacity(formerBrand(w), 0.32); }},
         {"pill label",
-         [](const QWidget* w) { return QuestionOptionPill::colorsFor(w, Look::radio, false).label; },
+         [](const QWidget* w) {
+             return QuestionOptionPill::colorsFor(w, Look::radio, false).label;
+         },
          [](const QWidget* w) { return AppTheme::txtPrimary(w); }},
         {"toast outline",
          [](const QWidget* w) { return roleColor(AppTheme::tokens(w), ToastStyles::error.border); },
@@ -324,10 +330,13 @@ private Q_SLOTS:
         line(QStringLiteral("Cards: clean, approval"),
              {clean, card(CardStyles::approval, QStringLiteral("Post the launch update?"))});
         using Look = QuestionOptionPill::Look;
-        line(QStringLiteral("Chips and pills: neutral, selected, accent (radio picked)"),
+        line(QStringLiteral("Chips and pills: neutral, selected, accent (radio picked), tone soft, "
+                            "tone solid"),
              {pill(Look::multiSelect, false, QStringLiteral("All")),
               pill(Look::multiSelect, true, QStringLiteral("Mine")),
-              pill(Look::radio, true, QStringLiteral("Draft"))});
+              pill(Look::radio, true, QStringLiteral("Draft")),
+              new ElegantToneChip(QStringLiteral("OVERDUE"), ElegantTone::critical, false),
+              new ElegantToneChip(QStringLiteral("DONE"), ElegantTone::success, true)});
         line(QStringLiteral("List rows: plain, with dot, with trailing"),
              {listRow(QStringLiteral("Notifications"), false, false),
               listRow(QStringLiteral("Updates"), true, false),
@@ -346,8 +355,8 @@ private Q_SLOTS:
              {surfaceBox(raw), sheetFrame(), dialogBox});
         QList<QWidget*> labels;
         for (const auto& [style, name] : kLabelVariants) {
-            labels.append(new StyledTextLabel(QString::fromLatin1(name), TextStyles::bodyMedium,
-                                              *style));
+            labels.append(
+                new StyledTextLabel(QString::fromLatin1(name), TextStyles::bodyMedium, *style));
         }
         line(QStringLiteral("Labels: primary, muted, tertiary, accent, danger"), labels);
         grid->setRowStretch(row, 1);
@@ -458,6 +467,24 @@ private Q_SLOTS:
                 QCOMPARE(&card->style(), &ToastStyles::of(variant));
             }
         }
+    }
+
+    // A field built before it joins a window in another theme takes that theme's text colours
+    // once it paints there, with no theme change or zoom change to tell it.
+    void textFieldTakesTheThemeItJoins()
+    {
+        auto* f = field(FieldState::filled);
+        QWidget root;
+        Gallery::applyLook(&root, true, 1.0);
+        auto* column = new QVBoxLayout(&root);
+        column->addWidget(f);
+        root.resize(320, 120);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto* editor = f->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        const QColor expected = roleColor(AppTheme::tokens(f), TextFieldStyles::standard.text);
+        QTRY_COMPARE(editor->palette().color(QPalette::Text), expected);
     }
 
     // The clean card reads its record in either theme; set colours replace the record's.

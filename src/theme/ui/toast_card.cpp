@@ -38,8 +38,8 @@ ToastCard::ToastCard(const QString& title, const QString& message, ToastVariant 
     m_title = new ToastTextLabel(title, TextStyles::labelStrong, record.text, kTitleLines, this);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     if (!message.isEmpty()) {
-        m_message =
-            new ToastTextLabel(message, TextStyles::labelSmall, record.message, kMessageLines, this);
+        m_message = new ToastTextLabel(message, TextStyles::labelSmall, record.message,
+                                       kMessageLines, this);
         m_message->setObjectName(QStringLiteral("toastMessage"));
     }
     for (qsizetype i = 0; i < actionLabels.size(); ++i) {
@@ -199,8 +199,11 @@ void ToastCard::paintEvent(QPaintEvent* event)
     const KeldTokens& tokens = AppTheme::tokens(this);
     const QRectF area(rect());
     const double radius = ZoomScope::px(this, style.radius);
-    BoxDecoration surface{roleColor(tokens, style.fill), roleColor(tokens, style.border),
-                          style.borderWidth, CornerRadii::all(radius), {}};
+    BoxDecoration surface{roleColor(tokens, style.fill),
+                          roleColor(tokens, style.border),
+                          style.borderWidth,
+                          CornerRadii::all(radius),
+                          {}};
     BoxDecoration border = surface;
     surface.borderWidth = 0;
     border.fill = Qt::transparent;

@@ -17,8 +17,9 @@ class ToastTextLabel;
 // The standard body of a toast, drawn from the variant's toast record (ToastStyles::of): a card
 // (radius 6, hairline border) holding, left to right, a 4 px accent bar in the variant's tone, a
 // round badge with the variant's icon, the text column (title at most 2 lines, the message at
-// most 3, then one flat button per action) and the close button. Colours are read at paint time. Nothing else on it reacts to the pointer. Shows plain data and reports
-// presses; the owner decides what they do. Its shadow is drawn by the owner, outside it.
+// most 3, then one flat button per action) and the close button. Colours are read at paint time.
+// Nothing else on it reacts to the pointer. Shows plain data and reports presses; the owner decides
+// what they do. Its shadow is drawn by the owner, outside it.
 class ToastCard final : public QWidget {
     Q_OBJECT
 public:

@@ -50,8 +50,7 @@ void ToastCloseButton::paintEvent(QPaintEvent* event)
     }
     const double icon = ZoomScope::px(this, kIconSize);
     const QRectF iconRect(area.center().x() - icon / 2, area.center().y() - icon / 2, icon, icon);
-    AppIcons::paint(painter, iconRect, AppIcons::close,
-                    roleColor(AppTheme::tokens(this), m_glyph));
+    AppIcons::paint(painter, iconRect, AppIcons::close, roleColor(AppTheme::tokens(this), m_glyph));
 }
 
 void ToastCloseButton::changeEvent(QEvent* event)

@@ -74,11 +74,11 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
                                         }),
                       0, Qt::AlignVCenter);
     layout->addWidget(new ScaledGap(0, s->iconGap));
-    layout->addWidget(new ClampedTextLabel(
-                          row.label, TextStyles::listLabel,
-                          [s](const QWidget* w) { return roleColor(AppTheme::tokens(w), s->title); },
-                          2),
-                      1, Qt::AlignVCenter);
+    layout->addWidget(
+        new ClampedTextLabel(
+            row.label, TextStyles::listLabel,
+            [s](const QWidget* w) { return roleColor(AppTheme::tokens(w), s->title); }, 2),
+        1, Qt::AlignVCenter);
     if (row.showDot) {
         m_dot = new RowDot(row.dotColor, s->dot, s->dotSize);
         layout->addWidget(m_dot, 0, Qt::AlignVCenter);

@@ -163,11 +163,10 @@ void ElegantSheetSurface::paintEvent(QPaintEvent* event)
             const double w = ZoomScope::px(this, style.handleWidth);
             const double h = ZoomScope::px(this, style.handleHeight);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(
-                roleColor(AppTheme::tokens(this), style.handle), style.handleOpacity));
+            painter.setBrush(AppTheme::withOpacity(roleColor(AppTheme::tokens(this), style.handle),
+                                                   style.handleOpacity));
             painter.drawRoundedRect(QRectF(box.center().x() - w / 2,
-                                           box.top() + ZoomScope::px(this, style.handleTop), w,
-                                           h),
+                                           box.top() + ZoomScope::px(this, style.handleTop), w, h),
                                     h / 2, h / 2);
         }
     }

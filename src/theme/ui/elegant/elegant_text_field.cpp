@@ -297,6 +297,7 @@ void ElegantTextField::restyle()
     if (!widget) {
         return;
     }
+    m_styledTokens = qHash(AppTheme::tokens(this));
     const TextFieldStyle& style = textFieldStyle();
     QPalette palette = widget->palette();
     const QColor textColour = textFieldColor(this, isEnabled() ? style.text : style.disabledText);
@@ -305,9 +306,9 @@ void ElegantTextField::restyle()
         palette.setColor(group, QPalette::Base, Qt::transparent);
         palette.setColor(group, QPalette::Window, Qt::transparent);
         palette.setColor(group, QPalette::PlaceholderText, textFieldColor(this, style.placeholder));
-        palette.setColor(group, QPalette::Highlight,
-                         AppTheme::withOpacity(textFieldColor(this, style.caret),
-                                               style.selectionOpacity));
+        palette.setColor(
+            group, QPalette::Highlight,
+            AppTheme::withOpacity(textFieldColor(this, style.caret), style.selectionOpacity));
         palette.setColor(group, QPalette::HighlightedText, textColour);
     }
     widget->setPalette(palette);
@@ -729,9 +730,9 @@ ElegantTextField::Border ElegantTextField::border() const
         return {textFieldColor(this, style.error), style.activeBorderWidth};
     }
     if (!isEnabled()) {
-        return {AppTheme::withOpacity(textFieldColor(this, style.border),
-                                      style.disabledBorderOpacity),
-                style.disabledBorderWidth};
+        return {
+            AppTheme::withOpacity(textFieldColor(this, style.border), style.disabledBorderOpacity),
+            style.disabledBorderWidth};
     }
     if (editor() && editor()->hasFocus()) {
         return {textFieldColor(this, style.focusBorder), style.activeBorderWidth};
@@ -742,6 +743,9 @@ ElegantTextField::Border ElegantTextField::border() const
 void ElegantTextField::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
+    if (qHash(AppTheme::tokens(this)) != m_styledTokens) {
+        restyle();
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double scale = ZoomScope::of(this);

@@ -112,6 +112,8 @@ protected:
 
 private:
     void rebuildEditor();
+    // Gives the editor the record's colours for the theme around the field; paintEvent calls it
+    // again when that theme differs from the one last applied (a scope's theme set or changed).
     void restyle();
     void relayout();
     void onUserEdit();
@@ -142,6 +144,8 @@ private:
     Capitalization m_capitalization = Capitalization::none;
     bool m_readOnly = false;
     bool m_autofocus = false;
+    // The hash of the tokens the editor's palette was last built from.
+    size_t m_styledTokens = 0;
     bool m_autofocused = false;
     bool m_applyingEdit = false;
     QList<InputFormatter> m_formatters;

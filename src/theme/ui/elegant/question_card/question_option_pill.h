@@ -11,9 +11,10 @@ class QVariantAnimation;
 // One option of a question card as a tappable pill drawn from a chip record (padding 16×8,
 // radius 8, a 1-wide border), the label in the 16 px body style: ChipStyles::neutral when not
 // picked; picked, ChipStyles::selected in the multi-select look (filled with the brand) and
-// ChipStyles::accent in the radio look (a brand tint). Colours are read at paint time. A change of the picked state blends fill, border and label
-// colour over 150 ms (linear); a press shows an ink ripple clipped to the radius. The pill keeps
-// only its look: tapped() reports the tap and the owner decides what is picked.
+// ChipStyles::accent in the radio look (a brand tint). Colours are read at paint time. A change of
+// the picked state blends fill, border and label colour over 150 ms (linear); a press shows an ink
+// ripple clipped to the radius. The pill keeps only its look: tapped() reports the tap and the
+// owner decides what is picked.
 class QuestionOptionPill final : public ElegantPressable {
     Q_OBJECT
 public:
