@@ -4,7 +4,8 @@ namespace {
 
 using Option = VerticalConfig::Option;
 
-QList<Option> optionsIn(QRgb accent, std::initializer_list<std::initializer_list<const char*>> rows)
+QList<Option> optionsIn(const QString& accent,
+                        std::initializer_list<std::initializer_list<const char*>> rows)
 {
     QList<Option> options;
     for (const auto& row : rows) {
@@ -17,9 +18,10 @@ QList<Option> optionsIn(QRgb accent, std::initializer_list<std::initializer_list
 
 VerticalConfig makeBuiltIn()
 {
-    constexpr QRgb political = 0xFF3D4A94;
-    constexpr QRgb poultry = 0xFF5B9A6B;
-    constexpr QRgb freestyle = 0xFFBF7B3F;
+    // The keys of the verticals' brand colours.
+    const QString political = QStringLiteral("political");
+    const QString poultry = QStringLiteral("poultry");
+    const QString freestyle = QStringLiteral("freestyle");
     using Step = VerticalConfig::Step;
     const auto kind = VerticalConfig::StepType::choice;
     return VerticalConfig({

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QRgb>
 #include <QString>
 
 #include <memory>
@@ -21,7 +20,9 @@ public:
         QString id;
         QString label;
         QString description;
-        QRgb accent = 0;
+        // The key of the brand colour (its vertical's id), which the theme resolves
+        // (DataColours::verticalAccent).
+        QString accent;
         // Shared so that a chain can be copied cheaply; null when the chain ends here.
         std::shared_ptr<const Step> followUp = {};
     };
@@ -42,7 +43,8 @@ public:
         QString id;
         QString label;
         QString description;
-        QRgb accent = 0;
+        // The key of the brand colour (the vertical's id), which the theme resolves.
+        QString accent;
         Step firstStep;
     };
 

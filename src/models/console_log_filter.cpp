@@ -42,26 +42,6 @@ QString ConsoleLogFilter::levelLabel(LogLevel level)
     return QStringLiteral("INF");
 }
 
-QColor ConsoleLogFilter::levelColor(LogLevel level)
-{
-    switch (level) {
-    case LogLevel::debug:
-        return QColor::fromRgba(0xFF00AA00);
-    case LogLevel::info:
-        return QColor::fromRgba(0xFF00CC66);
-    case LogLevel::warning:
-        return QColor::fromRgba(0xFFFFB74D);
-    case LogLevel::error:
-        return QColor::fromRgba(0xFFEF5350);
-    }
-    return QColor::fromRgba(0xFF00CC66);
-}
-
-QColor ConsoleLogFilter::lineColor(LogLevel level)
-{
-    return level == LogLevel::info ? QColor::fromRgba(0xFF00FF00) : levelColor(level);
-}
-
 QString ConsoleLogFilter::formatTime(const Timestamp& time)
 {
     return time.toLocal().toQDateTime().toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"));

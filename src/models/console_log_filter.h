@@ -2,7 +2,6 @@
 
 #include "models/console_log_entry.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -25,8 +24,6 @@ public:
 
     // "INF", "WRN", "ERR".
     [[nodiscard]] static QString levelLabel(LogLevel level);
-    [[nodiscard]] static QColor levelColor(LogLevel level);
-    [[nodiscard]] static QColor lineColor(LogLevel level);
     // Local time as HH:MM:SS.mmm on a 24-hour clock.
     [[nodiscard]] static QString formatTime(const Timestamp& time);
     // "<time> [<label>] <text>" per entry, joined by line feeds, no trailing one. Expects the

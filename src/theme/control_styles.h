@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/toast_variant.h"
 #include "theme/box_decoration.h"
 #include "theme/keld_tokens.h"
 
@@ -36,7 +37,10 @@ struct ButtonStyle {
     double iconGap = 8;
 };
 
-// Text fields: fill, outline, the outline while focused, text, placeholder and the error mark.
+// Text fields: the fill of the frame; its outline at rest (`borderWidth` wide), focused and in
+// error (both `activeBorderWidth` wide) and disabled (the rest colour at `disabledBorderOpacity`,
+// `disabledBorderWidth` wide); the text, the disabled text, placeholder and helper line, the
+// label at rest and floating, the caret and selection (at `selectionOpacity`), and the error line.
 struct TextFieldStyle {
     ColorRole fill;
     ColorRole border;
@@ -44,10 +48,20 @@ struct TextFieldStyle {
     ColorRole text;
     ColorRole placeholder;
     ColorRole error;
-    double height = 48;
-    double radius = 12;
-    double borderWidth = 1;
-    QMarginsF padding{16, 0, 16, 0};
+    ColorRole disabledText;
+    ColorRole label;
+    ColorRole floatingLabel;
+    ColorRole caret;
+    ColorRole helper;
+    double borderWidth = 0.6;
+    double activeBorderWidth = 1;
+    double disabledBorderOpacity = 0.4;
+    double disabledBorderWidth = 0.5;
+    double selectionOpacity = 0.3;
+    double radius = 8;
+    QMarginsF padding{16, 12, 16, 12};
+    double affixGap = 8;
+    double subtextGap = 6;
 };
 
 // Cards: fill, outline and up to three shadow layers (transparent layers are not cast).
@@ -62,45 +76,72 @@ struct CardStyle {
     QMarginsF padding{20, 20, 20, 20};
 };
 
-// Chips and pills: fill, outline and label.
+// Chips and pills: fill and outline (each at its opacity; no outline when the outline's colour is
+// transparent) and label. Pills are as tall as their label's lines and the padding. A role left
+// null takes the colour of the chip's tone (status chips), which is data, not a theme slot.
 struct ChipStyle {
     ColorRole fill;
     ColorRole border;
     ColorRole label;
-    double height = 28;
-    double radius = 14;
+    double fillOpacity = 1;
+    double borderOpacity = 1;
+    double radius = 8;
     double borderWidth = 1;
-    QMarginsF padding{12, 0, 12, 0};
-};
-
-// List rows: the selected fill, the title and detail lines, the divider, and the hover wash.
-struct ListRowStyle {
-    ColorRole selectedFill;
-    ColorRole title;
-    ColorRole detail;
-    ColorRole divider;
-    ColorRole wash;
-    double hoverWashOpacity = 0.05;
-    double height = 56;
     QMarginsF padding{16, 8, 16, 8};
 };
 
-// Toasts: the card, its text, and the tone of the leading mark and accent edge.
+// List rows: the leading icon (at `iconOpacity`), the label, the optional dot, and the trailing
+// chevron (at `chevronOpacity`). Metrics in logical pixels at zoom 1.
+struct ListRowStyle {
+    ColorRole icon;
+    ColorRole title;
+    ColorRole dot;
+    ColorRole chevron;
+    double iconOpacity = 0.8;
+    double chevronOpacity = 0.35;
+    double iconSize = 20;
+    double iconGap = 14;
+    double dotSize = 8;
+    double dotGap = 10;
+    double trailingGap = 8;
+    double chevronSize = 18;
+    QMarginsF padding{16, 16, 16, 16};
+};
+
+// Toasts: the card (fill, hairline outline), its title and message, the close glyph, and the tone
+// of the accent bar, the badge (the tone at `badgeOpacity` under the tone's icon) and the action
+// labels. Metrics in logical pixels at zoom 1; the outline width stays a hairline at every zoom.
 struct ToastStyle {
     ColorRole fill;
     ColorRole border;
     ColorRole text;
+    ColorRole message;
+    ColorRole closeGlyph;
     ColorRole tone;
-    double radius = 12;
-    QMarginsF padding{16, 12, 16, 12};
+    double radius = 6;
+    double borderWidth = 0.5;
+    double barWidth = 4;
+    double badgePadding = 12;
+    double badgeSize = 28;
+    double badgeIconSize = 16;
+    double badgeOpacity = 0.12;
+    double textPaddingV = 12;
 };
 
-// Sheets and dialogs: the surface, the barrier behind it and its shadow.
+// Sheets and dialogs: the surface (none for raw sheets, whose content paints itself), the
+// barrier behind it, the drag handle (at `handleOpacity`; none when its width is 0), the corners
+// and the padding around the content.
 struct SheetStyle {
     ColorRole fill;
     ColorRole scrim;
-    ColorRole shadow;
+    ColorRole handle;
+    double handleOpacity = 1;
     CornerRadii radius = CornerRadii::top(20);
+    double handleWidth = 0;
+    double handleHeight = 4;
+    double handleTop = 0;
+    double handleRadius = 2;
+    QMarginsF padding{};
 };
 
 // Labels: the colour a label is written in (its text style is named separately).
@@ -110,91 +151,154 @@ struct LabelStyle {
 
 namespace ButtonStyles {
 // The terracotta gradient of a page's main action, white content, black washes.
-inline const ButtonStyle primary{&KeldTokens::accent, &KeldTokens::primaryFillEnd,
-                                 &KeldTokens::onMedia, &KeldTokens::clearStroke,
-                                 &KeldTokens::mediaShade};
+inline constexpr ButtonStyle primary{&KeldTokens::accent, &KeldTokens::primaryFillEnd,
+                                     &KeldTokens::onMedia, &KeldTokens::clearStroke,
+                                     &KeldTokens::mediaShade};
 // The compact primary of top bars: padding 14×7, radius 6, height 34.
-inline const ButtonStyle topBar{&KeldTokens::accent,
-                                &KeldTokens::primaryFillEnd,
-                                &KeldTokens::onMedia,
-                                &KeldTokens::clearStroke,
-                                &KeldTokens::mediaShade,
-                                20,
-                                46,
-                                34,
-                                6,
-                                {14, 7, 14, 7}};
+inline constexpr ButtonStyle topBar{&KeldTokens::accent,
+                                    &KeldTokens::primaryFillEnd,
+                                    &KeldTokens::onMedia,
+                                    &KeldTokens::clearStroke,
+                                    &KeldTokens::mediaShade,
+                                    20,
+                                    46,
+                                    34,
+                                    6,
+                                    {14, 7, 14, 7}};
 // A secondary action: the secondary surface, a light outline, default text.
-inline const ButtonStyle quiet{&KeldTokens::bgSecondary,
-                               &KeldTokens::bgSecondary,
-                               &KeldTokens::txtPrimary,
-                               &KeldTokens::borderLight,
-                               &KeldTokens::overlayInk,
-                               10,
-                               20};
+inline constexpr ButtonStyle quiet{&KeldTokens::bgSecondary,
+                                   &KeldTokens::bgSecondary,
+                                   &KeldTokens::txtPrimary,
+                                   &KeldTokens::borderLight,
+                                   &KeldTokens::overlayInk,
+                                   10,
+                                   20};
 // A destructive action: the danger colour, white content.
-inline const ButtonStyle danger{&KeldTokens::statusDanger, &KeldTokens::statusDanger,
-                                &KeldTokens::onMedia, &KeldTokens::clearStroke,
-                                &KeldTokens::mediaShade};
+inline constexpr ButtonStyle danger{&KeldTokens::statusDanger, &KeldTokens::statusDanger,
+                                    &KeldTokens::onMedia, &KeldTokens::clearStroke,
+                                    &KeldTokens::mediaShade};
 } // namespace ButtonStyles
 
 namespace TextFieldStyles {
-inline const TextFieldStyle standard{&KeldTokens::bgSecondary, &KeldTokens::stroke,
-                                     &KeldTokens::focusRing,   &KeldTokens::txtPrimary,
-                                     &KeldTokens::txtTertiary, &KeldTokens::statusDanger};
+// The outlined field with a floating label: card fill, light outline, accent focus and caret.
+inline constexpr TextFieldStyle standard{
+    &KeldTokens::bgCard,      &KeldTokens::borderLight,  &KeldTokens::accent,
+    &KeldTokens::txtPrimary,  &KeldTokens::txtTertiary,  &KeldTokens::statusDanger,
+    &KeldTokens::txtTertiary, &KeldTokens::txtSecondary, &KeldTokens::accent,
+    &KeldTokens::accent,      &KeldTokens::txtTertiary};
 } // namespace TextFieldStyles
 
 namespace CardStyles {
 // The clean card: card surface, hairline, the soft shadow (none in dark).
-inline const CardStyle clean{&KeldTokens::bgCard, &KeldTokens::cardHairline,
-                             &KeldTokens::softShadow1, &KeldTokens::softShadow2,
-                             &KeldTokens::softShadow3};
-// An approval card: the warm approval surface and its accent outline.
-inline const CardStyle approval{&KeldTokens::hitlCardBg,
-                                &KeldTokens::hitlBorder,
-                                &KeldTokens::hitlAccentShadow,
-                                &KeldTokens::hitlCardShadow,
-                                &KeldTokens::clearStroke,
-                                16,
-                                1};
+inline constexpr CardStyle clean{&KeldTokens::bgCard, &KeldTokens::cardHairline,
+                                 &KeldTokens::softShadow1, &KeldTokens::softShadow2,
+                                 &KeldTokens::softShadow3};
+// An approval card: the warm approval surface and its accent outline, corners of 14.
+inline constexpr CardStyle approval{&KeldTokens::hitlCardBg,
+                                    &KeldTokens::hitlBorder,
+                                    &KeldTokens::hitlAccentShadow,
+                                    &KeldTokens::hitlCardShadow,
+                                    &KeldTokens::clearStroke,
+                                    14,
+                                    1};
 } // namespace CardStyles
 
 namespace ChipStyles {
-inline const ChipStyle neutral{&KeldTokens::bgSecondary, &KeldTokens::borderLight,
-                               &KeldTokens::txtSecondary};
-inline const ChipStyle selected{&KeldTokens::brand, &KeldTokens::brand, &KeldTokens::onAccent};
-inline const ChipStyle accent{&KeldTokens::accentTint, &KeldTokens::hitlQuietBorder,
-                              &KeldTokens::accent};
+// An option pill not picked: the secondary surface, a light outline, default text.
+inline constexpr ChipStyle neutral{&KeldTokens::bgSecondary, &KeldTokens::borderLight,
+                                   &KeldTokens::txtPrimary};
+// A picked pill of a multiple choice: filled with the brand, no outline, text on the brand.
+inline constexpr ChipStyle selected{&KeldTokens::brandAdapted, &KeldTokens::clearStroke,
+                                    &KeldTokens::onAccent};
+// A picked pill of a single choice: a brand tint at 8 %, the brand outline at 32 %, brand text.
+inline constexpr ChipStyle accent{&KeldTokens::brandAdapted, &KeldTokens::brandAdapted,
+                                  &KeldTokens::brandAdapted, 0.08, 0.32};
+// A status chip: its tone at 12 % under the label in the tone; corners of 4, padding 8×3, no
+// outline.
+inline constexpr ChipStyle toneSoft{nullptr, &KeldTokens::clearStroke, nullptr, 0.12, 1, 4,
+                                    0,       QMarginsF{8, 3, 8, 3}};
+// A solid status chip: filled with its tone, the label in white.
+inline constexpr ChipStyle toneSolid{
+    nullptr, &KeldTokens::clearStroke, &KeldTokens::onMedia, 1, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
 } // namespace ChipStyles
 
 namespace ListRowStyles {
-inline const ListRowStyle standard{&KeldTokens::bgSecondary, &KeldTokens::txtPrimary,
-                                   &KeldTokens::txtSecondary, &KeldTokens::divider,
-                                   &KeldTokens::overlayInk};
+// A navigation row of a list section card: muted icon, default label, accent dot, faint chevron.
+inline constexpr ListRowStyle standard{&KeldTokens::txtSecondary, &KeldTokens::txtPrimary,
+                                       &KeldTokens::accent, &KeldTokens::txtSecondary};
 } // namespace ListRowStyles
 
 namespace ToastStyles {
-inline const ToastStyle success{&KeldTokens::bgCard, &KeldTokens::borderLight,
-                                &KeldTokens::txtPrimary, &KeldTokens::toastSuccess};
-inline const ToastStyle error{&KeldTokens::bgCard, &KeldTokens::borderLight,
-                              &KeldTokens::txtPrimary, &KeldTokens::toastError};
-inline const ToastStyle info{&KeldTokens::bgCard, &KeldTokens::borderLight, &KeldTokens::txtPrimary,
-                             &KeldTokens::toastInfo};
-inline const ToastStyle warning{&KeldTokens::bgCard, &KeldTokens::borderLight,
-                                &KeldTokens::txtPrimary, &KeldTokens::toastWarning};
+inline constexpr ToastStyle success{&KeldTokens::bgCard,       &KeldTokens::cardHairline,
+                                    &KeldTokens::txtPrimary,   &KeldTokens::txtSecondary,
+                                    &KeldTokens::txtSecondary, &KeldTokens::toastSuccess};
+inline constexpr ToastStyle error{&KeldTokens::bgCard,       &KeldTokens::cardHairline,
+                                  &KeldTokens::txtPrimary,   &KeldTokens::txtSecondary,
+                                  &KeldTokens::txtSecondary, &KeldTokens::toastError};
+inline constexpr ToastStyle info{&KeldTokens::bgCard,       &KeldTokens::cardHairline,
+                                 &KeldTokens::txtPrimary,   &KeldTokens::txtSecondary,
+                                 &KeldTokens::txtSecondary, &KeldTokens::toastInfo};
+inline constexpr ToastStyle warning{&KeldTokens::bgCard,       &KeldTokens::cardHairline,
+                                    &KeldTokens::txtPrimary,   &KeldTokens::txtSecondary,
+                                    &KeldTokens::txtSecondary, &KeldTokens::toastWarning};
+
+// The record of a toast variant.
+[[nodiscard]] constexpr const ToastStyle& of(ToastVariant variant)
+{
+    switch (variant) {
+    case ToastVariant::success:
+        return success;
+    case ToastVariant::error:
+        return error;
+    case ToastVariant::warning:
+        return warning;
+    case ToastVariant::info:
+        break;
+    }
+    return info;
+}
 } // namespace ToastStyles
 
 namespace SheetStyles {
-inline const SheetStyle bottomSheet{&KeldTokens::bgCard, &KeldTokens::scrim,
-                                    &KeldTokens::sheetShadow};
-inline const SheetStyle dialog{&KeldTokens::bgCard, &KeldTokens::scrim,
-                               &KeldTokens::raisedShadowDark, CornerRadii::all(16)};
+// A raw bottom sheet: the barrier, top corners of 20, the toolkit's handle (32 by 4, 22 below the
+// top, muted text at 40 %) when asked for; its content paints the surface.
+inline constexpr SheetStyle bottomSheet{&KeldTokens::clearStroke,
+                                        &KeldTokens::scrim,
+                                        &KeldTokens::txtSecondary,
+                                        0.4,
+                                        CornerRadii::top(20),
+                                        32,
+                                        4,
+                                        22,
+                                        2};
+// The program's sheet frame: card surface, top corners of 16, a handle of 36 by 4, 12 below the
+// top, in the medium outline at 50 %.
+inline constexpr SheetStyle frame{&KeldTokens::bgCard,
+                                  &KeldTokens::scrim,
+                                  &KeldTokens::borderMedium,
+                                  0.5,
+                                  CornerRadii::top(16),
+                                  36,
+                                  4,
+                                  12,
+                                  2};
+// A centred dialog: the barrier, a lifted card with corners of 6 and padding 20, no handle.
+inline constexpr SheetStyle dialog{&KeldTokens::bgCard,
+                                   &KeldTokens::scrim,
+                                   &KeldTokens::clearStroke,
+                                   1,
+                                   CornerRadii::all(6),
+                                   0,
+                                   4,
+                                   0,
+                                   2,
+                                   {20, 20, 20, 20}};
 } // namespace SheetStyles
 
 namespace LabelStyles {
-inline const LabelStyle primary{&KeldTokens::txtPrimary};
-inline const LabelStyle muted{&KeldTokens::txtSecondary};
-inline const LabelStyle tertiary{&KeldTokens::txtTertiary};
-inline const LabelStyle accent{&KeldTokens::accent};
-inline const LabelStyle danger{&KeldTokens::statusDanger};
+inline constexpr LabelStyle primary{&KeldTokens::txtPrimary};
+inline constexpr LabelStyle muted{&KeldTokens::txtSecondary};
+inline constexpr LabelStyle tertiary{&KeldTokens::txtTertiary};
+inline constexpr LabelStyle accent{&KeldTokens::accent};
+inline constexpr LabelStyle danger{&KeldTokens::statusDanger};
 } // namespace LabelStyles

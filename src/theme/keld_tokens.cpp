@@ -78,6 +78,7 @@ KeldTokens KeldTokens::light()
     t.focusRing = tokensRgb(KeldPalette::terracotta500);
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
+    t.brandAdapted = t.brand;
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -195,6 +196,7 @@ KeldTokens KeldTokens::dark()
     t.focusRing = tokensRgb(KeldPalette::terracotta500);
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
+    t.brandAdapted = darkAdapted(t.brand);
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -290,9 +292,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 111>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 112>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 111> slots{
+    static const std::array<QColor KeldTokens::*, 112> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -314,6 +316,7 @@ const std::array<QColor KeldTokens::*, 111>& KeldTokenSlots::all()
         &KeldTokens::scrim,
         &KeldTokens::brand,
         &KeldTokens::brandSecondary,
+        &KeldTokens::brandAdapted,
         &KeldTokens::onMedia,
         &KeldTokens::mediaShade,
         &KeldTokens::primaryFillEnd,
@@ -406,7 +409,7 @@ const std::array<QColor KeldTokens::*, 111>& KeldTokenSlots::all()
         &KeldTokens::toastWarning,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 111 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 112 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

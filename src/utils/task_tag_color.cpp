@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-QRgb taskTagColor(const QString& tag)
+std::size_t taskTagColorIndex(const QString& tag)
 {
     if (tag.isEmpty()) {
-        return kTaskTagPalette[0];
+        return 0;
     }
     std::uint32_t hash = 0x811C9DC5u;
     for (const QChar unit : tag) {
@@ -13,5 +13,5 @@ QRgb taskTagColor(const QString& tag)
         hash ^= std::uint32_t(unit.unicode());
         hash *= 0x01000193u;
     }
-    return kTaskTagPalette[hash % kTaskTagPalette.size()];
+    return hash % kTaskTagColorCount;
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QRgb>
 #include <QString>
 
-#include <array>
+#include <cstddef>
 
-// The colour of a task tag: the same tag always gets the same one of twelve colours, on every
-// screen and every run (32-bit FNV-1a over the tag's UTF-16 code units, modulo 12). An empty tag
-// gets the first.
-inline constexpr std::array<QRgb, 12> kTaskTagPalette{
-    0xFFD97548, 0xFF0F7B0F, 0xFF0078D4, 0xFFCA5D00, 0xFFE53E3E, 0xFF8B5CF6,
-    0xFF14B8A6, 0xFF64748B, 0xFFEC4899, 0xFF6366F1, 0xFF10B981, 0xFFF59E0B,
-};
+// How many colours the tag palette holds (the theme's DataColours::kTaskTagPalette).
+inline constexpr std::size_t kTaskTagColorCount = 12;
 
-[[nodiscard]] QRgb taskTagColor(const QString& tag);
+// The palette index of a task tag's colour: the same tag always gets the same one of twelve
+// colours, on every screen and every run (32-bit FNV-1a over the tag's UTF-16 code units, modulo
+// 12). An empty tag gets the first. The theme resolves the index to a colour.
+[[nodiscard]] std::size_t taskTagColorIndex(const QString& tag);

@@ -34,16 +34,16 @@ TaskStatusTone taskStatusTone(const QString& status)
 {
     const QString key = status.toUpper();
     if (key == QLatin1String("COMPLETED") || key == QLatin1String("DONE")) {
-        return {TaskStatusTone::Kind::fixed, 0xFF0F7B0F};
+        return {TaskStatusTone::Kind::done};
     }
     if (key == QLatin1String("IN_PROGRESS")) {
-        return {TaskStatusTone::Kind::fixed, 0xFF0078D4};
+        return {TaskStatusTone::Kind::inProgress};
     }
     if (key == QLatin1String("BLOCKED")) {
-        return {TaskStatusTone::Kind::fixed, 0xFFE53E3E};
+        return {TaskStatusTone::Kind::blocked};
     }
     if (key == QLatin1String("CANCELLED")) {
-        return {TaskStatusTone::Kind::tertiaryText, 0};
+        return {TaskStatusTone::Kind::tertiaryText};
     }
-    return {TaskStatusTone::Kind::secondaryText, 0};
+    return {TaskStatusTone::Kind::secondaryText};
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QRgb>
 #include <QString>
 
-// The shared status labels and colours of every task screen.
+// The shared status labels and tones of every task screen.
 //
-// A tone is a fixed colour or one of two theme text colours, which the caller resolves against
-// its theme.
+// A tone names a status colour (done, in progress, blocked; the theme's DataColours::taskStatus)
+// or one of two theme text colours; the caller resolves it against its theme.
 struct TaskStatusTone {
-    enum class Kind { fixed, tertiaryText, secondaryText };
+    enum class Kind { done, inProgress, blocked, tertiaryText, secondaryText };
     Kind kind = Kind::secondaryText;
-    QRgb color = 0;
 
     [[nodiscard]] bool operator==(const TaskStatusTone&) const = default;
 };

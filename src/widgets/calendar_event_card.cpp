@@ -1,7 +1,7 @@
 #include "widgets/calendar_event_card.h"
 
 #include "models/calendar_event_texts.h"
-#include "models/event_type_utils.h"
+#include "theme/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

@@ -1,6 +1,7 @@
 #include "widgets/task_status_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/data_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -42,9 +43,14 @@ QString TaskStatusPill::label() const
 QColor TaskStatusPill::toneOf(const QString& status, const QWidget* context)
 {
     const TaskStatusTone tone = taskStatusTone(status);
+    if (const std::optional<QRgb> fixed = DataColours::taskStatus(tone.kind)) {
+        return AppTheme::color(*fixed);
+    }
     switch (tone.kind) {
-    case TaskStatusTone::Kind::fixed:
-        return AppTheme::color(tone.color);
+    case TaskStatusTone::Kind::done:
+    case TaskStatusTone::Kind::inProgress:
+    case TaskStatusTone::Kind::blocked:
+        break;
     case TaskStatusTone::Kind::tertiaryText:
         return AppTheme::txtTertiary(context);
     case TaskStatusTone::Kind::secondaryText:

@@ -1,6 +1,7 @@
 #include "widgets/task_tag_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/data_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
@@ -44,7 +45,7 @@ private:
 
 TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
     : DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
-                          [color = taskTagColor(tag)](const QWidget*) {
+                          [color = DataColours::taskTag(tag)](const QWidget*) {
                               BoxDecoration d;
                               d.fill = AppTheme::withOpacity(color, 0.16);
                               d.borderColor = AppTheme::withOpacity(color, 0.32);
@@ -56,7 +57,7 @@ TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
     , m_tag(std::move(tag))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    box()->addWidget(new Dot(taskTagColor(m_tag)), 0, Qt::AlignVCenter);
+    box()->addWidget(new Dot(DataColours::taskTag(m_tag)), 0, Qt::AlignVCenter);
     box()->addWidget(new ScaledGap(0, 8));
     auto* label = new StyledTextLabel(m_tag, TextStyles::tagLabel,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
@@ -67,7 +68,7 @@ TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
 
 QColor TaskTagChip::tagColor() const
 {
-    return AppTheme::color(taskTagColor(m_tag));
+    return AppTheme::color(DataColours::taskTag(m_tag));
 }
 
 TaskTagChipRow::TaskTagChipRow(QStringList tags, int maxVisible, QWidget* parent)

@@ -119,10 +119,6 @@ private Q_SLOTS:
     {
         QCOMPARE(ConsoleLogFilter::levelLabel(LogLevel::warning), QStringLiteral("WRN"));
         QCOMPARE(ConsoleLogFilter::levelLabel(LogLevel::debug), QStringLiteral("DBG"));
-        QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::debug), QColor::fromRgba(0xFF00AA00));
-        QCOMPARE(ConsoleLogFilter::levelColor(LogLevel::info), QColor::fromRgba(0xFF00CC66));
-        QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::info), QColor::fromRgba(0xFF00FF00));
-        QCOMPARE(ConsoleLogFilter::lineColor(LogLevel::error), QColor::fromRgba(0xFFEF5350));
     }
 };
 

@@ -37,18 +37,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("label");
         QTest::addColumn<TaskStatusTone>("tone");
-        const TaskStatusTone secondary{TaskStatusTone::Kind::secondaryText, 0};
+        const TaskStatusTone secondary{TaskStatusTone::Kind::secondaryText};
         QTest::newRow("pending") << "PENDING" << "Not started" << secondary;
         QTest::newRow("in progress, any case")
-            << "in_progress" << "Working on it" << TaskStatusTone{TaskStatusTone::Kind::fixed, 0xFF0078D4};
+            << "in_progress" << "Working on it" << TaskStatusTone{TaskStatusTone::Kind::inProgress};
         QTest::newRow("blocked") << "BLOCKED" << "Stuck"
-                                 << TaskStatusTone{TaskStatusTone::Kind::fixed, 0xFFE53E3E};
+                                 << TaskStatusTone{TaskStatusTone::Kind::blocked};
         QTest::newRow("done") << "DONE" << "Done"
-                              << TaskStatusTone{TaskStatusTone::Kind::fixed, 0xFF0F7B0F};
+                              << TaskStatusTone{TaskStatusTone::Kind::done};
         QTest::newRow("completed") << "COMPLETED" << "Done"
-                                   << TaskStatusTone{TaskStatusTone::Kind::fixed, 0xFF0F7B0F};
+                                   << TaskStatusTone{TaskStatusTone::Kind::done};
         QTest::newRow("cancelled") << "CANCELLED" << "Cancelled"
-                                   << TaskStatusTone{TaskStatusTone::Kind::tertiaryText, 0};
+                                   << TaskStatusTone{TaskStatusTone::Kind::tertiaryText};
         QTest::newRow("other wording falls back") << "ON_HOLD_by client" << "On Hold By Client"
                                                   << secondary;
     }
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, tag);
         QFETCH(int, entry);
-        QCOMPARE(taskTagColor(tag), kTaskTagPalette[entry]);
+        QCOMPARE(taskTagColorIndex(tag), std::size_t(entry));
     }
 
     void timeDisplay_data()

@@ -4,25 +4,48 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant/elegant_list_row_tile.h"
+#include "theme/ui/elegant/elegant_sheet_frame.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/question_card/question_option_pill.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/toast_action_button.h"
+#include "theme/ui/toast_card.h"
+#include "theme/ui/toast_close_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <memory>
 
 namespace {
 
-const QSize kControlStylesSize(980, 1320);
+// The zoom of the page being built, for the samples' fixed sizes (logical pixels at zoom 1).
+double gZoom = 1;
+
+int zoomed(double v)
+{
+    return qRound(v * gZoom);
+}
+
+const QSize kControlStylesSize(1320, 1280);
 
 const std::pair<const LabelStyle*, const char*> kLabelVariants[] = {
     {&LabelStyles::primary, "primary"},
@@ -75,24 +98,6 @@ void drawText(QPainter& p, const QWidget* w, const QRectF& box, const QColor& co
     p.drawText(box, int(align) | Qt::TextSingleLine, text);
 }
 
-StyleSample* field(const TextFieldStyle& s, const QString& text, bool focused, bool error)
-{
-    return new StyleSample(
-        260, 64, [&s, text, focused, error](QPainter& p, const QWidget* w, const KeldTokens& t) {
-            QRectF box = inset(w, 8);
-            box.setHeight(ZoomScope::px(w, s.height));
-            const double radius = ZoomScope::px(w, s.radius);
-            const ColorRole edge = error ? s.error : focused ? s.focusBorder : s.border;
-            p.setPen(QPen(roleColor(t, edge), ZoomScope::px(w, s.borderWidth)));
-            p.setBrush(roleColor(t, s.fill));
-            p.drawRoundedRect(box, radius, radius);
-            drawText(p, w, box.adjusted(ZoomScope::px(w, s.padding.left()), 0, 0, 0),
-                     roleColor(t, text.isEmpty() ? s.placeholder : s.text),
-                     text.isEmpty() ? QStringLiteral("Placeholder") : text,
-                     Qt::AlignLeft | Qt::AlignVCenter);
-        });
-}
-
 StyleSample* card(const CardStyle& s, const QString& title)
 {
     return new StyleSample(
@@ -113,81 +118,154 @@ StyleSample* card(const CardStyle& s, const QString& title)
         });
 }
 
-StyleSample* chip(const ChipStyle& s, const QString& text)
+// A text field in one of its states: empty, filled, focused (after show), in error, disabled.
+enum class FieldState { empty, filled, focused, error, disabled };
+
+ElegantTextField* field(FieldState state)
 {
-    return new StyleSample(130, 44, [&s, text](QPainter& p, const QWidget* w, const KeldTokens& t) {
-        QRectF box = inset(w, 8);
-        box.setHeight(ZoomScope::px(w, s.height));
-        const double radius = ZoomScope::px(w, s.radius);
-        p.setPen(QPen(roleColor(t, s.border), ZoomScope::px(w, s.borderWidth)));
-        p.setBrush(roleColor(t, s.fill));
-        p.drawRoundedRect(box, radius, radius);
-        drawText(p, w, box, roleColor(t, s.label), text);
-    });
+    auto* f = new ElegantTextField;
+    f->setLabelText(QStringLiteral("Email"));
+    f->setHelperText(QStringLiteral("We never share it"));
+    f->setMinimumWidth(zoomed(240));
+    if (state != FieldState::empty) {
+        f->setText(QStringLiteral("ana@example.com"));
+    }
+    if (state == FieldState::error) {
+        f->setErrorText(QStringLiteral("Enter a full address"));
+    }
+    if (state == FieldState::disabled) {
+        f->setEnabled(false);
+    }
+    return f;
 }
 
-StyleSample* listRow(const ListRowStyle& s, bool selected, bool hovered)
+QuestionOptionPill* pill(QuestionOptionPill::Look look, bool selected, const QString& text)
 {
-    return new StyleSample(
-        300, 64, [&s, selected, hovered](QPainter& p, const QWidget* w, const KeldTokens& t) {
-            const QRectF box(0, 0, w->width(), ZoomScope::px(w, s.height));
-            if (selected) {
-                p.fillRect(box, roleColor(t, s.selectedFill));
-            } else if (hovered) {
-                p.fillRect(box, AppTheme::withOpacity(roleColor(t, s.wash), s.hoverWashOpacity));
-            }
-            const double left = ZoomScope::px(w, s.padding.left());
-            drawText(p, w, QRectF(left, box.top(), box.width(), box.height() / 2 + 4),
-                     roleColor(t, s.title), QStringLiteral("Follow up with the venue"),
-                     Qt::AlignLeft | Qt::AlignBottom);
-            drawText(p, w, QRectF(left, box.center().y() + 4, box.width(), box.height() / 2 - 4),
-                     roleColor(t, s.detail), QStringLiteral("Tomorrow, 10:00"),
-                     Qt::AlignLeft | Qt::AlignTop);
-            p.fillRect(QRectF(0, box.bottom() - 1, box.width(), 1), roleColor(t, s.divider));
-        });
+    return new QuestionOptionPill(QuestionCardOption(text.toLower(), text), look, selected);
 }
 
-StyleSample* toast(const ToastStyle& s, const QString& text)
+ElegantListRowTile* listRow(const QString& text, bool dot, bool trailing)
 {
-    return new StyleSample(300, 64, [&s, text](QPainter& p, const QWidget* w, const KeldTokens& t) {
-        BoxDecoration d{roleColor(t, s.fill), roleColor(t, s.border), 1,
-                        CornerRadii::all(ZoomScope::px(w, s.radius)), AppTheme::shadowThemedMd(w)};
-        const QRectF box = inset(w, 6);
-        d.paint(p, box);
-        const double mark = ZoomScope::px(w, 10);
-        const double left = box.left() + ZoomScope::px(w, s.padding.left());
-        p.setPen(Qt::NoPen);
-        p.setBrush(roleColor(t, s.tone));
-        p.drawEllipse(QRectF(left, box.center().y() - mark / 2, mark, mark));
-        drawText(p, w, box.adjusted(left - box.left() + mark * 2, 0, 0, 0), roleColor(t, s.text),
-                 text, Qt::AlignLeft | Qt::AlignVCenter);
-    });
+    ElegantListRow row;
+    row.iconAsset = QStringLiteral("assets/icons/settings.svg");
+    row.label = text;
+    row.showDot = dot;
+    if (trailing) {
+        row.trailing =
+            new StyledTextLabel(QStringLiteral("3"), TextStyles::labelMedium, LabelStyles::muted);
+    }
+    row.onTap = [] {};
+    auto* tile = new ElegantListRowTile(row);
+    tile->setMinimumWidth(zoomed(300));
+    return tile;
 }
 
-StyleSample* sheet(const SheetStyle& s, const QString& text)
+ToastCard* toast(ToastVariant variant, const QString& title, const QString& message,
+                 const QStringList& actions = {})
 {
-    return new StyleSample(
-        300, 150, [&s, text](QPainter& p, const QWidget* w, const KeldTokens& t) {
-            p.fillRect(w->rect(), roleColor(t, s.scrim));
-            const QRectF box = QRectF(w->rect()).adjusted(
-                ZoomScope::px(w, 24), ZoomScope::px(w, 30), -ZoomScope::px(w, 24), 0);
-            const auto scale = [w](double v) { return ZoomScope::px(w, v); };
-            BoxDecoration d;
-            d.fill = roleColor(t, s.fill);
-            d.radius = {scale(s.radius.topLeft), scale(s.radius.topRight),
-                        scale(s.radius.bottomRight), scale(s.radius.bottomLeft)};
-            d.shadows = AppTheme::visibleShadows({{roleColor(t, s.shadow), {0, -4}, 16, 0}});
-            d.paint(p, box);
-            drawText(p, w, box, t.txtPrimary, text);
-        });
+    auto* card = new ToastCard(title, message, variant, actions);
+    card->setFixedWidth(zoomed(300));
+    return card;
 }
 
-StyleSample* label(const LabelStyle& s, const QString& text)
+// A sample of fixed size holding a sheet or dialog surface over the page.
+QWidget* surfaceBox(QWidget* surface)
 {
-    return new StyleSample(150, 32, [&s, text](QPainter& p, const QWidget* w, const KeldTokens& t) {
-        drawText(p, w, QRectF(w->rect()), roleColor(t, s.color), text,
-                 Qt::AlignLeft | Qt::AlignVCenter);
-    });
+    auto* box = new QWidget;
+    box->setFixedSize(zoomed(320), zoomed(200));
+    surface->setParent(box);
+    surface->setGeometry(0, 0, zoomed(320), zoomed(200));
+    return box;
+}
+
+ElegantSheetSurface* rawSheet(const QColor& background)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(zoomed(20), zoomed(48), zoomed(20), zoomed(20));
+    column->addWidget(new StyledTextLabel(QStringLiteral("Raw bottom sheet"),
+                                          TextStyles::titleMediumStrong, LabelStyles::primary));
+    ElegantSheetSurface::Options options;
+    options.blurredPage = false;
+    options.dragToClose = false;
+    options.barrier = QColor::fromRgba(ElegantSheetSurface::kDefaultBarrier);
+    options.sheetBackground = background;
+    options.sheetShape = SheetStyles::bottomSheet.radius;
+    options.toolkitHandle = true;
+    return new ElegantSheetSurface(
+        content,
+        [](const QSize& area, QWidget*) {
+            return QRect(0, area.height() * 2 / 5, area.width(),
+                         area.height() - area.height() * 2 / 5);
+        },
+        options);
+}
+
+QWidget* sheetFrame()
+{
+    auto* box = new QWidget;
+    box->setFixedSize(zoomed(320), zoomed(160));
+    auto* frame =
+        new ElegantSheetFrame(ElegantSheetFrame::Kind::standard,
+                              new StyledTextLabel(QStringLiteral("Sheet body"),
+                                                  TextStyles::bodyMedium, LabelStyles::muted),
+                              QStringLiteral("Sheet frame"), false, box);
+    frame->setGeometry(0, zoomed(20), zoomed(320), zoomed(140));
+    return box;
+}
+
+QWidget* dialog()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ElegantDialogSurface::makeTitle(QStringLiteral("Dialog")));
+    column->addWidget(ElegantDialogSurface::makeBody(QStringLiteral("Leave without saving?")));
+    return surfaceBox(new ElegantDialogSurface(content, 260));
+}
+
+// A colour as a control reads it from its record, and as the control used to pick it.
+struct FormerColourRow {
+    const char* name;
+    std::function<QColor(const QWidget*)> record;
+    std::function<QColor(const QWidget*)> former;
+};
+
+QColor formerBrand(const QWidget* w)
+{
+    return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
+}
+
+const std::array<FormerColourRow, 5>& formerColourRows()
+{
+    using Look = QuestionOptionPill::Look;
+    static const std::array<FormerColourRow, 5> rows{{
+        {"picked pill fill",
+         [](const QWidget* w) {
+             return QuestionOptionPill::colorsFor(w, Look::multiSelect, true).fill;
+         },
+         formerBrand},
+        {"picked radio pill outline",
+         [](const QWidget* w) {
+             return QuestionOptionPill::colorsFor(w, Look::radio, true).border;
+         },
+         [](const QWidget* w) { return AppTheme::withOpacity(formerBrand(w), 0.32); }},
+        {"pill label",
+         [](const QWidget* w) {
+             return QuestionOptionPill::colorsFor(w, Look::radio, false).label;
+         },
+         [](const QWidget* w) { return AppTheme::txtPrimary(w); }},
+        {"toast outline",
+         [](const QWidget* w) { return roleColor(AppTheme::tokens(w), ToastStyles::error.border); },
+         [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w).borderColor; }},
+        {"sheet frame handle",
+         [](const QWidget* w) {
+             return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), SheetStyles::frame.handle),
+                                          SheetStyles::frame.handleOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::bdrMedium(w), 0.5); }},
+    }};
+    return rows;
 }
 
 QLabel* heading(const QString& text)
@@ -208,6 +286,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, zoom);
         AppFonts::ensureLoaded();
+        gZoom = zoom;
         auto root = std::make_unique<Gallery::Backdrop>();
         Gallery::applyLook(root.get(), dark, zoom);
         auto* grid = new QGridLayout(root.get());
@@ -236,39 +315,50 @@ private Q_SLOTS:
         line(QStringLiteral("Buttons: primary, top bar, quiet, danger"), buttons);
         auto* disabled = new PrimaryButton(ButtonStyles::primary, QStringLiteral("Disabled"), {});
         line(QStringLiteral("Buttons: disabled"), {disabled});
+        auto* focused = field(FieldState::focused);
         line(QStringLiteral("Text fields: empty, filled, focused"),
-             {field(TextFieldStyles::standard, {}, false, false),
-              field(TextFieldStyles::standard, QStringLiteral("ana@example.com"), false, false),
-              field(TextFieldStyles::standard, QStringLiteral("ana@"), true, false)});
-        line(QStringLiteral("Text fields: error"),
-             {field(TextFieldStyles::standard, QStringLiteral("ana@"), false, true)});
+             {field(FieldState::empty), field(FieldState::filled), focused});
+        line(QStringLiteral("Text fields: error, disabled"),
+             {field(FieldState::error), field(FieldState::disabled)});
+        auto* clean = new CleanContainer(new StyledTextLabel(QStringLiteral("Tasks this week"),
+                                                             TextStyles::titleMediumStrong,
+                                                             LabelStyles::primary));
+        clean->setPadding(CardStyles::clean.padding);
+        clean->setBorderRadius(CardStyles::clean.radius);
+        clean->setFixedLogicalWidth(240);
+        clean->setFixedLogicalHeight(90);
         line(QStringLiteral("Cards: clean, approval"),
-             {card(CardStyles::clean, QStringLiteral("Tasks this week")),
-              card(CardStyles::approval, QStringLiteral("Post the launch update?"))});
-        line(QStringLiteral("Chips and pills: neutral, selected, accent"),
-             {chip(ChipStyles::neutral, QStringLiteral("All")),
-              chip(ChipStyles::selected, QStringLiteral("Mine")),
-              chip(ChipStyles::accent, QStringLiteral("Draft"))});
-        line(QStringLiteral("List rows: plain, hovered, selected"),
-             {listRow(ListRowStyles::standard, false, false),
-              listRow(ListRowStyles::standard, false, true),
-              listRow(ListRowStyles::standard, true, false)});
+             {clean, card(CardStyles::approval, QStringLiteral("Post the launch update?"))});
+        using Look = QuestionOptionPill::Look;
+        line(QStringLiteral("Chips and pills: neutral, selected, accent (radio picked), tone soft, "
+                            "tone solid"),
+             {pill(Look::multiSelect, false, QStringLiteral("All")),
+              pill(Look::multiSelect, true, QStringLiteral("Mine")),
+              pill(Look::radio, true, QStringLiteral("Draft")),
+              new ElegantToneChip(QStringLiteral("OVERDUE"), ElegantTone::critical, false),
+              new ElegantToneChip(QStringLiteral("DONE"), ElegantTone::success, true)});
+        line(QStringLiteral("List rows: plain, with dot, with trailing"),
+             {listRow(QStringLiteral("Notifications"), false, false),
+              listRow(QStringLiteral("Updates"), true, false),
+              listRow(QStringLiteral("Members"), false, true)});
         line(QStringLiteral("Toasts: success, error"),
-             {toast(ToastStyles::success, QStringLiteral("Saved")),
-              toast(ToastStyles::error, QStringLiteral("Could not save"))});
+             {toast(ToastVariant::success, QStringLiteral("Saved"), {}),
+              toast(ToastVariant::error, QStringLiteral("Could not save"),
+                    QStringLiteral("The service did not answer."), {QStringLiteral("Retry")})});
         line(QStringLiteral("Toasts: info, warning"),
-             {toast(ToastStyles::info, QStringLiteral("Synced")),
-              toast(ToastStyles::warning, QStringLiteral("Offline"))});
-        line(QStringLiteral("Sheets and dialogs: bottom sheet, dialog"),
-             {sheet(SheetStyles::bottomSheet, QStringLiteral("Bottom sheet")),
-              sheet(SheetStyles::dialog, QStringLiteral("Dialog"))});
-        line(QStringLiteral("Labels: primary, muted, tertiary, accent, danger"),
-             {label(LabelStyles::primary, QStringLiteral("Primary")),
-              label(LabelStyles::muted, QStringLiteral("Muted")),
-              label(LabelStyles::tertiary, QStringLiteral("Tertiary")),
-              label(LabelStyles::accent, QStringLiteral("Accent"))});
-        line(QStringLiteral("Labels: danger"),
-             {label(LabelStyles::danger, QStringLiteral("Danger"))});
+             {toast(ToastVariant::info, QStringLiteral("Synced"), QStringLiteral("3 new items")),
+              toast(ToastVariant::warning, QStringLiteral("Offline"), {},
+                    {QStringLiteral("Details")})});
+        auto* raw = rawSheet(AppTheme::tokens(root.get()).bgCard);
+        auto* dialogBox = dialog();
+        line(QStringLiteral("Sheets and dialogs: raw bottom sheet, sheet frame, dialog"),
+             {surfaceBox(raw), sheetFrame(), dialogBox});
+        QList<QWidget*> labels;
+        for (const auto& [style, name] : kLabelVariants) {
+            labels.append(
+                new StyledTextLabel(QString::fromLatin1(name), TextStyles::bodyMedium, *style));
+        }
+        line(QStringLiteral("Labels: primary, muted, tertiary, accent, danger"), labels);
         grid->setRowStretch(row, 1);
 
         const QSize size(int(kControlStylesSize.width() * zoom),
@@ -276,6 +366,11 @@ private Q_SLOTS:
         root->resize(size);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+        root->activateWindow();
+        focused->findChild<QLineEdit*>()->setFocus();
+        // The surfaces fade their barrier in once shown.
+        QTRY_VERIFY(raw->isSettled());
+        QTRY_VERIFY(dialogBox->findChild<ElegantDialogSurface*>()->isSettled());
 
         // The variants keep their metrics at every zoom, and the top bar's are its own.
         auto* primary = static_cast<PrimaryButton*>(buttons.at(0));
@@ -321,6 +416,75 @@ private Q_SLOTS:
         QCOMPARE(label->textColor(), QColor(Qt::magenta));
         label->setLabelStyle(style);
         QCOMPARE(label->textColor(), roleColor(AppTheme::tokens(label), style.color));
+    }
+
+    // The records give the colours the controls picked before they read records: in light, in
+    // dark and half-way through the change between them.
+    void recordsKeepTheControlsColours_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(formerColourRows().size()); ++i) {
+            QTest::newRow(formerColourRows()[i].name) << i;
+        }
+    }
+
+    void recordsKeepTheControlsColours()
+    {
+        QFETCH(int, row);
+        const FormerColourRow& entry = formerColourRows()[row];
+        ThemeAnimator& animator = ThemeAnimator::instance();
+        QWidget w;
+        animator.setTheme(AppTheme::lightTheme());
+        QCOMPARE(entry.record(&w), entry.former(&w));
+        animator.setTheme(AppTheme::darkTheme());
+        QCOMPARE(entry.record(&w), entry.former(&w));
+        animator.setTheme(AppTheme::lightTheme());
+        animator.animateTo(AppTheme::darkTheme());
+        animator.animation()->setCurrentTime(100);
+        const QColor half = entry.record(&w);
+        const QColor expected = entry.former(&w);
+        animator.setTheme(AppTheme::lightTheme());
+        // Channels may differ by rounding: the record interpolates the two ends of its role.
+        QVERIFY2(std::abs(half.red() - expected.red()) <= 1 &&
+                     std::abs(half.green() - expected.green()) <= 1 &&
+                     std::abs(half.blue() - expected.blue()) <= 1 &&
+                     std::abs(half.alpha() - expected.alpha()) <= 1,
+                 qPrintable(half.name(QColor::HexArgb) + QStringLiteral(" ") +
+                            expected.name(QColor::HexArgb)));
+    }
+
+    // A toast reads its variant's record: the action labels in the tone, the same in both themes.
+    void toastsReadTheirRecord()
+    {
+        for (const ToastVariant variant : {ToastVariant::success, ToastVariant::info,
+                                           ToastVariant::warning, ToastVariant::error}) {
+            QWidget root;
+            auto* card = new ToastCard(QStringLiteral("Title"), QString(), variant,
+                                       {QStringLiteral("Undo")}, &root);
+            for (const bool dark : {false, true}) {
+                Gallery::applyLook(&root, dark, 1.0);
+                QCOMPARE(card->actionButtons().at(0)->toneColor(), ToastCard::accentOf(variant));
+                QCOMPARE(&card->style(), &ToastStyles::of(variant));
+            }
+        }
+    }
+
+    // A field built before it joins a window in another theme takes that theme's text colours
+    // once it paints there, with no theme change or zoom change to tell it.
+    void textFieldTakesTheThemeItJoins()
+    {
+        auto* f = field(FieldState::filled);
+        QWidget root;
+        Gallery::applyLook(&root, true, 1.0);
+        auto* column = new QVBoxLayout(&root);
+        column->addWidget(f);
+        root.resize(320, 120);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto* editor = f->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        const QColor expected = roleColor(AppTheme::tokens(f), TextFieldStyles::standard.text);
+        QTRY_COMPARE(editor->palette().color(QPalette::Text), expected);
     }
 
     // The clean card reads its record in either theme; set colours replace the record's.

@@ -27,30 +27,4 @@ int afterTap(int open, int tapped)
     return open == tapped ? -1 : tapped;
 }
 
-std::optional<QRgb> brandColor(const QString& platform)
-{
-    if (platform == QLatin1String("linkedin")) {
-        return 0xFF0A66C2;
-    }
-    if (platform == QLatin1String("twitter") || platform == QLatin1String("x")) {
-        return 0xFF0F1419;
-    }
-    if (platform == QLatin1String("youtube")) {
-        return 0xFFCC0000;
-    }
-    if (platform == QLatin1String("facebook")) {
-        return 0xFF1877F2;
-    }
-    if (platform == QLatin1String("instagram")) {
-        return 0xFFC13584;
-    }
-    if (platform == QLatin1String("reddit")) {
-        return 0xFFFF4500;
-    }
-    if (platform == QLatin1String("whatsapp")) {
-        return 0xFF25D366;
-    }
-    return std::nullopt;
-}
-
 } // namespace StrategyRatificationSections

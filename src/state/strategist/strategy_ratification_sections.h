@@ -3,7 +3,6 @@
 #include "state/strategist/strategist_display.h"
 
 #include <QList>
-#include <QRgb>
 #include <QString>
 
 #include <optional>
@@ -28,9 +27,5 @@ struct Section {
 
 // The open position after a tap on `tapped`: closed (-1) when it was the open one.
 [[nodiscard]] int afterTap(int open, int tapped);
-
-// The brand colour of exactly "linkedin", "twitter", "x", "youtube", "facebook", "instagram",
-// "reddit" and "whatsapp" (case-sensitive); none for any other platform.
-[[nodiscard]] std::optional<QRgb> brandColor(const QString& platform);
 
 } // namespace StrategyRatificationSections

@@ -1,7 +1,7 @@
 #include "theme/ui/elegant_calendar_widget.h"
 
 #include "models/calendar_utils.h"
-#include "models/event_type_utils.h"
+#include "theme/event_type_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

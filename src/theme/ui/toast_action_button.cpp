@@ -16,9 +16,9 @@ constexpr double kPadY = 4;
 constexpr double kInkRadius = 4;
 } // namespace
 
-ToastActionButton::ToastActionButton(const QString& label, const QColor& accent, QWidget* parent)
+ToastActionButton::ToastActionButton(const QString& label, ColorRole tone, QWidget* parent)
     : QAbstractButton(parent)
-    , m_accent(accent)
+    , m_tone(tone)
 {
     setText(label);
     setAccessibleName(label);
@@ -26,6 +26,11 @@ ToastActionButton::ToastActionButton(const QString& label, const QColor& accent,
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QColor ToastActionButton::toneColor() const
+{
+    return roleColor(AppTheme::tokens(this), m_tone);
 }
 
 QSize ToastActionButton::sizeHint() const
@@ -45,14 +50,15 @@ void ToastActionButton::paintEvent(QPaintEvent* event)
     if (!isEnabled()) {
         painter.setOpacity(0.38);
     }
+    const QColor tone = toneColor();
     if (isEnabled() && (isDown() || underMouse())) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(m_accent, isDown() ? 0.16 : 0.08));
+        painter.setBrush(AppTheme::withOpacity(tone, isDown() ? 0.16 : 0.08));
         const double r = ZoomScope::px(this, kInkRadius);
         painter.drawRoundedRect(QRectF(rect()), r, r);
     }
     painter.setFont(ZoomScope::font(this, TextStyles::labelSmallStrong));
-    painter.setPen(m_accent);
+    painter.setPen(tone);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

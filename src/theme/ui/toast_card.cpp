@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/toast_action_button.h"
 #include "theme/ui/toast_close_button.h"
 #include "theme/ui/toast_text_label.h"
@@ -35,22 +34,22 @@ ToastCard::ToastCard(const QString& title, const QString& message, ToastVariant 
     setAccessibleName(message.isEmpty() ? title : title + QStringLiteral(". ") + message);
     setAccessibleDescription(toastVariantName(variant));
 
-    m_title = new ToastTextLabel(title, TextStyles::labelStrong, &AppTheme::txtPrimary, kTitleLines,
-                                 this);
+    const ToastStyle& record = style();
+    m_title = new ToastTextLabel(title, TextStyles::labelStrong, record.text, kTitleLines, this);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     if (!message.isEmpty()) {
-        m_message = new ToastTextLabel(message, TextStyles::labelSmall, &AppTheme::txtSecondary,
+        m_message = new ToastTextLabel(message, TextStyles::labelSmall, record.message,
                                        kMessageLines, this);
         m_message->setObjectName(QStringLiteral("toastMessage"));
     }
     for (qsizetype i = 0; i < actionLabels.size(); ++i) {
-        auto* button = new ToastActionButton(actionLabels.at(i), accentOf(variant), this);
+        auto* button = new ToastActionButton(actionLabels.at(i), record.tone, this);
         button->setObjectName(QStringLiteral("toastAction"));
         connect(button, &QAbstractButton::clicked, this,
                 [this, index = int(i)] { Q_EMIT actionTriggered(index); });
         m_actions.append(button);
     }
-    m_close = new ToastCloseButton(this);
+    m_close = new ToastCloseButton(record.closeGlyph, this);
     connect(m_close, &QAbstractButton::clicked, this, &ToastCard::closeRequested);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -60,17 +59,8 @@ ToastCard::ToastCard(const QString& title, const QString& message, ToastVariant 
 
 QColor ToastCard::accentOf(ToastVariant variant)
 {
-    switch (variant) {
-    case ToastVariant::success:
-        return QColor::fromRgba(KeldPalette::green700);
-    case ToastVariant::error:
-        return QColor::fromRgba(KeldPalette::red500);
-    case ToastVariant::info:
-        return QColor::fromRgba(KeldPalette::blue600);
-    case ToastVariant::warning:
-        return QColor::fromRgba(KeldPalette::amber600);
-    }
-    return QColor::fromRgba(KeldPalette::blue600);
+    // The tones are the same in both themes, so any instance of the record answers.
+    return roleColor(KeldTokens::light(), ToastStyles::of(variant).tone);
 }
 
 AppIcon ToastCard::iconOf(ToastVariant variant)
@@ -90,12 +80,13 @@ AppIcon ToastCard::iconOf(ToastVariant variant)
 
 ToastCard::Metrics ToastCard::metrics() const
 {
+    const ToastStyle& s = style();
     const auto px = [this](double v) { return ZoomScope::px(this, v); };
-    return {px(kBarWidth),
-            px(2 * kBadgePadding + kBadgeSize),
-            px(kBadgeSize),
-            px(kBadgeIconSize),
-            px(kTextPaddingV),
+    return {px(s.barWidth),
+            px(2 * s.badgePadding + s.badgeSize),
+            px(s.badgeSize),
+            px(s.badgeIconSize),
+            px(s.textPaddingV),
             px(kMessageGap),
             px(kActionsGap),
             px(kActionSpacing),
@@ -204,16 +195,21 @@ void ToastCard::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const ToastStyle& style = this->style();
+    const KeldTokens& tokens = AppTheme::tokens(this);
     const QRectF area(rect());
-    const double radius = ZoomScope::px(this, kRadius);
-    BoxDecoration surface = AppTheme::cleanCardDecorationThemed(
-        this, {std::nullopt, std::nullopt, radius, QList<BoxShadow>{}});
+    const double radius = ZoomScope::px(this, style.radius);
+    BoxDecoration surface{roleColor(tokens, style.fill),
+                          roleColor(tokens, style.border),
+                          style.borderWidth,
+                          CornerRadii::all(radius),
+                          {}};
     BoxDecoration border = surface;
     surface.borderWidth = 0;
     border.fill = Qt::transparent;
     surface.paint(painter, area);
 
-    const QColor accent = accentOf(m_variant);
+    const QColor accent = roleColor(tokens, style.tone);
     const Metrics m = metrics();
     {
         // The bar follows the card's rounded left corners.
@@ -228,7 +224,7 @@ void ToastCard::paintEvent(QPaintEvent* event)
 
     const QRectF badge = badgeRect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(accent, kBadgeAlpha));
+    painter.setBrush(AppTheme::withOpacity(accent, style.badgeOpacity));
     painter.drawEllipse(badge);
     const QRectF icon(badge.center().x() - m.icon / 2, badge.center().y() - m.icon / 2, m.icon,
                       m.icon);

@@ -2,6 +2,7 @@
 
 #include "models/toast_variant.h"
 #include "theme/app_icons.h"
+#include "theme/control_styles.h"
 
 #include <QColor>
 #include <QList>
@@ -13,21 +14,23 @@ class ToastActionButton;
 class ToastCloseButton;
 class ToastTextLabel;
 
-// The standard body of a toast: a themed card (radius 6, hairline border) holding, left to
-// right, a 4 px accent bar in the variant's colour, a round badge with the variant's icon, the
-// text column (title at most 2 lines, the message at most 3, then one flat button per action)
-// and the close button. Nothing else on it reacts to the pointer. Shows plain data and reports
-// presses; the owner decides what they do. Its shadow is drawn by the owner, outside it.
+// The standard body of a toast, drawn from the variant's toast record (ToastStyles::of): a card
+// (radius 6, hairline border) holding, left to right, a 4 px accent bar in the variant's tone, a
+// round badge with the variant's icon, the text column (title at most 2 lines, the message at
+// most 3, then one flat button per action) and the close button. Colours are read at paint time.
+// Nothing else on it reacts to the pointer. Shows plain data and reports presses; the owner decides
+// what they do. Its shadow is drawn by the owner, outside it.
 class ToastCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kRadius = 6;
-    static constexpr double kBarWidth = 4;
-    static constexpr double kBadgePadding = 12;
-    static constexpr double kBadgeSize = 28;
-    static constexpr double kBadgeIconSize = 16;
-    static constexpr double kBadgeAlpha = 0.12;
-    static constexpr double kTextPaddingV = 12;
+    // The metrics every variant's record shares.
+    static constexpr double kRadius = ToastStyles::info.radius;
+    static constexpr double kBarWidth = ToastStyles::info.barWidth;
+    static constexpr double kBadgePadding = ToastStyles::info.badgePadding;
+    static constexpr double kBadgeSize = ToastStyles::info.badgeSize;
+    static constexpr double kBadgeIconSize = ToastStyles::info.badgeIconSize;
+    static constexpr double kBadgeAlpha = ToastStyles::info.badgeOpacity;
+    static constexpr double kTextPaddingV = ToastStyles::info.textPaddingV;
     static constexpr double kMessageGap = 2;
     static constexpr double kActionsGap = 8;
     static constexpr double kActionSpacing = 8;
@@ -38,11 +41,13 @@ public:
     ToastCard(const QString& title, const QString& message, ToastVariant variant,
               const QStringList& actionLabels, QWidget* parent = nullptr);
 
-    // The accent colour (bar, badge, action labels) and the badge icon of a variant.
+    // The tone (bar, badge, action labels; the same in both themes) and the badge icon of a
+    // variant.
     [[nodiscard]] static QColor accentOf(ToastVariant variant);
     [[nodiscard]] static AppIcon iconOf(ToastVariant variant);
 
     [[nodiscard]] ToastVariant variant() const { return m_variant; }
+    [[nodiscard]] const ToastStyle& style() const { return ToastStyles::of(m_variant); }
     [[nodiscard]] ToastTextLabel* titleLabel() const { return m_title; }
     // Null without a message.
     [[nodiscard]] ToastTextLabel* messageLabel() const { return m_message; }

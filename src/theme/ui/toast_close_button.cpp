@@ -10,7 +10,13 @@
 #include <algorithm>
 
 ToastCloseButton::ToastCloseButton(QWidget* parent)
+    : ToastCloseButton(&KeldTokens::txtSecondary, parent)
+{
+}
+
+ToastCloseButton::ToastCloseButton(ColorRole glyph, QWidget* parent)
     : QAbstractButton(parent)
+    , m_glyph(glyph)
 {
     setObjectName(QStringLiteral("toastClose"));
     setAccessibleName(tr("Dismiss"));
@@ -44,7 +50,7 @@ void ToastCloseButton::paintEvent(QPaintEvent* event)
     }
     const double icon = ZoomScope::px(this, kIconSize);
     const QRectF iconRect(area.center().x() - icon / 2, area.center().y() - icon / 2, icon, icon);
-    AppIcons::paint(painter, iconRect, AppIcons::close, AppTheme::txtSecondary(this));
+    AppIcons::paint(painter, iconRect, AppIcons::close, roleColor(AppTheme::tokens(this), m_glyph));
 }
 
 void ToastCloseButton::changeEvent(QEvent* event)

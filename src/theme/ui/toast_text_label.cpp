@@ -1,5 +1,6 @@
 #include "theme/ui/toast_text_label.h"
 
+#include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-ToastTextLabel::ToastTextLabel(const QString& text, const TextStyle& style, ColorOf color,
+ToastTextLabel::ToastTextLabel(const QString& text, const TextStyle& style, ColorRole color,
                                int maxLines, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
@@ -98,7 +99,7 @@ void ToastTextLabel::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = currentFont();
     painter.setFont(font);
-    painter.setPen(m_color(this));
+    painter.setPen(roleColor(AppTheme::tokens(this), m_color));
     const QFontMetricsF metrics(font);
     const double line = lineHeight();
     // Half the extra leading above and below each line, as the line height prescribes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/control_styles.h"
 #include "theme/text_style.h"
 
 #include <QColor>
@@ -13,9 +14,8 @@
 class ToastTextLabel final : public QWidget {
     Q_OBJECT
 public:
-    using ColorOf = QColor (*)(const QWidget* context);
-
-    ToastTextLabel(const QString& text, const TextStyle& style, ColorOf color, int maxLines,
+    // `color` names the role of the toast record the text is written in.
+    ToastTextLabel(const QString& text, const TextStyle& style, ColorRole color, int maxLines,
                    QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const { return m_text; }
@@ -41,6 +41,6 @@ private:
 
     QString m_text;
     TextStyle m_style;
-    ColorOf m_color;
+    ColorRole m_color;
     int m_maxLines;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/box_decoration.h"
+#include "theme/control_styles.h"
 
 #include <QList>
 #include <QPoint>
@@ -29,7 +30,7 @@ class ToastView final : public QWidget {
 public:
     static constexpr int kAnimationMs = 220;
     static constexpr double kSlideFraction = 0.4;
-    static constexpr double kCornerRadius = 6;
+    static constexpr double kCornerRadius = ToastStyles::info.radius;
 
     ToastView(std::shared_ptr<const ToastItem> item, bool wide, std::function<void()> onRemove,
               QWidget* parent = nullptr);

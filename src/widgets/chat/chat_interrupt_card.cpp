@@ -15,14 +15,14 @@ namespace {
 
 BoxDecoration cardDecoration(const QWidget* context)
 {
-    // The approval card record (fill, outline, its two shadow layers), with this card's corners.
+    // The approval card record: fill, outline, corners and its two shadow layers.
     const CardStyle& style = CardStyles::approval;
     const KeldTokens& tokens = AppTheme::tokens(context);
     BoxDecoration d;
     d.fill = roleColor(tokens, style.fill);
     d.borderColor = roleColor(tokens, style.border);
     d.borderWidth = style.borderWidth;
-    d.radius = CornerRadii::all(ChatInterruptCard::kRadius);
+    d.radius = CornerRadii::all(style.radius);
     d.shadows =
         AppTheme::visibleShadows({BoxShadow{roleColor(tokens, style.shadow1), {0, 6}, 20, 0},
                                   BoxShadow{roleColor(tokens, style.shadow2), {0, 1}, 3, 0}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ public:
     using ActionCallback =
         std::function<void(const QString& interruptId, const QString& action)>;
 
-    static constexpr double kRadius = 14;
+    static constexpr double kRadius = CardStyles::approval.radius;
     static constexpr double kButtonHeight = 40;
     static constexpr QRgb kAccent = KeldPalette::terracotta500;
     static constexpr QRgb kDeclineLabelLight = KeldPalette::terracotta600;

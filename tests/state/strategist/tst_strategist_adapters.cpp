@@ -176,16 +176,6 @@ private Q_SLOTS:
         QCOMPARE(afterTap(0, 2), 2);
         QCOMPARE(afterTap(5, 1), 1);
     }
-
-    void brandPlatformsAreCaseSensitive()
-    {
-        using StrategyRatificationSections::brandColor;
-        QCOMPARE(brandColor(QStringLiteral("linkedin")), std::optional<QRgb>(0xFF0A66C2));
-        QCOMPARE(brandColor(QStringLiteral("x")), std::optional<QRgb>(0xFF0F1419));
-        QCOMPARE(brandColor(QStringLiteral("whatsapp")), std::optional<QRgb>(0xFF25D366));
-        QCOMPARE(brandColor(QStringLiteral("LinkedIn")), std::nullopt);
-        QCOMPARE(brandColor(QStringLiteral("keyword")), std::nullopt);
-    }
 };
 
 KELD_TEST(TestStrategistAdapters);

@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/barrier_surface.h"
 
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/zoom_scope.h"
 
@@ -7,6 +8,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+
+BarrierSurface::BarrierSurface(ColorRole barrier, QWidget* parent)
+    : BarrierSurface(QRgb(0), parent)
+{
+    m_barrierRole = barrier;
+}
 
 BarrierSurface::BarrierSurface(QRgb barrier, QWidget* parent)
     : QWidget(parent)
@@ -40,7 +47,8 @@ QRect BarrierSurface::centredBox(int width, int height) const
 void BarrierSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QColor barrier = QColor::fromRgba(m_barrier);
+    QColor barrier = m_barrierRole ? roleColor(AppTheme::tokens(this), m_barrierRole)
+                                   : QColor::fromRgba(m_barrier);
     barrier.setAlphaF(barrier.alphaF() * m_enter);
     painter.fillRect(rect(), barrier);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/control_styles.h"
+
 #include <QColor>
 #include <QRect>
 #include <QWidget>
@@ -24,6 +26,8 @@ public:
 
 protected:
     BarrierSurface(QRgb barrier, QWidget* parent);
+    // The barrier in a theme role, read at paint time.
+    BarrierSurface(ColorRole barrier, QWidget* parent);
 
     // From 0 to 1 over the entrance.
     [[nodiscard]] double enterProgress() const { return m_enter; }
@@ -40,7 +44,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QRgb m_barrier;
+    QRgb m_barrier = 0;
+    ColorRole m_barrierRole = nullptr;
     QVariantAnimation* m_enterAnimation = nullptr;
     double m_enter = 0;
     bool m_started = false;

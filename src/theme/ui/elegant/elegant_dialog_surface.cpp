@@ -24,15 +24,16 @@ constexpr double kPrimaryRadius = 8;
 } // namespace
 
 ElegantDialogSurface::ElegantDialogSurface(QWidget* content, double maxWidth, QWidget* parent)
-    : BarrierSurface(kBarrier, parent)
+    : BarrierSurface(SheetStyles::dialog.scrim, parent)
     , m_maxWidth(maxWidth)
 {
     setObjectName(QStringLiteral("ElegantDialogSurface"));
+    const SheetStyle& style = SheetStyles::dialog;
     m_card = new ElegantCard(content, this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setPadding(QMarginsF(kCardPadding, kCardPadding, kCardPadding, kCardPadding));
+    m_card->setPadding(style.padding);
     m_card->setElevation(ElegantElevation::lifted);
-    m_card->setRadius(kCardRadius);
+    m_card->setRadius(style.radius.topLeft);
     // No empty card shows while the content is still to be built.
     m_card->setVisible(content != nullptr);
 }

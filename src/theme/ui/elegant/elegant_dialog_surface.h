@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_exit_ghost.h"
@@ -17,9 +18,10 @@ class ElegantCard;
 class PrimaryButton;
 class StyledTextLabel;
 
-// The whole-window surface of the program's small dialogs: the toolkit's dimmed barrier and, 20
-// from every window edge at least, a centred box at most `maxWidth` wide holding an ElegantCard
-// (padding 20, elevation lifted, radius 6) around the content. Enter or Return that no control
+// The whole-window surface of the program's small dialogs, drawn from SheetStyles::dialog: the
+// scrim as the barrier (read at paint time) and, 20 from every window edge at least, a centred
+// box at most `maxWidth` wide holding an ElegantCard (the record's padding 20 and radius 6,
+// elevation lifted) around the content. Enter or Return that no control
 // takes runs the main action.
 //
 // The static builders give the dialogs' shared pieces in the dialogs' text styles.
@@ -30,8 +32,8 @@ public:
     static constexpr double kInset = 20;
     static constexpr double kMaxWidth = 420;
     static constexpr double kLoadingMaxWidth = 320;
-    static constexpr double kCardPadding = 20;
-    static constexpr double kCardRadius = 6;
+    static constexpr double kCardPadding = SheetStyles::dialog.padding.left();
+    static constexpr double kCardRadius = SheetStyles::dialog.radius.topLeft;
 
     // Takes ownership of `content` (may be null and set later).
     explicit ElegantDialogSurface(QWidget* content, double maxWidth = kMaxWidth,

@@ -14,20 +14,21 @@
 #include <QPainter>
 
 namespace {
-constexpr double kPadding = 16;
 
-// A disc of 8 in one colour.
+// A disc in one colour: the row's own, else the record's role read at paint time.
 class RowDot final : public QWidget {
 public:
-    explicit RowDot(QColor color)
+    RowDot(std::optional<QColor> color, ColorRole role, double size)
         : m_color(std::move(color))
+        , m_role(role)
+        , m_size(size)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int s = ZoomScope::pxi(this, 8);
+        const int s = ZoomScope::pxi(this, m_size);
         return {s, s};
     }
 
@@ -37,7 +38,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
+        p.setBrush(m_color.value_or(roleColor(AppTheme::tokens(this), m_role)));
         const double s = std::min(width(), height());
         p.drawEllipse(QRectF((width() - s) / 2, (height() - s) / 2, s, s));
     }
@@ -50,42 +51,50 @@ protected:
     }
 
 private:
-    QColor m_color;
+    std::optional<QColor> m_color;
+    ColorRole m_role;
+    double m_size;
 };
 } // namespace
 
-ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* parent)
+ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* parent,
+                                       const ListRowStyle& style)
     : InkTapSurface(parent)
 {
     setOnTap(row.onTap);
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
-    layout->addWidget(new AssetIconView(row.iconAsset, 20,
-                                        [](const QWidget* w) {
-                                            return AppTheme::withOpacity(AppTheme::txtSecondary(w),
-                                                                         0.8);
+    // The record is one of the named variants, which live for the whole run.
+    const ListRowStyle* s = &style;
+    layout->addWidget(new AssetIconView(row.iconAsset, s->iconSize,
+                                        [s](const QWidget* w) {
+                                            return AppTheme::withOpacity(
+                                                roleColor(AppTheme::tokens(w), s->icon),
+                                                s->iconOpacity);
                                         }),
                       0, Qt::AlignVCenter);
-    layout->addWidget(new ScaledGap(0, 14));
-    layout->addWidget(new ClampedTextLabel(
-                          row.label, TextStyles::listLabel,
-                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2),
-                      1, Qt::AlignVCenter);
+    layout->addWidget(new ScaledGap(0, s->iconGap));
+    layout->addWidget(
+        new ClampedTextLabel(
+            row.label, TextStyles::listLabel,
+            [s](const QWidget* w) { return roleColor(AppTheme::tokens(w), s->title); }, 2),
+        1, Qt::AlignVCenter);
     if (row.showDot) {
-        m_dot = new RowDot(row.dotColor.value_or(AppTheme::color(kDefaultDotColor)));
+        m_dot = new RowDot(row.dotColor, s->dot, s->dotSize);
         layout->addWidget(m_dot, 0, Qt::AlignVCenter);
-        layout->addWidget(new ScaledGap(0, 10));
+        layout->addWidget(new ScaledGap(0, s->dotGap));
     }
     if (row.trailing) {
         layout->addWidget(row.trailing, 0, Qt::AlignVCenter);
-        layout->addWidget(new ScaledGap(0, 8));
+        layout->addWidget(new ScaledGap(0, s->trailingGap));
     }
-    layout->addWidget(new LineIconView(AppIcons::chevronRight, 18,
-                                       [](const QWidget* w) {
-                                           return AppTheme::withOpacity(AppTheme::txtSecondary(w),
-                                                                        0.35);
+    layout->addWidget(new LineIconView(AppIcons::chevronRight, s->chevronSize,
+                                       [s](const QWidget* w) {
+                                           return AppTheme::withOpacity(
+                                               roleColor(AppTheme::tokens(w), s->chevron),
+                                               s->chevronOpacity);
                                        }),
                       0, Qt::AlignVCenter);
     setAccessibleName(row.label);
-    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
+    setPadding(s->padding);
 }

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 
+#include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/backdrop_blur.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
 #include "theme/ui/elegant/elegant_sheet_frame.h"
@@ -17,7 +19,6 @@ namespace {
 
 constexpr double kSheetMaxWidth = 560;
 constexpr double kFullSheetTopGap = 24;
-constexpr double kRawSheetRadius = 20;
 constexpr double kToolkitHandleBlock = 48;
 
 QImage pageBehind(QWidget* context)
@@ -110,10 +111,12 @@ QCoro::Task<std::optional<QVariant>> showElegantRawSheetValue(QWidget* context,
     }
     ElegantSheetSurface::Options surfaceOptions;
     surfaceOptions.blurredPage = false;
+    // The raw bottom sheet's record gives the barrier and the outline unless the options do.
+    const SheetStyle& style = SheetStyles::bottomSheet;
     surfaceOptions.barrier =
-        options.barrierColor.value_or(QColor::fromRgba(ElegantSheetSurface::kDefaultBarrier));
+        options.barrierColor.value_or(roleColor(AppTheme::tokens(context), style.scrim));
     surfaceOptions.sheetBackground = options.backgroundColor;
-    surfaceOptions.sheetShape = options.shape.value_or(CornerRadii::top(kRawSheetRadius));
+    surfaceOptions.sheetShape = options.shape.value_or(style.radius);
     surfaceOptions.toolkitHandle = options.showDragHandle;
     auto placement = [](const QSize& area, QWidget* sheet) {
         return bottomCentre(area, area.width(), wantedHeight(sheet, area.width()));

@@ -135,13 +135,17 @@ void ElegantSheetFrame::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const SheetStyle& style = SheetStyles::frame;
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    const auto px = [this](double v) { return ZoomScope::px(this, v); };
     BoxDecoration box;
-    box.fill = AppTheme::bgCard(this);
-    box.radius = CornerRadii::top(ZoomScope::px(this, kTopRadius));
+    box.fill = roleColor(tokens, style.fill);
+    box.radius = {px(style.radius.topLeft), px(style.radius.topRight), px(style.radius.bottomRight),
+                  px(style.radius.bottomLeft)};
     box.paint(painter, QRectF(rect()));
-    const double r = ZoomScope::px(this, 2);
+    const double r = px(style.handleRadius);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(AppTheme::bdrMedium(this), 0.5));
+    painter.setBrush(AppTheme::withOpacity(roleColor(tokens, style.handle), style.handleOpacity));
     painter.drawRoundedRect(handleRect(), r, r);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "theme/control_styles.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
 class QVBoxLayout;
 
-// The card-coloured box of the program's sheets: top corners of radius 16, square bottom
-// corners, and a drag handle (36 by 4, radius 2, 12 below the top edge, bdrMedium at 0.5).
+// The card-coloured box of the program's sheets, drawn from SheetStyles::frame (colours read at
+// paint time): top corners of radius 16, square bottom corners, and a drag handle (36 by 4,
+// radius 2, 12 below the top edge, bdrMedium at 0.5).
 //
 // standard: a column of minimal height: the handle; with a title, the title as a section label
 // (16 left and right, 12 above and below) over a divider at 0.04; then the body with 16 of
@@ -22,10 +25,10 @@ class ElegantSheetFrame final : public QWidget {
 public:
     enum class Kind { standard, full };
 
-    static constexpr double kTopRadius = 16;
-    static constexpr double kHandleWidth = 36;
-    static constexpr double kHandleHeight = 4;
-    static constexpr double kHandleTop = 12;
+    static constexpr double kTopRadius = SheetStyles::frame.radius.topLeft;
+    static constexpr double kHandleWidth = SheetStyles::frame.handleWidth;
+    static constexpr double kHandleHeight = SheetStyles::frame.handleHeight;
+    static constexpr double kHandleTop = SheetStyles::frame.handleTop;
     static constexpr double kBodyPadding = 16;
 
     // Takes ownership of `child`.

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/backdrop_blur.h"
@@ -18,8 +19,6 @@
 
 namespace {
 constexpr int kSlideBackMs = 200;
-constexpr double kToolkitHandleWidth = 32;
-constexpr double kToolkitHandleTop = 22;
 } // namespace
 
 ElegantSheetSurface::ElegantSheetSurface(QWidget* sheet, Placement placement, Options options,
@@ -159,13 +158,15 @@ void ElegantSheetSurface::paintEvent(QPaintEvent* event)
             decoration.paint(painter, box);
         }
         if (m_options.toolkitHandle) {
-            const double w = ZoomScope::px(this, kToolkitHandleWidth);
-            const double h = ZoomScope::px(this, 4);
+            // The raw bottom sheet's handle.
+            const SheetStyle& style = SheetStyles::bottomSheet;
+            const double w = ZoomScope::px(this, style.handleWidth);
+            const double h = ZoomScope::px(this, style.handleHeight);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.4));
+            painter.setBrush(AppTheme::withOpacity(roleColor(AppTheme::tokens(this), style.handle),
+                                                   style.handleOpacity));
             painter.drawRoundedRect(QRectF(box.center().x() - w / 2,
-                                           box.top() + ZoomScope::px(this, kToolkitHandleTop), w,
-                                           h),
+                                           box.top() + ZoomScope::px(this, style.handleTop), w, h),
                                     h / 2, h / 2);
         }
     }

@@ -31,7 +31,7 @@ public:
     static constexpr int kEnterMs = 250;
     static constexpr double kCloseFlingVelocity = 700;
     static constexpr double kCloseFraction = 0.5;
-    // The toolkit's default barrier of raw sheets (black at 54 %).
+    // The toolkit's default barrier of raw sheets (black at 54 %, the scrim).
     static constexpr QRgb kDefaultBarrier = KeldPalette::alpha(KeldPalette::black, 0x8A);
 
     // The sheet's rectangle for the area (the surface less the keyboard at the bottom).

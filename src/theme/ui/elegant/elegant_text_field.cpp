@@ -23,7 +23,16 @@
 #include <limits>
 
 namespace {
-const QColor kErrorRed = QColor::fromRgba(AppTheme::errorRed);
+// The field's record; colours are read from the theme around the field at paint time.
+const TextFieldStyle& textFieldStyle()
+{
+    return TextFieldStyles::standard;
+}
+
+QColor textFieldColor(const QWidget* context, ColorRole role)
+{
+    return roleColor(AppTheme::tokens(context), role);
+}
 
 // Hides the toolkit's caret so the field can paint its own in the accent.
 class CaretlessStyle final : public QProxyStyle {
@@ -76,7 +85,7 @@ public:
         }
         const double w = ZoomScope::px(m_owner, 1.5);
         p.fillRect(QRectF(cursor.center().x() - w / 2 + 0.5, cursor.top(), w, cursor.height()),
-                   AppTheme::color(AppTheme::accent));
+                   textFieldColor(m_owner, textFieldStyle().caret));
     }
 
 private:
@@ -288,15 +297,18 @@ void ElegantTextField::restyle()
     if (!widget) {
         return;
     }
+    m_styledTokens = qHash(AppTheme::tokens(this));
+    const TextFieldStyle& style = textFieldStyle();
     QPalette palette = widget->palette();
-    const QColor textColour =
-        isEnabled() ? AppTheme::txtPrimary(this) : AppTheme::txtTertiary(this);
+    const QColor textColour = textFieldColor(this, isEnabled() ? style.text : style.disabledText);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Text, textColour);
         palette.setColor(group, QPalette::Base, Qt::transparent);
         palette.setColor(group, QPalette::Window, Qt::transparent);
-        palette.setColor(group, QPalette::PlaceholderText, AppTheme::txtTertiary(this));
-        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::PlaceholderText, textFieldColor(this, style.placeholder));
+        palette.setColor(
+            group, QPalette::Highlight,
+            AppTheme::withOpacity(textFieldColor(this, style.caret), style.selectionOpacity));
         palette.setColor(group, QPalette::HighlightedText, textColour);
     }
     widget->setPalette(palette);
@@ -713,21 +725,27 @@ bool ElegantTextField::eventFilter(QObject* watched, QEvent* event)
 ElegantTextField::Border ElegantTextField::border() const
 {
     // An error wins over everything, the disabled look over the focus.
+    const TextFieldStyle& style = textFieldStyle();
     if (!shownError().isEmpty()) {
-        return {kErrorRed, 1.0};
+        return {textFieldColor(this, style.error), style.activeBorderWidth};
     }
     if (!isEnabled()) {
-        return {AppTheme::withOpacity(AppTheme::bdrLight(this), 0.4), 0.5};
+        return {
+            AppTheme::withOpacity(textFieldColor(this, style.border), style.disabledBorderOpacity),
+            style.disabledBorderWidth};
     }
     if (editor() && editor()->hasFocus()) {
-        return {AppTheme::color(AppTheme::accent), 1.0};
+        return {textFieldColor(this, style.focusBorder), style.activeBorderWidth};
     }
-    return {AppTheme::bdrLight(this), 0.6};
+    return {textFieldColor(this, style.border), style.borderWidth};
 }
 
 void ElegantTextField::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
+    if (qHash(AppTheme::tokens(this)) != m_styledTokens) {
+        restyle();
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double scale = ZoomScope::of(this);
@@ -741,7 +759,7 @@ void ElegantTextField::paintEvent(QPaintEvent* event)
 
     QPainterPath fill;
     fill.addRoundedRect(frame, radius, radius);
-    p.fillPath(fill, AppTheme::bgCard(this));
+    p.fillPath(fill, textFieldColor(this, textFieldStyle().fill));
 
     // The floating label: from resting on the first line (progress 0) to centred on the top
     // border at 0.75 of its size (progress 1), with a gap cut into the border around it.
@@ -782,8 +800,8 @@ void ElegantTextField::paintEvent(QPaintEvent* event)
 
     if (!m_label.isEmpty()) {
         const double size = 1.0 - (1.0 - kFloatingScale) * progress;
-        const QColor resting = AppTheme::txtSecondary(this);
-        const QColor floating = AppTheme::color(AppTheme::accent);
+        const QColor resting = textFieldColor(this, textFieldStyle().label);
+        const QColor floating = textFieldColor(this, textFieldStyle().floatingLabel);
         p.save();
         p.translate(labelAt);
         p.scale(size, size);
@@ -796,7 +814,7 @@ void ElegantTextField::paintEvent(QPaintEvent* event)
                 resting.blueF() + (floating.blueF() - resting.blueF()) * progress);
         }
         if (!isEnabled()) {
-            colour = AppTheme::txtTertiary(this);
+            colour = textFieldColor(this, textFieldStyle().disabledText);
         }
         p.setPen(colour);
         const QFontMetricsF metrics(labelFont);
@@ -814,13 +832,14 @@ void ElegantTextField::paintEvent(QPaintEvent* event)
         QRectF textArea = line;
         if (m_maxLength) {
             const QString counter = QStringLiteral("%1/%2").arg(text().size()).arg(*m_maxLength);
-            p.setPen(AppTheme::txtTertiary(this));
+            p.setPen(textFieldColor(this, textFieldStyle().helper));
             p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, counter);
             textArea.setRight(line.right() - QFontMetricsF(font).horizontalAdvance(counter) -
                               ZoomScope::px(this, 12));
         }
         const QString shown = error.isEmpty() ? m_helper : error;
-        p.setPen(error.isEmpty() ? AppTheme::txtTertiary(this) : kErrorRed);
+        p.setPen(textFieldColor(this, error.isEmpty() ? textFieldStyle().helper
+                                                      : textFieldStyle().error));
         p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(font).elidedText(shown, Qt::ElideRight, textArea.width()));
     }

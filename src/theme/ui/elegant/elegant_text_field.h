@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/control_styles.h"
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -32,12 +33,13 @@ public:
     // Returns an error text, or an empty text when the value is fine.
     using Validator = std::function<QString(const QString& text)>;
 
-    static constexpr double kPadH = 16;
-    static constexpr double kPadV = 12;
+    // The metrics of the field's record (TextFieldStyles::standard).
+    static constexpr double kPadH = TextFieldStyles::standard.padding.left();
+    static constexpr double kPadV = TextFieldStyles::standard.padding.top();
     // Between an affix and the text.
-    static constexpr double kAffixGap = 8;
-    static constexpr double kRadius = 8;
-    static constexpr double kSubtextGap = 6;
+    static constexpr double kAffixGap = TextFieldStyles::standard.affixGap;
+    static constexpr double kRadius = TextFieldStyles::standard.radius;
+    static constexpr double kSubtextGap = TextFieldStyles::standard.subtextGap;
     static constexpr double kFloatingScale = 0.75;
     static constexpr int kLabelMs = 150;
 
@@ -110,6 +112,8 @@ protected:
 
 private:
     void rebuildEditor();
+    // Gives the editor the record's colours for the theme around the field; paintEvent calls it
+    // again when that theme differs from the one last applied (a scope's theme set or changed).
     void restyle();
     void relayout();
     void onUserEdit();
@@ -140,6 +144,8 @@ private:
     Capitalization m_capitalization = Capitalization::none;
     bool m_readOnly = false;
     bool m_autofocus = false;
+    // The hash of the tokens the editor's palette was last built from.
+    size_t m_styledTokens = 0;
     bool m_autofocused = false;
     bool m_applyingEdit = false;
     QList<InputFormatter> m_formatters;

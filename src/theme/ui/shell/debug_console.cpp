@@ -1,3 +1,4 @@
+#include "theme/data_colours.h"
 #include "theme/ui/shell/debug_console.h"
 
 #include "models/console_log_filter.h"
@@ -197,13 +198,13 @@ public:
                           Qt::AlignVCenter | Qt::AlignLeft, time);
         const QRect levelBox(row.left() + timeWidth + 6, row.top(), 28, row.height());
         painter->setFont(monoFont(10, 500));
-        painter->setPen(ConsoleLogFilter::levelColor(entry.level()));
+        painter->setPen(DataColours::consoleLevel(entry.level()));
         painter->drawText(levelBox, Qt::AlignCenter, ConsoleLogFilter::levelLabel(entry.level()));
         const QRect textBox(levelBox.right() + 1 + 6, row.top(),
                             std::max(0, row.right() - levelBox.right() - 6), row.height());
         const QFont textFont = monoFont(11);
         painter->setFont(textFont);
-        painter->setPen(ConsoleLogFilter::lineColor(entry.level()));
+        painter->setPen(DataColours::consoleLine(entry.level()));
         const QString oneLine = QString(entry.message()).replace(u'\n', u' ');
         painter->drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                           QFontMetrics(textFont).elidedText(oneLine, Qt::ElideRight,
@@ -283,7 +284,7 @@ DebugConsole::DebugConsole(double height, std::function<void(double)> onHeightCh
                                               LogLevel::error};
     for (const auto& level : levels) {
         const QString label = level ? ConsoleLogFilter::levelLabel(*level) : QStringLiteral("ALL");
-        const QColor color = level ? ConsoleLogFilter::levelColor(*level) : rgba(kAllChip);
+        const QColor color = level ? DataColours::consoleLevel(*level) : rgba(kAllChip);
         const QColor selectedLabel = level ? color : rgba(kText);
         auto* chip = new ConsoleChip(label, color, selectedLabel,
                                      [this, level] {

@@ -1,6 +1,7 @@
 #include "widgets/strategist_substrate/primitives/strategy_ratification_card.h"
 
 #include "state/strategist/strategy_ratification_sections.h"
+#include "theme/data_colours.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
@@ -84,7 +85,7 @@ QColor secondary(const QWidget* w)
 
 StrategyDraftChip* chipPill(const RatificationAccount& account)
 {
-    const std::optional<QRgb> brand = Sections::brandColor(account.platform);
+    const std::optional<QRgb> brand = DataColours::platformBrand(account.platform);
     std::optional<QString> asset;
     if (brand) {
         asset = providerIconAsset(account.platform);

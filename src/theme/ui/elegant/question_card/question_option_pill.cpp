@@ -71,18 +71,25 @@ void QuestionOptionPill::setSelected(bool selected)
     update();
 }
 
+const ChipStyle& QuestionOptionPill::styleFor(Look look, bool selected)
+{
+    if (!selected) {
+        return ChipStyles::neutral;
+    }
+    return look == Look::multiSelect ? ChipStyles::selected : ChipStyles::accent;
+}
+
 QuestionOptionPill::Colors QuestionOptionPill::colorsFor(const QWidget* context, Look look,
                                                          bool selected)
 {
-    if (!selected) {
-        return {AppTheme::bgSecondary(context), AppTheme::bdrLight(context),
-                AppTheme::txtPrimary(context)};
-    }
-    const QColor brand = AppTheme::accentAdapted(context, AppTheme::color(AppTheme::brandPrimary));
-    if (look == Look::multiSelect) {
-        return {brand, Qt::transparent, AppTheme::color(AppTheme::onBrand)};
-    }
-    return {AppTheme::withOpacity(brand, 0.08), AppTheme::withOpacity(brand, 0.32), brand};
+    const ChipStyle& style = styleFor(look, selected);
+    const KeldTokens& tokens = AppTheme::tokens(context);
+    const auto at = [](const QColor& c, double opacity) {
+        return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
+    };
+    return {at(roleColor(tokens, style.fill), style.fillOpacity),
+            at(roleColor(tokens, style.border), style.borderOpacity),
+            roleColor(tokens, style.label)};
 }
 
 TextStyle QuestionOptionPill::labelStyle(Look look, bool selected)

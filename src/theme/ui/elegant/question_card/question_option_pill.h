@@ -1,26 +1,30 @@
 #pragma once
 
 #include "models/question_card_option.h"
+#include "theme/control_styles.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 
 class InkRipple;
 class QVariantAnimation;
 
-// One option of a question card as a tappable pill: padding 16×8, radius 8, a 1-wide border,
-// the label in the 16 px body style. The multi-select look fills a picked pill with the brand
-// colour; the radio look tints it. A change of the picked state blends fill, border and label
-// colour over 150 ms (linear); a press shows an ink ripple clipped to the radius. The pill keeps
-// only its look: tapped() reports the tap and the owner decides what is picked.
+// One option of a question card as a tappable pill drawn from a chip record (padding 16×8,
+// radius 8, a 1-wide border), the label in the 16 px body style: ChipStyles::neutral when not
+// picked; picked, ChipStyles::selected in the multi-select look (filled with the brand) and
+// ChipStyles::accent in the radio look (a brand tint). Colours are read at paint time. A change of
+// the picked state blends fill, border and label colour over 150 ms (linear); a press shows an ink
+// ripple clipped to the radius. The pill keeps only its look: tapped() reports the tap and the
+// owner decides what is picked.
 class QuestionOptionPill final : public ElegantPressable {
     Q_OBJECT
 public:
     enum class Look { multiSelect, radio };
 
-    static constexpr double kPadH = 16;
-    static constexpr double kPadV = 8;
-    static constexpr double kRadius = 8;
-    static constexpr double kBorderWidth = 1;
+    // The metrics the pill's records share.
+    static constexpr double kPadH = ChipStyles::neutral.padding.left();
+    static constexpr double kPadV = ChipStyles::neutral.padding.top();
+    static constexpr double kRadius = ChipStyles::neutral.radius;
+    static constexpr double kBorderWidth = ChipStyles::neutral.borderWidth;
     static constexpr int kBlendMs = 150;
 
     QuestionOptionPill(QuestionCardOption option, Look look, bool selected,
@@ -36,6 +40,8 @@ public:
         QColor border;
         QColor label;
     };
+    // The record of a pill settled in `selected`.
+    [[nodiscard]] static const ChipStyle& styleFor(Look look, bool selected);
     // The look of a pill settled in `selected`, for the theme around `context`.
     [[nodiscard]] static Colors colorsFor(const QWidget* context, Look look, bool selected);
     [[nodiscard]] static TextStyle labelStyle(Look look, bool selected);

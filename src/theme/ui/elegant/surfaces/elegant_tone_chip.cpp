@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -56,19 +55,23 @@ void ElegantToneChip::setSolid(bool solid)
 
 QColor ElegantToneChip::fillColor() const
 {
-    const QColor tone = elegantToneColor(m_tone);
-    return m_solid ? tone : AppTheme::withOpacity(tone, kSoftFillOpacity);
+    const ChipStyle& s = style();
+    const QColor fill =
+        s.fill ? roleColor(AppTheme::tokens(this), s.fill) : elegantToneColor(m_tone);
+    return s.fillOpacity >= 1 ? fill : AppTheme::withOpacity(fill, s.fillOpacity);
 }
 
 QColor ElegantToneChip::labelColor() const
 {
-    return m_solid ? QColor::fromRgba(KeldPalette::white) : elegantToneColor(m_tone);
+    const ChipStyle& s = style();
+    return s.label ? roleColor(AppTheme::tokens(this), s.label) : elegantToneColor(m_tone);
 }
 
 void ElegantToneChip::applyMetrics()
 {
-    const int x = ZoomScope::pxi(this, kPaddingX);
-    const int y = ZoomScope::pxi(this, kPaddingY);
+    const QMarginsF padding = style().padding;
+    const int x = ZoomScope::pxi(this, padding.left());
+    const int y = ZoomScope::pxi(this, padding.top());
     layout()->setContentsMargins(x, y, x, y);
     updateGeometry();
 }
@@ -77,7 +80,7 @@ void ElegantToneChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRectPath(rect(), CornerRadii::all(ZoomScope::px(this, kRadius))),
+    painter.fillPath(roundedRectPath(rect(), CornerRadii::all(ZoomScope::px(this, style().radius))),
                      fillColor());
 }
 

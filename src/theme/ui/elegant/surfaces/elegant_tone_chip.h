@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/control_styles.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 
@@ -7,17 +8,18 @@
 
 class StyledTextLabel;
 
-// A status chip: radius 4, padding 8×3 around the label (size 11, weight 700, letter spacing
+// A status chip drawn from ChipStyles::toneSoft or toneSolid: radius 4, padding 8×3 around the
+// label (size 11, weight 700, letter spacing
 // 0.3), shown unchanged and wrapped onto as many lines as it needs. Solid: the tone colour with
 // a white label. Otherwise the tone colour at opacity 0.12 with the label in the tone colour.
 // As wide as its label; takes no input.
 class ElegantToneChip final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kRadius = 4;
-    static constexpr double kPaddingX = 8;
-    static constexpr double kPaddingY = 3;
-    static constexpr double kSoftFillOpacity = 0.12;
+    static constexpr double kRadius = ChipStyles::toneSoft.radius;
+    static constexpr double kPaddingX = ChipStyles::toneSoft.padding.left();
+    static constexpr double kPaddingY = ChipStyles::toneSoft.padding.top();
+    static constexpr double kSoftFillOpacity = ChipStyles::toneSoft.fillOpacity;
 
     explicit ElegantToneChip(const QString& label, ElegantTone tone = ElegantTone::neutral,
                              bool solid = false, QWidget* parent = nullptr);
@@ -29,6 +31,10 @@ public:
     void setSolid(bool solid);
     [[nodiscard]] bool isSolid() const { return m_solid; }
 
+    [[nodiscard]] const ChipStyle& style() const
+    {
+        return m_solid ? ChipStyles::toneSolid : ChipStyles::toneSoft;
+    }
     [[nodiscard]] QColor fillColor() const;
     [[nodiscard]] QColor labelColor() const;
     [[nodiscard]] StyledTextLabel* labelWidget() const { return m_label; }

@@ -1,4 +1,4 @@
-#include "models/event_type_utils.h"
+#include "theme/event_type_utils.h"
 
 namespace {
 struct TypeColors {
