@@ -120,10 +120,10 @@ QCoro::Task<HttpResponse> reject(QString id, QString reason)
 
 QCoro::Task<HttpResponse> regenerateDraft(QString id, std::optional<QString> guidance)
 {
-    co_return co_await sendForDetailApi(
-        HttpRequest::post(actionPathForDetailApi(id, kRegenerateTail),
-                          reasonBodyForDetailApi(QStringLiteral("guidance"),
-                                                 guidance.value_or(QString()))));
+    const QString text = guidance.has_value() ? *guidance : QString();
+    HttpRequest request = HttpRequest::post(actionPathForDetailApi(id, kRegenerateTail),
+                                            reasonBodyForDetailApi(QStringLiteral("guidance"), text));
+    co_return co_await sendForDetailApi(std::move(request));
 }
 
 std::optional<QString> messageOf(const Json& body)

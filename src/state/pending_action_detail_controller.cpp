@@ -415,7 +415,7 @@ void PendingActionDetailController::handleComposerSend(const QString& text)
         return;
     case ComposerMode::youPlusAiRefine:
         m_composerText.clear();
-        AsyncErrors::detach(regenerateDraft(trimmed));
+        AsyncErrors::detach(regenerateDraft(std::optional<QString>(trimmed)));
         return;
     case ComposerMode::you:
         // The service's draft is not synced: a reload with the same draft keeps this text.
@@ -433,7 +433,7 @@ void PendingActionDetailController::handleComposerModeChanged(ComposerMode mode)
     m_composerMode = mode;
     Q_EMIT changed();
     if (mode == ComposerMode::aiRegen && previous != ComposerMode::aiRegen) {
-        AsyncErrors::detach(regenerateDraft());
+        AsyncErrors::detach(regenerateDraft(std::nullopt));
     }
 }
 
@@ -451,8 +451,13 @@ QCoro::Task<void> PendingActionDetailController::regenerateDraft(std::optional<Q
     std::optional<QString> server;
     std::optional<Json> data;
     try {
-        const HttpResponse response = co_await PendingActionDetailApi::regenerateDraft(
-            m_id, guidance ? std::optional<QString>(guidance->trimmed()) : std::nullopt);
+        std::optional<QString> cleaned;
+        if (guidance.has_value()) {
+            cleaned = guidance->trimmed();
+        }
+        const QString id = m_id;
+        const HttpResponse response =
+            co_await PendingActionDetailApi::regenerateDraft(id, std::move(cleaned));
         const Json& body = response.data();
         if (body.is_object() && body.contains("status") && body["status"].is_string() &&
             body["status"].get<std::string>() == "success" && body.contains("data") &&

@@ -83,7 +83,8 @@ public:
     // The bottom composer.
     void handleComposerSend(const QString& text);
     void handleComposerModeChanged(ComposerMode mode);
-    QCoro::Task<void> regenerateDraft(std::optional<QString> guidance = std::nullopt);
+    // Without guidance, or with a blank one, the assistant drafts afresh.
+    QCoro::Task<void> regenerateDraft(std::optional<QString> guidance);
 
     // Fills the e-mail editor from the record's "draftReplyText" the first time, and again
     // whenever it is found empty while a draft exists. Called before the e-mail content is
