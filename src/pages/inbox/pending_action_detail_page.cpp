@@ -138,7 +138,11 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
     body->onResize = [this] { placeComposer(); };
     body->onEmptyPress = [this] { dismissKeyboard(); };
     m_body = body;
-    m_scroll = new QScrollArea(m_body);
+    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    bodyLayout->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -465,7 +469,6 @@ void PendingActionDetailPage::rebuildComposer()
 
 void PendingActionDetailPage::placeComposer()
 {
-    m_scroll->setGeometry(m_body->rect());
     if (!m_composerHost) {
         return;
     }

@@ -100,6 +100,14 @@ ColorSource fadedText()
     };
 }
 
+ColorSource brandInk()
+{
+    return [](const QWidget* w) {
+        return QColor::fromRgba(AppTheme::isDark(w) ? KeldPalette::indigo200
+                                                    : KeldPalette::indigo700);
+    };
+}
+
 ColorSource fixedColor(QRgb color)
 {
     return [color](const QWidget*) { return QColor::fromRgba(color); };
@@ -142,6 +150,7 @@ ElegantCard* card()
 CleanContainer* cleanCard()
 {
     auto* card = new CleanContainer;
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     card->setPadding(QMarginsF(kCardInsetForParts, kCardInsetForParts, kCardInsetForParts,
                                kCardInsetForParts));
     return card;
@@ -246,9 +255,11 @@ QWidget* actionTypeHeader(const QString& title, const AppIcon& icon, const QStri
     layout->setSpacing(0);
 
     auto* square = new TintBox(
-        [](const QWidget*) { return AppTheme::withAlpha(KeldPalette::indigo700, 0x1F); }, {}, 10,
-        QMarginsF(12, 12, 12, 12));
-    square->body()->addWidget(new LineIconView(icon, 20, fixedColor(KeldPalette::indigo700)));
+        [](const QWidget* w) {
+            return AppTheme::withOpacity(brandInk()(w), AppTheme::isDark(w) ? 0.18 : 0.12);
+        },
+        {}, 10, QMarginsF(12, 12, 12, 12));
+    square->body()->addWidget(new LineIconView(icon, 20, brandInk()));
     layout->addWidget(square, 0, Qt::AlignVCenter);
     layout->addWidget(new ScaledGap(0, 12));
 
@@ -375,10 +386,10 @@ QWidget* keyValueLine(const QString& label, const QString& value, double labelWi
     auto* key = text(label, TextStyles::bodySmall, secondaryText());
     key->setMinimumWidth(int(labelWidth));
     key->setMaximumWidth(int(labelWidth));
-    layout->addWidget(key, 0, Qt::AlignTop);
+    layout->addWidget(key, 0, Qt::AlignVCenter);
     auto* shown = text(value, TextStyles::bodyMedium);
     shown->setObjectName(QStringLiteral("pendingActionValue"));
-    layout->addWidget(shown, 1, Qt::AlignTop);
+    layout->addWidget(shown, 1, Qt::AlignVCenter);
     row->setAccessibleName(label + QStringLiteral(": ") + value);
     return row;
 }

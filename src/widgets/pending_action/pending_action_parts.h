@@ -58,6 +58,8 @@ private:
 // The secondary text colour at 60 %.
 [[nodiscard]] ColorSource fadedText();
 [[nodiscard]] ColorSource fixedColor(QRgb color);
+// The brand indigo of links and marks, lighter in the dark theme so it stays readable.
+[[nodiscard]] ColorSource brandInk();
 
 // A column without padding, children `spacing` apart unless gaps are added.
 [[nodiscard]] QWidget* column(double spacing = 0);

@@ -97,7 +97,7 @@ QWidget* windowRowForReplies(const Json& row)
     headLayout->setSpacing(0);
     headLayout->addWidget(text(outbound ? QStringLiteral("You") : QStringLiteral("Them"),
                                TextStyles::labelSmallStrong,
-                               outbound ? fixedColor(KeldPalette::indigo700) : secondaryText(),
+                               outbound ? brandInk() : secondaryText(),
                                false));
     const QString at = Record::text(row, "at");
     if (!at.isEmpty()) {
@@ -261,7 +261,7 @@ QWidget* commentReply(const PendingActionContentInputs& inputs)
         auto open = inputs.openUrl;
         auto* link = new TextActionButton(
             QStringLiteral("View the original post"), TextStyles::listLabel,
-            fixedColor(KeldPalette::indigo700),
+            brandInk(),
             open ? std::function<void()>([open, postUrl] { open(postUrl); })
                  : std::function<void()>());
         link->setPadding(QMarginsF());
