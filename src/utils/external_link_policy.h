@@ -5,7 +5,6 @@
 
 class QUrl;
 
-
 // Which outside links may be handed to the system: http, https and mailto only. Anything else
 // (file:, javascript:, custom schemes) is refused and logged by the caller's tag.
 namespace ExternalLinkPolicy {

@@ -7,8 +7,10 @@
 #include "services/tst_dio_client_support.h"
 
 #include "pages/inbox/pending_action_detail_page.h"
+#include "state/active_screen_context.h"
 #include "state/pending_action_detail_controller.h"
 #include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
@@ -18,6 +20,7 @@
 #include "widgets/mixins/single_entity_screen_context.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -574,6 +577,54 @@ private Q_SLOTS:
         }
     }
 
+    // Cancelling sends nothing and keeps the typed reason; confirming sends it trimmed.
+    void declineKeepsTheReasonAndSendsItTrimmed()
+    {
+        m_fixture.fake().on("GET", kLoadPath,
+                            recordReply({{"actionType", "AGENT_INTERRUPT"}, {"status", "PENDING"}}));
+        m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/reject"),
+                            FakeService::Reply::json({{"ok", true}}));
+        PendingActionDetailPage* page = open();
+        QTRY_VERIFY_WITH_TIMEOUT(cleanNamed(page->currentContent(), "Decline"), 3000);
+        const auto openDialog = [&]() -> QWidget* {
+            QTest::mouseClick(cleanNamed(page->currentContent(), "Decline"), Qt::LeftButton);
+            QWidget* confirm = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    return (confirm = m_host->findChild<QWidget*>(
+                                QStringLiteral("dialogConfirm"))) != nullptr;
+                },
+                2000);
+            return confirm;
+        };
+        QVERIFY(openDialog());
+        auto* field = m_host->findChild<ElegantTextField*>(QStringLiteral("pendingActionRejectReason"));
+        QVERIFY(field);
+        auto* editor = field->findChild<QPlainTextEdit*>();
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("  too pushy  "));
+        QTest::keyClick(m_host.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host->findChild<QWidget*>(QStringLiteral("dialogConfirm")),
+                                 2000);
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/reject")), 0);
+
+        QWidget* confirm = openDialog();
+        QVERIFY(confirm);
+        QCOMPARE(m_host->findChild<ElegantTextField*>(QStringLiteral("pendingActionRejectReason"))
+                     ->text(),
+                 QStringLiteral("  too pushy  "));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/reject")), 1, 3000);
+        QCOMPARE(dumped(m_fixture.fake()
+                            .requestsTo("POST", QStringLiteral("/pending-actions/x/reject"))
+                            .first()
+                            .json()),
+                 dumped(ordered_json{{"reason", "too pushy"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Declined")), 2000);
+    }
+
     void screenContextCarriesTheOpenAction()
     {
         m_fixture.fake().on("GET", kLoadPath,
@@ -591,6 +642,15 @@ private Q_SLOTS:
                  dumped(ordered_json{{"id", "x"}, {"actionType", "GENERIC"}, {"platform", "x"},
                                      {"status", "PENDING"}}));
         QCOMPARE(page->screenContext().contextTitle(), QStringLiteral("This approval"));
+        // Published for the page's path; the snapshot names the action.
+        QTRY_COMPARE_WITH_TIMEOUT(m_screenContext.route().value_or(QString()),
+                                  QStringLiteral("/pending-action/x"), 2000);
+        const auto published = m_screenContext.snapshotForRoute(QStringLiteral("/pending-action/x"));
+        QVERIFY(published);
+        QCOMPARE(published->source(), QStringLiteral("pending_actions.detail"));
+        QCOMPARE(published->targetEntityId().value_or(QString()), QStringLiteral("x"));
+        m_host.reset();
+        QVERIFY(!m_screenContext.snapshotForRoute(QStringLiteral("/pending-action/x")));
     }
 
 private:
@@ -607,6 +667,7 @@ private:
             return std::optional<SessionContext>(SessionContext::fromJson(
                 {{"userId", "u-1"}, {"hasOwnWorkspace", m_ownWorkspace}}));
         };
+        env.screenContext = [this] { return &m_screenContext; };
         const QString folder = documents.isEmpty() ? m_documents->path() : documents;
         env.documentsFolder = [folder] { return folder; };
         auto* page = new PendingActionDetailPage(QStringLiteral("x"),
@@ -622,6 +683,7 @@ private:
     QStringList m_pushed;
     QStringList m_opened;
     bool m_ownWorkspace = true;
+    ActiveScreenContext m_screenContext;
 };
 
 KELD_TEST(TestPendingActionDetailPage);
