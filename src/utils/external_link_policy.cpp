@@ -24,6 +24,38 @@ bool isAllowed(const QUrl& parsed)
            !parsed.host().isEmpty();
 }
 
+const QStringList& knownChannelAppSchemes()
+{
+    static const QStringList schemes{
+        QStringLiteral("twitter"),   QStringLiteral("x"),         QStringLiteral("instagram"),
+        QStringLiteral("fb"),        QStringLiteral("fb-messenger"), QStringLiteral("linkedin"),
+        QStringLiteral("youtube"),   QStringLiteral("whatsapp"),  QStringLiteral("tiktok"),
+        QStringLiteral("snapchat"),  QStringLiteral("reddit"),    QStringLiteral("threads"),
+        QStringLiteral("pinterest"), QStringLiteral("tg"),
+    };
+    return schemes;
+}
+
+bool isAllowedChannelLink(const QString& url)
+{
+    return isAllowedChannelLink(QUrl(url.trimmed(), QUrl::StrictMode));
+}
+
+bool isAllowedChannelLink(const QUrl& parsed)
+{
+    if (!parsed.isValid()) {
+        return false;
+    }
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        return !parsed.host().isEmpty();
+    }
+    if (!knownChannelAppSchemes().contains(scheme)) {
+        return false;
+    }
+    return !parsed.host().isEmpty() || !parsed.path().isEmpty();
+}
+
 bool checkAndLog(const QString& url, const QString& tag)
 {
     if (isAllowed(url)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 
@@ -10,6 +11,14 @@ namespace ExternalLinkPolicy {
 
 [[nodiscard]] bool isAllowed(const QString& url);
 [[nodiscard]] bool isAllowed(const QUrl& url);
+
+// The schemes of the social and messaging channels' own apps that a channel link may name
+// ("instagram://...", "fb://..."), lower case. No local scheme (file:, smb:, ms-*) is among them.
+[[nodiscard]] const QStringList& knownChannelAppSchemes();
+// A link that opens a channel: http or https with a host, or one of the known channel app
+// schemes with something after it. Refuses everything else, mailto included.
+[[nodiscard]] bool isAllowedChannelLink(const QString& url);
+[[nodiscard]] bool isAllowedChannelLink(const QUrl& url);
 
 // True when allowed; otherwise writes "[<tag>] refused to open a <scheme>: link" and gives false.
 [[nodiscard]] bool checkAndLog(const QString& url, const QString& tag);

@@ -1,6 +1,8 @@
 #include "pages/inbox/inbox_pages.h"
 
+#include "pages/inbox/pending_action_detail_page.h"
 #include "pages/placeholder/route_args.h"
+#include "state/root_state_holders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,8 +53,14 @@ QWidget* buildNotificationsPage(const RouterState& state)
 
 QWidget* buildPendingActionDetailPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"PendingActionDetailPage"_s,
-                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
+    PendingActionDetailPage::Environment environment;
+    environment.team = state.context.teamContext;
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    return new PendingActionDetailPage(RouteArgs::pathOr(state, u"id"_s, QString()), state.path,
+                                       std::move(environment));
 }
 
 QWidget* buildYourActivityPage(const RouterState& state)

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "models/json_object.h"
+#include "models/session_context.h"
+#include "widgets/mixins/screen_context_registrar.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppScaffold;
+class Composer;
+class HeightReporter;
+class PendingActionDetailController;
+class QScrollArea;
+class QStackedWidget;
+class SingleEntityScreenContext;
+class TeamContextViewModel;
+
+// The page of one action awaiting the user's decision ("/pending-action/:id"): loads the record,
+// shows the content of its action type (or the placeholder, or the error with "Try Again"),
+// decides through the content's buttons and reloads after every decision; it never closes
+// itself. Direct-message and comment replies that are still pending get the bottom composer.
+// The open action is published to the assistant under "pending_actions.detail".
+class PendingActionDetailPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kSourceId = "pending_actions.detail";
+
+    // What the page reads of the application; each empty member takes the default.
+    struct Environment {
+        // Opens a route on top of the page (default: NavigationSink::push).
+        std::function<void(const QString& location)> push;
+        // Hands an address to the system (default: QDesktopServices); true when it was taken.
+        std::function<bool(const QUrl& url)> openExternal;
+        std::function<void(const QString& text)> copyToClipboard;
+        // The cached session context (default: the authentication service's).
+        std::function<std::optional<SessionContext>()> session;
+        // The active team workspace; none counts as acting for oneself.
+        QPointer<const TeamContextViewModel> team;
+        // Where downloads land (default: the documents folder).
+        std::function<QString()> documentsFolder;
+        // The app-wide screen context (default: none, nothing is published).
+        ScreenContextRegistrar::Lookup screenContext;
+    };
+
+    PendingActionDetailPage(QString id, QString path, Environment environment = {},
+                            QWidget* parent = nullptr);
+    ~PendingActionDetailPage() override;
+
+    [[nodiscard]] PendingActionDetailController& controller() const { return *m_controller; }
+    // The content now shown (placeholder, error view or the typed content).
+    [[nodiscard]] QWidget* currentContent() const;
+    // The bottom composer; null while it is not offered.
+    [[nodiscard]] Composer* composer() const;
+    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+    // The owner of the workspace decides calendar actions: the home context above the page when
+    // there is one, else the session (an own workspace) and the team context (none active).
+    [[nodiscard]] bool isCalendarLeader() const;
+    // The inset the content leaves at its bottom for the composer.
+    [[nodiscard]] double composerBottomPadding() const;
+    [[nodiscard]] const SingleEntityScreenContext& screenContext() const
+    {
+        return *m_screenContext;
+    }
+
+    // The assistant's view of the record ("id" is the id the page was opened with).
+    [[nodiscard]] JsonObject serialize() const;
+
+    // The decline dialog of generalized decisions and of broadcasts.
+    void showRejectDialog(bool broadcast);
+    void dismissKeyboard();
+
+Q_SIGNALS:
+    void composerFocusChanged(bool focused);
+
+private:
+    void rebuild();
+    void rebuildComposer();
+    void placeComposer();
+    void openPlatform();
+    void openLink(const QString& url);
+    void onComposerHeight(double height);
+    void onFocusChanged(QWidget* now);
+    [[nodiscard]] QWidget* buildSkeleton() const;
+    [[nodiscard]] QWidget* buildError();
+
+    QString m_id;
+    Environment m_env;
+    std::unique_ptr<PendingActionDetailController> m_controller;
+    AppScaffold* m_scaffold = nullptr;
+    QWidget* m_body = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPointer<HeightReporter> m_composerHost;
+    QPointer<Composer> m_composer;
+    double m_composerHeight = 0;
+    bool m_composerHasFocus = false;
+    // Last: destroyed first, so the registration is cleared before the record goes.
+    std::unique_ptr<SingleEntityScreenContext> m_screenContext;
+};

@@ -1,0 +1,495 @@
+#include "state/pending_action_detail_controller.h"
+
+#include "models/pending_action_record.h"
+#include "services/dio_exception.h"
+#include "services/hive_bootstrap.h"
+#include "services/pending_action_detail_api.h"
+#include "utils/async_errors.h"
+#include "utils/clock.h"
+#include "utils/console.h"
+#include "utils/timestamp.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+const QString kTryAgainForDetail = QStringLiteral("Please try again.");
+
+// A download address: an absolute http(s) address, or a path on the API host.
+std::optional<QUrl> downloadUrlForDetail(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return std::nullopt;
+    }
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !url.host().isEmpty()) {
+        return url;
+    }
+    if (url.scheme().isEmpty() && url.host().isEmpty() && trimmed.startsWith(QLatin1Char('/')) &&
+        !trimmed.startsWith(QLatin1String("//"))) {
+        return url;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> statusOfFailureForDetail(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DioException& failure) {
+        return failure.statusCode();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+bool isDioFailureForDetail(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DioException&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+nlohmann::ordered_json failureBodyForDetail(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DioException& failure) {
+        if (failure.response()) {
+            return failure.response()->data();
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PendingActionDetailController::PendingActionDetailController(QString id, Environment environment,
+                                                             QObject* parent)
+    : QObject(parent)
+    , m_id(std::move(id))
+    , m_env(std::move(environment))
+{
+    if (!m_env.documentsFolder) {
+        m_env.documentsFolder = [] { return HiveBootstrap::documentsFolder(); };
+    }
+}
+
+PendingActionDetailController::~PendingActionDetailController() = default;
+
+bool PendingActionDetailController::composerEligible() const
+{
+    return m_record && !m_isLoading && !m_error &&
+           PendingActionRecord::composerEligible(*m_record);
+}
+
+void PendingActionDetailController::toast(QString title, QString message, ToastVariant variant)
+{
+    Q_EMIT toastRequested(Toast{std::move(title), std::move(message), variant});
+}
+
+void PendingActionDetailController::setProcessing(bool processing)
+{
+    m_isProcessing = processing;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PendingActionDetailController::load()
+{
+    QPointer<PendingActionDetailController> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    m_isLoading = true;
+    m_error.reset();
+    Q_EMIT changed();
+    std::optional<Json> record;
+    try {
+        const Json body = co_await PendingActionDetailApi::load(m_id);
+        record = PendingActionDetailApi::recordOf(body);
+    } catch (...) {
+        record.reset();
+    }
+    // A reply that arrives after the page closed, or after a later load started, is dropped.
+    if (!self || generation != m_loadGeneration) {
+        co_return;
+    }
+    m_isLoading = false;
+    if (record) {
+        m_record = std::move(record);
+        syncDraftEditController();
+    } else {
+        m_error = QStringLiteral("Failed to load pending action");
+    }
+    Q_EMIT changed();
+}
+
+void PendingActionDetailController::syncDraftEditController()
+{
+    if (!m_record) {
+        return;
+    }
+    const std::optional<QString> draft = PendingActionRecord::replyDraft(*m_record);
+    if (!draft) {
+        return;
+    }
+    if (draft != m_syncedDraftText) {
+        m_draftEdit.setText(*draft);
+        m_syncedDraftText = draft;
+    }
+}
+
+void PendingActionDetailController::seedEmailReply()
+{
+    if (!m_record) {
+        return;
+    }
+    const QString draft =
+        PendingActionRecord::text(PendingActionRecord::payload(*m_record), "draftReplyText");
+    if (!m_emailReplySeeded || (m_emailReply.text().isEmpty() && !draft.isEmpty())) {
+        m_emailReply.setText(draft);
+        m_emailReplySeeded = true;
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::approveBroadcast()
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        co_await PendingActionDetailApi::approveBroadcast(m_id);
+        if (!self) {
+            co_return;
+        }
+        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            toast(QStringLiteral("Couldn't approve this"),
+                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
+                      .value_or(kTryAgainForDetail),
+                  ToastVariant::error);
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::markBroadcastPosted()
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        // In UTC with its zone, so the service reads the instant the user gave.
+        co_await PendingActionDetailApi::markBroadcastPosted(m_id,
+                                                             Timestamp::nowUtc().toIso8601());
+        if (!self) {
+            co_return;
+        }
+        toast(QStringLiteral("Marked as posted"), {}, ToastVariant::success);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            toast(QStringLiteral("Failed to mark as posted"), {}, ToastVariant::error);
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::rejectBroadcast()
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        co_await PendingActionDetailApi::rejectBroadcast(m_id, m_rejectReason.text());
+        if (!self) {
+            co_return;
+        }
+        toast(QStringLiteral("Declined"), {}, ToastVariant::warning);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            toast(QStringLiteral("Couldn't decline this"),
+                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
+                      .value_or(kTryAgainForDetail),
+                  ToastVariant::error);
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString successTitle,
+                                                                    bool showHandlerMessage)
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        const HttpResponse response =
+            co_await PendingActionDetailApi::approve(m_id, m_draftEdit.text());
+        if (!self) {
+            co_return;
+        }
+        const QString message = showHandlerMessage
+                                    ? PendingActionDetailApi::messageOf(response.data())
+                                          .value_or(QString())
+                                    : QString();
+        toast(successTitle, message, ToastVariant::success);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            const std::exception_ptr error = std::current_exception();
+            if (statusOfFailureForDetail(error) == 501) {
+                const Json body = failureBodyForDetail(error);
+                // The body's keys only: its texts may be personal.
+                debugPrint(QStringLiteral("pending-action approve 501: ") +
+                           PendingActionDetailApi::bodyShapeForLog(body));
+                if (const auto operatorMessage = PendingActionDetailApi::operatorMessageOf(body)) {
+                    toast(QStringLiteral("Can't post there"), *operatorMessage,
+                          ToastVariant::warning);
+                } else {
+                    toast(QStringLiteral("Not ready to send yet"),
+                          PendingActionDetailApi::messageOf(body).value_or(QStringLiteral(
+                              "We are still wiring this up. Your draft is saved.")),
+                          ToastVariant::warning);
+                }
+            } else {
+                const std::optional<QString> server =
+                    isDioFailureForDetail(error)
+                        ? PendingActionDetailApi::serverErrorMessage(error)
+                        : std::nullopt;
+                toast(QStringLiteral("Couldn't approve this"), server.value_or(kTryAgainForDetail),
+                      ToastVariant::error);
+            }
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::rejectGeneralized()
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        co_await PendingActionDetailApi::reject(m_id, m_rejectReason.text());
+        if (!self) {
+            co_return;
+        }
+        toast(QStringLiteral("Declined"), {}, ToastVariant::warning);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            toast(QStringLiteral("Couldn't decline this"),
+                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
+                      .value_or(kTryAgainForDetail),
+                  ToastVariant::error);
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::approveEmailReply()
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        co_await PendingActionDetailApi::approve(m_id, m_emailReply.text());
+        if (!self) {
+            co_return;
+        }
+        toast(QStringLiteral("Reply sent"), {}, ToastVariant::success);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            const std::exception_ptr error = std::current_exception();
+            if (statusOfFailureForDetail(error) == 501) {
+                debugPrint(QStringLiteral("email-reply approve 501: ") +
+                           PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
+                toast(QStringLiteral("Not ready to send yet"),
+                      QStringLiteral("We are still wiring this up. Your draft is saved."),
+                      ToastVariant::warning);
+            } else {
+                toast(QStringLiteral("Failed to send"),
+                      PendingActionDetailApi::serverErrorMessage(error).value_or(
+                          kTryAgainForDetail),
+                      ToastVariant::error);
+            }
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items, QString label)
+{
+    if (items.isEmpty() || m_isDownloading) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    m_isDownloading = true;
+    Q_EMIT changed();
+    // Taken now: the batch goes on when the page closes meanwhile.
+    const QString folder = m_env.documentsFolder();
+    int downloaded = 0;
+    int failed = 0;
+    for (const Json& item : items) {
+        const std::optional<QString> url = PendingActionRecord::firstPresent(item, {"url"});
+        const QString fileName = PendingActionRecord::firstPresent(item, {"filename"})
+                                     .value_or(QStringLiteral("file_") +
+                                               QString::number(Clock::nowMillis()));
+        const std::optional<QUrl> target = url ? downloadUrlForDetail(*url) : std::nullopt;
+        if (!target) {
+            ++failed;
+            continue;
+        }
+        try {
+            co_await PendingActionDetailApi::download(*target, folder, fileName);
+            ++downloaded;
+        } catch (...) {
+            debugPrint(QStringLiteral("[PendingActionDetail] download failed: ") +
+                       AsyncErrors::describe(std::current_exception()));
+            ++failed;
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    const QString counted = QStringLiteral("Downloaded ") + QString::number(downloaded) +
+                            QLatin1Char(' ') + label;
+    if (failed == 0) {
+        toast(counted, {}, ToastVariant::success);
+    } else {
+        toast(counted + QStringLiteral(" (") + QString::number(failed) +
+                  QStringLiteral(" failed)"),
+              {}, ToastVariant::warning);
+    }
+    m_isDownloading = false;
+    Q_EMIT changed();
+}
+
+void PendingActionDetailController::handleComposerSend(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return;
+    }
+    switch (m_composerMode) {
+    case ComposerMode::aiRegen:
+        return;
+    case ComposerMode::youPlusAiRefine:
+        m_composerText.clear();
+        AsyncErrors::detach(regenerateDraft(std::optional<QString>(trimmed)));
+        return;
+    case ComposerMode::you:
+        // The service's draft is not synced: a reload with the same draft keeps this text.
+        m_draftEdit.setText(trimmed);
+        m_composerText.clear();
+        Q_EMIT changed();
+        toast(QStringLiteral("Draft updated. Tap Approve to send it."), {}, ToastVariant::info);
+        return;
+    }
+}
+
+void PendingActionDetailController::handleComposerModeChanged(ComposerMode mode)
+{
+    const ComposerMode previous = m_composerMode;
+    m_composerMode = mode;
+    Q_EMIT changed();
+    if (mode == ComposerMode::aiRegen && previous != ComposerMode::aiRegen) {
+        AsyncErrors::detach(regenerateDraft(std::nullopt));
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::regenerateDraft(std::optional<QString> guidance)
+{
+    if (m_isRegenerating) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    m_isRegenerating = true;
+    m_aiStatus = AiStatusRowState::drafting;
+    Q_EMIT changed();
+    bool failedHttp = false;
+    bool failedOther = false;
+    std::optional<QString> server;
+    std::optional<Json> data;
+    try {
+        std::optional<QString> cleaned;
+        if (guidance.has_value()) {
+            cleaned = guidance->trimmed();
+        }
+        const QString id = m_id;
+        const HttpResponse response =
+            co_await PendingActionDetailApi::regenerateDraft(id, std::move(cleaned));
+        const Json& body = response.data();
+        if (body.is_object() && body.contains("status") && body["status"].is_string() &&
+            body["status"].get<std::string>() == "success" && body.contains("data") &&
+            body["data"].is_object()) {
+            data = body["data"];
+        } else {
+            failedOther = true;
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (isDioFailureForDetail(error)) {
+            failedHttp = true;
+            server = PendingActionDetailApi::serverErrorMessage(error);
+        } else {
+            failedOther = true;
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    if (data && m_record) {
+        m_record = PendingActionRecord::mergeRegenerated(*m_record, *data);
+        syncDraftEditController();
+        m_aiStatus = AiStatusRowState::idle;
+        Q_EMIT changed();
+        toast(QStringLiteral("Draft updated"), {}, ToastVariant::success);
+    } else if (failedHttp || failedOther || !m_record) {
+        m_aiStatus = AiStatusRowState::idle;
+        toast(QStringLiteral("Couldn't update the draft"),
+              failedHttp ? server.value_or(kTryAgainForDetail) : kTryAgainForDetail,
+              ToastVariant::error);
+    }
+    m_isRegenerating = false;
+    Q_EMIT changed();
+}

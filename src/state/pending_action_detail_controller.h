@@ -1,0 +1,120 @@
+#pragma once
+
+#include "models/toast_variant.h"
+#include "state/ai_status_row_state.h"
+#include "state/composer_mode.h"
+#include "utils/text_controller.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// The state of the detail page of one pending action and every call it makes: the record as the
+// service sent it, the one busy flag of all decisions, the download and regeneration flags, the
+// bottom composer's mode and the page's text editors. Each change emits changed(); each piece
+// of feedback is a toastRequested() for the page to show. Destroying the controller (closing
+// the page) drops every reply that arrives afterwards. UI thread only.
+class PendingActionDetailController final : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    struct Toast {
+        QString title;
+        QString message;
+        ToastVariant variant = ToastVariant::success;
+    };
+
+    struct Environment {
+        // Where downloads land; the documents folder by default.
+        std::function<QString()> documentsFolder;
+    };
+
+    explicit PendingActionDetailController(QString id, Environment environment = {},
+                                           QObject* parent = nullptr);
+    ~PendingActionDetailController() override;
+
+    [[nodiscard]] const QString& id() const { return m_id; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    // The last record loaded; kept (not shown) while a later load failed.
+    [[nodiscard]] const std::optional<Json>& record() const { return m_record; }
+    [[nodiscard]] bool isProcessing() const { return m_isProcessing; }
+    [[nodiscard]] bool isDownloading() const { return m_isDownloading; }
+    [[nodiscard]] bool isRegenerating() const { return m_isRegenerating; }
+    [[nodiscard]] AiStatusRowState aiStatus() const { return m_aiStatus; }
+    [[nodiscard]] ComposerMode composerMode() const { return m_composerMode; }
+    // The record is loaded, the page shows it and the bottom composer is offered for it.
+    [[nodiscard]] bool composerEligible() const;
+
+    // The decline reason (kept from one dialog to the next), the composer's input, the reply
+    // draft of direct-message and comment replies, the e-mail reply.
+    [[nodiscard]] TextController& rejectReason() { return m_rejectReason; }
+    [[nodiscard]] TextController& composerText() { return m_composerText; }
+    [[nodiscard]] TextController& draftEdit() { return m_draftEdit; }
+    [[nodiscard]] TextController& emailReply() { return m_emailReply; }
+
+    // Loads (or reloads) the record. Loads are not serialised; only the reply of the latest one
+    // is applied.
+    QCoro::Task<void> load();
+
+    // Broadcast posts: "Post Now", "Mark as posted" and the broadcast decline.
+    QCoro::Task<void> approveBroadcast();
+    QCoro::Task<void> markBroadcastPosted();
+    QCoro::Task<void> rejectBroadcast();
+    // The generalized decisions of every other type.
+    QCoro::Task<void> approveGeneralized(QString successTitle = QStringLiteral("Approved"),
+                                         bool showHandlerMessage = false);
+    QCoro::Task<void> rejectGeneralized();
+    // "Send reply" of an e-mail reply, with the e-mail editor's text.
+    QCoro::Task<void> approveEmailReply();
+    // Downloads the items one after another into the documents folder and reports once with
+    // `label` ("images", "videos", "documents"). Items without a usable url or with an unsafe
+    // "filename" count as failed.
+    QCoro::Task<void> downloadMedia(QList<Json> items, QString label);
+
+    // The bottom composer.
+    void handleComposerSend(const QString& text);
+    void handleComposerModeChanged(ComposerMode mode);
+    // Without guidance, or with a blank one, the assistant drafts afresh.
+    QCoro::Task<void> regenerateDraft(std::optional<QString> guidance);
+
+    // Fills the e-mail editor from the record's "draftReplyText" the first time, and again
+    // whenever it is found empty while a draft exists. Called before the e-mail content is
+    // built.
+    void seedEmailReply();
+
+Q_SIGNALS:
+    void changed();
+    void toastRequested(const PendingActionDetailController::Toast& toast);
+
+private:
+    void syncDraftEditController();
+    void toast(QString title, QString message, ToastVariant variant);
+    void setProcessing(bool processing);
+
+    QString m_id;
+    Environment m_env;
+    bool m_isLoading = true;
+    std::optional<QString> m_error;
+    std::optional<Json> m_record;
+    bool m_isProcessing = false;
+    bool m_isDownloading = false;
+    bool m_isRegenerating = false;
+    AiStatusRowState m_aiStatus = AiStatusRowState::idle;
+    ComposerMode m_composerMode = ComposerMode::youPlusAiRefine;
+    std::optional<QString> m_syncedDraftText;
+    bool m_emailReplySeeded = false;
+    quint64 m_loadGeneration = 0;
+    TextController m_rejectReason;
+    TextController m_composerText;
+    TextController m_draftEdit;
+    TextController m_emailReply;
+};
