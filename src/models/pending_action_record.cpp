@@ -309,27 +309,6 @@ std::optional<QString> platformAppScheme(const Json& record)
     return firstPresent(objectAt(record, "platformConfig"), {"platformAppScheme"});
 }
 
-QRgb channelColor(const QString& platform)
-{
-    const QString name = platform.toLower();
-    if (name == QLatin1String("twitter")) {
-        return 0xFF1DA1F2;
-    }
-    if (name == QLatin1String("instagram")) {
-        return 0xFFE4405F;
-    }
-    if (name == QLatin1String("facebook")) {
-        return 0xFF1877F2;
-    }
-    if (name == QLatin1String("linkedin")) {
-        return 0xFF0A66C2;
-    }
-    if (name == QLatin1String("youtube")) {
-        return 0xFFFF0000;
-    }
-    return 0xFF3D4A94;
-}
-
 QString broadcastTitle(const Json& record)
 {
     const std::optional<QString> who = firstPresent(record, {"leaderName", "invokingUserId"});

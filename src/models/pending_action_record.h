@@ -96,8 +96,6 @@ enum class ContentKind {
 [[nodiscard]] bool supportsApiPosting(const Json& record);
 [[nodiscard]] std::optional<QString> platformWebUrl(const Json& record);
 [[nodiscard]] std::optional<QString> platformAppScheme(const Json& record);
-// The channel colour by the lower-case channel name.
-[[nodiscard]] QRgb channelColor(const QString& platform);
 
 // "<who> is requesting your approval", "Approval requested" when nobody is named.
 [[nodiscard]] QString broadcastTitle(const Json& record);

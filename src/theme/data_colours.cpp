@@ -43,6 +43,27 @@ QColor consoleLine(LogLevel level)
     return level == LogLevel::info ? QColor::fromRgba(0xFF00FF00) : consoleLevel(level);
 }
 
+QRgb pendingActionChannel(const QString& platform)
+{
+    const QString name = platform.toLower();
+    if (name == QLatin1String("twitter")) {
+        return 0xFF1DA1F2;
+    }
+    if (name == QLatin1String("instagram")) {
+        return 0xFFE4405F;
+    }
+    if (name == QLatin1String("facebook")) {
+        return 0xFF1877F2;
+    }
+    if (name == QLatin1String("linkedin")) {
+        return 0xFF0A66C2;
+    }
+    if (name == QLatin1String("youtube")) {
+        return 0xFFFF0000;
+    }
+    return 0xFF3D4A94;
+}
+
 std::optional<QRgb> platformBrand(const QString& platform)
 {
     if (platform == QLatin1String("linkedin")) {

@@ -37,6 +37,10 @@ inline constexpr std::array<QRgb, kTaskTagColorCount> kTaskTagPalette{
 // "reddit" and "whatsapp" (case-sensitive); nothing for any other platform.
 [[nodiscard]] std::optional<QRgb> platformBrand(const QString& platform);
 
+// The colour of a pending action's channel, by its name in any case; the service's indigo for any
+// other channel.
+[[nodiscard]] QRgb pendingActionChannel(const QString& platform);
+
 // The brand colour of a vertical of the vertical onboarding, by its id ("political", "poultry",
 // "freestyle"); nothing for another id.
 [[nodiscard]] std::optional<QRgb> verticalAccent(const QString& vertical);

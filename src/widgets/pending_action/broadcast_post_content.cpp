@@ -2,6 +2,7 @@
 
 #include "models/pending_action_record.h"
 #include "theme/app_theme.h"
+#include "theme/data_colours.h"
 #include "theme/keld_palette.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
@@ -86,7 +87,7 @@ QWidget* tileStripForBroadcast(const QList<Json>& items, bool video)
 QWidget* channelChipForBroadcast(const Json& record)
 {
     const QString platform = Record::text(record, "platform");
-    const QRgb color = Record::channelColor(platform);
+    const QRgb color = DataColours::pendingActionChannel(platform);
     auto* pill = new TintBox(
         [color](const QWidget*) { return AppTheme::withOpacity(color, 0.10); }, {}, 16,
         QMarginsF(12, 6, 12, 6));

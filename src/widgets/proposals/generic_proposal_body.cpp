@@ -2,6 +2,7 @@
 
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
+#include "models/interrupt_payload.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
