@@ -19,7 +19,7 @@ std::optional<MediaAsset> adAssetFromJson(const Json& json)
         return std::nullopt;
     }
     return MediaAsset{type == QStringLiteral("video") ? MediaAssetType::video
-                                                       : MediaAssetType::image,
+                                                      : MediaAssetType::image,
                       *url, thumbnailUrl, aspectRatio};
 }
 

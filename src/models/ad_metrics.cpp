@@ -56,8 +56,12 @@ AdMetrics AdMetrics::fromJson(const Json& json)
 
 Json AdMetrics::toJson() const
 {
-    Json json = {{"impressions", impressions}, {"clicks", clicks}, {"spend", spend},
-                 {"ctr", ctr},                 {"cpc", cpc},       {"cpm", cpm}};
+    Json json = {{"impressions", impressions},
+                 {"clicks", clicks},
+                 {"spend", spend},
+                 {"ctr", ctr},
+                 {"cpc", cpc},
+                 {"cpm", cpm}};
     if (reach) {
         json["reach"] = *reach;
     }

@@ -26,7 +26,16 @@ enum class CampaignStatus {
 };
 
 // The coarse state used for filters, counts and tones. Screens rely on this order.
-enum class CampaignStatusBucket { active, paused, draft, archived, inReview, rejected, deleted, other };
+enum class CampaignStatusBucket {
+    active,
+    paused,
+    draft,
+    archived,
+    inReview,
+    rejected,
+    deleted,
+    other
+};
 
 // Read from the upper-cased wire text ("ACTIVE", "META_ADSET_PAUSED", ...). The declared name
 // ("metaInProcess"), which is how a record writes a status back, reads as that status too. Any
@@ -44,4 +53,5 @@ parseCampaignStatus(const std::optional<QString>& text)
 [[nodiscard]] QString campaignStatusName(CampaignStatus status);
 
 // The bucket a status falls into; no status is `other`.
-[[nodiscard]] CampaignStatusBucket campaignStatusBucket(const std::optional<CampaignStatus>& status);
+[[nodiscard]] CampaignStatusBucket
+campaignStatusBucket(const std::optional<CampaignStatus>& status);

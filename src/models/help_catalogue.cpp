@@ -153,8 +153,9 @@ const QList<HelpPrompt>& helpPrompts()
                     "me."}),
         helpPrompt("How do I get you to send an email?", T::messaging,
                    {"Draft an email to <name> about <topic> and send it once I approve."}),
-        helpPrompt("How do I send a WhatsApp or a text?", T::messaging,
-                   {"Send a WhatsApp to <name> letting them know <...>.", "Text <name>: <message>."}),
+        helpPrompt(
+            "How do I send a WhatsApp or a text?", T::messaging,
+            {"Send a WhatsApp to <name> letting them know <...>.", "Text <name>: <message>."}),
         helpPrompt("How do I reply to comments on my posts?", T::messaging,
                    {"Draft replies to the latest comments on my newest post."}),
         helpPrompt("How do I get you to add a task?", T::office,

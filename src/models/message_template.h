@@ -17,7 +17,8 @@ enum class MessageTemplateStatus { draft, pendingApproval, approved, rejected, p
 
 // Upper-cased and compared with "DRAFT", "PENDING_APPROVAL", "APPROVED", "REJECTED", "PAUSED",
 // "FAILED"; absent and any other text give draft.
-[[nodiscard]] MessageTemplateStatus messageTemplateStatusFromWire(const std::optional<QString>& text);
+[[nodiscard]] MessageTemplateStatus
+messageTemplateStatusFromWire(const std::optional<QString>& text);
 
 // One button of a WhatsApp template.
 struct TemplateButton {

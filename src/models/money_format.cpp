@@ -7,10 +7,22 @@
 namespace {
 
 constexpr std::array<std::pair<const char*, const char16_t*>, 16> kCurrencySymbols{{
-    {"USD", u"$"},   {"CAD", u"C$"},  {"AUD", u"A$"},   {"EUR", u"\u20AC"},
-    {"GBP", u"\u00A3"}, {"INR", u"\u20B9"}, {"JPY", u"\u00A5"}, {"CNY", u"\u00A5"},
-    {"BRL", u"R$"},  {"MXN", u"$"},   {"CHF", u"CHF"},  {"SGD", u"S$"},
-    {"HKD", u"HK$"}, {"AED", u"\u062F.\u0625"}, {"SAR", u"\uFDFC"}, {"KRW", u"\u20A9"},
+    {"USD", u"$"},
+    {"CAD", u"C$"},
+    {"AUD", u"A$"},
+    {"EUR", u"\u20AC"},
+    {"GBP", u"\u00A3"},
+    {"INR", u"\u20B9"},
+    {"JPY", u"\u00A5"},
+    {"CNY", u"\u00A5"},
+    {"BRL", u"R$"},
+    {"MXN", u"$"},
+    {"CHF", u"CHF"},
+    {"SGD", u"S$"},
+    {"HKD", u"HK$"},
+    {"AED", u"\u062F.\u0625"},
+    {"SAR", u"\uFDFC"},
+    {"KRW", u"\u20A9"},
 }};
 
 QString moneyCompactNumber(double amount)

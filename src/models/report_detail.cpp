@@ -13,8 +13,8 @@ ReportDetail ReportDetail::fromJson(const nlohmann::ordered_json& json)
     // Text only: a title of another kind fails the reading rather than showing as JSON.
     fields.title = strictText(json, "title");
     const std::optional<QString> kind = optionalText(json, "kind");
-    fields.kind = kind && kind->toLower() == QLatin1String("goal") ? ReportKind::goal
-                                                                   : ReportKind::subject;
+    fields.kind =
+        kind && kind->toLower() == QLatin1String("goal") ? ReportKind::goal : ReportKind::subject;
     fields.anchorSubjectName = optionalText(json, "anchorSubjectName");
     (void)optionalText(json, "anchorSubjectId");
     (void)optionalFlag(json, "anchorPrimitiveAvailable");
@@ -22,9 +22,10 @@ ReportDetail ReportDetail::fromJson(const nlohmann::ordered_json& json)
         fields.period = parsePeriod(*period);
     }
     fields.periodLabel = optionalText(json, "periodLabel");
-    if (const auto* generatedAt = find(json, "generatedAt"); generatedAt && generatedAt->is_string()) {
-        if (auto time = Timestamp::parseIso8601(
-                QString::fromStdString(generatedAt->get<std::string>()))) {
+    if (const auto* generatedAt = find(json, "generatedAt");
+        generatedAt && generatedAt->is_string()) {
+        if (auto time =
+                Timestamp::parseIso8601(QString::fromStdString(generatedAt->get<std::string>()))) {
             fields.generatedAt = *time;
         }
     }

@@ -119,8 +119,7 @@ ReportsListResponse ReportsListResponse::fromJson(const Json& json)
 
 bool ReportsListResponse::isEmpty() const
 {
-    return subjects.isEmpty() && goals.isEmpty() && subjectGroups.isEmpty() &&
-           goalGroups.isEmpty();
+    return subjects.isEmpty() && goals.isEmpty() && subjectGroups.isEmpty() && goalGroups.isEmpty();
 }
 
 SpecialReportItem SpecialReportItem::fromJson(const Json& json)

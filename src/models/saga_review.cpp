@@ -139,7 +139,8 @@ std::optional<SagaReviewSection> SagaReviewSection::fromJson(const Json& json)
     }
     SagaReviewSection section{*channel, *mode};
     if (const Json* header = JsonRead::lenientObject(json, "header")) {
-        JsonRead::readNested("header", [&] { section.header = SagaReviewHeader::fromJson(*header); });
+        JsonRead::readNested("header",
+                             [&] { section.header = SagaReviewHeader::fromJson(*header); });
     }
     section.rows = sagaReviewList<SagaReviewRow>(json, "rows");
     return section;

@@ -16,11 +16,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<const char*, 17> kSocialUpdateConsumedKeys{
-    "url",         "title",           "story",          "publishedAt",     "published_at",
-    "isFresh",     "contentType",     "processingStatus", "relevanceScore", "relevanceReason",
-    "source",      "category",        "engagement",     "imageUrl",        "image_url",
-    "image",       "media_url"};
+constexpr std::array<const char*, 17> kSocialUpdateConsumedKeys{"url",
+                                                                "title",
+                                                                "story",
+                                                                "publishedAt",
+                                                                "published_at",
+                                                                "isFresh",
+                                                                "contentType",
+                                                                "processingStatus",
+                                                                "relevanceScore",
+                                                                "relevanceReason",
+                                                                "source",
+                                                                "category",
+                                                                "engagement",
+                                                                "imageUrl",
+                                                                "image_url",
+                                                                "image",
+                                                                "media_url"};
 
 struct SocialPlatformRow {
     const char* word;
@@ -226,7 +238,8 @@ std::optional<KeyMoment> KeyMoment::fromJson(const Json& json)
 
 QString KeyMoment::deepLink(const QString& videoUrl) const
 {
-    return videoUrl + (videoUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
+    return videoUrl +
+           (videoUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
            QStringLiteral("t=") + QString::number(startSeconds);
 }
 
@@ -258,10 +271,11 @@ SocialUpdate SocialUpdate::fromJson(const Json& json)
     }
     f.url = socialUpdateText(json, "url").value_or(QString());
     f.title = socialUpdateText(json, "title").value_or(QString());
-    f.story = socialUpdateText(socialUpdateFirst(json, {"story", "content", "text"}))
-                  .value_or(QString());
-    if (const auto published = socialUpdateText(socialUpdateFirst(
-            json, {"publishedAt", "published_at", "createdAt", "created_at", "timestamp", "date"}))) {
+    f.story =
+        socialUpdateText(socialUpdateFirst(json, {"story", "content", "text"})).value_or(QString());
+    if (const auto published =
+            socialUpdateText(socialUpdateFirst(json, {"publishedAt", "published_at", "createdAt",
+                                                      "created_at", "timestamp", "date"}))) {
         if (auto time = Timestamp::parseIso8601(*published)) {
             f.publishedAt = *time;
         }
@@ -270,7 +284,8 @@ SocialUpdate SocialUpdate::fromJson(const Json& json)
     f.platformWord =
         socialUpdateText(socialUpdateFirst(json, {"contentType", "type", "platform", "source"}));
     f.contentType = contentTypeFromWire(f.platformWord).value_or(ContentType::Text);
-    f.processingStatus = contentProcessingStatusFromWire(socialUpdateText(json, "processingStatus"));
+    f.processingStatus =
+        contentProcessingStatusFromWire(socialUpdateText(json, "processingStatus"));
     if (const auto score = socialUpdateText(json, "relevanceScore")) {
         bool ok = false;
         const double value = score->trimmed().toDouble(&ok);
@@ -503,9 +518,9 @@ QStringList SocialUpdate::cardSuggestedPrompts() const
         return prompts;
     }
     for (const Json& element : *list) {
-        const QString text =
-            element.is_null() ? QString()
-                              : JsonRead::boundedTextForm(element).value_or(QString()).trimmed();
+        const QString text = element.is_null()
+                                 ? QString()
+                                 : JsonRead::boundedTextForm(element).value_or(QString()).trimmed();
         if (!text.isEmpty()) {
             prompts.append(text);
         }

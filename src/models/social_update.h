@@ -123,10 +123,7 @@ public:
     {
         return m_f.processingStatus;
     }
-    [[nodiscard]] const std::optional<double>& relevanceScore() const
-    {
-        return m_f.relevanceScore;
-    }
+    [[nodiscard]] const std::optional<double>& relevanceScore() const { return m_f.relevanceScore; }
     [[nodiscard]] const std::optional<QString>& relevanceReason() const
     {
         return m_f.relevanceReason;

@@ -128,8 +128,10 @@ NextWeekAction NextWeekAction::fromJson(const Json& json)
     NextWeekAction action{anyText(json, "title"), anyText(json, "rationale")};
     const std::optional<QString> tone = optionalText(json, "tone");
     static const std::pair<const char*, NextWeekActionTone> kTones[] = {
-        {"critical", NextWeekActionTone::critical}, {"warning", NextWeekActionTone::warning},
-        {"info", NextWeekActionTone::info},         {"success", NextWeekActionTone::success},
+        {"critical", NextWeekActionTone::critical},
+        {"warning", NextWeekActionTone::warning},
+        {"info", NextWeekActionTone::info},
+        {"success", NextWeekActionTone::success},
         {"neutral", NextWeekActionTone::neutral}};
     for (const auto& [name, value] : kTones) {
         if (tone == QLatin1String(name)) {

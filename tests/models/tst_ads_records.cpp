@@ -152,8 +152,8 @@ void TestAdsRecords::adAssets()
     QCOMPARE(ad.assets->at(1), (MediaAsset{MediaAssetType::video, QStringLiteral("https://a/2"),
                                            QStringLiteral("https://t"), 1.0}));
     QVERIFY(!Ad::fromJson(adsJson("{'assets':{}}"), "meta").assets);
-    QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                             Ad::fromJson(adsJson("{'assets':[{'url':'u','aspectRatio':'1'}]}"), "m"));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonReadError, Ad::fromJson(adsJson("{'assets':[{'url':'u','aspectRatio':'1'}]}"), "m"));
 }
 
 void TestAdsRecords::adWriterReadsBack()
@@ -181,16 +181,23 @@ void TestAdsRecords::formatMoney_data()
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("thousands") << 1234.5 << true << "" << "$1.2K";
-    QTest::newRow("not compact") << 1234.5 << false << "" << "$1234.50";
-    QTest::newRow("rounds up") << 999.6 << true << "" << "$1000";
-    QTest::newRow("negative millions") << -2500000.0 << true << "" << "$-2.5M";
+    QTest::newRow("thousands") << 1234.5 << true << ""
+                               << "$1.2K";
+    QTest::newRow("not compact") << 1234.5 << false << ""
+                                 << "$1234.50";
+    QTest::newRow("rounds up") << 999.6 << true << ""
+                               << "$1000";
+    QTest::newRow("negative millions") << -2500000.0 << true << ""
+                                       << "$-2.5M";
     QTest::newRow("rupees lower case") << 12.0 << true << "inr" << QStringLiteral("\u20B912");
     QTest::newRow("euros") << 5.0 << false << "EUR" << QStringLiteral("\u20AC5.00");
-    QTest::newRow("unknown code") << 12.0 << true << "NOK" << "NOK 12";
+    QTest::newRow("unknown code") << 12.0 << true << "NOK"
+                                  << "NOK 12";
     QTest::newRow("zero compact") << 0.0 << true << "EUR" << QStringLiteral("\u2014");
-    QTest::newRow("zero not compact") << 0.0 << false << "" << "0";
-    QTest::newRow("small negative") << -0.4 << true << "" << "$0";
+    QTest::newRow("zero not compact") << 0.0 << false << ""
+                                      << "0";
+    QTest::newRow("small negative") << -0.4 << true << ""
+                                    << "$0";
 }
 
 void TestAdsRecords::formatMoney()
@@ -226,9 +233,9 @@ void TestAdsRecords::analyticsSnapshot()
 
 void TestAdsRecords::messagingSummary()
 {
-    const MessagingSummary summary = MessagingSummary::fromJson(adsJson(
-        "{'byPlatform':{'whatsapp':{'sent':4,'delivered':3},'telegram':{'sent':9}},"
-        "'totals':{'totalSent':4},'recentCampaigns':[{'id':'b1','totalPosts':2}]}"));
+    const MessagingSummary summary = MessagingSummary::fromJson(
+        adsJson("{'byPlatform':{'whatsapp':{'sent':4,'delivered':3},'telegram':{'sent':9}},"
+                "'totals':{'totalSent':4},'recentCampaigns':[{'id':'b1','totalPosts':2}]}"));
     QCOMPARE(summary.platforms.size(), 4);
     QCOMPARE(summary.platforms[1].first, QStringLiteral("whatsapp"));
     QCOMPARE(summary.platform(QStringLiteral("whatsapp")).delivered, 3);

@@ -85,8 +85,8 @@ void TestFeedRecords::updateFirstPresentKeyDecides()
     const SocialUpdate update = SocialUpdate::fromJson(
         feedJson("{'publishedAt':'someday','createdAt':'2026-03-05T14:07:00Z'}"));
     QCOMPARE(update.publishedAt().toMicrosSinceEpoch(), TestClock::kDefaultStartMicros);
-    const SocialUpdate dated =
-        SocialUpdate::fromJson(feedJson("{'publishedAt':null,'created_at':'2026-03-05T14:07:00Z'}"));
+    const SocialUpdate dated = SocialUpdate::fromJson(
+        feedJson("{'publishedAt':null,'created_at':'2026-03-05T14:07:00Z'}"));
     QCOMPARE(dated.formattedDate(), QStringLiteral("05 Mar @ 14:07"));
     QVERIFY(dated.publishedAt().isUtc());
 }
@@ -95,10 +95,14 @@ void TestFeedRecords::updateScores_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("score");
-    QTest::newRow("text") << "{'relevanceScore':'0.75'}" << "0.75";
-    QTest::newRow("number") << "{'relevanceScore':0.75}" << "0.75";
-    QTest::newRow("whole") << "{'relevanceScore':2}" << "2";
-    QTest::newRow("letters") << "{'relevanceScore':'high'}" << "none";
+    QTest::newRow("text") << "{'relevanceScore':'0.75'}"
+                          << "0.75";
+    QTest::newRow("number") << "{'relevanceScore':0.75}"
+                            << "0.75";
+    QTest::newRow("whole") << "{'relevanceScore':2}"
+                           << "2";
+    QTest::newRow("letters") << "{'relevanceScore':'high'}"
+                             << "none";
 }
 
 void TestFeedRecords::updateScores()
@@ -136,18 +140,18 @@ void TestFeedRecords::updateCounts()
 
 void TestFeedRecords::updateWriterMergesMetadata()
 {
-    const SocialUpdate update = SocialUpdate::fromJson(feedJson(
-        "{'id':7,'title':'Hi','type':'tweet','publishedAt':'2026-03-05T14:07:00Z',"
-        "'engagement':{'likes':2},'processingStatus':'PENDING','siblingCount':2,"
-        "'quotedText':'q'}"));
-    QCOMPARE(JsonTest::writtenOf(update),
-             QStringLiteral(
-                 "{\"id\":7,\"url\":\"\",\"title\":\"Hi\",\"story\":\"\","
-                 "\"publishedAt\":\"2026-03-05T14:07:00.000Z\",\"isFresh\":false,"
-                 "\"contentType\":\"TEXT\",\"relevanceScore\":null,\"relevanceReason\":null,"
-                 "\"source\":null,\"category\":null,\"processingStatus\":\"PENDING\","
-                 "\"engagement\":{\"likes\":2},\"type\":\"tweet\",\"siblingCount\":2,"
-                 "\"quotedText\":\"q\"}"));
+    const SocialUpdate update = SocialUpdate::fromJson(
+        feedJson("{'id':7,'title':'Hi','type':'tweet','publishedAt':'2026-03-05T14:07:00Z',"
+                 "'engagement':{'likes':2},'processingStatus':'PENDING','siblingCount':2,"
+                 "'quotedText':'q'}"));
+    QCOMPARE(
+        JsonTest::writtenOf(update),
+        QStringLiteral("{\"id\":7,\"url\":\"\",\"title\":\"Hi\",\"story\":\"\","
+                       "\"publishedAt\":\"2026-03-05T14:07:00.000Z\",\"isFresh\":false,"
+                       "\"contentType\":\"TEXT\",\"relevanceScore\":null,\"relevanceReason\":null,"
+                       "\"source\":null,\"category\":null,\"processingStatus\":\"PENDING\","
+                       "\"engagement\":{\"likes\":2},\"type\":\"tweet\",\"siblingCount\":2,"
+                       "\"quotedText\":\"q\"}"));
 }
 
 void TestFeedRecords::updatePlatformKeepsWord_data()
@@ -156,12 +160,22 @@ void TestFeedRecords::updatePlatformKeepsWord_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("slug");
     QTest::addColumn<QString>("label");
-    QTest::newRow("tweet") << "{'type':'tweet'}" << "tweet" << "twitter" << "X (Twitter)";
-    QTest::newRow("youtube video") << "{'contentType':'YouTube_Video'}" << "YouTube_Video"
-                                   << "youtube" << "YouTube";
-    QTest::newRow("content type name") << "{'contentType':'VIDEO','source':'Daily'}" << "VIDEO"
-                                       << "" << "Daily";
-    QTest::newRow("nothing sent") << "{}" << "TEXT" << "" << "Article";
+    QTest::newRow("tweet") << "{'type':'tweet'}"
+                           << "tweet"
+                           << "twitter"
+                           << "X (Twitter)";
+    QTest::newRow("youtube video") << "{'contentType':'YouTube_Video'}"
+                                   << "YouTube_Video"
+                                   << "youtube"
+                                   << "YouTube";
+    QTest::newRow("content type name") << "{'contentType':'VIDEO','source':'Daily'}"
+                                       << "VIDEO"
+                                       << ""
+                                       << "Daily";
+    QTest::newRow("nothing sent") << "{}"
+                                  << "TEXT"
+                                  << ""
+                                  << "Article";
 }
 
 void TestFeedRecords::updatePlatformKeepsWord()
@@ -182,17 +196,21 @@ void TestFeedRecords::updateDisplayTitle_data()
     QTest::addColumn<QString>("title");
     const QString long121 = QString(121, QLatin1Char('w'));
     const QString long120 = QString(120, QLatin1Char('w'));
-    QTest::newRow("plain title") << "{'title':'  Budget vote  '}" << "Budget vote";
+    QTest::newRow("plain title") << "{'title':'  Budget vote  '}"
+                                 << "Budget vote";
     QTest::newRow("address title passed over")
-        << "{'title':'https://x.co/a','story':'\\nFirst line\\nSecond'}" << "First line";
+        << "{'title':'https://x.co/a','story':'\\nFirst line\\nSecond'}"
+        << "First line";
     QTest::newRow("markup title discarded")
-        << "{'title':'<b>Bold</b>','developmentCard':{'title':'Card title'}}" << "Card title";
-    QTest::newRow("long line cut") << "{'story':'" + long121 + "'}"
-                                   << QString(117, QLatin1Char('w')) + QChar(0x2026);
+        << "{'title':'<b>Bold</b>','developmentCard':{'title':'Card title'}}"
+        << "Card title";
+    QTest::newRow("long line cut")
+        << "{'story':'" + long121 + "'}" << QString(117, QLatin1Char('w')) + QChar(0x2026);
     QTest::newRow("120 whole") << "{'story':'" + long120 + "'}" << long120;
     QTest::newRow("author handle") << "{'story':'https://a.b/c','authorUsername':'ana'}"
                                    << "Post from @ana";
-    QTest::newRow("platform fallback") << "{'type':'reddit'}" << "Reddit";
+    QTest::newRow("platform fallback") << "{'type':'reddit'}"
+                                       << "Reddit";
 }
 
 void TestFeedRecords::updateDisplayTitle()
@@ -206,9 +224,12 @@ void TestFeedRecords::updateAuthorHandle_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("handle");
-    QTest::newRow("with at") << "{'authorUsername':'@ana'}" << "@ana";
-    QTest::newRow("without at") << "{'authorUsername':'ana'}" << "@ana";
-    QTest::newRow("blanks") << "{'authorUsername':'   '}" << "none";
+    QTest::newRow("with at") << "{'authorUsername':'@ana'}"
+                             << "@ana";
+    QTest::newRow("without at") << "{'authorUsername':'ana'}"
+                                << "@ana";
+    QTest::newRow("blanks") << "{'authorUsername':'   '}"
+                            << "none";
 }
 
 void TestFeedRecords::updateAuthorHandle()
@@ -245,12 +266,18 @@ void TestFeedRecords::keyMoments_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("label");
-    QTest::newRow("zero") << "{'startSeconds':0,'title':'a'}" << "0:00";
-    QTest::newRow("75 seconds") << "{'startSeconds':'75','summary':'a'}" << "1:15";
-    QTest::newRow("over an hour") << "{'startSeconds':3725,'title':'a'}" << "1:02:05";
-    QTest::newRow("negative") << "{'startSeconds':-1,'title':'a'}" << "none";
-    QTest::newRow("fraction text") << "{'startSeconds':'1.5','title':'a'}" << "none";
-    QTest::newRow("no words") << "{'startSeconds':4,'title':' '}" << "none";
+    QTest::newRow("zero") << "{'startSeconds':0,'title':'a'}"
+                          << "0:00";
+    QTest::newRow("75 seconds") << "{'startSeconds':'75','summary':'a'}"
+                                << "1:15";
+    QTest::newRow("over an hour") << "{'startSeconds':3725,'title':'a'}"
+                                  << "1:02:05";
+    QTest::newRow("negative") << "{'startSeconds':-1,'title':'a'}"
+                              << "none";
+    QTest::newRow("fraction text") << "{'startSeconds':'1.5','title':'a'}"
+                                   << "none";
+    QTest::newRow("no words") << "{'startSeconds':4,'title':' '}"
+                              << "none";
 }
 
 void TestFeedRecords::keyMoments()
@@ -303,14 +330,14 @@ void TestFeedRecords::socialPostsAndComments()
                 .imageUrls.isEmpty());
     QVERIFY(FacebookPost::fromJson(feedJson("{'type':'video_inline'}")).isVideo());
     QVERIFY(FacebookPost::fromJson(feedJson("{'source':'https://v/1'}")).isVideo());
-    const FacebookComment comment = FacebookComment::fromJson(feedJson(
-        "{'from':{'name':'Ana','id':'1'},'fromName':'Other','comments':{'data':"
-        "[{'id':'r1','comments':{'data':[{'id':'r2'}]}},{'id':'r3'}]}}"));
+    const FacebookComment comment = FacebookComment::fromJson(
+        feedJson("{'from':{'name':'Ana','id':'1'},'fromName':'Other','comments':{'data':"
+                 "[{'id':'r1','comments':{'data':[{'id':'r2'}]}},{'id':'r3'}]}}"));
     QCOMPARE(comment.fromName.value_or(QString()), QStringLiteral("Ana"));
     QCOMPARE(comment.replies.size(), 2);
     QCOMPARE(comment.replies[0].replies[0].id, QStringLiteral("r2"));
-    for (const char* text : {"{'from':'Ana'}", "{'created_time':5}", "{'message':1}",
-                             "{'comments':{'data':['x']}}"}) {
+    for (const char* text :
+         {"{'from':'Ana'}", "{'created_time':5}", "{'message':1}", "{'comments':{'data':['x']}}"}) {
         QVERIFY2(!JsonRead::tryFromJson<FacebookComment>(feedJson(text)), text);
     }
     // A reply chain deeper than the depth limit is refused rather than recursed into.
@@ -332,8 +359,13 @@ void TestFeedRecords::socialProfilesAndAccounts()
     QVERIFY(!InstagramProfile::fromJson(feedJson("{}")).followersCount);
     QVERIFY(!JsonRead::tryFromJson<SMAccount>(feedJson("{'id':3}")));
     QVERIFY(!SMAccount::fromJson(feedJson("{'metadata':[1]}")).metadata);
-    QCOMPARE(SMAccount::fromJson(feedJson("{'display_name':'Shop'}")).displayName.value_or(QString()),
-             QStringLiteral("Shop"));
+    QCOMPARE(
+        SMAccount::fromJson(feedJson("{'display_name':'Shop'}")).displayName.value_or(QString()),
+        QStringLiteral("Shop"));
+    // Unread counts are whole JSON numbers: 2.0 is refused, a missing one is 0.
+    QVERIFY_THROWS_EXCEPTION(
+        JsonReadError, SocialConversation::fromJson(feedJson("{'unread_count':2.0}"), "pg", "x"));
+    QCOMPARE(SocialConversation::fromJson(feedJson("{}"), "pg", "x").unreadCount, 0);
 }
 
 void TestFeedRecords::conversationCounterpart_data()
@@ -341,12 +373,21 @@ void TestFeedRecords::conversationCounterpart_data()
     QTest::addColumn<QString>("participants");
     QTest::addColumn<QString>("recipient");
     QTest::addColumn<QString>("name");
-    QTest::newRow("only the page") << "[{'id':'pg','name':'My Page'}]" << "pg" << "My Page";
-    QTest::newRow("page first") << "[{'id':'pg'},{'id':'c1','name':'Cy'}]" << "c1" << "Cy";
-    QTest::newRow("customer first") << "[{'id':'c1','name':'Cy'},{'id':'pg'}]" << "c1" << "Cy";
-    QTest::newRow("instagram account")
-        << "[{'id':'ig'},{'id':'c2','name':'Di'}]" << "c2" << "Di";
-    QTest::newRow("none") << "" << "none" << "Unknown";
+    QTest::newRow("only the page") << "[{'id':'pg','name':'My Page'}]"
+                                   << "pg"
+                                   << "My Page";
+    QTest::newRow("page first") << "[{'id':'pg'},{'id':'c1','name':'Cy'}]"
+                                << "c1"
+                                << "Cy";
+    QTest::newRow("customer first") << "[{'id':'c1','name':'Cy'},{'id':'pg'}]"
+                                    << "c1"
+                                    << "Cy";
+    QTest::newRow("instagram account") << "[{'id':'ig'},{'id':'c2','name':'Di'}]"
+                                       << "c2"
+                                       << "Di";
+    QTest::newRow("none") << ""
+                          << "none"
+                          << "Unknown";
 }
 
 void TestFeedRecords::conversationCounterpart()
@@ -357,9 +398,9 @@ void TestFeedRecords::conversationCounterpart()
     const QString json = participants.isEmpty()
                              ? QStringLiteral("{}")
                              : QStringLiteral("{'participants':{'data':%1}}").arg(participants);
-    const SocialConversation conversation = SocialConversation::fromJson(
-        feedJson(qPrintable(json)), QStringLiteral("pg"), QStringLiteral("instagram"),
-        QStringLiteral("ig"));
+    const SocialConversation conversation =
+        SocialConversation::fromJson(feedJson(qPrintable(json)), QStringLiteral("pg"),
+                                     QStringLiteral("instagram"), QStringLiteral("ig"));
     QCOMPARE(conversation.recipientId().value_or(QStringLiteral("none")), recipient);
     QCOMPARE(conversation.displayName(), name);
 }
@@ -374,11 +415,13 @@ void TestFeedRecords::mailThreads()
     QCOMPARE(thread.receivedAt.toMicrosSinceEpoch(), 0);
     QVERIFY(!thread.receivedAt.isUtc());
     QCOMPARE(EmailThread::fromJson(feedJson("{}")).messageCount, 1);
-    const EmailThread utc = EmailThread::fromJson(feedJson("{'receivedAt':'2026-03-05T10:00:00Z'}"));
+    const EmailThread utc =
+        EmailThread::fromJson(feedJson("{'receivedAt':'2026-03-05T10:00:00Z'}"));
     QCOMPARE(utc.receivedAt, *Timestamp::parseIso8601("2026-03-05T10:00:00Z"));
     QVERIFY(!utc.receivedAt.isUtc());
-    QCOMPARE(EmailThread::fromJson(feedJson("{'fromName':' Ana ','fromAddress':'a'}")).displayFrom(),
-             QStringLiteral(" Ana "));
+    QCOMPARE(
+        EmailThread::fromJson(feedJson("{'fromName':' Ana ','fromAddress':'a'}")).displayFrom(),
+        QStringLiteral(" Ana "));
     for (const char* text : {"{'messageCount':'3'}", "{'subject':1}", "{'needsAttention':'yes'}"}) {
         QVERIFY2(!JsonRead::tryFromJson<EmailThread>(feedJson(text)), text);
     }
@@ -396,9 +439,10 @@ void TestFeedRecords::mailThreads()
 
 void TestFeedRecords::reviewsReadAndWrite()
 {
-    const Review review = Review::fromJson(feedJson(
-        "{'review_id':'r1','reviewId':null,'subject_name':'Cafe','rating':'4',"
-        "'vendor_created_at':'not a date','responseText':'   ','draft':{'draft_reply_text':'Thanks'}}"));
+    const Review review = Review::fromJson(
+        feedJson("{'review_id':'r1','reviewId':null,'subject_name':'Cafe','rating':'4',"
+                 "'vendor_created_at':'not a date','responseText':'   "
+                 "','draft':{'draft_reply_text':'Thanks'}}"));
     QCOMPARE(review.reviewId, QStringLiteral("r1"));
     QCOMPARE(review.language, QStringLiteral("en"));
     QVERIFY(!review.hasVendorResponse());
@@ -414,7 +458,8 @@ void TestFeedRecords::reviewsReadAndWrite()
              QStringLiteral("a"));
     QVERIFY(!Review::fromJson(feedJson("{'draft':'x'}")).draft);
     const Review dated = Review::fromJson(feedJson("{'vendorCreatedAt':'2026-03-05T10:00:00'}"));
-    QCOMPARE(dated.toJson()["vendorCreatedAt"].get<std::string>(), std::string("2026-03-05T10:00:00.000"));
+    QCOMPARE(dated.toJson()["vendorCreatedAt"].get<std::string>(),
+             std::string("2026-03-05T10:00:00.000"));
 }
 
 void TestFeedRecords::reviewRatings_data()

@@ -60,9 +60,9 @@ private Q_SLOTS:
 void TestIntegrationRecords::templateReading()
 {
     TestClock clock;
-    const MessageTemplate approved = MessageTemplate::fromJson(integrationJson(
-        "{'id':42,'status':'approved','category':'marketing','createdAt':'nope',"
-        "'variables':[1,'name']}"));
+    const MessageTemplate approved = MessageTemplate::fromJson(
+        integrationJson("{'id':42,'status':'approved','category':'marketing','createdAt':'nope',"
+                        "'variables':[1,'name']}"));
     QCOMPARE(approved.id(), QStringLiteral("42"));
     QCOMPARE(approved.status(), MessageTemplateStatus::approved);
     QCOMPARE(approved.language(), QStringLiteral("en"));
@@ -87,9 +87,9 @@ void TestIntegrationRecords::templateContentShapes()
     QVERIFY(!listed.content().metaStatus && !listed.contentJson());
     QVERIFY(!listed.emailSubject() && !listed.smsText());
     QVERIFY(listed.voiceQuestionnaire().isEmpty());
-    const MessageTemplate voice = MessageTemplate::fromJson(integrationJson(
-        "{'content':{'subject':'S','questionnaire':['q1',2],'callerInputsDefaults':"
-        "{'name':null,'age':30}}}"));
+    const MessageTemplate voice = MessageTemplate::fromJson(
+        integrationJson("{'content':{'subject':'S','questionnaire':['q1',2],'callerInputsDefaults':"
+                        "{'name':null,'age':30}}}"));
     QCOMPARE(voice.emailSubject().value_or(QString()), QStringLiteral("S"));
     QCOMPARE(voice.voiceQuestionnaire(), QStringList({"q1", "2"}));
     const QList<std::pair<QString, QString>> defaults{{"name", ""}, {"age", "30"}};
@@ -101,10 +101,11 @@ void TestIntegrationRecords::templateContentShapes()
 
 void TestIntegrationRecords::templateWriters()
 {
-    const TemplateContent content = TemplateContent::fromJson(integrationJson(
-        "{'components':[{'type':'buttons','buttons':[{'text':'Go','example':[]},"
-        "{'type':'url','text':'Site','url':'https://s','example':['a']}]},"
-        "{'type':'header','format':'image','example':{'header_handle':['h']}}],'metaStatus':'OK'}"));
+    const TemplateContent content = TemplateContent::fromJson(
+        integrationJson("{'components':[{'type':'buttons','buttons':[{'text':'Go','example':[]},"
+                        "{'type':'url','text':'Site','url':'https://s','example':['a']}]},"
+                        "{'type':'header','format':'image','example':{'header_handle':['h']}}],'"
+                        "metaStatus':'OK'}"));
     QCOMPARE(JsonTest::writtenOf(content),
              QStringLiteral("{\"components\":[{\"type\":\"BUTTONS\",\"buttons\":["
                             "{\"type\":\"QUICK_REPLY\",\"text\":\"Go\"},"
@@ -120,11 +121,16 @@ void TestIntegrationRecords::languageDisplayName_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("label");
-    QTest::newRow("english uk in capitals") << "EN_GB" << "English (UK)";
-    QTest::newRow("hindi") << "hi" << "Hindi";
-    QTest::newRow("arabic") << "ar" << "Arabic";
-    QTest::newRow("unknown") << "fr" << "fr";
-    QTest::newRow("unknown keeps case") << "Fr" << "Fr";
+    QTest::newRow("english uk in capitals") << "EN_GB"
+                                            << "English (UK)";
+    QTest::newRow("hindi") << "hi"
+                           << "Hindi";
+    QTest::newRow("arabic") << "ar"
+                            << "Arabic";
+    QTest::newRow("unknown") << "fr"
+                             << "fr";
+    QTest::newRow("unknown keeps case") << "Fr"
+                                        << "Fr";
 }
 
 void TestIntegrationRecords::languageDisplayName()
@@ -162,7 +168,8 @@ void TestIntegrationRecords::notificationType_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("type");
-    QTest::newRow("hyphen lower case") << "pending-approval" << int(NotificationType::PENDING_APPROVAL);
+    QTest::newRow("hyphen lower case")
+        << "pending-approval" << int(NotificationType::PENDING_APPROVAL);
     QTest::newRow("dm") << "DM" << int(NotificationType::INCOMING_DM);
     QTest::newRow("digest ready") << "digest_ready" << int(NotificationType::CONTENT_READY);
     QTest::newRow("special day") << "SPECIAL_DAY" << int(NotificationType::CONTACT_SPECIAL_DAY);
@@ -224,10 +231,13 @@ void TestIntegrationRecords::connections()
     QCOMPARE(ProductConnection::fromJson(integrationJson("{'status':'expired','connected':true}"))
                  .status(),
              QStringLiteral("expired"));
-    QVERIFY(ProductConnection::fromJson(integrationJson("{'connections':{}}")).connections().isEmpty());
+    QVERIFY(
+        ProductConnection::fromJson(integrationJson("{'connections':{}}")).connections().isEmpty());
     QVERIFY(!JsonRead::tryFromJson<ProductConnection>(integrationJson("{'status':1}")));
-    QVERIFY(ConnectionHealthIssue::fromJson(integrationJson("{'action':'reconnect'}")).needsReconnect);
-    QVERIFY(!ConnectionHealthIssue::fromJson(integrationJson("{'action':'remove'}")).needsReconnect);
+    QVERIFY(
+        ConnectionHealthIssue::fromJson(integrationJson("{'action':'reconnect'}")).needsReconnect);
+    QVERIFY(
+        !ConnectionHealthIssue::fromJson(integrationJson("{'action':'remove'}")).needsReconnect);
     QVERIFY(!ConnectionHealthIssue::fromJson(integrationJson("{}")).needsReconnect);
     QCOMPARE(OAuthAvailableAsset::fromJson(integrationJson("{'id':123,'name':'   '}")).name(),
              QStringLiteral("Untitled page"));
@@ -250,7 +260,8 @@ void TestIntegrationRecords::sagaReview()
     const auto full = SagaReviewResponse::fromJson(integrationJson(
         "{'saga':{'id':'s1','status':'HELD','reviewRequired':'true','totalPosts':3.7,"
         "'counts':{'flagged':1}},'page':{'total':2},'sections':[{'channel':'sms','mode':'canary',"
-        "'header':{'script':'Hi {name}'},'rows':[{'postId':'p1'},{'itemIndex':1}]},{'mode':'x'}]}"));
+        "'header':{'script':'Hi "
+        "{name}'},'rows':[{'postId':'p1'},{'itemIndex':1}]},{'mode':'x'}]}"));
     QVERIFY(!full->saga.reviewRequired);
     QCOMPARE(full->saga.totalPosts, 3);
     QCOMPARE(full->saga.counts.flagged, 1);
@@ -267,15 +278,18 @@ void TestIntegrationRecords::sagaReviewRows_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("flagged");
-    QTest::newRow("routing text") << "{'postId':'p','routing':'whatsapp'}" << "whatsapp" << ""
-                                  << false;
-    QTest::newRow("routing object")
-        << "{'postId':'p','routing':{'route':'sms','reason':'no app'}}" << "sms" << "no app"
-        << false;
-    QTest::newRow("flag missing message") << "{'postId':'p','flags':[{'code':'LONG'}]}" << ""
+    QTest::newRow("routing text") << "{'postId':'p','routing':'whatsapp'}"
+                                  << "whatsapp"
+                                  << "" << false;
+    QTest::newRow("routing object") << "{'postId':'p','routing':{'route':'sms','reason':'no app'}}"
+                                    << "sms"
+                                    << "no app" << false;
+    QTest::newRow("flag missing message") << "{'postId':'p','flags':[{'code':'LONG'}]}"
+                                          << ""
                                           << "" << false;
     QTest::newRow("flagged") << "{'postId':'p','flags':[{'code':'LONG','message':'Too long'}]}"
-                             << "" << "" << true;
+                             << ""
+                             << "" << true;
 }
 
 void TestIntegrationRecords::sagaReviewRows()
@@ -309,7 +323,8 @@ void TestIntegrationRecords::brandKitWriter()
                             "\"isDefault\":false,\"houseTone\":\"warm\",\"status\":\"ACTIVE\","
                             "\"createdAt\":\"%1\",\"updatedAt\":\"%1\"}")
                  .arg(now));
-    const BrandKit utc = BrandKit::fromJson(integrationJson("{'createdAt':'2026-03-05T10:00:00Z'}"));
+    const BrandKit utc =
+        BrandKit::fromJson(integrationJson("{'createdAt':'2026-03-05T10:00:00Z'}"));
     QCOMPARE(utc.toJson()["createdAt"].get<std::string>(), std::string("2026-03-05T10:00:00.000Z"));
 }
 
@@ -318,13 +333,21 @@ void TestIntegrationRecords::documentGetters_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("preview");
-    QTest::newRow("just under a megabyte")
-        << "{'size':1048575,'summary':'S'}" << "1024.0 KB" << "S";
-    QTest::newRow("one megabyte") << "{'size':1048576,'description':''}" << "1.0 MB"
+    QTest::newRow("just under a megabyte") << "{'size':1048575,'summary':'S'}"
+                                           << "1024.0 KB"
+                                           << "S";
+    QTest::newRow("one megabyte") << "{'size':1048576,'description':''}"
+                                  << "1.0 MB"
                                   << "No description available";
-    QTest::newRow("half a kilobyte") << "{'size':500,'description':'D'}" << "0.5 KB" << "D";
-    QTest::newRow("gigabytes") << "{'size':3221225472}" << "3.0 GB" << "No description available";
-    QTest::newRow("no size") << "{}" << "Unknown size" << "No description available";
+    QTest::newRow("half a kilobyte") << "{'size':500,'description':'D'}"
+                                     << "0.5 KB"
+                                     << "D";
+    QTest::newRow("gigabytes") << "{'size':3221225472}"
+                               << "3.0 GB"
+                               << "No description available";
+    QTest::newRow("no size") << "{}"
+                             << "Unknown size"
+                             << "No description available";
 }
 
 void TestIntegrationRecords::documentGetters()
@@ -353,8 +376,8 @@ void TestIntegrationRecords::documentReading()
     QCOMPARE(Document::fromJson(exact).descriptionPreview(), hundred);
     exact["description"] = (hundred + QLatin1Char('e')).toStdString();
     QCOMPARE(Document::fromJson(exact).descriptionPreview(), hundred + QStringLiteral("..."));
-    for (const char* text : {"{}", "{'createdAt':'soon'}",
-                             "{'createdAt':'2024-01-01','tags':[1]}"}) {
+    for (const char* text :
+         {"{}", "{'createdAt':'soon'}", "{'createdAt':'2024-01-01','tags':[1]}"}) {
         QVERIFY2(!JsonRead::tryFromJson<Document>(integrationJson(text)), text);
     }
     QCOMPARE(Document::fromJson(integrationJson("{'createdAt':'2024-01-01','status':'ready',"
@@ -369,13 +392,20 @@ void TestIntegrationRecords::helpTopicLabelsAndIcons_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("icon");
     const std::pair<const char*, const char*> rows[] = {
-        {"Goals & strategy", "target"},          {"Watching & alerts", "eye_open"},
-        {"Dashboard", "home"},                   {"Check-ins", "automated"},
-        {"Messaging", "messaging"},              {"Tasks & calendar", "office"},
-        {"Publishing", "post"},                  {"Team & supporters", "team"},
-        {"Analytics", "analytics"},              {"Ads", "campaign"},
-        {"Personalizing Keld", "personalized"},  {"Research", "article"},
-        {"Documents", "documents"},              {"Things Keld makes for you", "magic"},
+        {"Goals & strategy", "target"},
+        {"Watching & alerts", "eye_open"},
+        {"Dashboard", "home"},
+        {"Check-ins", "automated"},
+        {"Messaging", "messaging"},
+        {"Tasks & calendar", "office"},
+        {"Publishing", "post"},
+        {"Team & supporters", "team"},
+        {"Analytics", "analytics"},
+        {"Ads", "campaign"},
+        {"Personalizing Keld", "personalized"},
+        {"Research", "article"},
+        {"Documents", "documents"},
+        {"Things Keld makes for you", "magic"},
         {"Accounts", "account"},
     };
     int index = 0;
@@ -416,8 +446,9 @@ void TestIntegrationRecords::helpCatalogue()
     QCOMPARE(howTos[0].action->label, QStringLiteral("Get my invite PDF"));
     QCOMPARE(howTos[0].action->kind, HelpActionKind::supporterPdf);
     QVERIFY(!howTos[1].action);
-    QCOMPARE(howTos[1].steps[3].text,
-             QStringLiteral("Once linked, ask me in chat, like \"What is on my calendar tomorrow?\""));
+    QCOMPARE(
+        howTos[1].steps[3].text,
+        QStringLiteral("Once linked, ask me in chat, like \"What is on my calendar tomorrow?\""));
     QCOMPARE(howTos[4].topics, QList<HelpTopic>({HelpTopic::creating, HelpTopic::personalizing}));
     QCOMPARE(howTos[4].primaryTopic(), HelpTopic::creating);
 }

@@ -78,15 +78,15 @@ void TestReportRecords::reportKindAndPeriod_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("period");
-    QTest::newRow("goal in capitals") << "{'kind':'GOAL'}" << int(ReportKind::goal)
-                                      << int(ReportPeriod::unknown);
+    QTest::newRow("goal in capitals")
+        << "{'kind':'GOAL'}" << int(ReportKind::goal) << int(ReportPeriod::unknown);
     QTest::newRow("other kind is a subject")
         << "{'kind':'team','period':'Weekly'}" << int(ReportKind::subject)
         << int(ReportPeriod::weekly);
-    QTest::newRow("daily unknown here") << "{'period':'daily'}" << int(ReportKind::subject)
-                                        << int(ReportPeriod::unknown);
-    QTest::newRow("numeric period") << "{'period':7}" << int(ReportKind::subject)
-                                    << int(ReportPeriod::unknown);
+    QTest::newRow("daily unknown here")
+        << "{'period':'daily'}" << int(ReportKind::subject) << int(ReportPeriod::unknown);
+    QTest::newRow("numeric period")
+        << "{'period':7}" << int(ReportKind::subject) << int(ReportPeriod::unknown);
 }
 
 void TestReportRecords::reportKindAndPeriod()
@@ -109,7 +109,8 @@ void TestReportRecords::reportSections()
         "'pendingActionsResolved':'0'},"
         "'whoElseMoved':{'framing':'what-your-dependencies-did','touchedSubjects':"
         "[{'subjectName':'Rival','untracked':'true','briefBullets':['x']}]},"
-        "'whatIdDoNextWeek':{'actions':[{'title':'Call','tone':'Critical'},{'tone':'warning'}]}}}"));
+        "'whatIdDoNextWeek':{'actions':[{'title':'Call','tone':'Critical'},{'tone':'warning'}]}}"
+        "}"));
     QCOMPARE(detail.generatedAt(), *Timestamp::parseIso8601("2026-03-01T08:00:00Z"));
     const SubjectReport& report = *detail.report();
     QCOMPARE(report.whatImSeeing->source, WhatImSeeingSource::subjectBriefWeekly);
@@ -135,10 +136,15 @@ void TestReportRecords::reportLenientNumbers_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("days");
-    QTest::newRow("whole target") << "{'targetValue':12,'daysToHorizon':3.9}" << "12" << "3";
-    QTest::newRow("text target") << "{'targetValue':'12.5','daysToHorizon':'3x'}" << "12.5"
+    QTest::newRow("whole target") << "{'targetValue':12,'daysToHorizon':3.9}"
+                                  << "12"
+                                  << "3";
+    QTest::newRow("text target") << "{'targetValue':'12.5','daysToHorizon':'3x'}"
+                                 << "12.5"
                                  << "none";
-    QTest::newRow("flag target") << "{'targetValue':true,'daysToHorizon':'4'}" << "none" << "4";
+    QTest::newRow("flag target") << "{'targetValue':true,'daysToHorizon':'4'}"
+                                 << "none"
+                                 << "4";
 }
 
 void TestReportRecords::reportLenientNumbers()
@@ -221,10 +227,14 @@ void TestReportRecords::digestTimeOfDay_data()
 {
     QTest::addColumn<QString>("createdAt");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("after midnight") << "2026-03-07T00:05:00Z" << "12:05 AM";
-    QTest::newRow("noon") << "2026-03-07T12:30:00Z" << "12:30 PM";
-    QTest::newRow("afternoon") << "2026-03-07T13:07:00Z" << "1:07 PM";
-    QTest::newRow("morning local") << "2026-03-07T09:00:00" << "9:00 AM";
+    QTest::newRow("after midnight") << "2026-03-07T00:05:00Z"
+                                    << "12:05 AM";
+    QTest::newRow("noon") << "2026-03-07T12:30:00Z"
+                          << "12:30 PM";
+    QTest::newRow("afternoon") << "2026-03-07T13:07:00Z"
+                               << "1:07 PM";
+    QTest::newRow("morning local") << "2026-03-07T09:00:00"
+                                   << "9:00 AM";
 }
 
 void TestReportRecords::digestTimeOfDay()
@@ -239,17 +249,20 @@ void TestReportRecords::digestFormattedDate_data()
 {
     QTest::addColumn<QString>("createdAt");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("today") << "2026-03-09T07:00:00" << "Today";
-    QTest::newRow("late yesterday") << "2026-03-08T23:30:00" << "Yesterday";
-    QTest::newRow("two days ago") << "2026-03-07T10:00:00" << "Mar 7";
+    QTest::newRow("today") << "2026-03-09T07:00:00"
+                           << "Today";
+    QTest::newRow("late yesterday") << "2026-03-08T23:30:00"
+                                    << "Yesterday";
+    QTest::newRow("two days ago") << "2026-03-07T10:00:00"
+                                  << "Mar 7";
 }
 
 void TestReportRecords::digestFormattedDate()
 {
     QFETCH(QString, createdAt);
     QFETCH(QString, expected);
-    TestClock clock(Timestamp::parseIso8601(QStringLiteral("2026-03-09T15:00:00"))
-                        ->toMicrosSinceEpoch());
+    TestClock clock(
+        Timestamp::parseIso8601(QStringLiteral("2026-03-09T15:00:00"))->toMicrosSinceEpoch());
     const Digest digest = Digest::fromJson(Json{{"createdAt", createdAt.toStdString()}});
     QCOMPARE(digest.formattedDate(), expected);
 }
@@ -261,9 +274,12 @@ void TestReportRecords::digestContentPreview_data()
     QTest::newRow("heading, bold, link")
         << "## Morning\n\nSales **rose** see [the report](https://x.y/r)."
         << "Morning Sales rose see the report.";
-    QTest::newRow("hashtag stays") << "#launch day `code`" << "#launch day code";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("exactly 100") << QString(100, QLatin1Char('a')) << QString(100, QLatin1Char('a'));
+    QTest::newRow("hashtag stays") << "#launch day `code`"
+                                   << "#launch day code";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("exactly 100") << QString(100, QLatin1Char('a'))
+                                 << QString(100, QLatin1Char('a'));
     QTest::newRow("101 is cut") << QString(101, QLatin1Char('a'))
                                 << QString(100, QLatin1Char('a')) + QStringLiteral("...");
 }
@@ -297,21 +313,22 @@ void TestReportRecords::digestListAndWriter()
     QVERIFY(!JsonRead::tryFromJson<DigestListResponse>(reportJson("{'digests':[{},'x']}")));
     // A local time is written without a zone.
     const Digest local = Digest::fromJson(reportJson("{'createdAt':'2026-03-07T08:00:00'}"));
-    QCOMPARE(local.toJson()["createdAt"].get<std::string>(), std::string("2026-03-07T08:00:00.000"));
+    QCOMPARE(local.toJson()["createdAt"].get<std::string>(),
+             std::string("2026-03-07T08:00:00.000"));
 }
 
 void TestReportRecords::mentionsSynthesis()
 {
-    const MentionsSynthesis nested = MentionsSynthesis::fromLiveSynthesis(reportJson(
-        "{'executiveSummary':'','aiAnalysis':{'executiveSummary':'Calm week','counters':"
-        "{'urgent':1}},'composedAt':'2026-03-07T08:00:00Z'}"));
+    const MentionsSynthesis nested = MentionsSynthesis::fromLiveSynthesis(
+        reportJson("{'executiveSummary':'','aiAnalysis':{'executiveSummary':'Calm week','counters':"
+                   "{'urgent':1}},'composedAt':'2026-03-07T08:00:00Z'}"));
     QCOMPARE(nested.executiveSummary.value_or(QString()), QStringLiteral("Calm week"));
     QCOMPARE(nested.counters->urgent, 1);
     QVERIFY(nested.composedAt);
     QVERIFY(MentionsSynthesis::fromLiveSynthesis(reportJson("[1]")).isEmpty());
     QVERIFY(MentionsSynthesis::fromLiveSynthesis(Json()).isEmpty());
-    const MentionsSynthesis report =
-        MentionsSynthesis::fromReportAiAnalysis(reportJson("{'executiveSummary':'S','counters':3}"));
+    const MentionsSynthesis report = MentionsSynthesis::fromReportAiAnalysis(
+        reportJson("{'executiveSummary':'S','counters':3}"));
     QCOMPARE(report.executiveSummary.value_or(QString()), QStringLiteral("S"));
     QVERIFY(!report.counters && !report.composedAt);
 }
@@ -348,7 +365,8 @@ void TestReportRecords::mentionsRows()
     const MentionRowItem bare = MentionRowItem::fromReportJson(reportJson("{'url':'https://a'}"));
     QVERIFY(!bare.type && !bare.relevanceScore && !bare.rationale && !bare.sentiment);
     QCOMPARE(bare.rowKey().value_or(QString()), QStringLiteral("https://a"));
-    QVERIFY_THROWS_EXCEPTION(JsonReadError, MentionRowItem::fromReportJson(reportJson("{'author':1}")));
+    QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                             MentionRowItem::fromReportJson(reportJson("{'author':1}")));
 }
 
 KELD_TEST(TestReportRecords);
