@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the list of record readers for the record-reader fuzz target.
 
-Scans the model headers for public static `fromJson` readers whose first parameter is a JSON
-value and writes one C++ source that calls each of them. Extra parameters get a plain value when
+Scans the given headers (the models, and the few view-model readers of outside JSON) for public
+static readers (`fromJson`, `fromLiveJson`, ...: any static `from...` function) whose first
+parameter is a JSON value and writes one C++ source that calls each of them. Extra parameters get a plain value when
 their type is known (text, whole number, flag); a reader with any other parameter is left out.
 Usage: gen_record_readers.py OUTPUT HEADER...
 """
@@ -16,7 +17,7 @@ TOKEN = re.compile(
     r"|(?P<enum>\benum\b[^;{]*\{)"
     r"|(?P<tmpl>\btemplate\s*<)"
     r"|(?P<access>\b(?P<accname>public|private|protected)\s*:(?!:))"
-    r"|(?P<reader>\bstatic\s+(?P<ret>[\w:<>,\s]+?)\s+fromJson\s*\((?P<params>[^)]*)\)\s*;)"
+    r"|(?P<reader>\bstatic\s+(?P<ret>[\w:<>,\s]+?)\s+(?P<fname>from\w*)\s*\((?P<params>[^)]*)\)\s*;)"
     r"|(?P<open>\{)|(?P<close>\})"
 )
 
@@ -86,8 +87,17 @@ def readers(path):
             if not ok:
                 continue
             qualified = "::".join(name for kind, name, _ in scopes if name)
-            found.append((qualified, ", ".join(args)))
+            found.append((qualified, m.group("fname"), ", ".join(args)))
     return found
+
+
+def include_path(header):
+    """The header's path below src/ ("models/digest.h")."""
+    parts = os.path.normpath(os.path.abspath(header)).split(os.sep)
+    if "src" in parts:
+        index = len(parts) - 1 - parts[::-1].index("src")
+        return "/".join(parts[index + 1:])
+    return "models/" + os.path.basename(header)
 
 
 def main():
@@ -102,7 +112,7 @@ def main():
         found = readers(header)
         if not found:
             continue
-        lines.append('#include "models/%s"' % os.path.basename(header))
+        lines.append('#include "%s"' % include_path(header))
         calls.extend(found)
     lines += [
         "",
@@ -112,10 +122,10 @@ def main():
         "{",
         "    static const std::vector<Reader> readers = {",
     ]
-    for name, args in calls:
+    for name, function, args in calls:
         lines.append(
-            '        {"%s", [](const nlohmann::ordered_json& json) { (void)%s::fromJson(%s); }},'
-            % (name, name, args)
+            '        {"%s::%s", [](const nlohmann::ordered_json& json) { (void)%s::%s(%s); }},'
+            % (name, function, name, function, args)
         )
     lines += ["    };", "    return readers;", "}", "", "} // namespace FuzzReaders", ""]
     text = "\n".join(lines)

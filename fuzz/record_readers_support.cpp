@@ -16,7 +16,7 @@ void readOne(const Reader& reader, const nlohmann::ordered_json& json)
     } catch (const JsonReadError&) {
         // A refusal: the documented way to turn a record down.
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fuzz finding: %s::fromJson threw %s\n", reader.name, e.what());
+        std::fprintf(stderr, "fuzz finding: %s threw %s\n", reader.name, e.what());
         std::abort();
     }
 }

@@ -15,9 +15,10 @@ using Json = nlohmann::ordered_json;
 std::optional<qint64> firstPresent(const AccountAnalyticsRecord& record,
                                    std::initializer_list<const char*> keys)
 {
+    // A key whose value does not read as a number counts as missing.
     for (const char* key : keys) {
-        if (JsonRead::find(record.metrics(), key)) {
-            return record.wholeMetric(key);
+        if (const std::optional<qint64> value = record.wholeMetric(key)) {
+            return value;
         }
     }
     return std::nullopt;
@@ -35,11 +36,13 @@ std::optional<qint64> truncated(double value)
 
 AccountAnalyticsRecord::AccountAnalyticsRecord(QString platform, QString accountId,
                                                QString capturedAt,
-                                               std::shared_ptr<const Json> metrics)
+                                               std::shared_ptr<const Json> metrics,
+                                               Identity identity)
     : m_platform(std::move(platform))
     , m_accountId(std::move(accountId))
     , m_capturedAt(std::move(capturedAt))
     , m_metrics(metrics ? std::move(metrics) : std::make_shared<const Json>(Json::object()))
+    , m_identity(std::move(identity))
 {
 }
 
@@ -120,8 +123,16 @@ std::optional<QString> AccountAnalyticsRecord::textMetric(const char* key) const
 
 AccountAnalyticsRecord AccountAnalyticsRecord::fromJson(const Json& json)
 {
-    return AccountAnalyticsRecord(JsonRead::lenientText(json, "platform").value_or(QString()),
-                                  JsonRead::lenientText(json, "accountId").value_or(QString()),
-                                  JsonRead::lenientText(json, "capturedAt").value_or(QString()),
-                                  JsonRead::lenientObjectCopy(json, "metrics"));
+    using namespace JsonRead;
+    requireObject(json);
+    Identity identity{strictText(json, "id"), strictText(json, "userId"),
+                      strictText(json, "analyticsType"), QString(), QString()};
+    QString platform = strictText(json, "platform");
+    QString accountId = strictText(json, "accountId");
+    QString capturedAt = strictText(json, "capturedAt");
+    std::shared_ptr<const Json> metrics = strictObjectCopy(json, "metrics");
+    identity.status = strictText(json, "status");
+    identity.createdAt = strictText(json, "createdAt");
+    return AccountAnalyticsRecord(std::move(platform), std::move(accountId), std::move(capturedAt),
+                                  std::move(metrics), std::move(identity));
 }

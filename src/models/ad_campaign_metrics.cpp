@@ -8,20 +8,23 @@ AdCampaignMetrics AdCampaignMetrics::fromJson(const nlohmann::ordered_json& json
                                               const QString& platform)
 {
     using namespace JsonRead;
+    requireObject(json);
     AdCampaignMetrics campaign;
-    campaign.id = lenientText(json, "id").value_or(QString());
-    campaign.name = lenientText(json, "name").value_or(QString());
+    campaign.id = strictText(json, "id");
+    campaign.name = strictText(json, "name");
     campaign.platform = platform;
-    if (const auto* metrics = lenientObject(json, "metrics")) {
-        campaign.metrics = AdMetrics::fromJson(*metrics);
+    if (const auto* metrics = strictObject(json, "metrics")) {
+        readNested("metrics", [&] { campaign.metrics = AdMetrics::fromJson(*metrics); });
     }
-    campaign.adAccountId = lenientText(json, "adAccountId");
-    campaign.adAccountName = lenientText(json, "adAccountName");
-    campaign.status = campaignStatusFromWire(lenientText(json, "status"));
-    campaign.objective = lenientText(json, "objective");
-    campaign.createdAt = lenientText(json, "createdAt");
-    campaign.rejection = lenientObjectCopy(json, "rejection");
-    campaign.accountLocked = lenientFlag(json, "accountLocked", false);
-    campaign.accountLockReason = lenientText(json, "accountLockReason");
+    campaign.adAccountId = optionalText(json, "adAccountId");
+    campaign.adAccountName = optionalText(json, "adAccountName");
+    campaign.status = parseCampaignStatus(optionalText(json, "status"));
+    campaign.objective = optionalText(json, "objective");
+    campaign.createdAt = optionalText(json, "createdAt");
+    if (const auto* rejection = lenientObject(json, "rejection")) {
+        readNested("rejection", [&] { campaign.rejection = AdRejection::fromJson(*rejection); });
+    }
+    campaign.accountLocked = optionalFlag(json, "accountLocked");
+    campaign.accountLockReason = optionalText(json, "accountLockReason");
     return campaign;
 }

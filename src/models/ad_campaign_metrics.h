@@ -1,16 +1,16 @@
 #pragma once
 
 #include "models/ad_metrics.h"
+#include "models/ad_rejection.h"
 #include "models/campaign_status.h"
 
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 
-// One campaign of an ad account with its figures. The rejection is kept as the service sent it.
+// One campaign of an ad account with its figures.
 struct AdCampaignMetrics {
     QString id;
     QString name;
@@ -21,12 +21,14 @@ struct AdCampaignMetrics {
     std::optional<QString> adAccountName = {};
     std::optional<CampaignStatus> status = {};
     std::optional<QString> objective = {};
+    // As the service wrote it.
     std::optional<QString> createdAt = {};
-    std::shared_ptr<const nlohmann::ordered_json> rejection = {};
-    bool accountLocked = false;
+    std::optional<AdRejection> rejection = {};
+    std::optional<bool> accountLocked = {};
     std::optional<QString> accountLockReason = {};
 
-    // Never throws: values of another type read as absent.
+    // Strict: a text or flag of another type, or a "metrics" that is not an object, throws
+    // JsonReadError. A "rejection" that is not an object reads as none.
     [[nodiscard]] static AdCampaignMetrics fromJson(const nlohmann::ordered_json& json,
                                                     const QString& platform);
 };

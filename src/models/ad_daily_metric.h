@@ -13,7 +13,7 @@ struct AdDailyMetric {
     qint64 clicks = 0;
     double spend = 0;
 
-    // Never throws.
+    // "date" is strict text (another type throws JsonReadError); the figures are lenient.
     [[nodiscard]] static AdDailyMetric fromJson(const nlohmann::ordered_json& json,
                                                 const QString& platform);
 

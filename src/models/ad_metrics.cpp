@@ -1,36 +1,67 @@
 #include "models/ad_metrics.h"
 
-#include "models/tolerant_number.h"
+#include "models/lenient_number.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
 
-AdMetrics AdMetrics::fromJson(const nlohmann::ordered_json& json)
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+qint64 adMetricsWhole(const Json& json, const char* key)
 {
-    using namespace TolerantNumber;
+    return LenientNumber::whole(JsonRead::find(json, key)).value_or(0);
+}
+
+double adMetricsReal(const Json& json, const char* key)
+{
+    return LenientNumber::real(JsonRead::find(json, key)).value_or(0);
+}
+
+std::optional<qint64> adMetricsOptionalWhole(const Json& json, const char* key)
+{
+    if (!JsonRead::find(json, key)) {
+        return std::nullopt;
+    }
+    return adMetricsWhole(json, key);
+}
+
+std::optional<double> adMetricsOptionalReal(const Json& json, const char* key)
+{
+    if (!JsonRead::find(json, key)) {
+        return std::nullopt;
+    }
+    return adMetricsReal(json, key);
+}
+
+} // namespace
+
+AdMetrics AdMetrics::fromJson(const Json& json)
+{
     AdMetrics metrics;
-    metrics.impressions = whole(json, "impressions").value_or(0);
-    metrics.clicks = whole(json, "clicks").value_or(0);
-    metrics.spend = real(json, "spend").value_or(0);
-    metrics.ctr = real(json, "ctr").value_or(0);
-    metrics.cpc = real(json, "cpc").value_or(0);
-    metrics.cpm = real(json, "cpm").value_or(0);
-    metrics.reach = whole(json, "reach");
-    metrics.conversions = whole(json, "conversions");
-    metrics.frequency = real(json, "frequency");
-    metrics.videoViews = whole(json, "videoViews");
-    metrics.currency = JsonRead::lenientText(json, "currency");
+    metrics.impressions = adMetricsWhole(json, "impressions");
+    metrics.clicks = adMetricsWhole(json, "clicks");
+    metrics.spend = adMetricsReal(json, "spend");
+    metrics.ctr = adMetricsReal(json, "ctr");
+    metrics.cpc = adMetricsReal(json, "cpc");
+    metrics.cpm = adMetricsReal(json, "cpm");
+    metrics.reach = adMetricsOptionalWhole(json, "reach");
+    metrics.conversions = adMetricsOptionalWhole(json, "conversions");
+    metrics.frequency = adMetricsOptionalReal(json, "frequency");
+    metrics.videoViews = adMetricsOptionalWhole(json, "videoViews");
+    metrics.currency = JsonRead::optionalText(json, "currency");
     return metrics;
 }
 
-nlohmann::ordered_json AdMetrics::toJson() const
+Json AdMetrics::toJson() const
 {
-    nlohmann::ordered_json json = {{"impressions", impressions},
-                                   {"clicks", clicks},
-                                   {"spend", spend},
-                                   {"ctr", ctr},
-                                   {"cpc", cpc},
-                                   {"cpm", cpm}};
+    Json json = {{"impressions", impressions},
+                 {"clicks", clicks},
+                 {"spend", spend},
+                 {"ctr", ctr},
+                 {"cpc", cpc},
+                 {"cpm", cpm}};
     if (reach) {
         json["reach"] = *reach;
     }

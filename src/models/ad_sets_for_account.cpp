@@ -7,11 +7,15 @@
 AdSetsForAccount AdSetsForAccount::fromJson(const nlohmann::ordered_json& json,
                                             const QString& platform)
 {
+    using namespace JsonRead;
+    requireObject(json);
     AdSetsForAccount result;
-    result.displayName = JsonRead::lenientText(json, "displayName");
-    JsonRead::forEachObject(json, "adSets", [&](const nlohmann::ordered_json& set) {
+    result.adAccountId = optionalText(json, "adAccountId");
+    result.displayName = optionalText(json, "displayName");
+    forEachObject(json, "adSets", [&](const nlohmann::ordered_json& set) {
         result.adSets.append(AdSet::fromJson(set, platform));
     });
-    result.error = JsonRead::lenientText(json, "error");
+    result.error = optionalText(json, "error");
+    result.hasMore = optionalFlag(json, "hasMore");
     return result;
 }

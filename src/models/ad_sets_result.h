@@ -10,4 +10,6 @@
 struct AdSetsResult {
     QList<AdSet> adSets;
     QStringList errors;
+
+    [[nodiscard]] bool isEmpty() const { return adSets.isEmpty(); }
 };

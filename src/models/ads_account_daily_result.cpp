@@ -7,10 +7,14 @@
 AdsAccountDailyResult AdsAccountDailyResult::fromJson(const nlohmann::ordered_json& json,
                                                       const QString& platform)
 {
+    using namespace JsonRead;
+    requireObject(json);
     AdsAccountDailyResult result;
-    JsonRead::forEachObject(json, "daily", [&](const nlohmann::ordered_json& day) {
+    result.adAccountId = strictText(json, "adAccountId");
+    result.displayName = optionalText(json, "displayName");
+    readObjectList(json, "daily", [&](const nlohmann::ordered_json& day) {
         result.daily.append(AdDailyMetric::fromJson(day, platform));
     });
-    result.error = JsonRead::lenientText(json, "error");
+    result.error = optionalText(json, "error");
     return result;
 }

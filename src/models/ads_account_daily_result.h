@@ -11,10 +11,13 @@
 
 // The daily rows of one ad account; `error` is set when that account could not be read.
 struct AdsAccountDailyResult {
+    QString adAccountId;
+    std::optional<QString> displayName = {};
     QList<AdDailyMetric> daily;
     std::optional<QString> error = {};
 
-    // Never throws; entries of "daily" that are not objects are passed over.
+    // Strict: a key of another type, a "daily" that is not a list of objects, or a day that does
+    // not read throws JsonReadError. Each day gets the platform passed in.
     [[nodiscard]] static AdsAccountDailyResult fromJson(const nlohmann::ordered_json& json,
                                                         const QString& platform);
 };

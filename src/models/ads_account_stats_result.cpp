@@ -8,18 +8,19 @@ AdsAccountStatsResult AdsAccountStatsResult::fromJson(const nlohmann::ordered_js
                                                       const QString& platform)
 {
     using namespace JsonRead;
+    requireObject(json);
     AdsAccountStatsResult result;
-    result.adAccountId = lenientText(json, "adAccountId").value_or(QString());
-    result.displayName = lenientText(json, "displayName");
-    if (const auto* totals = lenientObject(json, "totalStats")) {
-        result.totalStats = AdMetrics::fromJson(*totals);
+    result.adAccountId = strictText(json, "adAccountId");
+    result.displayName = optionalText(json, "displayName");
+    result.platform = strictText(json, "platform", platform);
+    if (const auto* totals = strictObject(json, "totalStats")) {
+        readNested("totalStats", [&] { result.totalStats = AdMetrics::fromJson(*totals); });
     }
-    const QString campaignPlatform = lenientText(json, "platform").value_or(platform);
-    forEachObject(json, "campaigns", [&](const nlohmann::ordered_json& campaign) {
-        result.campaigns.append(AdCampaignMetrics::fromJson(campaign, campaignPlatform));
+    readObjectList(json, "campaigns", [&](const nlohmann::ordered_json& campaign) {
+        result.campaigns.append(AdCampaignMetrics::fromJson(campaign, result.platform));
     });
-    result.error = lenientText(json, "error");
-    result.accountLocked = lenientFlag(json, "accountLocked", false);
-    result.accountLockReason = lenientText(json, "accountLockReason");
+    result.error = optionalText(json, "error");
+    result.accountLocked = optionalFlag(json, "accountLocked");
+    result.accountLockReason = optionalText(json, "accountLockReason");
     return result;
 }

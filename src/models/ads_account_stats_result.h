@@ -14,14 +14,16 @@
 struct AdsAccountStatsResult {
     QString adAccountId;
     std::optional<QString> displayName = {};
+    // The account's own "platform", else the one requested.
+    QString platform;
     std::optional<AdMetrics> totalStats = {};
     QList<AdCampaignMetrics> campaigns = {};
     std::optional<QString> error = {};
-    bool accountLocked = false;
+    std::optional<bool> accountLocked = {};
     std::optional<QString> accountLockReason = {};
 
-    // Campaigns are read with the account's own "platform", else the request's. Never throws;
-    // campaign entries that are not objects are passed over.
+    // Strict: a key of another type, a "campaigns" that is not a list of objects, or a campaign
+    // that does not read throws JsonReadError. Campaigns get the account's platform.
     [[nodiscard]] static AdsAccountStatsResult fromJson(const nlohmann::ordered_json& json,
                                                         const QString& platform);
 };

@@ -6,11 +6,16 @@
 
 AdsForAccount AdsForAccount::fromJson(const nlohmann::ordered_json& json, const QString& platform)
 {
+    using namespace JsonRead;
+    requireObject(json);
     AdsForAccount result;
-    result.displayName = JsonRead::lenientText(json, "displayName");
-    JsonRead::forEachObject(json, "ads", [&](const nlohmann::ordered_json& ad) {
+    result.adAccountId = optionalText(json, "adAccountId");
+    result.displayName = optionalText(json, "displayName");
+    forEachObject(json, "ads", [&](const nlohmann::ordered_json& ad) {
         result.ads.append(Ad::fromJson(ad, platform));
     });
-    result.error = JsonRead::lenientText(json, "error");
+    result.error = optionalText(json, "error");
+    result.hasMore = optionalFlag(json, "hasMore");
+    result.cursor = optionalText(json, "cursor");
     return result;
 }

@@ -27,3 +27,14 @@ nlohmann::ordered_json CategoryPrefs::toJson() const
     }
     return json;
 }
+
+CategoryPrefs CategoryPrefs::copyWith(const Changes& changes) const
+{
+    return CategoryPrefs({
+        .push = changes.push.value_or(m_f.push),
+        .email = changes.email.value_or(m_f.email),
+        .inApp = changes.inApp.value_or(m_f.inApp),
+        .minRelevanceScore =
+            changes.minRelevanceScore ? changes.minRelevanceScore : m_f.minRelevanceScore,
+    });
+}

@@ -16,6 +16,14 @@ public:
         std::optional<qint64> minRelevanceScore = {};
     };
 
+    // What copyWith changes; a value left out keeps the current one.
+    struct Changes {
+        std::optional<bool> push = {};
+        std::optional<bool> email = {};
+        std::optional<bool> inApp = {};
+        std::optional<qint64> minRelevanceScore = {};
+    };
+
     // Push on, e-mail off, in-app on, no threshold.
     CategoryPrefs() = default;
     explicit CategoryPrefs(const Fields& fields)
@@ -28,6 +36,8 @@ public:
     [[nodiscard]] static CategoryPrefs fromJson(const nlohmann::ordered_json& json);
     // "push", "email", "inApp", then "minRelevanceScore" only when set.
     [[nodiscard]] nlohmann::ordered_json toJson() const;
+    // A copy cannot remove a present threshold.
+    [[nodiscard]] CategoryPrefs copyWith(const Changes& changes) const;
 
     [[nodiscard]] bool push() const { return m_f.push; }
     [[nodiscard]] bool email() const { return m_f.email; }

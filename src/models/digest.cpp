@@ -2,7 +2,17 @@
 
 #include "utils/json_read.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include <nlohmann/json.hpp>
+
+namespace {
+
+const char* const kDigestMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+} // namespace
 
 Digest Digest::fromJson(const nlohmann::ordered_json& json)
 {
@@ -32,4 +42,56 @@ nlohmann::ordered_json Digest::toJson() const
     json["createdAt"] = JsonWrite::time(m_f.createdAt);
     json["updatedAt"] = JsonWrite::time(m_f.updatedAt);
     return json;
+}
+
+bool Digest::hasAudio() const
+{
+    return m_f.audioUrl && !m_f.audioUrl->isEmpty();
+}
+
+QString Digest::timeOfDay() const
+{
+    const QTime time = m_f.createdAt.toQDateTime().time();
+    const int hour = time.hour();
+    const int clockHour = hour % 12 == 0 ? 12 : hour % 12;
+    return QString::number(clockHour) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')) +
+           (hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+QString Digest::formattedDate() const
+{
+    const QDate today = Timestamp::now().toQDateTime().date();
+    const QDate date = m_f.createdAt.toQDateTime().date();
+    if (date == today) {
+        return QStringLiteral("Today");
+    }
+    if (date == today.addDays(-1)) {
+        return QStringLiteral("Yesterday");
+    }
+    return QLatin1String(kDigestMonths[date.month() - 1]) + QLatin1Char(' ') +
+           QString::number(date.day());
+}
+
+QString Digest::contentPreview() const
+{
+    if (m_f.content.isEmpty()) {
+        return {};
+    }
+    static const QRegularExpression heading(QStringLiteral("#{1,6}\\s"));
+    static const QRegularExpression emphasis(QStringLiteral("\\*{1,2}"));
+    static const QRegularExpression code(QStringLiteral("`{1,3}"));
+    static const QRegularExpression link(QStringLiteral("\\[([^\\]]*)\\]\\([^)]*\\)"));
+    static const QRegularExpression lineFeeds(QStringLiteral("\n+"));
+    QString text = m_f.content;
+    text.remove(heading);
+    text.remove(emphasis);
+    text.remove(code);
+    text.replace(link, QStringLiteral("\\1"));
+    text.replace(lineFeeds, QStringLiteral(" "));
+    text = text.trimmed();
+    if (text.size() > 100) {
+        return text.left(100) + QStringLiteral("...");
+    }
+    return text;
 }

@@ -45,6 +45,18 @@ public:
     [[nodiscard]] const Timestamp& createdAt() const { return m_f.createdAt; }
     [[nodiscard]] const std::optional<Timestamp>& updatedAt() const { return m_f.updatedAt; }
 
+    // An audio address is present and not empty.
+    [[nodiscard]] bool hasAudio() const;
+    // The time of createdAt on a 12-hour clock ("12:05 AM", "1:07 PM"), in the zone the time was
+    // read in (no conversion to local time).
+    [[nodiscard]] QString timeOfDay() const;
+    // "Today", "Yesterday", else the month's abbreviation and day ("Mar 7"), against today's
+    // local date (Clock).
+    [[nodiscard]] QString formattedDate() const;
+    // The content as one line of plain text: markdown headings, emphasis, code marks and link
+    // targets removed, line feeds joined by blanks; cut to 100 UTF-16 code units and "...".
+    [[nodiscard]] QString contentPreview() const;
+
 private:
     Fields m_f;
 };

@@ -25,3 +25,13 @@ nlohmann::ordered_json DigestPrefs::toJson() const
     json["eveningHour"] = m_f.eveningHour;
     return json;
 }
+
+DigestPrefs DigestPrefs::copyWith(const Changes& changes) const
+{
+    return DigestPrefs({
+        .emailEnabled = changes.emailEnabled.value_or(m_f.emailEnabled),
+        .morningHour = changes.morningHour.value_or(m_f.morningHour),
+        .middayHour = changes.middayHour.value_or(m_f.middayHour),
+        .eveningHour = changes.eveningHour.value_or(m_f.eveningHour),
+    });
+}

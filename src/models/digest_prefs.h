@@ -4,6 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
+
 // Whether the daily digests go out by e-mail, and the hours of the day (0..23) of the three.
 class DigestPrefs final {
 public:
@@ -12,6 +14,14 @@ public:
         qint64 morningHour = 8;
         qint64 middayHour = 13;
         qint64 eveningHour = 19;
+    };
+
+    // What copyWith changes; a value left out keeps the current one.
+    struct Changes {
+        std::optional<bool> emailEnabled = {};
+        std::optional<qint64> morningHour = {};
+        std::optional<qint64> middayHour = {};
+        std::optional<qint64> eveningHour = {};
     };
 
     // E-mail on, at 8, 13 and 19.
@@ -26,6 +36,7 @@ public:
     [[nodiscard]] static DigestPrefs fromJson(const nlohmann::ordered_json& json);
     // All four keys: "emailEnabled", "morningHour", "middayHour", "eveningHour".
     [[nodiscard]] nlohmann::ordered_json toJson() const;
+    [[nodiscard]] DigestPrefs copyWith(const Changes& changes) const;
 
     [[nodiscard]] bool emailEnabled() const { return m_f.emailEnabled; }
     [[nodiscard]] qint64 morningHour() const { return m_f.morningHour; }

@@ -71,3 +71,30 @@ QString Document::formattedCreatedAt() const
     }
     return QString::number(seconds / 60) + QStringLiteral("m ago");
 }
+
+QString Document::formattedSize() const
+{
+    if (!m_f.size) {
+        return QStringLiteral("Unknown size");
+    }
+    double amount = double(*m_f.size) / 1024;
+    if (amount < 1024) {
+        return QString::number(amount, 'f', 1) + QStringLiteral(" KB");
+    }
+    amount /= 1024;
+    if (amount < 1024) {
+        return QString::number(amount, 'f', 1) + QStringLiteral(" MB");
+    }
+    return QString::number(amount / 1024, 'f', 1) + QStringLiteral(" GB");
+}
+
+QString Document::descriptionPreview() const
+{
+    if (m_f.description && !m_f.description->isEmpty()) {
+        if (m_f.description->size() > 100) {
+            return m_f.description->left(100) + QStringLiteral("...");
+        }
+        return *m_f.description;
+    }
+    return m_f.summary.value_or(QStringLiteral("No description available"));
+}

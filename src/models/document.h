@@ -94,6 +94,12 @@ public:
     // The document's age against now (Clock), in whole units: "3d ago" from one day, "5h ago"
     // from one hour, "Just now" under a minute (or in the future), else "12m ago".
     [[nodiscard]] QString formattedCreatedAt() const;
+    // "Unknown size" without a size; else kilobytes, megabytes or gigabytes with one decimal
+    // ("0.5 KB", "1024.0 KB", "1.0 MB").
+    [[nodiscard]] QString formattedSize() const;
+    // A non-empty description, cut to 100 characters and "..." when longer; else the summary;
+    // else "No description available".
+    [[nodiscard]] QString descriptionPreview() const;
 
 private:
     Fields m_f;

@@ -9,5 +9,8 @@ struct FollowerDataPoint {
     Timestamp capturedAt;
     qint64 followers = 0;
 
+    // When the count was taken.
+    [[nodiscard]] const Timestamp& date() const { return capturedAt; }
+
     friend bool operator==(const FollowerDataPoint&, const FollowerDataPoint&) = default;
 };

@@ -54,3 +54,13 @@ std::optional<CategoryPrefs> NotificationPrefs::category(const QString& key) con
     }
     return std::nullopt;
 }
+
+NotificationPrefs NotificationPrefs::copyWith(const std::optional<Categories>& categories,
+                                              const std::optional<DigestPrefs>& digest) const
+{
+    return NotificationPrefs({
+        .version = m_f.version,
+        .categories = categories.value_or(m_f.categories),
+        .digest = digest.value_or(m_f.digest),
+    });
+}

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] static NotificationPrefs fromJson(const nlohmann::ordered_json& json);
     // "version", "categories" (in order), "digest".
     [[nodiscard]] nlohmann::ordered_json toJson() const;
+    // The version is always kept; an argument left out keeps the current value.
+    [[nodiscard]] NotificationPrefs copyWith(const std::optional<Categories>& categories,
+                                             const std::optional<DigestPrefs>& digest = {}) const;
 
     [[nodiscard]] qint64 version() const { return m_f.version; }
     [[nodiscard]] const Categories& categories() const { return m_f.categories; }

@@ -1,5 +1,70 @@
 #include "models/notification_type.h"
 
+#include <array>
+#include <utility>
+
+namespace {
+
+using NT = NotificationType;
+
+// In declared order; the first match wins.
+constexpr std::array<std::pair<const char*, NotificationType>, 38> kNotificationTypeSpellings{{
+    {"NEW_TWEET", NT::NEW_TWEET},
+    {"TWEET", NT::NEW_TWEET},
+    {"NEW_NEWS", NT::NEW_NEWS},
+    {"NEWS", NT::NEW_NEWS},
+    {"CONTENT_READY", NT::CONTENT_READY},
+    {"DIGEST_READY", NT::CONTENT_READY},
+    {"RESPONSE_SUGGESTION", NT::RESPONSE_SUGGESTION},
+    {"ONBOARDING", NT::ONBOARDING},
+    {"ACCOUNT", NT::ACCOUNT},
+    {"NEW_CONVERSATION", NT::NEW_CONVERSATION},
+    {"CONVERSATION", NT::NEW_CONVERSATION},
+    {"NEW_REEL", NT::NEW_REEL},
+    {"REEL", NT::NEW_REEL},
+    {"NEW_YOUTUBE_VIDEO", NT::NEW_YOUTUBE_VIDEO},
+    {"YOUTUBE", NT::NEW_YOUTUBE_VIDEO},
+    {"NEW_FACEBOOK_POST", NT::NEW_FACEBOOK_POST},
+    {"FACEBOOK", NT::NEW_FACEBOOK_POST},
+    {"NEW_INSTAGRAM_POST", NT::NEW_INSTAGRAM_POST},
+    {"INSTAGRAM", NT::NEW_INSTAGRAM_POST},
+    {"NEW_REDDIT_POST", NT::NEW_REDDIT_POST},
+    {"REDDIT", NT::NEW_REDDIT_POST},
+    {"NEW_LINKEDIN_POST", NT::NEW_LINKEDIN_POST},
+    {"LINKEDIN", NT::NEW_LINKEDIN_POST},
+    {"PENDING_APPROVAL", NT::PENDING_APPROVAL},
+    {"PENDING-APPROVAL", NT::PENDING_APPROVAL},
+    {"PENDING_APPROVAL_NOTIFICATION", NT::PENDING_APPROVAL},
+    {"CONTENT_PROPOSAL_READY", NT::CONTENT_PROPOSAL_READY},
+    {"CONTENT_PROPOSAL", NT::CONTENT_PROPOSAL_READY},
+    {"CONTACT_SPECIAL_DAY", NT::CONTACT_SPECIAL_DAY},
+    {"CONTACT_SPECIAL_DAY_REMINDER", NT::CONTACT_SPECIAL_DAY},
+    {"SPECIAL_DAY", NT::CONTACT_SPECIAL_DAY},
+    {"BROADCAST_COMPLETE", NT::BROADCAST_COMPLETE},
+    {"BROADCAST_COMPLETION", NT::BROADCAST_COMPLETE},
+    {"ENGAGEMENT_ALERT", NT::ENGAGEMENT_ALERT},
+    {"ENGAGEMENT", NT::ENGAGEMENT_ALERT},
+    {"INCOMING_DM", NT::INCOMING_DM},
+    {"DM", NT::INCOMING_DM},
+    {"DIRECT_MESSAGE", NT::INCOMING_DM},
+}};
+
+} // namespace
+
+NotificationType notificationTypeFromString(const std::optional<QString>& text)
+{
+    if (!text) {
+        return NT::ACCOUNT;
+    }
+    const QString upper = text->toUpper();
+    for (const auto& [spelling, type] : kNotificationTypeSpellings) {
+        if (upper == QLatin1String(spelling)) {
+            return type;
+        }
+    }
+    return NT::ACCOUNT;
+}
+
 QString notificationTypeName(NotificationType type)
 {
     switch (type) {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The kinds of notification, in their documented order.
 enum class NotificationType {
     NEW_TWEET,
@@ -28,5 +30,8 @@ enum class NotificationType {
 
 // The value name ("NEW_TWEET"), which is also the text form.
 [[nodiscard]] QString notificationTypeName(NotificationType type);
+// The kind a sender's text names: upper-cased and compared with the accepted spellings of each
+// kind ("TWEET", "PENDING-APPROVAL", "DM", ...). Absent or unknown text gives ACCOUNT.
+[[nodiscard]] NotificationType notificationTypeFromString(const std::optional<QString>& text);
 // Every kind, in order.
 [[nodiscard]] const QList<NotificationType>& allNotificationTypes();

@@ -4,6 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+std::optional<Timestamp> oauthConnectionTime(const nlohmann::ordered_json& json, const char* key)
+{
+    const std::optional<QString> text = JsonRead::optionalText(json, key);
+    return text ? Timestamp::parseIso8601(*text) : std::nullopt;
+}
+
+} // namespace
+
 OAuthConnection::OAuthConnection(QString provider, bool connected, bool pendingSelection)
     : m_provider(std::move(provider))
     , m_connected(connected)
@@ -15,10 +25,11 @@ OAuthConnection OAuthConnection::fromJson(const nlohmann::ordered_json& json)
 {
     using namespace JsonRead;
     requireObject(json);
-    (void)optionalText(json, "scope");
-    (void)optionalText(json, "expiresAt");
-    (void)optionalText(json, "lastUpdated");
-    (void)JsonRead::truncatedNumber(json, "assetCount");
-    return OAuthConnection(strictText(json, "provider"), trueOnlyFlag(json, "connected"),
-                           trueOnlyFlag(json, "pendingSelection"));
+    OAuthConnection connection(strictText(json, "provider"), trueOnlyFlag(json, "connected"),
+                               trueOnlyFlag(json, "pendingSelection"));
+    connection.m_details.scope = optionalText(json, "scope");
+    connection.m_details.expiresAt = oauthConnectionTime(json, "expiresAt");
+    connection.m_details.lastUpdated = oauthConnectionTime(json, "lastUpdated");
+    connection.m_details.assetCount = optionalInt(json, "assetCount");
+    return connection;
 }

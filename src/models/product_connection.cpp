@@ -13,8 +13,9 @@ ProductConnection ProductConnection::fromJson(const nlohmann::ordered_json& json
     JsonRead::forEachObject(json, "connections", [&](const Json& element) {
         accounts.append(ProductConnectionAccount::fromJson(element));
     });
-    QString status = lenientText(json, "status").value_or(
-        connected ? QStringLiteral("connected") : QStringLiteral("disconnected"));
+    QString status =
+        optionalText(json, "status")
+            .value_or(connected ? QStringLiteral("connected") : QStringLiteral("disconnected"));
     return ProductConnection({
         .product = strictText(json, "product"),
         .provider = strictText(json, "provider"),

@@ -26,3 +26,32 @@ SocialConversation SocialConversation::fromJson(const nlohmann::ordered_json& js
     conversation.sourceIgAccountId = sourceIgAccountId;
     return conversation;
 }
+
+const SocialParticipant* SocialConversation::counterpart() const
+{
+    if (participants.isEmpty()) {
+        return nullptr;
+    }
+    if (participants.size() >= 2) {
+        for (const SocialParticipant& participant : participants) {
+            const bool own = participant.id == pageId ||
+                             (sourceIgAccountId && participant.id == *sourceIgAccountId);
+            if (!own) {
+                return &participant;
+            }
+        }
+    }
+    return &participants.first();
+}
+
+std::optional<QString> SocialConversation::recipientId() const
+{
+    const SocialParticipant* other = counterpart();
+    return other ? std::optional<QString>(other->id) : std::nullopt;
+}
+
+QString SocialConversation::displayName() const
+{
+    const SocialParticipant* other = counterpart();
+    return other ? other->name : QStringLiteral("Unknown");
+}

@@ -27,4 +27,14 @@ struct SocialConversation {
     [[nodiscard]] static SocialConversation
     fromJson(const nlohmann::ordered_json& json, const QString& pageId, const QString& platform,
              const std::optional<QString>& sourceIgAccountId = std::nullopt);
+
+    // Whom a reply goes to: the id of the counterpart (the first participant that is neither
+    // the page nor its Instagram account, else the first participant); absent with no
+    // participants.
+    [[nodiscard]] std::optional<QString> recipientId() const;
+    // The counterpart's name; "Unknown" with no participants.
+    [[nodiscard]] QString displayName() const;
+
+private:
+    [[nodiscard]] const SocialParticipant* counterpart() const;
 };

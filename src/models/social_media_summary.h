@@ -10,6 +10,8 @@ struct SocialMediaSummary {
     qint64 totalPosts = 0;
     qint64 totalImpressions = 0;
 
+    [[nodiscard]] double avgEngagementRate() const { return averageEngagementRate; }
+
     // All three totals are 0 (the page then shows its empty view).
     [[nodiscard]] bool hasNoTotals() const
     {

@@ -36,7 +36,7 @@ Json mandateSpecInput(const QString& source)
                : parsed(source);
 }
 
-QString dumpOf(const MandateSpec& spec)
+QString mandateSpecDumpOf(const MandateSpec& spec)
 {
     return QString::fromStdString(spec.toJson().dump());
 }
@@ -91,13 +91,13 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, written);
         const MandateSpec spec = MandateSpec::fromJson(mandateSpecInput(source));
-        QCOMPARE(dumpOf(spec), written);
-        QCOMPARE(dumpOf(MandateSpec::fromJson(spec.toJson())), written);
+        QCOMPARE(mandateSpecDumpOf(spec), written);
+        QCOMPARE(mandateSpecDumpOf(MandateSpec::fromJson(spec.toJson())), written);
     }
 
     void emptySpec()
     {
-        QCOMPARE(dumpOf(MandateSpec()), QString::fromLatin1(kMandateSpecEmptySpec));
+        QCOMPARE(mandateSpecDumpOf(MandateSpec()), QString::fromLatin1(kMandateSpecEmptySpec));
     }
 
     void readingFails_data()
@@ -176,7 +176,7 @@ private Q_SLOTS:
                        .priority = MandateSpecPriority::LOW,
                        .requiresApproval = false};
         }
-        QCOMPARE(dumpOf(spec.copyWith(changes)), written);
+        QCOMPARE(mandateSpecDumpOf(spec.copyWith(changes)), written);
     }
 
     void disposition_data()

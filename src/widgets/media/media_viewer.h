@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/media/media_asset.h"
+#include "models/media_asset.h"
 
 #include <QList>
 #include <QWidget>

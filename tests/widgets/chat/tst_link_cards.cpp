@@ -13,7 +13,7 @@
 #include "widgets/chat/link_cards/link_thumbnail.h"
 #include "widgets/chat/link_cards/plain_hyperlink.h"
 #include "widgets/chat/link_cards/video_link_card.h"
-#include "widgets/media/media_asset.h"
+#include "models/media_asset.h"
 
 #include <QBuffer>
 #include <QImage>

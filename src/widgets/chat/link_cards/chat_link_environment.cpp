@@ -6,7 +6,7 @@
 #include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
-#include "widgets/media/media_asset.h"
+#include "models/media_asset.h"
 #include "widgets/media/media_viewer.h"
 
 ChatLinkEnvironment ChatLinkEnvironment::defaults()

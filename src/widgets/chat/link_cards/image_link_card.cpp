@@ -5,7 +5,7 @@
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/chat/link_cards/link_thumbnail.h"
-#include "widgets/media/media_asset.h"
+#include "models/media_asset.h"
 
 ImageLinkCard::ImageLinkCard(QString url, std::optional<QString> label, QWidget* parent)
     : LinkCardRow(parent)
