@@ -106,6 +106,39 @@ void PendingActionDetailController::setProcessing(bool processing)
     Q_EMIT changed();
 }
 
+QCoro::Task<void> PendingActionDetailController::decide(
+    std::function<QCoro::Task<QString>()> call, QString doneTitle, ToastVariant doneVariant,
+    std::function<void(std::exception_ptr)> failed)
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    try {
+        const QString message = co_await call();
+        if (!self) {
+            co_return;
+        }
+        toast(doneTitle, message, doneVariant);
+        co_await load();
+    } catch (...) {
+        if (self) {
+            failed(std::current_exception());
+        }
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+void PendingActionDetailController::serverFailureToast(const QString& title,
+                                                       std::exception_ptr error)
+{
+    toast(title, PendingActionDetailApi::serverErrorMessage(error).value_or(kTryAgainForDetail),
+          ToastVariant::error);
+}
+
 QCoro::Task<void> PendingActionDetailController::load()
 {
     QPointer<PendingActionDetailController> self(this);
@@ -164,107 +197,58 @@ void PendingActionDetailController::seedEmailReply()
 
 QCoro::Task<void> PendingActionDetailController::approveBroadcast()
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        co_await PendingActionDetailApi::approveBroadcast(m_id);
-        if (!self) {
-            co_return;
-        }
-        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
-        co_await load();
-    } catch (...) {
-        if (self) {
-            toast(QStringLiteral("Couldn't approve this"),
-                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
-                      .value_or(kTryAgainForDetail),
-                  ToastVariant::error);
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+    co_await decide(
+        [this]() -> QCoro::Task<QString> {
+            co_await PendingActionDetailApi::approveBroadcast(m_id);
+            co_return QString();
+        },
+        QStringLiteral("Approved"), ToastVariant::success,
+        [this](std::exception_ptr error) {
+            serverFailureToast(QStringLiteral("Couldn't approve this"), error);
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::markBroadcastPosted()
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        // In UTC with its zone, so the service reads the instant the user gave.
-        co_await PendingActionDetailApi::markBroadcastPosted(m_id,
-                                                             Timestamp::nowUtc().toIso8601());
-        if (!self) {
-            co_return;
-        }
-        toast(QStringLiteral("Marked as posted"), {}, ToastVariant::success);
-        co_await load();
-    } catch (...) {
-        if (self) {
+    co_await decide(
+        [this]() -> QCoro::Task<QString> {
+            // In UTC with its zone, so the service reads the instant the user gave.
+            co_await PendingActionDetailApi::markBroadcastPosted(m_id,
+                                                                 Timestamp::nowUtc().toIso8601());
+            co_return QString();
+        },
+        QStringLiteral("Marked as posted"), ToastVariant::success,
+        [this](std::exception_ptr) {
             toast(QStringLiteral("Failed to mark as posted"), {}, ToastVariant::error);
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::rejectBroadcast()
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        co_await PendingActionDetailApi::rejectBroadcast(m_id, m_rejectReason.text());
-        if (!self) {
-            co_return;
-        }
-        toast(QStringLiteral("Declined"), {}, ToastVariant::warning);
-        co_await load();
-    } catch (...) {
-        if (self) {
-            toast(QStringLiteral("Couldn't decline this"),
-                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
-                      .value_or(kTryAgainForDetail),
-                  ToastVariant::error);
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+    co_await decide(
+        [this]() -> QCoro::Task<QString> {
+            co_await PendingActionDetailApi::rejectBroadcast(m_id, m_rejectReason.text());
+            co_return QString();
+        },
+        QStringLiteral("Declined"), ToastVariant::warning,
+        [this](std::exception_ptr error) {
+            serverFailureToast(QStringLiteral("Couldn't decline this"), error);
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString successTitle,
                                                                     bool showHandlerMessage)
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        const HttpResponse response =
-            co_await PendingActionDetailApi::approve(m_id, m_draftEdit.text());
-        if (!self) {
-            co_return;
-        }
-        const QString message = showHandlerMessage
-                                    ? PendingActionDetailApi::messageOf(response.data())
-                                          .value_or(QString())
-                                    : QString();
-        toast(successTitle, message, ToastVariant::success);
-        co_await load();
-    } catch (...) {
-        if (self) {
-            const std::exception_ptr error = std::current_exception();
+    co_await decide(
+        [this, showHandlerMessage]() -> QCoro::Task<QString> {
+            const HttpResponse response =
+                co_await PendingActionDetailApi::approve(m_id, m_draftEdit.text());
+            co_return showHandlerMessage
+                ? PendingActionDetailApi::messageOf(response.data()).value_or(QString())
+                : QString();
+        },
+        std::move(successTitle), ToastVariant::success,
+        [this](std::exception_ptr error) {
             if (statusOfFailureForDetail(error) == 501) {
                 const Json body = failureBodyForDetail(error);
                 // The body's keys only: its texts may be personal.
@@ -287,57 +271,31 @@ QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString succ
                 toast(QStringLiteral("Couldn't approve this"), server.value_or(kTryAgainForDetail),
                       ToastVariant::error);
             }
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::rejectGeneralized()
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        co_await PendingActionDetailApi::reject(m_id, m_rejectReason.text());
-        if (!self) {
-            co_return;
-        }
-        toast(QStringLiteral("Declined"), {}, ToastVariant::warning);
-        co_await load();
-    } catch (...) {
-        if (self) {
-            toast(QStringLiteral("Couldn't decline this"),
-                  PendingActionDetailApi::serverErrorMessage(std::current_exception())
-                      .value_or(kTryAgainForDetail),
-                  ToastVariant::error);
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+    co_await decide(
+        [this]() -> QCoro::Task<QString> {
+            co_await PendingActionDetailApi::reject(m_id, m_rejectReason.text());
+            co_return QString();
+        },
+        QStringLiteral("Declined"), ToastVariant::warning,
+        [this](std::exception_ptr error) {
+            serverFailureToast(QStringLiteral("Couldn't decline this"), error);
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::approveEmailReply()
 {
-    if (m_isProcessing) {
-        co_return;
-    }
-    QPointer<PendingActionDetailController> self(this);
-    setProcessing(true);
-    try {
-        co_await PendingActionDetailApi::approve(m_id, m_emailReply.text());
-        if (!self) {
-            co_return;
-        }
-        toast(QStringLiteral("Reply sent"), {}, ToastVariant::success);
-        co_await load();
-    } catch (...) {
-        if (self) {
-            const std::exception_ptr error = std::current_exception();
+    co_await decide(
+        [this]() -> QCoro::Task<QString> {
+            co_await PendingActionDetailApi::approve(m_id, m_emailReply.text());
+            co_return QString();
+        },
+        QStringLiteral("Reply sent"), ToastVariant::success,
+        [this](std::exception_ptr error) {
             if (statusOfFailureForDetail(error) == 501) {
                 debugPrint(QStringLiteral("email-reply approve 501: ") +
                            PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
@@ -345,16 +303,9 @@ QCoro::Task<void> PendingActionDetailController::approveEmailReply()
                       QStringLiteral("We are still wiring this up. Your draft is saved."),
                       ToastVariant::warning);
             } else {
-                toast(QStringLiteral("Failed to send"),
-                      PendingActionDetailApi::serverErrorMessage(error).value_or(
-                          kTryAgainForDetail),
-                      ToastVariant::error);
+                serverFailureToast(QStringLiteral("Failed to send"), error);
             }
-        }
-    }
-    if (self) {
-        setProcessing(false);
-    }
+        });
 }
 
 QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items, QString label)

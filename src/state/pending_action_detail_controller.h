@@ -13,6 +13,7 @@
 
 #include <qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -99,6 +100,14 @@ private:
     void syncDraftEditController();
     void toast(QString title, QString message, ToastVariant variant);
     void setProcessing(bool processing);
+    // One decision: nothing while another runs, busy meanwhile. On success `doneTitle` is shown
+    // with the message the call returns and the action is loaded again; a failure goes to
+    // `failed` while the controller still exists.
+    QCoro::Task<void> decide(std::function<QCoro::Task<QString>()> call, QString doneTitle,
+                             ToastVariant doneVariant,
+                             std::function<void(std::exception_ptr)> failed);
+    // The failure of a call shown as `title` with the service's message, else "Please try again."
+    void serverFailureToast(const QString& title, std::exception_ptr error);
 
     QString m_id;
     Environment m_env;
