@@ -106,36 +106,6 @@ QWidget* channelChipForBroadcast(const Json& record)
     return leftAligned(pill);
 }
 
-QWidget* bannerForBroadcast(const QString& status)
-{
-    auto* banner = card();
-    banner->setObjectName(QStringLiteral("pendingActionProcessedCard"));
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QString message;
-    LineIconView* icon = nullptr;
-    if (status == QLatin1String("APPROVED")) {
-        message = QStringLiteral("This action has been approved");
-        icon = new LineIconView(AppIcons::circleCheck, 22, fixedColor(KeldPalette::green700));
-    } else if (status == QLatin1String("REJECTED")) {
-        message = QStringLiteral("This action was declined");
-        icon = new LineIconView(AppIcons::close, 22, fixedColor(KeldPalette::red500));
-    } else {
-        message = QStringLiteral("This action has expired");
-        icon = new LineIconView(AppIcons::clock, 22, fixedColor(KeldPalette::amber450));
-    }
-    layout->addWidget(icon, 0, Qt::AlignVCenter);
-    layout->addWidget(new ScaledGap(0, 12));
-    auto* label = text(message, TextStyles::bodyMedium);
-    label->setObjectName(QStringLiteral("pendingActionProcessedText"));
-    layout->addWidget(label, 1, Qt::AlignVCenter);
-    banner->setChild(row);
-    banner->setAccessibleName(message);
-    return banner;
-}
-
 CleanButton* downloadButtonForBroadcast(const PendingActionContentInputs& inputs,
                                         const QString& noun, const AppIcon& icon,
                                         const QList<Json>& items, const QString& label)
@@ -304,7 +274,7 @@ QWidget* broadcastPost(const PendingActionContentInputs& inputs)
 
     const QString status = Record::status(record);
     if (Record::isProcessedStatus(status)) {
-        layout->addWidget(bannerForBroadcast(status));
+        layout->addWidget(alreadyProcessedCard(status, ProcessedSurface::broadcastCard));
         return content;
     }
     auto* actions = card();

@@ -38,24 +38,6 @@ const Json* valueForMail(const Json& object, const char* key)
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
-QWidget* stackForMail(const QList<QWidget*>& sections)
-{
-    auto* content = column();
-    QVBoxLayout* layout = columnLayout(content);
-    bool first = true;
-    for (QWidget* section : sections) {
-        if (!section) {
-            continue;
-        }
-        if (!first) {
-            addGap(layout, 12);
-        }
-        first = false;
-        layout->addWidget(section);
-    }
-    return content;
-}
-
 QWidget* chipRowForMail(const QList<QWidget*>& chips)
 {
     auto* row = new QWidget;
@@ -203,7 +185,7 @@ QWidget* emailReply(const PendingActionContentInputs& inputs)
                            inputs.sendEmailReply, inputs.isProcessing)}));
         last = row;
     }
-    return stackForMail({
+    return stackedSections({
         actionTypeHeader(subject, AppIcons::mail, service, Record::status(inputs.record)),
         mail,
         seeing,
@@ -315,7 +297,7 @@ QWidget* reviewReply(const PendingActionContentInputs& inputs)
                                             Record::platformWebUrl(inputs.record).has_value()));
         last = surface;
     }
-    return stackForMail({
+    return stackedSections({
         actionTypeHeader(QStringLiteral("Reply to review"), AppIcons::star,
                          Texts::humanizeReviewProvider(provider), status),
         review,

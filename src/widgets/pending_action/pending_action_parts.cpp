@@ -297,9 +297,13 @@ QWidget* approveRejectRow(const QString& label, std::function<void()> approve,
     return container;
 }
 
-QWidget* alreadyProcessedCard(const QString& status)
+namespace {
+
+// The processed banner's row inside `container` (any surface with a single child).
+template <class Surface>
+Surface* fillProcessedBannerForParts(Surface* container, const QString& status,
+                                     ColorSource expiredColour)
 {
-    auto* container = cleanCard();
     container->setObjectName(QStringLiteral("pendingActionProcessedCard"));
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -315,7 +319,7 @@ QWidget* alreadyProcessedCard(const QString& status)
         icon = new LineIconView(AppIcons::close, 22, fixedColor(KeldPalette::red500));
     } else {
         message = QStringLiteral("This action has expired");
-        icon = new LineIconView(AppIcons::clock, 22, secondaryText());
+        icon = new LineIconView(AppIcons::clock, 22, std::move(expiredColour));
     }
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     layout->addWidget(new ScaledGap(0, 12));
@@ -325,6 +329,34 @@ QWidget* alreadyProcessedCard(const QString& status)
     container->setChild(row);
     container->setAccessibleName(message);
     return container;
+}
+
+} // namespace
+
+QWidget* alreadyProcessedCard(const QString& status, ProcessedSurface surface)
+{
+    if (surface == ProcessedSurface::broadcastCard) {
+        return fillProcessedBannerForParts(card(), status, fixedColor(KeldPalette::amber450));
+    }
+    return fillProcessedBannerForParts(cleanCard(), status, secondaryText());
+}
+
+QWidget* stackedSections(const QList<QWidget*>& sections)
+{
+    auto* content = column();
+    QVBoxLayout* layout = columnLayout(content);
+    bool first = true;
+    for (QWidget* section : sections) {
+        if (!section) {
+            continue;
+        }
+        if (!first) {
+            addGap(layout, 12);
+        }
+        first = false;
+        layout->addWidget(section);
+    }
+    return content;
 }
 
 QWidget* quotedBox(const QString& body, const TextStyle& style)

@@ -96,7 +96,13 @@ void addGap(QVBoxLayout* layout, double height);
 [[nodiscard]] QWidget* approveRejectRow(const QString& label, std::function<void()> approve,
                                         std::function<void()> decline, bool busy);
 // The outcome of a processed record in place of its decision controls.
-[[nodiscard]] QWidget* alreadyProcessedCard(const QString& status);
+// Where the processed banner stands: a clean card (expired in the secondary text colour), or
+// the broadcast review's elegant card (expired in amber).
+enum class ProcessedSurface { clean, broadcastCard };
+[[nodiscard]] QWidget* alreadyProcessedCard(const QString& status,
+                                            ProcessedSurface surface = ProcessedSurface::clean);
+// The sections one under another, 12 apart; null sections are left out.
+[[nodiscard]] QWidget* stackedSections(const QList<QWidget*>& sections);
 // "What I'd send" over the text in a boxed panel.
 [[nodiscard]] QWidget* draftMessageBlock(const QString& text);
 // The not-connected hint of a broadcast whose reason is "no_oauth_credentials"; else null.

@@ -146,24 +146,6 @@ QWidget* finishForReplies(const PendingActionContentInputs& inputs, const QStrin
                : approveRejectRow(label, inputs.approve, inputs.decline, inputs.isProcessing);
 }
 
-QWidget* stackForReplies(const QList<QWidget*>& sections)
-{
-    auto* content = column();
-    QVBoxLayout* layout = columnLayout(content);
-    bool first = true;
-    for (QWidget* section : sections) {
-        if (!section) {
-            continue;
-        }
-        if (!first) {
-            addGap(layout, 12);
-        }
-        first = false;
-        layout->addWidget(section);
-    }
-    return content;
-}
-
 } // namespace
 
 QWidget* dmReply(const PendingActionContentInputs& inputs)
@@ -213,7 +195,7 @@ QWidget* dmReply(const PendingActionContentInputs& inputs)
     } else {
         draftOrTemplate = draftReplyCardForReplies(inputs);
     }
-    return stackForReplies({
+    return stackedSections({
         actionTypeHeader(QStringLiteral("Direct message reply"), AppIcons::messageCircle,
                          Record::text(payload, "platform"), Record::status(inputs.record)),
         who,
@@ -271,7 +253,7 @@ QWidget* commentReply(const PendingActionContentInputs& inputs)
         body->addWidget(
             text(QStringLiteral("Post text not available"), TextStyles::bodyMedium, fadedText()));
     }
-    return stackForReplies({
+    return stackedSections({
         actionTypeHeader(QStringLiteral("Comment reply"), AppIcons::messageSquare,
                          Record::text(payload, "platform"), Record::status(inputs.record)),
         comment,
