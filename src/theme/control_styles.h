@@ -256,6 +256,14 @@ inline constexpr ChipStyle floatingStatus{&KeldTokens::bgCard, &KeldTokens::clea
 inline constexpr ChipStyle environmentRail{&KeldTokens::bgCard, &KeldTokens::clearStroke,
                                            &KeldTokens::txtPrimary, 1, 1, 10, 0,
                                            QMarginsF{12, 8, 14, 8}};
+// The source badge of an update card: the accent at 15 % under the accent glyph, corners of 4,
+// padding 6, no outline.
+inline constexpr ChipStyle updateBadge{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                       &KeldTokens::accent, 0.15, 1, 4, 0, QMarginsF{6, 6, 6, 6}};
+// The "+N more" chip of a grouped update: the accent at 12 % under the accent label, corners of 4,
+// padding 8×3, no outline.
+inline constexpr ChipStyle updateMore{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                      &KeldTokens::accent, 0.12, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
 } // namespace ChipStyles
 
 namespace ListRowStyles {
@@ -340,6 +348,26 @@ inline constexpr ListRowStyle popupMenu{&KeldTokens::txtSecondary,
                                         &KeldTokens::txtTertiary,
                                         &KeldTokens::clearStroke,
                                         0};
+// The body of an update card: the source glyph (20, 12 before the texts) in the accent, default
+// title and summary, "source | date" in tertiary text, 8 before the chevron (18) in tertiary
+// text; padding 20×16, corners of 16 (the card's), no fill, no dot.
+inline constexpr ListRowStyle update{&KeldTokens::accent,
+                                     &KeldTokens::txtPrimary,
+                                     &KeldTokens::clearStroke,
+                                     &KeldTokens::txtTertiary,
+                                     1,
+                                     1,
+                                     20,
+                                     12,
+                                     8,
+                                     0,
+                                     8,
+                                     18,
+                                     {20, 16, 20, 16},
+                                     &KeldTokens::txtPrimary,
+                                     &KeldTokens::txtTertiary,
+                                     &KeldTokens::clearStroke,
+                                     16};
 } // namespace ListRowStyles
 
 namespace ToastStyles {

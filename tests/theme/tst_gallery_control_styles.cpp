@@ -8,6 +8,7 @@
 #include "theme/ui/clean_chat_list_item.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/clean_notification_list_item.h"
+#include "theme/ui/clean_update_list_item.h"
 #include "theme/ui/custom_popup_overlay.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_list_row_tile.h"
@@ -51,7 +52,7 @@ int zoomed(double v)
     return qRound(v * gZoom);
 }
 
-const QSize kControlStylesSize(1440, 1560);
+const QSize kControlStylesSize(1440, 1720);
 
 const std::pair<const LabelStyle*, const char*> kLabelVariants[] = {
     {&LabelStyles::primary, "primary"},
@@ -168,6 +169,20 @@ CleanNotificationListItem* notificationRow(bool read)
          .type = read ? QStringLiteral("DIGEST_READY") : QStringLiteral("CONVERSATION"),
          .onTap = [] {}});
     row->setFixedWidth(zoomed(340));
+    return row;
+}
+
+CleanUpdateListItem* updateRow(bool grouped)
+{
+    auto* row = new CleanUpdateListItem(
+        {.title = QStringLiteral("Harbour plan approved"),
+         .summary = QStringLiteral("The council voted for the second phase."),
+         .platform = QStringLiteral("news"),
+         .date = QStringLiteral("2 Dec"),
+         .sourceLabel = QStringLiteral("Gazette"),
+         .onTap = [] {},
+         .developmentCount = grouped ? 3 : 1});
+    row->setFixedWidth(zoomed(360));
     return row;
 }
 
@@ -305,10 +320,10 @@ QColor recordColour(const QWidget* w, ColorRole role, double opacity)
     return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
 }
 
-const std::array<FormerColourRow, 13>& formerColourRows()
+const std::array<FormerColourRow, 15>& formerColourRows()
 {
     using Look = QuestionOptionPill::Look;
-    static const std::array<FormerColourRow, 13> rows{{
+    static const std::array<FormerColourRow, 15> rows{{
         {"picked pill fill",
          [](const QWidget* w) {
              return QuestionOptionPill::colorsFor(w, Look::multiSelect, true).fill;
@@ -370,6 +385,22 @@ const std::array<FormerColourRow, 13>& formerColourRows()
              return recordColour(w, ListRowStyles::notificationUnread.fill, 1);
          },
          [](const QWidget* w) { return AppTheme::bgSecondary(w); }},
+        {"update badge fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateBadge.fill,
+                                 ChipStyles::updateBadge.fillOpacity);
+         },
+         [](const QWidget*) {
+             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.15);
+         }},
+        {"update more chip fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateMore.fill,
+                                 ChipStyles::updateMore.fillOpacity);
+         },
+         [](const QWidget*) {
+             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.12);
+         }},
         {"popup entry icon",
          [](const QWidget* w) {
              return recordColour(w, ListRowStyles::popupMenu.icon,
@@ -460,6 +491,8 @@ private Q_SLOTS:
               chipSample(ChipStyles::environmentRail, QStringLiteral("Launch"), 120, 40)});
         line(QStringLiteral("List rows: chat, notification unread, notification read, popup menu"),
              {chatRow(), notificationRow(false), notificationRow(true), popupMenu()});
+        line(QStringLiteral("List rows: update card, grouped update card"),
+             {updateRow(false), updateRow(true)});
         line(QStringLiteral("List rows: plain, with dot, with trailing"),
              {listRow(QStringLiteral("Notifications"), false, false),
               listRow(QStringLiteral("Updates"), true, false),
