@@ -91,7 +91,10 @@ struct ChipStyle {
 };
 
 // List rows: the leading icon (at `iconOpacity`), the label, the optional dot, and the trailing
-// chevron (at `chevronOpacity`). Metrics in logical pixels at zoom 1.
+// chevron (at `chevronOpacity`); rows with more lines write the line under the label in
+// `subtitle` and times and counts in `meta`, and rows with a surface fill it (none when the fill
+// is transparent) with corners of `radius`. A role left null takes the row's own colour (the mark
+// of an unread notification). Metrics in logical pixels at zoom 1.
 struct ListRowStyle {
     ColorRole icon;
     ColorRole title;
@@ -106,6 +109,10 @@ struct ListRowStyle {
     double trailingGap = 8;
     double chevronSize = 18;
     QMarginsF padding{16, 16, 16, 16};
+    ColorRole subtitle = &KeldTokens::txtSecondary;
+    ColorRole meta = &KeldTokens::txtTertiary;
+    ColorRole fill = &KeldTokens::clearStroke;
+    double radius = 0;
 };
 
 // Toasts: the card (fill, hairline outline), its title and message, the close glyph, and the tone
@@ -220,12 +227,147 @@ inline constexpr ChipStyle toneSoft{nullptr, &KeldTokens::clearStroke, nullptr, 
 // A solid status chip: filled with its tone, the label in white.
 inline constexpr ChipStyle toneSolid{
     nullptr, &KeldTokens::clearStroke, &KeldTokens::onMedia, 1, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
+// A menu entry's count: the card surface under muted text, outlined 1 wide in the muted text at
+// 18 %; corners of 8, padding 6×1.
+inline constexpr ChipStyle count{&KeldTokens::bgCard, &KeldTokens::txtSecondary,
+                                 &KeldTokens::txtSecondary, 1, 0.18, 8, 1, QMarginsF{6, 1, 6, 1}};
+// The rail's notice of an update: the accent at 14 % under the accent glyph (20 across, 10 of room
+// around it), corners of 6, no outline; updateNoticeHover is the hovered fill at 20 %.
+inline constexpr ChipStyle updateNotice{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                        &KeldTokens::accent, 0.14, 1, 6, 0,
+                                        QMarginsF{10, 10, 10, 10}};
+inline constexpr ChipStyle updateNoticeHover{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                             &KeldTokens::accent, 0.2, 1, 6, 0,
+                                             QMarginsF{10, 10, 10, 10}};
+// Whose workspace is active: the card surface under default text, a hairline (0.5) in the neutral
+// outline at 15 %, fully round ends, padding 12×6; teamHover is the hovered outline at 20 %.
+inline constexpr ChipStyle team{&KeldTokens::bgCard, &KeldTokens::borderNeutral,
+                                &KeldTokens::txtPrimary, 1, 0.15, 100, 0.5, QMarginsF{12, 6, 12, 6}};
+inline constexpr ChipStyle teamHover{&KeldTokens::bgCard, &KeldTokens::borderNeutral,
+                                     &KeldTokens::txtPrimary, 1, 0.2, 100, 0.5,
+                                     QMarginsF{12, 6, 12, 6}};
+// The narrow layouts' floating status pill: the card surface, fully round ends, no outline,
+// padding 12×6 around the status chip (which writes its own label).
+inline constexpr ChipStyle floatingStatus{&KeldTokens::bgCard, &KeldTokens::clearStroke,
+                                          &KeldTokens::txtPrimary, 1, 1, 100, 0,
+                                          QMarginsF{12, 6, 12, 6}};
+// An object in the chip strip of an environment's compact layout: the card surface faded in with
+// the selection, default title, corners of 10, no outline, padding 12, 8, 14, 8.
+inline constexpr ChipStyle environmentRail{&KeldTokens::bgCard, &KeldTokens::clearStroke,
+                                           &KeldTokens::txtPrimary, 1, 1, 10, 0,
+                                           QMarginsF{12, 8, 14, 8}};
+// The source badge of an update card: the accent at 15 % under the accent glyph, corners of 4,
+// padding 6, no outline.
+inline constexpr ChipStyle updateBadge{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                       &KeldTokens::accent, 0.15, 1, 4, 0, QMarginsF{6, 6, 6, 6}};
+// The "+N more" chip of a grouped update: the accent at 12 % under the accent label, corners of 4,
+// padding 8×3, no outline.
+inline constexpr ChipStyle updateMore{&KeldTokens::accent, &KeldTokens::clearStroke,
+                                      &KeldTokens::accent, 0.12, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
 } // namespace ChipStyles
 
 namespace ListRowStyles {
 // A navigation row of a list section card: muted icon, default label, accent dot, faint chevron.
 inline constexpr ListRowStyle standard{&KeldTokens::txtSecondary, &KeldTokens::txtPrimary,
                                        &KeldTokens::accent, &KeldTokens::txtSecondary};
+// A conversation row: muted icon (22, 16 before the texts), default title, the time 12 after it
+// in tertiary text, the preview in muted text, a chevron (20) in tertiary text at 50 %; padding
+// 20, corners of 6, no fill, no dot.
+inline constexpr ListRowStyle chat{&KeldTokens::txtSecondary,
+                                   &KeldTokens::txtPrimary,
+                                   &KeldTokens::clearStroke,
+                                   &KeldTokens::txtTertiary,
+                                   1,
+                                   0.5,
+                                   22,
+                                   16,
+                                   8,
+                                   0,
+                                   12,
+                                   20,
+                                   {20, 20, 20, 20},
+                                   &KeldTokens::txtSecondary,
+                                   &KeldTokens::txtTertiary,
+                                   &KeldTokens::clearStroke,
+                                   6};
+// A read notification: the type's glyph (22, 16 before the texts) in tertiary text, default
+// title, the message in muted text, the time in tertiary text; padding 20, square corners, no
+// fill, no dot, no chevron.
+inline constexpr ListRowStyle notificationRead{&KeldTokens::txtTertiary,
+                                               &KeldTokens::txtPrimary,
+                                               &KeldTokens::clearStroke,
+                                               &KeldTokens::clearStroke,
+                                               1,
+                                               0,
+                                               22,
+                                               16,
+                                               8,
+                                               0,
+                                               0,
+                                               0,
+                                               {20, 20, 20, 20},
+                                               &KeldTokens::txtSecondary,
+                                               &KeldTokens::txtTertiary,
+                                               &KeldTokens::clearStroke,
+                                               0};
+// An unread notification: as read on the secondary surface, the glyph and an 8 px dot in the
+// row's unread mark.
+inline constexpr ListRowStyle notificationUnread{nullptr,
+                                                 &KeldTokens::txtPrimary,
+                                                 nullptr,
+                                                 &KeldTokens::clearStroke,
+                                                 1,
+                                                 0,
+                                                 22,
+                                                 16,
+                                                 8,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 {20, 20, 20, 20},
+                                                 &KeldTokens::txtSecondary,
+                                                 &KeldTokens::txtTertiary,
+                                                 &KeldTokens::bgSecondary,
+                                                 0};
+// An entry of the context menu: a muted icon (16, 10 before the label), default label, 16 of room
+// at either end (the highlight's 4 and 12 inside it); no fill, dot or chevron.
+inline constexpr ListRowStyle popupMenu{&KeldTokens::txtSecondary,
+                                        &KeldTokens::txtPrimary,
+                                        &KeldTokens::clearStroke,
+                                        &KeldTokens::clearStroke,
+                                        1,
+                                        0,
+                                        16,
+                                        10,
+                                        8,
+                                        0,
+                                        0,
+                                        0,
+                                        {16, 0, 16, 0},
+                                        &KeldTokens::txtSecondary,
+                                        &KeldTokens::txtTertiary,
+                                        &KeldTokens::clearStroke,
+                                        0};
+// The body of an update card: the source glyph (20, 12 before the texts) in the accent, default
+// title and summary, "source | date" in tertiary text, 8 before the chevron (18) in tertiary
+// text; padding 20×16, corners of 16 (the card's), no fill, no dot.
+inline constexpr ListRowStyle update{&KeldTokens::accent,
+                                     &KeldTokens::txtPrimary,
+                                     &KeldTokens::clearStroke,
+                                     &KeldTokens::txtTertiary,
+                                     1,
+                                     1,
+                                     20,
+                                     12,
+                                     8,
+                                     0,
+                                     8,
+                                     18,
+                                     {20, 16, 20, 16},
+                                     &KeldTokens::txtPrimary,
+                                     &KeldTokens::txtTertiary,
+                                     &KeldTokens::clearStroke,
+                                     16};
 } // namespace ListRowStyles
 
 namespace ToastStyles {

@@ -5,7 +5,11 @@
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/clean_chat_list_item.h"
 #include "theme/ui/clean_container.h"
+#include "theme/ui/clean_notification_list_item.h"
+#include "theme/ui/clean_update_list_item.h"
+#include "theme/ui/custom_popup_overlay.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_list_row_tile.h"
 #include "theme/ui/elegant/elegant_sheet_frame.h"
@@ -14,6 +18,8 @@
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/menu_count_chip.h"
+#include "theme/ui/shell/update_pill.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_action_button.h"
 #include "theme/ui/toast_card.h"
@@ -25,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -45,7 +52,7 @@ int zoomed(double v)
     return qRound(v * gZoom);
 }
 
-const QSize kControlStylesSize(1320, 1280);
+const QSize kControlStylesSize(1440, 1720);
 
 const std::pair<const LabelStyle*, const char*> kLabelVariants[] = {
     {&LabelStyles::primary, "primary"},
@@ -116,6 +123,77 @@ StyleSample* card(const CardStyle& s, const QString& title)
             drawText(p, w, box.adjusted(ZoomScope::px(w, s.padding.left()), 0, 0, 0), t.txtPrimary,
                      title, Qt::AlignLeft | Qt::AlignVCenter);
         });
+}
+
+// A chip record drawn as its control draws it: fill and outline at their opacities, corners no
+// rounder than half the height, the label centred.
+StyleSample* chipSample(const ChipStyle& s, const QString& text, double width, double height)
+{
+    return new StyleSample(
+        width, height, [&s, text](QPainter& p, const QWidget* w, const KeldTokens& t) {
+            const auto at = [](const QColor& c, double opacity) {
+                return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
+            };
+            const QRectF box = inset(w, 2);
+            const double r = std::min(ZoomScope::px(w, s.radius), box.height() / 2);
+            QPainterPath path;
+            path.addRoundedRect(box, r, r);
+            p.fillPath(path, at(roleColor(t, s.fill), s.fillOpacity));
+            const QColor border = at(roleColor(t, s.border), s.borderOpacity);
+            if (s.borderWidth > 0 && border.alpha() > 0) {
+                p.setPen(QPen(border, ZoomScope::px(w, s.borderWidth)));
+                p.drawPath(path);
+            }
+            drawText(p, w, box, roleColor(t, s.label), text);
+        });
+}
+
+CleanChatListItem* chatRow()
+{
+    auto* row = new CleanChatListItem({.title = QStringLiteral("Press desk"),
+                                       .preview = QStringLiteral("The draft is ready for review"),
+                                       .iconAsset = QStringLiteral("assets/icons/conversation.svg"),
+                                       .onTap = [] {},
+                                       .updatedAt = Timestamp::now()});
+    row->setFixedWidth(zoomed(340));
+    return row;
+}
+
+CleanNotificationListItem* notificationRow(bool read)
+{
+    auto* row = new CleanNotificationListItem(
+        {.title = read ? QStringLiteral("Digest ready") : QStringLiteral("New reply"),
+         .message = QStringLiteral("Ana answered in Press desk"),
+         .createdAt = Timestamp::now(),
+         .isRead = read,
+         .type = read ? QStringLiteral("DIGEST_READY") : QStringLiteral("CONVERSATION"),
+         .onTap = [] {}});
+    row->setFixedWidth(zoomed(340));
+    return row;
+}
+
+CleanUpdateListItem* updateRow(bool grouped)
+{
+    auto* row = new CleanUpdateListItem(
+        {.title = QStringLiteral("Harbour plan approved"),
+         .summary = QStringLiteral("The council voted for the second phase."),
+         .platform = QStringLiteral("news"),
+         .date = QStringLiteral("2 Dec"),
+         .sourceLabel = QStringLiteral("Gazette"),
+         .onTap = [] {},
+         .developmentCount = grouped ? 3 : 1});
+    row->setFixedWidth(zoomed(360));
+    return row;
+}
+
+CustomPopupOverlay* popupMenu()
+{
+    auto* menu = new CustomPopupOverlay(
+        {{1, AppIcons::fileText, QStringLiteral("Rename"), {}, {}},
+         {2, AppIcons::messageCircle, QStringLiteral("Share"), {}, {}}},
+        {});
+    menu->setFixedSize(menu->sizeHint());
+    return menu;
 }
 
 // A text field in one of its states: empty, filled, focused (after show), in error, disabled.
@@ -236,10 +314,16 @@ QColor formerBrand(const QWidget* w)
     return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
 }
 
-const std::array<FormerColourRow, 5>& formerColourRows()
+QColor recordColour(const QWidget* w, ColorRole role, double opacity)
+{
+    const QColor c = roleColor(AppTheme::tokens(w), role);
+    return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
+}
+
+const std::array<FormerColourRow, 15>& formerColourRows()
 {
     using Look = QuestionOptionPill::Look;
-    static const std::array<FormerColourRow, 5> rows{{
+    static const std::array<FormerColourRow, 15> rows{{
         {"picked pill fill",
          [](const QWidget* w) {
              return QuestionOptionPill::colorsFor(w, Look::multiSelect, true).fill;
@@ -264,6 +348,65 @@ const std::array<FormerColourRow, 5>& formerColourRows()
                                           SheetStyles::frame.handleOpacity);
          },
          [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::bdrMedium(w), 0.5); }},
+        {"menu count outline",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::count.border, ChipStyles::count.borderOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.18); }},
+        {"menu count fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::count.fill, ChipStyles::count.fillOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::bgCard(w); }},
+        {"update notice fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateNotice.fill,
+                                 ChipStyles::updateNotice.fillOpacity);
+         },
+         [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.14); }},
+        {"update notice hovered fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateNoticeHover.fill,
+                                 ChipStyles::updateNoticeHover.fillOpacity);
+         },
+         [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.2); }},
+        {"team pill outline",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::team.border, ChipStyles::team.borderOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.15); }},
+        {"chat row chevron",
+         [](const QWidget* w) {
+             return recordColour(w, ListRowStyles::chat.chevron, ListRowStyles::chat.chevronOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.5); }},
+        {"unread notification fill",
+         [](const QWidget* w) {
+             return recordColour(w, ListRowStyles::notificationUnread.fill, 1);
+         },
+         [](const QWidget* w) { return AppTheme::bgSecondary(w); }},
+        {"update badge fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateBadge.fill,
+                                 ChipStyles::updateBadge.fillOpacity);
+         },
+         [](const QWidget*) {
+             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.15);
+         }},
+        {"update more chip fill",
+         [](const QWidget* w) {
+             return recordColour(w, ChipStyles::updateMore.fill,
+                                 ChipStyles::updateMore.fillOpacity);
+         },
+         [](const QWidget*) {
+             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.12);
+         }},
+        {"popup entry icon",
+         [](const QWidget* w) {
+             return recordColour(w, ListRowStyles::popupMenu.icon,
+                                 ListRowStyles::popupMenu.iconOpacity);
+         },
+         [](const QWidget* w) { return AppTheme::txtSecondary(w); }},
     }};
     return rows;
 }
@@ -337,6 +480,19 @@ private Q_SLOTS:
               pill(Look::radio, true, QStringLiteral("Draft")),
               new ElegantToneChip(QStringLiteral("OVERDUE"), ElegantTone::critical, false),
               new ElegantToneChip(QStringLiteral("DONE"), ElegantTone::success, true)});
+        line(QStringLiteral("Chips of the shell: count, update notice (rest, hovered), team"),
+             {new MenuCountChip(12),
+              chipSample(ChipStyles::updateNotice, QStringLiteral("v2"), 44, 44),
+              chipSample(ChipStyles::updateNoticeHover, QStringLiteral("v2"), 44, 44),
+              chipSample(ChipStyles::team, QStringLiteral("Working for: Ana"), 160, 38)});
+        line(QStringLiteral("Chips of the shell: team hovered, floating status, environment rail"),
+             {chipSample(ChipStyles::teamHover, QStringLiteral("Working for: Ana"), 160, 38),
+              chipSample(ChipStyles::floatingStatus, QStringLiteral("Watching"), 120, 36),
+              chipSample(ChipStyles::environmentRail, QStringLiteral("Launch"), 120, 40)});
+        line(QStringLiteral("List rows: chat, notification unread, notification read, popup menu"),
+             {chatRow(), notificationRow(false), notificationRow(true), popupMenu()});
+        line(QStringLiteral("List rows: update card, grouped update card"),
+             {updateRow(false), updateRow(true)});
         line(QStringLiteral("List rows: plain, with dot, with trailing"),
              {listRow(QStringLiteral("Notifications"), false, false),
               listRow(QStringLiteral("Updates"), true, false),
@@ -466,6 +622,28 @@ private Q_SLOTS:
                 QCOMPARE(card->actionButtons().at(0)->toneColor(), ToastCard::accentOf(variant));
                 QCOMPARE(&card->style(), &ToastStyles::of(variant));
             }
+        }
+    }
+
+    // The shell's chips and the list rows read their records in either theme: the fill of a
+    // notification row and of the update notice, which follows the hover.
+    void shellControlsReadTheirRecords()
+    {
+        QWidget root;
+        auto* unread = new CleanNotificationListItem({.title = QStringLiteral("New"),
+                                                      .isRead = false}, &root);
+        auto* read = new CleanNotificationListItem({.title = QStringLiteral("Old"),
+                                                    .isRead = true}, &root);
+        auto* update = new UpdatePill(&root);
+        for (const bool dark : {false, true}) {
+            Gallery::applyLook(&root, dark, 1.0);
+            const KeldTokens& tokens = AppTheme::tokens(unread);
+            QCOMPARE(&CleanNotificationListItem::styleFor(false),
+                     &ListRowStyles::notificationUnread);
+            QCOMPARE(unread->fillColor(), roleColor(tokens, ListRowStyles::notificationUnread.fill));
+            QCOMPARE(read->fillColor().alpha(), 0);
+            QCOMPARE(&update->style(), &ChipStyles::updateNotice);
+            QCOMPARE(update->fill(), AppTheme::withOpacity(tokens.accent, UpdatePill::kFillOpacity));
         }
     }
 

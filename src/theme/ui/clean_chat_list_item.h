@@ -11,11 +11,11 @@
 class ClampedTextLabel;
 class StyledTextLabel;
 
-// A conversation row: the icon asset (22, txtSecondary), the title (16, weight 600, one line)
-// with the relative time of updatedAt beside it (11, txtTertiary), the preview under them (14,
-// weight 300, txtSecondary, at most two lines) when it has text, and a chevron (20, txtTertiary
-// at 0.5). Padding 20, on a transparent tappable surface with a radius of 6. Stateless: it
-// reports taps only.
+// A conversation row drawn from ListRowStyles::chat, its colours read at paint time: the icon
+// asset (22, txtSecondary), the title (16, weight 600, one line) with the relative time of
+// updatedAt beside it (11, txtTertiary), the preview under them (14, weight 300, txtSecondary, at
+// most two lines) when it has text, and a chevron (20, txtTertiary at 0.5). Padding 20, on a
+// transparent tappable surface with a radius of 6. Stateless: it reports taps only.
 class CleanChatListItem final : public InkTapSurface {
     Q_OBJECT
 public:

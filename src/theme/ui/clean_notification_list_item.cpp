@@ -1,6 +1,7 @@
 #include "theme/ui/clean_notification_list_item.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
@@ -20,19 +21,27 @@
 #include <utility>
 
 namespace {
-constexpr double kPadding = 20;
+// The colour of `role` in the theme around `w` (the unread mark for a null role), at `opacity`
+// (the colour's own alpha at 1).
+QColor notificationRoleColor(const QWidget* w, ColorRole role, double opacity = 1)
+{
+    const QColor c = role ? roleColor(AppTheme::tokens(w), role)
+                          : AppTheme::color(CleanNotificationListItem::kUnreadColor);
+    return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
+}
 
-// The unread marker: a disc of 8 in the unread colour.
+// The unread marker: a disc of the record's dot size in its dot colour.
 class UnreadDot final : public QWidget {
 public:
-    UnreadDot()
+    explicit UnreadDot(const ListRowStyle& style)
+        : m_style(&style)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int s = ZoomScope::pxi(this, CleanNotificationListItem::kDotSize);
+        const int s = ZoomScope::pxi(this, m_style->dotSize);
         return {s, s};
     }
 
@@ -42,7 +51,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(CleanNotificationListItem::kUnreadColor));
+        p.setBrush(notificationRoleColor(this, m_style->dot));
         const double s = std::min(width(), height());
         p.drawEllipse(QRectF((width() - s) / 2, (height() - s) / 2, s, s));
     }
@@ -53,8 +62,16 @@ protected:
         }
         QWidget::changeEvent(event);
     }
+
+private:
+    const ListRowStyle* m_style;
 };
 } // namespace
+
+const ListRowStyle& CleanNotificationListItem::styleFor(bool read)
+{
+    return read ? ListRowStyles::notificationRead : ListRowStyles::notificationUnread;
+}
 
 AppIcon CleanNotificationListItem::iconForType(const std::optional<QString>& type)
 {
@@ -112,38 +129,41 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
 {
     setOnTap(options.onTap);
     const bool read = options.isRead;
+    // The record is a named variant, which lives for the whole run.
+    const ListRowStyle* s = &styleFor(read);
+    setRadius(CornerRadii::all(s->radius));
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
-    m_glyph = new LineIconView(iconForType(options.type), 22, [read](const QWidget* w) {
-        return read ? AppTheme::txtTertiary(w) : AppTheme::color(kUnreadColor);
+    m_glyph = new LineIconView(iconForType(options.type), s->iconSize, [s](const QWidget* w) {
+        return notificationRoleColor(w, s->icon, s->iconOpacity);
     });
     row->addWidget(topAlignedBox(m_glyph, 2));
-    row->addWidget(new ScaledGap(0, 16));
+    row->addWidget(new ScaledGap(0, s->iconGap));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     m_title = new ClampedTextLabel(
         options.title, TextStyles::bodyLarge.withHeight(1.3).withWeight(read ? 400 : 500),
-        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2);
+        [s](const QWidget* w) { return notificationRoleColor(w, s->title); }, 2);
     column->addWidget(m_title);
     column->addWidget(new ScaledGap(6));
     column->addWidget(new ClampedTextLabel(
         options.message, TextStyles::bodySmall.withHeight(1.5),
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2));
+        [s](const QWidget* w) { return notificationRoleColor(w, s->subtitle); }, 2));
     column->addWidget(new ScaledGap(8));
     m_time = new StyledTextLabel(formatRelativeTime(options.createdAt),
                                  TextStyles::labelSmall.withSize(11),
-                                 [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+                                 [s](const QWidget* w) { return notificationRoleColor(w, s->meta); });
     m_time->setWordWrap(false);
     column->addWidget(m_time);
     row->addLayout(column, 1);
     if (!read) {
-        m_dot = new UnreadDot;
+        m_dot = new UnreadDot(*s);
         row->addWidget(topAlignedBox(m_dot, 8, 12));
     }
     setAccessibleName(options.title);
     setAccessibleDescription(read ? QStringLiteral("Read") : QStringLiteral("Unread"));
-    setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));
+    setPadding(s->padding);
 }
 
 QString CleanNotificationListItem::timeText() const
@@ -153,12 +173,13 @@ QString CleanNotificationListItem::timeText() const
 
 QColor CleanNotificationListItem::fillColor() const
 {
-    return m_read ? QColor(Qt::transparent) : AppTheme::bgSecondary(this);
+    return notificationRoleColor(this, styleFor(m_read).fill);
 }
 
 void CleanNotificationListItem::paintBackground(QPainter& painter, const QPainterPath& outline)
 {
-    if (!m_read) {
-        painter.fillPath(outline, fillColor());
+    const QColor fill = fillColor();
+    if (fill.alpha() > 0) {
+        painter.fillPath(outline, fill);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "utils/timestamp.h"
@@ -14,16 +15,17 @@ class ClampedTextLabel;
 class LineIconView;
 class StyledTextLabel;
 
-// A notification row: the glyph of its type (22), the title (17, at most two lines), the message
-// (14, weight 300, at most two lines) and the relative time of createdAt (11), padding 20, on a
-// tappable surface with square corners. Unread: a bgSecondary fill, the glyph in 0xFF8B7BB8, a
-// title of weight 500 and an 8 px dot of 0xFF8B7BB8 at the right; read: none of them (txtTertiary
-// glyph, weight 400). Stateless: it reports taps only.
+// A notification row drawn from ListRowStyles::notificationUnread or notificationRead, its
+// colours read at paint time: the glyph of its type (22), the title (17, at most two lines), the
+// message (14, weight 300, at most two lines) and the relative time of createdAt (11), padding 20,
+// on a tappable surface with square corners. Unread: a bgSecondary fill, the glyph in the unread
+// mark (0xFF8B7BB8), a title of weight 500 and an 8 px dot in the unread mark at the right; read:
+// none of them (txtTertiary glyph, weight 400). Stateless: it reports taps only.
 class CleanNotificationListItem final : public InkTapSurface {
     Q_OBJECT
 public:
     static constexpr QRgb kUnreadColor = KeldPalette::violet400;
-    static constexpr double kDotSize = 8;
+    static constexpr double kDotSize = ListRowStyles::notificationUnread.dotSize;
 
     struct Options {
         QString title;
@@ -39,6 +41,8 @@ public:
     // The glyph of a notification type: the type upper-cased and compared exactly with the known
     // names ("PENDING_APPROVAL", "NEWS", ...); an absent or unknown type gives the bell.
     [[nodiscard]] static AppIcon iconForType(const std::optional<QString>& type);
+    // The record of a row that is `read` or not.
+    [[nodiscard]] static const ListRowStyle& styleFor(bool read);
 
     [[nodiscard]] bool isRead() const { return m_read; }
     [[nodiscard]] LineIconView* glyph() const { return m_glyph; }

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -25,12 +26,20 @@
 #include <cstdlib>
 
 namespace {
-constexpr double kRadius = 16;
+constexpr const ListRowStyle& kUpdateRowStyle = ListRowStyles::update;
+constexpr double kRadius = kUpdateRowStyle.radius;
 const QString kFallbackAsset = QStringLiteral("assets/icons/website.svg");
 
 QColor accent()
 {
     return AppTheme::color(CleanUpdateListItem::kAccent);
+}
+
+// The colour of `role` in the theme around `w`, at `opacity` (the role's own alpha at 1).
+QColor updateRowRoleColor(const QWidget* w, ColorRole role, double opacity = 1)
+{
+    const QColor c = roleColor(AppTheme::tokens(w), role);
+    return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
 }
 
 // A fixed-size rounded box filled with a colour, holding one child with padding; the padding and
@@ -167,50 +176,68 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     m_body = body;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setSpacing(0);
-    body->setPadding(QMarginsF(20, 16, 20, 16));
+    body->setPadding(kUpdateRowStyle.padding);
 
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
     const QString asset =
         providerIconAsset(options.platform, kFallbackAsset).value_or(kFallbackAsset);
-    auto* badge =
-        new FilledBox(new AssetIconView(asset, 20, [](const QWidget*) { return accent(); }),
-                      QMarginsF(6, 6, 6, 6), 4,
-                      [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.15); });
+    const ChipStyle& badgeStyle = ChipStyles::updateBadge;
+    auto* badge = new FilledBox(
+        new AssetIconView(asset, kUpdateRowStyle.iconSize,
+                          [](const QWidget* w) {
+                              return updateRowRoleColor(w, kUpdateRowStyle.icon,
+                                                        kUpdateRowStyle.iconOpacity);
+                          }),
+        badgeStyle.padding, badgeStyle.radius, [](const QWidget* w) {
+            return updateRowRoleColor(w, ChipStyles::updateBadge.fill,
+                                      ChipStyles::updateBadge.fillOpacity);
+        });
     head->addWidget(badge, 0, Qt::AlignVCenter);
-    head->addWidget(new ScaledGap(0, 12));
+    head->addWidget(new ScaledGap(0, kUpdateRowStyle.iconGap));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(new ClampedTextLabel(
         options.title, TextStyles::rowSubtitle.withWeight(600).withSpacing(0.5),
-        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 2));
+        [](const QWidget* w) { return updateRowRoleColor(w, kUpdateRowStyle.title); }, 2));
     auto* meta = new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date),
                                      TextStyles::chipTag.withWeight(300),
-                                     [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+                                     [](const QWidget* w) {
+                                         return updateRowRoleColor(w, kUpdateRowStyle.meta);
+                                     });
     meta->setWordWrap(false);
     meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(meta);
     head->addLayout(titles, 1);
     if (const auto chipText = moreChipText(options.developmentCount)) {
-        auto* chipLabel = new StyledTextLabel(*chipText, TextStyles::chipTag,
-                                              [](const QWidget*) { return accent(); });
+        const ChipStyle& chipStyle = ChipStyles::updateMore;
+        auto* chipLabel = new StyledTextLabel(*chipText, TextStyles::chipTag, [](const QWidget* w) {
+            return updateRowRoleColor(w, ChipStyles::updateMore.label);
+        });
         chipLabel->setWordWrap(false);
-        m_chip = new FilledBox(chipLabel, QMarginsF(8, 3, 8, 3), 4,
-                               [](const QWidget*) { return AppTheme::withOpacity(kAccent, 0.12); });
+        m_chip = new FilledBox(chipLabel, chipStyle.padding, chipStyle.radius, [](const QWidget* w) {
+            return updateRowRoleColor(w, ChipStyles::updateMore.fill,
+                                      ChipStyles::updateMore.fillOpacity);
+        });
         head->addWidget(new ScaledGap(0, 8));
         head->addWidget(m_chip, 0, Qt::AlignVCenter);
-        head->addWidget(new ScaledGap(0, 8));
+        head->addWidget(new ScaledGap(0, kUpdateRowStyle.trailingGap));
     } else {
-        head->addWidget(new ScaledGap(0, 8));
+        head->addWidget(new ScaledGap(0, kUpdateRowStyle.trailingGap));
     }
-    head->addWidget(new LineIconView(AppIcons::chevronRight, 18,
-                                     [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+    head->addWidget(new LineIconView(AppIcons::chevronRight, kUpdateRowStyle.chevronSize,
+                                     [](const QWidget* w) {
+                                         return updateRowRoleColor(w, kUpdateRowStyle.chevron,
+                                                                   kUpdateRowStyle.chevronOpacity);
+                                     }),
                     0, Qt::AlignVCenter);
     bodyColumn->addLayout(head);
 
     const bool hasSummary = !options.summary.trimmed().isEmpty();
     const bool hasThumbnail = options.thumbnailUrl.has_value();
-    const auto primary = [](const QWidget* w) { return AppTheme::txtPrimary(w); };
+    const auto primary = [](const QWidget* w) {
+        return updateRowRoleColor(w, kUpdateRowStyle.subtitle);
+    };
     if (hasSummary && hasThumbnail) {
         bodyColumn->addWidget(new ScaledGap(12));
         auto* row = new QHBoxLayout;

@@ -17,7 +17,9 @@ class UpdateThumbnail;
 // title and "source | date", a "+N more" chip for grouped developments, a chevron; then the
 // summary, beside the thumbnail when there is one) and, when scored, the importance footer (the
 // trend glyph, "Critical", "Important" or "Routine", the score "8.3/10" and the reason).
-// Stateless: it reports taps on the body only.
+// The body is drawn from ListRowStyles::update, the badge from ChipStyles::updateBadge and the
+// chip from ChipStyles::updateMore, their colours read at paint time. Stateless: it reports taps
+// on the body only.
 class CleanUpdateListItem final : public QWidget {
     Q_OBJECT
 public:

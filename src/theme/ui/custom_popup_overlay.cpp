@@ -1,6 +1,7 @@
 #include "theme/ui/custom_popup_overlay.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_style.h"
 #include "theme/text_styles.h"
 #include "theme/ui/popup_entry_effect.h"
@@ -17,10 +18,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kOuter = PopupMenuRow::kWashInset;
-constexpr double kInner = 12;
-constexpr double kIcon = 16;
-constexpr double kGap = 10;
+constexpr const ListRowStyle& kPopupEntryStyle = ListRowStyles::popupMenu;
 constexpr double kCustomPopupOverlayRadius = 10;
 
 class PopupEntry final : public PopupMenuRow {
@@ -34,8 +32,10 @@ public:
 
     [[nodiscard]] int naturalWidth() const
     {
+        const ListRowStyle& st = kPopupEntryStyle;
         const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::compactText));
-        return int(std::ceil(ZoomScope::px(this, 2 * (kOuter + kInner) + kIcon + kGap) +
+        return int(std::ceil(ZoomScope::px(this, st.padding.left() + st.padding.right() +
+                                                     st.iconSize + st.iconGap) +
                              metrics.horizontalAdvance(m_item.label)));
     }
 
@@ -45,19 +45,22 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const auto s = [this](double v) { return ZoomScope::px(this, v); };
+        const ListRowStyle& st = kPopupEntryStyle;
+        const KeldTokens& tokens = AppTheme::tokens(this);
         paintHighlight(p);
-        double x = s(kOuter + kInner);
+        double x = s(st.padding.left());
         const double mid = height() / 2.0;
+        const double icon = s(st.iconSize);
         if (m_item.icon) {
-            AppIcons::paint(p, QRectF(x, mid - s(kIcon) / 2, s(kIcon), s(kIcon)), *m_item.icon,
+            AppIcons::paint(p, QRectF(x, mid - icon / 2, icon, icon), *m_item.icon,
                             m_item.iconColor.isValid() ? m_item.iconColor
-                                                       : AppTheme::txtSecondary(this));
+                                                       : roleColor(tokens, st.icon));
         }
-        x += s(kIcon + kGap);
+        x += s(st.iconSize + st.iconGap);
         const QFont font = ZoomScope::font(this, TextStyles::compactText);
-        const double w = std::max(0.0, width() - s(kOuter + kInner) - x);
+        const double w = std::max(0.0, width() - s(st.padding.right()) - x);
         p.setFont(font);
-        p.setPen(m_item.textColor.isValid() ? m_item.textColor : AppTheme::txtPrimary(this));
+        p.setPen(m_item.textColor.isValid() ? m_item.textColor : roleColor(tokens, st.title));
         p.drawText(QRectF(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(font).elidedText(m_item.label, Qt::ElideRight, w));
     }

@@ -1,6 +1,7 @@
 #include "theme/ui/environment/environment_rail_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/environment/environment_tone_mark.h"
 #include "theme/ui/scaled_gap.h"
@@ -9,13 +10,10 @@
 #include <QBoxLayout>
 #include <QEvent>
 
-namespace {
-constexpr QMarginsF kPadding{12, 8, 14, 8};
-} // namespace
-
 EnvironmentRailChip::EnvironmentRailChip(const EnvironmentRailItem& item, QWidget* parent)
     : EnvironmentSelectionSurface(item, TextStyles::menuLabel.withWeight(500).withHeight(1.3),
-                                  TextStyles::caption.withHeight(1.35), kPadding, false, parent)
+                                  TextStyles::caption.withHeight(1.35), style().padding, false,
+                                  parent)
 {
     setObjectName(QStringLiteral("EnvironmentRailChip"));
     m_dot = new EnvironmentToneMark(item.tone, kDotSize, kDotSize);

@@ -3,15 +3,20 @@
 #include "services/desktop_context/desktop_context_service.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/shell/desktop_context_status_chip.h"
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
-constexpr int kFloatingStatusChipPillPadX = 12;
-constexpr int kFloatingStatusChipPillPadY = 6;
+constexpr const ChipStyle& kFloatingStatusChipPillStyle = ChipStyles::floatingStatus;
+// The padding stays in unscaled pixels at every zoom.
+constexpr int kFloatingStatusChipPillPadX = int(kFloatingStatusChipPillStyle.padding.left());
+constexpr int kFloatingStatusChipPillPadY = int(kFloatingStatusChipPillStyle.padding.top());
 } // namespace
 
 FloatingStatusChipPill::FloatingStatusChipPill(QWidget* parent)
@@ -64,8 +69,12 @@ void FloatingStatusChipPill::paintEvent(QPaintEvent*)
     const QRectF body = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
                                                 -kShadowMargin);
     BoxDecoration decoration;
-    decoration.fill = AppTheme::bgCard(this);
-    decoration.radius = CornerRadii::all(body.height() / 2.0);
+    const ChipStyle& style = kFloatingStatusChipPillStyle;
+    const QColor fill = roleColor(AppTheme::tokens(this), style.fill);
+    decoration.fill =
+        style.fillOpacity >= 1 ? fill : AppTheme::withOpacity(fill, style.fillOpacity);
+    // Fully round ends: the radius never exceeds half the height.
+    decoration.radius = CornerRadii::all(std::min(style.radius, body.height() / 2.0));
     decoration.shadows = {BoxShadow{QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 20)),
                                     QPointF(0, 2), 8, 0}};
     decoration.paint(p, body);

@@ -4,7 +4,8 @@
 
 class DesktopContextStatusChip;
 
-// The narrow layouts' screen-awareness pill: the compact status chip on a fully rounded card
+// The narrow layouts' screen-awareness pill, drawn from ChipStyles::floatingStatus read at paint
+// time: the compact status chip on a fully rounded card
 // with a light shadow (black at 8 %, 2 down, blur 8) and 12 by 6 padding. Hidden while capture
 // is unavailable. Its size hint includes the room of the shadow (kShadowMargin on every side).
 class FloatingStatusChipPill final : public QWidget {

@@ -1,6 +1,7 @@
 #include "theme/ui/shell/menu_count_chip.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/zoom_scope.h"
@@ -12,10 +13,13 @@
 #include <cmath>
 
 namespace {
-constexpr double kMenuCountChipRadius = 8;
-constexpr double kMenuCountChipPadX = 6;
-constexpr double kMenuCountChipPadY = 1;
-constexpr double kBorderOpacity = 0.18;
+constexpr const ChipStyle& kMenuCountChipStyle = ChipStyles::count;
+
+QColor menuCountChipColor(const QWidget* w, ColorRole role, double opacity)
+{
+    const QColor c = roleColor(AppTheme::tokens(w), role);
+    return opacity >= 1 ? c : AppTheme::withOpacity(c, opacity);
+}
 } // namespace
 
 MenuCountChip::MenuCountChip(qint64 count, QWidget* parent)
@@ -38,10 +42,11 @@ QString MenuCountChip::text() const
 QSize MenuCountChip::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::captionEmphasis));
-    const double width =
-        metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kMenuCountChipPadX);
+    const QMarginsF& padding = kMenuCountChipStyle.padding;
+    const double width = metrics.horizontalAdvance(text()) +
+                         ZoomScope::px(this, padding.left() + padding.right());
     const double height = TextStyles::captionEmphasis.lineHeight(ZoomScope::of(this)) +
-                          2 * ZoomScope::px(this, kMenuCountChipPadY);
+                          ZoomScope::px(this, padding.top() + padding.bottom());
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
@@ -49,13 +54,16 @@ void MenuCountChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = ZoomScope::px(this, kMenuCountChipRadius);
-    p.setPen(QPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), kBorderOpacity), 1));
-    p.setBrush(AppTheme::bgCard(this));
+    const ChipStyle& s = kMenuCountChipStyle;
+    // The outline stays one device-independent pixel at every zoom.
+    const double half = s.borderWidth / 2;
+    const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
+    const double radius = ZoomScope::px(this, s.radius);
+    p.setPen(QPen(menuCountChipColor(this, s.border, s.borderOpacity), s.borderWidth));
+    p.setBrush(menuCountChipColor(this, s.fill, s.fillOpacity));
     p.drawRoundedRect(box, std::min(radius, box.height() / 2), std::min(radius, box.height() / 2));
     p.setFont(ZoomScope::font(this, TextStyles::captionEmphasis));
-    p.setPen(AppTheme::txtSecondary(this));
+    p.setPen(menuCountChipColor(this, s.label, 1));
     p.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }
 

@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-// A menu entry's count: the decimal digits (12, weight 500, secondary text colour) in a box of
-// radius 8 and padding 6 by 1, filled with the card colour and outlined 1 wide in the secondary
-// text colour at 18 %. Follows the theme and the zoom; takes no input.
+// A menu entry's count, drawn from ChipStyles::count read at paint time: the decimal digits (12,
+// weight 500, secondary text colour) in a box of radius 8 and padding 6 by 1, filled with the card
+// colour and outlined 1 wide in the secondary text colour at 18 %. Follows the theme and the zoom;
+// takes no input.
 class MenuCountChip final : public QWidget {
     Q_OBJECT
 public:

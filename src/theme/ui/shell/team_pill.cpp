@@ -29,14 +29,15 @@
 
 namespace {
 
-constexpr double kTeamPillRadius = 100;
 constexpr double kAvatarGap = 6;
 constexpr double kChevronGap = 4;
-constexpr double kBorderWidth = 0.5;
-constexpr double kBorderOpacity = 0.15;
-constexpr double kHoverBorderOpacity = 0.2;
 constexpr double kFocusRingWidth = 2;
 constexpr double kRippleWash = 0.10;
+
+QColor teamPillMuted(const QWidget* w)
+{
+    return roleColor(AppTheme::tokens(w), LabelStyles::muted.color);
+}
 
 QColor blend(const QColor& a, const QColor& b, double t)
 {
@@ -89,7 +90,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = rect();
         if (m_letter.isEmpty()) {
-            AppIcons::paint(p, box, AppIcons::user, AppTheme::txtSecondary(this));
+            AppIcons::paint(p, box, AppIcons::user, teamPillMuted(this));
             return;
         }
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
@@ -123,18 +124,17 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
     m_row->setSpacing(0);
     m_avatar = new Avatar(this);
     m_label = new StyledTextLabel(
-        QStringLiteral("Working for: "), TextStyles::labelMedium,
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+        QStringLiteral("Working for: "), TextStyles::labelMedium, teamPillMuted, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name = new StyledTextLabel(
         QString(), TextStyles::labelStrong,
-        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+        [](const QWidget* w) { return roleColor(AppTheme::tokens(w), ChipStyles::team.label); },
+        this);
     m_name->setWordWrap(false);
     // The name is the one part that gives up width, cut with an ellipsis.
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_chevron = new LineIconView(AppIcons::chevronDown, kIconSize,
-                                 [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+    m_chevron = new LineIconView(AppIcons::chevronDown, kIconSize, teamPillMuted, this);
     m_row->addWidget(m_avatar, 0, Qt::AlignVCenter);
     m_row->addSpacing(0);
     m_row->addWidget(m_label, 0, Qt::AlignVCenter);
@@ -230,13 +230,17 @@ BoxDecoration TeamPill::decoration() const
     if (m_empty) {
         return d;
     }
-    d.fill = AppTheme::bgCard(this);
+    const ChipStyle& rest = ChipStyles::team;
+    const ChipStyle& hover = ChipStyles::teamHover;
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    const QColor fill = roleColor(tokens, rest.fill);
+    d.fill = rest.fillOpacity >= 1 ? fill : AppTheme::withOpacity(fill, rest.fillOpacity);
     const double t = m_options.hoverable ? m_hoverT : 0.0;
     d.borderColor = AppTheme::withOpacity(
-        AppTheme::bdrNeutral(this),
-        kBorderOpacity + (kHoverBorderOpacity - kBorderOpacity) * t);
-    d.borderWidth = kBorderWidth;
-    d.radius = CornerRadii::all(kTeamPillRadius);
+        roleColor(tokens, rest.border),
+        rest.borderOpacity + (hover.borderOpacity - rest.borderOpacity) * t);
+    d.borderWidth = rest.borderWidth;
+    d.radius = CornerRadii::all(rest.radius);
     d.shadows =
         blendShadows(AppTheme::shadowThemed(this), AppTheme::shadowThemedMd(this), t);
     return d;
@@ -246,7 +250,7 @@ BoxDecoration TeamPill::scaledDecoration() const
 {
     BoxDecoration d = decoration();
     // Fully round ends: the radius never exceeds half the height.
-    const double r = std::min(ZoomScope::px(this, kTeamPillRadius), height() / 2.0);
+    const double r = std::min(ZoomScope::px(this, ChipStyles::team.radius), height() / 2.0);
     d.radius = CornerRadii::all(r);
     d.borderWidth = ZoomScope::px(this, d.borderWidth);
     for (BoxShadow& s : d.shadows) {

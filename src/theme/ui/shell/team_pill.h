@@ -2,6 +2,7 @@
 
 #include "models/session_context.h"
 #include "theme/box_decoration.h"
+#include "theme/control_styles.h"
 #include "theme/keld_palette.h"
 
 #include <QPointer>
@@ -18,7 +19,9 @@ class ShadowUnderlay;
 class StyledTextLabel;
 class TeamContextViewModel;
 
-// Whose workspace is active, as a round-ended pill that opens the caller's chooser on a tap.
+// Whose workspace is active, as a round-ended pill that opens the caller's chooser on a tap,
+// drawn from ChipStyles::team (blending to teamHover while hovered), read at paint time; the
+// label and the glyphs are in LabelStyles::muted.
 // The desktop top bar uses the hoverable form (pointing-hand cursor, a stronger border and
 // shadow while hovered, no ink); the narrow home page the compact, ink-splashing form without
 // the "Working for: " label. With no membership to switch to and none active the pill is an
@@ -35,8 +38,8 @@ public:
     using SessionSource = std::function<std::optional<SessionContext>()>;
 
     static constexpr int kAnimationMs = 150;
-    static constexpr double kPaddingX = 12;
-    static constexpr double kPaddingY = 6;
+    static constexpr double kPaddingX = ChipStyles::team.padding.left();
+    static constexpr double kPaddingY = ChipStyles::team.padding.top();
     static constexpr double kAvatarSize = 24;
     static constexpr double kIconSize = 16;
     static constexpr QRgb kGradientStart = KeldPalette::indigo700;

@@ -14,7 +14,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr double kIcon = 20;
 constexpr double kDot = 8;
 constexpr double kDotInset = 6;
 constexpr double kRing = 1.5;
@@ -58,21 +57,27 @@ void UpdatePill::refresh()
 QColor UpdatePill::dotColor() const
 {
     const auto& available = UpdateService::instance().availableUpdate();
-    return available && available->required ? AppTheme::color(AppTheme::errorRed)
-                                            : AppTheme::color(AppTheme::accent);
+    const KeldTokens& tokens = AppTheme::tokens(m_button);
+    return available && available->required ? tokens.statusDanger : tokens.accent;
+}
+
+const ChipStyle& UpdatePill::style() const
+{
+    return m_button->isHovered() ? ChipStyles::updateNoticeHover : ChipStyles::updateNotice;
 }
 
 QColor UpdatePill::fill() const
 {
-    return AppTheme::withOpacity(AppTheme::accent,
-                                 m_button->isHovered() ? kHoverFillOpacity : kFillOpacity);
+    const ChipStyle& s = style();
+    return AppTheme::withOpacity(roleColor(AppTheme::tokens(m_button), s.fill), s.fillOpacity);
 }
 
 void UpdatePill::paintButton(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(m_button->rect());
-    const double radius = ZoomScope::px(m_button, kRadius);
+    const ChipStyle& s = style();
+    const double radius = ZoomScope::px(m_button, s.radius);
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     painter.fillPath(path, fill());
@@ -81,7 +86,7 @@ void UpdatePill::paintButton(QPainter& painter) const
     QRectF icon(0, 0, side, side);
     icon.moveCenter(box.center());
     AssetIconView::paintTinted(painter, icon, QStringLiteral("assets/icons/version.svg"),
-                               AppTheme::color(AppTheme::accent));
+                               roleColor(AppTheme::tokens(m_button), s.label));
 
     const double dot = ZoomScope::px(m_button, kDot);
     const double inset = ZoomScope::px(m_button, kDotInset);
