@@ -166,8 +166,10 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
                                 "exitVideoEditMode ends it"));
         return;
     }
-    // The view that showed it goes first; the shared pointer keeps it alive until then.
-    QTimer::singleShot(kDeferredDisposeDelay, artifact.get(), [artifact] {
+    // The view that showed it goes first; the shared pointer keeps it alive until then. The
+    // controller is the timer's context: dropping the last reference may delete the artifact,
+    // which must not be the object whose timer event is being delivered.
+    QTimer::singleShot(kDeferredDisposeDelay, this, [artifact] {
         try {
             artifact->dispose();
         } catch (const std::exception& error) {
