@@ -85,6 +85,25 @@ std::optional<QString> panelPrivateFolder(QString& error)
     return path;
 }
 
+// The record of a document opened from an address. A plain function: a lambda in the opening
+// coroutine that captures its parameters by reference reads stale copies with the compiler in
+// use.
+OpenArtifact panelWrap(std::shared_ptr<Artifact> artifact, DocumentFormat format,
+                       const QString& title, const QString& url,
+                       const ArtifactOpenOptions& options)
+{
+    OpenArtifact record;
+    record.id = panelNewUuid();
+    record.title = title;
+    record.summary = options.summary;
+    record.setSource(UrlSource{url, options.saveUrl});
+    record.formatHint = format;
+    record.setArtifact(std::move(artifact));
+    record.backendArtifactId = options.backendArtifactId;
+    record.openedFromConversationId = options.openedFromConversationId;
+    return record;
+}
+
 } // namespace
 
 ArtifactPanelController::ArtifactPanelController(QObject* parent)
@@ -396,6 +415,22 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
                                                        std::optional<DocumentFormat> formatHint,
                                                        OpenOptions options)
 {
+    // The coroutine gets one shared request instead of these parameters: the compiler in use
+    // corrupts the frame copies of aggregate parameters with several optional members.
+    auto request = std::make_shared<UrlOpenRequest>();
+    request->url = std::move(url);
+    request->title = std::move(title);
+    request->formatHint = formatHint;
+    request->options = std::move(options);
+    return runOpenFromUrl(std::move(request));
+}
+
+QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpenRequest> request)
+{
+    const QString url = request->url;
+    const std::optional<QString> title = request->title;
+    const std::optional<DocumentFormat> formatHint = request->formatHint;
+    OpenOptions& options = request->options;
     QPointer<ArtifactPanelController> self(this);
     // No conditional expressions with temporaries in this coroutine: the compiler in use
     // mishandles their lifetimes.
@@ -409,22 +444,12 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
     }
     beginLoading(shownTitle);
     const quint64 generation = m_loadGeneration;
-    const auto wrap = [&](std::shared_ptr<Artifact> artifact, DocumentFormat format) {
-        OpenArtifact record;
-        record.id = panelNewUuid();
-        record.title = shownTitle;
-        record.summary = options.summary;
-        record.setSource(UrlSource{url, options.saveUrl});
-        record.formatHint = format;
-        record.setArtifact(std::move(artifact));
-        record.backendArtifactId = options.backendArtifactId;
-        record.openedFromConversationId = options.openedFromConversationId;
-        return record;
-    };
     std::exception_ptr failure;
     try {
         if (early && isMedia(*early)) {
-            open(wrap(buildMediaArtifact(*early, url, shownTitle, options), *early));
+            std::shared_ptr<Artifact> viewer = buildMediaArtifact(*early, url, shownTitle, options);
+            OpenArtifact record = panelWrap(std::move(viewer), *early, shownTitle, url, options);
+            open(std::move(record));
             co_return;
         }
         const QByteArray bytes = co_await ArtifactIO::fetchUrl(url);
@@ -439,7 +464,10 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
             throw std::runtime_error(("Unsupported document format for " + url).toStdString());
         }
         if (isMedia(*format)) {
-            open(wrap(buildMediaArtifact(*format, url, shownTitle, options), *format));
+            std::shared_ptr<Artifact> viewer =
+                buildMediaArtifact(*format, url, shownTitle, options);
+            OpenArtifact record = panelWrap(std::move(viewer), *format, shownTitle, url, options);
+            open(std::move(record));
             co_return;
         }
         std::shared_ptr<EditableArtifact> buffer;
@@ -460,7 +488,8 @@ QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optiona
         if (!options.backendArtifactId) {
             options.backendArtifactId = ArtifactIO::idFromServiceDocumentUrl(url);
         }
-        open(wrap(buffer, *format));
+        OpenArtifact record = panelWrap(buffer, *format, shownTitle, url, options);
+        open(std::move(record));
         if (options.saveUrl && options.backendArtifactId) {
             startEditSession(options.contentHash, *options.backendArtifactId);
         }

@@ -226,6 +226,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct UrlOpenRequest {
+        QString url;
+        std::optional<QString> title;
+        std::optional<DocumentFormat> formatHint;
+        ArtifactOpenOptions options;
+    };
+    [[nodiscard]] QCoro::Task<void> runOpenFromUrl(std::shared_ptr<UrlOpenRequest> request);
     void notifyListeners();
     void attachBufferListener();
     void detachBufferListener();
