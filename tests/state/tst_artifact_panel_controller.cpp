@@ -197,6 +197,35 @@ private Q_SLOTS:
         }
     }
 
+    // Nobody awaits the open of a bound document: a failed fetch ends the load with its text in
+    // the panel and goes no further.
+    void aFailedBoundOpenEndsTheLoadWithItsError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("server error") << 500 << false;
+        QTest::newRow("empty body") << 200 << true;
+    }
+    void aFailedBoundOpenEndsTheLoadWithItsError()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, empty);
+        m.fake().on("GET", u"/files/gone.md"_s,
+                    Reply::bytes(empty ? QByteArray() : QByteArray("broken"), status));
+        m_panel->openFromBoundArtifact(
+            BoundArtifact(BoundArtifact::Fields{
+                .artifactId = u"g1"_s,
+                .kind = u"markdown"_s,
+                .fileName = u"gone.md"_s,
+                .downloadUrl = m.fake().url(u"/files/gone.md"_s).toString()}),
+            u"c1"_s);
+        QVERIFY(m_panel->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isLoading(), 5000);
+        QVERIFY(!m_panel->hasOpenArtifact());
+        QVERIFY(!m_panel->errorText().isEmpty());
+        QVERIFY(m_panel->isShown());
+    }
+
     void closingGivesTheLeaseBackOnce()
     {
         openSaveableBrief();

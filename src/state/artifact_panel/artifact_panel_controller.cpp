@@ -189,10 +189,12 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
     // controller is the timer's context: dropping the last reference may delete the artifact,
     // which must not be the object whose timer event is being delivered.
     QTimer::singleShot(kDeferredDisposeDelay, this, [artifact] {
+        // Nothing may leave a timer's slot: a failure of any kind is only logged.
         try {
             artifact->dispose();
-        } catch (const std::exception& error) {
-            panelLog(QStringLiteral("deferred dispose failed: ") + QString::fromUtf8(error.what()));
+        } catch (...) {
+            panelLog(QStringLiteral("deferred dispose failed: ") +
+                     panelErrorText(std::current_exception()));
         }
     });
 }
@@ -540,9 +542,9 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         }
         try {
             co_await self->openFromUrl(address, title, hint, opts);
-        } catch (const std::exception& error) {
+        } catch (...) {
             panelLog(QStringLiteral("openFromBoundArtifact failed: ") +
-                     QString::fromUtf8(error.what()));
+                     panelErrorText(std::current_exception()));
         }
     };
     AsyncErrors::detach(run(QPointer(this), *url, artifact.fileName(), format, options));
