@@ -165,12 +165,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("artifactId");
         QTest::addColumn<QString>("failure");
-        // The panel's save paths are not available yet; each names itself in its failure.
+        // The edited video cannot be built yet, so neither save path gets past the build.
         QTest::newRow("local file: new document")
-            << QString() << "Saving as a new document isn't available yet.";
+            << QString() << "The video couldn't be built, so there's nothing to save yet.";
         QTest::newRow("stored artifact: derived version")
             << "a1"
-            << "Saving an edited video isn't available yet.";
+            << "The video couldn't be built, so there's nothing to save yet.";
     }
 
     void videoSaveRoute()

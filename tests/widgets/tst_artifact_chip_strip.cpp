@@ -40,11 +40,18 @@ BoundArtifact artifact(int i, const QString& kind = QStringLiteral("markdown"),
                           .downloadUrl = std::move(url)});
 }
 
-void bind(ArtifactPanelController& panel, int count)
+void bind(ArtifactPanelController& panel, int count,
+          std::optional<QString> url = QStringLiteral("https://files.example/d.md"))
 {
     for (int i = 1; i <= count; ++i) {
-        panel.bindToConversation(kConversation, artifact(i));
+        panel.bindToConversation(kConversation, artifact(i, QStringLiteral("markdown"), url));
     }
+}
+
+// The loopback service's address in place of the "{base}" a scripted text names.
+QString chipStripWithBase(QString text, const FakeService& fake)
+{
+    return text.replace(QStringLiteral("{base}"), fake.baseUrl());
 }
 
 } // namespace
@@ -157,16 +164,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("format");
         QTest::newRow("deck kind wins over a markdown URL")
-            << "deck" << "https://files.example/slides.md" << int(DocumentFormat::deck);
+            << "deck" << "{base}/files/slides.md" << int(DocumentFormat::deck);
         QTest::newRow("kind without a format: from the URL")
-            << "spreadsheet" << "https://files.example/leads.csv?sig=1" << int(DocumentFormat::csv);
-        QTest::newRow("markdown") << "markdown" << "https://files.example/x" << int(DocumentFormat::markdown);
+            << "spreadsheet" << "{base}/files/leads.csv?sig=1" << int(DocumentFormat::csv);
+        QTest::newRow("markdown") << "markdown" << "{base}/files/x" << int(DocumentFormat::markdown);
     }
     void openFromTheDownloadUrl()
     {
         QFETCH(QString, kind);
         QFETCH(QString, url);
         QFETCH(int, format);
+        url = chipStripWithBase(url, m_host->fake);
+        m_host->fake.on("GET", "/files/leads.csv", Reply::bytes("name,email\nAda,ada@x\n"));
+        m_host->fake.on("GET", "/files/x", Reply::bytes("# Brief"));
         ArtifactPanelController panel;
         panel.bindToConversation(kConversation, artifact(1, kind, url));
         BoundArtifactChipStrip strip(&panel, kConversation);
@@ -189,14 +199,16 @@ private Q_SLOTS:
 
     void anUnknownFormatEndsTheLoad()
     {
+        // Neither the kind nor the address tells the format, and the body is empty: there is
+        // nothing to tell it from, and the load ends with the fetch's error.
+        m_host->fake.on("GET", "/files/download", Reply::bytes(QByteArray()));
         ArtifactPanelController panel;
-        const BoundArtifact odd = artifact(1, QStringLiteral("blob"),
-                                           QStringLiteral("https://files.example/download"));
+        const QString url = m_host->fake.url(QStringLiteral("/files/download")).toString();
+        const BoundArtifact odd = artifact(1, QStringLiteral("blob"), url);
         TestAwait::awaitTask(BoundArtifactActions::load(&panel, kConversation, odd));
         QVERIFY(!panel.isLoading());
         QVERIFY(!panel.hasOpenArtifact());
-        QCOMPARE(panel.errorText(), QStringLiteral("Unsupported document format for "
-                                                   "https://files.example/download"));
+        QCOMPARE(panel.errorText(), QStringLiteral("Empty response body for ") + url);
     }
 
     // Without a download URL the library document is fetched by the artifact id.
@@ -214,10 +226,10 @@ private Q_SLOTS:
             return QByteArray::fromStdString(Json{{"status", "success"}, {"data", d}}.dump());
         };
         QTest::newRow("has a URL by now")
-            << 200 << doc("Leads (final).csv", "https://files.example/a1.csv")
-            << "https://files.example/a1.csv" << "Leads (final).csv";
+            << 200 << doc("Leads (final).csv", "{base}/files/a1.csv")
+            << "{base}/files/a1.csv" << "Leads (final).csv";
         QTest::newRow("document without a name keeps the artifact's")
-            << 200 << doc("", "https://files.example/a1.csv") << "https://files.example/a1.csv"
+            << 200 << doc("", "{base}/files/a1.csv") << "{base}/files/a1.csv"
             << "Brief 1.md";
         QTest::newRow("still no URL") << 200 << doc("x.csv", nullptr) << "" << "";
         QTest::newRow("an empty URL") << 200 << doc("x.csv", "") << "" << "";
@@ -231,7 +243,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, opened);
         QFETCH(QString, title);
+        body = chipStripWithBase(QString::fromUtf8(body), m_host->fake).toUtf8();
+        opened = chipStripWithBase(opened, m_host->fake);
         m_host->fake.on("GET", "/documents/a1", Reply::bytes(body, status, "application/json"));
+        m_host->fake.on("GET", "/files/a1.csv", Reply::bytes("name,email\nAda,ada@x\n"));
         ArtifactPanelController panel;
         const BoundArtifact pending = artifact(1, QStringLiteral("csv"), std::nullopt);
         QCoro::Task<void> opening = BoundArtifactActions::load(&panel, kConversation, pending);
@@ -268,8 +283,9 @@ private Q_SLOTS:
         QFETCH(bool, newerLoad);
         Json d{{"id", "a1"}, {"fileName", "Leads.csv"}, {"createdAt", "2026-03-01T10:00:00Z"}};
         if (hasUrl) {
-            d["documentUrl"] = "https://files.example/a1.csv";
+            d["documentUrl"] = m_host->fake.url(QStringLiteral("/files/a1.csv")).toString().toStdString();
         }
+        m_host->fake.on("GET", "/files/a1.csv", Reply::bytes("name,email\nAda,ada@x\n"));
         m_host->fake.on("GET", "/documents/a1",
                         Reply::json(Json{{"status", "success"}, {"data", d}})
                             .withDelay(std::chrono::milliseconds(250)));
@@ -321,8 +337,9 @@ private Q_SLOTS:
     // The sheet follows the bindings; "Open" closes it before the document opens.
     void sheetFollowsTheBindingsAndClosesBeforeOpening()
     {
+        m_host->fake.on("GET", "/files/d.md", Reply::bytes("# Brief"));
         ArtifactPanelController panel;
-        bind(panel, 6);
+        bind(panel, 6, m_host->fake.url(QStringLiteral("/files/d.md")).toString());
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {1000, 760}));
         QVERIFY(window);

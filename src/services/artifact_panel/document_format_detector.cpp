@@ -84,15 +84,63 @@ std::optional<DocumentFormat> DocumentFormatDetector::fromUrl(const QString& url
     return std::nullopt;
 }
 
+std::optional<DocumentFormat> DocumentFormatDetector::detect(const QString& pathOrUrl,
+                                                             const std::optional<QByteArray>& bytes)
+{
+    if (auto format = fromPath(pathOrUrl)) {
+        return format;
+    }
+    return bytes ? fromBytes(*bytes) : std::nullopt;
+}
+
+std::optional<DocumentFormat> DocumentFormatDetector::fromBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    if (bytes.startsWith(QByteArrayLiteral("%PDF"))) {
+        return DocumentFormat::pdf;
+    }
+    // Every ZIP container counts as a workbook: only a name or a hint tells the others apart.
+    if (bytes.startsWith(QByteArrayLiteral("PK\x03\x04"))) {
+        return DocumentFormat::xlsx;
+    }
+    const QByteArray head = bytes.left(1024);
+    const qsizetype lineFeeds = head.count('\n');
+    const qsizetype commas = head.count(',');
+    if (lineFeeds >= 1 &&
+        static_cast<double>(commas) / static_cast<double>(lineFeeds + 1) >= 2.0) {
+        return DocumentFormat::csv;
+    }
+    return DocumentFormat::markdown;
+}
+
+std::optional<DocumentFormat> DocumentFormatDetector::fromMimeType(const QString& mimeType)
+{
+    const QString bare = mimeType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    if (bare.isEmpty() || bare == QLatin1String("text/html")) {
+        return std::nullopt;
+    }
+    for (DocumentFormat format : allDocumentFormats()) {
+        if (bare == ::mimeType(format)) {
+            return format;
+        }
+    }
+    if (bare.startsWith(QLatin1String("image/"))) {
+        return DocumentFormat::image;
+    }
+    if (bare.startsWith(QLatin1String("video/"))) {
+        return DocumentFormat::video;
+    }
+    if (bare.startsWith(QLatin1String("audio/"))) {
+        return DocumentFormat::audio;
+    }
+    return std::nullopt;
+}
+
 std::optional<DocumentFormat> DocumentFormatDetector::fromKind(const QString& kind)
 {
-    static const DocumentFormat all[] = {
-        DocumentFormat::markdown, DocumentFormat::csv,  DocumentFormat::xlsx,
-        DocumentFormat::image,    DocumentFormat::video, DocumentFormat::audio,
-        DocumentFormat::pdf,      DocumentFormat::docx, DocumentFormat::pptx,
-        DocumentFormat::deck,     DocumentFormat::magazine,
-    };
-    for (DocumentFormat format : all) {
+    for (DocumentFormat format : allDocumentFormats()) {
         if (kind == wireKind(format)) {
             return format;
         }

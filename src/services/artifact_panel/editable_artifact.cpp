@@ -3,29 +3,37 @@
 #include <QCryptographicHash>
 
 EditableArtifact::EditableArtifact(QObject* parent)
-    : QObject(parent)
+    : Artifact(parent)
 {
 }
 
 EditableArtifact::~EditableArtifact() = default;
 
-void EditableArtifact::markClean()
+void EditableArtifact::flush() {}
+
+void EditableArtifact::markDirty()
 {
+    if (m_dirty) {
+        return;
+    }
+    m_dirty = true;
+    notify();
+}
+
+void EditableArtifact::markClean(const std::optional<QByteArray>& newOriginalBytes)
+{
+    if (newOriginalBytes) {
+        m_original = newOriginalBytes;
+    }
     if (!m_dirty) {
         return;
     }
     m_dirty = false;
-    Q_EMIT changed();
+    notify();
 }
 
 QString EditableArtifact::fingerprint() const
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(serialize(), QCryptographicHash::Sha256).toHex());
-}
-
-void EditableArtifact::setDirty(bool dirty)
-{
-    m_dirty = dirty;
-    Q_EMIT changed();
 }

@@ -12,6 +12,9 @@ class EditableVideoArtifact final : public EditableArtifact {
 public:
     explicit EditableVideoArtifact(QObject* parent = nullptr);
 
+    [[nodiscard]] QString kind() const override { return QStringLiteral("video"); }
+    [[nodiscard]] DocumentFormat format() const override { return DocumentFormat::video; }
+
     [[nodiscard]] double speed() const { return m_speed; }
     // A different factor is an edit: the artifact turns dirty and notifies.
     void setSpeed(double factor);
@@ -21,8 +24,14 @@ public:
     // Drops every edit: leaves crop mode and restores the identity edit; notifies. The dirty
     // flag is left to the caller (markClean).
     void resetAll();
-    // The built video; empty while nothing was built.
+    // Builds the edited video when none is built. Nothing can be built yet: fails with "The
+    // video couldn't be built, so there's nothing to save yet.".
+    void flush() override;
+    // The built video; fails with "Video has not been built yet — call flush() before
+    // serialize()." while none is built.
     [[nodiscard]] QByteArray serialize() const override;
+    // A hash of the edits ("video:" + the hash); the built bytes do not count.
+    [[nodiscard]] QString fingerprint() const override;
 
 private:
     double m_speed = 1.0;

@@ -1,28 +1,123 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 
+#include "services/artifact_panel/artifact.h"
+#include "services/artifact_panel/artifact_io.h"
+#include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/editable_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
-#include "services/dio_client.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/viewer_artifacts.h"
+#include "services/artifact_panel/xlsx_buffer.h"
+#include "services/file_upload_service.h"
 #include "services/preferences_store.h"
+#include "services/private_temp_folder.h"
 #include "services/repository_conventions.h"
+#include "services/translate_error.h"
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
+#include "utils/console.h"
 #include "utils/log_categories.h"
 
-#include <QUrl>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
 
-#include <QTimer>
-
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString panelNewUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void panelLog(const QString& text)
+{
+    consolePrint(QStringLiteral("[ArtifactPanel] ") + text);
+}
+
+QString panelErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The folder of the temporary copies, made owner-only when it does not exist yet; none when it
+// is not a private directory of this user.
+std::optional<QString> panelPrivateFolder(QString& error)
+{
+    const QString path = ArtifactPanelController::saveAsNewFolder();
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!QDir().mkpath(path)) {
+            error = QStringLiteral("cannot create ") + path;
+            return std::nullopt;
+        }
+        QFile::setPermissions(path,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        info = QFileInfo(path);
+    }
+    bool ok = !info.isSymLink() && info.isDir();
+#ifdef Q_OS_UNIX
+    ok = ok && info.ownerId() == ::geteuid();
+#endif
+    if (!ok) {
+        error = path + QStringLiteral(" is not a private folder");
+        return std::nullopt;
+    }
+    return path;
+}
+
+// The record of a document opened from an address. A plain function: a lambda in the opening
+// coroutine that captures its parameters by reference reads stale copies with the compiler in
+// use.
+OpenArtifact panelWrap(std::shared_ptr<Artifact> artifact, DocumentFormat format,
+                       const QString& title, const QString& url,
+                       const ArtifactOpenOptions& options)
+{
+    OpenArtifact record;
+    record.id = panelNewUuid();
+    record.title = title;
+    record.summary = options.summary;
+    record.setSource(UrlSource{url, options.saveUrl});
+    record.formatHint = format;
+    record.setArtifact(std::move(artifact));
+    record.backendArtifactId = options.backendArtifactId;
+    record.openedFromConversationId = options.openedFromConversationId;
+    return record;
+}
+
+} // namespace
 
 ArtifactPanelController::ArtifactPanelController(QObject* parent)
     : QObject(parent)
+    , m_timers(LeaseTimers::qtTimers())
 {
     m_width = PreferencesStore::instance().getDouble(widthKey());
+}
+
+ArtifactPanelController::~ArtifactPanelController()
+{
+    if (!m_disposed) {
+        dispose();
+    }
 }
 
 QString ArtifactPanelController::widthKey()
@@ -30,57 +125,108 @@ QString ArtifactPanelController::widthKey()
     return QStringLiteral("document_panel_width");
 }
 
+QString ArtifactPanelController::saveAsNewFolder()
+{
+    return PrivateTempFolder(QStringLiteral("quobel_saveasnew")).path();
+}
+
+void ArtifactPanelController::setLeaseTimers(std::shared_ptr<LeaseTimers> timers)
+{
+    m_timers = timers ? std::move(timers) : LeaseTimers::qtTimers();
+}
+
 bool ArtifactPanelController::isShown() const
 {
-    if (!m_artifact && !m_loading) {
+    if (!m_artifact && !m_loading && m_errorText.isEmpty()) {
         return false;
     }
     return m_visible;
 }
 
-namespace {
-
-QCoro::Task<void> sendQuietly(HttpRequest request, QString what)
+void ArtifactPanelController::notifyListeners()
 {
-    request.suppressErrorToast = true;
-    try {
-        co_await DioClient::instance().request(std::move(request));
-    } catch (const std::exception& error) {
-        qCWarning(lcNet).noquote()
-            << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
+    if (m_disposed) {
+        return;
     }
+    const QString tag = QStringLiteral("[Controller#") +
+                        QString::number(reinterpret_cast<quintptr>(this), 16) +
+                        QStringLiteral("] ");
+    debugPrint(lcUi(), tag + QStringLiteral("notifyListeners START"));
+    Q_EMIT changed();
+    debugPrint(lcUi(), tag + QStringLiteral("notifyListeners END"));
 }
 
-// "/conversations/<id>/artifacts", then "/<artifact id>" when given. Nothing when an id is not
-// usable as a path segment ("", "." or ".."): such a call is dropped with a warning, as a
-// failed one would be.
-std::optional<QString> conversationArtifactsPath(const QString& conversationId,
-                                                 const std::optional<QString>& artifactId,
-                                                 const QString& what)
+void ArtifactPanelController::attachBufferListener()
 {
-    try {
-        QString path = QStringLiteral("/conversations/") +
-                       RepositoryConventions::pathSegment(conversationId) +
-                       QStringLiteral("/artifacts");
-        if (artifactId) {
-            path += QLatin1Char('/') + RepositoryConventions::pathSegment(*artifactId);
+    detachBufferListener();
+    if (!m_open || !m_open->artifact) {
+        return;
+    }
+    m_bufferListener = connect(m_open->artifact.get(), &Artifact::changed, this,
+                               [this] { notifyListeners(); });
+}
+
+void ArtifactPanelController::detachBufferListener()
+{
+    if (m_bufferListener) {
+        disconnect(m_bufferListener);
+    }
+    m_bufferListener = {};
+}
+
+void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> artifact,
+                                                      bool endingEditSession)
+{
+    if (!artifact) {
+        return;
+    }
+    if (qobject_cast<EditableVideoArtifact*>(artifact.get()) && !endingEditSession) {
+        panelLog(QStringLiteral("refused to dispose a live video edit session — only "
+                                "exitVideoEditMode ends it"));
+        return;
+    }
+    // The view that showed it goes first; the shared pointer keeps it alive until then. The
+    // controller is the timer's context: dropping the last reference may delete the artifact,
+    // which must not be the object whose timer event is being delivered.
+    QTimer::singleShot(kDeferredDisposeDelay, this, [artifact] {
+        // Nothing may leave a timer's slot: a failure of any kind is only logged.
+        try {
+            artifact->dispose();
+        } catch (...) {
+            panelLog(QStringLiteral("deferred dispose failed: ") +
+                     panelErrorText(std::current_exception()));
         }
-        return path;
-    } catch (const std::exception& error) {
-        qCWarning(lcNet).noquote()
-            << "[ArtifactIO]" << what << "failed (non-fatal):" << error.what();
-        return std::nullopt;
-    }
+    });
 }
 
-} // namespace
+// --- opening and closing ----------------------------------------------------------------------
+
+void ArtifactPanelController::open(OpenArtifact artifact)
+{
+    const QString key = artifact.backendArtifactId && !artifact.backendArtifactId->isEmpty()
+                            ? *artifact.backendArtifactId
+                        : !artifact.url.isEmpty() ? artifact.url
+                                                  : artifact.id;
+    show(std::move(artifact), key);
+}
 
 void ArtifactPanelController::open(const QString& artifactId)
 {
     OpenArtifact record;
+    record.id = panelNewUuid();
     record.backendArtifactId = artifactId;
     record.title = artifactId;
     show(std::move(record), artifactId);
+}
+
+void ArtifactPanelController::openFromBytes(const QByteArray& bytes, const QString& title)
+{
+    OpenArtifact record;
+    record.id = panelNewUuid();
+    record.title = title;
+    record.formatHint = DocumentFormat::csv;
+    record.setArtifact(CsvBuffer::fromBytes(bytes));
+    open(std::move(record));
 }
 
 void ArtifactPanelController::openSagaReview(const QString& conversationId,
@@ -88,23 +234,54 @@ void ArtifactPanelController::openSagaReview(const QString& conversationId,
                                              const QString& title)
 {
     OpenArtifact record;
+    record.id = panelNewUuid();
     record.title = title;
     record.openedFromConversationId = conversationId;
-    const QString key =
-        QStringLiteral("saga-review-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString key = QStringLiteral("saga-review-") + panelNewUuid();
     show(std::move(record), key, SagaReviewTarget{conversationId, interruptId, sagaId});
 }
 
 void ArtifactPanelController::show(OpenArtifact record, const QString& key,
                                    std::optional<SagaReviewTarget> sagaReview)
 {
+    ++m_loadGeneration;
+    endEditSession();
+    detachBufferListener();
+    std::shared_ptr<Artifact> previous = m_open ? m_open->artifact : nullptr;
     m_open = std::move(record);
     m_sagaReview = std::move(sagaReview);
     m_artifact = key;
+    m_errorText.clear();
     m_loading = false;
+    m_loadingTitle.clear();
     m_visible = true;
     ShellChromeState::instance().setMiddleColumnCollapsed(true);
-    Q_EMIT changed();
+    attachBufferListener();
+    if (previous && previous != m_open->artifact) {
+        disposeDetachedArtifact(std::move(previous));
+    }
+    notifyListeners();
+}
+
+void ArtifactPanelController::setOpenBuffer(std::shared_ptr<EditableArtifact> buffer)
+{
+    if (!m_open) {
+        return;
+    }
+    replaceArtifactInPlace(std::move(buffer), false);
+    notifyListeners();
+}
+
+void ArtifactPanelController::replaceArtifactInPlace(std::shared_ptr<Artifact> artifact,
+                                                     bool endingEditSession)
+{
+    detachBufferListener();
+    std::shared_ptr<Artifact> previous = m_open->artifact;
+    m_open->setArtifact(std::move(artifact));
+    attachBufferListener();
+    if (previous && previous != m_open->artifact) {
+        disposeDetachedArtifact(std::move(previous), endingEditSession);
+    }
 }
 
 void ArtifactPanelController::beginLoading()
@@ -114,8 +291,9 @@ void ArtifactPanelController::beginLoading()
     }
     ++m_loadGeneration;
     m_loading = true;
+    m_errorText.clear();
     m_visible = true;
-    Q_EMIT changed();
+    notifyListeners();
 }
 
 void ArtifactPanelController::beginLoading(const QString& title)
@@ -128,42 +306,53 @@ void ArtifactPanelController::cancelLoading(const QString& text)
 {
     m_loading = false;
     m_errorText = text;
-    Q_EMIT changed();
-}
-
-void ArtifactPanelController::setOpenBuffer(std::shared_ptr<EditableArtifact> buffer)
-{
-    if (!m_open) {
-        return;
-    }
-    m_open->buffer = std::move(buffer);
-    Q_EMIT changed();
+    notifyListeners();
 }
 
 void ArtifactPanelController::toggleVisibility()
 {
-    m_visible = !m_visible;
-    Q_EMIT changed();
+    setVisibility(!m_visible);
+}
+
+void ArtifactPanelController::setVisibility(bool visible)
+{
+    if (visible == m_visible) {
+        return;
+    }
+    m_visible = visible;
+    if (m_open && m_open->artifact) {
+        m_open->artifact->onVisibilityChanged(visible);
+    }
+    notifyListeners();
 }
 
 void ArtifactPanelController::setWidth(double width)
 {
     m_width = width;
-    Q_EMIT changed();
+    notifyListeners();
     PreferencesStore::instance().setDouble(widthKey(), width);
 }
 
 void ArtifactPanelController::close()
 {
-    if (!m_artifact && !m_loading) {
+    if (!m_artifact && !m_loading && m_errorText.isEmpty()) {
         return;
+    }
+    // A fetch still under way must not reopen what the user closed.
+    ++m_loadGeneration;
+    endEditSession();
+    detachBufferListener();
+    if (m_open && m_open->artifact) {
+        disposeDetachedArtifact(m_open->artifact);
     }
     m_artifact.reset();
     m_open.reset();
     m_sagaReview.reset();
+    m_errorText.clear();
     m_loading = false;
+    m_loadingTitle.clear();
     ShellChromeState::instance().setMiddleColumnCollapsed(false);
-    Q_EMIT changed();
+    notifyListeners();
 }
 
 void ArtifactPanelController::setActiveConversation(const std::optional<QString>& conversationId)
@@ -174,17 +363,194 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
     const bool unbound = m_conversationId.has_value() && !conversationId.has_value();
     m_conversationId = conversationId;
     if (!unbound) {
-        Q_EMIT changed();
+        notifyListeners();
         return;
     }
     const quint64 generation = m_loadGeneration;
     QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_loadGeneration) {
-            close();
-        }
-        Q_EMIT changed();
+        closeIfStillOnGeneration(generation);
+        notifyListeners();
     });
 }
+
+void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
+{
+    if (generation == m_loadGeneration) {
+        close();
+    }
+}
+
+std::shared_ptr<Artifact> ArtifactPanelController::buildMediaArtifact(
+    DocumentFormat format, const QString& url, const QString& title,
+    const OpenOptions& options) const
+{
+    const QString backendId = options.backendArtifactId.value_or(QString());
+    switch (format) {
+    case DocumentFormat::image:
+        return std::make_shared<ImageArtifact>(url);
+    case DocumentFormat::video:
+        return std::make_shared<VideoArtifact>(url);
+    case DocumentFormat::audio:
+        return std::make_shared<AudioArtifact>(url);
+    case DocumentFormat::pdf:
+        return std::make_shared<PdfArtifact>(url);
+    case DocumentFormat::docx:
+        return std::make_shared<DocxArtifact>(url);
+    case DocumentFormat::pptx:
+        return std::make_shared<PptxArtifact>(url);
+    case DocumentFormat::deck:
+        if (backendId.isEmpty()) {
+            throw std::runtime_error("Deck artifacts require a backend id to open.");
+        }
+        return std::make_shared<DeckArtifact>(backendId, title, url, options.contentHash);
+    case DocumentFormat::magazine:
+        if (backendId.isEmpty()) {
+            throw std::runtime_error("Magazine artifacts require a backend id to open.");
+        }
+        return std::make_shared<MagazineArtifact>(backendId, title, url, options.contentHash);
+    default:
+        return nullptr;
+    }
+}
+
+QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optional<QString> title,
+                                                       std::optional<DocumentFormat> formatHint,
+                                                       OpenOptions options)
+{
+    // The coroutine gets one shared request instead of these parameters: the compiler in use
+    // corrupts the frame copies of aggregate parameters with several optional members.
+    auto request = std::make_shared<UrlOpenRequest>();
+    request->url = std::move(url);
+    request->title = std::move(title);
+    request->formatHint = formatHint;
+    request->options = std::move(options);
+    return runOpenFromUrl(std::move(request));
+}
+
+QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpenRequest> request)
+{
+    const QString url = request->url;
+    const std::optional<QString> title = request->title;
+    const std::optional<DocumentFormat> formatHint = request->formatHint;
+    OpenOptions& options = request->options;
+    QPointer<ArtifactPanelController> self(this);
+    // No conditional expressions with temporaries in this coroutine: the compiler in use
+    // mishandles their lifetimes.
+    QString shownTitle = ArtifactIO::titleFromUrl(url);
+    if (title && !title->isEmpty()) {
+        shownTitle = *title;
+    }
+    std::optional<DocumentFormat> early = formatHint;
+    if (!early) {
+        early = DocumentFormatDetector::fromUrl(url);
+    }
+    beginLoading(shownTitle);
+    const quint64 generation = m_loadGeneration;
+    std::exception_ptr failure;
+    try {
+        if (early && isMedia(*early)) {
+            std::shared_ptr<Artifact> viewer = buildMediaArtifact(*early, url, shownTitle, options);
+            OpenArtifact record = panelWrap(std::move(viewer), *early, shownTitle, url, options);
+            open(std::move(record));
+            co_return;
+        }
+        const QByteArray bytes = co_await ArtifactIO::fetchUrl(url);
+        if (!self || self->m_loadGeneration != generation) {
+            co_return;
+        }
+        std::optional<DocumentFormat> format = formatHint;
+        if (!format) {
+            format = DocumentFormatDetector::detect(url, bytes);
+        }
+        if (!format) {
+            throw std::runtime_error(("Unsupported document format for " + url).toStdString());
+        }
+        if (isMedia(*format)) {
+            std::shared_ptr<Artifact> viewer =
+                buildMediaArtifact(*format, url, shownTitle, options);
+            OpenArtifact record = panelWrap(std::move(viewer), *format, shownTitle, url, options);
+            open(std::move(record));
+            co_return;
+        }
+        std::shared_ptr<EditableArtifact> buffer;
+        switch (*format) {
+        case DocumentFormat::markdown:
+            buffer = MarkdownBuffer::fromBytes(bytes);
+            break;
+        case DocumentFormat::csv:
+            buffer = CsvBuffer::fromBytes(bytes);
+            break;
+        default:
+            buffer = co_await XlsxBuffer::load(bytes);
+            if (!self || self->m_loadGeneration != generation) {
+                co_return;
+            }
+            break;
+        }
+        if (!options.backendArtifactId) {
+            options.backendArtifactId = ArtifactIO::idFromServiceDocumentUrl(url);
+        }
+        OpenArtifact record = panelWrap(buffer, *format, shownTitle, url, options);
+        open(std::move(record));
+        if (options.saveUrl && options.backendArtifactId) {
+            startEditSession(options.contentHash, *options.backendArtifactId);
+        }
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && self->m_loadGeneration == generation) {
+        cancelLoading(friendlyErrorMessage(failure));
+    }
+    std::rethrow_exception(failure);
+}
+
+void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifact,
+                                                    const std::optional<QString>& conversationId)
+{
+    const std::optional<QString>& url = artifact.downloadUrl();
+    if (!url || url->trimmed().isEmpty()) {
+        panelLog(QStringLiteral("openFromBoundArtifact: no downloadUrl on ") +
+                 artifact.artifactId() + QStringLiteral(" (") + artifact.fileName() +
+                 QLatin1Char(')'));
+        return;
+    }
+    std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
+    if (!format) {
+        format = DocumentFormatDetector::fromUrl(*url);
+    }
+    OpenOptions options{artifact.artifactId(), conversationId};
+    const bool ownVersion = artifact.role() == BoundArtifactRole::Created ||
+                            artifact.role() == BoundArtifactRole::Derived;
+    if (ownVersion && format &&
+        (*format == DocumentFormat::markdown || *format == DocumentFormat::csv)) {
+        try {
+            options.saveUrl = QStringLiteral("/documents/") +
+                              RepositoryConventions::pathSegment(artifact.artifactId()) +
+                              QStringLiteral("/content");
+        } catch (const std::exception& error) {
+            panelLog(QStringLiteral("openFromBoundArtifact: no save URL for an unusable id: ") +
+                     QString::fromUtf8(error.what()));
+        }
+    }
+    options.contentHash = artifact.fingerprint();
+    options.summary = artifact.summary();
+    auto run = [](QPointer<ArtifactPanelController> self, QString address, QString title,
+                  std::optional<DocumentFormat> hint, OpenOptions opts) -> QCoro::Task<void> {
+        if (!self) {
+            co_return;
+        }
+        try {
+            co_await self->openFromUrl(address, title, hint, opts);
+        } catch (...) {
+            panelLog(QStringLiteral("openFromBoundArtifact failed: ") +
+                     panelErrorText(std::current_exception()));
+        }
+    };
+    AsyncErrors::detach(run(QPointer(this), *url, artifact.fileName(), format, options));
+}
+
+// --- conversation bindings ------------------------------------------------------------------
 
 QList<BoundArtifact> ArtifactPanelController::boundFor(const QString& conversationId) const
 {
@@ -195,18 +561,12 @@ void ArtifactPanelController::bindToConversation(const QString& conversationId,
                                                  const BoundArtifact& artifact)
 {
     QList<BoundArtifact>& list = m_bound[conversationId];
-    const bool bound = std::any_of(list.cbegin(), list.cend(), [&](const BoundArtifact& a) {
-        return a.artifactId() == artifact.artifactId();
-    });
-    if (bound) {
+    if (list.contains(artifact)) {
         return;
     }
     list.append(artifact);
-    Q_EMIT changed();
-    const QString what = QStringLiteral("bindArtifact");
-    if (const auto path = conversationArtifactsPath(conversationId, std::nullopt, what)) {
-        AsyncErrors::detach(sendQuietly(HttpRequest::post(*path, artifact.toJson()), what));
-    }
+    notifyListeners();
+    AsyncErrors::detach(ArtifactIO::bindArtifact(conversationId, artifact));
 }
 
 void ArtifactPanelController::hydrateBindings(const QString& conversationId,
@@ -216,41 +576,14 @@ void ArtifactPanelController::hydrateBindings(const QString& conversationId,
         return;
     }
     m_bound[conversationId] = artifacts;
-    Q_EMIT changed();
+    notifyListeners();
 }
 
 void ArtifactPanelController::bumpConversationArtifactsRefresh(const QString& conversationId)
 {
     m_artifactsRefreshConversation = conversationId;
     ++m_artifactsRefresh;
-    Q_EMIT changed();
-}
-
-void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifact,
-                                                    const std::optional<QString>& conversationId)
-{
-    const std::optional<QString>& url = artifact.downloadUrl();
-    if (!url || url->trimmed().isEmpty()) {
-        qCInfo(lcUi).noquote() << "[ArtifactPanel] bound artifact" << artifact.artifactId()
-                               << "has no downloadUrl; nothing opened";
-        return;
-    }
-    std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
-    if (!format) {
-        format = DocumentFormatDetector::fromUrl(*url);
-    }
-    auto run = [](ArtifactPanelController* self, QString address, QString title,
-                  std::optional<DocumentFormat> hint,
-                  ArtifactOpenOptions options) -> QCoro::Task<void> {
-        try {
-            co_await self->openFromUrl(address, title, hint, options);
-        } catch (const std::exception& error) {
-            qCWarning(lcUi).noquote()
-                << "[ArtifactPanel] openFromBoundArtifact failed:" << error.what();
-        }
-    };
-    AsyncErrors::detach(run(this, *url, artifact.fileName(), format,
-                            ArtifactOpenOptions{artifact.artifactId(), conversationId}));
+    notifyListeners();
 }
 
 void ArtifactPanelController::unbindFromConversation(const QString& conversationId,
@@ -266,67 +599,248 @@ void ArtifactPanelController::unbindFromConversation(const QString& conversation
         m_bound.erase(it);
     }
     if (removed > 0) {
-        Q_EMIT changed();
-        const QString what = QStringLiteral("unbindArtifact");
-        if (const auto path = conversationArtifactsPath(conversationId, artifactId, what)) {
-            AsyncErrors::detach(sendQuietly(HttpRequest::del(*path), what));
-        }
+        notifyListeners();
+        AsyncErrors::detach(ArtifactIO::unbindArtifact(conversationId, artifactId));
     }
 }
 
-void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
+bool ArtifactPanelController::currentIsBoundToActiveConversation() const
 {
-    if (generation == m_loadGeneration) {
-        close();
+    if (!m_conversationId || !m_open || !m_open->backendArtifactId) {
+        return false;
     }
+    const QList<BoundArtifact> bound = m_bound.value(*m_conversationId);
+    return std::any_of(bound.cbegin(), bound.cend(), [this](const BoundArtifact& a) {
+        return a.artifactId() == *m_open->backendArtifactId;
+    });
 }
 
-QCoro::Task<void> ArtifactPanelController::openFromUrl(QString url, std::optional<QString> title,
-                                                       std::optional<DocumentFormat> formatHint,
-                                                       OpenOptions options)
-{
-    const std::optional<DocumentFormat> format =
-        formatHint ? formatHint : DocumentFormatDetector::fromUrl(url);
-    if (!format) {
-        m_errorText = QStringLiteral("Unsupported document format for ") + url;
-        Q_EMIT changed();
-        throw std::runtime_error(m_errorText.toStdString());
-    }
-    m_errorText.clear();
-    const bool hasId = options.backendArtifactId && !options.backendArtifactId->isEmpty();
-    OpenArtifact record;
-    record.url = url;
-    record.title = title && !title->isEmpty() ? *title : titleFromUrl(url);
-    record.backendArtifactId = hasId ? options.backendArtifactId : std::nullopt;
-    record.formatHint = format;
-    record.openedFromConversationId = options.openedFromConversationId;
-    show(std::move(record), hasId ? *options.backendArtifactId : url);
-    co_return;
-}
+// --- the edit session and its write lease ----------------------------------------------------
 
-QString ArtifactPanelController::titleFromUrl(const QString& url)
+void ArtifactPanelController::startEditSession(const std::optional<QString>& expectedHash,
+                                               const QString& documentId)
 {
-    const QStringList segments = QUrl(url).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return segments.isEmpty() ? QStringLiteral("Document") : segments.last();
-}
-
-QCoro::Task<void> ArtifactPanelController::saveToSource()
-{
-    // The open artifact records no save-back target yet (the write lease and the expected hash
-    // arrive with the artifact records), so every open artifact is one without a destination.
-    throw std::logic_error("No save destination. Use Save as… (exportAs) instead.");
-    co_return;
+    auto session = std::make_shared<DocumentEditSession>();
+    session->backendArtifactId = documentId;
+    session->contentHash = expectedHash;
+    m_session = session;
+    AsyncErrors::detach(acquireLease(std::move(session)));
 }
 
 QCoro::Task<void>
+ArtifactPanelController::acquireLease(std::shared_ptr<DocumentEditSession> session)
+{
+    QPointer<ArtifactPanelController> self(this);
+    std::optional<WriteLease> lease;
+    std::optional<QString> locked;
+    std::exception_ptr failure;
+    try {
+        lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
+    } catch (const WriteLeaseLockedException& error) {
+        locked = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || self->m_session != session) {
+        // The document was replaced or closed while the lease was asked for: nobody will ever
+        // give this lease back, so it goes back now.
+        if (lease) {
+            AsyncErrors::detach(
+                ArtifactIO::releaseWriteLease(session->backendArtifactId, lease->leaseToken));
+        }
+        co_return;
+    }
+    session->leaseResolved = true;
+    if (lease) {
+        session->leaseToken = lease->leaseToken;
+        session->lockedMessage.reset();
+        scheduleLeaseRenewal(session);
+    } else if (locked) {
+        session->lockedMessage = locked;
+    } else {
+        panelLog(QStringLiteral("write-lease acquire failed: ") + panelErrorText(failure));
+    }
+    notifyListeners();
+}
+
+void ArtifactPanelController::scheduleLeaseRenewal(
+    const std::shared_ptr<DocumentEditSession>& session)
+{
+    m_renewalTimer.reset();
+    std::weak_ptr<DocumentEditSession> weak = session;
+    QPointer<ArtifactPanelController> self(this);
+    m_renewalTimer = m_timers->start(kLeaseRenewalPeriod, true, [self, weak] {
+        const auto current = weak.lock();
+        if (self && current && self->m_session == current) {
+            AsyncErrors::detach(self->renewLease(current));
+        }
+    });
+}
+
+QCoro::Task<void> ArtifactPanelController::renewLease(std::shared_ptr<DocumentEditSession> session)
+{
+    QPointer<ArtifactPanelController> self(this);
+    std::optional<WriteLease> lease;
+    std::optional<QString> locked;
+    std::exception_ptr failure;
+    try {
+        lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
+    } catch (const WriteLeaseLockedException& error) {
+        locked = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || self->m_session != session) {
+        if (lease) {
+            AsyncErrors::detach(
+                ArtifactIO::releaseWriteLease(session->backendArtifactId, lease->leaseToken));
+        }
+        co_return;
+    }
+    if (lease) {
+        session->leaseToken = lease->leaseToken;
+        co_return;
+    }
+    if (locked) {
+        // Lost to another editor: it stays lost for this session; the edits stay.
+        session->lockedMessage = locked;
+        session->leaseToken.reset();
+        m_renewalTimer.reset();
+        m_retryTimer.reset();
+        notifyListeners();
+        co_return;
+    }
+    panelLog(QStringLiteral("write-lease renewal failed: ") + panelErrorText(failure));
+    std::weak_ptr<DocumentEditSession> weak = session;
+    m_retryTimer = m_timers->start(kLeaseRetryDelay, false, [self, weak] {
+        const auto current = weak.lock();
+        if (self && current && self->m_session == current) {
+            AsyncErrors::detach(self->renewLease(current));
+        }
+    });
+}
+
+void ArtifactPanelController::endEditSession()
+{
+    m_renewalTimer.reset();
+    m_retryTimer.reset();
+    const std::shared_ptr<DocumentEditSession> session = std::move(m_session);
+    m_session.reset();
+    if (session && session->leaseToken) {
+        AsyncErrors::detach(
+            ArtifactIO::releaseWriteLease(session->backendArtifactId, *session->leaseToken));
+    }
+}
+
+// --- saving ---------------------------------------------------------------------------------
+
+QCoro::Task<void> ArtifactPanelController::saveToSource()
+{
+    if (!m_open) {
+        co_return;
+    }
+    if (!m_open->canSaveToSource()) {
+        throw std::logic_error("No save destination. Use Save as… (exportAs) instead.");
+    }
+    QPointer<ArtifactPanelController> self(this);
+    m_saving = true;
+    m_errorText.clear();
+    notifyListeners();
+    const OpenArtifact open = *m_open;
+    const std::shared_ptr<DocumentEditSession> session = m_session;
+    std::exception_ptr failure;
+    try {
+        open.buffer->flush();
+        const QByteArray sent = open.buffer->serialize();
+        std::optional<QString> expectedHash;
+        std::optional<QString> leaseToken;
+        if (session) {
+            expectedHash = session->contentHash;
+            leaseToken = session->leaseToken;
+        }
+        const std::optional<QString> hash =
+            co_await ArtifactIO::saveToSource(open, expectedHash, leaseToken);
+        if (session && hash) {
+            session->contentHash = hash;
+        }
+        // Edits typed while the save was under way are not saved: they keep the buffer dirty.
+        if (open.buffer->serialize() == sent) {
+            open.buffer->markClean(sent);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+    m_saving = false;
+    if (failure) {
+        m_errorText = panelErrorText(failure);
+    }
+    notifyListeners();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<QString> ArtifactPanelController::saveAsNewDocument()
+{
+    if (!m_open) {
+        throw std::runtime_error("No document is open.");
+    }
+    if (!m_open->buffer || !m_open->formatHint) {
+        throw std::runtime_error("This artifact has no editable content to copy.");
+    }
+    co_return co_await saveArtifactAsNewDocument(m_open->buffer, *m_open->formatHint,
+                                                 m_open->title);
+}
+
+QCoro::Task<QString>
 ArtifactPanelController::saveArtifactAsNewDocument(std::shared_ptr<EditableArtifact> artifact,
                                                    DocumentFormat format, QString title)
 {
-    Q_UNUSED(artifact);
-    Q_UNUSED(format);
-    Q_UNUSED(title);
-    throw std::runtime_error("Saving as a new document isn't available yet.");
-    co_return;
+    artifact->flush();
+    const QByteArray bytes = artifact->serialize();
+    const QString fileName = ArtifactIO::documentFilenameWithExtension(
+        title, fileExtension(artifact->format()), QStringLiteral(" (copy)"));
+    QString error;
+    const std::optional<QString> folder = panelPrivateFolder(error);
+    if (!folder) {
+        throw std::runtime_error(error.toStdString());
+    }
+    // The copy's own name is random: the title names only the upload.
+    QTemporaryFile file(QDir(*folder).filePath(QStringLiteral("saveasnew_XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+#ifdef Q_OS_UNIX
+    ::fsync(file.handle());
+#endif
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = fileName,
+        .fileType = attachmentFileType(format),
+        .mimeType = mimeType(format),
+        .size = bytes.size(),
+        .localPath = file.fileName(),
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    file.close();
+    file.remove();
+    if (uploaded.uploadStatus() == UploadStatus::Error) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed.")).toStdString());
+    }
+    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+        throw std::runtime_error(
+            "This already exists — saving an identical copy isn't supported here yet.");
+    }
+    co_return fileName;
 }
 
 QCoro::Task<void>
@@ -334,10 +848,207 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
                                                    std::optional<QString> conversationId,
                                                    QString artifactId, QString title)
 {
-    Q_UNUSED(video);
-    Q_UNUSED(conversationId);
-    Q_UNUSED(artifactId);
-    Q_UNUSED(title);
-    throw std::runtime_error("Saving an edited video isn't available yet.");
-    co_return;
+    QPointer<ArtifactPanelController> self(this);
+    video->flush();
+    const QByteArray bytes = video->serialize();
+    QString error;
+    const std::optional<QString> folder = panelPrivateFolder(error);
+    if (!folder) {
+        throw std::runtime_error(error.toStdString());
+    }
+    QTemporaryFile file(QDir(*folder).filePath(QStringLiteral("derived_XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = ArtifactIO::documentFilename(title, DocumentFormat::video),
+        .fileType = AttachmentFileType::Video,
+        .mimeType = mimeType(DocumentFormat::video),
+        .size = bytes.size(),
+        .localPath = file.fileName(),
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    file.close();
+    file.remove();
+    if (uploaded.uploadStatus() != UploadStatus::Success) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed.")).toStdString());
+    }
+    const QString uploadedId = uploaded.id();
+    nlohmann::ordered_json recipe = nlohmann::ordered_json::object();
+    const ImageDerivedVersionResult result = co_await ArtifactIO::saveVideoDerivedVersion(
+        artifactId, uploadedId, std::move(recipe), conversationId);
+    if (self) {
+        applyVideoDerivedVersion(result.boundArtifact, conversationId, artifactId);
+    }
+}
+
+// --- derived versions, discard and export ----------------------------------------------------
+
+void ArtifactPanelController::applyImageDerivedVersion(
+    const BoundArtifact& version, const std::optional<QString>& conversationId,
+    const QString& parentArtifactId)
+{
+    applyDerivedVersion(version, conversationId, parentArtifactId, false);
+}
+
+void ArtifactPanelController::applyVideoDerivedVersion(
+    const BoundArtifact& version, const std::optional<QString>& conversationId,
+    const QString& parentArtifactId)
+{
+    applyDerivedVersion(version, conversationId, parentArtifactId, true);
+}
+
+void ArtifactPanelController::applyDerivedVersion(const BoundArtifact& version,
+                                                  const std::optional<QString>& conversationId,
+                                                  const QString& parentArtifactId, bool video)
+{
+    if (conversationId && !conversationId->isEmpty()) {
+        QList<BoundArtifact>& list = m_bound[*conversationId];
+        if (!list.contains(version)) {
+            list.append(version);
+        }
+        bumpConversationArtifactsRefresh(*conversationId);
+    }
+    if (!m_open || m_open->backendArtifactId != parentArtifactId || !version.downloadUrl()) {
+        return;
+    }
+    const QString url = *version.downloadUrl();
+    std::shared_ptr<Artifact> viewer;
+    if (video) {
+        viewer = std::make_shared<VideoArtifact>(url);
+    } else {
+        viewer = std::make_shared<ImageArtifact>(url);
+    }
+    replaceArtifactInPlace(std::move(viewer), video);
+    m_open->formatHint = video ? DocumentFormat::video : DocumentFormat::image;
+    m_open->setSource(UrlSource{url, std::nullopt});
+    m_open->title = version.fileName();
+    if (version.summary()) {
+        m_open->summary = version.summary();
+    }
+    m_open->backendArtifactId = version.artifactId();
+    m_artifact = version.artifactId();
+    notifyListeners();
+}
+
+void ArtifactPanelController::discardChanges()
+{
+    if (!m_open || !m_open->buffer || !m_open->formatHint) {
+        return;
+    }
+    if (auto* video = qobject_cast<EditableVideoArtifact*>(m_open->buffer.get())) {
+        video->resetAll();
+        video->markClean();
+        notifyListeners();
+        return;
+    }
+    const std::optional<QByteArray> clean = m_open->buffer->originalBytes();
+    if (!clean) {
+        close();
+        return;
+    }
+    std::shared_ptr<EditableArtifact> fresh;
+    switch (*m_open->formatHint) {
+    case DocumentFormat::markdown:
+        fresh = MarkdownBuffer::fromBytes(*clean);
+        break;
+    case DocumentFormat::csv:
+        fresh = CsvBuffer::fromBytes(*clean);
+        break;
+    case DocumentFormat::xlsx:
+        // Never edited: there is nothing to drop.
+        return;
+    default:
+        return;
+    }
+    detachBufferListener();
+    const std::shared_ptr<Artifact> previous = m_open->artifact;
+    m_open->setArtifact(fresh);
+    if (previous) {
+        previous->dispose();
+    }
+    attachBufferListener();
+    notifyListeners();
+}
+
+QCoro::Task<std::optional<QString>>
+ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
+{
+    if (!m_open) {
+        co_return std::nullopt;
+    }
+    const OpenArtifact open = *m_open;
+    if (open.buffer) {
+        if (!open.formatHint) {
+            co_return std::nullopt;
+        }
+        open.buffer->flush();
+        const DocumentFormat target = format.value_or(*open.formatHint);
+        QByteArray bytes;
+        const auto* csv = qobject_cast<const CsvBuffer*>(open.buffer.get());
+        if (csv && target == DocumentFormat::markdown) {
+            bytes = csv->toMarkdownTable().toUtf8();
+        } else {
+            bytes = open.buffer->serialize();
+        }
+        co_return co_await ArtifactIO::exportLocal(bytes, open, target);
+    }
+    if (qobject_cast<StreamedMediaArtifact*>(open.artifact.get()) && open.formatHint) {
+        const QByteArray bytes = co_await ArtifactIO::fetchUrl(open.url);
+        co_return co_await ArtifactIO::exportLocal(bytes, open, *open.formatHint);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>>
+ArtifactPanelController::exportMarkdownConverted(QString target)
+{
+    if (!m_open || m_converting) {
+        co_return std::nullopt;
+    }
+    const auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(m_open->artifact);
+    if (!markdown) {
+        co_return std::nullopt;
+    }
+    QPointer<ArtifactPanelController> self(this);
+    m_converting = true;
+    notifyListeners();
+    const QString title = m_open->title;
+    std::exception_ptr failure;
+    std::optional<QString> path;
+    try {
+        const QString text = markdown->rawMarkdown();
+        const QByteArray bytes = co_await ArtifactIO::convertMarkdown(title, text, target);
+        const QString suggested = ArtifactIO::documentFilenameWithExtension(title, target);
+        path = co_await ArtifactIO::saveRawBytesAs(bytes, target, suggested);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        m_converting = false;
+        notifyListeners();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return path;
+}
+
+void ArtifactPanelController::dispose()
+{
+    if (m_disposed) {
+        return;
+    }
+    endEditSession();
+    detachBufferListener();
+    if (m_open && m_open->artifact) {
+        m_open->artifact->dispose();
+    }
+    m_open.reset();
+    m_artifact.reset();
+    m_disposed = true;
 }

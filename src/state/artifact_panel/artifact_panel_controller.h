@@ -2,7 +2,11 @@
 
 #include "models/bound_artifact.h"
 #include "services/artifact_panel/document_format.h"
+#include "services/artifact_panel/lease_timers.h"
+#include "services/artifact_panel/open_artifact.h"
+#include "services/artifact_panel/write_lease.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -10,9 +14,11 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
+class Artifact;
 class EditableArtifact;
 class EditableVideoArtifact;
 
@@ -22,18 +28,12 @@ class EditableVideoArtifact;
 struct ArtifactOpenOptions {
     std::optional<QString> backendArtifactId = {};
     std::optional<QString> openedFromConversationId = {};
-};
-
-// The artifact shown in the panel, as the chat reads it. The buffer is the editable form of
-// the document once its format has one (null until then).
-struct OpenArtifact {
-    QString title = {};
-    // The address it was opened from; empty when it was opened by id alone.
-    QString url = {};
-    std::optional<QString> backendArtifactId = {};
-    std::optional<DocumentFormat> formatHint = {};
-    std::optional<QString> openedFromConversationId = {};
-    std::shared_ptr<EditableArtifact> buffer = {};
+    // Where edits are written back; with it the document opens with an edit session.
+    std::optional<QString> saveUrl = {};
+    // The hash of the stored content: the expected hash of the first save, and the content
+    // fingerprint of a deck or magazine.
+    std::optional<QString> contentHash = {};
+    std::optional<QString> summary = {};
 };
 
 // The saga (a broadcast batch) a review opened in the panel is about, with the interrupt that
@@ -44,26 +44,47 @@ struct SagaReviewTarget {
     QString sagaId = {};
 };
 
-// The artifact side panel's app-wide state: the open artifact, whether the panel is visible,
-// the conversation it is bound to and the saved panel width ("document_panel_width", read at
-// construction). Notifies changed() on every change. The artifact itself is known by its id
-// until the artifact records arrive; loading and failure carry no payload yet.
+// The artifact side panel's app-wide state: the open document and its buffer or viewer, the
+// loading and error state, the panel's width ("document_panel_width", read at construction) and
+// visibility, the edit session with its write lease, and the artifacts bound to each
+// conversation. Notifies changed() on every change, and whenever the open artifact changes.
+//
+// Loads are ordered by loadGeneration(): every load, every open and every close raises it, so a
+// late result of an older load is dropped and a fetch still running when the panel is closed
+// never reopens it. A document with a save URL is opened with an edit session: its write lease
+// is taken at once, renewed every 50 minutes, retried every 120 seconds after a failure other
+// than a lock, and given back when the document is closed or replaced; a lease granted after its
+// document was replaced is given back at once. UI thread only.
 class ArtifactPanelController final : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kLeaseRenewalPeriod{3000 * 1000};
+    static constexpr std::chrono::milliseconds kLeaseRetryDelay{120 * 1000};
+    // A replaced or closed artifact is disposed this long after it left the panel.
+    static constexpr std::chrono::milliseconds kDeferredDisposeDelay{300};
+
     explicit ArtifactPanelController(QObject* parent = nullptr);
+    ~ArtifactPanelController() override;
 
     [[nodiscard]] static QString widthKey();
+    // The private folder of the temporary copies that a save as new document uploads.
+    [[nodiscard]] static QString saveAsNewFolder();
 
-    // The open artifact's id (its stored id, else its address); none while nothing is open.
+    // The lease's timers (tests install ones driven by the scripted clock).
+    void setLeaseTimers(std::shared_ptr<LeaseTimers> timers);
+
+    // The open artifact's key (its stored id, else its address, else its id); none while
+    // nothing is open.
     [[nodiscard]] const std::optional<QString>& openArtifact() const { return m_artifact; }
-    // The open artifact in full; none while nothing is open.
+    // The open document in full; none while nothing is open.
     [[nodiscard]] const std::optional<OpenArtifact>& openRecord() const { return m_open; }
-    // Gives the open artifact its editable buffer; nothing while nothing is open.
+    // Gives the open document another buffer in place; nothing while nothing is open.
     void setOpenBuffer(std::shared_ptr<EditableArtifact> buffer);
     [[nodiscard]] bool hasOpenArtifact() const { return m_artifact.has_value(); }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool isVisible() const { return m_visible; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isConverting() const { return m_converting; }
     // False while nothing is open, loading or failed; otherwise the visibility flag.
     [[nodiscard]] bool isShown() const;
     [[nodiscard]] const std::optional<QString>& activeConversationId() const
@@ -71,6 +92,9 @@ public:
         return m_conversationId;
     }
     [[nodiscard]] std::optional<double> savedWidth() const { return m_width; }
+    // The edit session of the open document; null when it has none.
+    [[nodiscard]] const DocumentEditSession* editSession() const { return m_session.get(); }
+
     // The documents bound to a conversation, in binding order; empty when none.
     [[nodiscard]] QList<BoundArtifact> boundFor(const QString& conversationId) const;
     // Adds the binding, notifies and posts it (POST "/conversations/" + id + "/artifacts",
@@ -91,9 +115,16 @@ public:
     {
         return m_artifactsRefreshConversation;
     }
+    // A conversation is active, the open document has a stored id, and it is bound there.
+    [[nodiscard]] bool currentIsBoundToActiveConversation() const;
 
-    // Opens and shows the artifact; folds the shell's middle column away.
+    // Makes the document current: ends the edit session, disposes the previous artifact after
+    // it left the panel, folds the shell's middle column away and notifies.
+    void open(OpenArtifact artifact);
+    // Shows a document known by its id alone (no content yet).
     void open(const QString& artifactId);
+    // Opens CSV bytes as an inline document.
+    void openFromBytes(const QByteArray& bytes, const QString& title);
     // Starts a load; folds the middle column away when the panel was hidden.
     void beginLoading();
     // The same, titled with the document being loaded.
@@ -102,31 +133,37 @@ public:
     // Ends the loading state and shows the text as the panel's error; notifies.
     void cancelLoading(const QString& text);
     void toggleVisibility();
+    // Nothing when unchanged; tells the open artifact and the listeners.
+    void setVisibility(bool visible);
     // Stores, notifies and saves the width.
     void setWidth(double width);
-    // Clears the artifact and the load and unfolds the middle column; nothing when nothing is
-    // open or loading.
+    // Ends the edit session, clears the document, the load and the error, raises the load
+    // generation and unfolds the middle column; nothing when nothing is open, loading or failed.
     void close();
     // Nothing for the bound id. Unbinding (an id to none) closes the panel after the current
     // event, unless a newer load started meanwhile, and notifies then; any other change
     // notifies at once.
     void setActiveConversation(const std::optional<QString>& conversationId);
 
-    // Raised by every load that begins; read it before starting an open so that a late failure
-    // closes the panel only when no newer load has begun.
+    // Raised by every load that begins, every open and every close; read it before starting an
+    // open so that a late failure closes the panel only when nothing newer happened.
     [[nodiscard]] quint64 loadGeneration() const { return m_loadGeneration; }
     // Closes the panel only while the load generation still equals `generation`.
     void closeIfStillOnGeneration(quint64 generation);
-    // Shows the document at `url` (the title from the path when none is given). Until the
-    // document buffers exist the document is known by its address; fails with "Unsupported
-    // document format for " and the URL when neither the hint nor the address names a format.
+    // Opens the document at `url` (the title from the path when none is given): a viewer on the
+    // URL for a media format, else the fetched bytes in a markdown, CSV or spreadsheet buffer
+    // (a spreadsheet is read off the UI thread). With a save URL the document gets an edit
+    // session. A newer load, open or close meanwhile drops this one without any change.
+    // Failures show in the panel as their friendly text and reach the caller; without a format
+    // the load fails with "Unsupported document format for " and the URL.
     using OpenOptions = ArtifactOpenOptions;
     [[nodiscard]] QCoro::Task<void> openFromUrl(QString url, std::optional<QString> title,
                                                 std::optional<DocumentFormat> formatHint,
                                                 OpenOptions options = {});
-    // Opens a bound document: the format from its kind, else from its address. A document
-    // without a download address is only logged. Started without waiting; a failure is logged
-    // (the panel shows its error text).
+    // Opens a bound document: the format from its kind, else from its address; created and
+    // derived markdown and CSV documents can be saved in place. A document without a download
+    // address is only logged. Started without waiting; a failure is logged (the panel shows its
+    // error text).
     void openFromBoundArtifact(const BoundArtifact& artifact,
                                const std::optional<QString>& conversationId);
     // Opens a new review of the saga's posts for the interrupt: a fresh artifact id, the title,
@@ -137,32 +174,86 @@ public:
     // The saga of the review shown now; none when the panel shows anything else.
     [[nodiscard]] const std::optional<SagaReviewTarget>& sagaReview() const { return m_sagaReview; }
 
-    // The error text of the last failed load, empty after a successful one.
+    // The error text of the last failed load or save, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
 
-    // Saves the open editable artifact back to the place it was opened from. No open artifact
-    // records a save-back target yet, so this fails with std::logic_error "No save destination.
-    // Use Save as… (exportAs) instead."
+    // Saves the open buffer back to its save URL with the session's lease token and expected
+    // hash, and adopts the hash the service returns. Nothing when nothing is open; fails with
+    // std::logic_error "No save destination. Use Save as… (exportAs) instead." when the open
+    // document cannot be saved in place. A failed save keeps the buffer dirty and sets
+    // errorText(); the failure (StaleDocumentException for a 409) reaches the caller.
     [[nodiscard]] QCoro::Task<void> saveToSource();
-    // Uploads the artifact's bytes as a new document of that format under the title. Not
-    // available yet: fails with std::runtime_error, reaching the caller.
-    [[nodiscard]] QCoro::Task<void>
+    // Uploads a copy of the open buffer as a new document; gives its file name. Fails with "No
+    // document is open." or "This artifact has no editable content to copy.".
+    [[nodiscard]] QCoro::Task<QString> saveAsNewDocument();
+    // Uploads the buffer's bytes as a new document named after the title with " (copy)" and
+    // the buffer's extension; gives that file name. The temporary copy is removed in every
+    // case. Fails with the upload's error, or "This already exists — saving an identical copy
+    // isn't supported here yet." for a duplicate.
+    [[nodiscard]] QCoro::Task<QString>
     saveArtifactAsNewDocument(std::shared_ptr<EditableArtifact> artifact, DocumentFormat format,
                               QString title);
-    // Renders and uploads the edited video and records it as a derived version of the stored
-    // artifact. Not available yet: fails with std::runtime_error, reaching the caller.
+    // Builds and uploads the edited video and records it as a derived version of the stored
+    // artifact, then shows that version. Fails while the video cannot be built.
     [[nodiscard]] QCoro::Task<void>
     saveVideoAsDerivedVersion(std::shared_ptr<EditableVideoArtifact> video,
                               std::optional<QString> conversationId, QString artifactId,
                               QString title);
+    // Records a new derived version in the conversation's bindings (when a conversation is
+    // given) and, when the parent is open, shows the version in its place (same id).
+    void applyImageDerivedVersion(const BoundArtifact& version,
+                                  const std::optional<QString>& conversationId,
+                                  const QString& parentArtifactId);
+    void applyVideoDerivedVersion(const BoundArtifact& version,
+                                  const std::optional<QString>& conversationId,
+                                  const QString& parentArtifactId);
+    // Drops the unsaved edits of the open buffer: a fresh clean buffer of the clean snapshot in
+    // place (the edit session and its lease stay); an edited video is reset.
+    void discardChanges();
+    // Offers the open document's bytes in a save dialog (the format it was opened as unless
+    // `format` says otherwise; a CSV exported as markdown is its markdown table). Gives the
+    // chosen path; none when cancelled or when there is nothing to export.
+    [[nodiscard]] QCoro::Task<std::optional<QString>>
+    exportAs(std::optional<DocumentFormat> format = std::nullopt);
+    // Converts the open markdown at the service to "pdf" or "docx" and offers the result.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> exportMarkdownConverted(QString target);
+
+    // Ends the edit session (giving a held lease back), disposes the open artifact at once and
+    // drops it. The controller notifies nothing afterwards.
+    void dispose();
 
 Q_SIGNALS:
     void changed();
 
 private:
-    [[nodiscard]] static QString titleFromUrl(const QString& url);
+    struct UrlOpenRequest {
+        QString url;
+        std::optional<QString> title;
+        std::optional<DocumentFormat> formatHint;
+        ArtifactOpenOptions options;
+    };
+    [[nodiscard]] QCoro::Task<void> runOpenFromUrl(std::shared_ptr<UrlOpenRequest> request);
+    void notifyListeners();
+    void attachBufferListener();
+    void detachBufferListener();
+    void disposeDetachedArtifact(std::shared_ptr<Artifact> artifact,
+                                 bool endingEditSession = false);
     void show(OpenArtifact record, const QString& key,
               std::optional<SagaReviewTarget> sagaReview = std::nullopt);
+    void replaceArtifactInPlace(std::shared_ptr<Artifact> artifact, bool endingEditSession);
+    void applyDerivedVersion(const BoundArtifact& version,
+                             const std::optional<QString>& conversationId,
+                             const QString& parentArtifactId, bool video);
+    [[nodiscard]] std::shared_ptr<Artifact> buildMediaArtifact(DocumentFormat format,
+                                                               const QString& url,
+                                                               const QString& title,
+                                                               const OpenOptions& options) const;
+
+    void startEditSession(const std::optional<QString>& expectedHash, const QString& documentId);
+    [[nodiscard]] QCoro::Task<void> acquireLease(std::shared_ptr<DocumentEditSession> session);
+    void scheduleLeaseRenewal(const std::shared_ptr<DocumentEditSession>& session);
+    [[nodiscard]] QCoro::Task<void> renewLease(std::shared_ptr<DocumentEditSession> session);
+    void endEditSession();
 
     std::optional<QString> m_artifact;
     std::optional<OpenArtifact> m_open;
@@ -175,7 +266,16 @@ private:
     QString m_errorText;
     bool m_loading = false;
     bool m_visible = false;
-    // Raised by every load, so a deferred close sees a newer one.
+    bool m_saving = false;
+    bool m_converting = false;
+    bool m_disposed = false;
+    // Raised by every load, open and close, so a late result sees a newer one.
     quint64 m_loadGeneration = 0;
     QHash<QString, QList<BoundArtifact>> m_bound;
+    QMetaObject::Connection m_bufferListener;
+
+    std::shared_ptr<DocumentEditSession> m_session;
+    std::shared_ptr<LeaseTimers> m_timers;
+    std::unique_ptr<LeaseTimers::Handle> m_renewalTimer;
+    std::unique_ptr<LeaseTimers::Handle> m_retryTimer;
 };

@@ -25,6 +25,11 @@ QCoro::Task<void> ManuscriptEditorSession::save()
     if (!m_controller) {
         throw std::logic_error("The artifact panel is gone; nothing to save to.");
     }
+    // The panel saves what it shows: a buffer it no longer shows has nowhere to go.
+    const auto& open = m_controller->openRecord();
+    if (!open || open->buffer != m_buffer) {
+        throw std::logic_error("No save destination. Use Save as… (exportAs) instead.");
+    }
     co_await m_controller->saveToSource();
 }
 

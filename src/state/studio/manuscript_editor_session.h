@@ -19,7 +19,8 @@ public:
                             ArtifactPanelController* controller, QObject* parent = nullptr);
 
     [[nodiscard]] bool isDirty() const override;
-    // ArtifactPanelController::saveToSource.
+    // ArtifactPanelController::saveToSource while the panel shows this buffer; otherwise fails
+    // with "No save destination. Use Save as… (exportAs) instead.".
     [[nodiscard]] QCoro::Task<void> save() override;
     // Puts the buffer's text back to its last clean text; nothing when they are equal.
     [[nodiscard]] QCoro::Task<void> discard() override;

@@ -1,4 +1,5 @@
 #include "support/gallery_support.h"
+#include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
@@ -170,7 +171,12 @@ private Q_SLOTS:
     void missingLinkIsRefreshedFromTheBinding()
     {
         ChatLinkEnvironment::current().isExpanded = [](const QWidget*) { return true; };
-        const QString fresh = QStringLiteral("https://x.io/files/fresh.csv?sig=s");
+        // The refreshed address is served by the loopback service.
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", QStringLiteral("/files/fresh.csv"),
+                        FakeService::Reply::bytes("name,email\nAda,ada@x\n"));
+        const QString fresh = service.fake.url(QStringLiteral("/files/fresh.csv?sig=s")).toString();
         m_panel->setActiveConversation(QStringLiteral("c1"));
         m_panel->bindToConversation(QStringLiteral("c1"),
                                     artifactOf("a9", "csv", "fresh.csv", fresh));
@@ -182,8 +188,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 30));
-        QTRY_VERIFY(m_panel->isShown());
-        QCOMPARE(m_panel->openArtifact().value_or(QString()), fresh);
+        QTRY_COMPARE(m_panel->openArtifact().value_or(QString()), fresh);
+        QVERIFY(m_panel->isShown());
+        QVERIFY(!m_panel->isLoading());
+        QCOMPARE(service.fake.count("GET", QStringLiteral("/files/fresh.csv")), 1);
         QVERIFY(shownToastTitles().isEmpty());
     }
 

@@ -324,8 +324,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host));
         QTRY_COMPARE(page->chatService()->messages().size(), 2);
 
+        m_env.fake().on("GET", u"/files/plan.md"_s, FakeService::Reply::bytes("# Plan"));
+        m_env.fake().on("GET", u"/files/plan-v2.md"_s, FakeService::Reply::bytes("# Plan v2"));
         TestAwait::awaitTask(panel.openFromUrl(
-            u"https://files.example/plan.md"_s, u"Plan"_s, DocumentFormat::markdown,
+            m_env.fake().url(u"/files/plan.md"_s).toString(), u"Plan"_s, DocumentFormat::markdown,
             {.backendArtifactId = u"art-1"_s, .openedFromConversationId = u"c-1"_s}));
         auto buffer = std::make_shared<MarkdownBuffer>(u"# Plan"_s);
         if (edited) {
@@ -336,13 +338,21 @@ private Q_SLOTS:
         const BoundArtifact next({.artifactId = u"art-2"_s,
                                   .kind = u"markdown"_s,
                                   .fileName = u"plan-v2.md"_s,
-                                  .downloadUrl = u"https://files.example/plan-v2.md"_s,
+                                  .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
                                   .parentArtifactId = u"art-1"_s});
         Q_EMIT page->chatService()->artifactsArrived({next});
-        QTest::qWait(50);
-        QVERIFY(panel.openRecord());
-        const QString shownId = panel.openRecord()->backendArtifactId.value_or(QString());
-        QCOMPARE(shownId, edited ? u"art-1"_s : u"art-2"_s);
+        const auto shownId = [&panel] {
+            return panel.openRecord() ? panel.openRecord()->backendArtifactId.value_or(QString())
+                                      : QString();
+        };
+        if (edited) {
+            QTest::qWait(50);
+            QCOMPARE(shownId(), u"art-1"_s);
+            QCOMPARE(m_env.fake().count("GET", u"/files/plan-v2.md"_s), 0);
+        } else {
+            QTRY_COMPARE(shownId(), u"art-2"_s);
+            QVERIFY(!panel.openRecord()->buffer->isDirty());
+        }
         QStringList said;
         for (const ToastRecord& record : ToastLog::entries()) {
             said.append(record.title);

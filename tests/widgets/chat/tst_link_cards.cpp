@@ -2,6 +2,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_service.h"
+#include "support/loopback_service_host.h"
 
 #include "services/remote_image_loader.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -175,9 +176,13 @@ private Q_SLOTS:
         QVERIFY(m_launched.isEmpty());
         // A video whose format cannot be told is still offered to the panel; its failure
         // closes the panel and opens the browser.
-        VideoLinkCard video(QStringLiteral("https://x.io/watch?v=42"), QStringLiteral("Demo"));
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", QStringLiteral("/watch"), FakeService::Reply::empty(404));
+        const QString watch = service.fake.url(QStringLiteral("/watch?v=42")).toString();
+        VideoLinkCard video(watch, QStringLiteral("Demo"));
         video.handleTap();
-        QTRY_COMPARE(m_launched, QStringList{QStringLiteral("https://x.io/watch?v=42")});
+        QTRY_COMPARE(m_launched, QStringList{watch});
         QVERIFY(!m_panel->hasOpenArtifact());
         QVERIFY(!m_panel->isLoading());
     }

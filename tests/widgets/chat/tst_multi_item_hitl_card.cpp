@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/fake_service.h"
+#include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/toast_titles.h"
 
@@ -337,8 +338,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("toast");
-        QTest::newRow("wide: in the panel") << 1000 << false << "https://files.example.com/r.csv"
-                                           << false;
+        QTest::newRow("wide: in the panel") << 1000 << false << "/files/r.csv" << false;
         QTest::newRow("wide, open fails: toast") << 1000 << true << "" << true;
     }
     void reviewOpens()
@@ -347,6 +347,15 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         QFETCH(QString, opened);
         QFETCH(bool, toast);
+        // The review file is served by the loopback service.
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", QStringLiteral("/files/r.csv"),
+                        FakeService::Reply::bytes("post,decision\none,\n"));
+        const QString csvUrl = service.fake.url(QStringLiteral("/files/r.csv")).toString();
+        if (!opened.isEmpty()) {
+            opened = service.fake.url(opened).toString();
+        }
         if (fails) {
             MultiItemHitlCard::setPanelOpenerForTesting(
                 [](ArtifactPanelController*, const QString&) -> QCoro::Task<void> {
@@ -356,7 +365,7 @@ private Q_SLOTS:
         }
         ArtifactPanelController panel;
         Json item = Json::parse(R"({"id":"a","payload":{"posts":[{"text":"one"}]}})");
-        item["payload"]["csvUrl"] = "https:" + std::string("//files.example.com/r.csv");
+        item["payload"]["csvUrl"] = csvUrl.toStdString();
         const std::string items = Json::array({item}).dump();
         MultiItemHitlCard* card =
             cardOf(items.c_str(), QStringLiteral("Review **these**"), &panel).release();

@@ -67,10 +67,13 @@ QCoro::Task<void> LinkCardActions::openInPanel(QString url, std::optional<QStrin
         }
         co_return;
     }
-    const quint64 generation = panel->loadGeneration();
+    quint64 generation = 0;
     std::exception_ptr failure;
     try {
-        co_await panel->openFromUrl(url, title, format);
+        QCoro::Task<void> opening = panel->openFromUrl(url, title, format);
+        // Read after the start: the open begins its own load, which raises the generation.
+        generation = panel->loadGeneration();
+        co_await std::move(opening);
     } catch (...) {
         failure = std::current_exception();
     }
