@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,24 +35,10 @@ WindowFramePacer::WindowFramePacer(QWidget* window) : QObject(window), m_window(
     m_release.setSingleShot(true);
     m_release.setTimerType(Qt::PreciseTimer);
     connect(&m_release, &QTimer::timeout, this, &WindowFramePacer::release);
-    window->installEventFilter(this);
-    // A widget of the window that paints outside the window's backing store (while it is being
-    // created, or one that paints on screen) gets update requests of its own: they are paced
-    // too, which only the application's filter sees.
+    // The application's filter: it sees the window's update requests, those of any widget of it
+    // that paints outside the window's backing store (while it is being created, or one that
+    // paints on screen), and the expose and paint events of its native window.
     QCoreApplication::instance()->installEventFilter(this);
-    watchNativeWindow();
-}
-
-void WindowFramePacer::watchNativeWindow()
-{
-    QWindow* native = m_window ? m_window->windowHandle() : nullptr;
-    if (native && native != m_native) {
-        if (m_native) {
-            m_native->removeEventFilter(this);
-        }
-        m_native = native;
-        native->installEventFilter(this);
-    }
 }
 
 qint64 WindowFramePacer::frameNs() const
@@ -71,19 +57,16 @@ qint64 WindowFramePacer::frameNs() const
 
 bool WindowFramePacer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_native && watched != nullptr) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose || type == QEvent::Paint) {
         // An expose (and the paint the platform asks for with it) paints the window at once,
         // outside the update requests: it counts as the frame's paint.
-        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint) {
+        if (m_window && watched == m_window->windowHandle()) {
             m_sincePaint.start();
         }
         return QObject::eventFilter(watched, event);
     }
-    if (watched == m_window &&
-        (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
-        watchNativeWindow();
-    }
-    if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType()) {
+    if (type != QEvent::UpdateRequest || !watched->isWidgetType()) {
         return QObject::eventFilter(watched, event);
     }
     auto* widget = static_cast<QWidget*>(watched);

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 class QWidget;
-class QWindow;
 
 // Paints a top-level window at most once per display frame, as a compositor with vertical sync
 // would: updates that arrive within a frame of the last paint are held and painted together at
@@ -34,10 +33,8 @@ private:
     explicit WindowFramePacer(QWidget* window);
     void release();
     void paintNow();
-    void watchNativeWindow();
 
     QPointer<QWidget> m_window;
-    QPointer<QWindow> m_native;
     // The widgets whose update requests are held, each painted once at the frame's end.
     QList<QPointer<QWidget>> m_heldWidgets;
     QTimer m_release;
