@@ -10,7 +10,7 @@
 #include "utils/clock.h"
 #include "utils/log_categories.h"
 #include "utils/voice_note_files.h"
-#include "widgets/media_voice_note_recorder.h"
+#include "widgets/media_module.h"
 #include "widgets/pulsing_dot.h"
 
 #include <QFileInfo>
@@ -38,9 +38,6 @@ VoiceRecorderButton::VoiceRecorderButton(Recorded onRecorded, Cancelled onCancel
     , m_onCancelled(std::move(onCancelled))
     , m_recorder(std::move(recorder))
 {
-    if (!m_recorder) {
-        m_recorder = std::make_shared<MediaVoiceNoteRecorder>();
-    }
     m_ticker.setInterval(kTickMs);
     connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
 
@@ -152,9 +149,16 @@ QCoro::Task<void> VoiceRecorderButton::start()
     m_error.reset();
     rebuild();
     QPointer<VoiceRecorderButton> self(this);
+    if (!m_recorder) {
+        // The platform's recorder comes with the media module, loaded on the first recording.
+        m_recorder = MediaModule::createVoiceNoteRecorder();
+    }
     std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
     QString path;
     try {
+        if (!recorder) {
+            throw std::runtime_error(MediaModule::errorText().toStdString());
+        }
         const bool allowed = co_await recorder->hasPermission();
         if (!self) {
             co_return;

@@ -40,7 +40,7 @@ public:
     static inline const QString kStartError =
         QStringLiteral("Could not start recording. Please try again.");
 
-    // Without a recorder the platform's microphone recorder is used.
+    // Without a recorder the platform's microphone recorder is used, made on the first recording.
     VoiceRecorderButton(Recorded onRecorded, Cancelled onCancelled,
                         std::unique_ptr<VoiceNoteRecorder> recorder = {},
                         QWidget* parent = nullptr);

@@ -7,7 +7,7 @@
 #include "theme/ui/text_action_button.h"
 #include "utils/voice_note_files.h"
 #include "widgets/elegant_waveform.h"
-#include "widgets/media_voice_note_recorder.h"
+#include "widgets/media/media_voice_note_recorder.h"
 #include "widgets/voice_dictation_waveform.h"
 #include "widgets/voice_recorder_button.h"
 

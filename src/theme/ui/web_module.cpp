@@ -1,17 +1,12 @@
 #include "theme/ui/web_module.h"
 
+#include "theme/ui/plugin_module.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QPluginLoader>
 
 #if QT_CONFIG(opengl)
 #include <QOpenGLContext>
-#endif
-
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
 #endif
 
 #if QT_CONFIG(opengl)
@@ -25,9 +20,10 @@ QT_END_NAMESPACE
 namespace {
 
 struct WebModuleState {
-    bool tried = false;
-    QObject* plugin = nullptr;
-    QString error;
+    PluginModule module{QStringLiteral("keld_web"), QStringLiteral("web module"),
+                        [](QObject* plugin) {
+                            return qobject_cast<WebViewFactory*>(plugin) != nullptr;
+                        }};
     QStringList schemes;
 };
 
@@ -71,86 +67,26 @@ void webModulePrepareGraphics()
 #endif
 }
 
-QString webModuleOwnLibraryDirectory()
-{
-#if defined(Q_OS_UNIX)
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&webModuleOwnLibraryDirectory), &info) != 0 &&
-        info.dli_fname != nullptr) {
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    }
-#endif
-    return {};
-}
-
 } // namespace
 
 QString WebModule::fileName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("keld_web.dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral("libkeld_web.dylib");
-#else
-    return QStringLiteral("libkeld_web.so");
-#endif
+    return webModuleState().module.fileName();
 }
 
 QStringList WebModule::searchDirectories()
 {
-    QStringList directories;
-    const auto add = [&directories](const QString& directory) {
-        if (directory.isEmpty()) {
-            return;
-        }
-        const QString clean = QDir::cleanPath(QDir(directory).absolutePath());
-        if (!directories.contains(clean)) {
-            directories.append(clean);
-        }
-    };
-    if (QCoreApplication::instance()) {
-        add(QCoreApplication::applicationDirPath());
-    }
-    add(webModuleOwnLibraryDirectory());
-    return directories;
+    return PluginModule::searchDirectories();
 }
 
 QObject* WebModule::instance()
 {
     auto& state = webModuleState();
-    if (state.tried) {
-        return state.plugin;
+    const bool first = !state.module.wasTried();
+    QObject* plugin = state.module.instance(webModulePrepareGraphics);
+    if (auto* factory = qobject_cast<WebViewFactory*>(plugin); factory && first) {
+        factory->registerSchemes(state.schemes);
     }
-    state.tried = true;
-    const QStringList directories = searchDirectories();
-    QString path;
-    for (const QString& directory : directories) {
-        const QString candidate = QDir(directory).filePath(fileName());
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        state.error = QStringLiteral("the web module %1 is missing (looked in %2)")
-                          .arg(fileName(), directories.join(QStringLiteral(", ")));
-        qWarning("[WebModule] %s", qPrintable(state.error));
-        return nullptr;
-    }
-    webModulePrepareGraphics();
-    // The loader stays for the run: the module is never unloaded.
-    auto* loader = new QPluginLoader(path, QCoreApplication::instance());
-    QObject* plugin = loader->instance();
-    auto* factory = qobject_cast<WebViewFactory*>(plugin);
-    if (!factory) {
-        state.error = plugin ? QStringLiteral("%1 is not the web module").arg(path)
-                             : QStringLiteral("the web module %1 cannot be loaded: %2")
-                                   .arg(path, loader->errorString());
-        qWarning("[WebModule] %s", qPrintable(state.error));
-        return nullptr;
-    }
-    factory->registerSchemes(state.schemes);
-    state.plugin = plugin;
     return plugin;
 }
 
@@ -161,12 +97,12 @@ WebViewFactory* WebModule::views()
 
 bool WebModule::isLoaded()
 {
-    return webModuleState().plugin != nullptr;
+    return webModuleState().module.isLoaded();
 }
 
 QString WebModule::errorText()
 {
-    return webModuleState().error;
+    return webModuleState().module.errorText();
 }
 
 void WebModule::addUrlScheme(const QString& scheme)
@@ -176,7 +112,10 @@ void WebModule::addUrlScheme(const QString& scheme)
         return;
     }
     state.schemes.append(scheme);
-    if (auto* factory = qobject_cast<WebViewFactory*>(state.plugin)) {
+    if (!state.module.isLoaded()) {
+        return;
+    }
+    if (auto* factory = qobject_cast<WebViewFactory*>(state.module.instance())) {
         factory->registerSchemes({scheme});
     }
 }

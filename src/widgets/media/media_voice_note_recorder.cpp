@@ -1,4 +1,4 @@
-#include "widgets/media_voice_note_recorder.h"
+#include "widgets/media/media_voice_note_recorder.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A part of the program built as a plugin of its own (a shared library beside the executable)
+// and loaded the first time a screen needs it, so that the heavy libraries it links are mapped
+// only then. It is looked for beside the executable, then beside the library this loader lives
+// in (the build tree's tests find it there), and nowhere else: no environment variable or setting
+// can point the program at other code. A module that is missing or fails to load is reported
+// once in the log; every caller then gets null and errorText() says why. A failed load is not
+// retried, and a loaded module is never unloaded. UI thread only, with the application object
+// created.
+class PluginModule final {
+public:
+    // `baseName` is the library's name without prefix or suffix ("keld_web"); `title` names the
+    // module in messages ("web module"); `accepts` tells the module's entry object from another
+    // plugin's.
+    PluginModule(QString baseName, QString title, std::function<bool(QObject*)> accepts);
+
+    // The module's entry object, loading it on the first call; null when it cannot be loaded.
+    // `beforeLoad` runs once, right before the library is loaded (not when it is missing).
+    [[nodiscard]] QObject* instance(const std::function<void()>& beforeLoad = {});
+    [[nodiscard]] bool isLoaded() const { return m_plugin != nullptr; }
+    // Whether a load was tried (it may have failed).
+    [[nodiscard]] bool wasTried() const { return m_tried; }
+    // Why the module could not be loaded; empty while it loads or has not been asked for.
+    [[nodiscard]] QString errorText() const { return m_error; }
+
+    // The library's file name on this platform ("libkeld_web.so").
+    [[nodiscard]] QString fileName() const;
+    // Where the library is looked for, in order.
+    [[nodiscard]] static QStringList searchDirectories();
+
+private:
+    QString m_baseName;
+    QString m_title;
+    std::function<bool(QObject*)> m_accepts;
+    bool m_tried = false;
+    QObject* m_plugin = nullptr;
+    QString m_error;
+};

@@ -1,0 +1,37 @@
+#include "widgets/media_module.h"
+
+#include "theme/ui/plugin_module.h"
+
+namespace {
+
+PluginModule& mediaModuleLoader()
+{
+    static PluginModule module(QStringLiteral("keld_media"), QStringLiteral("media module"),
+                               [](QObject* plugin) {
+                                   return qobject_cast<MediaFactory*>(plugin) != nullptr;
+                               });
+    return module;
+}
+
+} // namespace
+
+MediaFactory* MediaModule::factory()
+{
+    return qobject_cast<MediaFactory*>(mediaModuleLoader().instance());
+}
+
+std::unique_ptr<VoiceNoteRecorder> MediaModule::createVoiceNoteRecorder()
+{
+    MediaFactory* media = factory();
+    return media ? media->createVoiceNoteRecorder() : nullptr;
+}
+
+bool MediaModule::isLoaded()
+{
+    return mediaModuleLoader().isLoaded();
+}
+
+QString MediaModule::errorText()
+{
+    return mediaModuleLoader().errorText();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/voice_note_recorder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// What the media module makes. The module (libkeld_media) holds every use of Qt Multimedia and
+// the audio stack under it, so the program maps those libraries only once a screen first records
+// or plays.
+class MediaFactory {
+public:
+    virtual ~MediaFactory() = default;
+
+    // The platform's microphone recorder for voice notes.
+    [[nodiscard]] virtual std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder() = 0;
+
+protected:
+    MediaFactory() = default;
+    MediaFactory(const MediaFactory&) = default;
+    MediaFactory& operator=(const MediaFactory&) = default;
+};
+
+#define KELD_MEDIA_FACTORY_IID "app.keld.MediaFactory/1.0"
+Q_DECLARE_INTERFACE(MediaFactory, KELD_MEDIA_FACTORY_IID)
+
+// Loads the media module on first use, from where the web module is looked for (beside the
+// executable, then beside the UI library). When it cannot be loaded, the reason is logged once
+// and every caller gets null. UI thread only, with the application object created.
+class MediaModule final {
+public:
+    MediaModule() = delete;
+
+    // The module's factory, loading it on the first call; null when it cannot be loaded.
+    [[nodiscard]] static MediaFactory* factory();
+    // A microphone recorder from the module; null when the module cannot be loaded.
+    [[nodiscard]] static std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder();
+    [[nodiscard]] static bool isLoaded();
+    // Why the module could not be loaded; empty while it loads or has not been asked for.
+    [[nodiscard]] static QString errorText();
+};
