@@ -25,6 +25,14 @@
 #include <type_traits>
 #include <vector>
 
+// The card states of one kind's items, as the controller keeps them (by value in `kindState`),
+// and what a kind's card of several items keeps across redraws (`view`).
+template <class Item, class State> struct ProposalKindRecord {
+    std::vector<std::shared_ptr<State>> states;
+    std::vector<Item> items;
+    std::any view = {};
+};
+
 // What one editable proposal kind says about itself; renderProposalKind and
 // composeProposalKindConfirm do the rest for every kind: read the payload's items, show the
 // failure sentence when none can be read, keep one card state per item across redraws while
@@ -59,6 +67,10 @@ template <class Item, class State> struct ProposalKindDescription {
     bool firstMapOnly = false;
     // The card of one item; a ProposalItemCard unless the kind draws its own.
     std::function<QWidget*(const std::shared_ptr<State>&, QWidget* context)> card = {};
+    // The card of two or more items when the kind draws them as one (else a column of cards);
+    // it may keep what it needs across redraws in the record's `view`.
+    std::function<QWidget*(ProposalKindRecord<Item, State>& record, QWidget* context)> several =
+        {};
 
     // A batch kind shows two or more items as a keep-or-drop table; `batchItem` is what the
     // table's record holds (and the confirm event sends) of each item, `batchTable` draws the
@@ -97,12 +109,6 @@ template <class Item, class State>
         .batchTable = std::move(batchTable),
     };
 }
-
-// The card states of one kind's items, as the controller keeps them (by value in `kindState`).
-template <class Item, class State> struct ProposalKindRecord {
-    std::vector<std::shared_ptr<State>> states;
-    std::vector<Item> items;
-};
 
 namespace ProposalKindDetail {
 
@@ -202,6 +208,9 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
 
     if (record->states.size() == 1) {
         return ProposalKindDetail::itemCard(kind, record->states.front(), context);
+    }
+    if (kind.several) {
+        return kind.several(*record, context);
     }
     auto* column = new QWidget(context);
     column->setObjectName(kind.columnName);
