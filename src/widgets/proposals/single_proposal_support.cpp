@@ -3,21 +3,10 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
-#include "widgets/chat/hitl_payload_controller.h"
 
 #include <QHBoxLayout>
 
 namespace SingleProposal {
-
-QWidget* unreadableText(QWidget* context, const QString& text, const QString& objectName,
-                        HitlPayloadController& controller)
-{
-    controller.unreadable = true;
-    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, secondaryText(), context);
-    label->setObjectName(objectName);
-    label->setAccessibleName(text);
-    return label;
-}
 
 StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
                            const QString& objectName)

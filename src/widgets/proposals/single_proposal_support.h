@@ -18,16 +18,10 @@ class ElegantSelect;
 class QWidget;
 struct ElegantSegmentedOption;
 struct ElegantSelectOption;
-struct HitlPayloadController;
 
 // Pieces the single-proposal kinds (document, video, story project, presentation, presentation
 // edit) share: reading the payload and drawing the plain parts of their cards.
 namespace SingleProposal {
-
-// The first-person sentence a kind shows when its payload cannot be read, in the secondary
-// text colour; marks the controller unreadable so that nothing unseen is approved.
-[[nodiscard]] QWidget* unreadableText(QWidget* context, const QString& text,
-                                      const QString& objectName, HitlPayloadController& controller);
 
 // Text that is shown, not edited: body text in `color`, wrapping.
 [[nodiscard]] StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,

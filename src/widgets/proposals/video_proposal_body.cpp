@@ -18,22 +18,24 @@ const VideoKind& videoKind()
 {
     static const VideoKind kind{
         .kind = ChatPayloadKind::videoProposalV1,
-        .failureSentence =
-            QStringLiteral("I planned a video but couldn't load its details here. Please try again."),
+        .failureSentence = QStringLiteral(
+            "I planned a video but couldn't load its details here. Please try again."),
         .failureName = QStringLiteral("videoProposalUnreadable"),
         .failureColor = SingleProposal::secondaryText(),
         .read = &readTolerantMapRecord<VideoProposalPayloadV1>,
         // The same videos: as many, with the same proposal ids in the same order.
-        .same = [](const VideoProposalPayloadV1& held,
-                   const VideoProposalPayloadV1& read) { return held.proposalId() == read.proposalId(); },
+        .same =
+            [](const VideoProposalPayloadV1& held, const VideoProposalPayloadV1& read) {
+                return held.proposalId() == read.proposalId();
+            },
         .makeState =
             [](const VideoProposalPayloadV1& item) {
                 return std::make_shared<VideoProposalCardState>(item);
             },
         .proposed = [](const VideoProposalPayloadV1& item) { return item.toJson(); },
         .edited = [](const VideoProposalCardState& state) { return state.edited().toJson(); },
-        .card = [](const std::shared_ptr<VideoProposalCardState>& state, QWidget* context)
-            -> QWidget* {
+        .card = [](const std::shared_ptr<VideoProposalCardState>& state,
+                   QWidget* context) -> QWidget* {
             return new VideoProposalCard(state, QStringLiteral("Here's the video I'd make"),
                                          context);
         },
@@ -41,8 +43,8 @@ const VideoKind& videoKind()
         .several = [](VideoKindRecord& record, QWidget* context) -> QWidget* {
             using Parts = std::shared_ptr<VideoPartsProposalCardState>;
             if (!std::any_cast<Parts>(&record.view)) {
-                record.view = std::make_shared<VideoPartsProposalCardState>(record.states,
-                                                                            record.items);
+                record.view =
+                    std::make_shared<VideoPartsProposalCardState>(record.states, record.items);
             }
             return new VideoPartsProposalCard(std::any_cast<Parts>(record.view), context);
         },
