@@ -76,7 +76,6 @@ QString namedText(QWidget* root, const char* name)
 class TestInputStreamProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsBareSpecInKeyOrder();
     void typedCadence_data();
     void typedCadence();
     void cadenceFieldOnlyForPollWhileEditing();
@@ -92,22 +91,6 @@ private Q_SLOTS:
     void batchAnswers();
     void batchKeepsItsFlagsAcrossRenders();
 };
-
-void TestInputStreamProposalBody::editsGoBackAsBareSpecInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Rival on X "));
-    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral(" @rival_hq "));
-    typeInto(fieldWithHint(host.body, kCadenceHint), QStringLiteral(" 90 "));
-    QCOMPARE(
-        inputStreamProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"}]})"));
-}
 
 void TestInputStreamProposalBody::typedCadence_data()
 {

@@ -72,7 +72,6 @@ private Q_SLOTS:
     void fieldsShownOnlyWhenPresent();
     void memberKinds_data();
     void memberKinds();
-    void renameSendsTrimmedNameAndTheRestAsProposed();
     void renameSurvivesARedraw();
     void batchTable();
     void batchAnswers_data();
@@ -195,20 +194,6 @@ void TestProjectProposalBody::memberKinds()
     QFETCH(int, icon);
     QCOMPARE(memberKindLabel(kind), label);
     QCOMPARE(int(memberKindIcon(kind).codePoint), icon);
-}
-
-void TestProjectProposalBody::renameSendsTrimmedNameAndTheRestAsProposed()
-{
-    auto* card = qobject_cast<ProposalItemCard*>(mount(Json::parse(kLaunch)));
-    ProposalTest::tapEditToggle(card);
-    ProposalTest::typeInto(ProposalTest::fieldWithHint(card, u"e.g. \"Q3 website refresh\""_s),
-                           u"  April launch  "_s);
-    QCOMPARE(
-        eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]}]})"_s);
-    // Leaving edit mode keeps the typed name as the title.
-    ProposalTest::tapEditToggle(card);
-    QTRY_COMPARE(card->proposalCard()->heroTitle(), u"April launch"_s);
 }
 
 void TestProjectProposalBody::renameSurvivesARedraw()

@@ -8,17 +8,23 @@
 #include "proposal_test_support.h"
 #include "support/json_metatype.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/broadcast_batch_approval_body.h"
+#include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/document_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
+#include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
 #include "widgets/proposals/presentation_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
+#include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/story_project_proposal_body.h"
+#include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/video_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
@@ -66,6 +72,16 @@ ProposalKindsEntry proposalKindsEntry(const QString& kind)
         {QStringLiteral("storyProject"),
          {&renderStoryProjectProposalBody, &composeStoryProjectProposalConfirmEvent}},
         {QStringLiteral("video"), {&renderVideoProposalBody, &composeVideoProposalConfirmEvent}},
+        {QStringLiteral("manuscriptEdit"),
+         {&renderManuscriptEditProposalBody, &composeManuscriptEditProposalConfirmEvent}},
+        {QStringLiteral("broadcast"),
+         {&renderBroadcastBatchApprovalBody, &composeBroadcastBatchApprovalConfirmEvent}},
+        {QStringLiteral("connection"),
+         {&renderConnectionPrerequisiteBody, &composeConnectionPrerequisiteConfirmEvent}},
+        {QStringLiteral("sourceAdapter"),
+         {&renderSourceAdapterPrerequisiteBody, &composeSourceAdapterPrerequisiteConfirmEvent}},
+        {QStringLiteral("subjectCreate"),
+         {&renderSubjectCreatePrerequisiteBody, &composeSubjectCreatePrerequisiteConfirmEvent}},
     };
     return entries.value(kind);
 }
@@ -159,6 +175,8 @@ class TestProposalKinds final : public QObject {
 private Q_SLOTS:
     void failureSentence_data();
     void failureSentence();
+    void confirmAfterEdits_data();
+    void confirmAfterEdits();
     void unmountedCardGoesAsProposed_data();
     void unmountedCardGoesAsProposed();
     void editsSurviveRedraw_data();
@@ -173,12 +191,14 @@ void TestProposalKinds::failureSentence_data()
     QTest::addColumn<QString>("interruptId");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("confirm");
+    // A prerequisite can still be saved for later: its controller is not marked unreadable.
+    QTest::addColumn<bool>("unreadable");
     const Json none(Json::value_t::discarded);
     const QString goal =
         QStringLiteral("I drafted a goal but couldn't load its details here. Please try again.");
     const auto goalRow = [&](const char* name, const Json& payload) {
         QTest::addRow("goal: %s", name)
-            << "goal" << payload << QString() << goal << kProposalKindsBareMessage;
+            << "goal" << payload << QString() << goal << kProposalKindsBareMessage << true;
     };
     goalRow("no payload", none);
     goalRow("a string", Json("goal"));
@@ -192,7 +212,7 @@ void TestProposalKinds::failureSentence_data()
         QStringLiteral("I drafted a rule but couldn't load its details here. Please try again.");
     const auto mandateRow = [&](const char* name, const Json& payload) {
         QTest::addRow("mandate: %s", name)
-            << "mandate" << payload << QString() << rule << kProposalKindsBareMessage;
+            << "mandate" << payload << QString() << rule << kProposalKindsBareMessage << true;
     };
     mandateRow("no payload", none);
     mandateRow("a number", Json(5));
@@ -202,7 +222,7 @@ void TestProposalKinds::failureSentence_data()
 
     const auto playbookRow = [&](const char* name, const Json& payload) {
         QTest::addRow("playbook: %s", name)
-            << "playbook" << payload << QString() << rule << kProposalKindsBareMessage;
+            << "playbook" << payload << QString() << rule << kProposalKindsBareMessage << true;
     };
     playbookRow("no payload", none);
     playbookRow("a bare spec", proposalKindsMeetingRule());
@@ -215,7 +235,7 @@ void TestProposalKinds::failureSentence_data()
     const auto widgetRow = [&](const char* name, const char* payload) {
         QTest::addRow("widget: %s", name)
             << "widget" << Json::parse(payload) << QStringLiteral("int-1") << widget
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     widgetRow("text", R"("widget")");
     widgetRow("entries without a spec map", R"([{"shapeId":"a"},{"spec":"a"},3])");
@@ -227,7 +247,7 @@ void TestProposalKinds::failureSentence_data()
     const auto routineRow = [&](const char* name, const char* payload) {
         QTest::addRow("routine: %s", name)
             << "routine" << Json::parse(payload) << QStringLiteral("int-1") << routine
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     routineRow("text", R"("routine")");
     routineRow("no proposal index id",
@@ -244,7 +264,7 @@ void TestProposalKinds::failureSentence_data()
     const auto sequenceRow = [&](const char* name, const char* payload) {
         QTest::addRow("sequence: %s", name)
             << "sequence" << Json::parse(payload) << QStringLiteral("int-1") << sequence
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     sequenceRow("number", "3");
     sequenceRow("no proposal index id", R"([{"spec":{"name":"a"}}])");
@@ -256,7 +276,8 @@ void TestProposalKinds::failureSentence_data()
         QStringLiteral("I drafted a project but couldn't load its details here. Please try again.");
     const auto projectRow = [&](const char* name, const Json& payload) {
         QTest::addRow("project: %s", name)
-            << "project" << payload << QStringLiteral("int-1") << project << kProposalKindsBare;
+            << "project" << payload << QStringLiteral("int-1") << project << kProposalKindsBare
+            << true;
     };
     projectRow("absent", none);
     projectRow("no proposal id", Json::parse(R"({"spec": {"name": "P"}})"));
@@ -270,7 +291,7 @@ void TestProposalKinds::failureSentence_data()
         "I drafted a stream but the payload looks empty \u2014 sorry, please try again.");
     const auto streamRow = [&](const char* name, const Json& payload) {
         QTest::addRow("inputStream: %s", name)
-            << "inputStream" << payload << QString() << stream << kProposalKindsBareMessage;
+            << "inputStream" << payload << QString() << stream << kProposalKindsBareMessage << true;
     };
     streamRow("no payload", none);
     streamRow("text", Json("streams"));
@@ -281,7 +302,7 @@ void TestProposalKinds::failureSentence_data()
     const auto singleRow = [&](const char* kind, const QString& sentence, const char* name,
                                const Json& payload) {
         QTest::addRow("%s: %s", kind, name)
-            << kind << payload << QString() << sentence << kProposalKindsBareMessage;
+            << kind << payload << QString() << sentence << kProposalKindsBareMessage << true;
     };
     const QString document = QStringLiteral(
         "I planned a document but couldn't load its details here. Please try again.");
@@ -339,6 +360,64 @@ void TestProposalKinds::failureSentence_data()
     singleRow("video", video, "no script", Json::parse(R"([{"proposalId": "v", "summary": "S"}])"));
     singleRow("video", video, "a flag of the wrong type",
               Json::parse(R"({"script": "s", "narration": "yes"})"));
+
+    // The kinds approved as a whole: the proposal id alone, or the batch's release.
+    const auto wholeRow = [&](const char* kind, const QString& sentence, const char* name,
+                              const Json& payload, const QString& confirm) {
+        QTest::addRow("%s: %s", kind, name)
+            << kind << payload << QStringLiteral("int-1") << sentence << confirm << true;
+    };
+    const QString chapters = QStringLiteral(
+        "I drafted some chapter changes but couldn't load the details here. Please try again.");
+    const auto manuscriptRow = [&](const char* name, const Json& payload) {
+        wholeRow("manuscriptEdit", chapters, name, payload, kProposalKindsBare);
+    };
+    manuscriptRow("absent", none);
+    manuscriptRow("empty list", Json::array());
+    manuscriptRow("list whose first entry is no object",
+                  Json::parse(R"(["x", {"proposalId": "p", "artifactId": "a",
+                      "documentTitle": "T"}])"));
+    manuscriptRow("no artifact id", Json::parse(R"({"proposalId": "p", "documentTitle": "T"})"));
+    manuscriptRow("no title", Json::parse(R"({"proposalId": "p", "artifactId": "a"})"));
+    manuscriptRow("no proposal id", Json::parse(R"({"artifactId": "a", "documentTitle": "T"})"));
+
+    const QString batch = QStringLiteral("I put a batch together for you to review but couldn't "
+                                         "load its details here. Please try again.");
+    const auto broadcastRow = [&](const char* name, const Json& payload, const char* sagaId) {
+        wholeRow("broadcast", batch, name, payload,
+                 QStringLiteral(R"({"kind":"release-broadcast-v1","proposalId":"int-1",)"
+                                R"("sagaId":"%1","scope":"remainder"})")
+                     .arg(QLatin1String(sagaId)));
+    };
+    broadcastRow("a string", Json("batch"), "");
+    broadcastRow("an empty list", Json::array(), "");
+    broadcastRow("a list whose first entry is not a map",
+                 Json::parse(R"(["x", {"sagaId": "s", "title": "T", "totalPosts": 3}])"), "");
+    broadcastRow("without a title",
+                 Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}}, "s");
+
+    // The prerequisites: a payload that is not an object.
+    const QString bareRequisite =
+        QStringLiteral(R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})");
+    const auto prerequisiteRow = [&](const char* kind, const QString& sentence, const char* name,
+                                     const Json& payload) {
+        QTest::addRow("%s: %s", kind, name)
+            << kind << payload << QStringLiteral("int-1") << sentence << bareRequisite << false;
+    };
+    const QString connection = QStringLiteral(
+        "A connection setup is needed \u2014 but the prerequisite payload was empty.");
+    prerequisiteRow("connection", connection, "absent", none);
+    prerequisiteRow("connection", connection, "a list", Json::parse(R"([{"provider": "linkedin"}])"));
+    prerequisiteRow("connection", connection, "a text", Json("linkedin"));
+    prerequisiteRow(
+        "sourceAdapter",
+        QStringLiteral(
+            "I wanted to discover a source but the payload looks empty \u2014 please try again."),
+        "a list", Json::array({Json{{"adapterKind", "x"}}}));
+    prerequisiteRow(
+        "subjectCreate",
+        QStringLiteral("I wanted to add this but couldn't read the details. Please try again."),
+        "absent", none);
 }
 
 void TestProposalKinds::failureSentence()
@@ -356,9 +435,144 @@ void TestProposalKinds::failureSentence()
     QVERIFY(text);
     QCOMPARE(text->text(), sentence);
     QCOMPARE(shownTexts(host.window.get()), QStringList{sentence});
-    QVERIFY(controller.unreadable);
+    QTEST(controller.unreadable, "unreadable");
     QVERIFY(!controller.kindState.has_value());
     QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+}
+
+void TestProposalKinds::confirmAfterEdits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep); every chip tapped
+    // ends up selected.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("confirm");
+    // The untouched card's confirm event, when the row pins it (else it is only compared with
+    // the event sent once the card is gone).
+    QTest::addColumn<QString>("untouched");
+    // The hero title once the edit toggle is tapped again, when the row pins it.
+    QTest::addColumn<QString>("heroAfter");
+    const auto confirm = [](const char* item) {
+        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                              R"("editedPayload":[%1]})")
+            .arg(QString::fromUtf8(item));
+    };
+    QTest::newRow("goal: bare spec in key order")
+        << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
+        << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
+                       "type|e.g. 168|200", "tap|lower is better", "tap|Ongoing"}
+        << confirm(R"({"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}})")
+        << QString() << QString();
+    QTest::newRow("mandate: bare spec in key order")
+        << "mandate"
+        << Json::array({{{"spec", proposalKindsLaunchSpec()},
+                         {"disposition", "create"},
+                         {"boundToAddenda", {"x"}}}})
+        << QStringList{"type|e.g. \"Alert me on competitor launches\"|  Launch watch  ",
+                       "type|Describe the action \u2014 leave blank to observe only|   ",
+                       "tap|urgent", "tap|Draft a reply", "tap|Ask first"}
+        << confirm(R"({"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]})")
+        << QString() << QString();
+    QTest::newRow("playbook: wrapped under spec")
+        << "playbook" << Json::array({{{"spec", proposalKindsMeetingRule()}}})
+        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|  No calls before 10 AM  ",
+                       "tap|Brand voice"}
+        << confirm(R"({"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}})")
+        << QString() << QString();
+    QTest::newRow("subject: spec maps")
+        << "subject" << Json::array({{{"spec", proposalKindsAcmeSpec()}}})
+        << QStringList{"type|e.g. \"Harbour Street Bakery\"|  Acme Bakeries Ltd  ",
+                       "type|e.g. \"@harbourbakes, Harbour Bakery\"|@acmeltd , Acme Ltd",
+                       "tap|Publication"}
+        << confirm(R"({"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << confirm(R"({"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << QString();
+    Json routine = proposalKindsMorningProposal();
+    routine["spec"]["extra"] = "not sent";
+    QTest::newRow("routine: the six keys")
+        << "routine" << Json::array({routine})
+        << QStringList{"type|e.g. \"Morning news round-up\"|  Morning scan  ",
+                       "type|e.g. \"Pull the overnight mentions and send me a short "
+                       "summary\"| Read the overnight news  "}
+        << confirm(R"({"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"})")
+        << QString() << QString();
+    QTest::newRow("sequence: rename is the only edit")
+        << "sequence" << Json::array({proposalKindsTastingProposal()})
+        << QStringList{"type|e.g. \"Post-meeting follow-up\"|  Tasting follow-up  "}
+        << confirm(R"({"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]})")
+        << QString() << QStringLiteral("Tasting follow-up");
+    QTest::newRow("inputStream: bare spec in key order")
+        << "inputStream" << Json::array({{{"spec", proposalKindsPollSpec()}}})
+        << QStringList{"type|e.g. \"@keldcoffee on Twitter\"|  Rival on X ",
+                       "type|e.g. @keldcoffee (Twitter handle)| @rival_hq ", "type|60| 90 "}
+        << confirm(R"({"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"})")
+        << QString() << QString();
+    QTest::newRow("widget: trimmed")
+        << "widget"
+        << Json::array({{{"spec", Json::parse(R"({"shapeId": "common.competitors",
+               "subjectId": "subj-3", "synthesisFocus": "Price changes",
+               "actionPolicy": "Suggest replies", "order": 2})")},
+                         {"headline", "Rival bakeries"}}})
+        << QStringList{"type|e.g. \"Pay attention to pricing announcements and PR moves.\"|  "
+                       "Launches and price cuts  ",
+                       "type|e.g. \"Recommend pricing-response moves; never suggest marketing "
+                       "pivots.\"|   ",
+                       "tap|large"}
+        << confirm(R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
+        << QString() << QString();
+    QTest::newRow("project: trimmed name, the rest as proposed")
+        << "project" << Json::parse(R"({"proposalIndexId": "p-1",
+               "reasoning": "You asked to pull the launch together.",
+               "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"}],
+               "spec": {"name": "Spring launch", "brief": "Everything for the April launch.",
+                 "targetDate": "2025-03-07", "initialMemberLinks": [
+                   {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check",
+                    "role": "cadence"},
+                   {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
+                   {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
+                   {"memberKind": "note", "memberId": "n-1"}]}})")
+        << QStringList{"type|e.g. \"Q3 website refresh\"|  April launch  "}
+        << confirm(R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
+        << QString() << QStringLiteral("April launch");
+}
+
+// The exact confirm event after edits, in the kind's key order; before the card is drawn the
+// proposal id alone, once it is gone the item as proposed; declining is the registry's default.
+void TestProposalKinds::confirmAfterEdits()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, untouched);
+    QFETCH(QString, heroAfter);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
+    BodyHost host(entry.render, {560, 1100});
+    host.show(message, controller);
+    const QString asProposed = eventJson(entry.confirm(nullptr, message, controller));
+    if (!untouched.isEmpty()) {
+        QCOMPARE(asProposed, untouched);
+    }
+    tapEditToggle(host.body);
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+        if (step.startsWith(QLatin1String("tap|"))) {
+            QVERIFY2(chipLabelled(host.body, step.mid(4))->isSelected(), qPrintable(step));
+        }
+    }
+    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+    if (!heroAfter.isEmpty()) {
+        tapEditToggle(host.body);
+        QTRY_COMPARE(host.card()->heroTitle(), heroAfter);
+    }
+    host.clear();
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), asProposed);
+    HitlPayloadController other;
+    QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
+             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 
 void TestProposalKinds::unmountedCardGoesAsProposed_data()

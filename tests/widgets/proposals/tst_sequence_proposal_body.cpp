@@ -61,7 +61,6 @@ QString stepsOf(int count)
 class TestSequenceProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void renameIsTheOnlyEdit();
     void readModeFields();
     void fieldsShownWhen_data();
     void fieldsShownWhen();
@@ -72,31 +71,6 @@ private Q_SLOTS:
     void batchAnswers_data();
     void batchAnswers();
 };
-
-void TestSequenceProposalBody::renameIsTheOnlyEdit()
-{
-    const Message message = interruptMessage(
-        Json::array({sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec())}));
-    HitlPayloadController controller;
-    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint),
-             QStringLiteral("  Tasting follow-up  "));
-    QCOMPARE(
-        sequenceProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]}]})"));
-    // Leaving edit mode shows the new name as the title.
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Tasting follow-up"));
-    h.clear();
-    const Json sent =
-        Json::parse(sequenceProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("After the tasting")));
-}
 
 void TestSequenceProposalBody::readModeFields()
 {

@@ -48,7 +48,6 @@ BodyHost subjectProposalBodyHost()
 class TestSubjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsSpecMaps();
     void aliasesText_data();
     void aliasesText();
     void bodyForPayload_data();
@@ -63,36 +62,6 @@ private Q_SLOTS:
     void batchAnswers();
     void batchKeepsFlagsAcrossRenders();
 };
-
-void TestSubjectProposalBody::editsGoBackAsSpecMaps()
-{
-    const Message message = interruptMessage(Json::array({entry(acmeSpec())}));
-    HitlPayloadController controller;
-    // Approve before anything was drawn: the proposal id alone.
-    QCOMPARE(subjectProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    // Untouched: the spec as proposed.
-    QCOMPARE(
-        subjectProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
-             QStringLiteral("  Acme Bakeries Ltd  "));
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"@harbourbakes, Harbour Bakery\"")),
-             QStringLiteral("@acmeltd , Acme Ltd"));
-    tap(chipLabelled(h.body, QStringLiteral("Publication")));
-    QCOMPARE(
-        subjectProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
-    // Decline is the registry's default.
-    HitlPayloadController other;
-    QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
-             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
-}
 
 void TestSubjectProposalBody::aliasesText_data()
 {
