@@ -91,3 +91,30 @@ void SingleProposalCardFrame::showCard(InteractiveProposalCard::Config config)
         }
     }
 }
+
+SingleProposalCard::SingleProposalCard(std::shared_ptr<SingleProposalMounts> state,
+                                       const QString& objectName, Config config, QWidget* parent)
+    : SingleProposalCardFrame(parent)
+    , m_state(std::move(state))
+    , m_config(std::move(config))
+{
+    setObjectName(objectName);
+    m_state->attach();
+    rebuild();
+}
+
+SingleProposalCard::~SingleProposalCard()
+{
+    dropCard();
+    m_state->detach();
+}
+
+void SingleProposalCard::rebuild()
+{
+    QPointer<SingleProposalCard> self(this);
+    showCard(m_config([self] {
+        if (self) {
+            self->rebuild();
+        }
+    }));
+}

@@ -4,7 +4,6 @@
 #include "widgets/proposals/single_proposal_support.h"
 #include "widgets/proposals/video_parts_proposal_card.h"
 #include "widgets/proposals/video_parts_proposal_card_state.h"
-#include "widgets/proposals/video_proposal_card.h"
 #include "widgets/proposals/video_proposal_card_state.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +35,7 @@ const VideoKind& videoKind()
         .edited = [](const VideoProposalCardState& state) { return state.edited().toJson(); },
         .card = [](const std::shared_ptr<VideoProposalCardState>& state,
                    QWidget* context) -> QWidget* {
-            return new VideoProposalCard(state, QStringLiteral("Here's the video I'd make"),
-                                         context);
+            return videoProposalCard(state, QStringLiteral("Here's the video I'd make"), context);
         },
         // A video in several parts: one parts card, which keeps the part shown across redraws.
         .several = [](VideoKindRecord& record, QWidget* context) -> QWidget* {
@@ -70,11 +68,5 @@ composeVideoProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreVideoProposalEdits(const nlohmann::ordered_json& item,
                                                  const nlohmann::ordered_json& saved)
 {
-    const auto proposed = readTolerantRecord<VideoProposalPayloadV1>(item);
-    const auto edited = readTolerantRecord<VideoProposalPayloadV1>(saved);
-    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
-        return item;
-    }
-    nlohmann::ordered_json restored = withSavedFields(item, saved);
-    return readTolerantRecord<VideoProposalPayloadV1>(restored) ? restored : item;
+    return SingleProposal::restoreSavedEdits<VideoProposalPayloadV1>(item, saved);
 }

@@ -1,5 +1,7 @@
 #include "widgets/proposals/video_proposal_card_state.h"
 
+#include "widgets/proposals/single_proposal_card_frame.h"
+
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -314,4 +316,20 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
              return row;
          }});
     return schema;
+}
+
+SingleProposalCard* videoProposalCard(std::shared_ptr<VideoProposalCardState> state,
+                                      const QString& heading, QWidget* parent)
+{
+    VideoProposalCardState* shown = state.get();
+    return new SingleProposalCard(
+        std::move(state), QStringLiteral("VideoProposalCard"),
+        [shown, heading](std::function<void()> rebuild) {
+            InteractiveProposalCard::Config config;
+            config.heading = heading;
+            config.heroTitle = shown->edited().summary();
+            config.schema = shown->buildSchema(std::move(rebuild));
+            return config;
+        },
+        parent);
 }

@@ -35,12 +35,6 @@ Json eggSpec()
         "derivation": {"source": "chat"}})");
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
-}
-
 // The body itself for one goal, else its first card.
 ProposalItemCard* goalCard(QWidget* root)
 {

@@ -40,12 +40,6 @@ Json launchSpec()
         "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
 }
 
-QString mandateProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
-}
-
 ProposalItemCard* mandateCard(QWidget* root)
 {
     if (auto* card = qobject_cast<ProposalItemCard*>(root)) {

@@ -6,9 +6,12 @@
 #include "models/subject_spec.h"
 #include "proposal_body_host.h"
 #include "proposal_test_support.h"
+#include "single_proposal_test_support.h"
 #include "support/json_metatype.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/document_proposal_body.h"
@@ -149,19 +152,109 @@ const QString kProposalKindsBare =
 const QString kProposalKindsBareMessage =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})");
 
-// Runs one step of a row's script on the body: "type|<field hint>|<text>" types into the field,
-// "tap|<chip label>" taps the chip.
+Json proposalKindsMemo()
+{
+    return Json::parse(R"({"proposalId": "doc-1", "brief": "A memo on the Q3 feed costs",
+        "title": "  Feed costs  ", "documentKind": "memo", "quality": "good",
+        "register": "straightforward", "targetWords": 900})");
+}
+
+Json proposalKindsDeck()
+{
+    return Json::parse(R"({"proposalIndexId": "deck-1", "spec": {"title": "Spring market plan",
+        "slides": [{"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
+            {"heading": "Plan", "subheading": "Three stalls"},
+            {"heading": "   ", "bullets": [" Growth ", "Costs"]}, {"heading": "Plan"}]}})");
+}
+
+Json proposalKindsVideo()
+{
+    return Json::parse(R"({"script": "Why our eggs cost what they cost",
+        "summary": "Egg prices explained", "scriptWordCount": 7, "proposalId": "vid-1",
+        "durationSec": 15})");
+}
+
+// The text field with `hint`, or with the accessible name `name`.
+ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const QString& key)
+{
+    if (how == QLatin1String("type")) {
+        return fieldWithHint(body, key);
+    }
+    QWidget* scope = SingleProposalTest::shownCard(body);
+    for (auto* field : (scope ? scope : body)->findChildren<ProposalTextField*>()) {
+        if (field->editor()->accessibleName() == key) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// Runs one step of a row's script on the body: "type|<field hint>|<text>" and
+// "field|<accessible name>|<text>" type into a text field, "tap|<chip label>" taps the chip,
+// "segment|<name>|<label>" taps a segment, "switch|<name>" flips a switch and
+// "select|<name>|<label>" chooses an option.
 void proposalKindsStep(QWidget* body, const QString& step)
 {
+    using namespace SingleProposalTest;
     const QStringList parts = step.split(QLatin1Char('|'));
-    if (parts.first() == QLatin1String("type")) {
-        ProposalTextField* field = fieldWithHint(body, parts.at(1));
+    const QString& how = parts.first();
+    if (how == QLatin1String("type") || how == QLatin1String("field")) {
+        ProposalTextField* field = proposalKindsField(body, how, parts.at(1));
         QVERIFY2(field, qPrintable(step));
         typeInto(field, parts.at(2));
-    } else {
+    } else if (how == QLatin1String("tap")) {
         ProposalChoiceChip* chip = chipLabelled(body, parts.at(1));
         QVERIFY2(chip, qPrintable(step));
         tap(chip);
+    } else if (how == QLatin1String("segment")) {
+        auto* control = named<ElegantSegmentedControl>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        tapSegment(control, parts.at(2));
+    } else if (how == QLatin1String("switch")) {
+        auto* control = named<ElegantSwitch>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        flip(control);
+    } else {
+        auto* control = named<ElegantSelect>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        choose(control, parts.at(2));
+    }
+    QApplication::processEvents();
+}
+
+// What the control of a step shows now: a field's text, a chip's or switch's state, the
+// selected segment, the select's text.
+QString proposalKindsShown(QWidget* body, const QString& step)
+{
+    using namespace SingleProposalTest;
+    const QStringList parts = step.split(QLatin1Char('|'));
+    const QString& how = parts.first();
+    if (how == QLatin1String("type") || how == QLatin1String("field")) {
+        ProposalTextField* field = proposalKindsField(body, how, parts.at(1));
+        return field ? field->text() : QStringLiteral("<no field>");
+    }
+    if (how == QLatin1String("tap")) {
+        ProposalChoiceChip* chip = chipLabelled(body, parts.at(1));
+        return chip && chip->isSelected() ? QStringLiteral("selected") : QStringLiteral("-");
+    }
+    if (how == QLatin1String("segment")) {
+        auto* control = named<ElegantSegmentedControl>(body, parts.at(1));
+        return control ? selectedSegment(control) : QStringLiteral("<no control>");
+    }
+    if (how == QLatin1String("switch")) {
+        auto* control = named<ElegantSwitch>(body, parts.at(1));
+        return control ? QString::number(control->value()) : QStringLiteral("<no control>");
+    }
+    auto* control = named<ElegantSelect>(body, parts.at(1));
+    return control ? control->shownText() : QStringLiteral("<no control>");
+}
+
+// Opens the card for editing where the kind has an edit toggle (its other kinds are live at
+// once).
+void proposalKindsStartEditing(QWidget* body)
+{
+    if (body->findChild<EditModeToggle*>()) {
+        tapEditToggle(body);
     }
 }
 
@@ -177,6 +270,8 @@ private Q_SLOTS:
     void failureSentence();
     void confirmAfterEdits_data();
     void confirmAfterEdits();
+    void batchEvents_data();
+    void batchEvents();
     void unmountedCardGoesAsProposed_data();
     void unmountedCardGoesAsProposed();
     void editsSurviveRedraw_data();
@@ -275,9 +370,8 @@ void TestProposalKinds::failureSentence_data()
     const QString project =
         QStringLiteral("I drafted a project but couldn't load its details here. Please try again.");
     const auto projectRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("project: %s", name)
-            << "project" << payload << QStringLiteral("int-1") << project << kProposalKindsBare
-            << true;
+        QTest::addRow("project: %s", name) << "project" << payload << QStringLiteral("int-1")
+                                           << project << kProposalKindsBare << true;
     };
     projectRow("absent", none);
     projectRow("no proposal id", Json::parse(R"({"spec": {"name": "P"}})"));
@@ -393,8 +487,8 @@ void TestProposalKinds::failureSentence_data()
     broadcastRow("an empty list", Json::array(), "");
     broadcastRow("a list whose first entry is not a map",
                  Json::parse(R"(["x", {"sagaId": "s", "title": "T", "totalPosts": 3}])"), "");
-    broadcastRow("without a title",
-                 Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}}, "s");
+    broadcastRow("without a title", Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}},
+                 "s");
 
     // The prerequisites: a payload that is not an object.
     const QString bareRequisite =
@@ -407,7 +501,8 @@ void TestProposalKinds::failureSentence_data()
     const QString connection = QStringLiteral(
         "A connection setup is needed \u2014 but the prerequisite payload was empty.");
     prerequisiteRow("connection", connection, "absent", none);
-    prerequisiteRow("connection", connection, "a list", Json::parse(R"([{"provider": "linkedin"}])"));
+    prerequisiteRow("connection", connection, "a list",
+                    Json::parse(R"([{"provider": "linkedin"}])"));
     prerequisiteRow("connection", connection, "a text", Json("linkedin"));
     prerequisiteRow(
         "sourceAdapter",
@@ -462,7 +557,8 @@ void TestProposalKinds::confirmAfterEdits_data()
         << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
         << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
                        "type|e.g. 168|200", "tap|lower is better", "tap|Ongoing"}
-        << confirm(R"({"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}})")
+        << confirm(
+               R"({"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}})")
         << QString() << QString();
     QTest::newRow("mandate: bare spec in key order")
         << "mandate"
@@ -472,21 +568,26 @@ void TestProposalKinds::confirmAfterEdits_data()
         << QStringList{"type|e.g. \"Alert me on competitor launches\"|  Launch watch  ",
                        "type|Describe the action \u2014 leave blank to observe only|   ",
                        "tap|urgent", "tap|Draft a reply", "tap|Ask first"}
-        << confirm(R"({"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]})")
+        << confirm(
+               R"({"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]})")
         << QString() << QString();
     QTest::newRow("playbook: wrapped under spec")
         << "playbook" << Json::array({{{"spec", proposalKindsMeetingRule()}}})
-        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|  No calls before 10 AM  ",
+        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|  No calls before 10 AM "
+                       " ",
                        "tap|Brand voice"}
-        << confirm(R"({"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}})")
+        << confirm(
+               R"({"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}})")
         << QString() << QString();
     QTest::newRow("subject: spec maps")
         << "subject" << Json::array({{{"spec", proposalKindsAcmeSpec()}}})
         << QStringList{"type|e.g. \"Harbour Street Bakery\"|  Acme Bakeries Ltd  ",
                        "type|e.g. \"@harbourbakes, Harbour Bakery\"|@acmeltd , Acme Ltd",
                        "tap|Publication"}
-        << confirm(R"({"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
-        << confirm(R"({"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << confirm(
+               R"({"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << confirm(
+               R"({"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
         << QString();
     Json routine = proposalKindsMorningProposal();
     routine["spec"]["extra"] = "not sent";
@@ -495,18 +596,21 @@ void TestProposalKinds::confirmAfterEdits_data()
         << QStringList{"type|e.g. \"Morning news round-up\"|  Morning scan  ",
                        "type|e.g. \"Pull the overnight mentions and send me a short "
                        "summary\"| Read the overnight news  "}
-        << confirm(R"({"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"})")
+        << confirm(
+               R"({"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"})")
         << QString() << QString();
     QTest::newRow("sequence: rename is the only edit")
         << "sequence" << Json::array({proposalKindsTastingProposal()})
         << QStringList{"type|e.g. \"Post-meeting follow-up\"|  Tasting follow-up  "}
-        << confirm(R"({"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]})")
+        << confirm(
+               R"({"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]})")
         << QString() << QStringLiteral("Tasting follow-up");
     QTest::newRow("inputStream: bare spec in key order")
         << "inputStream" << Json::array({{{"spec", proposalKindsPollSpec()}}})
         << QStringList{"type|e.g. \"@keldcoffee on Twitter\"|  Rival on X ",
                        "type|e.g. @keldcoffee (Twitter handle)| @rival_hq ", "type|60| 90 "}
-        << confirm(R"({"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"})")
+        << confirm(
+               R"({"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"})")
         << QString() << QString();
     QTest::newRow("widget: trimmed")
         << "widget"
@@ -519,7 +623,8 @@ void TestProposalKinds::confirmAfterEdits_data()
                        "type|e.g. \"Recommend pricing-response moves; never suggest marketing "
                        "pivots.\"|   ",
                        "tap|large"}
-        << confirm(R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
+        << confirm(
+               R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
         << QString() << QString();
     QTest::newRow("project: trimmed name, the rest as proposed")
         << "project" << Json::parse(R"({"proposalIndexId": "p-1",
@@ -533,8 +638,35 @@ void TestProposalKinds::confirmAfterEdits_data()
                    {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
                    {"memberKind": "note", "memberId": "n-1"}]}})")
         << QStringList{"type|e.g. \"Q3 website refresh\"|  April launch  "}
-        << confirm(R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
+        << confirm(
+               R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
         << QString() << QStringLiteral("April launch");
+    // The single-proposal kinds: every choice live at once.
+    QTest::newRow("document: choices in key order")
+        << "document" << Json::array({proposalKindsMemo()})
+        << QStringList{"field|Title|  Feed costs, Q3  ", "segment|Quality|Best",
+                       "segment|Writing|Highly creative", "segment|Length|1500"}
+        << confirm(
+               R"({"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs, Q3","documentKind":"memo","quality":"best","register":"highly-creative","targetWords":1500})")
+        << confirm(
+               R"({"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs","documentKind":"memo","quality":"good","register":"straightforward","targetWords":900})")
+        << QString();
+    QTest::newRow("presentation: choices in key order")
+        << "presentation" << Json::array({proposalKindsDeck()})
+        << QStringList{"segment|Theme|Dark", "switch|Watermark", "select|Shape|Print (US Letter)"}
+        << confirm(
+               R"({"title":"Spring market plan","slides":[],"theme":"dark","watermark":false,"aspectRatio":"Letter"})")
+        << confirm(
+               R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"})")
+        << QString();
+    QTest::newRow("video: every key in order")
+        << "video" << Json::array({proposalKindsVideo()})
+        << QStringList{"segment|Quality|Best",     "segment|Look|Bold",
+                       "segment|Length|45s",       "segment|Shape|Tall",
+                       "segment|Writing|Creative", "switch|Background music"}
+        << confirm(
+               R"({"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true})")
+        << QString() << QString();
 }
 
 // The exact confirm event after edits, in the kind's key order; before the card is drawn the
@@ -550,17 +682,18 @@ void TestProposalKinds::confirmAfterEdits()
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
-    BodyHost host(entry.render, {560, 1100});
+    BodyHost host(entry.render, {600, 1100});
     host.show(message, controller);
+    QApplication::processEvents();
     const QString asProposed = eventJson(entry.confirm(nullptr, message, controller));
     if (!untouched.isEmpty()) {
         QCOMPARE(asProposed, untouched);
     }
-    tapEditToggle(host.body);
+    proposalKindsStartEditing(host.body);
     for (const QString& step : steps) {
         proposalKindsStep(host.body, step);
         if (step.startsWith(QLatin1String("tap|"))) {
-            QVERIFY2(chipLabelled(host.body, step.mid(4))->isSelected(), qPrintable(step));
+            QCOMPARE(proposalKindsShown(host.body, step), QStringLiteral("selected"));
         }
     }
     QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
@@ -647,6 +780,10 @@ void TestProposalKinds::editsSurviveRedraw_data()
                                  << Json::array({{{"spec", proposalKindsPollSpec()}}})
                                  << QStringList{"type|e.g. @keldcoffee (Twitter handle)|@rival_eu"}
                                  << Json{{"source", "@rival_eu"}};
+    QTest::newRow("presentation") << "presentation" << proposalKindsDeck()
+                                  << QStringList{"segment|Theme|Dark", "switch|Watermark",
+                                                 "select|Shape|Square (1:1)"}
+                                  << Json{{"theme", "dark"}, {"watermark", false}};
 }
 
 void TestProposalKinds::editsSurviveRedraw()
@@ -658,29 +795,138 @@ void TestProposalKinds::editsSurviveRedraw()
     const ProposalKindsEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    BodyHost host(entry.render);
+    BodyHost host(entry.render, {600, 1100});
     host.show(message, controller);
-    tapEditToggle(host.body);
+    proposalKindsStartEditing(host.body);
+    QStringList shown;
     for (const QString& step : steps) {
         proposalKindsStep(host.body, step);
+        shown.append(proposalKindsShown(host.body, step));
+        const QStringList parts = step.split(QLatin1Char('|'));
+        if (parts.first() == QLatin1String("type") || parts.first() == QLatin1String("field")) {
+            QCOMPARE(shown.last(), parts.at(2));
+        } else if (parts.first() == QLatin1String("tap")) {
+            QCOMPARE(shown.last(), QStringLiteral("selected"));
+        }
     }
 
     // The interrupt card draws its body again (a note opened, a chat notification): the new
     // card binds to the same state.
     host.show(message, controller);
-    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
-    for (const QString& step : steps) {
-        const QStringList parts = step.split(QLatin1Char('|'));
-        if (parts.first() == QLatin1String("type")) {
-            QCOMPARE(fieldWithHint(host.body, parts.at(1))->text(), parts.at(2));
-        } else {
-            QVERIFY(chipLabelled(host.body, parts.at(1))->isSelected());
-        }
+    QApplication::processEvents();
+    if (auto* toggle = host.body->findChild<EditModeToggle*>()) {
+        QVERIFY(toggle->isEditing());
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
     }
     const Json item = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"][0];
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         QCOMPARE(jsonText(item[it.key()]), jsonText(it.value()));
     }
+}
+
+void TestProposalKinds::batchEvents_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QList<int>>("dropped");
+    QTest::addColumn<QString>("event");
+    const auto joined = [](const QList<int>& indices) {
+        QStringList texts;
+        for (const int index : indices) {
+            texts.append(QString::number(index));
+        }
+        return texts.join(u',');
+    };
+    const auto confirm = [&](const QString& items, const QList<int>& dropped) {
+        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                              R"("editedPayload":)") +
+               items +
+               (dropped.isEmpty()
+                    ? QString()
+                    : QStringLiteral(R"(,"droppedIndices":[)") + joined(dropped) + u']') +
+               u'}';
+    };
+    const QString declined =
+        QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
+    // Every item goes as proposed, with the indices of the dropped ones; all dropped declines.
+    const auto rows = [&](const char* kind, const Json& payload, const QString& items,
+                          const QList<QList<int>>& drops) {
+        const qsizetype count = qsizetype(Json::parse(items.toStdString()).size());
+        for (const QList<int>& dropped : drops) {
+            QTest::addRow("%s: dropped [%s]", kind, qPrintable(joined(dropped)))
+                << kind << payload << dropped
+                << (dropped.size() == count ? declined : confirm(items, dropped));
+        }
+    };
+    rows("subject", Json::parse(R"([{"spec": {"name": "A", "category": "person"}},
+             {"spec": {"name": "B", "category": "TOPIC"}},
+             {"spec": {"name": "C", "aliases": ["c"]}}])"),
+         QStringLiteral(R"([{"name":"A","aliases":[],"category":"PERSON","metadata":{}},)"
+                        R"({"name":"B","aliases":[],"category":"TOPIC","metadata":{}},)"
+                        R"({"name":"C","aliases":["c"],"category":"OTHER","metadata":{}}])"),
+         {{}, {1}, {0, 1, 2}});
+    // An entry that cannot be read is no row.
+    Json evening = proposalKindsMorningProposal();
+    evening["spec"]["name"] = "Evening wrap";
+    evening["spec"]["intent"] = nullptr;
+    rows(
+        "routine", Json::array({proposalKindsMorningProposal(), "skipped", evening}),
+        QStringLiteral(
+            R"([{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}])"),
+        {{0}, {0, 1}});
+    rows("sequence", Json::parse(R"([{"proposalIndexId": "p-1", "spec": {"name": "A"}},
+             {"proposalIndexId": "p-1",
+              "spec": {"name": "B", "stopOnReply": true, "enrollContactIds": [12]}}])"),
+         QStringLiteral(R"([{"name":"A","steps":[],"stopOnReply":false,"enrollContactIds":[]},)"
+                        R"({"name":"B","steps":[],"stopOnReply":true,"enrollContactIds":["12"]}])"),
+         {{}, {1}, {0, 1}});
+    rows("project", Json::parse(R"([{"proposalIndexId": "a", "spec": {"name": "Alpha"}},
+             {"proposalIndexId": "b", "spec": {"name": "Beta", "brief": "B",
+              "targetDate": "soon"}}])"),
+         QStringLiteral(R"([{"name":"Alpha","initialMemberLinks":[]},)"
+                        R"({"name":"Beta","brief":"B","targetDate":"soon",)"
+                        R"("initialMemberLinks":[]}])"),
+         {{}, {0}, {0, 1}});
+    const Json streams = Json::array(
+        {proposalKindsPollSpec(),
+         Json{{"name", "Stream"}, {"provider", "youtube"}, {"source", "src"}, {"kind", "manual"}},
+         Json{{"name", "Stream"}, {"provider", "news"}, {"source", "src"}, {"kind", "clock"}}});
+    Json streamPayload = Json::array();
+    Json streamItems = Json::array();
+    for (const Json& stream : streams) {
+        streamPayload.push_back({{"spec", stream}});
+        streamItems.push_back(InputStreamSpec::fromJson(stream).toJson());
+    }
+    rows("inputStream", streamPayload, QString::fromStdString(streamItems.dump()),
+         {{1}, {}, {0}, {0, 1, 2}});
+}
+
+// A batch of two or more is a keep-or-drop table; the flags survive a redraw, and a table no
+// longer shown is not read.
+void TestProposalKinds::batchEvents()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QList<int>, dropped);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    QVERIFY(host.table());
+    for (const int index : dropped) {
+        tap(host.table()->row(index)->keepButton());
+    }
+    host.show(message, controller);
+    QCOMPARE(host.table()->droppedIndices(), dropped);
+    for (const int index : dropped) {
+        QVERIFY(!host.table()->row(index)->isKept());
+    }
+    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "event");
+    host.clear();
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
 }
 
 KELD_TEST(TestProposalKinds);

@@ -69,7 +69,6 @@ private Q_SLOTS:
     void batchHeading();
     void batchRows_data();
     void batchRows();
-    void batchAnswers();
 };
 
 void TestRoutineProposalBody::newRoutineFields()
@@ -293,28 +292,6 @@ void TestRoutineProposalBody::batchRows()
     QCOMPARE(row.subtitle.value_or(QString()), subtitle);
     QVERIFY(row.detailLines.isEmpty());
     QVERIFY(row.platforms.isEmpty());
-}
-
-void TestRoutineProposalBody::batchAnswers()
-{
-    Json second = morningSpec();
-    second["name"] = "Evening wrap";
-    second["intent"] = nullptr;
-    const Message message =
-        interruptMessage(Json::array({proposal(morningSpec()), "skipped", proposal(second)}));
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(message, controller);
-    tap(h.table()->row(0)->keepButton());
-    // Redrawn: the flags stay.
-    h.show(message, controller);
-    QCOMPARE(
-        routineProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}],"droppedIndices":[0]})"));
-    tap(h.table()->row(1)->keepButton());
-    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 
 KELD_TEST(TestRoutineProposalBody);

@@ -37,11 +37,6 @@ Json sequenceProposalBodyProposal(Json spec, Json extra = Json::object())
     return item;
 }
 
-QString sequenceProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return eventJson(composeSequenceProposalConfirmEvent(nullptr, message, controller));
-}
-
 BodyHost sequenceProposalBodyHost()
 {
     return BodyHost(&renderSequenceProposalBody);
@@ -68,8 +63,6 @@ private Q_SLOTS:
     void anotherPlanStartsAfresh();
     void batchRowSubtitle_data();
     void batchRowSubtitle();
-    void batchAnswers_data();
-    void batchAnswers();
 };
 
 void TestSequenceProposalBody::readModeFields()
@@ -188,45 +181,6 @@ void TestSequenceProposalBody::batchRowSubtitle()
     QCOMPARE(row.title, QStringLiteral("A"));
     QCOMPARE(row.tag, std::optional<QString>());
     QCOMPARE(row.subtitle.value_or(QStringLiteral("<none>")), subtitle);
-}
-
-void TestSequenceProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("dropped");
-    QTest::addColumn<QString>("event");
-    const QString items =
-        QStringLiteral(R"([{"name":"A","steps":[],"stopOnReply":false,"enrollContactIds":[]},)"
-                       R"({"name":"B","steps":[],"stopOnReply":true,"enrollContactIds":["12"]}])");
-    QTest::newRow("none dropped")
-        << QList<int>{}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               items + u'}';
-    QTest::newRow("second dropped")
-        << QList<int>{1}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               items + QStringLiteral(R"(,"droppedIndices":[1]})");
-    QTest::newRow("both dropped") << QList<int>{0, 1}
-                                  << QStringLiteral(
-                                         R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
-}
-
-void TestSequenceProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, dropped);
-    QFETCH(QString, event);
-    const Message message = interruptMessage(
-        Json::array({sequenceProposalBodyProposal(Json{{"name", "A"}}),
-                     sequenceProposalBodyProposal(
-                         Json{{"name", "B"}, {"stopOnReply", true}, {"enrollContactIds", {12}}})}));
-    HitlPayloadController controller;
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    for (const int index : dropped) {
-        tap(h.table()->row(index)->keepButton());
-    }
-    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller), event);
 }
 
 KELD_TEST(TestSequenceProposalBody);

@@ -58,8 +58,6 @@ private Q_SLOTS:
     void pickerOffersElevenKinds();
     void emptiedNameRemovesHeroTitle();
     void batchRows();
-    void batchAnswers_data();
-    void batchAnswers();
     void batchKeepsFlagsAcrossRenders();
 };
 
@@ -289,46 +287,6 @@ void TestSubjectProposalBody::batchRows()
     QCOMPARE(second.detailLines, QStringList());
     QCOMPARE(second.platforms, QStringList());
     QVERIFY(!table->row(1)->hasDetails());
-}
-
-void TestSubjectProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("dropped");
-    QTest::addColumn<QString>("event");
-    const QString specs =
-        QStringLiteral(R"([{"name":"A","aliases":[],"category":"PERSON","metadata":{}},)"
-                       R"({"name":"B","aliases":[],"category":"TOPIC","metadata":{}},)"
-                       R"({"name":"C","aliases":["c"],"category":"OTHER","metadata":{}}])");
-    QTest::newRow("none dropped: no dropped indices on the wire")
-        << QList<int>{}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               specs + u'}';
-    QTest::newRow("second dropped: every spec as proposed")
-        << QList<int>{1}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               specs + QStringLiteral(R"(,"droppedIndices":[1]})");
-    QTest::newRow("all dropped: declines")
-        << QList<int>{0, 1, 2}
-        << QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
-}
-
-void TestSubjectProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, dropped);
-    QFETCH(QString, event);
-    const Json payload = Json::parse(R"([{"spec": {"name": "A", "category": "person"}},
-        {"spec": {"name": "B", "category": "TOPIC"}},
-        {"spec": {"name": "C", "aliases": ["c"]}}])");
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    for (const int index : dropped) {
-        tap(h.table()->row(index)->keepButton());
-    }
-    QCOMPARE(subjectProposalBodyConfirmJson(message, controller), event);
 }
 
 void TestSubjectProposalBody::batchKeepsFlagsAcrossRenders()
