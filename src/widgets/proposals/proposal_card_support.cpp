@@ -74,6 +74,14 @@ QWidget* column(std::initializer_list<QWidget*> children, double gap)
     return widget;
 }
 
+void retire(QLayout* layout, QWidget* old)
+{
+    old->hide();
+    layout->removeWidget(old);
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
 void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
               InteractiveProposalCard* next)
 {
@@ -83,10 +91,7 @@ void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
         const bool hadFocus = focused && current->isAncestorOf(focused);
         const auto* chip = qobject_cast<const ProposalChoiceChip*>(focused);
         const auto* radio = qobject_cast<const ElegantRadioRow*>(focused);
-        current->hide();
-        host->layout()->removeWidget(current);
-        current->setParent(nullptr);
-        current->deleteLater();
+        retire(host->layout(), current);
         if (hadFocus) {
             for (auto* candidate : next->findChildren<ProposalChoiceChip*>()) {
                 if (chip && candidate->label() == chip->label()) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class InteractiveProposalCard;
+class QLayout;
 class QWidget;
 
 // Small building blocks the editable proposal cards share: chip pickers, read-only chips and
@@ -71,6 +72,10 @@ std::function<void(Value)> changeThenRebuild(const std::weak_ptr<State>& weak,
         }
     };
 }
+
+// Takes `old` out of `layout` and the tree now, and deletes it once the running input event is
+// done: it may be the control whose event runs the change that replaces it.
+void retire(QLayout* layout, QWidget* old);
 
 // Puts `next` in place of `current` inside `host`'s layout. The old shell may be the one whose
 // chip or toggle runs this rebuild: it leaves the tree now and is deleted once that input event

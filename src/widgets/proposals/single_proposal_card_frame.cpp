@@ -1,6 +1,7 @@
 #include "widgets/proposals/single_proposal_card_frame.h"
 
 #include "theme/ui/elegant/elegant_pressable.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,10 +75,7 @@ void SingleProposalCardFrame::showCard(InteractiveProposalCard::Config config)
                 reason = pressable->showsFocusRing() ? Qt::TabFocusReason : Qt::MouseFocusReason;
             }
         }
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
+        ProposalCardSupport::retire(layout(), m_card);
     }
     m_card = card;
     layout()->addWidget(card);

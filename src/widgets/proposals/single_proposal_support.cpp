@@ -74,4 +74,15 @@ ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& curren
     return control;
 }
 
+QString tableText(const QString& value,
+                  std::initializer_list<std::pair<const char*, const char*>> table)
+{
+    for (const auto& [key, text] : table) {
+        if (value == QLatin1String(key)) {
+            return QString::fromUtf8(text);
+        }
+    }
+    return {};
+}
+
 } // namespace SingleProposal

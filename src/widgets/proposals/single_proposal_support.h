@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <optional>
 
 class ElegantSegmentedControl;
@@ -45,6 +46,10 @@ namespace SingleProposal {
 [[nodiscard]] ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& current,
                                     std::function<void(const QVariant&)> pick,
                                     const QString& accessibleName);
+
+// The text `table` gives `value` (matched exactly); empty for a value outside the table.
+[[nodiscard]] QString tableText(const QString& value,
+                                std::initializer_list<std::pair<const char*, const char*>> table);
 
 // A payload item with a saved draft entry (the item as the confirm event sends it) laid over its
 // fields, for a draft of the same proposal (the same proposal id) whose result can still be read;

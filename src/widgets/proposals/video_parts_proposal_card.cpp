@@ -8,6 +8,7 @@
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/single_proposal_card_frame.h"
 #include "widgets/proposals/video_proposal_card_state.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -147,10 +148,7 @@ void VideoPartsProposalCard::refresh()
     if (m_rows) {
         QWidget* focused = QApplication::focusWidget();
         hadFocus = focused && m_rows->isAncestorOf(focused);
-        m_rows->hide();
-        m_rowsSlot->removeWidget(m_rows);
-        m_rows->setParent(nullptr);
-        m_rows->deleteLater();
+        ProposalCardSupport::retire(m_rowsSlot, m_rows);
     }
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);
