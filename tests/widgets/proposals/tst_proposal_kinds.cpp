@@ -8,6 +8,7 @@
 #include "proposal_test_support.h"
 #include "single_proposal_test_support.h"
 #include "support/json_metatype.h"
+#include "theme/ui/text_action_button.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/batch_proposal_table.h"
@@ -167,6 +168,15 @@ Json proposalKindsDeck()
             {"heading": "   ", "bullets": [" Growth ", "Costs"]}, {"heading": "Plan"}]}})");
 }
 
+Json proposalKindsComic()
+{
+    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
+        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
+        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
+        "cadence": "A page a week", "targetDate": "2026-03-05"})");
+}
+
 Json proposalKindsVideo()
 {
     return Json::parse(R"({"script": "Why our eggs cost what they cost",
@@ -191,8 +201,8 @@ ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const Q
 
 // Runs one step of a row's script on the body: "type|<field hint>|<text>" and
 // "field|<accessible name>|<text>" type into a text field, "tap|<chip label>" taps the chip,
-// "segment|<name>|<label>" taps a segment, "switch|<name>" flips a switch and
-// "select|<name>|<label>" chooses an option.
+// "segment|<name>|<label>" taps a segment, "switch|<name>" flips a switch,
+// "select|<name>|<label>" chooses an option and "press|<name>" presses a text button.
 void proposalKindsStep(QWidget* body, const QString& step)
 {
     using namespace SingleProposalTest;
@@ -214,6 +224,10 @@ void proposalKindsStep(QWidget* body, const QString& step)
         auto* control = named<ElegantSwitch>(body, parts.at(1));
         QVERIFY2(control, qPrintable(step));
         flip(control);
+    } else if (how == QLatin1String("press")) {
+        auto* button = named<TextActionButton>(body, parts.at(1));
+        QVERIFY2(button, qPrintable(step));
+        tap(button);
     } else {
         auto* control = named<ElegantSelect>(body, parts.at(1));
         QVERIFY2(control, qPrintable(step));
@@ -223,7 +237,7 @@ void proposalKindsStep(QWidget* body, const QString& step)
 }
 
 // What the control of a step shows now: a field's text, a chip's or switch's state, the
-// selected segment, the select's text.
+// selected segment, the select's text; after a press, how many text fields the card shows.
 QString proposalKindsShown(QWidget* body, const QString& step)
 {
     using namespace SingleProposalTest;
@@ -245,6 +259,10 @@ QString proposalKindsShown(QWidget* body, const QString& step)
         auto* control = named<ElegantSwitch>(body, parts.at(1));
         return control ? QString::number(control->value()) : QStringLiteral("<no control>");
     }
+    if (how == QLatin1String("press")) {
+        InteractiveProposalCard* card = shownCard(body);
+        return QString::number(card ? card->findChildren<ProposalTextField*>().size() : -1);
+    }
     auto* control = named<ElegantSelect>(body, parts.at(1));
     return control ? control->shownText() : QStringLiteral("<no control>");
 }
@@ -255,6 +273,7 @@ void proposalKindsStartEditing(QWidget* body)
 {
     if (body->findChild<EditModeToggle*>()) {
         tapEditToggle(body);
+        QApplication::processEvents();
     }
 }
 
@@ -667,6 +686,18 @@ void TestProposalKinds::confirmAfterEdits_data()
         << confirm(
                R"({"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true})")
         << QString() << QString();
+    QTest::newRow("storyProject: edits in key order")
+        << "storyProject" << Json::array({proposalKindsComic()})
+        << QStringList{"field|Title|  The Hen Who Knew Too Much ",
+                       "field|Premise|A hen who reads the sky",
+                       "field|Setting|",
+                       "press|Add chapter",
+                       "field|Chapter 4| Epilogue ",
+                       "press|Remove chapter 2",
+                       "field|Cadence|  Weekly "}
+        << confirm(
+               R"({"proposalId":"story-1","workKind":"comic","title":"The Hen Who Knew Too Much","premise":"A hen who reads the sky","characters":"Marigold, the farmer","setting":"","visualStyle":"Ink and watercolour","chapterPlan":["Rain","Harvest","Epilogue"],"cadence":"Weekly","targetDate":"2026-03-05"})")
+        << QString() << QString();
 }
 
 // The exact confirm event after edits, in the kind's key order; before the card is drawn the
@@ -784,6 +815,9 @@ void TestProposalKinds::editsSurviveRedraw_data()
                                   << QStringList{"segment|Theme|Dark", "switch|Watermark",
                                                  "select|Shape|Square (1:1)"}
                                   << Json{{"theme", "dark"}, {"watermark", false}};
+    QTest::newRow("storyProject") << "storyProject" << Json::array({proposalKindsComic()})
+                                  << QStringList{"field|Premise|Kept premise", "press|Add chapter"}
+                                  << Json{{"premise", "Kept premise"}};
 }
 
 void TestProposalKinds::editsSurviveRedraw()
