@@ -179,6 +179,17 @@ QWidget* surface(QWidget* owner, QVBoxLayout** column)
     return card;
 }
 
+QVBoxLayout* sheet(QWidget* owner, const QString& ribbonTitle)
+{
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(surface(owner, &column));
+    column->addWidget(ribbon(ribbonTitle));
+    column->addWidget(new ScaledGap(16));
+    return column;
+}
+
 QString byline()
 {
     return BrandConfig::brandWord() + QStringLiteral(" \u00B7 just now");

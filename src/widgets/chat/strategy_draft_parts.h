@@ -48,6 +48,9 @@ inline constexpr AppIcon kZap{0xE1B4, "zap"};
 
 // The rounded card with a soft shadow; returns it and its content column (padding 24×22).
 [[nodiscard]] QWidget* surface(QWidget* owner, QVBoxLayout** column);
+// Fills `owner` with the surface and returns its content column, which starts with the ribbon
+// titled `ribbonTitle` and 16 px under it.
+[[nodiscard]] QVBoxLayout* sheet(QWidget* owner, const QString& ribbonTitle);
 
 // A small round avatar (the accent in a diagonal gradient, the stars glyph in the accent), then
 // `title` and, smaller in the tertiary colour, "<app name> · just now".

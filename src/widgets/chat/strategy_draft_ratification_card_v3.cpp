@@ -182,13 +182,7 @@ void StrategyDraftRatificationCardV3::build()
 {
     namespace Parts = StrategyDraftParts;
     namespace D = StrategyDraftDigest;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* column = nullptr;
-    outer->addWidget(Parts::surface(this, &column));
-
-    column->addWidget(Parts::ribbon(QStringLiteral("Drafted for you")));
-    column->addWidget(new ScaledGap(16));
+    QVBoxLayout* column = Parts::sheet(this, QStringLiteral("Drafted for you"));
     auto* hero = new ClampedTextLabel(
         D::heroTitle(m_draft), TextStyles::hero,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 3);

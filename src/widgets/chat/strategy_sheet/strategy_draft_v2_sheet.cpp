@@ -91,13 +91,7 @@ StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool bu
 void StrategyDraftV2Sheet::build()
 {
     namespace Parts = StrategyDraftParts;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* column = nullptr;
-    outer->addWidget(Parts::surface(this, &column));
-
-    column->addWidget(Parts::ribbon(QStringLiteral("Ready to go live")));
-    column->addWidget(new ScaledGap(16));
+    QVBoxLayout* column = Parts::sheet(this, QStringLiteral("Ready to go live"));
 
     if (const auto& attach = m_draft.attachToStrategy()) {
         QString text =
