@@ -44,6 +44,18 @@ QWidget* startAlignedChip(const QString& label, ElegantTone tone, const QString&
     return row;
 }
 
+QWidget* neutralChip(const QString& label)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* chip = new ElegantToneChip(label, ElegantTone::neutral);
+    chip->setAccessibleName(label);
+    layout->addWidget(chip, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    return row;
+}
+
 QWidget* tertiaryText(const QString& text, bool italic, const QString& objectName)
 {
     auto* label = new ClampedTextLabel(text, AppTheme::bodyMedium,

@@ -32,6 +32,8 @@ struct Choice {
 // One tone chip that takes no input, at the start of its line.
 [[nodiscard]] QWidget* startAlignedChip(const QString& label, ElegantTone tone,
                                         const QString& objectName = {});
+// One neutral chip that takes no input, at the start of its line (at its own width).
+[[nodiscard]] QWidget* neutralChip(const QString& label);
 // A line of text in 16 px in the tertiary colour, optionally italic.
 [[nodiscard]] QWidget* tertiaryText(const QString& text, bool italic,
                                     const QString& objectName = {});
