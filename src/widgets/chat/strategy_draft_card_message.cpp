@@ -35,6 +35,27 @@ template <class Draft> std::optional<Draft> readDraft(const Json& payload)
 
 } // namespace
 
+// Ends the card's busy state when it goes out of scope, however the awaited answer ends, unless
+// the card is gone by then.
+class StrategyDraftBusyScope final {
+public:
+    explicit StrategyDraftBusyScope(StrategyDraftCardMessage* card)
+        : m_card(card)
+    {
+    }
+    StrategyDraftBusyScope(const StrategyDraftBusyScope&) = delete;
+    StrategyDraftBusyScope& operator=(const StrategyDraftBusyScope&) = delete;
+    ~StrategyDraftBusyScope()
+    {
+        if (m_card) {
+            m_card->setBusy(false);
+        }
+    }
+
+private:
+    QPointer<StrategyDraftCardMessage> m_card;
+};
+
 StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService* chatService,
                                                    QWidget* parent)
     : QWidget(parent)
@@ -130,22 +151,11 @@ void StrategyDraftCardMessage::handleFinalize(std::optional<QString> name,
 QCoro::Task<void> StrategyDraftCardMessage::finalize(std::optional<QString> name,
                                                      std::optional<QString> narrative)
 {
-    const QPointer<StrategyDraftCardMessage> self(this);
+    const StrategyDraftBusyScope busy(this);
     const QPointer<ChatService> service = m_service;
     const QString id = proposalId();
-    try {
-        if (service) {
-            (void)co_await service->finalizeStrategyDraft(id, std::move(name),
-                                                          std::move(narrative));
-        }
-    } catch (...) {
-        if (self) {
-            self->setBusy(false);
-        }
-        throw;
-    }
-    if (self) {
-        self->setBusy(false);
+    if (service) {
+        (void)co_await service->finalizeStrategyDraft(id, std::move(name), std::move(narrative));
     }
 }
 
@@ -179,17 +189,9 @@ QCoro::Task<void> StrategyDraftCardMessage::refine()
         co_return;
     }
     setBusy(true);
-    try {
-        (void)co_await service->refineStrategyDraft(proposalId(), *note);
-    } catch (...) {
-        if (self) {
-            self->setBusy(false);
-        }
-        throw;
-    }
-    if (self) {
-        self->setBusy(false);
-    }
+    const StrategyDraftBusyScope busy(this);
+    const QString id = proposalId();
+    (void)co_await service->refineStrategyDraft(id, *note);
 }
 
 QCoro::Task<std::optional<QString>>

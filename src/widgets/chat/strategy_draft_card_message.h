@@ -38,6 +38,8 @@ public:
     promptForRefinementNote(QWidget* context);
 
 private:
+    friend class StrategyDraftBusyScope;
+
     void build();
     void renderFallback(const QString& reason);
     void setBusy(bool busy);

@@ -5,7 +5,10 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -176,6 +179,17 @@ QWidget* surface(QWidget* owner, QVBoxLayout** column)
     return card;
 }
 
+QVBoxLayout* sheet(QWidget* owner, const QString& ribbonTitle)
+{
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(surface(owner, &column));
+    column->addWidget(ribbon(ribbonTitle));
+    column->addWidget(new ScaledGap(16));
+    return column;
+}
+
 QString byline()
 {
     return BrandConfig::brandWord() + QStringLiteral(" \u00B7 just now");
@@ -232,6 +246,44 @@ QWidget* hairline()
     line->setObjectName(QStringLiteral("strategyDraftHairline"));
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return line;
+}
+
+void addDivider(QVBoxLayout* column, double gap)
+{
+    column->addWidget(new ScaledGap(gap));
+    column->addWidget(hairline());
+    column->addWidget(new ScaledGap(gap));
+}
+
+QWidget* section(const QString& objectName, const AppIcon& glyph, const QString& title, int spacing,
+                 double headingGap, QVBoxLayout** rows)
+{
+    auto* block = new QWidget;
+    block->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(sectionLabel(glyph, title));
+    if (headingGap > 0) {
+        layout->addWidget(new ScaledGap(headingGap));
+    }
+    *rows = layout;
+    return block;
+}
+
+QHBoxLayout* lockInRow(TextActionButton** tweak, PrimaryButton** lockIn)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    *tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
+                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    (*tweak)->setAccessibleName(QStringLiteral("Tweak something"));
+    row->addWidget(*tweak);
+    *lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
+    (*lockIn)->setAccessibleName(QStringLiteral("Lock it in"));
+    row->addWidget(*lockIn);
+    return row;
 }
 
 } // namespace StrategyDraftParts

@@ -47,9 +47,7 @@ QString escaped(const QString& text)
 
 void addDivider(QVBoxLayout* column)
 {
-    column->addWidget(new ScaledGap(kSectionGap));
-    column->addWidget(StrategyDraftParts::hairline());
-    column->addWidget(new ScaledGap(kSectionGap));
+    StrategyDraftParts::addDivider(column, kSectionGap);
 }
 
 StrategyDraftChip* accountChip(const StrategyDraftDigest::Account& account)
@@ -184,13 +182,7 @@ void StrategyDraftRatificationCardV3::build()
 {
     namespace Parts = StrategyDraftParts;
     namespace D = StrategyDraftDigest;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* column = nullptr;
-    outer->addWidget(Parts::surface(this, &column));
-
-    column->addWidget(Parts::ribbon(QStringLiteral("Drafted for you")));
-    column->addWidget(new ScaledGap(16));
+    QVBoxLayout* column = Parts::sheet(this, QStringLiteral("Drafted for you"));
     auto* hero = new ClampedTextLabel(
         D::heroTitle(m_draft), TextStyles::hero,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 3);
@@ -209,13 +201,10 @@ void StrategyDraftRatificationCardV3::build()
     const QList<D::Account> accounts = D::allAccounts(m_draft);
     const QStringList topics = D::allTopics(m_draft);
     if (!accounts.isEmpty() || !topics.isEmpty()) {
-        auto* section = new QWidget;
-        section->setObjectName(QStringLiteral("strategyDraftTrackSection"));
-        auto* track = new QVBoxLayout(section);
-        track->setContentsMargins(0, 0, 0, 0);
-        track->setSpacing(0);
-        track->addWidget(
-            Parts::sectionLabel(AppIcons::eye, QStringLiteral("What I will track for you")));
+        QVBoxLayout* track = nullptr;
+        QWidget* section =
+            Parts::section(QStringLiteral("strategyDraftTrackSection"), AppIcons::eye,
+                           QStringLiteral("What I will track for you"), 0, 0, &track);
         if (!accounts.isEmpty()) {
             track->addWidget(new ScaledGap(12));
             track->addWidget(Parts::subLabel(QStringLiteral("Accounts")));
@@ -249,14 +238,10 @@ void StrategyDraftRatificationCardV3::build()
     }
 
     if (const qint64 minutes = D::minCadenceMinutes(m_draft); minutes > 0) {
-        auto* section = new QWidget;
-        section->setObjectName(QStringLiteral("strategyDraftCadenceSection"));
-        auto* cadence = new QVBoxLayout(section);
-        cadence->setContentsMargins(0, 0, 0, 0);
-        cadence->setSpacing(0);
-        cadence->addWidget(
-            Parts::sectionLabel(AppIcons::clock, QStringLiteral("How often I will check")));
-        cadence->addWidget(new ScaledGap(10));
+        QVBoxLayout* cadence = nullptr;
+        QWidget* section =
+            Parts::section(QStringLiteral("strategyDraftCadenceSection"), AppIcons::clock,
+                           QStringLiteral("How often I will check"), 0, 10, &cadence);
         const QString checked = D::checkedWords(!accounts.isEmpty(), !topics.isEmpty());
         const QString words = D::cadenceWords(minutes);
         auto* prose = new StrategyDraftRichText(
@@ -273,14 +258,10 @@ void StrategyDraftRatificationCardV3::build()
 
     const QList<D::Bullet> bullets = D::bullets(m_draft);
     if (!bullets.isEmpty()) {
-        auto* section = new QWidget;
-        section->setObjectName(QStringLiteral("strategyDraftActionsSection"));
-        auto* actions = new QVBoxLayout(section);
-        actions->setContentsMargins(0, 0, 0, 0);
-        actions->setSpacing(2);
-        actions->addWidget(
-            Parts::sectionLabel(StrategyDraftParts::kZap, QStringLiteral("What I will do")));
-        actions->addWidget(new ScaledGap(6));
+        QVBoxLayout* actions = nullptr;
+        QWidget* section =
+            Parts::section(QStringLiteral("strategyDraftActionsSection"), Parts::kZap,
+                           QStringLiteral("What I will do"), 2, 6, &actions);
         for (const D::Bullet& bullet : bullets) {
             auto* row = new BulletRow(bullet);
             if (bullet.expandable) {
@@ -295,14 +276,10 @@ void StrategyDraftRatificationCardV3::build()
     }
 
     if (const QString narrative = m_draft.narrative().trimmed(); !narrative.isEmpty()) {
-        auto* section = new QWidget;
-        section->setObjectName(QStringLiteral("strategyDraftNarrativeSection"));
-        auto* why = new QVBoxLayout(section);
-        why->setContentsMargins(0, 0, 0, 0);
-        why->setSpacing(0);
-        why->addWidget(
-            Parts::sectionLabel(AppIcons::lightbulb, QStringLiteral("Why I think this will work")));
-        why->addWidget(new ScaledGap(10));
+        QVBoxLayout* why = nullptr;
+        QWidget* section =
+            Parts::section(QStringLiteral("strategyDraftNarrativeSection"), AppIcons::lightbulb,
+                           QStringLiteral("Why I think this will work"), 0, 10, &why);
         auto* text = new StyledTextLabel(narrative, TextStyles::readingText, [](const QWidget* w) {
             return AppTheme::txtSecondary(w);
         });
@@ -313,17 +290,7 @@ void StrategyDraftRatificationCardV3::build()
         column->addWidget(new ScaledGap(22));
     }
 
-    auto* actionsRow = new QHBoxLayout;
-    actionsRow->setSpacing(8);
-    actionsRow->addStretch(1);
-    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-    m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
-    actionsRow->addWidget(m_tweak);
-    m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
-    m_lockIn->setAccessibleName(QStringLiteral("Lock it in"));
-    actionsRow->addWidget(m_lockIn);
-    column->addLayout(actionsRow);
+    column->addLayout(Parts::lockInRow(&m_tweak, &m_lockIn));
 }
 
 void StrategyDraftRatificationCardV3::setBusy(bool busy)

@@ -3,17 +3,29 @@
 #include "models/cancel_broadcast_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "models/release_broadcast_event_v1.h"
-#include "theme/app_theme.h"
-#include "theme/ui/styled_text_label.h"
-#include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/broadcast_batch_approval_card_body.h"
+#include "widgets/proposals/proposal_kind.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const char* const kUnreadableText = "I put a batch together for you to review but couldn't load "
-                                    "its details here. Please try again.";
+const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>& broadcastBatchKind()
+{
+    static const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1> kind{
+        .failureSentence = QStringLiteral("I put a batch together for you to review but couldn't "
+                                          "load its details here. Please try again."),
+        .failureName = QStringLiteral("broadcastBatchUnreadable"),
+        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        .read = &broadcastBatchApprovalPayload,
+        .card = [](BroadcastBatchApprovalPayloadV1 payload, const Message& message,
+                   QWidget* context) -> QWidget* {
+            return new BroadcastBatchApprovalCardBody(std::move(payload), message.conversationId(),
+                                                      payloadProposalId(message), context);
+        },
+    };
+    return kind;
+}
 
 } // namespace
 
@@ -33,18 +45,7 @@ std::optional<QString> extractBroadcastSagaId(const Message& message)
 QWidget* renderBroadcastBatchApprovalBody(QWidget* context, const Message& message,
                                           HitlPayloadController& controller)
 {
-    std::optional<BroadcastBatchApprovalPayloadV1> payload = broadcastBatchApprovalPayload(message);
-    if (!payload) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QString::fromUtf8(kUnreadableText), AppTheme::bodyMedium,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, context);
-        text->setObjectName(QStringLiteral("broadcastBatchUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-    return new BroadcastBatchApprovalCardBody(std::move(*payload), message.conversationId(),
-                                              payloadProposalId(message), context);
+    return renderWholeProposalKind(broadcastBatchKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>

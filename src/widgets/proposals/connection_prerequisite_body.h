@@ -5,15 +5,8 @@
 
 #include <memory>
 
-class ConnectionPrerequisiteCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The connection prerequisite's record in an interrupt card's controller: the one card state,
-// kept across renders so the tile's flags (and a running connection) survive a redraw.
-struct ConnectionPrerequisiteControllerState {
-    std::shared_ptr<ConnectionPrerequisiteCardState> state;
-};
 
 // The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
 // or, when the payload is not an object, a first-person sentence;

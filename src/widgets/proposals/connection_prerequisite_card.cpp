@@ -8,6 +8,7 @@
 #include "utils/async_errors.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHash>
@@ -149,10 +150,7 @@ void ConnectionPrerequisiteCard::rebuild()
     const bool hadFocus = m_card && focused && m_card->isAncestorOf(focused);
     if (m_card) {
         // The old tile may be running this rebuild: take it out now, delete it later.
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
+        ProposalCardSupport::retire(layout(), m_card);
     }
     m_card = card;
     m_tile = tile;

@@ -1,7 +1,8 @@
 #include "widgets/proposals/document_proposal_body.h"
 
-#include "widgets/proposals/document_proposal_card.h"
+#include "widgets/proposals/document_proposal_card_state.h"
 #include "widgets/proposals/proposal_kind.h"
+#include "widgets/proposals/single_proposal_card_frame.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +37,20 @@ const ProposalKindDescription<DocumentProposalPayloadV1, DocumentProposalCardSta
         .edited =
             [](const DocumentProposalCardState& state) { return state.composeEdited().toJson(); },
         .firstMapOnly = true,
-        .card = [](const std::shared_ptr<DocumentProposalCardState>& state, QWidget* context)
-            -> QWidget* { return new DocumentProposalCard(state, context); },
+        .card = [](const std::shared_ptr<DocumentProposalCardState>& state,
+                   QWidget* context) -> QWidget* {
+            DocumentProposalCardState* shown = state.get();
+            return new SingleProposalCard(
+                state, QStringLiteral("DocumentProposalCard"),
+                [shown](std::function<void()> rebuild) {
+                    InteractiveProposalCard::Config config;
+                    config.heading = shown->heading();
+                    config.heroTitle = shown->heroTitle();
+                    config.schema = shown->buildSchema(std::move(rebuild));
+                    return config;
+                },
+                context);
+        },
     };
     return kind;
 }
@@ -60,11 +73,5 @@ composeDocumentProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreDocumentProposalEdits(const nlohmann::ordered_json& item,
                                                     const nlohmann::ordered_json& saved)
 {
-    const auto proposed = readTolerantRecord<DocumentProposalPayloadV1>(item);
-    const auto edited = readTolerantRecord<DocumentProposalPayloadV1>(saved);
-    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
-        return item;
-    }
-    nlohmann::ordered_json restored = withSavedFields(item, saved);
-    return readTolerantRecord<DocumentProposalPayloadV1>(restored) ? restored : item;
+    return SingleProposal::restoreSavedEdits<DocumentProposalPayloadV1>(item, saved);
 }

@@ -89,35 +89,28 @@ QString DocumentProposalCardState::lengthHint(qint64 words) const
 
 QString DocumentProposalCardState::qualityDescription(const QString& quality)
 {
-    if (quality == QLatin1String("regular")) {
-        return QStringLiteral("The quickest setting. Good for a first pass or something internal.");
-    }
-    if (quality == QLatin1String("good")) {
-        return QStringLiteral(
-            "The balance most work wants \u2014 noticeably better writing, still quick.");
-    }
-    if (quality == QLatin1String("best")) {
-        return QStringLiteral("The most care taken over the writing, and the slowest. Worth it "
-                              "when the result really matters.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        quality,
+        {
+            {"regular", "The quickest setting. Good for a first pass or something internal."},
+            {"good", "The balance most work wants \u2014 noticeably better writing, still quick."},
+            {"best", "The most care taken over the writing, and the slowest. Worth it "
+                     "when the result really matters."},
+        });
 }
 
 QString DocumentProposalCardState::registerDescription(const QString& writingRegister)
 {
-    if (writingRegister == QLatin1String("straightforward")) {
-        return QStringLiteral("Clear and explanatory \u2014 plain words, structure you can skim. "
-                              "Best when the job is to be understood.");
-    }
-    if (writingRegister == QLatin1String("creative")) {
-        return QStringLiteral("Tighter and more persuasive. Leads with a hook and varies its "
-                              "rhythm, while still saying the thing.");
-    }
-    if (writingRegister == QLatin1String("highly-creative")) {
-        return QStringLiteral("Takes an angle \u2014 an unexpected framing or a line worth "
-                              "quoting. Bolder, and less predictable.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        writingRegister,
+        {
+            {"straightforward", "Clear and explanatory \u2014 plain words, structure you can skim. "
+                                "Best when the job is to be understood."},
+            {"creative", "Tighter and more persuasive. Leads with a hook and varies its "
+                         "rhythm, while still saying the thing."},
+            {"highly-creative", "Takes an angle \u2014 an unexpected framing or a line worth "
+                                "quoting. Bolder, and less predictable."},
+        });
 }
 
 QList<ProposalFieldSchema> DocumentProposalCardState::buildSchema(std::function<void()> rebuild)

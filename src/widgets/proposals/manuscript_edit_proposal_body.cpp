@@ -1,16 +1,26 @@
 #include "widgets/proposals/manuscript_edit_proposal_body.h"
 
 #include "models/confirm_proposal_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
-#include "theme/control_styles.h"
-#include "theme/ui/styled_text_label.h"
-#include "utils/json_read.h"
-#include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/manuscript_edit_proposal_card.h"
-#include "widgets/proposals/tolerant_record.h"
+#include "widgets/proposals/proposal_kind.h"
 
-#include <nlohmann/json.hpp>
+namespace {
+
+const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>& manuscriptEditKind()
+{
+    static const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1> kind{
+        .failureSentence = QStringLiteral("I drafted some chapter changes but couldn't load the "
+                                          "details here. Please try again."),
+        .failureName = QStringLiteral("manuscriptEditProposalUnreadable"),
+        .failureStyle = &LabelStyles::muted,
+        .read = &readManuscriptEditProposal,
+        .card = [](ManuscriptEditProposalPayloadV1 payload, const Message&, QWidget* context)
+            -> QWidget* { return new ManuscriptEditProposalCard(std::move(payload), context); },
+    };
+    return kind;
+}
+
+} // namespace
 
 std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const Message& message)
 {
@@ -24,18 +34,7 @@ std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const 
 QWidget* renderManuscriptEditProposalBody(QWidget* context, const Message& message,
                                           HitlPayloadController& controller)
 {
-    std::optional<ManuscriptEditProposalPayloadV1> payload = readManuscriptEditProposal(message);
-    if (!payload) {
-        controller.unreadable = true;
-        auto* text = new StyledTextLabel(
-            QStringLiteral("I drafted some chapter changes but couldn't load the details here. "
-                           "Please try again."),
-            AppTheme::bodyMedium, LabelStyles::muted, context);
-        text->setObjectName(QStringLiteral("manuscriptEditProposalUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-    return new ManuscriptEditProposalCard(std::move(*payload), context);
+    return renderWholeProposalKind(manuscriptEditKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>

@@ -1,7 +1,8 @@
 #include "widgets/proposals/presentation_edit_proposal_body.h"
 
-#include "widgets/proposals/presentation_edit_proposal_card.h"
+#include "widgets/proposals/presentation_edit_proposal_card_state.h"
 #include "widgets/proposals/proposal_kind.h"
+#include "widgets/proposals/single_proposal_card_frame.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <nlohmann/json.hpp>
@@ -42,8 +43,19 @@ presentationEditKind()
             .firstMapOnly = true,
             .card = [](const std::shared_ptr<PresentationEditProposalCardState>& state,
                        QWidget* context) -> QWidget* {
-                return new PresentationEditProposalCard(
-                    state, QStringLiteral("Here's the change I'm proposing"), context);
+                PresentationEditProposalCardState* shown = state.get();
+                return new SingleProposalCard(
+                    state, QStringLiteral("PresentationEditProposalCard"),
+                    [shown](std::function<void()> rebuild) {
+                        InteractiveProposalCard::Config config;
+                        config.heading = QStringLiteral("Here's the change I'm proposing");
+                        config.heroTitle =
+                            PresentationEditProposalCardState::heroTitle(shown->proposed());
+                        config.schema = shown->buildSchema(std::move(rebuild));
+                        config.fieldErrors = shown->fieldErrors();
+                        return config;
+                    },
+                    context);
             },
         };
     return kind;

@@ -1,7 +1,8 @@
 #include "widgets/proposals/presentation_proposal_body.h"
 
-#include "widgets/proposals/presentation_proposal_card.h"
+#include "widgets/proposals/presentation_proposal_card_state.h"
 #include "widgets/proposals/proposal_kind.h"
+#include "widgets/proposals/single_proposal_card_frame.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <nlohmann/json.hpp>
@@ -43,8 +44,17 @@ presentationKind()
             .firstMapOnly = true,
             .card = [](const std::shared_ptr<PresentationProposalCardState>& state,
                        QWidget* context) -> QWidget* {
-                return new PresentationProposalCard(
-                    state, QStringLiteral("Here's the deck I drafted"), context);
+                PresentationProposalCardState* shown = state.get();
+                return new SingleProposalCard(
+                    state, QStringLiteral("PresentationProposalCard"),
+                    [shown](std::function<void()> rebuild) {
+                        InteractiveProposalCard::Config config;
+                        config.heading = QStringLiteral("Here's the deck I drafted");
+                        config.heroTitle = shown->editedSpec().title();
+                        config.schema = shown->buildSchema(std::move(rebuild));
+                        return config;
+                    },
+                    context);
             },
         };
     return kind;

@@ -1,5 +1,7 @@
 #include "widgets/proposals/proposal_card_host.h"
 
+#include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/scaled_gap.h"
@@ -101,4 +103,15 @@ QWidget* clarifySection(const QStringList& questions)
         column->addWidget(new ScaledGap(6));
     }
     return section;
+}
+
+StyledTextLabel* proposalFailureText(QWidget* context, const QString& sentence,
+                                     const QString& objectName, const LabelStyle* style,
+                                     const StyledTextLabel::ColorSource& color)
+{
+    auto* text = style ? new StyledTextLabel(sentence, AppTheme::bodyMedium, *style, context)
+                       : new StyledTextLabel(sentence, AppTheme::bodyMedium, color, context);
+    text->setObjectName(objectName);
+    text->setAccessibleName(text->text());
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/ui/styled_text_label.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/single_proposal_mounts.h"
@@ -92,3 +93,11 @@ private:
 // The section after the fields of a proposal with open questions: "I'd like to clarify", 6 px,
 // then one bullet per question, each followed by 6 px. Null without questions.
 [[nodiscard]] QWidget* clarifySection(const QStringList& questions);
+
+// The first-person sentence a kind shows when its proposal cannot be read, in body text: in
+// `style` when given, else in `color`; named `objectName` for tests and for assistive technology
+// by its text.
+[[nodiscard]] StyledTextLabel* proposalFailureText(QWidget* context, const QString& sentence,
+                                                   const QString& objectName,
+                                                   const LabelStyle* style,
+                                                   const StyledTextLabel::ColorSource& color);

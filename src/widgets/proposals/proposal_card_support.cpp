@@ -44,6 +44,18 @@ QWidget* startAlignedChip(const QString& label, ElegantTone tone, const QString&
     return row;
 }
 
+QWidget* neutralChip(const QString& label)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* chip = new ElegantToneChip(label, ElegantTone::neutral);
+    chip->setAccessibleName(label);
+    layout->addWidget(chip, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    return row;
+}
+
 QWidget* tertiaryText(const QString& text, bool italic, const QString& objectName)
 {
     auto* label = new ClampedTextLabel(text, AppTheme::bodyMedium,
@@ -74,6 +86,14 @@ QWidget* column(std::initializer_list<QWidget*> children, double gap)
     return widget;
 }
 
+void retire(QLayout* layout, QWidget* old)
+{
+    old->hide();
+    layout->removeWidget(old);
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
 void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
               InteractiveProposalCard* next)
 {
@@ -83,10 +103,7 @@ void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
         const bool hadFocus = focused && current->isAncestorOf(focused);
         const auto* chip = qobject_cast<const ProposalChoiceChip*>(focused);
         const auto* radio = qobject_cast<const ElegantRadioRow*>(focused);
-        current->hide();
-        host->layout()->removeWidget(current);
-        current->setParent(nullptr);
-        current->deleteLater();
+        retire(host->layout(), current);
         if (hadFocus) {
             for (auto* candidate : next->findChildren<ProposalChoiceChip*>()) {
                 if (chip && candidate->label() == chip->label()) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class InteractiveProposalCard;
+class QLayout;
 class QWidget;
 
 // Small building blocks the editable proposal cards share: chip pickers, read-only chips and
@@ -31,6 +32,8 @@ struct Choice {
 // One tone chip that takes no input, at the start of its line.
 [[nodiscard]] QWidget* startAlignedChip(const QString& label, ElegantTone tone,
                                         const QString& objectName = {});
+// One neutral chip that takes no input, at the start of its line (at its own width).
+[[nodiscard]] QWidget* neutralChip(const QString& label);
 // A line of text in 16 px in the tertiary colour, optionally italic.
 [[nodiscard]] QWidget* tertiaryText(const QString& text, bool italic,
                                     const QString& objectName = {});
@@ -71,6 +74,10 @@ std::function<void(Value)> changeThenRebuild(const std::weak_ptr<State>& weak,
         }
     };
 }
+
+// Takes `old` out of `layout` and the tree now, and deletes it once the running input event is
+// done: it may be the control whose event runs the change that replaces it.
+void retire(QLayout* layout, QWidget* old);
 
 // Puts `next` in place of `current` inside `host`'s layout. The old shell may be the one whose
 // chip or toggle runs this rebuild: it leaves the tree now and is deleted once that input event

@@ -25,6 +25,14 @@
 #include <type_traits>
 #include <vector>
 
+// The card states of one kind's items, as the controller keeps them (by value in `kindState`),
+// and what a kind's card of several items keeps across redraws (`view`).
+template <class Item, class State> struct ProposalKindRecord {
+    std::vector<std::shared_ptr<State>> states;
+    std::vector<Item> items;
+    std::any view = {};
+};
+
 // What one editable proposal kind says about itself; renderProposalKind and
 // composeProposalKindConfirm do the rest for every kind: read the payload's items, show the
 // failure sentence when none can be read, keep one card state per item across redraws while
@@ -59,6 +67,9 @@ template <class Item, class State> struct ProposalKindDescription {
     bool firstMapOnly = false;
     // The card of one item; a ProposalItemCard unless the kind draws its own.
     std::function<QWidget*(const std::shared_ptr<State>&, QWidget* context)> card = {};
+    // The card of two or more items when the kind draws them as one (else a column of cards);
+    // it may keep what it needs across redraws in the record's `view`.
+    std::function<QWidget*(ProposalKindRecord<Item, State>& record, QWidget* context)> several = {};
 
     // A batch kind shows two or more items as a keep-or-drop table; `batchItem` is what the
     // table's record holds (and the confirm event sends) of each item, `batchTable` draws the
@@ -97,12 +108,6 @@ template <class Item, class State>
         .batchTable = std::move(batchTable),
     };
 }
-
-// The card states of one kind's items, as the controller keeps them (by value in `kindState`).
-template <class Item, class State> struct ProposalKindRecord {
-    std::vector<std::shared_ptr<State>> states;
-    std::vector<Item> items;
-};
 
 namespace ProposalKindDetail {
 
@@ -168,14 +173,8 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
     std::vector<Item> items = readProposalKindItems(kind, message);
     if (items.empty()) {
         controller.unreadable = true;
-        auto* text = kind.failureStyle
-                         ? new StyledTextLabel(kind.failureSentence, AppTheme::bodyMedium,
-                                               *kind.failureStyle, context)
-                         : new StyledTextLabel(kind.failureSentence, AppTheme::bodyMedium,
-                                               kind.failureColor, context);
-        text->setObjectName(kind.failureName);
-        text->setAccessibleName(text->text());
-        return text;
+        return proposalFailureText(context, kind.failureSentence, kind.failureName,
+                                   kind.failureStyle, kind.failureColor);
     }
 
     if (kind.batchTable && items.size() >= 2) {
@@ -202,6 +201,9 @@ QWidget* renderProposalKind(const ProposalKindDescription<Item, State>& kind, QW
 
     if (record->states.size() == 1) {
         return ProposalKindDetail::itemCard(kind, record->states.front(), context);
+    }
+    if (kind.several) {
+        return kind.several(*record, context);
     }
     auto* column = new QWidget(context);
     column->setObjectName(kind.columnName);
@@ -237,4 +239,31 @@ composeProposalKindConfirm(const ProposalKindDescription<Item, State>& kind, con
                                                     : kind.proposed(record->items[i]));
     }
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
+}
+
+// What a kind that is approved or declined as a whole says about itself (a manuscript edit, a
+// broadcast batch): how its proposal is read from the message, the failure sentence shown (and
+// the controller marked unreadable) when it cannot be, and the card of the proposal. It keeps
+// nothing in the controller; its answers are composed from the message alone.
+template <class Item> struct WholeProposalKindDescription {
+    QString failureSentence;
+    QString failureName;
+    const LabelStyle* failureStyle = nullptr;
+    StyledTextLabel::ColorSource failureColor = {};
+    std::function<std::optional<Item>(const Message&)> read;
+    std::function<QWidget*(Item item, const Message&, QWidget* context)> card;
+};
+
+// The body of an approval card of `kind`.
+template <class Item>
+QWidget* renderWholeProposalKind(const WholeProposalKindDescription<Item>& kind, QWidget* context,
+                                 const Message& message, HitlPayloadController& controller)
+{
+    std::optional<Item> item = kind.read(message);
+    if (!item) {
+        controller.unreadable = true;
+        return proposalFailureText(context, kind.failureSentence, kind.failureName,
+                                   kind.failureStyle, kind.failureColor);
+    }
+    return kind.card(std::move(*item), message, context);
 }

@@ -1,6 +1,7 @@
 #include "widgets/proposals/single_proposal_card_frame.h"
 
 #include "theme/ui/elegant/elegant_pressable.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,10 +75,7 @@ void SingleProposalCardFrame::showCard(InteractiveProposalCard::Config config)
                 reason = pressable->showsFocusRing() ? Qt::TabFocusReason : Qt::MouseFocusReason;
             }
         }
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
+        ProposalCardSupport::retire(layout(), m_card);
     }
     m_card = card;
     layout()->addWidget(card);
@@ -90,4 +88,31 @@ void SingleProposalCardFrame::showCard(InteractiveProposalCard::Config config)
             line->setCursorPosition(cursor);
         }
     }
+}
+
+SingleProposalCard::SingleProposalCard(std::shared_ptr<SingleProposalMounts> state,
+                                       const QString& objectName, Config config, QWidget* parent)
+    : SingleProposalCardFrame(parent)
+    , m_state(std::move(state))
+    , m_config(std::move(config))
+{
+    setObjectName(objectName);
+    m_state->attach();
+    rebuild();
+}
+
+SingleProposalCard::~SingleProposalCard()
+{
+    dropCard();
+    m_state->detach();
+}
+
+void SingleProposalCard::rebuild()
+{
+    QPointer<SingleProposalCard> self(this);
+    showCard(m_config([self] {
+        if (self) {
+            self->rebuild();
+        }
+    }));
 }

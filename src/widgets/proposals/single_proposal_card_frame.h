@@ -2,8 +2,14 @@
 
 #include "widgets/proposals/interactive_proposal_card.h"
 
+#include "widgets/proposals/single_proposal_mounts.h"
+
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 // The widget of a single proposal's card (document, video, story project, presentation and
 // presentation edit): it shows one InteractiveProposalCard and replaces it whenever the card's
@@ -27,4 +33,25 @@ protected:
 
 private:
     QPointer<InteractiveProposalCard> m_card;
+};
+
+// The card of a single proposal whose card state says everything it shows (document, video,
+// deck, deck edit): `config` builds the card's content from the state as it is now, with a
+// callback that draws the card again after a choice. While the card exists the state counts as
+// mounted and the confirm event reads the choices from it.
+class SingleProposalCard final : public SingleProposalCardFrame {
+    Q_OBJECT
+public:
+    using Config = std::function<InteractiveProposalCard::Config(std::function<void()> rebuild)>;
+
+    SingleProposalCard(std::shared_ptr<SingleProposalMounts> state, const QString& objectName,
+                       Config config, QWidget* parent = nullptr);
+    ~SingleProposalCard() override;
+
+    // Builds the card again from the state.
+    void rebuild();
+
+private:
+    std::shared_ptr<SingleProposalMounts> m_state;
+    Config m_config;
 };

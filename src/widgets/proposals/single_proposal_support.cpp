@@ -3,21 +3,10 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
-#include "widgets/chat/hitl_payload_controller.h"
 
 #include <QHBoxLayout>
 
 namespace SingleProposal {
-
-QWidget* unreadableText(QWidget* context, const QString& text, const QString& objectName,
-                        HitlPayloadController& controller)
-{
-    controller.unreadable = true;
-    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, secondaryText(), context);
-    label->setObjectName(objectName);
-    label->setAccessibleName(text);
-    return label;
-}
 
 StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
                            const QString& objectName)
@@ -83,6 +72,17 @@ ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& curren
                          run(value);
                      });
     return control;
+}
+
+QString tableText(const QString& value,
+                  std::initializer_list<std::pair<const char*, const char*>> table)
+{
+    for (const auto& [key, text] : table) {
+        if (value == QLatin1String(key)) {
+            return QString::fromUtf8(text);
+        }
+    }
+    return {};
 }
 
 } // namespace SingleProposal

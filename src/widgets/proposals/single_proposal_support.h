@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/interrupt_payload.h"
 #include "models/message.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 class ElegantSegmentedControl;
@@ -18,16 +21,10 @@ class ElegantSelect;
 class QWidget;
 struct ElegantSegmentedOption;
 struct ElegantSelectOption;
-struct HitlPayloadController;
 
 // Pieces the single-proposal kinds (document, video, story project, presentation, presentation
 // edit) share: reading the payload and drawing the plain parts of their cards.
 namespace SingleProposal {
-
-// The first-person sentence a kind shows when its payload cannot be read, in the secondary
-// text colour; marks the controller unreadable so that nothing unseen is approved.
-[[nodiscard]] QWidget* unreadableText(QWidget* context, const QString& text,
-                                      const QString& objectName, HitlPayloadController& controller);
 
 // Text that is shown, not edited: body text in `color`, wrapping.
 [[nodiscard]] StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
@@ -49,5 +46,31 @@ namespace SingleProposal {
 [[nodiscard]] ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& current,
                                     std::function<void(const QVariant&)> pick,
                                     const QString& accessibleName);
+
+// The text `table` gives `value` (matched exactly); empty for a value outside the table.
+[[nodiscard]] QString tableText(const QString& value,
+                                std::initializer_list<std::pair<const char*, const char*>> table);
+
+// A payload item with a saved draft entry (the item as the confirm event sends it) laid over its
+// fields, for a draft of the same proposal (the same proposal id) whose result can still be read;
+// else the item as it is. `leftOutWhenBlank` are the keys the confirm event leaves out when they
+// are blank: they are taken from the item first, so that a cleared one stays cleared.
+template <class Record>
+[[nodiscard]] nlohmann::ordered_json
+restoreSavedEdits(const nlohmann::ordered_json& item, const nlohmann::ordered_json& saved,
+                  std::initializer_list<const char*> leftOutWhenBlank = {})
+{
+    const auto proposed = readTolerantRecord<Record>(item);
+    const auto edited = readTolerantRecord<Record>(saved);
+    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
+        return item;
+    }
+    nlohmann::ordered_json restored = item;
+    for (const char* key : leftOutWhenBlank) {
+        restored.erase(key);
+    }
+    restored = withSavedFields(std::move(restored), saved);
+    return readTolerantRecord<Record>(restored) ? restored : item;
+}
 
 } // namespace SingleProposal

@@ -1,52 +1,37 @@
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
 
-#include "models/confirm_prerequisite_event_v1.h"
-#include "models/interrupt_payload.h"
-#include "theme/app_theme.h"
-#include "theme/control_styles.h"
-#include "theme/ui/styled_text_label.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/prerequisite_kind.h"
 #include "widgets/proposals/source_adapter_prerequisite_card.h"
 
-#include <nlohmann/json.hpp>
+namespace {
+
+using SourceAdapterKind = PrerequisiteKindDescription<SourceAdapterPrerequisiteCardState>;
+
+const SourceAdapterKind& sourceAdapterPrerequisiteKind()
+{
+    static const SourceAdapterKind kind{
+        .failureSentence = QStringLiteral(
+            "I wanted to discover a source but the payload looks empty \u2014 please try again."),
+        .failureName = QStringLiteral("sourceAdapterPrerequisiteUnreadable"),
+        .card = [](const std::shared_ptr<SourceAdapterPrerequisiteCardState>& state,
+                   QWidget* context) -> QWidget* {
+            return new SourceAdapterPrerequisiteCard(state, context);
+        },
+    };
+    return kind;
+}
+
+} // namespace
 
 QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
                                              HitlPayloadController& controller)
 {
-    const nlohmann::ordered_json* payload = PrerequisiteCardParts::payloadObject(message);
-    if (!payload) {
-        // Approving still answers the run: it saves the plan without details.
-        auto* text = new StyledTextLabel(
-            QStringLiteral(
-                "I wanted to discover a source but the payload looks empty \u2014 please "
-                "try again."),
-            AppTheme::bodyMedium, LabelStyles::muted, context);
-        text->setObjectName(QStringLiteral("sourceAdapterPrerequisiteUnreadable"));
-        text->setAccessibleName(text->text());
-        return text;
-    }
-    auto* record = std::any_cast<SourceAdapterPrerequisiteControllerState>(&controller.kindState);
-    if (!record || !record->state) {
-        controller.kindState = SourceAdapterPrerequisiteControllerState{
-            std::make_shared<SourceAdapterPrerequisiteCardState>(*payload)};
-        record = std::any_cast<SourceAdapterPrerequisiteControllerState>(&controller.kindState);
-    } else {
-        record->state->setPayload(*payload);
-    }
-    return new SourceAdapterPrerequisiteCard(record->state, context);
+    return renderPrerequisiteKind(sourceAdapterPrerequisiteKind(), context, message, controller);
 }
 
 std::shared_ptr<const ChatResumeEvent>
 composeSourceAdapterPrerequisiteConfirmEvent(QWidget*, const Message& message,
                                              HitlPayloadController& controller)
 {
-    const QString proposalId = payloadProposalId(message);
-    const auto* record =
-        std::any_cast<SourceAdapterPrerequisiteControllerState>(&controller.kindState);
-    if (!record || !record->state || !record->state->isMounted()) {
-        return std::make_shared<ConfirmPrerequisiteEventV1>(proposalId);
-    }
-    return std::make_shared<ConfirmPrerequisiteEventV1>(proposalId,
-                                                        record->state->composeEditedPayload());
+    return composePrerequisiteKindConfirm<SourceAdapterPrerequisiteCardState>(message, controller);
 }

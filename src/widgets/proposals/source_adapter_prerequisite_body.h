@@ -5,15 +5,8 @@
 
 #include <memory>
 
-class SourceAdapterPrerequisiteCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The source adapter prerequisite's record in an interrupt card's controller: the one card state,
-// kept across renders so the selection, the tile's flags and a running connection survive a redraw.
-struct SourceAdapterPrerequisiteControllerState {
-    std::shared_ptr<SourceAdapterPrerequisiteCardState> state;
-};
 
 // The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
 // object, or, when the payload is not an object, a first-person sentence; the

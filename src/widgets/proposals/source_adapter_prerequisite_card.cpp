@@ -16,6 +16,7 @@
 #include "widgets/proposals/prerequisite_card_parts.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 #include "widgets/proposals/source_candidate_row.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -273,10 +274,7 @@ void SourceAdapterPrerequisiteCard::rebuild()
     const QString focusedLabel = focusedRow ? focusedRow->label() : QString();
     if (m_card) {
         // The old row or tile may be running this rebuild: take it out now, delete it later.
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
+        ProposalCardSupport::retire(layout(), m_card);
     }
     m_card = card;
     layout()->addWidget(card);

@@ -66,15 +66,7 @@ composeStoryProjectProposalConfirmEvent(QWidget*, const Message& message,
 nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,
                                                         const nlohmann::ordered_json& saved)
 {
-    const auto proposed = readTolerantRecord<StoryProjectProposalPayloadV1>(item);
-    const auto edited = readTolerantRecord<StoryProjectProposalPayloadV1>(saved);
-    if (!proposed || !edited || proposed->proposalId() != edited->proposalId()) {
-        return item;
-    }
     // The confirm event leaves out a blank cadence and date.
-    nlohmann::ordered_json restored = item;
-    restored.erase("cadence");
-    restored.erase("targetDate");
-    restored = withSavedFields(std::move(restored), saved);
-    return readTolerantRecord<StoryProjectProposalPayloadV1>(restored) ? restored : item;
+    return SingleProposal::restoreSavedEdits<StoryProjectProposalPayloadV1>(
+        item, saved, {"cadence", "targetDate"});
 }

@@ -5,15 +5,8 @@
 
 #include <memory>
 
-class SubjectCreatePrerequisiteCardState;
 class QWidget;
 struct HitlPayloadController;
-
-// The subject create prerequisite's record in an interrupt card's controller: the one card state,
-// kept across renders so the typed name and the chosen kind survive a redraw.
-struct SubjectCreatePrerequisiteControllerState {
-    std::shared_ptr<SubjectCreatePrerequisiteCardState> state;
-};
 
 // The body of "subject-create-prerequisite-v1": a SubjectCreatePrerequisiteCard of the payload
 // object, or, when the payload is not an object, a first-person sentence; the

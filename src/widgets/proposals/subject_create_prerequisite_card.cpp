@@ -12,6 +12,7 @@
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 #include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -157,10 +158,7 @@ void SubjectCreatePrerequisiteCard::rebuild()
     const bool pickerHadFocus = m_picker && focused && m_picker->isAncestorOf(focused);
     if (m_card) {
         // The old picker may be running this rebuild: take it out now, delete it later.
-        m_card->hide();
-        layout()->removeWidget(m_card);
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
+        ProposalCardSupport::retire(layout(), m_card);
     }
     m_card = card;
     m_name = name;

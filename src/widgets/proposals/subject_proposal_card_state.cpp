@@ -34,18 +34,6 @@ constexpr std::array kPickerOrder{
     SubjectSpecCategory::OTHER,
 };
 
-QWidget* neutralChip(const QString& label)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* chip = new ElegantToneChip(label, ElegantTone::neutral);
-    chip->setAccessibleName(label);
-    layout->addWidget(chip, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    return row;
-}
-
 QWidget* matchBadge(const std::optional<QString>& matchedName)
 {
     const QString text = SubjectProposalCardState::matchBadgeText(matchedName);
@@ -205,8 +193,9 @@ QList<ProposalFieldSchema> SubjectProposalCardState::buildSchema(std::function<v
                        }});
     } else {
         const QString label = categoryLabel(m_editedSpec.category());
-        schema.append({QStringLiteral("category"), QStringLiteral("Kind"), QString(),
-                       [label](QWidget*) -> QWidget* { return neutralChip(label); }});
+        schema.append(
+            {QStringLiteral("category"), QStringLiteral("Kind"), QString(),
+             [label](QWidget*) -> QWidget* { return ProposalCardSupport::neutralChip(label); }});
         // The strip shows the aliases as proposed: typing in the field does not change it.
         schema.append({QStringLiteral("aliases"), QStringLiteral("Also known as"), QString(),
                        [aliases = m_editedSpec.aliases()](QWidget*) -> QWidget* {

@@ -6,7 +6,9 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "widgets/proposals/video_proposal_card.h"
+#include "widgets/proposals/single_proposal_card_frame.h"
+#include "widgets/proposals/video_proposal_card_state.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -98,7 +100,7 @@ VideoPartsProposalCard::VideoPartsProposalCard(std::shared_ptr<VideoPartsProposa
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->setSpacing(0);
-        pageLayout->addWidget(new VideoProposalCard(
+        pageLayout->addWidget(videoProposalCard(
             m_state->states()[size_t(i)], QStringLiteral("Part %1 of %2").arg(i + 1).arg(count)));
         pageLayout->addStretch(1);
         m_stack->addWidget(page);
@@ -123,10 +125,10 @@ QList<QWidget*> VideoPartsProposalCard::rows() const
     return list;
 }
 
-VideoProposalCard* VideoPartsProposalCard::partCard(int index) const
+SingleProposalCard* VideoPartsProposalCard::partCard(int index) const
 {
     QWidget* page = m_stack->widget(index);
-    return page ? page->findChild<VideoProposalCard*>() : nullptr;
+    return page ? page->findChild<SingleProposalCard*>() : nullptr;
 }
 
 void VideoPartsProposalCard::selectPart(int index)
@@ -146,10 +148,7 @@ void VideoPartsProposalCard::refresh()
     if (m_rows) {
         QWidget* focused = QApplication::focusWidget();
         hadFocus = focused && m_rows->isAncestorOf(focused);
-        m_rows->hide();
-        m_rowsSlot->removeWidget(m_rows);
-        m_rows->setParent(nullptr);
-        m_rows->deleteLater();
+        ProposalCardSupport::retire(m_rowsSlot, m_rows);
     }
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);

@@ -9,8 +9,8 @@
 
 class QStackedWidget;
 class QVBoxLayout;
+class SingleProposalCard;
 class StyledTextLabel;
-class VideoProposalCard;
 
 // A video proposed in several parts: a line with the number of parts and their total length,
 // one row per part (number, summary, length) that selects it, and the parts' cards stacked so
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] QString summaryText() const;
     // The row buttons, in part order.
     [[nodiscard]] QList<QWidget*> rows() const;
-    [[nodiscard]] VideoProposalCard* partCard(int index) const;
+    [[nodiscard]] SingleProposalCard* partCard(int index) const;
 
     // Shows part `index` and draws the rows and the total again.
     void selectPart(int index);

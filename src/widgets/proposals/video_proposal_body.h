@@ -2,26 +2,13 @@
 
 #include "models/chat_resume_event.h"
 #include "models/message.h"
-#include "models/video_proposal_payload_v1.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
-#include <vector>
 
 class QWidget;
-class VideoPartsProposalCardState;
-class VideoProposalCardState;
 struct HitlPayloadController;
-
-// The video kind's record in an interrupt card's controller: one card state per video read from
-// the payload and the videos as read, in payload order; for several videos also the parts
-// card's state (which part is shown).
-struct VideoProposalControllerState {
-    std::vector<std::shared_ptr<VideoProposalCardState>> states;
-    std::vector<VideoProposalPayloadV1> items;
-    std::shared_ptr<VideoPartsProposalCardState> parts;
-};
 
 // The body of a video proposal: one VideoProposalCard for one video, a VideoPartsProposalCard
 // for several. Keeps the card states in `controller` across renders while the videos keep their

@@ -1,5 +1,7 @@
 #include "widgets/proposals/video_proposal_card_state.h"
 
+#include "widgets/proposals/single_proposal_card_frame.h"
+
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -110,67 +112,53 @@ QString VideoProposalCardState::soundHelper(const VideoProposalPayloadV1& item)
 
 QString VideoProposalCardState::qualityDescription(const QString& quality)
 {
-    if (quality == QLatin1String("regular")) {
-        return QStringLiteral("The fastest setting. Good for a first pass or something internal.");
-    }
-    if (quality == QLatin1String("good")) {
-        return QStringLiteral(
-            "The balance most work wants \u2014 noticeably better design, still quick.");
-    }
-    if (quality == QLatin1String("best")) {
-        return QStringLiteral("The most care taken over the design, and the slowest. Worth it "
-                              "when the result really matters.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        quality,
+        {
+            {"regular", "The fastest setting. Good for a first pass or something internal."},
+            {"good", "The balance most work wants \u2014 noticeably better design, still quick."},
+            {"best", "The most care taken over the design, and the slowest. Worth it "
+                     "when the result really matters."},
+        });
 }
 
 QString VideoProposalCardState::visualStyleDescription(const QString& visualStyle)
 {
-    if (visualStyle == QLatin1String("restrained")) {
-        return QStringLiteral("Typographic and calm \u2014 tight palette, generous space, motion "
-                              "that eases. Right for corporate or instructional work.");
-    }
-    if (visualStyle == QLatin1String("expressive")) {
-        return QStringLiteral("Designed and animated \u2014 confident colour, diagrams that build "
-                              "as they are explained. The house style.");
-    }
-    if (visualStyle == QLatin1String("bold")) {
-        return QStringLiteral(
-            "Dramatic scale, full-bleed colour, type used as image. Striking, and less "
-            "predictable.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        visualStyle,
+        {
+            {"restrained", "Typographic and calm \u2014 tight palette, generous space, motion "
+                           "that eases. Right for corporate or instructional work."},
+            {"expressive", "Designed and animated \u2014 confident colour, diagrams that build "
+                           "as they are explained. The house style."},
+            {"bold", "Dramatic scale, full-bleed colour, type used as image. Striking, and less "
+                     "predictable."},
+        });
 }
 
 QString VideoProposalCardState::aspectDescription(const QString& aspect)
 {
-    if (aspect == QLatin1String("16:9")) {
-        return QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room.");
-    }
-    if (aspect == QLatin1String("9:16")) {
-        return QStringLiteral("Tall \u2014 Reels, Stories, TikTok.");
-    }
-    if (aspect == QLatin1String("1:1")) {
-        return QStringLiteral("Square \u2014 feed posts.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        aspect, {
+                    {"16:9", "Wide \u2014 YouTube, a website, a screen in the room."},
+                    {"9:16", "Tall \u2014 Reels, Stories, TikTok."},
+                    {"1:1", "Square \u2014 feed posts."},
+                });
 }
 
 QString VideoProposalCardState::writingStyleDescription(const QString& writingStyle)
 {
-    if (writingStyle == QLatin1String("straightforward")) {
-        return QStringLiteral("Clear and explanatory \u2014 plain words, one idea at a time. Best "
-                              "when the job is to be understood.");
-    }
-    if (writingStyle == QLatin1String("creative")) {
-        return QStringLiteral("Tighter and more persuasive. Leads with a hook and varies its "
-                              "rhythm, while still explaining the thing.");
-    }
-    if (writingStyle == QLatin1String("highly-creative")) {
-        return QStringLiteral("Takes an angle \u2014 an unexpected framing or a line worth "
-                              "quoting. Bolder, and less predictable.");
-    }
-    return {};
+    return SingleProposal::tableText(
+        writingStyle,
+        {
+            {"straightforward",
+             "Clear and explanatory \u2014 plain words, one idea at a time. Best "
+             "when the job is to be understood."},
+            {"creative", "Tighter and more persuasive. Leads with a hook and varies its "
+                         "rhythm, while still explaining the thing."},
+            {"highly-creative", "Takes an angle \u2014 an unexpected framing or a line worth "
+                                "quoting. Bolder, and less predictable."},
+        });
 }
 
 QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<void()> rebuild)
@@ -314,4 +302,20 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
              return row;
          }});
     return schema;
+}
+
+SingleProposalCard* videoProposalCard(std::shared_ptr<VideoProposalCardState> state,
+                                      const QString& heading, QWidget* parent)
+{
+    VideoProposalCardState* shown = state.get();
+    return new SingleProposalCard(
+        std::move(state), QStringLiteral("VideoProposalCard"),
+        [shown, heading](std::function<void()> rebuild) {
+            InteractiveProposalCard::Config config;
+            config.heading = heading;
+            config.heroTitle = shown->edited().summary();
+            config.schema = shown->buildSchema(std::move(rebuild));
+            return config;
+        },
+        parent);
 }

@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+class SingleProposalCard;
+
 // What one video proposal card holds for as long as its interrupt card lives: the video as the
 // user's choices left it (style, quality, look, length, shape, writing, voice-over, music).
 // Every control is live at once; a card built again on the same state shows it unchanged.
@@ -48,3 +51,8 @@ public:
 private:
     VideoProposalPayloadV1 m_edited;
 };
+
+// The card of one video under `heading` ("VideoProposalCard"): every choice live at once.
+[[nodiscard]] SingleProposalCard* videoProposalCard(std::shared_ptr<VideoProposalCardState> state,
+                                                    const QString& heading,
+                                                    QWidget* parent = nullptr);

@@ -16,23 +16,11 @@
 
 namespace {
 
-QWidget* widgetProposalCardStateNeutralChip(const QString& label)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* chip = new ElegantToneChip(label, ElegantTone::neutral);
-    chip->setAccessibleName(label);
-    layout->addWidget(chip, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    return row;
-}
-
 QWidget* subjectStrip(const std::optional<QString>& headline, const QString& subjectId)
 {
     const QString text = WidgetProposalCardState::subjectText(headline, subjectId);
     if (!headline.value_or(QString()).trimmed().isEmpty()) {
-        return widgetProposalCardStateNeutralChip(text);
+        return ProposalCardSupport::neutralChip(text);
     }
     auto* note = new ClampedTextLabel(text, AppTheme::bodyMedium, &AppTheme::txtTertiary);
     note->setObjectName(QStringLiteral("widgetSubjectNote"));
@@ -144,13 +132,13 @@ QList<ProposalFieldSchema> WidgetProposalCardState::buildSchema(std::function<vo
          }});
     schema.append({QStringLiteral("shapeId"), QStringLiteral("Tile shape"), QString(),
                    [label = shapeLabel(m_editedSpec.shapeId())](QWidget*) {
-                       return widgetProposalCardStateNeutralChip(label);
+                       return ProposalCardSupport::neutralChip(label);
                    }});
     const WidgetSize size = m_editedSpec.size().value_or(WidgetSize::medium);
     schema.append({QStringLiteral("size"), QStringLiteral("Tile size"), QString(),
                    [weak, editing, size, rebuild](QWidget*) -> QWidget* {
                        if (!editing) {
-                           return widgetProposalCardStateNeutralChip(sizeLabel(size));
+                           return ProposalCardSupport::neutralChip(sizeLabel(size));
                        }
                        QList<ProposalCardSupport::Choice> choices;
                        for (const WidgetSize choice :

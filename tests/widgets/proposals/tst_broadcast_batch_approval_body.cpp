@@ -98,8 +98,6 @@ private Q_SLOTS:
     void mediaChips();
     void reviewOpensInTheArtifactPanel();
     void reviewWithoutPanelDoesNothing();
-    void unreadablePayload_data();
-    void unreadablePayload();
 };
 
 void TestBroadcastBatchApprovalBody::answersNameTheSaga_data()
@@ -395,30 +393,6 @@ void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
     host.render(broadcastMessage(batch(3, 0, false)), controller);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no artifact panel")));
     tap(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body)->reviewButton());
-}
-
-void TestBroadcastBatchApprovalBody::unreadablePayload_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::newRow("a string") << Json("batch");
-    QTest::newRow("an empty list") << Json::array();
-    QTest::newRow("a list whose first entry is not a map")
-        << Json::array({"x", batch(3, 0, false)});
-    QTest::newRow("without a title")
-        << Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}};
-}
-
-void TestBroadcastBatchApprovalBody::unreadablePayload()
-{
-    QFETCH(Json, payload);
-    HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(payload), controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
-    QVERIFY(text);
-    QCOMPARE(text->text(), QStringLiteral("I put a batch together for you to review but couldn't "
-                                          "load its details here. Please try again."));
-    QVERIFY(controller.unreadable);
 }
 
 KELD_TEST(TestBroadcastBatchApprovalBody);

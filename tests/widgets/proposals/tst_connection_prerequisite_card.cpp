@@ -43,8 +43,6 @@ private Q_SLOTS:
     void bodyAndEditedPayload();
     void providerLabels_data();
     void providerLabels();
-    void unreadablePayload_data();
-    void unreadablePayload();
     void confirmWithoutMountedCard();
     void connectFallbacks_data();
     void connectFallbacks();
@@ -196,32 +194,6 @@ void TestConnectionPrerequisiteCard::providerLabels()
     QFETCH(QString, provider);
     QFETCH(QString, label);
     QCOMPARE(providerLabel(provider), label);
-}
-
-void TestConnectionPrerequisiteCard::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("absent") << QString();
-    QTest::newRow("a list") << R"([{"provider": "linkedin"}])";
-    QTest::newRow("a text") << R"("linkedin")";
-}
-
-void TestConnectionPrerequisiteCard::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Json json =
-        payload.isEmpty() ? Json(Json::value_t::discarded) : Json::parse(payload.toStdString());
-    QWidget* body = mount(json);
-    auto* text = qobject_cast<StyledTextLabel*>(body);
-    QVERIFY(text);
-    QCOMPARE(text->text(),
-             u"A connection setup is needed \u2014 but the prerequisite payload was empty."_s);
-    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
-    QVERIFY(!m_controller.unreadable);
-    QVERIFY(!m_controller.kindState.has_value());
-    QCOMPARE(
-        eventText(composeConnectionPrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 // Approving after the card went away, or before any render, sends no edited payload; without

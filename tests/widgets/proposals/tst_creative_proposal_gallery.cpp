@@ -1,9 +1,6 @@
 #include "support/test_registry.h"
 
-#include "proposal_test_support.h"
-#include "support/gallery_support.h"
-#include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_functions.h"
+#include "proposal_gallery_support.h"
 #include "widgets/proposals/document_proposal_body.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
 #include "widgets/proposals/presentation_proposal_body.h"
@@ -13,7 +10,6 @@
 #include "widgets/proposals/video_proposal_body.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,23 +20,12 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// The body on the page background with a margin, at the top.
-QWidget* mountBody(Gallery::Backdrop* root, bool dark, double zoom, const PayloadRenderFn& render,
-                   const Message& message, HitlPayloadController& controller)
-{
-    Gallery::applyLook(root, dark, zoom);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(24, 24, 24, 24);
-    QWidget* body = render(root, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    return body;
-}
-
-QString shoot(Gallery::Backdrop* root, const QString& name, bool dark, double zoom, QSize size)
+// Saved once the replaced cards are gone.
+void creativeGalleryShoot(Gallery::Backdrop* root, const QString& name, bool dark, double zoom,
+                          QSize size)
 {
     QApplication::processEvents();
-    return Gallery::save(root, name + QLatin1Char('_') + Gallery::tag(dark, zoom), size * zoom);
+    ProposalGallery::save(root, name, dark, zoom, size);
 }
 
 } // namespace
@@ -72,8 +57,8 @@ void TestCreativeProposalGallery::documentCard()
         "register": "straightforward", "targetWords": 1200})"));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    mountBody(&root, dark, zoom, &renderDocumentProposalBody, message, controller);
-    QVERIFY(QFileInfo::exists(shoot(&root, "document_proposal", dark, zoom, {640, 760})));
+    ProposalGallery::mountBody(&root, dark, zoom, &renderDocumentProposalBody, message, controller);
+    creativeGalleryShoot(&root, "document_proposal", dark, zoom, {640, 760});
 }
 
 void TestCreativeProposalGallery::videoCard()
@@ -86,8 +71,8 @@ void TestCreativeProposalGallery::videoCard()
         "backgroundMusic": true})"));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    mountBody(&root, dark, zoom, &renderVideoProposalBody, message, controller);
-    QVERIFY(QFileInfo::exists(shoot(&root, "video_proposal", dark, zoom, {640, 1180})));
+    ProposalGallery::mountBody(&root, dark, zoom, &renderVideoProposalBody, message, controller);
+    creativeGalleryShoot(&root, "video_proposal", dark, zoom, {640, 1180});
 }
 
 void TestCreativeProposalGallery::videoParts()
@@ -103,10 +88,11 @@ void TestCreativeProposalGallery::videoParts()
     const Message message = ProposalTest::interruptMessage(parts);
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    QWidget* body = mountBody(&root, dark, zoom, &renderVideoProposalBody, message, controller);
+    QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, &renderVideoProposalBody, message,
+                                               controller);
     // The second part, with spoken words, selected.
     qobject_cast<VideoPartsProposalCard*>(body)->selectPart(1);
-    QVERIFY(QFileInfo::exists(shoot(&root, "video_parts_proposal", dark, zoom, {640, 1300})));
+    creativeGalleryShoot(&root, "video_parts_proposal", dark, zoom, {640, 1300});
 }
 
 void TestCreativeProposalGallery::storyProjectCard()
@@ -121,15 +107,15 @@ void TestCreativeProposalGallery::storyProjectCard()
     for (const bool editing : {false, true}) {
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        QWidget* body =
-            mountBody(&root, dark, zoom, &renderStoryProjectProposalBody, message, controller);
+        QWidget* body = ProposalGallery::mountBody(
+            &root, dark, zoom, &renderStoryProjectProposalBody, message, controller);
         if (editing) {
             root.show();
             ProposalTest::tapEditToggle(body);
         }
         const QString name = editing ? QStringLiteral("story_project_proposal_edit")
                                      : QStringLiteral("story_project_proposal_read");
-        QVERIFY(QFileInfo::exists(shoot(&root, name, dark, zoom, {640, editing ? 1240 : 860})));
+        creativeGalleryShoot(&root, name, dark, zoom, {640, editing ? 1240 : 860});
     }
 }
 
@@ -151,10 +137,11 @@ void TestCreativeProposalGallery::presentationCard()
             ProposalTest::interruptMessage(Json{{"proposalIndexId", "p1"}, {"spec", spec}});
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        mountBody(&root, dark, zoom, &renderPresentationProposalBody, message, controller);
+        ProposalGallery::mountBody(&root, dark, zoom, &renderPresentationProposalBody, message,
+                                   controller);
         const QString name = preset ? QStringLiteral("presentation_proposal_preset")
                                     : QStringLiteral("presentation_proposal");
-        QVERIFY(QFileInfo::exists(shoot(&root, name, dark, zoom, {640, 700})));
+        creativeGalleryShoot(&root, name, dark, zoom, {640, 700});
     }
 }
 
@@ -169,15 +156,15 @@ void TestCreativeProposalGallery::presentationEditCard()
             "before": {"heading": "Costs"}, "after": {"heading": "Costs and margins"}})"));
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        QWidget* body =
-            mountBody(&root, dark, zoom, &renderPresentationEditProposalBody, message, controller);
+        QWidget* body = ProposalGallery::mountBody(
+            &root, dark, zoom, &renderPresentationEditProposalBody, message, controller);
         if (cleared) {
             root.show();
             ProposalTest::typeInto(body->findChild<ProposalTextField*>(), QString());
         }
         const QString name = cleared ? QStringLiteral("presentation_edit_proposal_cleared")
                                      : QStringLiteral("presentation_edit_proposal");
-        QVERIFY(QFileInfo::exists(shoot(&root, name, dark, zoom, {640, 460})));
+        creativeGalleryShoot(&root, name, dark, zoom, {640, 460});
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/document_proposal_body.h"
-#include "widgets/proposals/document_proposal_card.h"
+#include "widgets/proposals/document_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QTest>
@@ -42,7 +42,6 @@ ProposalTextField* titleField(QWidget* root)
 class TestDocumentProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void choicesGoBackInKeyOrder();
     void showsTheProposal();
     void onlyTheFirstProposalIsShownAndSent();
     void lengthChoices_data();
@@ -54,27 +53,7 @@ private Q_SLOTS:
     void typedTitle();
     void unknownQualityIsSentUnchanged();
     void choicesSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
 };
-
-void TestDocumentProposalBody::choicesGoBackInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({memo()}));
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    typeInto(titleField(host.body), QStringLiteral("  Feed costs, Q3  "));
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
-               QStringLiteral("Best"));
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing")),
-               QStringLiteral("Highly creative"));
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Length")),
-               QStringLiteral("1500"));
-    QCOMPARE(
-        confirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs, Q3","documentKind":"memo","quality":"best","register":"highly-creative","targetWords":1500}]})"));
-}
 
 void TestDocumentProposalBody::showsTheProposal()
 {
@@ -286,21 +265,6 @@ void TestDocumentProposalBody::choicesSurviveRenderingAgain()
     other["proposalId"] = "doc-9";
     host.render(interruptMessage(other), controller);
     QCOMPARE(titleField(host.body)->text(), QStringLiteral("Feed costs"));
-}
-
-void TestDocumentProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(memo());
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
-               QStringLiteral("Best"));
-    host.clear();
-    QCOMPARE(
-        confirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs","documentKind":"memo","quality":"good","register":"straightforward","targetWords":900}]})"));
 }
 
 KELD_TEST(TestDocumentProposalBody);

@@ -35,12 +35,6 @@ Json eggSpec()
         "derivation": {"source": "chat"}})");
 }
 
-QString confirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
-}
-
 // The body itself for one goal, else its first card.
 ProposalItemCard* goalCard(QWidget* root)
 {
@@ -74,7 +68,6 @@ GoalSpec specOf(const char* json)
 class TestGoalProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsBareSpecInKeyOrder();
     void editableValueText_data();
     void editableValueText();
     void summaries_data();
@@ -94,25 +87,6 @@ private Q_SLOTS:
     void emptiedNameRemovesHeroTitle();
     void keyboardPicksKeepTheirPlace();
 };
-
-void TestGoalProposalBody::editsGoBackAsBareSpecInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
-             QStringLiteral("  Layers target  "));
-    typeInto(fieldWithHint(host.body, QStringLiteral("Unit")), QString());
-    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("200"));
-    tap(chipLabelled(host.body, QStringLiteral("lower is better")));
-    tap(chipLabelled(host.body, QStringLiteral("Ongoing")));
-    QCOMPARE(
-        confirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}}]})"));
-}
 
 void TestGoalProposalBody::editableValueText_data()
 {

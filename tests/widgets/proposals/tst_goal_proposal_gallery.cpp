@@ -1,37 +1,14 @@
 #include "support/test_registry.h"
 
-#include "proposal_test_support.h"
-#include "support/gallery_support.h"
-#include "widgets/chat/hitl_payload_controller.h"
+#include "proposal_gallery_support.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/proposal_card_host.h"
 
-#include <QFileInfo>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
-
 using Json = nlohmann::ordered_json;
-
-namespace {
-
-// The body on the page background with a margin, at the top.
-QWidget* mountBody(Gallery::Backdrop* root, bool dark, double zoom, const Message& message,
-                   HitlPayloadController& controller)
-{
-    Gallery::applyLook(root, dark, zoom);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(24, 24, 24, 24);
-    QWidget* body = renderGoalProposalBody(root, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    return body;
-}
-
-} // namespace
 
 class TestGoalProposalGallery final : public QObject {
     Q_OBJECT
@@ -55,17 +32,16 @@ void TestGoalProposalGallery::goalCard()
     for (const bool editing : {false, true}) {
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        QWidget* body = mountBody(&root, dark, zoom, message, controller);
+        QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, &renderGoalProposalBody,
+                                                   message, controller);
         if (editing) {
             root.show();
             ProposalTest::tapEditToggle(body);
         }
-        const QString name = QStringLiteral("goal_proposal_%1_%2")
-                                 .arg(editing ? QStringLiteral("edit") : QStringLiteral("read"),
-                                      Gallery::tag(dark, zoom));
-        const QSize size = QSize(600, editing ? 720 : 520) * zoom;
-        const QString path = Gallery::save(&root, name, size);
-        QVERIFY(QFileInfo::exists(path));
+        ProposalGallery::save(&root,
+                              editing ? QStringLiteral("goal_proposal_edit")
+                                      : QStringLiteral("goal_proposal_read"),
+                              dark, zoom, QSize(600, editing ? 720 : 520));
     }
 }
 
@@ -84,13 +60,12 @@ void TestGoalProposalGallery::severalGoals()
         ProposalTest::interruptMessage(Json::array({{{"spec", first}}, {{"spec", second}}}));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    QWidget* body = mountBody(&root, dark, zoom, message, controller);
+    QWidget* body =
+        ProposalGallery::mountBody(&root, dark, zoom, &renderGoalProposalBody, message, controller);
     // The first goal open for editing: the qualitative target's multi-line field.
     body->findChildren<ProposalItemCard*>().first()->toggleEditing();
-    const QString path = Gallery::save(
-        &root, QStringLiteral("goal_proposal_several_%1").arg(Gallery::tag(dark, zoom)),
-        QSize(600, 940) * zoom);
-    QVERIFY(QFileInfo::exists(path));
+    ProposalGallery::save(&root, QStringLiteral("goal_proposal_several"), dark, zoom,
+                          QSize(600, 940));
 }
 
 KELD_TEST(TestGoalProposalGallery);

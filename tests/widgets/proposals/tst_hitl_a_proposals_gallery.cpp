@@ -1,58 +1,18 @@
 #include "support/test_registry.h"
 
-#include "proposal_test_support.h"
-#include "support/gallery_support.h"
-#include "widgets/chat/hitl_payload_controller.h"
+#include "proposal_gallery_support.h"
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/playbook_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 
-#include <QFileInfo>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <functional>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-using RenderFn = std::function<QWidget*(QWidget*, const Message&, HitlPayloadController&)>;
-
-// The body on the page background with a margin, at the top.
-QWidget* hitlAProposalsGalleryMountBody(Gallery::Backdrop* root, bool dark, double zoom,
-                                        const RenderFn& render, const Message& message,
-                                        HitlPayloadController& controller)
-{
-    Gallery::applyLook(root, dark, zoom);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(24, 24, 24, 24);
-    QWidget* body = render(root, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    return body;
-}
-
-void shoot(bool dark, double zoom, const QString& name, QSize size, const RenderFn& render,
-           const Json& payload, const std::function<void(QWidget*)>& prepare = {})
-{
-    const Message message = ProposalTest::interruptMessage(payload);
-    HitlPayloadController controller;
-    Gallery::Backdrop root;
-    QWidget* body = hitlAProposalsGalleryMountBody(&root, dark, zoom, render, message, controller);
-    if (prepare) {
-        root.show();
-        prepare(body);
-    }
-    const QString path =
-        Gallery::save(&root, name + QLatin1Char('_') + Gallery::tag(dark, zoom), size * zoom);
-    QVERIFY(QFileInfo::exists(path));
-}
 
 Json mandateSpec()
 {
@@ -86,34 +46,34 @@ void TestHitlAProposalsGallery::broadcast()
         "channelSummary": [{"platform": "x", "count": 4, "mode": "auto"}, {"platform": "whatsapp", "count": 2, "mode": "auto"},
                            {"platform": "voice", "count": 1, "mode": "auto"}],
         "totalPosts": 7, "flaggedCount": 2, "reviewState": "AWAITING_REVIEW"})");
-    shoot(dark, zoom, QStringLiteral("broadcast_batch"), QSize(600, 260),
-          &renderBroadcastBatchApprovalBody, batch);
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("broadcast_batch"), QSize(600, 260),
+                           &renderBroadcastBatchApprovalBody, batch);
     const Json single = Json::parse(R"({"sagaId": "saga-2", "title": "Friday opening hours",
         "channelSummary": [{"platform": "x", "count": 1, "mode": "auto"}], "totalPosts": 1,
         "reviewState": "PARTIALLY_RELEASED",
         "singleItemPreview": {"platform": "x", "targetLabel": "@keldcoffee followers",
           "text": "We open an hour early this Friday. First flat white is on us if you bring a friend who has never been in.",
           "media": [{"type": "image"}, {"type": "video"}, {"type": "pdf"}, {"type": "voice"}]}})");
-    shoot(dark, zoom, QStringLiteral("broadcast_single"), QSize(600, 400),
-          &renderBroadcastBatchApprovalBody, single);
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("broadcast_single"), QSize(600, 400),
+                           &renderBroadcastBatchApprovalBody, single);
 }
 
 void TestHitlAProposalsGallery::mandate()
 {
     QFETCH(bool, dark);
     QFETCH(double, zoom);
-    shoot(dark, zoom, QStringLiteral("mandate_proposal_read"), QSize(600, 640),
-          &renderMandateProposalBody,
-          Json{{"spec", mandateSpec()},
-               {"disposition", "extend"},
-               {"extendsMandateName", "Competitor launches"},
-               {"boundToAddenda", {"twitter.layer2", "youtube"}}});
-    shoot(dark, zoom, QStringLiteral("mandate_proposal_edit"), QSize(600, 900),
-          &renderMandateProposalBody,
-          Json{{"spec", mandateSpec()},
-               {"disposition", "update"},
-               {"existingMandateName", "Competitor launches"}},
-          [](QWidget* body) { ProposalTest::tapEditToggle(body); });
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("mandate_proposal_read"), QSize(600, 640),
+                           &renderMandateProposalBody,
+                           Json{{"spec", mandateSpec()},
+                                {"disposition", "extend"},
+                                {"extendsMandateName", "Competitor launches"},
+                                {"boundToAddenda", {"twitter.layer2", "youtube"}}});
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("mandate_proposal_edit"), QSize(600, 900),
+                           &renderMandateProposalBody,
+                           Json{{"spec", mandateSpec()},
+                                {"disposition", "update"},
+                                {"existingMandateName", "Competitor launches"}},
+                           &ProposalGallery::openForEditing);
 }
 
 void TestHitlAProposalsGallery::inputStream()
@@ -122,23 +82,24 @@ void TestHitlAProposalsGallery::inputStream()
     QFETCH(double, zoom);
     const Json poll = Json::parse(R"({"name": "Rival tweets", "provider": "twitter",
         "source": "@rivalroasters", "kind": "POLL", "cadenceMinutes": 60})");
-    shoot(dark, zoom, QStringLiteral("input_stream_proposal_edit"), QSize(600, 560),
-          &renderInputStreamProposalBody,
-          Json{{"spec", poll}, {"disposition", "update"}, {"existingStreamName", "Rival tweets"}},
-          [](QWidget* body) { ProposalTest::tapEditToggle(body); });
+    ProposalGallery::shoot(
+        dark, zoom, QStringLiteral("input_stream_proposal_edit"), QSize(600, 560),
+        &renderInputStreamProposalBody,
+        Json{{"spec", poll}, {"disposition", "update"}, {"existingStreamName", "Rival tweets"}},
+        &ProposalGallery::openForEditing);
     const Json hook = Json::parse(R"({"name": "Order webhook", "provider": "webhook_generic",
         "source": "shop.example.com/orders", "kind": "WEBHOOK", "aggregationWindowMinutes": 30,
         "subjectId": ""})");
-    shoot(dark, zoom, QStringLiteral("input_stream_proposal_read"), QSize(600, 460),
-          &renderInputStreamProposalBody, Json{{"spec", hook}});
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("input_stream_proposal_read"),
+                           QSize(600, 460), &renderInputStreamProposalBody, Json{{"spec", hook}});
     const Json batch =
         Json::array({{{"spec", poll}},
                      {{"spec", Json::parse(R"({"name": "Barista videos", "provider": "youtube",
              "source": "  ", "kind": "MANUAL"})")}},
                      {{"spec", Json::parse(R"({"name": "Coffee prices", "provider": "news",
              "source": "arabica futures", "kind": "CLOCK"})")}}});
-    shoot(dark, zoom, QStringLiteral("input_stream_proposal_batch"), QSize(600, 320),
-          &renderInputStreamProposalBody, batch);
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("input_stream_proposal_batch"),
+                           QSize(600, 320), &renderInputStreamProposalBody, batch);
 }
 
 void TestHitlAProposalsGallery::playbook()
@@ -148,25 +109,25 @@ void TestHitlAProposalsGallery::playbook()
     const Json spec = Json::parse(R"({"content": "No meetings before 10 AM on weekdays",
         "scope": "playbook:temporary", "subjectId": "0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b",
         "validity": {"from": "2026-03-01T00:00:00Z", "until": "2026-05-31T00:00:00Z"}})");
-    shoot(dark, zoom, QStringLiteral("playbook_proposal_merge"), QSize(600, 700),
-          &renderPlaybookProposalBody,
-          Json{{"spec", spec},
-               {"disposition", "merge-into-existing"},
-               {"existingNoteContent", "No meetings before 9 AM"}});
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_merge"), QSize(600, 700),
+                           &renderPlaybookProposalBody,
+                           Json{{"spec", spec},
+                                {"disposition", "merge-into-existing"},
+                                {"existingNoteContent", "No meetings before 9 AM"}});
     Json conflict = spec;
     conflict["scope"] = "playbook:custom";
     conflict["customTag"] = "Studio";
-    shoot(dark, zoom, QStringLiteral("playbook_proposal_conflict"), QSize(600, 900),
-          &renderPlaybookProposalBody,
-          Json{{"spec", conflict},
-               {"disposition", "conflicts-with-existing"},
-               {"conflictsWith",
-                {{{"content", "Team stand-up at 9 AM every day"},
-                  {"reason", "A 9 AM stand-up is a meeting before 10 AM."}},
-                 {{"content", "Client calls can be booked from 8 AM"}}}}});
-    shoot(dark, zoom, QStringLiteral("playbook_proposal_edit"), QSize(600, 620),
-          &renderPlaybookProposalBody, Json{{"spec", spec}},
-          [](QWidget* body) { ProposalTest::tapEditToggle(body); });
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_conflict"),
+                           QSize(600, 900), &renderPlaybookProposalBody,
+                           Json{{"spec", conflict},
+                                {"disposition", "conflicts-with-existing"},
+                                {"conflictsWith",
+                                 {{{"content", "Team stand-up at 9 AM every day"},
+                                   {"reason", "A 9 AM stand-up is a meeting before 10 AM."}},
+                                  {{"content", "Client calls can be booked from 8 AM"}}}}});
+    ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_edit"), QSize(600, 620),
+                           &renderPlaybookProposalBody, Json{{"spec", spec}},
+                           &ProposalGallery::openForEditing);
 }
 
 KELD_TEST(TestHitlAProposalsGallery);

@@ -1,15 +1,12 @@
 #include "support/test_registry.h"
 
-#include "proposal_test_support.h"
-#include "support/gallery_support.h"
-#include "widgets/chat/hitl_payload_controller.h"
+#include "proposal_gallery_support.h"
 #include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
 
-#include <QFileInfo>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,24 +24,12 @@ struct Shot {
     int height = 560;
 };
 
-// Renders the body on the page background with a margin, optionally opens its first card for
-// editing, and saves it.
-QString saveShot(const Shot& shot, bool dark, double zoom)
+// Renders the body, optionally opens its first card for editing, and saves it.
+void saveShot(const Shot& shot, bool dark, double zoom)
 {
-    HitlPayloadController controller;
-    Gallery::Backdrop root;
-    Gallery::applyLook(&root, dark, zoom);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(24, 24, 24, 24);
-    QWidget* body = shot.render(&root, ProposalTest::interruptMessage(shot.payload), controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    if (shot.editing) {
-        root.show();
-        ProposalTest::tapEditToggle(body);
-    }
-    return Gallery::save(&root, shot.name + u'_' + Gallery::tag(dark, zoom),
-                         QSize(600, shot.height) * zoom);
+    ProposalGallery::shoot(
+        dark, zoom, shot.name, QSize(600, shot.height), shot.render, shot.payload,
+        shot.editing ? &ProposalGallery::openForEditing : std::function<void(QWidget*)>());
 }
 
 Json subjectSpec()
@@ -90,7 +75,7 @@ void TestHitlBProposalsGallery::subjects()
              Shot{QStringLiteral("subject_proposal_batch"), &renderSubjectProposalBody, batch,
                   false, 460},
          }) {
-        QVERIFY(QFileInfo::exists(saveShot(shot, dark, zoom)));
+        saveShot(shot, dark, zoom);
     }
 }
 
@@ -115,7 +100,7 @@ void TestHitlBProposalsGallery::widgets()
              Shot{QStringLiteral("widget_proposal_several"), &renderWidgetProposalBody, several,
                   false, 980},
          }) {
-        QVERIFY(QFileInfo::exists(saveShot(shot, dark, zoom)));
+        saveShot(shot, dark, zoom);
     }
 }
 
@@ -154,7 +139,7 @@ void TestHitlBProposalsGallery::routines()
              Shot{QStringLiteral("routine_proposal_batch"), &renderRoutineProposalBody, batch,
                   false, 420},
          }) {
-        QVERIFY(QFileInfo::exists(saveShot(shot, dark, zoom)));
+        saveShot(shot, dark, zoom);
     }
 }
 
@@ -186,7 +171,7 @@ void TestHitlBProposalsGallery::sequences()
              Shot{QStringLiteral("sequence_proposal_batch"), &renderSequenceProposalBody, batch,
                   false, 340},
          }) {
-        QVERIFY(QFileInfo::exists(saveShot(shot, dark, zoom)));
+        saveShot(shot, dark, zoom);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "support/test_registry.h"
 
-#include "proposal_test_support.h"
-#include "support/gallery_support.h"
-#include "widgets/chat/hitl_payload_controller.h"
+#include "proposal_gallery_support.h"
 #include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/manuscript_change_row.h"
 #include "widgets/proposals/manuscript_edit_proposal_body.h"
@@ -11,7 +9,6 @@
 #include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/subject_create_prerequisite_body.h"
 
-#include <QFileInfo>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -49,13 +46,6 @@ struct Page {
     }
 };
 
-void save(Page& page, const QString& name, bool dark, double zoom, QSize size)
-{
-    const QString path =
-        Gallery::save(&page.root, name + QLatin1Char('_') + Gallery::tag(dark, zoom), size * zoom);
-    QVERIFY(QFileInfo::exists(path));
-}
-
 } // namespace
 
 class TestHitlCProposalsGallery final : public QObject {
@@ -82,7 +72,8 @@ void TestHitlCProposalsGallery::connectionPrerequisite()
                     {"reason", "Your launch posts go out from the company page, so I need "
                                "access to it before I can schedule them."}},
                Json{{"provider", "google_ads"}}});
-    save(page, QStringLiteral("connection_prerequisite"), dark, zoom, QSize(600, 560));
+    ProposalGallery::save(&page.root, QStringLiteral("connection_prerequisite"), dark, zoom,
+                          QSize(600, 560));
 }
 
 void TestHitlCProposalsGallery::sourceAdapterPrerequisite()
@@ -101,7 +92,8 @@ void TestHitlCProposalsGallery::sourceAdapterPrerequisite()
                   "candidates": [{"id": "f", "label": "orders-2024.csv"}]})"),
          Json::parse(R"({"adapterKind": "connection", "channelLabel": "LinkedIn",
                   "sourceIntent": "Read comments on your launch posts."})")});
-    save(page, QStringLiteral("source_adapter_prerequisite"), dark, zoom, QSize(600, 880));
+    ProposalGallery::save(&page.root, QStringLiteral("source_adapter_prerequisite"), dark, zoom,
+                          QSize(600, 880));
 }
 
 void TestHitlCProposalsGallery::subjectCreatePrerequisite()
@@ -113,7 +105,8 @@ void TestHitlCProposalsGallery::subjectCreatePrerequisite()
                   "reason": "You mentioned her in three plans; tracking her keeps the notes together.",
                   "hintFields": {"role": "Co-founder", "company": "Analytical Engines Ltd",
                                  "email": null, "meetings": 4}})")});
-    save(page, QStringLiteral("subject_create_prerequisite"), dark, zoom, QSize(600, 620));
+    ProposalGallery::save(&page.root, QStringLiteral("subject_create_prerequisite"), dark, zoom,
+                          QSize(600, 620));
 }
 
 void TestHitlCProposalsGallery::projectProposal()
@@ -136,10 +129,12 @@ void TestHitlCProposalsGallery::projectProposal()
         {"proposalIndexId": "a", "spec": {"name": "Website refresh", "brief": "New landing pages and a faster checkout for the summer campaign and beyond."}},
         {"proposalIndexId": "b", "spec": {"name": "Hiring round", "brief": "Two engineers and a designer."}}])");
     Page page(dark, zoom, &renderProjectProposalBody, {launch, batch});
-    save(page, QStringLiteral("project_proposal"), dark, zoom, QSize(600, 940));
+    ProposalGallery::save(&page.root, QStringLiteral("project_proposal"), dark, zoom,
+                          QSize(600, 940));
     // The card open for renaming.
     qobject_cast<ProposalItemCard*>(page.bodies.front())->toggleEditing();
-    save(page, QStringLiteral("project_proposal_edit"), dark, zoom, QSize(600, 1040));
+    ProposalGallery::save(&page.root, QStringLiteral("project_proposal_edit"), dark, zoom,
+                          QSize(600, 1040));
 }
 
 void TestHitlCProposalsGallery::manuscriptEditProposal()
@@ -158,7 +153,8 @@ void TestHitlCProposalsGallery::manuscriptEditProposal()
     page.root.resize(QSize(600, 900) * zoom);
     page.root.show();
     page.bodies.front()->findChildren<ManuscriptChangeRow*>().front()->toggleExpanded();
-    save(page, QStringLiteral("manuscript_edit_proposal"), dark, zoom, QSize(600, 900));
+    ProposalGallery::save(&page.root, QStringLiteral("manuscript_edit_proposal"), dark, zoom,
+                          QSize(600, 900));
 }
 
 KELD_TEST(TestHitlCProposalsGallery);

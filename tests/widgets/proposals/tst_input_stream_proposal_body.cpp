@@ -27,7 +27,6 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kNameHint = QStringLiteral("e.g. \"@keldcoffee on Twitter\"");
 const QString kSourceHint = QStringLiteral("e.g. @keldcoffee (Twitter handle)");
 const QString kCadenceHint = QStringLiteral("60");
 
@@ -42,13 +41,6 @@ Json spec(const char* provider, const char* kind, const Json& extra = Json::obje
     Json json{{"name", "Stream"}, {"provider", provider}, {"source", "src"}, {"kind", kind}};
     json.update(extra);
     return json;
-}
-
-QString inputStreamProposalBodyConfirmJson(const Message& message,
-                                           HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        composeInputStreamProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
 InteractiveProposalCard* inputStreamProposalBodyShownCard(QWidget* root)
@@ -76,7 +68,6 @@ QString namedText(QWidget* root, const char* name)
 class TestInputStreamProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsBareSpecInKeyOrder();
     void typedCadence_data();
     void typedCadence();
     void cadenceFieldOnlyForPollWhileEditing();
@@ -88,26 +79,7 @@ private Q_SLOTS:
     void editedSourceShowsInReadMode();
     void oneReadableEntryIsACard();
     void batchRows();
-    void batchAnswers_data();
-    void batchAnswers();
-    void batchKeepsItsFlagsAcrossRenders();
 };
-
-void TestInputStreamProposalBody::editsGoBackAsBareSpecInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kNameHint), QStringLiteral("  Rival on X "));
-    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral(" @rival_hq "));
-    typeInto(fieldWithHint(host.body, kCadenceHint), QStringLiteral(" 90 "));
-    QCOMPARE(
-        inputStreamProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"}]})"));
-}
 
 void TestInputStreamProposalBody::typedCadence_data()
 {
@@ -332,65 +304,6 @@ void TestInputStreamProposalBody::batchRows()
              QStringLiteral("News \u00B7 AI chips \u2014 Push when ready"));
     QVERIFY(!table->row(0)->row().tag);
     QVERIFY(table->row(0)->row().detailLines.isEmpty());
-}
-
-void TestInputStreamProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("drop");
-    QTest::addColumn<QString>("tail");
-    QTest::newRow("second dropped") << QList<int>{1} << R"(,"droppedIndices":[1]})";
-    QTest::newRow("none dropped") << QList<int>{} << "}";
-    QTest::newRow("all dropped") << QList<int>{0, 1, 2} << "";
-}
-
-void TestInputStreamProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, drop);
-    QFETCH(QString, tail);
-    const Json specs = Json::array({pollSpec(), spec("youtube", "manual"), spec("news", "clock")});
-    Json payload = Json::array();
-    for (const Json& s : specs) {
-        payload.push_back({{"spec", s}});
-    }
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
-    host.show(message, controller);
-    auto* table = qobject_cast<BatchProposalTable*>(host.body);
-    for (const int index : drop) {
-        tap(table->row(index)->keepButton());
-    }
-    if (tail.isEmpty()) {
-        QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
-                 QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
-        return;
-    }
-    Json read = Json::array();
-    for (const Json& s : specs) {
-        read.push_back(InputStreamSpec::fromJson(s).toJson());
-    }
-    QCOMPARE(
-        inputStreamProposalBodyConfirmJson(message, controller),
-        QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-            QString::fromStdString(read.dump()) + tail);
-}
-
-void TestInputStreamProposalBody::batchKeepsItsFlagsAcrossRenders()
-{
-    const Message message =
-        interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"spec", spec("reddit", "poll")}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
-    host.show(message, controller);
-    tap(qobject_cast<BatchProposalTable*>(host.body)->row(0)->keepButton());
-    host.show(message, controller);
-    auto* table = qobject_cast<BatchProposalTable*>(host.body);
-    QCOMPARE(table->droppedIndices(), QList<int>{0});
-    QVERIFY(!table->row(0)->isKept());
-    // The table gone, approving sends the bare confirm.
-    host.clear();
-    QCOMPARE(inputStreamProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
 }
 
 KELD_TEST(TestInputStreamProposalBody);

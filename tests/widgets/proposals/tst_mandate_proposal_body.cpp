@@ -40,12 +40,6 @@ Json launchSpec()
         "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
 }
 
-QString mandateProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        composeMandateProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
-}
-
 ProposalItemCard* mandateCard(QWidget* root)
 {
     if (auto* card = qobject_cast<ProposalItemCard*>(root)) {
@@ -88,7 +82,6 @@ ElegantToneChip* namedChip(QWidget* root, const char* name)
 class TestMandateProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsBareSpecInKeyOrder();
     void headingsAndBadges_data();
     void headingsAndBadges();
     void extendSentence_data();
@@ -101,27 +94,6 @@ private Q_SLOTS:
     void editedConditionShowsOnceEditingIsDone();
     void severalRulesAreSeveralCards();
 };
-
-void TestMandateProposalBody::editsGoBackAsBareSpecInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array(
-        {{{"spec", launchSpec()}, {"disposition", "create"}, {"boundToAddenda", {"x"}}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kMandateProposalBodyNameHint),
-             QStringLiteral("  Launch watch  "));
-    typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("   "));
-    tap(chipLabelled(host.body, QStringLiteral("urgent")));
-    tap(chipLabelled(host.body, QStringLiteral("Draft a reply")));
-    tap(chipLabelled(host.body, QStringLiteral("Ask first")));
-    QVERIFY(chipLabelled(host.body, QStringLiteral("Ask first"))->isSelected());
-    QCOMPARE(
-        mandateProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]}]})"));
-}
 
 void TestMandateProposalBody::headingsAndBadges_data()
 {

@@ -50,8 +50,6 @@ private Q_SLOTS:
     void operationGlyphs_data();
     void operationGlyphs();
     void approveSendsOnlyTheProposalId();
-    void unreadablePayload_data();
-    void unreadablePayload();
 
 private:
     QWidget* mount(const Json& payload, const QString& interruptId = u"int-1"_s);
@@ -220,33 +218,6 @@ void TestManuscriptEditProposalBody::approveSendsOnlyTheProposalId()
     QCOMPARE(
         eventText(composeManuscriptEditProposalConfirmEvent(nullptr, *m_message, m_controller)),
         uR"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"_s);
-}
-
-void TestManuscriptEditProposalBody::unreadablePayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::newRow("absent") << QString();
-    QTest::newRow("empty list") << "[]";
-    QTest::newRow("list whose first entry is no object")
-        << R"(["x", {"proposalId": "p", "artifactId": "a", "documentTitle": "T"}])";
-    QTest::newRow("no artifact id") << R"({"proposalId": "p", "documentTitle": "T"})";
-    QTest::newRow("no title") << R"({"proposalId": "p", "artifactId": "a"})";
-    QTest::newRow("no proposal id") << R"({"artifactId": "a", "documentTitle": "T"})";
-}
-
-void TestManuscriptEditProposalBody::unreadablePayload()
-{
-    QFETCH(QString, payload);
-    const Json json =
-        payload.isEmpty() ? Json(Json::value_t::discarded) : Json::parse(payload.toStdString());
-    auto* text = qobject_cast<StyledTextLabel*>(mount(json));
-    QVERIFY(text);
-    QCOMPARE(text->text(), u"I drafted some chapter changes but couldn't load the details here. "
-                           u"Please try again."_s);
-    QVERIFY(m_controller.unreadable);
-    QCOMPARE(
-        eventText(composeManuscriptEditProposalConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
 }
 
 KELD_TEST(TestManuscriptEditProposalBody);

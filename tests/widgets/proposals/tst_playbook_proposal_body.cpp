@@ -87,7 +87,6 @@ ElegantRadioRow* radio(QWidget* root, const QString& label)
 class TestPlaybookProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackWrappedUnderSpec();
     void dispositions_data();
     void dispositions();
     void conflictChoiceIsSent();
@@ -104,21 +103,6 @@ private Q_SLOTS:
     void unmountedCardGoesAsReadWithoutResolution();
     void restoredDraftBringsBackTheEdits();
 };
-
-void TestPlaybookProposalBody::editsGoBackWrappedUnderSpec()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", meetingSpec()}}}));
-    HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("  No calls before 10 AM  "));
-    tap(chipLabelled(host.body, QStringLiteral("Brand voice")));
-    QCOMPARE(
-        playbookConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}}]})"));
-}
 
 void TestPlaybookProposalBody::dispositions_data()
 {

@@ -2,7 +2,7 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
-#include "widgets/proposals/presentation_edit_proposal_card.h"
+#include "widgets/proposals/presentation_edit_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QLineEdit>

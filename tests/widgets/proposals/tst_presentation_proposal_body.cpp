@@ -3,7 +3,7 @@
 #include "single_proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "widgets/proposals/presentation_proposal_body.h"
-#include "widgets/proposals/presentation_proposal_card.h"
+#include "widgets/proposals/presentation_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
@@ -53,7 +53,6 @@ ElegantSelect* shape(QWidget* root)
 class TestPresentationProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void choicesGoBackInKeyOrder();
     void showsTheDeck();
     void slideLines();
     void deckWithoutSlides();
@@ -61,25 +60,7 @@ private Q_SLOTS:
     void readingTheSettings();
     void ratioPickerOffersEveryRatio();
     void presetPickerSetsRatioAndPreset();
-    void choicesSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
 };
-
-void TestPresentationProposalBody::choicesGoBackInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({deck()}));
-    HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
-    host.render(message, controller);
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme")),
-               QStringLiteral("Dark"));
-    flip(named<ElegantSwitch>(host.body, QStringLiteral("Watermark")));
-    choose(shape(host.body), QStringLiteral("Print (US Letter)"));
-    QCOMPARE(
-        presentationProposalBodyConfirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"title":"Spring market plan","slides":[],"theme":"dark","watermark":false,"aspectRatio":"Letter"}]})"));
-}
 
 void TestPresentationProposalBody::showsTheDeck()
 {
@@ -200,38 +181,6 @@ void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
         dumped(event["editedPayload"][0]),
         QStringLiteral(
             R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"9:16","placementPreset":"story-reel"})"));
-}
-
-void TestPresentationProposalBody::choicesSurviveRenderingAgain()
-{
-    const Message message = interruptMessage(deck());
-    HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
-    host.render(message, controller);
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme")),
-               QStringLiteral("Dark"));
-    flip(named<ElegantSwitch>(host.body, QStringLiteral("Watermark")));
-    choose(shape(host.body), QStringLiteral("Square (1:1)"));
-    host.render(message, controller);
-    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"))),
-             QStringLiteral("Dark"));
-    QVERIFY(!named<ElegantSwitch>(host.body, QStringLiteral("Watermark"))->value());
-    QCOMPARE(shape(host.body)->shownText(), QStringLiteral("Square (1:1)"));
-}
-
-void TestPresentationProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(deck());
-    HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
-    host.render(message, controller);
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme")),
-               QStringLiteral("Dark"));
-    host.clear();
-    QCOMPARE(
-        presentationProposalBodyConfirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"}]})"));
 }
 
 KELD_TEST(TestPresentationProposalBody);

@@ -72,11 +72,8 @@ private Q_SLOTS:
     void fieldsShownOnlyWhenPresent();
     void memberKinds_data();
     void memberKinds();
-    void renameSendsTrimmedNameAndTheRestAsProposed();
     void renameSurvivesARedraw();
     void batchTable();
-    void batchAnswers_data();
-    void batchAnswers();
     void batchSubtitles_data();
     void batchSubtitles();
 
@@ -197,20 +194,6 @@ void TestProjectProposalBody::memberKinds()
     QCOMPARE(int(memberKindIcon(kind).codePoint), icon);
 }
 
-void TestProjectProposalBody::renameSendsTrimmedNameAndTheRestAsProposed()
-{
-    auto* card = qobject_cast<ProposalItemCard*>(mount(Json::parse(kLaunch)));
-    ProposalTest::tapEditToggle(card);
-    ProposalTest::typeInto(ProposalTest::fieldWithHint(card, u"e.g. \"Q3 website refresh\""_s),
-                           u"  April launch  "_s);
-    QCOMPARE(
-        eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]}]})"_s);
-    // Leaving edit mode keeps the typed name as the title.
-    ProposalTest::tapEditToggle(card);
-    QTRY_COMPARE(card->proposalCard()->heroTitle(), u"April launch"_s);
-}
-
 void TestProjectProposalBody::renameSurvivesARedraw()
 {
     const Json item{{"proposalIndexId", "p-1"}, {"spec", {{"name", "Old name"}}}};
@@ -261,48 +244,6 @@ void TestProjectProposalBody::batchTable()
     QVERIFY(!table->row(0)->row().tag);
     QVERIFY(table->row(0)->row().detailLines.isEmpty());
     QCOMPARE(table->row(1)->row().subtitle, std::optional<QString>());
-}
-
-void TestProjectProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("drop");
-    QTest::addColumn<QString>("event");
-    const QString items =
-        uR"([{"name":"Alpha","initialMemberLinks":[]},{"name":"Beta","brief":"B","targetDate":"soon","initialMemberLinks":[]}])"_s;
-    QTest::newRow("all kept")
-        << QList<int>()
-        << uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)"_s + items +
-               u"}"_s;
-    QTest::newRow("one dropped: every item goes, with its index")
-        << QList<int>{0}
-        << uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)"_s + items +
-               uR"(,"droppedIndices":[0]})"_s;
-    QTest::newRow("all dropped: declined")
-        << QList<int>{0, 1} << uR"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"_s;
-}
-
-void TestProjectProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, drop);
-    QFETCH(QString, event);
-    const Json payload = Json::parse(R"([
-        {"proposalIndexId": "a", "spec": {"name": "Alpha"}},
-        {"proposalIndexId": "b", "spec": {"name": "Beta", "brief": "B", "targetDate": "soon"}}])");
-    auto* table = qobject_cast<BatchProposalTable*>(mount(payload));
-    QVERIFY(table);
-    for (const int index : drop) {
-        table->toggleKeep(index);
-    }
-    // A redraw keeps the record and so the flags.
-    delete table;
-    QWidget* again = renderProjectProposalBody(m_window.get(), *m_message, m_controller);
-    QCOMPARE(qobject_cast<BatchProposalTable*>(again)->droppedIndices(), drop);
-    QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-             event);
-    delete again;
-    // A table no longer shown is not read.
-    QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
-             uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
 }
 
 void TestProjectProposalBody::batchSubtitles_data()

@@ -6,19 +6,29 @@
 #include "models/subject_spec.h"
 #include "proposal_body_host.h"
 #include "proposal_test_support.h"
+#include "single_proposal_test_support.h"
 #include "support/json_metatype.h"
+#include "theme/ui/text_action_button.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/batch_table_row.h"
+#include "widgets/proposals/broadcast_batch_approval_body.h"
+#include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/document_proposal_body.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/mandate_proposal_body.h"
+#include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/playbook_proposal_body.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
 #include "widgets/proposals/presentation_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/routine_proposal_body.h"
 #include "widgets/proposals/sequence_proposal_body.h"
+#include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/story_project_proposal_body.h"
+#include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_proposal_body.h"
 #include "widgets/proposals/video_proposal_body.h"
 #include "widgets/proposals/widget_proposal_body.h"
@@ -66,6 +76,16 @@ ProposalKindsEntry proposalKindsEntry(const QString& kind)
         {QStringLiteral("storyProject"),
          {&renderStoryProjectProposalBody, &composeStoryProjectProposalConfirmEvent}},
         {QStringLiteral("video"), {&renderVideoProposalBody, &composeVideoProposalConfirmEvent}},
+        {QStringLiteral("manuscriptEdit"),
+         {&renderManuscriptEditProposalBody, &composeManuscriptEditProposalConfirmEvent}},
+        {QStringLiteral("broadcast"),
+         {&renderBroadcastBatchApprovalBody, &composeBroadcastBatchApprovalConfirmEvent}},
+        {QStringLiteral("connection"),
+         {&renderConnectionPrerequisiteBody, &composeConnectionPrerequisiteConfirmEvent}},
+        {QStringLiteral("sourceAdapter"),
+         {&renderSourceAdapterPrerequisiteBody, &composeSourceAdapterPrerequisiteConfirmEvent}},
+        {QStringLiteral("subjectCreate"),
+         {&renderSubjectCreatePrerequisiteBody, &composeSubjectCreatePrerequisiteConfirmEvent}},
     };
     return entries.value(kind);
 }
@@ -133,19 +153,127 @@ const QString kProposalKindsBare =
 const QString kProposalKindsBareMessage =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})");
 
-// Runs one step of a row's script on the body: "type|<field hint>|<text>" types into the field,
-// "tap|<chip label>" taps the chip.
+Json proposalKindsMemo()
+{
+    return Json::parse(R"({"proposalId": "doc-1", "brief": "A memo on the Q3 feed costs",
+        "title": "  Feed costs  ", "documentKind": "memo", "quality": "good",
+        "register": "straightforward", "targetWords": 900})");
+}
+
+Json proposalKindsDeck()
+{
+    return Json::parse(R"({"proposalIndexId": "deck-1", "spec": {"title": "Spring market plan",
+        "slides": [{"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
+            {"heading": "Plan", "subheading": "Three stalls"},
+            {"heading": "   ", "bullets": [" Growth ", "Costs"]}, {"heading": "Plan"}]}})");
+}
+
+Json proposalKindsComic()
+{
+    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
+        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
+        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
+        "cadence": "A page a week", "targetDate": "2026-03-05"})");
+}
+
+Json proposalKindsVideo()
+{
+    return Json::parse(R"({"script": "Why our eggs cost what they cost",
+        "summary": "Egg prices explained", "scriptWordCount": 7, "proposalId": "vid-1",
+        "durationSec": 15})");
+}
+
+// The text field with `hint`, or with the accessible name `name`.
+ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const QString& key)
+{
+    if (how == QLatin1String("type")) {
+        return fieldWithHint(body, key);
+    }
+    QWidget* scope = SingleProposalTest::shownCard(body);
+    for (auto* field : (scope ? scope : body)->findChildren<ProposalTextField*>()) {
+        if (field->editor()->accessibleName() == key) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// Runs one step of a row's script on the body: "type|<field hint>|<text>" and
+// "field|<accessible name>|<text>" type into a text field, "tap|<chip label>" taps the chip,
+// "segment|<name>|<label>" taps a segment, "switch|<name>" flips a switch,
+// "select|<name>|<label>" chooses an option and "press|<name>" presses a text button.
 void proposalKindsStep(QWidget* body, const QString& step)
 {
+    using namespace SingleProposalTest;
     const QStringList parts = step.split(QLatin1Char('|'));
-    if (parts.first() == QLatin1String("type")) {
-        ProposalTextField* field = fieldWithHint(body, parts.at(1));
+    const QString& how = parts.first();
+    if (how == QLatin1String("type") || how == QLatin1String("field")) {
+        ProposalTextField* field = proposalKindsField(body, how, parts.at(1));
         QVERIFY2(field, qPrintable(step));
         typeInto(field, parts.at(2));
-    } else {
+    } else if (how == QLatin1String("tap")) {
         ProposalChoiceChip* chip = chipLabelled(body, parts.at(1));
         QVERIFY2(chip, qPrintable(step));
         tap(chip);
+    } else if (how == QLatin1String("segment")) {
+        auto* control = named<ElegantSegmentedControl>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        tapSegment(control, parts.at(2));
+    } else if (how == QLatin1String("switch")) {
+        auto* control = named<ElegantSwitch>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        flip(control);
+    } else if (how == QLatin1String("press")) {
+        auto* button = named<TextActionButton>(body, parts.at(1));
+        QVERIFY2(button, qPrintable(step));
+        tap(button);
+    } else {
+        auto* control = named<ElegantSelect>(body, parts.at(1));
+        QVERIFY2(control, qPrintable(step));
+        choose(control, parts.at(2));
+    }
+    QApplication::processEvents();
+}
+
+// What the control of a step shows now: a field's text, a chip's or switch's state, the
+// selected segment, the select's text; after a press, how many text fields the card shows.
+QString proposalKindsShown(QWidget* body, const QString& step)
+{
+    using namespace SingleProposalTest;
+    const QStringList parts = step.split(QLatin1Char('|'));
+    const QString& how = parts.first();
+    if (how == QLatin1String("type") || how == QLatin1String("field")) {
+        ProposalTextField* field = proposalKindsField(body, how, parts.at(1));
+        return field ? field->text() : QStringLiteral("<no field>");
+    }
+    if (how == QLatin1String("tap")) {
+        ProposalChoiceChip* chip = chipLabelled(body, parts.at(1));
+        return chip && chip->isSelected() ? QStringLiteral("selected") : QStringLiteral("-");
+    }
+    if (how == QLatin1String("segment")) {
+        auto* control = named<ElegantSegmentedControl>(body, parts.at(1));
+        return control ? selectedSegment(control) : QStringLiteral("<no control>");
+    }
+    if (how == QLatin1String("switch")) {
+        auto* control = named<ElegantSwitch>(body, parts.at(1));
+        return control ? QString::number(control->value()) : QStringLiteral("<no control>");
+    }
+    if (how == QLatin1String("press")) {
+        InteractiveProposalCard* card = shownCard(body);
+        return QString::number(card ? card->findChildren<ProposalTextField*>().size() : -1);
+    }
+    auto* control = named<ElegantSelect>(body, parts.at(1));
+    return control ? control->shownText() : QStringLiteral("<no control>");
+}
+
+// Opens the card for editing where the kind has an edit toggle (its other kinds are live at
+// once).
+void proposalKindsStartEditing(QWidget* body)
+{
+    if (body->findChild<EditModeToggle*>()) {
+        tapEditToggle(body);
+        QApplication::processEvents();
     }
 }
 
@@ -159,6 +287,10 @@ class TestProposalKinds final : public QObject {
 private Q_SLOTS:
     void failureSentence_data();
     void failureSentence();
+    void confirmAfterEdits_data();
+    void confirmAfterEdits();
+    void batchEvents_data();
+    void batchEvents();
     void unmountedCardGoesAsProposed_data();
     void unmountedCardGoesAsProposed();
     void editsSurviveRedraw_data();
@@ -173,12 +305,14 @@ void TestProposalKinds::failureSentence_data()
     QTest::addColumn<QString>("interruptId");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("confirm");
+    // A prerequisite can still be saved for later: its controller is not marked unreadable.
+    QTest::addColumn<bool>("unreadable");
     const Json none(Json::value_t::discarded);
     const QString goal =
         QStringLiteral("I drafted a goal but couldn't load its details here. Please try again.");
     const auto goalRow = [&](const char* name, const Json& payload) {
         QTest::addRow("goal: %s", name)
-            << "goal" << payload << QString() << goal << kProposalKindsBareMessage;
+            << "goal" << payload << QString() << goal << kProposalKindsBareMessage << true;
     };
     goalRow("no payload", none);
     goalRow("a string", Json("goal"));
@@ -192,7 +326,7 @@ void TestProposalKinds::failureSentence_data()
         QStringLiteral("I drafted a rule but couldn't load its details here. Please try again.");
     const auto mandateRow = [&](const char* name, const Json& payload) {
         QTest::addRow("mandate: %s", name)
-            << "mandate" << payload << QString() << rule << kProposalKindsBareMessage;
+            << "mandate" << payload << QString() << rule << kProposalKindsBareMessage << true;
     };
     mandateRow("no payload", none);
     mandateRow("a number", Json(5));
@@ -202,7 +336,7 @@ void TestProposalKinds::failureSentence_data()
 
     const auto playbookRow = [&](const char* name, const Json& payload) {
         QTest::addRow("playbook: %s", name)
-            << "playbook" << payload << QString() << rule << kProposalKindsBareMessage;
+            << "playbook" << payload << QString() << rule << kProposalKindsBareMessage << true;
     };
     playbookRow("no payload", none);
     playbookRow("a bare spec", proposalKindsMeetingRule());
@@ -215,7 +349,7 @@ void TestProposalKinds::failureSentence_data()
     const auto widgetRow = [&](const char* name, const char* payload) {
         QTest::addRow("widget: %s", name)
             << "widget" << Json::parse(payload) << QStringLiteral("int-1") << widget
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     widgetRow("text", R"("widget")");
     widgetRow("entries without a spec map", R"([{"shapeId":"a"},{"spec":"a"},3])");
@@ -227,7 +361,7 @@ void TestProposalKinds::failureSentence_data()
     const auto routineRow = [&](const char* name, const char* payload) {
         QTest::addRow("routine: %s", name)
             << "routine" << Json::parse(payload) << QStringLiteral("int-1") << routine
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     routineRow("text", R"("routine")");
     routineRow("no proposal index id",
@@ -244,7 +378,7 @@ void TestProposalKinds::failureSentence_data()
     const auto sequenceRow = [&](const char* name, const char* payload) {
         QTest::addRow("sequence: %s", name)
             << "sequence" << Json::parse(payload) << QStringLiteral("int-1") << sequence
-            << kProposalKindsBare;
+            << kProposalKindsBare << true;
     };
     sequenceRow("number", "3");
     sequenceRow("no proposal index id", R"([{"spec":{"name":"a"}}])");
@@ -255,8 +389,8 @@ void TestProposalKinds::failureSentence_data()
     const QString project =
         QStringLiteral("I drafted a project but couldn't load its details here. Please try again.");
     const auto projectRow = [&](const char* name, const Json& payload) {
-        QTest::addRow("project: %s", name)
-            << "project" << payload << QStringLiteral("int-1") << project << kProposalKindsBare;
+        QTest::addRow("project: %s", name) << "project" << payload << QStringLiteral("int-1")
+                                           << project << kProposalKindsBare << true;
     };
     projectRow("absent", none);
     projectRow("no proposal id", Json::parse(R"({"spec": {"name": "P"}})"));
@@ -270,7 +404,7 @@ void TestProposalKinds::failureSentence_data()
         "I drafted a stream but the payload looks empty \u2014 sorry, please try again.");
     const auto streamRow = [&](const char* name, const Json& payload) {
         QTest::addRow("inputStream: %s", name)
-            << "inputStream" << payload << QString() << stream << kProposalKindsBareMessage;
+            << "inputStream" << payload << QString() << stream << kProposalKindsBareMessage << true;
     };
     streamRow("no payload", none);
     streamRow("text", Json("streams"));
@@ -281,7 +415,7 @@ void TestProposalKinds::failureSentence_data()
     const auto singleRow = [&](const char* kind, const QString& sentence, const char* name,
                                const Json& payload) {
         QTest::addRow("%s: %s", kind, name)
-            << kind << payload << QString() << sentence << kProposalKindsBareMessage;
+            << kind << payload << QString() << sentence << kProposalKindsBareMessage << true;
     };
     const QString document = QStringLiteral(
         "I planned a document but couldn't load its details here. Please try again.");
@@ -339,6 +473,65 @@ void TestProposalKinds::failureSentence_data()
     singleRow("video", video, "no script", Json::parse(R"([{"proposalId": "v", "summary": "S"}])"));
     singleRow("video", video, "a flag of the wrong type",
               Json::parse(R"({"script": "s", "narration": "yes"})"));
+
+    // The kinds approved as a whole: the proposal id alone, or the batch's release.
+    const auto wholeRow = [&](const char* kind, const QString& sentence, const char* name,
+                              const Json& payload, const QString& confirm) {
+        QTest::addRow("%s: %s", kind, name)
+            << kind << payload << QStringLiteral("int-1") << sentence << confirm << true;
+    };
+    const QString chapters = QStringLiteral(
+        "I drafted some chapter changes but couldn't load the details here. Please try again.");
+    const auto manuscriptRow = [&](const char* name, const Json& payload) {
+        wholeRow("manuscriptEdit", chapters, name, payload, kProposalKindsBare);
+    };
+    manuscriptRow("absent", none);
+    manuscriptRow("empty list", Json::array());
+    manuscriptRow("list whose first entry is no object",
+                  Json::parse(R"(["x", {"proposalId": "p", "artifactId": "a",
+                      "documentTitle": "T"}])"));
+    manuscriptRow("no artifact id", Json::parse(R"({"proposalId": "p", "documentTitle": "T"})"));
+    manuscriptRow("no title", Json::parse(R"({"proposalId": "p", "artifactId": "a"})"));
+    manuscriptRow("no proposal id", Json::parse(R"({"artifactId": "a", "documentTitle": "T"})"));
+
+    const QString batch = QStringLiteral("I put a batch together for you to review but couldn't "
+                                         "load its details here. Please try again.");
+    const auto broadcastRow = [&](const char* name, const Json& payload, const char* sagaId) {
+        wholeRow("broadcast", batch, name, payload,
+                 QStringLiteral(R"({"kind":"release-broadcast-v1","proposalId":"int-1",)"
+                                R"("sagaId":"%1","scope":"remainder"})")
+                     .arg(QLatin1String(sagaId)));
+    };
+    broadcastRow("a string", Json("batch"), "");
+    broadcastRow("an empty list", Json::array(), "");
+    broadcastRow("a list whose first entry is not a map",
+                 Json::parse(R"(["x", {"sagaId": "s", "title": "T", "totalPosts": 3}])"), "");
+    broadcastRow("without a title", Json{{"sagaId", "s"}, {"totalPosts", 2}, {"reviewState", "X"}},
+                 "s");
+
+    // The prerequisites: a payload that is not an object.
+    const QString bareRequisite =
+        QStringLiteral(R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})");
+    const auto prerequisiteRow = [&](const char* kind, const QString& sentence, const char* name,
+                                     const Json& payload) {
+        QTest::addRow("%s: %s", kind, name)
+            << kind << payload << QStringLiteral("int-1") << sentence << bareRequisite << false;
+    };
+    const QString connection = QStringLiteral(
+        "A connection setup is needed \u2014 but the prerequisite payload was empty.");
+    prerequisiteRow("connection", connection, "absent", none);
+    prerequisiteRow("connection", connection, "a list",
+                    Json::parse(R"([{"provider": "linkedin"}])"));
+    prerequisiteRow("connection", connection, "a text", Json("linkedin"));
+    prerequisiteRow(
+        "sourceAdapter",
+        QStringLiteral(
+            "I wanted to discover a source but the payload looks empty \u2014 please try again."),
+        "a list", Json::array({Json{{"adapterKind", "x"}}}));
+    prerequisiteRow(
+        "subjectCreate",
+        QStringLiteral("I wanted to add this but couldn't read the details. Please try again."),
+        "absent", none);
 }
 
 void TestProposalKinds::failureSentence()
@@ -356,9 +549,194 @@ void TestProposalKinds::failureSentence()
     QVERIFY(text);
     QCOMPARE(text->text(), sentence);
     QCOMPARE(shownTexts(host.window.get()), QStringList{sentence});
-    QVERIFY(controller.unreadable);
+    QTEST(controller.unreadable, "unreadable");
     QVERIFY(!controller.kindState.has_value());
     QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+}
+
+void TestProposalKinds::confirmAfterEdits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep); every chip tapped
+    // ends up selected.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("confirm");
+    // The untouched card's confirm event, when the row pins it (else it is only compared with
+    // the event sent once the card is gone).
+    QTest::addColumn<QString>("untouched");
+    // The hero title once the edit toggle is tapped again, when the row pins it.
+    QTest::addColumn<QString>("heroAfter");
+    const auto confirm = [](const char* item) {
+        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                              R"("editedPayload":[%1]})")
+            .arg(QString::fromUtf8(item));
+    };
+    QTest::newRow("goal: bare spec in key order")
+        << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
+        << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
+                       "type|e.g. 168|200", "tap|lower is better", "tap|Ongoing"}
+        << confirm(
+               R"({"name":"Layers target","anchorSubjectId":"subj-1","touches":["t1"],"metricName":"Eggs per bird","metricUnit":"eggs","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":200.0,"horizonKind":"ongoing","horizonEnd":"2026-03-05T00:00:00.000Z","derivation":{"source":"chat"}})")
+        << QString() << QString();
+    QTest::newRow("mandate: bare spec in key order")
+        << "mandate"
+        << Json::array({{{"spec", proposalKindsLaunchSpec()},
+                         {"disposition", "create"},
+                         {"boundToAddenda", {"x"}}}})
+        << QStringList{"type|e.g. \"Alert me on competitor launches\"|  Launch watch  ",
+                       "type|Describe the action \u2014 leave blank to observe only|   ",
+                       "tap|urgent", "tap|Draft a reply", "tap|Ask first"}
+        << confirm(
+               R"({"name":"Launch watch","condition":"A rival announces a product","action":"","boundTo":["news","twitter.layer3"],"actionType":"DRAFT","priority":"URGENT","requiresApproval":true,"anchorSubjectIds":["subj-1"],"extendsMandateId":"m-2","boundToAddenda":["linkedin"]})")
+        << QString() << QString();
+    QTest::newRow("playbook: wrapped under spec")
+        << "playbook" << Json::array({{{"spec", proposalKindsMeetingRule()}}})
+        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|  No calls before 10 AM "
+                       " ",
+                       "tap|Brand voice"}
+        << confirm(
+               R"({"spec":{"content":"No calls before 10 AM","scope":"playbook:brand-voice","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}})")
+        << QString() << QString();
+    QTest::newRow("subject: spec maps")
+        << "subject" << Json::array({{{"spec", proposalKindsAcmeSpec()}}})
+        << QStringList{"type|e.g. \"Harbour Street Bakery\"|  Acme Bakeries Ltd  ",
+                       "type|e.g. \"@harbourbakes, Harbour Bakery\"|@acmeltd , Acme Ltd",
+                       "tap|Publication"}
+        << confirm(
+               R"({"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << confirm(
+               R"({"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"})")
+        << QString();
+    Json routine = proposalKindsMorningProposal();
+    routine["spec"]["extra"] = "not sent";
+    QTest::newRow("routine: the six keys")
+        << "routine" << Json::array({routine})
+        << QStringList{"type|e.g. \"Morning news round-up\"|  Morning scan  ",
+                       "type|e.g. \"Pull the overnight mentions and send me a short "
+                       "summary\"| Read the overnight news  "}
+        << confirm(
+               R"({"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"})")
+        << QString() << QString();
+    QTest::newRow("sequence: rename is the only edit")
+        << "sequence" << Json::array({proposalKindsTastingProposal()})
+        << QStringList{"type|e.g. \"Post-meeting follow-up\"|  Tasting follow-up  "}
+        << confirm(
+               R"({"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]})")
+        << QString() << QStringLiteral("Tasting follow-up");
+    QTest::newRow("inputStream: bare spec in key order")
+        << "inputStream" << Json::array({{{"spec", proposalKindsPollSpec()}}})
+        << QStringList{"type|e.g. \"@keldcoffee on Twitter\"|  Rival on X ",
+                       "type|e.g. @keldcoffee (Twitter handle)| @rival_hq ", "type|60| 90 "}
+        << confirm(
+               R"({"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"})")
+        << QString() << QString();
+    QTest::newRow("widget: trimmed")
+        << "widget"
+        << Json::array({{{"spec", Json::parse(R"({"shapeId": "common.competitors",
+               "subjectId": "subj-3", "synthesisFocus": "Price changes",
+               "actionPolicy": "Suggest replies", "order": 2})")},
+                         {"headline", "Rival bakeries"}}})
+        << QStringList{"type|e.g. \"Pay attention to pricing announcements and PR moves.\"|  "
+                       "Launches and price cuts  ",
+                       "type|e.g. \"Recommend pricing-response moves; never suggest marketing "
+                       "pivots.\"|   ",
+                       "tap|large"}
+        << confirm(
+               R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
+        << QString() << QString();
+    QTest::newRow("project: trimmed name, the rest as proposed")
+        << "project" << Json::parse(R"({"proposalIndexId": "p-1",
+               "reasoning": "You asked to pull the launch together.",
+               "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"}],
+               "spec": {"name": "Spring launch", "brief": "Everything for the April launch.",
+                 "targetDate": "2025-03-07", "initialMemberLinks": [
+                   {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check",
+                    "role": "cadence"},
+                   {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
+                   {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
+                   {"memberKind": "note", "memberId": "n-1"}]}})")
+        << QStringList{"type|e.g. \"Q3 website refresh\"|  April launch  "}
+        << confirm(
+               R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
+        << QString() << QStringLiteral("April launch");
+    // The single-proposal kinds: every choice live at once.
+    QTest::newRow("document: choices in key order")
+        << "document" << Json::array({proposalKindsMemo()})
+        << QStringList{"field|Title|  Feed costs, Q3  ", "segment|Quality|Best",
+                       "segment|Writing|Highly creative", "segment|Length|1500"}
+        << confirm(
+               R"({"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs, Q3","documentKind":"memo","quality":"best","register":"highly-creative","targetWords":1500})")
+        << confirm(
+               R"({"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs","documentKind":"memo","quality":"good","register":"straightforward","targetWords":900})")
+        << QString();
+    QTest::newRow("presentation: choices in key order")
+        << "presentation" << Json::array({proposalKindsDeck()})
+        << QStringList{"segment|Theme|Dark", "switch|Watermark", "select|Shape|Print (US Letter)"}
+        << confirm(
+               R"({"title":"Spring market plan","slides":[],"theme":"dark","watermark":false,"aspectRatio":"Letter"})")
+        << confirm(
+               R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"})")
+        << QString();
+    QTest::newRow("video: every key in order")
+        << "video" << Json::array({proposalKindsVideo()})
+        << QStringList{"segment|Quality|Best",     "segment|Look|Bold",
+                       "segment|Length|45s",       "segment|Shape|Tall",
+                       "segment|Writing|Creative", "switch|Background music"}
+        << confirm(
+               R"({"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true})")
+        << QString() << QString();
+    QTest::newRow("storyProject: edits in key order")
+        << "storyProject" << Json::array({proposalKindsComic()})
+        << QStringList{"field|Title|  The Hen Who Knew Too Much ",
+                       "field|Premise|A hen who reads the sky",
+                       "field|Setting|",
+                       "press|Add chapter",
+                       "field|Chapter 4| Epilogue ",
+                       "press|Remove chapter 2",
+                       "field|Cadence|  Weekly "}
+        << confirm(
+               R"({"proposalId":"story-1","workKind":"comic","title":"The Hen Who Knew Too Much","premise":"A hen who reads the sky","characters":"Marigold, the farmer","setting":"","visualStyle":"Ink and watercolour","chapterPlan":["Rain","Harvest","Epilogue"],"cadence":"Weekly","targetDate":"2026-03-05"})")
+        << QString() << QString();
+}
+
+// The exact confirm event after edits, in the kind's key order; before the card is drawn the
+// proposal id alone, once it is gone the item as proposed; declining is the registry's default.
+void TestProposalKinds::confirmAfterEdits()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, untouched);
+    QFETCH(QString, heroAfter);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
+    BodyHost host(entry.render, {600, 1100});
+    host.show(message, controller);
+    QApplication::processEvents();
+    const QString asProposed = eventJson(entry.confirm(nullptr, message, controller));
+    if (!untouched.isEmpty()) {
+        QCOMPARE(asProposed, untouched);
+    }
+    proposalKindsStartEditing(host.body);
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+        if (step.startsWith(QLatin1String("tap|"))) {
+            QCOMPARE(proposalKindsShown(host.body, step), QStringLiteral("selected"));
+        }
+    }
+    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+    if (!heroAfter.isEmpty()) {
+        tapEditToggle(host.body);
+        QTRY_COMPARE(host.card()->heroTitle(), heroAfter);
+    }
+    host.clear();
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), asProposed);
+    HitlPayloadController other;
+    QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
+             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 
 void TestProposalKinds::unmountedCardGoesAsProposed_data()
@@ -433,6 +811,13 @@ void TestProposalKinds::editsSurviveRedraw_data()
                                  << Json::array({{{"spec", proposalKindsPollSpec()}}})
                                  << QStringList{"type|e.g. @keldcoffee (Twitter handle)|@rival_eu"}
                                  << Json{{"source", "@rival_eu"}};
+    QTest::newRow("presentation") << "presentation" << proposalKindsDeck()
+                                  << QStringList{"segment|Theme|Dark", "switch|Watermark",
+                                                 "select|Shape|Square (1:1)"}
+                                  << Json{{"theme", "dark"}, {"watermark", false}};
+    QTest::newRow("storyProject") << "storyProject" << Json::array({proposalKindsComic()})
+                                  << QStringList{"field|Premise|Kept premise", "press|Add chapter"}
+                                  << Json{{"premise", "Kept premise"}};
 }
 
 void TestProposalKinds::editsSurviveRedraw()
@@ -444,29 +829,138 @@ void TestProposalKinds::editsSurviveRedraw()
     const ProposalKindsEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    BodyHost host(entry.render);
+    BodyHost host(entry.render, {600, 1100});
     host.show(message, controller);
-    tapEditToggle(host.body);
+    proposalKindsStartEditing(host.body);
+    QStringList shown;
     for (const QString& step : steps) {
         proposalKindsStep(host.body, step);
+        shown.append(proposalKindsShown(host.body, step));
+        const QStringList parts = step.split(QLatin1Char('|'));
+        if (parts.first() == QLatin1String("type") || parts.first() == QLatin1String("field")) {
+            QCOMPARE(shown.last(), parts.at(2));
+        } else if (parts.first() == QLatin1String("tap")) {
+            QCOMPARE(shown.last(), QStringLiteral("selected"));
+        }
     }
 
     // The interrupt card draws its body again (a note opened, a chat notification): the new
     // card binds to the same state.
     host.show(message, controller);
-    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
-    for (const QString& step : steps) {
-        const QStringList parts = step.split(QLatin1Char('|'));
-        if (parts.first() == QLatin1String("type")) {
-            QCOMPARE(fieldWithHint(host.body, parts.at(1))->text(), parts.at(2));
-        } else {
-            QVERIFY(chipLabelled(host.body, parts.at(1))->isSelected());
-        }
+    QApplication::processEvents();
+    if (auto* toggle = host.body->findChild<EditModeToggle*>()) {
+        QVERIFY(toggle->isEditing());
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
     }
     const Json item = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"][0];
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         QCOMPARE(jsonText(item[it.key()]), jsonText(it.value()));
     }
+}
+
+void TestProposalKinds::batchEvents_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QList<int>>("dropped");
+    QTest::addColumn<QString>("event");
+    const auto joined = [](const QList<int>& indices) {
+        QStringList texts;
+        for (const int index : indices) {
+            texts.append(QString::number(index));
+        }
+        return texts.join(u',');
+    };
+    const auto confirm = [&](const QString& items, const QList<int>& dropped) {
+        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                              R"("editedPayload":)") +
+               items +
+               (dropped.isEmpty()
+                    ? QString()
+                    : QStringLiteral(R"(,"droppedIndices":[)") + joined(dropped) + u']') +
+               u'}';
+    };
+    const QString declined =
+        QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
+    // Every item goes as proposed, with the indices of the dropped ones; all dropped declines.
+    const auto rows = [&](const char* kind, const Json& payload, const QString& items,
+                          const QList<QList<int>>& drops) {
+        const qsizetype count = qsizetype(Json::parse(items.toStdString()).size());
+        for (const QList<int>& dropped : drops) {
+            QTest::addRow("%s: dropped [%s]", kind, qPrintable(joined(dropped)))
+                << kind << payload << dropped
+                << (dropped.size() == count ? declined : confirm(items, dropped));
+        }
+    };
+    rows("subject", Json::parse(R"([{"spec": {"name": "A", "category": "person"}},
+             {"spec": {"name": "B", "category": "TOPIC"}},
+             {"spec": {"name": "C", "aliases": ["c"]}}])"),
+         QStringLiteral(R"([{"name":"A","aliases":[],"category":"PERSON","metadata":{}},)"
+                        R"({"name":"B","aliases":[],"category":"TOPIC","metadata":{}},)"
+                        R"({"name":"C","aliases":["c"],"category":"OTHER","metadata":{}}])"),
+         {{}, {1}, {0, 1, 2}});
+    // An entry that cannot be read is no row.
+    Json evening = proposalKindsMorningProposal();
+    evening["spec"]["name"] = "Evening wrap";
+    evening["spec"]["intent"] = nullptr;
+    rows(
+        "routine", Json::array({proposalKindsMorningProposal(), "skipped", evening}),
+        QStringLiteral(
+            R"([{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}])"),
+        {{0}, {0, 1}});
+    rows("sequence", Json::parse(R"([{"proposalIndexId": "p-1", "spec": {"name": "A"}},
+             {"proposalIndexId": "p-1",
+              "spec": {"name": "B", "stopOnReply": true, "enrollContactIds": [12]}}])"),
+         QStringLiteral(R"([{"name":"A","steps":[],"stopOnReply":false,"enrollContactIds":[]},)"
+                        R"({"name":"B","steps":[],"stopOnReply":true,"enrollContactIds":["12"]}])"),
+         {{}, {1}, {0, 1}});
+    rows("project", Json::parse(R"([{"proposalIndexId": "a", "spec": {"name": "Alpha"}},
+             {"proposalIndexId": "b", "spec": {"name": "Beta", "brief": "B",
+              "targetDate": "soon"}}])"),
+         QStringLiteral(R"([{"name":"Alpha","initialMemberLinks":[]},)"
+                        R"({"name":"Beta","brief":"B","targetDate":"soon",)"
+                        R"("initialMemberLinks":[]}])"),
+         {{}, {0}, {0, 1}});
+    const Json streams = Json::array(
+        {proposalKindsPollSpec(),
+         Json{{"name", "Stream"}, {"provider", "youtube"}, {"source", "src"}, {"kind", "manual"}},
+         Json{{"name", "Stream"}, {"provider", "news"}, {"source", "src"}, {"kind", "clock"}}});
+    Json streamPayload = Json::array();
+    Json streamItems = Json::array();
+    for (const Json& stream : streams) {
+        streamPayload.push_back({{"spec", stream}});
+        streamItems.push_back(InputStreamSpec::fromJson(stream).toJson());
+    }
+    rows("inputStream", streamPayload, QString::fromStdString(streamItems.dump()),
+         {{1}, {}, {0}, {0, 1, 2}});
+}
+
+// A batch of two or more is a keep-or-drop table; the flags survive a redraw, and a table no
+// longer shown is not read.
+void TestProposalKinds::batchEvents()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QList<int>, dropped);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    QVERIFY(host.table());
+    for (const int index : dropped) {
+        tap(host.table()->row(index)->keepButton());
+    }
+    host.show(message, controller);
+    QCOMPARE(host.table()->droppedIndices(), dropped);
+    for (const int index : dropped) {
+        QVERIFY(!host.table()->row(index)->isKept());
+    }
+    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "event");
+    host.clear();
+    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
 }
 
 KELD_TEST(TestProposalKinds);

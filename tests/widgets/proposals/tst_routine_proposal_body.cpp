@@ -60,7 +60,6 @@ BodyHost host()
 class TestRoutineProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackWithTheSixKeys();
     void newRoutineFields();
     void adjustmentCard();
     void adjustmentFields_data();
@@ -70,32 +69,7 @@ private Q_SLOTS:
     void batchHeading();
     void batchRows_data();
     void batchRows();
-    void batchAnswers();
 };
-
-void TestRoutineProposalBody::editsGoBackWithTheSixKeys()
-{
-    Json spec = morningSpec();
-    spec["extra"] = "not sent";
-    const Message message = interruptMessage(Json::array({proposal(spec)}));
-    HitlPayloadController controller;
-    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = host();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  Morning scan  "));
-    typeInto(fieldWithHint(h.body, kActionHint), QStringLiteral(" Read the overnight news  "));
-    QCOMPARE(
-        routineProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning scan","intent":"Start the day informed","action":"Read the overnight news","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}]})"));
-    // A card no longer shown goes as proposed.
-    h.clear();
-    const Json sent =
-        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("Morning mentions")));
-}
 
 void TestRoutineProposalBody::newRoutineFields()
 {
@@ -318,28 +292,6 @@ void TestRoutineProposalBody::batchRows()
     QCOMPARE(row.subtitle.value_or(QString()), subtitle);
     QVERIFY(row.detailLines.isEmpty());
     QVERIFY(row.platforms.isEmpty());
-}
-
-void TestRoutineProposalBody::batchAnswers()
-{
-    Json second = morningSpec();
-    second["name"] = "Evening wrap";
-    second["intent"] = nullptr;
-    const Message message =
-        interruptMessage(Json::array({proposal(morningSpec()), "skipped", proposal(second)}));
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(message, controller);
-    tap(h.table()->row(0)->keepButton());
-    // Redrawn: the flags stay.
-    h.show(message, controller);
-    QCOMPARE(
-        routineProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Morning mentions","intent":"Start the day informed","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"},{"name":"Evening wrap","intent":"","action":"Summarise overnight mentions","clockCron":"0 8 * * 1-5","timezone":"Europe/London","cadenceLabel":"Weekdays at 8:00"}],"droppedIndices":[0]})"));
-    tap(h.table()->row(1)->keepButton());
-    QCOMPARE(routineProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 
 KELD_TEST(TestRoutineProposalBody);

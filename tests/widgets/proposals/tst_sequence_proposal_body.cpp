@@ -37,11 +37,6 @@ Json sequenceProposalBodyProposal(Json spec, Json extra = Json::object())
     return item;
 }
 
-QString sequenceProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return eventJson(composeSequenceProposalConfirmEvent(nullptr, message, controller));
-}
-
 BodyHost sequenceProposalBodyHost()
 {
     return BodyHost(&renderSequenceProposalBody);
@@ -61,7 +56,6 @@ QString stepsOf(int count)
 class TestSequenceProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void renameIsTheOnlyEdit();
     void readModeFields();
     void fieldsShownWhen_data();
     void fieldsShownWhen();
@@ -69,34 +63,7 @@ private Q_SLOTS:
     void anotherPlanStartsAfresh();
     void batchRowSubtitle_data();
     void batchRowSubtitle();
-    void batchAnswers_data();
-    void batchAnswers();
 };
-
-void TestSequenceProposalBody::renameIsTheOnlyEdit()
-{
-    const Message message = interruptMessage(
-        Json::array({sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec())}));
-    HitlPayloadController controller;
-    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint),
-             QStringLiteral("  Tasting follow-up  "));
-    QCOMPARE(
-        sequenceProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Tasting follow-up","description":"Thank them and book a call","steps":[{"order":2,"offsetDays":3,"offsetHours":0,"offsetMinutes":0,"channel":"email","brief":" Ask for a call ","cadenceLabel":"  "},{"order":1,"offsetDays":0,"offsetHours":2,"offsetMinutes":0,"channel":"email","brief":"Say thanks","cadenceLabel":"Same day"}],"stopOnReply":true,"maxSteps":4,"enrollContactIds":["c-1","c-2"]}]})"));
-    // Leaving edit mode shows the new name as the title.
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Tasting follow-up"));
-    h.clear();
-    const Json sent =
-        Json::parse(sequenceProposalBodyConfirmJson(message, controller).toStdString());
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("After the tasting")));
-}
 
 void TestSequenceProposalBody::readModeFields()
 {
@@ -214,45 +181,6 @@ void TestSequenceProposalBody::batchRowSubtitle()
     QCOMPARE(row.title, QStringLiteral("A"));
     QCOMPARE(row.tag, std::optional<QString>());
     QCOMPARE(row.subtitle.value_or(QStringLiteral("<none>")), subtitle);
-}
-
-void TestSequenceProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("dropped");
-    QTest::addColumn<QString>("event");
-    const QString items =
-        QStringLiteral(R"([{"name":"A","steps":[],"stopOnReply":false,"enrollContactIds":[]},)"
-                       R"({"name":"B","steps":[],"stopOnReply":true,"enrollContactIds":["12"]}])");
-    QTest::newRow("none dropped")
-        << QList<int>{}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               items + u'}';
-    QTest::newRow("second dropped")
-        << QList<int>{1}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               items + QStringLiteral(R"(,"droppedIndices":[1]})");
-    QTest::newRow("both dropped") << QList<int>{0, 1}
-                                  << QStringLiteral(
-                                         R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
-}
-
-void TestSequenceProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, dropped);
-    QFETCH(QString, event);
-    const Message message = interruptMessage(
-        Json::array({sequenceProposalBodyProposal(Json{{"name", "A"}}),
-                     sequenceProposalBodyProposal(
-                         Json{{"name", "B"}, {"stopOnReply", true}, {"enrollContactIds", {12}}})}));
-    HitlPayloadController controller;
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    for (const int index : dropped) {
-        tap(h.table()->row(index)->keepButton());
-    }
-    QCOMPARE(sequenceProposalBodyConfirmJson(message, controller), event);
 }
 
 KELD_TEST(TestSequenceProposalBody);

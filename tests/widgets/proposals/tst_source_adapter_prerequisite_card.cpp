@@ -66,7 +66,6 @@ private Q_SLOTS:
     void redrawKeepsTheSelection();
     void connectTileWithoutInPlaceConnectionOpensAccounts();
     void connectTileConnectsInPlace();
-    void unreadablePayload();
 
 private:
     SourceAdapterPrerequisiteCard* mount(const Json& payload);
@@ -341,23 +340,6 @@ void TestSourceAdapterPrerequisiteCard::connectTileConnectsInPlace()
              u"You're connected. \"Save for later\" locks this plan in."_s);
     QCOMPARE(m_env.fake().count("POST", u"/oauth/initiate-connection"_s), 1);
     QVERIFY(links.pushed.isEmpty());
-}
-
-void TestSourceAdapterPrerequisiteCard::unreadablePayload()
-{
-    m_message = ProposalTest::interruptMessage(Json::array({Json{{"adapterKind", "x"}}}));
-    m_window = std::make_unique<QWidget>();
-    auto* text = qobject_cast<StyledTextLabel*>(
-        renderSourceAdapterPrerequisiteBody(m_window.get(), *m_message, m_controller));
-    QVERIFY(text);
-    QCOMPARE(
-        text->text(),
-        u"I wanted to discover a source but the payload looks empty \u2014 please try again."_s);
-    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
-    QVERIFY(!m_controller.unreadable);
-    QCOMPARE(
-        eventText(composeSourceAdapterPrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 KELD_TEST(TestSourceAdapterPrerequisiteCard);

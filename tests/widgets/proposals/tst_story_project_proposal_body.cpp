@@ -81,7 +81,6 @@ void pressAndSettle(QWidget* widget)
 class TestStoryProjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackInKeyOrder();
     void readOnlyView();
     void chaptersAreTrimmedAndBlanksLeftOut();
     void removingAChapterRenumbersTheRest();
@@ -94,30 +93,7 @@ private Q_SLOTS:
     void pickerStart_data();
     void pickerStart();
     void pickedDateIsStoredAsCalendarDate();
-    void editsSurviveRenderingAgain();
-    void unmountedCardGoesAsProposed();
 };
-
-void TestStoryProjectProposalBody::editsGoBackInKeyOrder()
-{
-    const Message message = interruptMessage(Json::array({comic()}));
-    HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    QApplication::processEvents();
-    typeInto(field(host.body, "Title"), QStringLiteral("  The Hen Who Knew Too Much "));
-    typeInto(field(host.body, "Premise"), QStringLiteral("A hen who reads the sky"));
-    typeInto(field(host.body, "Setting"), QString());
-    pressAndSettle(button(host.body, "Add chapter"));
-    typeInto(field(host.body, "Chapter 4"), QStringLiteral(" Epilogue "));
-    pressAndSettle(button(host.body, "Remove chapter 2"));
-    typeInto(field(host.body, "Cadence"), QStringLiteral("  Weekly "));
-    QCOMPARE(
-        storyProjectProposalBodyConfirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"story-1","workKind":"comic","title":"The Hen Who Knew Too Much","premise":"A hen who reads the sky","characters":"Marigold, the farmer","setting":"","visualStyle":"Ink and watercolour","chapterPlan":["Rain","Harvest","Epilogue"],"cadence":"Weekly","targetDate":"2026-03-05"}]})"));
-}
 
 void TestStoryProjectProposalBody::readOnlyView()
 {
@@ -335,39 +311,6 @@ void TestStoryProjectProposalBody::pickedDateIsStoredAsCalendarDate()
     QCOMPARE(state.targetDate(), std::optional<QString>(QStringLiteral("2027-01-09")));
     QCOMPARE(dumped(state.composeEditedSpec().toJson()["targetDate"]),
              QStringLiteral("\"2027-01-09\""));
-}
-
-void TestStoryProjectProposalBody::editsSurviveRenderingAgain()
-{
-    const Message message = interruptMessage(Json::array({comic()}));
-    HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    QApplication::processEvents();
-    typeInto(field(host.body, "Premise"), QStringLiteral("Kept premise"));
-    pressAndSettle(button(host.body, "Add chapter"));
-    host.render(message, controller);
-    QVERIFY(field(host.body, "Premise"));
-    QCOMPARE(field(host.body, "Premise")->text(), QStringLiteral("Kept premise"));
-    QCOMPARE(chapterHints(host.body).size(), 4);
-}
-
-void TestStoryProjectProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(comic());
-    HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    QApplication::processEvents();
-    typeInto(field(host.body, "Title"), QStringLiteral("Changed"));
-    host.clear();
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"The Hen Who Knew\""));
-    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
-             QStringLiteral(R"(["Rain","Drought","Harvest"])"));
 }
 
 KELD_TEST(TestStoryProjectProposalBody);

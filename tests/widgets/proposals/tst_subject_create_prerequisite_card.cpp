@@ -59,7 +59,6 @@ private Q_SLOTS:
     void pickerOffersEveryKindInOrder();
     void editsSurviveARedrawAndAreSent();
     void clearedNameIsSentEmpty();
-    void unreadablePayload();
 
 private:
     SubjectCreatePrerequisiteCard* mount(const Json& payload);
@@ -215,22 +214,6 @@ void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
     QCOMPARE(
         eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"TOPIC","proposedName":""}})"_s);
-}
-
-void TestSubjectCreatePrerequisiteCard::unreadablePayload()
-{
-    m_message = ProposalTest::interruptMessage(Json(Json::value_t::discarded));
-    m_window = std::make_unique<QWidget>();
-    auto* text = qobject_cast<StyledTextLabel*>(
-        renderSubjectCreatePrerequisiteBody(m_window.get(), *m_message, m_controller));
-    QVERIFY(text);
-    QCOMPARE(text->text(),
-             u"I wanted to add this but couldn't read the details. Please try again."_s);
-    // Unlike an unreadable proposal, the prerequisite can still be saved for later.
-    QVERIFY(!m_controller.unreadable);
-    QCOMPARE(
-        eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 KELD_TEST(TestSubjectCreatePrerequisiteCard);

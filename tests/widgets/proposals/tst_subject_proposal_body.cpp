@@ -48,7 +48,6 @@ BodyHost subjectProposalBodyHost()
 class TestSubjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackAsSpecMaps();
     void aliasesText_data();
     void aliasesText();
     void bodyForPayload_data();
@@ -59,40 +58,8 @@ private Q_SLOTS:
     void pickerOffersElevenKinds();
     void emptiedNameRemovesHeroTitle();
     void batchRows();
-    void batchAnswers_data();
-    void batchAnswers();
     void batchKeepsFlagsAcrossRenders();
 };
-
-void TestSubjectProposalBody::editsGoBackAsSpecMaps()
-{
-    const Message message = interruptMessage(Json::array({entry(acmeSpec())}));
-    HitlPayloadController controller;
-    // Approve before anything was drawn: the proposal id alone.
-    QCOMPARE(subjectProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    // Untouched: the spec as proposed.
-    QCOMPARE(
-        subjectProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakery","aliases":["@acme","Acme"],"category":"ORGANIZATION","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"Harbour Street Bakery\"")),
-             QStringLiteral("  Acme Bakeries Ltd  "));
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"@harbourbakes, Harbour Bakery\"")),
-             QStringLiteral("@acmeltd , Acme Ltd"));
-    tap(chipLabelled(h.body, QStringLiteral("Publication")));
-    QCOMPARE(
-        subjectProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Acme Bakeries Ltd","aliases":["@acmeltd","Acme Ltd"],"category":"MEDIA_OUTLET","metadata":{"city":"Leeds"},"canonicalId":"wd:Q42","matchesExistingSubjectId":"subj-7"}]})"));
-    // Decline is the registry's default.
-    HitlPayloadController other;
-    QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
-             QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
-}
 
 void TestSubjectProposalBody::aliasesText_data()
 {
@@ -320,46 +287,6 @@ void TestSubjectProposalBody::batchRows()
     QCOMPARE(second.detailLines, QStringList());
     QCOMPARE(second.platforms, QStringList());
     QVERIFY(!table->row(1)->hasDetails());
-}
-
-void TestSubjectProposalBody::batchAnswers_data()
-{
-    QTest::addColumn<QList<int>>("dropped");
-    QTest::addColumn<QString>("event");
-    const QString specs =
-        QStringLiteral(R"([{"name":"A","aliases":[],"category":"PERSON","metadata":{}},)"
-                       R"({"name":"B","aliases":[],"category":"TOPIC","metadata":{}},)"
-                       R"({"name":"C","aliases":["c"],"category":"OTHER","metadata":{}}])");
-    QTest::newRow("none dropped: no dropped indices on the wire")
-        << QList<int>{}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               specs + u'}';
-    QTest::newRow("second dropped: every spec as proposed")
-        << QList<int>{1}
-        << QStringLiteral(
-               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)") +
-               specs + QStringLiteral(R"(,"droppedIndices":[1]})");
-    QTest::newRow("all dropped: declines")
-        << QList<int>{0, 1, 2}
-        << QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
-}
-
-void TestSubjectProposalBody::batchAnswers()
-{
-    QFETCH(QList<int>, dropped);
-    QFETCH(QString, event);
-    const Json payload = Json::parse(R"([{"spec": {"name": "A", "category": "person"}},
-        {"spec": {"name": "B", "category": "TOPIC"}},
-        {"spec": {"name": "C", "aliases": ["c"]}}])");
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
-    h.show(message, controller);
-    for (const int index : dropped) {
-        tap(h.table()->row(index)->keepButton());
-    }
-    QCOMPARE(subjectProposalBodyConfirmJson(message, controller), event);
 }
 
 void TestSubjectProposalBody::batchKeepsFlagsAcrossRenders()

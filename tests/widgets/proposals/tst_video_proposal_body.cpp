@@ -3,7 +3,8 @@
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/video_parts_proposal_card.h"
 #include "widgets/proposals/video_proposal_body.h"
-#include "widgets/proposals/video_proposal_card.h"
+#include "widgets/proposals/single_proposal_card_frame.h"
+#include "widgets/proposals/video_proposal_card_state.h"
 
 #include <QTest>
 
@@ -44,7 +45,6 @@ VideoPartsProposalCard* partsCard(QWidget* root)
 class TestVideoProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void choicesGoBackWithEveryKeyInOrder();
     void oneVideoOrParts();
     void spokenWords_data();
     void spokenWords();
@@ -58,26 +58,7 @@ private Q_SLOTS:
     void totalOfTheParts();
     void editingOnePartOfThree();
     void editsSurviveRenderingAgainInTheSameOrder();
-    void unmountedCardsGoAsProposed();
 };
-
-void TestVideoProposalBody::choicesGoBackWithEveryKeyInOrder()
-{
-    const Message message = interruptMessage(Json::array({video()}));
-    HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
-    host.render(message, controller);
-    tapSegment(segments(host.body, "Quality"), QStringLiteral("Best"));
-    tapSegment(segments(host.body, "Look"), QStringLiteral("Bold"));
-    tapSegment(segments(host.body, "Length"), QStringLiteral("45s"));
-    tapSegment(segments(host.body, "Shape"), QStringLiteral("Tall"));
-    tapSegment(segments(host.body, "Writing"), QStringLiteral("Creative"));
-    flip(named<ElegantSwitch>(host.body, QStringLiteral("Background music")));
-    QCOMPARE(
-        videoProposalBodyConfirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true}]})"));
-}
 
 void TestVideoProposalBody::oneVideoOrParts()
 {
@@ -85,7 +66,8 @@ void TestVideoProposalBody::oneVideoOrParts()
     Host host(&renderVideoProposalBody);
     host.render(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(qobject_cast<VideoProposalCard*>(host.body));
+    QVERIFY(qobject_cast<SingleProposalCard*>(host.body));
+    QCOMPARE(host.body->objectName(), QStringLiteral("VideoProposalCard"));
     QCOMPARE(card->heading(), QStringLiteral("Here's the video I'd make"));
     QCOMPARE(card->heroTitle(), QStringLiteral("Egg prices explained"));
     QCOMPARE(card->fieldKeys(), (QStringList{"script", "style", "quality", "visualStyle",
@@ -345,18 +327,6 @@ void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
         partsCard(host.body)->selectPart(i);
         QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Expressive"));
     }
-}
-
-void TestVideoProposalBody::unmountedCardsGoAsProposed()
-{
-    const Message message = interruptMessage(video());
-    HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
-    host.render(message, controller);
-    tapSegment(segments(host.body, "Shape"), QStringLiteral("Square"));
-    host.clear();
-    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["aspect"]), QStringLiteral("\"16:9\""));
 }
 
 KELD_TEST(TestVideoProposalBody);

@@ -52,7 +52,7 @@ QStringList chipLabels(QWidget* block, bool selectedOnly)
 class TestWidgetProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editsGoBackTrimmed();
+    void editedTextShowsInReadMode();
     void sizeIsSentOnlyWhenPicked();
     void headingTitleAndBadge_data();
     void headingTitleAndBadge();
@@ -62,24 +62,18 @@ private Q_SLOTS:
     void severalCardsKeepTheirOwnEdits();
 };
 
-void TestWidgetProposalBody::editsGoBackTrimmed()
+// Leaving edit mode shows what was typed; an emptied field shows the dash. (The confirm event
+// after these edits is a row of the shared kind tables.)
+void TestWidgetProposalBody::editedTextShowsInReadMode()
 {
     const Message message =
         interruptMessage(Json::array({{{"spec", rivalSpec()}, {"headline", "Rival bakeries"}}}));
     HitlPayloadController controller;
-    QCOMPARE(widgetProposalBodyConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
     BodyHost h = widgetProposalBodyHost();
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, kFocusHint), QStringLiteral("  Launches and price cuts  "));
     typeInto(fieldWithHint(h.body, kPolicyHint), QStringLiteral("   "));
-    tap(chipLabelled(h.body, QStringLiteral("large")));
-    QCOMPARE(
-        widgetProposalBodyConfirmJson(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2}]})"));
-    // Leaving edit mode shows what was typed.
     tapEditToggle(h.body);
     QCOMPARE(blockTexts(h.card(), QStringLiteral("synthesisFocus")),
              QStringList{QStringLiteral("Launches and price cuts")});

@@ -25,9 +25,7 @@ constexpr int kRevealMs = 200;
 
 void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 {
-    column->addWidget(new ScaledGap(kDividerGap));
-    column->addWidget(StrategyDraftParts::hairline());
-    column->addWidget(new ScaledGap(kDividerGap));
+    StrategyDraftParts::addDivider(column, kDividerGap);
 }
 
 QWidget* fieldLabel(const QString& text)
@@ -93,13 +91,7 @@ StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool bu
 void StrategyDraftV2Sheet::build()
 {
     namespace Parts = StrategyDraftParts;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout* column = nullptr;
-    outer->addWidget(Parts::surface(this, &column));
-
-    column->addWidget(Parts::ribbon(QStringLiteral("Ready to go live")));
-    column->addWidget(new ScaledGap(16));
+    QVBoxLayout* column = Parts::sheet(this, QStringLiteral("Ready to go live"));
 
     if (const auto& attach = m_draft.attachToStrategy()) {
         QString text =
@@ -136,14 +128,10 @@ void StrategyDraftV2Sheet::build()
     if (!m_draft.streams().isEmpty() || hasRoutines) {
         strategyDraftV2SheetAddDivider(column);
         if (!watch.isEmpty()) {
-            auto* block = new QWidget;
-            block->setObjectName(QStringLiteral("strategySheetWatchBlock"));
-            auto* rows = new QVBoxLayout(block);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(2);
-            rows->addWidget(
-                Parts::sectionLabel(Parts::kRadio, QStringLiteral("What I'll watch for you")));
-            rows->addWidget(new ScaledGap(6));
+            QVBoxLayout* rows = nullptr;
+            QWidget* block =
+                Parts::section(QStringLiteral("strategySheetWatchBlock"), Parts::kRadio,
+                               QStringLiteral("What I'll watch for you"), 2, 6, &rows);
             for (const CommittedStreamRef& stream : watch) {
                 auto* row = new SourceCadenceRow(stream);
                 m_watchRows.append(row);
@@ -155,14 +143,10 @@ void StrategyDraftV2Sheet::build()
             column->addWidget(new ScaledGap(14));
         }
         if (hasRoutines) {
-            auto* block = new QWidget;
-            block->setObjectName(QStringLiteral("strategySheetRoutinesBlock"));
-            auto* rows = new QVBoxLayout(block);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(2);
-            rows->addWidget(
-                Parts::sectionLabel(Parts::kCalendarClock, QStringLiteral("What I'll do")));
-            rows->addWidget(new ScaledGap(6));
+            QVBoxLayout* rows = nullptr;
+            QWidget* block =
+                Parts::section(QStringLiteral("strategySheetRoutinesBlock"), Parts::kCalendarClock,
+                               QStringLiteral("What I'll do"), 2, 6, &rows);
             for (const CommittedRoutineRef& routine : m_draft.routines()) {
                 rows->addWidget(routineLine(routine));
             }
@@ -172,13 +156,10 @@ void StrategyDraftV2Sheet::build()
             column->addWidget(new ScaledGap(14));
         }
         if (!calendars.isEmpty()) {
-            auto* block = new QWidget;
-            block->setObjectName(QStringLiteral("strategySheetCalendarBlock"));
-            auto* rows = new QVBoxLayout(block);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(2);
-            rows->addWidget(Parts::sectionLabel(Parts::kCalendarDays, QStringLiteral("Key dates")));
-            rows->addWidget(new ScaledGap(6));
+            QVBoxLayout* rows = nullptr;
+            QWidget* block =
+                Parts::section(QStringLiteral("strategySheetCalendarBlock"), Parts::kCalendarDays,
+                               QStringLiteral("Key dates"), 2, 6, &rows);
             for (const CommittedStreamRef& stream : calendars) {
                 auto* row = new SourceCadenceRow(stream);
                 m_calendarRows.append(row);
@@ -223,17 +204,7 @@ void StrategyDraftV2Sheet::build()
     column->addWidget(m_noteReveal);
 
     strategyDraftV2SheetAddDivider(column);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    m_tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-    m_tweak->setAccessibleName(QStringLiteral("Tweak something"));
-    actions->addWidget(m_tweak);
-    m_lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
-    m_lockIn->setAccessibleName(QStringLiteral("Lock it in"));
-    actions->addWidget(m_lockIn);
-    column->addLayout(actions);
+    column->addLayout(Parts::lockInRow(&m_tweak, &m_lockIn));
 }
 
 bool StrategyDraftV2Sheet::isNoteOpen() const
