@@ -7,6 +7,7 @@
 #include "services/video/video_tool_errors.h"
 #include "services/video/video_tools_manager.h"
 #include "settle_task.h"
+#include "tool_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,12 +184,8 @@ private Q_SLOTS:
         QVERIFY(!TestAwait::awaitTask(service().locate()));
         const QString folder = installFakeBuild();
         QVERIFY(!TestAwait::awaitTask(service().locate()));
-        QString raised;
-        try {
-            TestAwait::awaitTask(service().probe(m_dir->filePath(QStringLiteral("a.mp4"))));
-        } catch (const FfmpegUnavailableException& error) {
-            raised = error.message();
-        }
+        const QString raised =
+            toolFailure(service().probe(m_dir->filePath(QStringLiteral("a.mp4"))));
         QCOMPARE(raised, QStringLiteral("ffmpeg is not available on this machine."));
         service().resetCache();
         const auto found = TestAwait::awaitTask(service().locate());
@@ -315,12 +312,7 @@ private Q_SLOTS:
                       {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                        QStringLiteral("sine=frequency=440:duration=0.3")});
         QVERIFY(!audio.isEmpty());
-        QString raised;
-        try {
-            TestAwait::awaitTask(service().probe(audio));
-        } catch (const FfmpegException& error) {
-            raised = error.message();
-        }
+        const QString raised = toolFailure(service().probe(audio));
         QCOMPARE(raised, QStringLiteral("That file doesn't contain any video."));
 
         const QString video =

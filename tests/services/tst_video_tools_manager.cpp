@@ -8,6 +8,7 @@
 #include "services/video/video_tools_manager.h"
 #include "services/video/video_tools_manifest.h"
 #include "settle_task.h"
+#include "tool_failure.h"
 #include "utils/json_read.h"
 
 #include <QCryptographicHash>
@@ -368,12 +369,7 @@ private Q_SLOTS:
                         }
                     });
         }
-        QString raised;
-        try {
-            TestAwait::awaitTask(manager().downloadAndInstall(manifest, {}, token));
-        } catch (const VideoToolError& error) {
-            raised = error.message();
-        }
+        const QString raised = toolFailure(manager().downloadAndInstall(manifest, {}, token));
         QCOMPARE(raised, message);
         QCOMPARE(vtmEntries(m_root), QStringList{QStringLiteral("a1")});
         QCOMPARE(manager().installedBuild(), QStringLiteral("a1"));
@@ -415,20 +411,10 @@ private Q_SLOTS:
         m_service->on("GET", QStringLiteral("/files/x"), FakeService::Reply::bytes("x"));
         serveManifest(manifest);
 
-        QString viaManifest;
-        try {
-            TestAwait::awaitTask(manager().ensureTools(nullptr, {}, {}));
-        } catch (const VideoToolsException& error) {
-            viaManifest = error.message();
-        }
+        const QString viaManifest = toolFailure(manager().ensureTools(nullptr, {}, {}));
         QCOMPARE(viaManifest, QStringLiteral("Couldn't reach the download. Please check your "
                                              "connection and try again."));
-        QString direct;
-        try {
-            TestAwait::awaitTask(manager().downloadAndInstall(manifest));
-        } catch (const VideoToolsException& error) {
-            direct = error.message();
-        }
+        const QString direct = toolFailure(manager().downloadAndInstall(manifest));
         QVERIFY(!direct.isEmpty());
         QCOMPARE(m_service->count("GET", QStringLiteral("/files/x")), 0);
         QCOMPARE(vtmEntries(m_dir->path()), QStringList{});
@@ -472,12 +458,7 @@ private Q_SLOTS:
     void unreachableManifest()
     {
         m_service->on("GET", manifestPath(), FakeService::Reply::empty(503));
-        QString raised;
-        try {
-            TestAwait::awaitTask(manager().ensureTools(nullptr, {}, {}));
-        } catch (const VideoToolsException& error) {
-            raised = error.message();
-        }
+        const QString raised = toolFailure(manager().ensureTools(nullptr, {}, {}));
         QCOMPARE(raised, QStringLiteral("Couldn't reach the download. Please check your "
                                         "connection and try again."));
         QVERIFY(!manager().installedToolsDir());

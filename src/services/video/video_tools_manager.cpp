@@ -45,6 +45,15 @@ constexpr QFile::Permissions kVtFolderPermissions =
     QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 constexpr QFile::Permissions kVtToolPermissions = kVtFolderPermissions;
 
+QString vtExecutableName(const QString& base)
+{
+#ifdef Q_OS_WIN
+    return base + QStringLiteral(".exe");
+#else
+    return base;
+#endif
+}
+
 bool vtIsTempName(const QString& name)
 {
     return name.startsWith(kVtTempPrefix);
@@ -106,20 +115,12 @@ VideoToolsManager& VideoToolsManager::instance()
 
 QString VideoToolsManager::ffmpegFileName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("ffmpeg.exe");
-#else
-    return QStringLiteral("ffmpeg");
-#endif
+    return vtExecutableName(QStringLiteral("ffmpeg"));
 }
 
 QString VideoToolsManager::ffprobeFileName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("ffprobe.exe");
-#else
-    return QStringLiteral("ffprobe");
-#endif
+    return vtExecutableName(QStringLiteral("ffprobe"));
 }
 
 QString VideoToolsManager::joinPath(const QString& folder, const QString& name)
