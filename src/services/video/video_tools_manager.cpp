@@ -6,6 +6,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,7 +209,8 @@ QUrl VideoToolsManager::manifestUrl() const
 QNetworkAccessManager& VideoToolsManager::network()
 {
     if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
+        // Owned by the application, so that it goes before the application does.
+        m_network = new QNetworkAccessManager(QCoreApplication::instance());
     }
     return *m_network;
 }

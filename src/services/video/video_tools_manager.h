@@ -3,6 +3,8 @@
 #include "services/video/video_tools_manifest.h"
 #include "utils/single_flight.h"
 
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -13,7 +15,6 @@
 #include <optional>
 
 class HttpCancelToken;
-class QNetworkAccessManager;
 
 // The encoder tools (ffmpeg and ffprobe) that the program downloads for itself on the platforms
 // that have no system build: each build is fetched from the download host into a temporary
@@ -87,6 +88,6 @@ private:
 
     QString m_rootOverride;
     QString m_hostOverride;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QPointer<QNetworkAccessManager> m_network;
     SingleFlight<void> m_install;
 };
