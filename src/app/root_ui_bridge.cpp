@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "app/my_app.h"
+#include "app/save_file_dialog_hook.h"
 #include "services/ui_bridge.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
@@ -49,4 +50,5 @@ void RootUiBridge::install(MyApp* root)
         [app](UiBridge::ChoiceDialog dialog) { return chooseModal(app, std::move(dialog)); },
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     });
+    SaveFileDialogHook::install(root);
 }

@@ -627,38 +627,46 @@ void ArtifactPanelController::startEditSession(const std::optional<QString>& exp
     AsyncErrors::detach(acquireLease(std::move(session)));
 }
 
-QCoro::Task<void>
-ArtifactPanelController::acquireLease(std::shared_ptr<DocumentEditSession> session)
+QCoro::Task<std::optional<ArtifactPanelController::LeaseReply>>
+ArtifactPanelController::requestLease(std::shared_ptr<DocumentEditSession> session)
 {
     QPointer<ArtifactPanelController> self(this);
-    std::optional<WriteLease> lease;
-    std::optional<QString> locked;
-    std::exception_ptr failure;
+    LeaseReply reply;
     try {
-        lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
+        reply.lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
     } catch (const WriteLeaseLockedException& error) {
-        locked = error.message();
+        reply.locked = error.message();
     } catch (...) {
-        failure = std::current_exception();
+        reply.failure = std::current_exception();
     }
     if (!self || self->m_session != session) {
         // The document was replaced or closed while the lease was asked for: nobody will ever
         // give this lease back, so it goes back now.
-        if (lease) {
+        if (reply.lease) {
             AsyncErrors::detach(
-                ArtifactIO::releaseWriteLease(session->backendArtifactId, lease->leaseToken));
+                ArtifactIO::releaseWriteLease(session->backendArtifactId, reply.lease->leaseToken));
         }
+        co_return std::nullopt;
+    }
+    co_return reply;
+}
+
+QCoro::Task<void>
+ArtifactPanelController::acquireLease(std::shared_ptr<DocumentEditSession> session)
+{
+    const std::optional<LeaseReply> reply = co_await requestLease(session);
+    if (!reply) {
         co_return;
     }
     session->leaseResolved = true;
-    if (lease) {
-        session->leaseToken = lease->leaseToken;
+    if (reply->lease) {
+        session->leaseToken = reply->lease->leaseToken;
         session->lockedMessage.reset();
         scheduleLeaseRenewal(session);
-    } else if (locked) {
-        session->lockedMessage = locked;
+    } else if (reply->locked) {
+        session->lockedMessage = reply->locked;
     } else {
-        panelLog(QStringLiteral("write-lease acquire failed: ") + panelErrorText(failure));
+        panelLog(QStringLiteral("write-lease acquire failed: ") + panelErrorText(reply->failure));
     }
     notifyListeners();
 }
@@ -679,39 +687,26 @@ void ArtifactPanelController::scheduleLeaseRenewal(
 
 QCoro::Task<void> ArtifactPanelController::renewLease(std::shared_ptr<DocumentEditSession> session)
 {
-    QPointer<ArtifactPanelController> self(this);
-    std::optional<WriteLease> lease;
-    std::optional<QString> locked;
-    std::exception_ptr failure;
-    try {
-        lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
-    } catch (const WriteLeaseLockedException& error) {
-        locked = error.message();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || self->m_session != session) {
-        if (lease) {
-            AsyncErrors::detach(
-                ArtifactIO::releaseWriteLease(session->backendArtifactId, lease->leaseToken));
-        }
+    const std::optional<LeaseReply> reply = co_await requestLease(session);
+    if (!reply) {
         co_return;
     }
-    if (lease) {
-        session->leaseToken = lease->leaseToken;
+    if (reply->lease) {
+        session->leaseToken = reply->lease->leaseToken;
         co_return;
     }
-    if (locked) {
+    if (reply->locked) {
         // Lost to another editor: it stays lost for this session; the edits stay.
-        session->lockedMessage = locked;
+        session->lockedMessage = reply->locked;
         session->leaseToken.reset();
         m_renewalTimer.reset();
         m_retryTimer.reset();
         notifyListeners();
         co_return;
     }
-    panelLog(QStringLiteral("write-lease renewal failed: ") + panelErrorText(failure));
+    panelLog(QStringLiteral("write-lease renewal failed: ") + panelErrorText(reply->failure));
     std::weak_ptr<DocumentEditSession> weak = session;
+    QPointer<ArtifactPanelController> self(this);
     m_retryTimer = m_timers->start(kLeaseRetryDelay, false, [self, weak] {
         const auto current = weak.lock();
         if (self && current && self->m_session == current) {

@@ -15,6 +15,7 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -250,6 +251,17 @@ private:
                                                                const OpenOptions& options) const;
 
     void startEditSession(const std::optional<QString>& expectedHash, const QString& documentId);
+    // What one lease request for the current session came to: the lease, the lock message, or
+    // the failure.
+    struct LeaseReply {
+        std::optional<WriteLease> lease;
+        std::optional<QString> locked;
+        std::exception_ptr failure;
+    };
+    // Asks for the session's lease; nothing when the session stopped being the current one
+    // meanwhile (a lease granted for it is then given back at once).
+    [[nodiscard]] QCoro::Task<std::optional<LeaseReply>>
+    requestLease(std::shared_ptr<DocumentEditSession> session);
     [[nodiscard]] QCoro::Task<void> acquireLease(std::shared_ptr<DocumentEditSession> session);
     void scheduleLeaseRenewal(const std::shared_ptr<DocumentEditSession>& session);
     [[nodiscard]] QCoro::Task<void> renewLease(std::shared_ptr<DocumentEditSession> session);

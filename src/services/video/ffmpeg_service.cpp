@@ -1,0 +1,342 @@
+#include "services/video/ffmpeg_service.h"
+
+#include "services/preferences_store.h"
+#include "services/video/video_tool_errors.h"
+#include "services/video/video_tools_manager.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+#include "utils/shared_result.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kFfUnreadable = QStringLiteral("Couldn't read that video file.");
+const QString kFfNoVideo = QStringLiteral("That file doesn't contain any video.");
+const QString kFfNoDuration =
+    QStringLiteral("Couldn't read how long that video is, so it can't be edited.");
+// ffprobe's JSON of one file is a few kilobytes; far more is no answer to read.
+constexpr qint64 kFfMaxProbeOutput = 16 * 1024 * 1024;
+// Seconds beyond this are no real duration (and would overflow in milliseconds).
+constexpr double kFfMaxSeconds = 1e12;
+
+void ffLog(const QString& line)
+{
+    debugPrint(QStringLiteral("[ffmpeg] ") + line);
+}
+
+struct FfRun {
+    bool completed = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Starts the tool with an argument list (no shell) and waits for it, ending it after `limit`.
+// `completed` is false when it could not start, crashed or ran out of time.
+QCoro::Task<FfRun> ffRunTool(QString program, QStringList arguments,
+                             std::chrono::milliseconds limit, bool keepOutput)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!keepOutput) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+    }
+    // Ends on either signal: a tool that cannot be started never emits finished().
+    SharedResult<void> ended;
+    QObject::connect(&process, &QProcess::finished, &process, [ended]() mutable {
+        ended.complete();
+    });
+    QObject::connect(&process, &QProcess::errorOccurred, &process,
+                     [ended](QProcess::ProcessError error) mutable {
+                         if (error == QProcess::FailedToStart) {
+                             ended.complete();
+                         }
+                     });
+    FfRun run;
+    process.start(program, arguments, QIODevice::ReadOnly);
+    const bool inTime = co_await ended.waitFor(limit);
+    if (!inTime) {
+        process.kill();
+        process.waitForFinished(1000);
+        co_return run;
+    }
+    if (process.error() == QProcess::FailedToStart || process.state() != QProcess::NotRunning) {
+        co_return run;
+    }
+    run.completed = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    if (keepOutput) {
+        run.output = process.readAllStandardOutput();
+    }
+    co_return run;
+}
+
+// On Unix a tool in a folder that anyone may write could have been put there by anyone.
+bool ffWritableByOthers(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    return QFileInfo(path).permissions().testFlag(QFileDevice::WriteOther);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// Whether the tool answers "-version" with exit code 0. A path into a folder is first opened
+// and one byte read, so that a file that cannot be read is never started.
+QCoro::Task<bool> ffIsRunnable(QString path, QString folder)
+{
+    if (!folder.isEmpty()) {
+        if (ffWritableByOthers(folder) || ffWritableByOthers(path)) {
+            ffLog(QStringLiteral("writable by others, not probing: ") + path);
+            co_return false;
+        }
+        QFile file(path);
+        char byte = 0;
+        if (!file.open(QIODevice::ReadOnly) || file.read(&byte, 1) != 1) {
+            const QString error =
+                file.errorString().isEmpty() ? QStringLiteral("empty file") : file.errorString();
+            ffLog(QStringLiteral("unreadable, not probing: ") + path + QStringLiteral(" (") +
+                  error + u')');
+            co_return false;
+        }
+        file.close();
+    }
+    QStringList arguments{QStringLiteral("-version")};
+    const FfRun run = co_await ffRunTool(path, arguments, FfmpegService::kVersionCheckLimit, false);
+    co_return run.completed&& run.exitCode == 0;
+}
+
+// A JSON number, or text holding a decimal number; nothing when absent. Other text or types
+// cannot be read.
+std::optional<double> ffNumber(const Json& object, const char* key)
+{
+    const Json* value = JsonRead::find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    double number = 0;
+    if (value->is_number()) {
+        number = value->get<double>();
+    } else if (value->is_string()) {
+        bool ok = false;
+        number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok) {
+            throw FfmpegException(kFfUnreadable);
+        }
+    } else {
+        throw FfmpegException(kFfUnreadable);
+    }
+    if (!std::isfinite(number)) {
+        throw FfmpegException(kFfUnreadable);
+    }
+    return number;
+}
+
+int ffWholePixels(const Json& stream, const char* key)
+{
+    const Json* value = JsonRead::find(stream, key);
+    if (!value || !value->is_number()) {
+        return 0;
+    }
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || number < 0 || number > 1e6) {
+        return 0;
+    }
+    return int(number);
+}
+
+int ffDegrees(double value)
+{
+    if (std::abs(value) > 1e9) {
+        throw FfmpegException(kFfUnreadable);
+    }
+    const qint64 whole = std::llround(value);
+    return int(((whole % 360) + 360) % 360);
+}
+
+int ffRotation(const Json& stream)
+{
+    if (const Json* tags = JsonRead::lenientObject(stream, "tags")) {
+        if (const std::optional<double> rotate = ffNumber(*tags, "rotate")) {
+            return ffDegrees(*rotate);
+        }
+    }
+    const Json* sideData = JsonRead::find(stream, "side_data_list");
+    if (sideData && sideData->is_array()) {
+        for (const Json& entry : *sideData) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            if (const std::optional<double> rotation = ffNumber(entry, "rotation")) {
+                return ffDegrees(-*rotation);
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+FfmpegService::FfmpegService()
+    : m_flight(std::make_shared<SingleFlight<std::optional<FfmpegBinaries>>>())
+{
+}
+
+FfmpegService& FfmpegService::instance()
+{
+    static FfmpegService service;
+    return service;
+}
+
+QStringList FfmpegService::candidateFolders()
+{
+    QStringList folders;
+    if (const std::optional<QString> installed =
+            VideoToolsManager::instance().installedToolsDir()) {
+        folders.append(*installed);
+    }
+    folders.append(QString());
+    try {
+        const std::optional<QString> custom =
+            PreferencesStore::instance().getString(QStringLiteral("ffmpeg_custom_dir"));
+        if (custom && !custom->trimmed().isEmpty()) {
+            folders.append(custom->trimmed());
+        }
+    } catch (const std::exception& error) {
+        ffLog(QStringLiteral("could not read custom dir preference: ") +
+              QString::fromUtf8(error.what()));
+    }
+    return folders;
+}
+
+QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::locate()
+{
+    if (m_finished) {
+        co_return m_found;
+    }
+    const auto flight = m_flight;
+    const quint64 generation = m_generation;
+    co_return co_await flight->run([this, generation] { return search(generation); });
+}
+
+void FfmpegService::resetCache()
+{
+    m_found.reset();
+    m_finished = false;
+    ++m_generation;
+    m_flight = std::make_shared<SingleFlight<std::optional<FfmpegBinaries>>>();
+}
+
+QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::search(quint64 generation)
+{
+    const QStringList folders = candidateFolders();
+    for (const QString& folder : folders) {
+        FfmpegBinaries pair;
+        if (folder.isEmpty()) {
+            pair = {VideoToolsManager::ffmpegFileName(), VideoToolsManager::ffprobeFileName()};
+        } else {
+            pair = {VideoToolsManager::joinPath(folder, VideoToolsManager::ffmpegFileName()),
+                    VideoToolsManager::joinPath(folder, VideoToolsManager::ffprobeFileName())};
+        }
+        const bool ffmpegRuns = co_await ffIsRunnable(pair.ffmpeg, folder);
+        if (!ffmpegRuns) {
+            continue;
+        }
+        const bool ffprobeRuns = co_await ffIsRunnable(pair.ffprobe, folder);
+        if (!ffprobeRuns) {
+            continue;
+        }
+        ffLog(QStringLiteral("using ") + (folder.isEmpty() ? QStringLiteral("PATH") : folder));
+        if (generation == m_generation) {
+            m_found = pair;
+            m_finished = true;
+        }
+        co_return pair;
+    }
+    ffLog(QStringLiteral("not found (bundled / PATH / configured all missed)"));
+    if (generation == m_generation) {
+        m_found.reset();
+        m_finished = true;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<VideoSourceInfo> FfmpegService::probe(QString path)
+{
+    const std::optional<FfmpegBinaries> tools = co_await locate();
+    if (!tools) {
+        throw FfmpegUnavailableException();
+    }
+    // An absolute path: a name beginning with "-" would otherwise be read as an option.
+    QStringList arguments{QStringLiteral("-v"),
+                          QStringLiteral("quiet"),
+                          QStringLiteral("-print_format"),
+                          QStringLiteral("json"),
+                          QStringLiteral("-show_streams"),
+                          QStringLiteral("-show_format"),
+                          QFileInfo(path).absoluteFilePath()};
+    const FfRun run = co_await ffRunTool(tools->ffprobe, arguments, kProbeLimit, true);
+    if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxProbeOutput) {
+        throw FfmpegException(kFfUnreadable);
+    }
+    const Json json = Json::parse(run.output.constBegin(), run.output.constEnd(), nullptr, false);
+    co_return readProbe(json);
+}
+
+VideoSourceInfo FfmpegService::readProbe(const Json& json)
+{
+    if (json.is_discarded() || !json.is_object()) {
+        throw FfmpegException(kFfUnreadable);
+    }
+    VideoSourceInfo info;
+    const Json* video = nullptr;
+    const Json* streams = JsonRead::find(json, "streams");
+    if (streams && streams->is_array()) {
+        for (const Json& stream : *streams) {
+            if (!stream.is_object()) {
+                continue;
+            }
+            const std::optional<QString> type = JsonRead::lenientText(stream, "codec_type");
+            if (type == QLatin1String("video") && !video) {
+                video = &stream;
+            } else if (type == QLatin1String("audio")) {
+                info.hasAudio = true;
+            }
+        }
+    }
+    if (!video) {
+        throw FfmpegException(kFfNoVideo);
+    }
+    std::optional<double> seconds;
+    if (const Json* format = JsonRead::lenientObject(json, "format")) {
+        seconds = ffNumber(*format, "duration");
+    }
+    if (!seconds) {
+        seconds = ffNumber(*video, "duration");
+    }
+    const double duration = seconds.value_or(0);
+    if (duration < 0 || duration > kFfMaxSeconds) {
+        throw FfmpegException(kFfNoDuration);
+    }
+    info.durationMs = std::llround(duration * 1000);
+    const int storedWidth = ffWholePixels(*video, "width");
+    const int storedHeight = ffWholePixels(*video, "height");
+    const int rotation = ffRotation(*video);
+    const bool quarterTurn = rotation == 90 || rotation == 270;
+    info.width = quarterTurn ? storedHeight : storedWidth;
+    info.height = quarterTurn ? storedWidth : storedHeight;
+    if (info.durationMs < 1 || info.width < 1 || info.height < 1) {
+        throw FfmpegException(kFfNoDuration);
+    }
+    return info;
+}

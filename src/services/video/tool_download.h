@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QUrl>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class HttpCancelToken;
+class QNetworkAccessManager;
+
+// Plain GET downloads for the encoder tools, on a network access of their own: no bearer token,
+// no session or client headers, never the shared client's hooks. Only http and https addresses;
+// a redirect may not go from https to http. UI thread only.
+namespace ToolDownload {
+
+// Why a download failed. `cancelled` when the cancel token ended it.
+class Error final : public std::exception {
+public:
+    Error(bool cancelled, QString text);
+
+    [[nodiscard]] bool cancelled() const { return m_cancelled; }
+    [[nodiscard]] const QString& text() const { return m_text; }
+    [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    bool m_cancelled;
+    QString m_text;
+    QByteArray m_what;
+};
+
+struct Options {
+    // Until the reply head, and between two pieces of the body.
+    std::chrono::milliseconds connectTimeout{30000};
+    std::chrono::milliseconds receiveTimeout{300000};
+    // Set: cancel() ends the download at once with a cancelled Error.
+    std::shared_ptr<HttpCancelToken> cancelToken = {};
+    // Called with the bytes received so far, never fewer than the call before.
+    std::function<void(qint64 received)> onReceived = {};
+};
+
+// The whole body of a 2xx reply, at most maxBytes of it (a longer one fails). Throws Error.
+[[nodiscard]] QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url,
+                                                 Options options, qint64 maxBytes);
+
+// Writes the body of a 2xx reply to a new file at `path` (never over an existing file) as it
+// arrives, and gives the lower-case hexadecimal SHA-256 of the bytes written. The file stays
+// behind on failure; the caller owns its folder. Throws Error.
+[[nodiscard]] QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url,
+                                               QString path, Options options);
+
+} // namespace ToolDownload
