@@ -405,8 +405,8 @@ CsvGrid::CsvGrid(std::shared_ptr<CsvBuffer> buffer, QWidget* parent)
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
-    m_view->sortByColumn(-1, Qt::AscendingOrder);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->viewport()->installEventFilter(this);
@@ -518,8 +518,13 @@ void CsvGrid::rebuildGrid()
         disconnect(m_view->selectionModel(), nullptr, this, nullptr);
     }
     m_proxy->clearFilters();
-    m_view->sortByColumn(-1, Qt::AscendingOrder);
-    m_model->reload();
+    if (m_proxy->sortColumn() != -1) {
+        m_view->sortByColumn(-1, Qt::AscendingOrder);
+    }
+    // The first build has a fresh model; every later one takes the buffer's columns anew.
+    if (m_generation > 0) {
+        m_model->reload();
+    }
     ++m_generation;
     for (int c = 0; c < m_proxy->columnCount(); ++c) {
         m_view->setColumnHidden(c, false);
