@@ -8,7 +8,8 @@
 // scrolling cases, "RESULT <case>_longest_ms=<longest frame>".
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
-//      ninja -C build-bench bench_csv_grid && QT_QPA_PLATFORM=offscreen build-bench/bench/bench_csv_grid
+//      ninja -C build-bench bench_csv_grid && QT_QPA_PLATFORM=offscreen
+//      build-bench/bench/bench_csv_grid
 
 #include "services/artifact_panel/csv_buffer.h"
 #include "theme/app_fonts.h"

@@ -28,9 +28,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("headers without rows have no line end") << QByteArray("a,b") << QByteArray("a,b");
+        QTest::newRow("headers without rows have no line end")
+            << QByteArray("a,b") << QByteArray("a,b");
         QTest::newRow("a quote is doubled inside quotes")
-            << QByteArray("q\r\n\"He said \"\"hi\"\"\"") << QByteArray("q\r\n\"He said \"\"hi\"\"\"");
+            << QByteArray("q\r\n\"He said \"\"hi\"\"\"")
+            << QByteArray("q\r\n\"He said \"\"hi\"\"\"");
         QTest::newRow("comma and line break are quoted, plain text is bare")
             << QByteArray("a,b\n\"x,y\",\"1\n2\"\nplain words 3,z")
             << QByteArray("a,b\r\n\"x,y\",\"1\n2\"\r\nplain words 3,z");
@@ -107,10 +109,12 @@ private Q_SLOTS:
                                 QStringLiteral("h9"))
                    .fingerprint()
             << "magazine:m1:h9";
-        QTest::newRow("a video is its URL") << VideoArtifact(QStringLiteral("https://x/v.mp4")).fingerprint()
-                                            << "video:https://x/v.mp4";
-        QTest::newRow("a pdf is its URL") << PdfArtifact(QStringLiteral("https://x/a.pdf")).fingerprint()
-                                          << "pdf:https://x/a.pdf";
+        QTest::newRow("a video is its URL")
+            << VideoArtifact(QStringLiteral("https://x/v.mp4")).fingerprint()
+            << "video:https://x/v.mp4";
+        QTest::newRow("a pdf is its URL")
+            << PdfArtifact(QStringLiteral("https://x/a.pdf")).fingerprint()
+            << "pdf:https://x/a.pdf";
     }
 
     void viewerFingerprints()

@@ -25,10 +25,8 @@ QCoro::Task<void> signedUrlInto(ArtifactPanelController* panel, QString id,
 
 BoundArtifact signedUrlBinding(const QString& id, std::optional<QString> url)
 {
-    return BoundArtifact(BoundArtifact::Fields{.artifactId = id,
-                                               .kind = u"pdf"_s,
-                                               .fileName = u"q.pdf"_s,
-                                               .downloadUrl = std::move(url)});
+    return BoundArtifact(BoundArtifact::Fields{
+        .artifactId = id, .kind = u"pdf"_s, .fileName = u"q.pdf"_s, .downloadUrl = std::move(url)});
 }
 
 } // namespace
@@ -42,9 +40,11 @@ private Q_SLOTS:
     {
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        Reply reply = Reply::json(
-            {{"artifacts", {{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"},
-                             {"downloadUrl", "https://x.io/fresh.pdf"}}}}});
+        Reply reply = Reply::json({{"artifacts",
+                                    {{{"artifactId", "a1"},
+                                      {"kind", "pdf"},
+                                      {"fileName", "q.pdf"},
+                                      {"downloadUrl", "https://x.io/fresh.pdf"}}}}});
         reply.delay = std::chrono::milliseconds(200);
         service.fake.on("GET", u"/conversations/c1/artifacts"_s, reply);
         ArtifactPanelController panel;
@@ -67,13 +67,16 @@ private Q_SLOTS:
     {
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        service.fake.on("GET", u"/conversations/c1/artifacts"_s,
-                        Reply::json({{"artifacts",
-                                      {{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"}}}}}));
+        service.fake.on(
+            "GET", u"/conversations/c1/artifacts"_s,
+            Reply::json(
+                {{"artifacts", {{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"}}}}}));
         service.fake.on("GET", u"/documents/a1/versions"_s,
-                        Reply::json({{"data", {{{"artifactId", "a1"}, {"kind", "pdf"},
-                                                {"fileName", "q.pdf"},
-                                                {"downloadUrl", "https://x.io/v.pdf"}}}}}));
+                        Reply::json({{"data",
+                                      {{{"artifactId", "a1"},
+                                        {"kind", "pdf"},
+                                        {"fileName", "q.pdf"},
+                                        {"downloadUrl", "https://x.io/v.pdf"}}}}}));
         ArtifactPanelController panel;
         panel.setActiveConversation(u"c1"_s);
         QCOMPARE(TestAwait::awaitTask(panel.refreshSignedUrl(u"a1"_s)), std::nullopt);
@@ -84,11 +87,14 @@ private Q_SLOTS:
     {
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        service.fake.on("GET", u"/documents/a1/versions"_s,
-                        Reply::json({{"data",
-                                      {{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"}},
-                                       {{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"},
-                                        {"downloadUrl", "https://x.io/v2.pdf"}}}}}));
+        service.fake.on(
+            "GET", u"/documents/a1/versions"_s,
+            Reply::json({{"data",
+                          {{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "q.pdf"}},
+                           {{"artifactId", "a1"},
+                            {"kind", "pdf"},
+                            {"fileName", "q.pdf"},
+                            {"downloadUrl", "https://x.io/v2.pdf"}}}}}));
         ArtifactPanelController panel;
         QCOMPARE(TestAwait::awaitTask(panel.refreshSignedUrl(u"a1"_s)),
                  std::optional(u"https://x.io/v2.pdf"_s));

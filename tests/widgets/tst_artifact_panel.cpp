@@ -99,9 +99,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<bool>("saveEnabled");
-        QTest::newRow("markdown") << "markdown"
-                                  << QStringList{"Edit/Preview", "|", "Copy", "Save", "Download",
-                                                 "|", "More", "|", "Close"}
+        QTest::newRow("markdown") << "markdown" << QStringList{"Edit/Preview", "|",        "Copy",
+                                                               "Save",         "Download", "|",
+                                                               "More",         "|",        "Close"}
                                   << false;
         QTest::newRow("inline csv")
             << "csv" << QStringList{"Copy", "Save", "Download", "|", "More", "|", "Close"} << false;
@@ -122,10 +122,10 @@ private Q_SLOTS:
         } else if (kind == u"csv"_s) {
             controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
         } else if (kind == u"xlsx"_s) {
-            controller.open(panelRecord(
-                std::make_shared<XlsxBuffer>(QByteArray("x"),
-                                             QList<XlsxSheet>{{u"Q1"_s, {{u"a"_s}}}}),
-                DocumentFormat::xlsx, u"Book.xlsx"_s, u"https://x.io/b.xlsx"_s));
+            controller.open(
+                panelRecord(std::make_shared<XlsxBuffer>(QByteArray("x"),
+                                                         QList<XlsxSheet>{{u"Q1"_s, {{u"a"_s}}}}),
+                            DocumentFormat::xlsx, u"Book.xlsx"_s, u"https://x.io/b.xlsx"_s));
         } else {
             controller.open(panelRecord(std::make_shared<PdfArtifact>(u"https://x.io/q.pdf"_s),
                                         DocumentFormat::pdf, u"q.pdf"_s, u"https://x.io/q.pdf"_s));
@@ -146,9 +146,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("separators and extension") << "weekly_report-draft.md" << "Weekly report draft";
-        QTest::newRow("capitals kept") << "Board Deck.pptx" << "Board Deck";
-        QTest::newRow("nothing left keeps the name") << "__.md" << "__.md";
+        QTest::newRow("separators and extension") << "weekly_report-draft.md"
+                                                  << "Weekly report draft";
+        QTest::newRow("capitals kept") << "Board Deck.pptx"
+                                       << "Board Deck";
+        QTest::newRow("nothing left keeps the name") << "__.md"
+                                                     << "__.md";
     }
 
     void prettifiedPlaceholderTitle()
@@ -173,8 +176,9 @@ private Q_SLOTS:
         ArtifactOpenOptions options;
         options.backendArtifactId = u"d1"_s;
         options.saveUrl = u"/documents/d1/content"_s;
-        AsyncErrors::detach(controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(),
-                                                   u"brief.md"_s, DocumentFormat::markdown, options));
+        AsyncErrors::detach(
+            controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(), u"brief.md"_s,
+                                   DocumentFormat::markdown, options));
         QTRY_VERIFY(panelButton(&view, u"Save"_s));
         QCOMPARE(panelButton(&view, u"Save"_s)->toolTip(), u"Preparing to edit"_s);
         QVERIFY(!panelButton(&view, u"Save"_s)->isActionable());
@@ -188,9 +192,9 @@ private Q_SLOTS:
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
         service.fake.on("GET", u"/files/brief.md"_s, Reply::bytes("# Brief"));
-        service.fake.on("POST", u"/documents/d1/write-lease"_s,
-                        Reply::json({{"data", {{"leaseToken", "t1"},
-                                               {"expiresAt", "2030-01-01T01:00:00Z"}}}}));
+        service.fake.on(
+            "POST", u"/documents/d1/write-lease"_s,
+            Reply::json({{"data", {{"leaseToken", "t1"}, {"expiresAt", "2030-01-01T01:00:00Z"}}}}));
         service.fake.on("DELETE", u"/documents/d1/write-lease"_s, Reply::empty(204));
         service.fake.on("PUT", u"/documents/d1/content"_s, Reply::empty(409));
         auto* page = new QWidget;
@@ -203,10 +207,12 @@ private Q_SLOTS:
         options.backendArtifactId = u"d1"_s;
         options.saveUrl = u"/documents/d1/content"_s;
         options.contentHash = u"h0"_s;
-        AsyncErrors::detach(controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(),
-                                                   u"brief.md"_s, DocumentFormat::markdown, options));
+        AsyncErrors::detach(
+            controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(), u"brief.md"_s,
+                                   DocumentFormat::markdown, options));
         QTRY_VERIFY(controller.editSession() && controller.editSession()->isHeld());
-        auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(controller.openRecord()->artifact);
+        auto markdown =
+            std::dynamic_pointer_cast<MarkdownBuffer>(controller.openRecord()->artifact);
         markdown->textController().setText(u"# Brief, edited"_s);
         QTRY_VERIFY(panelButton(view, u"Save"_s) && panelButton(view, u"Save"_s)->isActionable());
         QCOMPARE(panelButton(view, u"Save"_s)->toolTip(), u"Save"_s);
@@ -280,10 +286,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("label");
-        QTest::newRow("enumeration and time code") << "Chapter 3: The Storm (12:30)" << "The Storm";
+        QTest::newRow("enumeration and time code") << "Chapter 3: The Storm (12:30)"
+                                                   << "The Storm";
         QTest::newRow("symbol lead kept") << u"\u2726 Act 2 \u2014 Rising"_s << u"\u2726 Rising"_s;
-        QTest::newRow("nothing left keeps the title") << "Chapter 4:" << "Chapter 4:";
-        QTest::newRow("plain title") << "Harbour" << "Harbour";
+        QTest::newRow("nothing left keeps the title") << "Chapter 4:"
+                                                      << "Chapter 4:";
+        QTest::newRow("plain title") << "Harbour"
+                                     << "Harbour";
     }
 
     void chapterLabels()
@@ -443,7 +452,8 @@ private Q_SLOTS:
         QCOMPARE(header.moreActions(), (QList<A>{A::addToConversation, A::saveAsNew}));
         QCOMPARE(ArtifactPanelHeader::moreActionLabel(controller, A::addToConversation),
                  u"Save and add to conversation"_s);
-        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)->renameColumn(0, u"x"_s);
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"x"_s);
         QCOMPARE(header.moreActions(), (QList<A>{A::addToConversation, A::saveAsNew, A::discard}));
     }
 
@@ -475,10 +485,12 @@ private Q_SLOTS:
     {
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        service.fake.on("POST", u"/upload/multiple"_s,
-                        Reply::json({{"duplicates",
-                                      {{{"existing", {{"id", "d3"}, {"fileName", "t.csv"},
-                                                      {"fetchUrl", "https://f/d3"}}}}}}}));
+        service.fake.on(
+            "POST", u"/upload/multiple"_s,
+            Reply::json(
+                {{"duplicates",
+                  {{{"existing",
+                     {{"id", "d3"}, {"fileName", "t.csv"}, {"fetchUrl", "https://f/d3"}}}}}}}));
         ArtifactPanelController controller;
         controller.setActiveConversation(u"c1"_s);
         controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
@@ -503,8 +515,8 @@ private Q_SLOTS:
         auto book = std::make_shared<XlsxBuffer>(
             QByteArray("x"), QList<XlsxSheet>{{u"Q1"_s, {{u"name"_s}, {u"Ana"_s}}}});
         book->setActiveSheetName(u"Q1"_s);
-        controller.open(panelRecord(book, DocumentFormat::xlsx, u"Book.xlsx"_s,
-                                    u"https://x.io/Book.xlsx"_s));
+        controller.open(
+            panelRecord(book, DocumentFormat::xlsx, u"Book.xlsx"_s, u"https://x.io/Book.xlsx"_s));
         ArtifactPanelHeader header(&controller, nullptr);
         using A = ArtifactPanelHeader::MoreAction;
         QCOMPARE(header.moreActions(), (QList<A>{A::saveAsNew, A::exportSheetAsCsv}));
@@ -531,9 +543,11 @@ private Q_SLOTS:
         controller.openFromBytes("a\n1", u"t.csv"_s);
         QTRY_VERIFY(qobject_cast<CsvGrid*>(view.documentView()));
         QCOMPARE(view.bannerTexts(), QStringList());
-        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)->renameColumn(0, u"b"_s);
-        QTRY_COMPARE(view.bannerTexts(),
-                     QStringList{u"Changes here stay in this panel until you download or save a copy."_s});
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"b"_s);
+        QTRY_COMPARE(
+            view.bannerTexts(),
+            QStringList{u"Changes here stay in this panel until you download or save a copy."_s});
     }
 
     void theDragHandleAsksBeforeClosingUnsavedWork()
@@ -541,7 +555,8 @@ private Q_SLOTS:
         ArtifactPanelController controller;
         ArtifactPanelView::installInShell(&controller);
         controller.openFromBytes("a\n1", u"t.csv"_s);
-        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)->renameColumn(0, u"b"_s);
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"b"_s);
         auto* page = new QWidget;
         ArtifactPanelDragHandle::Callbacks callbacks;
         callbacks.onClose = [&controller] { controller.close(); };
@@ -597,7 +612,8 @@ private Q_SLOTS:
             const QSize size = name == u"manuscript"_s ? QSize(900, 640) : QSize(528, 560);
             view->setGeometry(QRect(QPoint(0, 0), size));
             QTest::qWait(30);
-            QVERIFY(!Gallery::save(root, u"artifact_panel_"_s + name + u"_"_s + tag, size).isEmpty());
+            QVERIFY(
+                !Gallery::save(root, u"artifact_panel_"_s + name + u"_"_s + tag, size).isEmpty());
             delete root;
         }
     }

@@ -96,8 +96,8 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 6, 6);
         p.fillPath(path, AppTheme::subtleOverlay(this, m_hovered ? 0.08 : 0.04));
-        const QPixmap pix = AppIcons::pixmap(m_icon, 20, AppTheme::txtSecondary(this),
-                                             devicePixelRatioF());
+        const QPixmap pix =
+            AppIcons::pixmap(m_icon, 20, AppTheme::txtSecondary(this), devicePixelRatioF());
         p.drawPixmap(QPointF(6, 6), pix);
     }
     void enterEvent(QEnterEvent*) override
@@ -187,7 +187,8 @@ protected:
             path.addRoundedRect(QRectF(rect()), 11, 11);
             p.fillPath(path, AppTheme::documentCanvas(this));
         }
-        const QColor colour = m_selected ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this);
+        const QColor colour =
+            m_selected ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this);
         const QPixmap pix = AppIcons::pixmap(m_icon, 15, colour, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 15) / 2.0, (height() - 15) / 2.0), pix);
     }
@@ -483,8 +484,9 @@ void ArtifactPanelHeader::buildPlaceholder()
                                      devicePixelRatioF()));
     m_row->addWidget(icon);
     m_row->addSpacing(8);
-    const QString shownTitle =
-        m_controller->loadingTitle().isEmpty() ? QStringLiteral("Document") : m_controller->loadingTitle();
+    const QString shownTitle = m_controller->loadingTitle().isEmpty()
+                                   ? QStringLiteral("Document")
+                                   : m_controller->loadingTitle();
     auto* title = new QLabel(prettifyFileName(shownTitle), this);
     title->setObjectName(QStringLiteral("ArtifactPanelHeaderTitle"));
     TextStyle style = TextStyles::labelMedium;
@@ -492,9 +494,10 @@ void ArtifactPanelHeader::buildPlaceholder()
     title->setFont(style.font());
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_row->addWidget(title, 1);
-    addAction(new PanelIconButton(QStringLiteral("Close"), AppIcons::close, [this] { close(); },
-                                  std::nullopt, 20, this),
-              QStringLiteral("Close"));
+    addAction(
+        new PanelIconButton(
+            QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 20, this),
+        QStringLiteral("Close"));
 }
 
 void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
@@ -508,7 +511,8 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
     const auto* urlSource = std::get_if<UrlSource>(&open.source);
     const bool shareable = urlSource && !urlSource->url.isEmpty();
 
-    auto* glyph = new HeaderGlyph(headerIconFor(format), shareable, [this] { copyLink(); }, this);
+    auto* glyph = new HeaderGlyph(
+        headerIconFor(format), shareable, [this] { copyLink(); }, this);
     if (m_linkCopied) {
         glyph->setToolTip(QStringLiteral("Link copied"));
     } else if (shareable) {
@@ -559,9 +563,10 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
     };
     if (markdown || csv) {
         gap();
-        addAction(new PanelIconButton(QStringLiteral("Copy"), AppIcons::copy, [this] { copy(); },
-                                      std::nullopt, 18, this),
-                  QStringLiteral("Copy"));
+        addAction(
+            new PanelIconButton(
+                QStringLiteral("Copy"), AppIcons::copy, [this] { copy(); }, std::nullopt, 18, this),
+            QStringLiteral("Copy"));
     }
     if (editable) {
         gap();
@@ -621,18 +626,21 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
     } else {
         m_row->addSpacing(4);
     }
-    auto* closeButton = new PanelIconButton(QStringLiteral("Close"), AppIcons::close,
-                                            [this] { close(); }, std::nullopt, 18, this);
+    auto* closeButton = new PanelIconButton(
+        QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 18, this);
     closeButton->setObjectName(QStringLiteral("ArtifactPanelClose"));
     addAction(closeButton, QStringLiteral("Close"));
 
     debugPrint(QStringLiteral("[Header#ctrl") + QString::number(quintptr(&c), 16) +
-                 QStringLiteral("] build: buffer=") +
-                 (open.artifact ? QString::fromLatin1(open.artifact->metaObject()->className())
-                                : QStringLiteral("none")) +
-                 QStringLiteral(" isDirty=") + (dirty ? QStringLiteral("true") : QStringLiteral("false")) +
-                 QStringLiteral(" canEdit=") + (editable ? QStringLiteral("true") : QStringLiteral("false")) +
-                 QStringLiteral(" canSave=") + (canSave(c) ? QStringLiteral("true") : QStringLiteral("false")));
+               QStringLiteral("] build: buffer=") +
+               (open.artifact ? QString::fromLatin1(open.artifact->metaObject()->className())
+                              : QStringLiteral("none")) +
+               QStringLiteral(" isDirty=") +
+               (dirty ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral(" canEdit=") +
+               (editable ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral(" canSave=") +
+               (canSave(c) ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 QStringList ArtifactPanelHeader::actionNames() const
@@ -795,12 +803,16 @@ void ArtifactPanelHeader::toggleDownloadMenu(QWidget* anchor)
     const bool markdown = m_controller->openRecord()->formatHint == DocumentFormat::markdown;
     QList<ElegantPopupItem> items;
     if (markdown) {
-        items.append({.value = 0, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
-        items.append({.value = 2, .label = QStringLiteral("PDF (.pdf)"), .icon = AppIcons::fileText});
-        items.append({.value = 3, .label = QStringLiteral("Word (.docx)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 0, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 2, .label = QStringLiteral("PDF (.pdf)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 3, .label = QStringLiteral("Word (.docx)"), .icon = AppIcons::fileText});
     } else {
         items.append({.value = 0, .label = QStringLiteral("CSV (.csv)"), .icon = kHeaderTableIcon});
-        items.append({.value = 1, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 1, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
     }
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
@@ -893,7 +905,8 @@ void ArtifactPanelHeader::toggleMoreMenu(QWidget* anchor)
     }
     QList<ElegantPopupItem> items;
     for (const MoreAction action : actions) {
-        ElegantPopupItem item{.value = int(action), .label = moreActionLabel(*m_controller, action)};
+        ElegantPopupItem item{.value = int(action),
+                              .label = moreActionLabel(*m_controller, action)};
         switch (action) {
         case MoreAction::addToConversation:
             item.icon = AppIcons::messageSquareText;
@@ -983,7 +996,8 @@ void ArtifactPanelHeader::runMoreAction(MoreAction action)
                     if (open.backendArtifactId) {
                         id = *open.backendArtifactId;
                     } else {
-                        id = co_await headerUploadSnapshot(open.buffer, open.title, open.formatHint);
+                        id =
+                            co_await headerUploadSnapshot(open.buffer, open.title, open.formatHint);
                     }
                     if (!header || !controller) {
                         co_return;

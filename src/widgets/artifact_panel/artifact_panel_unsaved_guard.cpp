@@ -69,8 +69,8 @@ QCoro::Task<void> unsavedGuardClose(QPointer<QWidget> context,
 } // namespace
 
 static QCoro::Task<void> unsavedGuardRun(QPointer<QWidget> context,
-                                  QPointer<ArtifactPanelController> panel,
-                                  std::function<void()> proceed)
+                                         QPointer<ArtifactPanelController> panel,
+                                         std::function<void()> proceed)
 {
     const bool leave = co_await ArtifactPanelUnsavedGuard::confirmLeave(context, panel);
     if (leave && context) {

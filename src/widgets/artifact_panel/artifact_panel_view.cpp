@@ -71,8 +71,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), m_tone == PanelBannerTone::warning ? AppTheme::warningBg(this)
-                                                              : AppTheme::subtleOverlay(this, 0.04));
+        p.fillRect(rect(), m_tone == PanelBannerTone::warning
+                               ? AppTheme::warningBg(this)
+                               : AppTheme::subtleOverlay(this, 0.04));
     }
 
 private:
@@ -117,8 +118,8 @@ public:
 
     void showLoading(const QString& title)
     {
-        m_icon->setPixmap(AppIcons::pixmap(AppIcons::refreshCw, 24,
-                                           QColor::fromRgba(AppTheme::accent), devicePixelRatioF()));
+        m_icon->setPixmap(AppIcons::pixmap(
+            AppIcons::refreshCw, 24, QColor::fromRgba(AppTheme::accent), devicePixelRatioF()));
         setText(QStringLiteral("Loading ") + title + QStringLiteral("\u2026"));
     }
     void showError(const QString& message)
@@ -169,8 +170,8 @@ ArtifactPanelView::ArtifactPanelView(ArtifactPanelController* controller, QWidge
     readOnly->setText(
         QStringLiteral("Changes here stay in this panel until you download or save a copy."));
     m_readOnlyBanner = readOnly;
-    auto* error = new PanelBanner(AppIcons::circleExclamationPoint, PanelBannerTone::warning,
-                                  false, this);
+    auto* error =
+        new PanelBanner(AppIcons::circleExclamationPoint, PanelBannerTone::warning, false, this);
     error->setObjectName(QStringLiteral("ArtifactPanelErrorBanner"));
     m_errorBanner = error;
     column->addWidget(m_lockBanner);
@@ -184,7 +185,8 @@ ArtifactPanelView::ArtifactPanelView(ArtifactPanelController* controller, QWidge
     connect(m_viewMode, &ArtifactViewModeController::changed, this, [this] { scheduleSync(); });
     if (m_controller) {
         connect(m_controller, &ArtifactPanelController::changed, this, [this] {
-            debugPrint(lcUi(), panelTag(m_controller) + QStringLiteral("RAW LISTENER fired (isOpen=") +
+            debugPrint(lcUi(), panelTag(m_controller) +
+                                   QStringLiteral("RAW LISTENER fired (isOpen=") +
                                    (m_controller->hasOpenArtifact() ? QStringLiteral("true")
                                                                     : QStringLiteral("false")) +
                                    QStringLiteral(")"));
@@ -201,13 +203,11 @@ ArtifactPanelView::~ArtifactPanelView() = default;
 void ArtifactPanelView::installInShell(ArtifactPanelController* controller)
 {
     QPointer<ArtifactPanelController> panel(controller);
-    ArtifactPanel::setBodyFactory([panel]() -> QWidget* {
-        return panel ? new ArtifactPanelView(panel) : nullptr;
+    ArtifactPanel::setBodyFactory(
+        [panel]() -> QWidget* { return panel ? new ArtifactPanelView(panel) : nullptr; });
+    ArtifactPanelDragHandle::setCloseGuard([panel](QWidget* context, std::function<void()> close) {
+        ArtifactPanelUnsavedGuard::runAsking(context, panel, std::move(close));
     });
-    ArtifactPanelDragHandle::setCloseGuard(
-        [panel](QWidget* context, std::function<void()> close) {
-            ArtifactPanelUnsavedGuard::runAsking(context, panel, std::move(close));
-        });
 }
 
 void ArtifactPanelView::scheduleSync()

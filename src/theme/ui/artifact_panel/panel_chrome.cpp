@@ -117,9 +117,8 @@ void PanelChromeButton::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-PanelIconButton::PanelIconButton(const QString& tooltip, AppIcon icon,
-                                 std::function<void()> action, std::optional<QColor> color,
-                                 double iconSize, QWidget* parent)
+PanelIconButton::PanelIconButton(const QString& tooltip, AppIcon icon, std::function<void()> action,
+                                 std::optional<QColor> color, double iconSize, QWidget* parent)
     : PanelChromeButton(icon, std::move(action), parent)
     , m_iconSize(iconSize)
 {
@@ -143,8 +142,7 @@ void PanelIconButton::paintEvent(QPaintEvent*)
     paintBackground(p);
     const QPixmap pix = AppIcons::pixmap(m_icon, m_iconSize, contentColor(), devicePixelRatioF());
     const QSizeF logical = QSizeF(pix.size()) / pix.devicePixelRatio();
-    p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2),
-                 pix);
+    p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), pix);
 }
 
 PanelTextActionButton::PanelTextActionButton(AppIcon icon, const QString& label,

@@ -92,14 +92,14 @@ protected:
         const QFont font = titleStyle.font();
         p->setFont(font);
         p->setPen(AppTheme::txtSecondary(ctx));
-        QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
-                                : QString();
+        QString title =
+            model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
         if (logicalIndex > 0 && isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
             title += sortIndicatorOrder() == Qt::AscendingOrder ? QStringLiteral("  \u2191")
                                                                 : QStringLiteral("  \u2193");
         }
-        const QString shown = QFontMetrics(font).elidedText(title, Qt::ElideRight,
-                                                            titleRect.width());
+        const QString shown =
+            QFontMetrics(font).elidedText(title, Qt::ElideRight, titleRect.width());
         p->drawText(titleRect,
                     (logicalIndex == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                     shown);
@@ -224,11 +224,12 @@ public:
         const int rowId = self->m_rowId;
         const int column = self->m_column;
         QPointer<CsvGridModel> model = m_model;
-        connect(editor, &QLineEdit::textEdited, editor, [model, rowId, column](const QString& text) {
-            if (model) {
-                model->writeLive(rowId, column, text);
-            }
-        });
+        connect(editor, &QLineEdit::textEdited, editor,
+                [model, rowId, column](const QString& text) {
+                    if (model) {
+                        model->writeLive(rowId, column, text);
+                    }
+                });
         editor->installEventFilter(self);
         return editor;
     }
@@ -541,7 +542,8 @@ void CsvGrid::onCurrentChanged()
     const QModelIndex current = m_view->currentIndex();
     QString text;
     if (current.isValid() && current.column() > 0) {
-        text = CsvGridModel::columnLetter(current.column() - 1) + QString::number(current.row() + 1);
+        text =
+            CsvGridModel::columnLetter(current.column() - 1) + QString::number(current.row() + 1);
     }
     QPalette palette = m_nameBox->palette();
     palette.setColor(QPalette::WindowText,
@@ -615,8 +617,7 @@ QList<int> CsvGrid::selectedRowIds() const
     return ids;
 }
 
-void CsvGrid::insertRelative(int displayedRow, bool below,
-                             const std::optional<QStringList>& values)
+void CsvGrid::insertRelative(int displayedRow, bool below, const std::optional<QStringList>& values)
 {
     const int rowId = rowIdOfDisplayed(displayedRow);
     const int bufferRow = m_model->modelRowOf(rowId);
@@ -624,7 +625,8 @@ void CsvGrid::insertRelative(int displayedRow, bool below,
         return;
     }
     const int column = std::max(1, m_view->currentIndex().column());
-    const int id = m_model->insertRowAt(bufferRow + (below ? 1 : 0), values.value_or(QStringList()));
+    const int id =
+        m_model->insertRowAt(bufferRow + (below ? 1 : 0), values.value_or(QStringList()));
     selectDisplayed(displayedRowOfId(id), column);
 }
 
@@ -759,8 +761,8 @@ void CsvGrid::runColumnAction(ColumnAction action, int column)
         return;
     case ColumnAction::copy:
         if (column >= 0 && column < count) {
-            m_columnClipboard = ColumnClipboard{m_buffer->headers().at(column),
-                                                m_buffer->columnCells(column)};
+            m_columnClipboard =
+                ColumnClipboard{m_buffer->headers().at(column), m_buffer->columnCells(column)};
         }
         return;
     case ColumnAction::pasteBefore:
@@ -826,21 +828,22 @@ void CsvGrid::showMenuAt(QList<ElegantPopupItem> items, QPoint globalPos,
     ElegantPopupOptions options;
     options.menuWidth = 220;
     QPointer<CsvGrid> self(this);
-    m_menu = showElegantPopup(m_menuAnchor, std::move(items),
-                              [self, run = std::move(run)](const QVariant& value) {
-                                  if (!self) {
-                                      return;
-                                  }
-                                  self->m_menu = ElegantPopupHandle();
-                                  const int choice = value.toInt();
-                                  // After the menu has gone: an action may rebuild the grid.
-                                  QTimer::singleShot(0, self, [self, run, choice] {
-                                      if (self) {
-                                          run(choice);
-                                      }
-                                  });
-                              },
-                              options);
+    m_menu = showElegantPopup(
+        m_menuAnchor, std::move(items),
+        [self, run = std::move(run)](const QVariant& value) {
+            if (!self) {
+                return;
+            }
+            self->m_menu = ElegantPopupHandle();
+            const int choice = value.toInt();
+            // After the menu has gone: an action may rebuild the grid.
+            QTimer::singleShot(0, self, [self, run, choice] {
+                if (self) {
+                    run(choice);
+                }
+            });
+        },
+        options);
 }
 
 void CsvGrid::showRowMenu(int displayedRow, QPoint globalPos)
@@ -851,9 +854,15 @@ void CsvGrid::showRowMenu(int displayedRow, QPoint globalPos)
         {.value = int(RowAction::insertBelow), .label = QStringLiteral("Insert row below")},
         {.value = int(RowAction::duplicate), .label = QStringLiteral("Duplicate row")},
         {.value = int(RowAction::copy), .label = QStringLiteral("Copy row")},
-        {.value = int(RowAction::pasteAbove), .label = QStringLiteral("Paste row above"), .enabled = paste},
-        {.value = int(RowAction::pasteBelow), .label = QStringLiteral("Paste row below"), .enabled = paste},
-        {.value = int(RowAction::remove), .label = QStringLiteral("Delete row(s)"), .destructive = true},
+        {.value = int(RowAction::pasteAbove),
+         .label = QStringLiteral("Paste row above"),
+         .enabled = paste},
+        {.value = int(RowAction::pasteBelow),
+         .label = QStringLiteral("Paste row below"),
+         .enabled = paste},
+        {.value = int(RowAction::remove),
+         .label = QStringLiteral("Delete row(s)"),
+         .destructive = true},
     };
     const int rowId = rowIdOfDisplayed(displayedRow);
     showMenuAt(items, globalPos, [this, rowId](int choice) {
@@ -874,13 +883,18 @@ void CsvGrid::showColumnMenu(int column, QPoint globalPos)
         {.value = int(ColumnAction::moveRight), .label = QStringLiteral("Move column right")},
         {.value = int(ColumnAction::rename), .label = QStringLiteral("Rename column")},
         {.value = int(ColumnAction::copy), .label = QStringLiteral("Copy column")},
-        {.value = int(ColumnAction::pasteBefore), .label = QStringLiteral("Paste column before"), .enabled = paste},
-        {.value = int(ColumnAction::pasteAfter), .label = QStringLiteral("Paste column after"), .enabled = paste},
-        {.value = int(ColumnAction::remove), .label = QStringLiteral("Delete column"), .destructive = true},
+        {.value = int(ColumnAction::pasteBefore),
+         .label = QStringLiteral("Paste column before"),
+         .enabled = paste},
+        {.value = int(ColumnAction::pasteAfter),
+         .label = QStringLiteral("Paste column after"),
+         .enabled = paste},
+        {.value = int(ColumnAction::remove),
+         .label = QStringLiteral("Delete column"),
+         .destructive = true},
     };
-    showMenuAt(items, globalPos, [this, column](int choice) {
-        runColumnAction(ColumnAction(choice), column);
-    });
+    showMenuAt(items, globalPos,
+               [this, column](int choice) { runColumnAction(ColumnAction(choice), column); });
 }
 
 bool CsvGrid::eventFilter(QObject* watched, QEvent* event)
@@ -906,16 +920,16 @@ bool CsvGrid::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_dragFrom >= 0 &&
-            (mouse->position().toPoint() - m_dragStart).manhattanLength() >=
-                QApplication::startDragDistance()) {
+        if (m_dragFrom >= 0 && (mouse->position().toPoint() - m_dragStart).manhattanLength() >=
+                                   QApplication::startDragDistance()) {
             m_dragMoved = true;
             m_view->viewport()->setCursor(Qt::ClosedHandCursor);
         }
         const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
-        m_view->viewport()->setCursor(m_dragMoved                               ? Qt::ClosedHandCursor
-                                      : index.isValid() && index.column() == 0 ? Qt::PointingHandCursor
-                                                                               : Qt::ArrowCursor);
+        m_view->viewport()->setCursor(m_dragMoved ? Qt::ClosedHandCursor
+                                      : index.isValid() && index.column() == 0
+                                          ? Qt::PointingHandCursor
+                                          : Qt::ArrowCursor);
         if (m_dragFrom >= 0) {
             return true;
         }

@@ -28,7 +28,15 @@ class QTableView;
 class CsvGrid final : public QWidget {
     Q_OBJECT
 public:
-    enum class RowAction { insertAbove, insertBelow, duplicate, copy, pasteAbove, pasteBelow, remove };
+    enum class RowAction {
+        insertAbove,
+        insertBelow,
+        duplicate,
+        copy,
+        pasteAbove,
+        pasteBelow,
+        remove
+    };
     enum class ColumnAction {
         insertLeft,
         insertRight,
@@ -68,7 +76,8 @@ public:
     [[nodiscard]] bool hasRowClipboard() const { return m_rowClipboard.has_value(); }
     [[nodiscard]] bool hasColumnClipboard() const { return m_columnClipboard.has_value(); }
     // The rename question; tests replace it (none: cancelled).
-    using RenameAsker = std::function<std::optional<QString>(QWidget* context, const QString& current)>;
+    using RenameAsker =
+        std::function<std::optional<QString>(QWidget* context, const QString& current)>;
     void setRenameAsker(RenameAsker asker) { m_askRename = std::move(asker); }
     // Row and column menus at a point of the grid's viewport / header.
     void showRowMenu(int displayedRow, QPoint globalPos);
@@ -92,8 +101,7 @@ private:
     void selectDisplayed(int displayedRow, int modelColumn);
     [[nodiscard]] QString columnNameForInsert() const;
     void renameColumnAt(int column);
-    void showMenuAt(QList<ElegantPopupItem> items, QPoint globalPos,
-                    std::function<void(int)> run);
+    void showMenuAt(QList<ElegantPopupItem> items, QPoint globalPos, std::function<void(int)> run);
     void dismissMenu();
 
     std::shared_ptr<CsvBuffer> m_buffer;

@@ -217,8 +217,10 @@ void CsvGridProxy::clearFilters()
 bool CsvGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it) {
-        const QString value =
-            sourceModel()->index(sourceRow, it.key(), sourceParent).data(Qt::DisplayRole).toString();
+        const QString value = sourceModel()
+                                  ->index(sourceRow, it.key(), sourceParent)
+                                  .data(Qt::DisplayRole)
+                                  .toString();
         if (!value.contains(it.value(), Qt::CaseInsensitive)) {
             return false;
         }

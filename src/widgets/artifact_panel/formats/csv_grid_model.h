@@ -70,10 +70,14 @@ public:
     void clearColumnFilter(int modelColumn);
     void clearFilters();
     [[nodiscard]] bool hasFilters() const { return !m_filters.isEmpty(); }
-    [[nodiscard]] QString columnFilter(int modelColumn) const { return m_filters.value(modelColumn); }
+    [[nodiscard]] QString columnFilter(int modelColumn) const
+    {
+        return m_filters.value(modelColumn);
+    }
 
 protected:
-    [[nodiscard]] bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    [[nodiscard]] bool filterAcceptsRow(int sourceRow,
+                                        const QModelIndex& sourceParent) const override;
 
 private:
     QHash<int, QString> m_filters;

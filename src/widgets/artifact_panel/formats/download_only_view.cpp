@@ -21,8 +21,8 @@ DownloadOnlyView::DownloadOnlyView(ArtifactPanelController* controller, QString 
     column->setSpacing(8);
     column->addStretch(1);
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcons::pixmap(AppIcons::file, 40, AppTheme::txtTertiary(this),
-                                     devicePixelRatioF()));
+    icon->setPixmap(
+        AppIcons::pixmap(AppIcons::file, 40, AppTheme::txtTertiary(this), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     auto* name = new QLabel(title, this);
@@ -33,8 +33,8 @@ DownloadOnlyView::DownloadOnlyView(ArtifactPanelController* controller, QString 
     name->setAlignment(Qt::AlignCenter);
     name->setWordWrap(true);
     column->addWidget(name);
-    auto* note = new QLabel(kindLabel + QStringLiteral(" files open outside the panel for now."),
-                            this);
+    auto* note =
+        new QLabel(kindLabel + QStringLiteral(" files open outside the panel for now."), this);
     note->setObjectName(QStringLiteral("DownloadOnlyNote"));
     note->setFont(TextStyles::labelSmall.font());
     note->setAlignment(Qt::AlignCenter);

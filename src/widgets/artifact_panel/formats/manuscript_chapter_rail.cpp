@@ -277,8 +277,8 @@ void ManuscriptChapterRail::recompute()
 {
     m_chapters = ManuscriptToc::parse(m_buffer->rawMarkdown());
     if (m_active && *m_active >= m_chapters.size()) {
-        m_active = m_chapters.isEmpty() ? std::nullopt
-                                        : std::optional<int>(int(m_chapters.size()) - 1);
+        m_active =
+            m_chapters.isEmpty() ? std::nullopt : std::optional<int>(int(m_chapters.size()) - 1);
     }
     rebuildList();
     layoutList();
@@ -369,8 +369,8 @@ void ManuscriptChapterRail::rebuildList()
     for (int i = 0; i < m_chapters.size(); ++i) {
         const bool active = m_active == i;
         const bool before = m_active && i < *m_active;
-        m_listRows->addWidget(new ManuscriptChapterRow(m_chapters.at(i).title, i, active, before,
-                                                       [this, i] { selectChapter(i); }, nullptr));
+        m_listRows->addWidget(new ManuscriptChapterRow(
+            m_chapters.at(i).title, i, active, before, [this, i] { selectChapter(i); }, nullptr));
     }
     m_listRows->addStretch(1);
 }

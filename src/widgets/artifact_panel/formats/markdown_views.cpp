@@ -177,8 +177,8 @@ QString MarkdownView::readingTimeLabel(const QString& text)
     }
     const int minutes = std::max(1, int(std::ceil(words / 150.0)));
     QLocale english(QLocale::English);
-    return QStringLiteral("\u2248 ") + QString::number(minutes) + QStringLiteral(" min read \u00B7 ") +
-           english.toString(words) + QStringLiteral(" words");
+    return QStringLiteral("\u2248 ") + QString::number(minutes) +
+           QStringLiteral(" min read \u00B7 ") + english.toString(words) + QStringLiteral(" words");
 }
 
 MarkdownView::MarkdownView(std::shared_ptr<MarkdownBuffer> buffer, QWidget* parent)
@@ -202,10 +202,8 @@ MarkdownView::MarkdownView(std::shared_ptr<MarkdownBuffer> buffer, QWidget* pare
     options.paperStyle = true;
     m_renderer = new UnifiedMarkdownWidget(m_buffer->rawMarkdown(), options, this);
     layout->addWidget(m_renderer);
-    connect(&m_buffer->textController(), &TextController::textChanged, this,
-            [this] { refresh(); });
-    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
-            [this] { refresh(); });
+    connect(&m_buffer->textController(), &TextController::textChanged, this, [this] { refresh(); });
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -316,8 +314,8 @@ void MarkdownEditorView::fitHeight()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     }
-    const int wanted = int(std::ceil(std::max(1, lines) * std::max(lineHeight, metrics.height()) +
-                                     metrics.height()));
+    const int wanted = int(
+        std::ceil(std::max(1, lines) * std::max(lineHeight, metrics.height()) + metrics.height()));
     if (wanted != height()) {
         setFixedHeight(wanted);
         updateGeometry();
