@@ -22,6 +22,7 @@
 #include "utils/console.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
+#include "widgets/artifact_panel/artifact_panel_view.h"
 #include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
@@ -74,6 +75,7 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         region->setArtifactPanel(&holders.artifactPanel());
         return region;
     });
+    ArtifactPanelView::installInShell(&holders.artifactPanel());
 }
 
 bool isDashboardPath(const QString& path)

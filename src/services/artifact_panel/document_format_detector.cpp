@@ -2,6 +2,7 @@
 
 #include "utils/link_classifier.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -146,4 +147,18 @@ std::optional<DocumentFormat> DocumentFormatDetector::fromKind(const QString& ki
         }
     }
     return std::nullopt;
+}
+
+char16_t DocumentFormatDetector::iconForKind(const QString& kind)
+{
+    static const QHash<QString, char16_t> icons = {
+        {QStringLiteral("csv"), 0xE326},      {QStringLiteral("xlsx"), 0xE157},
+        {QStringLiteral("image"), 0xE0F6},    {QStringLiteral("video"), 0xE1A5},
+        {QStringLiteral("audio"), 0xE122},    {QStringLiteral("docx"), 0xE0CC},
+        {QStringLiteral("pptx"), 0xE0CC},     {QStringLiteral("pdf"), 0xE0CC},
+        {QStringLiteral("markdown"), 0xE0CC}, {QStringLiteral("md"), 0xE0CC},
+        {QStringLiteral("txt"), 0xE0CC},      {QStringLiteral("deck"), 0xE4AE},
+        {QStringLiteral("magazine"), 0xE348},
+    };
+    return icons.value(kind.toLower(), char16_t(0xE0C0));
 }

@@ -32,6 +32,11 @@ public:
     // "pdf", "docx", "pptx", "deck" or "magazine"; none for any other text.
     [[nodiscard]] static std::optional<DocumentFormat> fromKind(const QString& kind);
 
+    // The code point of the icon-font glyph for a kind text, compared in lower case: the CSV
+    // table, the spreadsheet, the image, video, audio, deck and magazine glyphs, one document
+    // glyph for "docx", "pptx", "pdf", "markdown", "md" and "txt", else the generic file glyph.
+    [[nodiscard]] static char16_t iconForKind(const QString& kind);
+
     DocumentFormatDetector() = delete;
 
 private:

@@ -9,6 +9,7 @@
 #include "services/artifact_panel/markdown_buffer.h"
 #include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/xlsx_buffer.h"
+#include "services/conversation_artifact_service.h"
 #include "services/file_upload_service.h"
 #include "services/preferences_store.h"
 #include "services/private_temp_folder.h"
@@ -1046,4 +1047,82 @@ void ArtifactPanelController::dispose()
     m_open.reset();
     m_artifact.reset();
     m_disposed = true;
+}
+
+// --- signed links and small opens ----------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QString artifactId)
+{
+    if (const auto running = m_signedUrlLookups.constFind(artifactId);
+        running != m_signedUrlLookups.constEnd()) {
+        const SharedResult<std::optional<QString>> joined = *running;
+        co_return co_await joined.wait();
+    }
+    std::optional<QString> conversationId;
+    if (m_open && m_open->openedFromConversationId && !m_open->openedFromConversationId->isEmpty()) {
+        conversationId = m_open->openedFromConversationId;
+    } else {
+        conversationId = m_conversationId;
+    }
+    SharedResult<std::optional<QString>> result;
+    m_signedUrlLookups.insert(artifactId, result);
+    QPointer<ArtifactPanelController> self(this);
+    std::optional<QString> url;
+    try {
+        url = co_await lookUpSignedUrl(artifactId, conversationId);
+    } catch (...) {
+        panelLog(QStringLiteral("refreshSignedUrl failed: ") +
+                 panelErrorText(std::current_exception()));
+    }
+    if (self) {
+        self->m_signedUrlLookups.remove(artifactId);
+    }
+    result.complete(url);
+    co_return url;
+}
+
+QCoro::Task<std::optional<QString>>
+ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QString> conversationId)
+{
+    if (conversationId && !conversationId->isEmpty()) {
+        const QList<BoundArtifact> bound = co_await ConversationArtifactService::list(*conversationId);
+        for (const BoundArtifact& artifact : bound) {
+            if (artifact.artifactId() == artifactId) {
+                // The binding decides, whatever it holds.
+                if (artifact.downloadUrl() && !artifact.downloadUrl()->isEmpty()) {
+                    co_return artifact.downloadUrl();
+                }
+                panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
+                         QStringLiteral("): no active binding and no version row with a signed "
+                                        "URL."));
+                co_return std::nullopt;
+            }
+        }
+    }
+    // No conversation, or none that holds the artifact: its version rows.
+    QList<BoundArtifact> versions;
+    try {
+        versions = co_await ArtifactIO::fetchVersions(artifactId);
+    } catch (...) {
+        versions.clear();
+    }
+    for (const BoundArtifact& row : versions) {
+        if (row.artifactId() == artifactId && row.downloadUrl() && !row.downloadUrl()->isEmpty()) {
+            co_return row.downloadUrl();
+        }
+    }
+    panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
+             QStringLiteral("): no active binding and no version row with a signed URL."));
+    co_return std::nullopt;
+}
+
+void ArtifactPanelController::openVideo(const QString& url)
+{
+    OpenArtifact record;
+    record.id = panelNewUuid();
+    record.title = ArtifactIO::titleFromUrl(url);
+    record.formatHint = DocumentFormat::video;
+    record.setSource(UrlSource{url, std::nullopt});
+    record.setArtifact(std::make_shared<VideoArtifact>(url));
+    open(std::move(record));
 }

@@ -5,6 +5,7 @@
 #include "services/artifact_panel/lease_timers.h"
 #include "services/artifact_panel/open_artifact.h"
 #include "services/artifact_panel/write_lease.h"
+#include "utils/shared_result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -223,6 +224,15 @@ public:
     // drops it. The controller notifies nothing afterwards.
     void dispose();
 
+    // A fresh download address for a stored artifact whose signed link expired: the binding of
+    // the conversation the open document came from (else of the active conversation) decides,
+    // whatever it holds; without a conversation the first version row of that artifact with an
+    // address does. Calls for an id while its lookup runs share that lookup; nothing is cached.
+    // Never fails; none when no source has an address.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> refreshSignedUrl(QString artifactId);
+    // Opens a video address read-only, titled from its path.
+    void openVideo(const QString& url);
+
 Q_SIGNALS:
     void changed();
 
@@ -277,7 +287,7 @@ private:
     std::optional<double> m_width;
     QString m_errorText;
     bool m_loading = false;
-    bool m_visible = false;
+    bool m_visible = true;
     bool m_saving = false;
     bool m_converting = false;
     bool m_disposed = false;
@@ -285,6 +295,11 @@ private:
     quint64 m_loadGeneration = 0;
     QHash<QString, QList<BoundArtifact>> m_bound;
     QMetaObject::Connection m_bufferListener;
+
+    [[nodiscard]] QCoro::Task<std::optional<QString>>
+    lookUpSignedUrl(QString artifactId, std::optional<QString> conversationId);
+    // The refreshes under way, by artifact id.
+    QHash<QString, SharedResult<std::optional<QString>>> m_signedUrlLookups;
 
     std::shared_ptr<DocumentEditSession> m_session;
     std::shared_ptr<LeaseTimers> m_timers;

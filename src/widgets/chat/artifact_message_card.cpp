@@ -12,6 +12,7 @@
 #include "utils/link_classifier.h"
 #include "utils/log_categories.h"
 #include "widgets/artifact_kind_chip.h"
+#include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/chat/chat_box_decoration.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
@@ -34,24 +35,6 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-// A fresh download link for the artifact: the one the conversation's binding holds now (the
-// panel's conversation). None when the binding has none.
-std::optional<QString> freshDownloadUrl(const ArtifactPanelController& panel,
-                                        const QString& artifactId)
-{
-    if (const auto& conversation = panel.activeConversationId()) {
-        for (const BoundArtifact& bound : panel.boundFor(*conversation)) {
-            if (bound.artifactId() == artifactId && bound.downloadUrl() &&
-                !bound.downloadUrl()->trimmed().isEmpty()) {
-                return bound.downloadUrl();
-            }
-        }
-    }
-    qCInfo(lcUi).noquote() << QStringLiteral("[ArtifactPanel] refreshSignedUrl(") + artifactId +
-                                  QStringLiteral("): no active binding with a signed URL.");
-    return std::nullopt;
 }
 
 QCoro::Task<void> openInPanel(QPointer<ArtifactPanelController> panel, QPointer<QWidget> card,
@@ -261,17 +244,26 @@ void ArtifactMessageCard::refreshActive()
 
 void ArtifactMessageCard::open()
 {
-    BoundArtifact artifact = m_artifact;
+    AsyncErrors::detach(openCard(this, m_panel, m_artifact));
+}
+
+QCoro::Task<void> ArtifactMessageCard::openCard(QPointer<ArtifactMessageCard> card,
+                                                QPointer<ArtifactPanelController> panel,
+                                                BoundArtifact artifact)
+{
     const QString given = artifact.downloadUrl().value_or(QString());
     if (given.isEmpty()) {
         std::optional<QString> fresh;
-        if (m_panel && !artifact.artifactId().isEmpty()) {
-            fresh = freshDownloadUrl(*m_panel, artifact.artifactId());
+        if (panel && !artifact.artifactId().isEmpty()) {
+            fresh = co_await panel->refreshSignedUrl(artifact.artifactId());
+        }
+        if (!card) {
+            co_return;
         }
         if (!fresh || fresh->isEmpty()) {
-            showInfo(this, linkTimedOutTitle(),
+            showInfo(card, linkTimedOutTitle(),
                      QStringLiteral("Couldn't refresh it right now. Try again in a moment."));
-            return;
+            co_return;
         }
         BoundArtifact::Fields fields{.artifactId = artifact.artifactId(),
                                      .kind = artifact.kind(),
@@ -290,12 +282,21 @@ void ArtifactMessageCard::open()
         format = DocumentFormatDetector::fromUrl(url);
     }
     const auto& environment = ChatLinkEnvironment::current();
-    const bool expanded = environment.isExpanded && environment.isExpanded(this);
+    const bool expanded = environment.isExpanded && environment.isExpanded(card);
     // The panel fetches only web addresses, and only an expanded window has room for it.
-    if (!m_panel || !expanded || !format ||
+    if (!panel || !expanded || !format ||
         !ChatLinkEnvironment::isPanelUrl(QUrl(url.trimmed(), QUrl::StrictMode))) {
         LinkCardActions::launch(url, kTag);
-        return;
+        co_return;
     }
-    AsyncErrors::detach(openInPanel(m_panel, this, url, artifact.fileName(), format));
+    // Another document over unsaved changes: ask first.
+    if (panel->openArtifact() != artifact.artifactId() &&
+        ArtifactPanelUnsavedGuard::hasUnsavedChanges(*panel)) {
+        const bool leave = co_await ArtifactPanelUnsavedGuard::confirmLeave(
+            QPointer<QWidget>(card.data()), panel);
+        if (!leave || !card || !panel) {
+            co_return;
+        }
+    }
+    co_await openInPanel(panel, QPointer<QWidget>(card.data()), url, artifact.fileName(), format);
 }

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <qcorotask.h>
+
 #include <optional>
 
 class ArtifactPanelController;
@@ -38,6 +40,9 @@ public:
 private:
     void refreshActive();
     void open();
+    [[nodiscard]] static QCoro::Task<void> openCard(QPointer<ArtifactMessageCard> card,
+                                                    QPointer<ArtifactPanelController> panel,
+                                                    BoundArtifact artifact);
     [[nodiscard]] double hoverProgress() const;
 
     QPointer<ArtifactPanelController> m_panel;

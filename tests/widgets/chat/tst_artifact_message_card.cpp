@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace {
@@ -177,6 +179,12 @@ private Q_SLOTS:
         service.fake.on("GET", QStringLiteral("/files/fresh.csv"),
                         FakeService::Reply::bytes("name,email\nAda,ada@x\n"));
         const QString fresh = service.fake.url(QStringLiteral("/files/fresh.csv?sig=s")).toString();
+        // The conversation's bindings as the service holds them now.
+        service.fake.on("GET", QStringLiteral("/conversations/c1/artifacts"),
+                        FakeService::Reply::json(
+                            {{"artifacts",
+                              {{{"artifactId", "a9"}, {"kind", "csv"}, {"fileName", "fresh.csv"},
+                                {"downloadUrl", fresh.toStdString()}}}}}));
         m_panel->setActiveConversation(QStringLiteral("c1"));
         m_panel->bindToConversation(QStringLiteral("c1"),
                                     artifactOf("a9", "csv", "fresh.csv", fresh));
@@ -205,6 +213,9 @@ private Q_SLOTS:
     void noLinkAndNoFreshLinkShowsTheToast()
     {
         QFETCH(QString, artifactId);
+        // The refresh asks the loopback service, which knows no version of the artifact.
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
         ChatLinkEnvironment::current().isExpanded = [](const QWidget*) { return true; };
         auto* page = new QWidget;
         auto* card = new ArtifactMessageCard(m_panel.get(), artifactOf(artifactId, "pdf", "q.pdf"),

@@ -5,35 +5,79 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+
+ArtifactPanelDragHandle::CloseGuard& dragHandleCloseGuard()
+{
+    static ArtifactPanelDragHandle::CloseGuard guard;
+    return guard;
+}
+
+constexpr int kDragHandleFadeMs = 150;
+
+} // namespace
+
+void ArtifactPanelDragHandle::setCloseGuard(CloseGuard guard)
+{
+    dragHandleCloseGuard() = std::move(guard);
+}
 
 ArtifactPanelDragHandle::ArtifactPanelDragHandle(Callbacks callbacks, QWidget* parent)
     : QWidget(parent)
     , m_callbacks(std::move(callbacks))
+    , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("ArtifactPanelDragHandle"));
     setAccessibleName(tr("Resize document panel"));
     setFixedWidth(kWidth);
-    setCursor(Qt::SizeHorCursor);
+    setCursor(Qt::SplitHCursor);
+    m_fade->setDuration(kDragHandleFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        update();
+    });
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
             qOverload<>(&QWidget::update));
+}
+
+void ArtifactPanelDragHandle::followActive()
+{
+    const bool active = isActive();
+    if (active == m_wasActive) {
+        return;
+    }
+    m_wasActive = active;
+    m_fade->stop();
+    m_fade->setStartValue(m_opacity);
+    m_fade->setEndValue(active ? 1.0 : 0.0);
+    m_fade->start();
 }
 
 void ArtifactPanelDragHandle::setDragging(bool dragging)
 {
     if (m_dragging != dragging) {
         m_dragging = dragging;
-        update();
+        followActive();
     }
 }
 
 void ArtifactPanelDragHandle::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), AppTheme::bgCard(this));
-    const bool strong = m_dragging || m_hovered;
-    const QColor line = strong ? QColor(AppTheme::accent) : AppTheme::sidebarBorderColor(this);
-    const int lineWidth = strong ? 2 : 1;
-    p.fillRect(QRect(0, 0, lineWidth, height()), line);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), AppTheme::bg(this));
+    if (m_opacity <= 0) {
+        return;
+    }
+    p.setOpacity(m_opacity);
+    const double centre = width() / 2.0;
+    p.fillRect(QRectF(centre - 0.5, 0, 1, height()), AppTheme::bdrMedium(this));
+    QPainterPath grip;
+    grip.addRoundedRect(QRectF(centre - 2, (height() - 48) / 2.0, 4, 48), 2, 2);
+    p.fillPath(grip, AppTheme::txtSecondary(this));
 }
 
 void ArtifactPanelDragHandle::mousePressEvent(QMouseEvent* event)
@@ -74,14 +118,27 @@ void ArtifactPanelDragHandle::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+void ArtifactPanelDragHandle::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_callbacks.onClose) {
+        return;
+    }
+    const auto close = m_callbacks.onClose;
+    if (const CloseGuard& guard = dragHandleCloseGuard()) {
+        guard(this, close);
+    } else {
+        close();
+    }
+}
+
 void ArtifactPanelDragHandle::enterEvent(QEnterEvent*)
 {
     m_hovered = true;
-    update();
+    followActive();
 }
 
 void ArtifactPanelDragHandle::leaveEvent(QEvent*)
 {
     m_hovered = false;
-    update();
+    followActive();
 }

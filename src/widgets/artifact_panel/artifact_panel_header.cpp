@@ -1,0 +1,1053 @@
+#include "widgets/artifact_panel/artifact_panel_header.h"
+
+#include "models/attachment.h"
+#include "models/bound_artifact.h"
+#include "services/artifact_panel/document_format.h"
+#include "services/artifact_panel/editable_artifact.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/write_lease.h"
+#include "services/artifact_panel/xlsx_buffer.h"
+#include "services/file_upload_service.h"
+#include "services/private_temp_folder.h"
+#include "services/translate_error.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/theme_animator.h"
+#include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/delayed_tooltip.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
+#include "widgets/artifact_panel/artifact_view_mode.h"
+#include "widgets/common/context_utils.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QToolTip>
+
+#include <variant>
+
+namespace {
+
+constexpr AppIcon kHeaderTableIcon{0xE17D, "table"};
+constexpr AppIcon kHeaderFilmIcon{0xE0D0, "film"};
+constexpr AppIcon kHeaderMusicIcon{0xE122, "music"};
+constexpr AppIcon kHeaderDeckIcon{0xE4AE, "presentation"};
+constexpr AppIcon kHeaderBookIcon{0xE05F, "book-open"};
+
+AppIcon headerIconFor(const std::optional<DocumentFormat>& format)
+{
+    if (!format) {
+        return AppIcons::fileText;
+    }
+    switch (*format) {
+    case DocumentFormat::csv:
+        return kHeaderTableIcon;
+    case DocumentFormat::xlsx:
+        return kHeaderBookIcon;
+    case DocumentFormat::image:
+        return AppIcons::image;
+    case DocumentFormat::video:
+        return kHeaderFilmIcon;
+    case DocumentFormat::audio:
+        return kHeaderMusicIcon;
+    case DocumentFormat::deck:
+        return kHeaderDeckIcon;
+    case DocumentFormat::magazine:
+        return AppIcons::newspaper;
+    default:
+        return AppIcons::fileText;
+    }
+}
+
+// The format glyph: a 32-pixel rounded square; with a link to share, a click copies it.
+class HeaderGlyph final : public QWidget {
+public:
+    HeaderGlyph(AppIcon icon, bool clickable, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_clickable(clickable)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("ArtifactPanelHeaderGlyph"));
+        setFixedSize(32, 32);
+        setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+        DelayedTooltip::install(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 6, 6);
+        p.fillPath(path, AppTheme::subtleOverlay(this, m_hovered ? 0.08 : 0.04));
+        const QPixmap pix =
+            AppIcons::pixmap(m_icon, 20, AppTheme::txtSecondary(this), devicePixelRatioF());
+        p.drawPixmap(QPointF(6, 6), pix);
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        m_hovered = m_clickable;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hovered = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_clickable && event->button() == Qt::LeftButton) {
+            const auto tap = m_onTap;
+            tap();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_clickable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Space)) {
+            const auto tap = m_onTap;
+            tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    AppIcon m_icon;
+    bool m_clickable;
+    bool m_hovered = false;
+    std::function<void()> m_onTap;
+};
+
+class HeaderDirtyDot final : public QWidget {
+public:
+    explicit HeaderDirtyDot(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ArtifactPanelDirtyDot"));
+        setToolTip(QStringLiteral("Unsaved changes"));
+        setAccessibleName(QStringLiteral("Unsaved changes"));
+        DelayedTooltip::install(this);
+        setFixedSize(6, 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::warningClr(this));
+        p.drawEllipse(QRectF(rect()));
+    }
+};
+
+// One chip of the edit/preview pill.
+class HeaderToggleChip final : public QWidget {
+public:
+    HeaderToggleChip(AppIcon icon, const QString& text, bool selected, std::function<void()> onTap,
+                     QWidget* parent)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_selected(selected)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("ArtifactPanelToggleChip"));
+        setToolTip(text);
+        setAccessibleName(text);
+        DelayedTooltip::install(this);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedSize(30, 22);
+    }
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_selected) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 11, 11);
+            p.fillPath(path, AppTheme::documentCanvas(this));
+        }
+        const QColor colour =
+            m_selected ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this);
+        const QPixmap pix = AppIcons::pixmap(m_icon, 15, colour, devicePixelRatioF());
+        p.drawPixmap(QPointF((width() - 15) / 2.0, (height() - 15) / 2.0), pix);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            const auto tap = m_onTap;
+            tap();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Space) {
+            const auto tap = m_onTap;
+            tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    AppIcon m_icon;
+    bool m_selected;
+    std::function<void()> m_onTap;
+};
+
+class HeaderTogglePill final : public QWidget {
+public:
+    explicit HeaderTogglePill(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ArtifactPanelViewModeToggle"));
+        setFixedHeight(26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 13, 13);
+        p.fillPath(path, AppTheme::subtleOverlay(this, 0.06));
+    }
+};
+
+bool headerIsEditable(const OpenArtifact& open)
+{
+    return open.buffer != nullptr;
+}
+
+QString headerSheetExportTitle(const QString& title, const QString& sheet)
+{
+    static const QRegularExpression lastExtension(QStringLiteral("\\.[^.]+$"));
+    QString base = title;
+    base.remove(lastExtension);
+    return base + QStringLiteral(" - ") + sheet + QStringLiteral(".csv");
+}
+
+// A file name made only of letters, digits, blanks, dots, dashes and underscores, never
+// starting with a dot, at most 80 characters.
+QString headerSafeFileName(const QString& title)
+{
+    QString safe;
+    for (const QChar c : title) {
+        safe += c.isLetterOrNumber() || c == u' ' || c == u'.' || c == u'-' || c == u'_'
+                    ? c
+                    : QChar(u'_');
+    }
+    while (safe.startsWith(QLatin1Char('.'))) {
+        safe.remove(0, 1);
+    }
+    safe = safe.left(80).trimmed();
+    return safe.isEmpty() ? QStringLiteral("document") : safe;
+}
+
+// Uploads a snapshot of the open buffer; the new document's id. The temporary copy is removed
+// whatever happens.
+QCoro::Task<QString> headerUploadSnapshot(std::shared_ptr<EditableArtifact> buffer, QString title,
+                                          std::optional<DocumentFormat> format)
+{
+    if (!buffer) {
+        throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
+    }
+    buffer->flush();
+    const QByteArray bytes = buffer->serialize();
+    const PrivateTempFolder folder(QStringLiteral("quobel_snapshot"));
+    QString error;
+    const QString name = QStringLiteral("snapshot_") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                         QStringLiteral("_") + headerSafeFileName(title);
+    const std::optional<QString> path = folder.writeNew(name, bytes, error);
+    if (!path) {
+        throw std::runtime_error(error.toStdString());
+    }
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = title,
+        .fileType = format ? attachmentFileType(*format) : AttachmentFileType::Document,
+        .mimeType = format ? mimeType(*format) : QStringLiteral("application/octet-stream"),
+        .size = bytes.size(),
+        .localPath = *path,
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    Attachment uploaded = attachment;
+    try {
+        uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    } catch (...) {
+        folder.removeOwn(*path);
+        throw;
+    }
+    folder.removeOwn(*path);
+    if (uploaded.uploadStatus() == UploadStatus::Error) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed")).toStdString());
+    }
+    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+        throw std::runtime_error(
+            "This already exists — saving an identical copy isn't supported here yet.");
+    }
+    co_return uploaded.id();
+}
+
+} // namespace
+
+ArtifactPanelHeader::ArtifactPanelHeader(ArtifactPanelController* controller,
+                                         ArtifactViewModeController* viewMode, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_viewMode(viewMode)
+    , m_row(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ArtifactPanelHeader"));
+    setFixedHeight(kHeight);
+    m_row->setContentsMargins(8, 0, 8, 0);
+    m_row->setSpacing(0);
+    m_linkCopiedTimer.setSingleShot(true);
+    m_linkCopiedTimer.setInterval(kLinkCopiedMs);
+    connect(&m_linkCopiedTimer, &QTimer::timeout, this, [this] {
+        m_linkCopied = false;
+        QToolTip::hideText();
+        refresh();
+    });
+    if (m_viewMode) {
+        connect(m_viewMode, &ArtifactViewModeController::changed, this,
+                &ArtifactPanelHeader::refresh);
+    }
+    connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
+            qOverload<>(&QWidget::update));
+    refresh();
+}
+
+ArtifactPanelHeader::~ArtifactPanelHeader()
+{
+    m_downloadMenu.dismiss();
+    m_moreMenu.dismiss();
+}
+
+void ArtifactPanelHeader::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppTheme::bgSecondary(this));
+    p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), AppTheme::bdrHairline(this));
+}
+
+QString ArtifactPanelHeader::prettifyFileName(const QString& name)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z][A-Za-z0-9]{0,7}$"));
+    static const QRegularExpression dashes(QStringLiteral("[-_]+"));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    static const QRegularExpression upper(QStringLiteral("[A-Z]"));
+    QString text = name;
+    text.remove(extension);
+    text.replace(dashes, QStringLiteral(" "));
+    text.replace(spaces, QStringLiteral(" "));
+    text = text.trimmed();
+    if (text.isEmpty()) {
+        return name;
+    }
+    if (text.contains(upper)) {
+        return text;
+    }
+    return text.at(0).toUpper() + text.mid(1);
+}
+
+bool ArtifactPanelHeader::canSave(const ArtifactPanelController& controller)
+{
+    const auto& open = controller.openRecord();
+    const DocumentEditSession* session = controller.editSession();
+    return open && open->canSaveToSource() && session && session->leaseToken &&
+           !session->lockedMessage;
+}
+
+QString ArtifactPanelHeader::saveTooltip(const ArtifactPanelController& controller)
+{
+    const auto& open = controller.openRecord();
+    const bool dirty = open && open->buffer && open->buffer->isDirty();
+    if (canSave(controller)) {
+        return dirty ? QStringLiteral("Save") : QStringLiteral("Nothing to save");
+    }
+    if (open && open->canSaveToSource()) {
+        const DocumentEditSession* session = controller.editSession();
+        if (session && session->lockedMessage) {
+            return QStringLiteral("Locked by another editor");
+        }
+        if (!session || session->leaseResolved) {
+            return QStringLiteral("Saved copy only");
+        }
+        return QStringLiteral("Preparing to edit");
+    }
+    return QStringLiteral("Saved copy only");
+}
+
+QString ArtifactPanelHeader::signature() const
+{
+    if (!m_controller) {
+        return {};
+    }
+    const ArtifactPanelController& c = *m_controller;
+    const auto& open = c.openRecord();
+    QStringList parts;
+    parts << (open ? open->id : QStringLiteral("-")) << QString::number(c.isLoading())
+          << c.loadingTitle() << QString::number(!c.errorText().isEmpty());
+    if (open) {
+        parts << open->title << QString::number(open->formatHint ? int(*open->formatHint) : -1)
+              << QString::number(open->buffer && open->buffer->isDirty())
+              << QString::number(c.isSaving()) << QString::number(c.isConverting())
+              << saveTooltip(c) << QString::number(canSave(c))
+              << QString::number(std::holds_alternative<UrlSource>(open->source))
+              << QString::number(quintptr(open->artifact.get()));
+    }
+    parts << QString::number(m_viewMode ? int(m_viewMode->value()) : -1)
+          << QString::number(m_moreBusy) << QString::number(m_linkCopied);
+    return parts.join(QLatin1Char('|'));
+}
+
+void ArtifactPanelHeader::refresh()
+{
+    const auto& open = m_controller ? m_controller->openRecord() : std::nullopt;
+    const std::optional<QString> openId = open ? std::optional(open->id) : std::nullopt;
+    if (openId != m_openId) {
+        m_openId = openId;
+        m_linkCopiedTimer.stop();
+        m_linkCopied = false;
+    }
+    const QString next = signature();
+    if (next == m_signature) {
+        return;
+    }
+    m_signature = next;
+    rebuild();
+}
+
+void ArtifactPanelHeader::rebuild()
+{
+    while (QLayoutItem* item = m_row->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_actionNames.clear();
+    if (!m_controller) {
+        setVisible(false);
+        return;
+    }
+    const auto& open = m_controller->openRecord();
+    if (open) {
+        setVisible(true);
+        buildFull(*open);
+        return;
+    }
+    if (!m_controller->isLoading() && m_controller->errorText().isEmpty()) {
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    buildPlaceholder();
+}
+
+void ArtifactPanelHeader::addAction(QWidget* widget, const QString& name)
+{
+    m_row->addWidget(widget);
+    m_actionNames << name;
+}
+
+void ArtifactPanelHeader::buildPlaceholder()
+{
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcons::pixmap(AppIcons::fileText, 20, AppTheme::txtSecondary(this),
+                                     devicePixelRatioF()));
+    m_row->addWidget(icon);
+    m_row->addSpacing(8);
+    const QString shownTitle = m_controller->loadingTitle().isEmpty()
+                                   ? QStringLiteral("Document")
+                                   : m_controller->loadingTitle();
+    auto* title = new QLabel(prettifyFileName(shownTitle), this);
+    title->setObjectName(QStringLiteral("ArtifactPanelHeaderTitle"));
+    TextStyle style = TextStyles::labelMedium;
+    style.weight = 600;
+    title->setFont(style.font());
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_row->addWidget(title, 1);
+    addAction(
+        new PanelIconButton(
+            QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 20, this),
+        QStringLiteral("Close"));
+}
+
+void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
+{
+    ArtifactPanelController& c = *m_controller;
+    const bool editable = headerIsEditable(open);
+    const bool dirty = editable && open.buffer->isDirty();
+    const std::optional<DocumentFormat> format = open.formatHint;
+    const bool markdown = format == DocumentFormat::markdown;
+    const bool csv = format == DocumentFormat::csv;
+    const auto* urlSource = std::get_if<UrlSource>(&open.source);
+    const bool shareable = urlSource && !urlSource->url.isEmpty();
+
+    auto* glyph = new HeaderGlyph(
+        headerIconFor(format), shareable, [this] { copyLink(); }, this);
+    if (m_linkCopied) {
+        glyph->setToolTip(QStringLiteral("Link copied"));
+    } else if (shareable) {
+        glyph->setToolTip(QStringLiteral("Click to copy link to\n") + open.title);
+    } else {
+        glyph->setToolTip(open.title);
+    }
+    glyph->setAccessibleName(open.title);
+    m_row->addWidget(glyph);
+    if (dirty) {
+        m_row->addSpacing(6);
+        m_row->addWidget(new HeaderDirtyDot(this));
+    }
+    m_row->addStretch(1);
+
+    if (markdown && m_viewMode) {
+        auto* pill = new HeaderTogglePill(this);
+        auto* pillRow = new QHBoxLayout(pill);
+        pillRow->setContentsMargins(2, 2, 2, 2);
+        pillRow->setSpacing(0);
+        QPointer<ArtifactViewModeController> mode = m_viewMode;
+        pillRow->addWidget(new HeaderToggleChip(
+            AppIcons::pencil, QStringLiteral("Edit"), mode->value() == ArtifactViewMode::edit,
+            [mode] {
+                if (mode) {
+                    mode->setValue(ArtifactViewMode::edit);
+                }
+            },
+            pill));
+        pillRow->addWidget(new HeaderToggleChip(
+            AppIcons::eye, QStringLiteral("Preview"), mode->value() == ArtifactViewMode::preview,
+            [mode] {
+                if (mode) {
+                    mode->setValue(ArtifactViewMode::preview);
+                }
+            },
+            pill));
+        addAction(pill, QStringLiteral("Edit/Preview"));
+        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+    }
+
+    bool first = true;
+    const auto gap = [this, &first] {
+        if (!first) {
+            m_row->addSpacing(4);
+        }
+        first = false;
+    };
+    if (markdown || csv) {
+        gap();
+        addAction(
+            new PanelIconButton(
+                QStringLiteral("Copy"), AppIcons::copy, [this] { copy(); }, std::nullopt, 18, this),
+            QStringLiteral("Copy"));
+    }
+    if (editable) {
+        gap();
+        if (c.isSaving()) {
+            addAction(new PanelBusyIndicator(this), QStringLiteral("Save"));
+        } else {
+            const bool enabled = canSave(c) && dirty;
+            auto* button = new PanelIconButton(
+                saveTooltip(c), AppIcons::upload,
+                enabled ? std::function<void()>([this] { save(); }) : std::function<void()>(),
+                enabled ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent)) : std::nullopt,
+                18, this);
+            button->setObjectName(QStringLiteral("ArtifactPanelSave"));
+            button->setAccessibleName(QStringLiteral("Save"));
+            addAction(button, QStringLiteral("Save"));
+        }
+    }
+    gap();
+    if (c.isConverting()) {
+        addAction(new PanelBusyIndicator(this), QStringLiteral("Download"));
+    } else {
+        const bool withMenu = markdown || csv;
+        // The menu anchors at the button, which exists only once it is built.
+        auto holder = std::make_shared<QPointer<QWidget>>();
+        std::function<void()> action;
+        if (!c.isSaving()) {
+            action = [this, holder, withMenu] {
+                if (withMenu) {
+                    toggleDownloadMenu(*holder);
+                } else {
+                    exportNative();
+                }
+            };
+        }
+        auto* download = new PanelIconButton(QStringLiteral("Download"), AppIcons::arrowDownToLine,
+                                             std::move(action), std::nullopt, 18, this);
+        *holder = download;
+        download->setObjectName(QStringLiteral("ArtifactPanelDownload"));
+        addAction(download, QStringLiteral("Download"));
+    }
+    if (editable) {
+        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+        if (c.isConverting() || m_moreBusy) {
+            addAction(new PanelBusyIndicator(this), QStringLiteral("More"));
+        } else {
+            auto holder = std::make_shared<QPointer<QWidget>>();
+            auto* more = new PanelIconButton(
+                QStringLiteral("More"), AppIcons::moreHorizontal,
+                [this, holder] { toggleMoreMenu(*holder); }, std::nullopt, 18, this);
+            *holder = more;
+            more->setObjectName(QStringLiteral("ArtifactPanelMore"));
+            addAction(more, QStringLiteral("More"));
+        }
+    }
+    if (markdown || csv || editable) {
+        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+    } else {
+        m_row->addSpacing(4);
+    }
+    auto* closeButton = new PanelIconButton(
+        QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 18, this);
+    closeButton->setObjectName(QStringLiteral("ArtifactPanelClose"));
+    addAction(closeButton, QStringLiteral("Close"));
+
+    debugPrint(QStringLiteral("[Header#ctrl") + QString::number(quintptr(&c), 16) +
+               QStringLiteral("] build: buffer=") +
+               (open.artifact ? QString::fromLatin1(open.artifact->metaObject()->className())
+                              : QStringLiteral("none")) +
+               QStringLiteral(" isDirty=") +
+               (dirty ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral(" canEdit=") +
+               (editable ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral(" canSave=") +
+               (canSave(c) ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+QStringList ArtifactPanelHeader::actionNames() const
+{
+    return m_actionNames;
+}
+
+void ArtifactPanelHeader::copyLink()
+{
+    if (!m_controller || !m_controller->openRecord()) {
+        return;
+    }
+    const auto* source = std::get_if<UrlSource>(&m_controller->openRecord()->source);
+    if (!source || source->url.isEmpty()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(source->url);
+    m_linkCopied = true;
+    m_linkCopiedTimer.start();
+    refresh();
+    if (auto* glyph = findChild<QWidget*>(QStringLiteral("ArtifactPanelHeaderGlyph"))) {
+        QToolTip::showText(glyph->mapToGlobal(QPoint(0, glyph->height())),
+                           QStringLiteral("Link copied"), glyph);
+    }
+}
+
+void ArtifactPanelHeader::copy()
+{
+    if (!m_controller || !m_controller->openRecord()) {
+        return;
+    }
+    const auto& open = *m_controller->openRecord();
+    QString text;
+    if (auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(open.artifact)) {
+        text = markdown->rawMarkdown();
+    } else if (open.buffer) {
+        text = QString::fromUtf8(open.buffer->serialize());
+    } else {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    showSuccess(this, QStringLiteral("Copied"));
+}
+
+namespace {
+
+QCoro::Task<void> headerRunSave(QPointer<ArtifactPanelHeader> header,
+                                QPointer<ArtifactPanelController> controller)
+{
+    std::exception_ptr failure;
+    std::optional<QString> stale;
+    try {
+        co_await controller->saveToSource();
+    } catch (const StaleDocumentException& error) {
+        stale = error.message();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!header || !header->isVisible()) {
+        co_return;
+    }
+    if (stale) {
+        ContextUtils::safeShowSnackBar(header, *stale, ToastVariant::warning);
+    } else if (failure) {
+        showError(header, QStringLiteral("Could not save"), friendlyErrorMessage(failure));
+    }
+}
+
+QCoro::Task<void> headerRunExport(QPointer<ArtifactPanelHeader> header,
+                                  QPointer<ArtifactPanelController> controller,
+                                  std::optional<DocumentFormat> format, bool native)
+{
+    if (native) {
+        consolePrint(QStringLiteral("[SaveAs] tapped — calling exportAs"));
+    }
+    std::exception_ptr failure;
+    try {
+        (void)co_await controller->exportAs(format);
+        if (native) {
+            consolePrint(QStringLiteral("[SaveAs] exportAs returned"));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        consolePrint(QStringLiteral("[SaveAs] exportAs threw: ") + friendlyErrorMessage(failure));
+        if (header && header->isVisible()) {
+            showError(header, QStringLiteral("Could not export"), friendlyErrorMessage(failure));
+        }
+    }
+}
+
+QCoro::Task<void> headerRunConverted(QPointer<ArtifactPanelHeader> header,
+                                     QPointer<ArtifactPanelController> controller, QString target)
+{
+    std::exception_ptr failure;
+    try {
+        (void)co_await controller->exportMarkdownConverted(target);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        consolePrint(QStringLiteral("[DownloadAs] ") + target +
+                     QStringLiteral(" conversion failed: ") + friendlyErrorMessage(failure));
+        if (header && header->isVisible()) {
+            showError(header, target == QLatin1String("pdf")
+                                  ? QStringLiteral("Couldn't prepare the PDF just now")
+                                  : QStringLiteral("Couldn't prepare the Word file just now"));
+        }
+    }
+}
+
+} // namespace
+
+void ArtifactPanelHeader::save()
+{
+    if (m_controller && !m_controller->isSaving()) {
+        AsyncErrors::detach(headerRunSave(this, m_controller));
+    }
+}
+
+void ArtifactPanelHeader::exportNative()
+{
+    if (m_controller) {
+        AsyncErrors::detach(headerRunExport(this, m_controller, std::nullopt, true));
+    }
+}
+
+void ArtifactPanelHeader::exportMarkdown()
+{
+    if (m_controller) {
+        AsyncErrors::detach(headerRunExport(this, m_controller, DocumentFormat::markdown, false));
+    }
+}
+
+void ArtifactPanelHeader::downloadConverted(const QString& target)
+{
+    if (m_controller) {
+        AsyncErrors::detach(headerRunConverted(this, m_controller, target));
+    }
+}
+
+void ArtifactPanelHeader::close()
+{
+    if (m_controller) {
+        ArtifactPanelUnsavedGuard::closeAsking(this, m_controller);
+    }
+}
+
+void ArtifactPanelHeader::toggleDownloadMenu(QWidget* anchor)
+{
+    if (!m_downloadMenu.isDismissed()) {
+        m_downloadMenu.dismiss();
+        m_downloadMenu = ElegantPopupHandle();
+        return;
+    }
+    if (!anchor || !m_controller || !m_controller->openRecord()) {
+        return;
+    }
+    const bool markdown = m_controller->openRecord()->formatHint == DocumentFormat::markdown;
+    QList<ElegantPopupItem> items;
+    if (markdown) {
+        items.append(
+            {.value = 0, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 2, .label = QStringLiteral("PDF (.pdf)"), .icon = AppIcons::fileText});
+        items.append(
+            {.value = 3, .label = QStringLiteral("Word (.docx)"), .icon = AppIcons::fileText});
+    } else {
+        items.append({.value = 0, .label = QStringLiteral("CSV (.csv)"), .icon = kHeaderTableIcon});
+        items.append(
+            {.value = 1, .label = QStringLiteral("Markdown (.md)"), .icon = AppIcons::fileText});
+    }
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    options.menuWidth = 200;
+    QPointer<ArtifactPanelHeader> self(this);
+    m_downloadMenu = showElegantPopup(
+        anchor, items,
+        [self](const QVariant& value) {
+            if (!self) {
+                return;
+            }
+            self->m_downloadMenu = ElegantPopupHandle();
+            switch (value.toInt()) {
+            case 0:
+                self->exportNative();
+                break;
+            case 1:
+                self->exportMarkdown();
+                break;
+            case 2:
+                self->downloadConverted(QStringLiteral("pdf"));
+                break;
+            default:
+                self->downloadConverted(QStringLiteral("docx"));
+                break;
+            }
+        },
+        options);
+}
+
+QList<ArtifactPanelHeader::MoreAction> ArtifactPanelHeader::moreActions() const
+{
+    QList<MoreAction> actions;
+    if (!m_controller || !m_controller->openRecord() || !m_controller->openRecord()->buffer) {
+        return actions;
+    }
+    const ArtifactPanelController& c = *m_controller;
+    const OpenArtifact& open = *c.openRecord();
+    const auto& active = c.activeConversationId();
+    if (active && open.openedFromConversationId != active &&
+        !c.currentIsBoundToActiveConversation()) {
+        actions << MoreAction::addToConversation;
+    }
+    actions << MoreAction::saveAsNew;
+    if (auto sheet = std::dynamic_pointer_cast<XlsxBuffer>(open.artifact);
+        sheet && sheet->activeSheetName()) {
+        actions << MoreAction::exportSheetAsCsv;
+    }
+    if (open.buffer->isDirty()) {
+        actions << MoreAction::discard;
+    }
+    return actions;
+}
+
+QString ArtifactPanelHeader::moreActionLabel(const ArtifactPanelController& controller,
+                                             MoreAction action)
+{
+    const auto& open = controller.openRecord();
+    switch (action) {
+    case MoreAction::addToConversation:
+        return open && open->backendArtifactId ? QStringLiteral("Add to conversation")
+                                               : QStringLiteral("Save and add to conversation");
+    case MoreAction::saveAsNew:
+        return QStringLiteral("Save as new document");
+    case MoreAction::exportSheetAsCsv: {
+        const auto sheet = open ? std::dynamic_pointer_cast<XlsxBuffer>(open->artifact) : nullptr;
+        return QStringLiteral("Export \u201C") +
+               (sheet ? sheet->activeSheetName().value_or(QString()) : QString()) +
+               QStringLiteral("\u201D as CSV");
+    }
+    case MoreAction::discard:
+        return QStringLiteral("Discard changes");
+    }
+    return {};
+}
+
+void ArtifactPanelHeader::toggleMoreMenu(QWidget* anchor)
+{
+    if (!m_moreMenu.isDismissed()) {
+        m_moreMenu.dismiss();
+        m_moreMenu = ElegantPopupHandle();
+        return;
+    }
+    if (!anchor || !m_controller) {
+        return;
+    }
+    const QList<MoreAction> actions = moreActions();
+    if (actions.isEmpty()) {
+        return;
+    }
+    QList<ElegantPopupItem> items;
+    for (const MoreAction action : actions) {
+        ElegantPopupItem item{.value = int(action),
+                              .label = moreActionLabel(*m_controller, action)};
+        switch (action) {
+        case MoreAction::addToConversation:
+            item.icon = AppIcons::messageSquareText;
+            break;
+        case MoreAction::saveAsNew:
+            item.icon = AppIcons::copy;
+            break;
+        case MoreAction::exportSheetAsCsv:
+            item.icon = kHeaderTableIcon;
+            break;
+        case MoreAction::discard:
+            item.icon = AppIcons::refreshCw;
+            item.destructive = true;
+            break;
+        }
+        items.append(item);
+    }
+    QPointer<ArtifactPanelHeader> self(this);
+    m_moreMenu = showElegantPopup(anchor, items, [self](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        self->m_moreMenu = ElegantPopupHandle();
+        self->runMoreAction(MoreAction(value.toInt()));
+    });
+}
+
+namespace {
+
+QCoro::Task<void> headerRunSaveAsNew(QPointer<ArtifactPanelHeader> header,
+                                     QPointer<ArtifactPanelController> controller)
+{
+    std::exception_ptr failure;
+    QString fileName;
+    try {
+        fileName = co_await controller->saveAsNewDocument();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!header) {
+        co_return;
+    }
+    if (failure) {
+        showError(header, QStringLiteral("Could not save a copy"), friendlyErrorMessage(failure));
+    } else {
+        showSuccess(header, QStringLiteral("Saved as new document"),
+                    fileName + QStringLiteral(" was added to your library."));
+    }
+}
+
+} // namespace
+
+void ArtifactPanelHeader::runMoreAction(MoreAction action)
+{
+    if (!m_controller || !m_controller->openRecord()) {
+        return;
+    }
+    const OpenArtifact open = *m_controller->openRecord();
+    switch (action) {
+    case MoreAction::addToConversation: {
+        struct Runner {
+            static QCoro::Task<void> run(QPointer<ArtifactPanelHeader> header,
+                                         QPointer<ArtifactPanelController> controller,
+                                         OpenArtifact open)
+            {
+                const std::optional<QString> conversation = controller->activeConversationId();
+                if (!conversation) {
+                    co_return;
+                }
+                if (!open.backendArtifactId) {
+                    ElegantConfirmOptions options;
+                    options.body = QStringLiteral(
+                        "A copy of this document will be saved to your library so the agent can "
+                        "reference it. The snapshot won't sync if the original changes.");
+                    const std::optional<bool> yes = co_await showElegantConfirm(
+                        header, QStringLiteral("Save snapshot to your library?"),
+                        QStringLiteral("Save snapshot"), options);
+                    if (yes != true || !header || !controller) {
+                        co_return;
+                    }
+                }
+                header->m_moreBusy = true;
+                header->refresh();
+                std::exception_ptr failure;
+                try {
+                    QString id;
+                    if (open.backendArtifactId) {
+                        id = *open.backendArtifactId;
+                    } else {
+                        id =
+                            co_await headerUploadSnapshot(open.buffer, open.title, open.formatHint);
+                    }
+                    if (!header || !controller) {
+                        co_return;
+                    }
+                    const auto* source = std::get_if<UrlSource>(&open.source);
+                    BoundArtifact bound(BoundArtifact::Fields{
+                        .artifactId = id,
+                        .kind = open.buffer ? open.buffer->kind() : QString(),
+                        .fileName = open.title,
+                        .summary = open.summary,
+                        .role = BoundArtifactRole::Referenced,
+                        .downloadUrl = source && !source->url.isEmpty()
+                                           ? std::optional<QString>(source->url)
+                                           : std::nullopt,
+                    });
+                    controller->bindToConversation(*conversation, bound);
+                    showSuccess(header, QStringLiteral("Added to conversation"),
+                                open.title + QStringLiteral(" is now in scope."));
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (!header) {
+                    co_return;
+                }
+                if (failure) {
+                    showError(header, QStringLiteral("Could not add to conversation"),
+                              friendlyErrorMessage(failure));
+                }
+                header->m_moreBusy = false;
+                header->refresh();
+            }
+        };
+        AsyncErrors::detach(Runner::run(this, m_controller, open));
+        return;
+    }
+    case MoreAction::saveAsNew:
+        AsyncErrors::detach(headerRunSaveAsNew(this, m_controller));
+        return;
+    case MoreAction::exportSheetAsCsv: {
+        const auto sheet = std::dynamic_pointer_cast<XlsxBuffer>(open.artifact);
+        if (!sheet || !sheet->activeSheetName()) {
+            return;
+        }
+        const QString name = *sheet->activeSheetName();
+        m_controller->openFromBytes(sheet->exportSheetAsCsv(name),
+                                    headerSheetExportTitle(open.title, name));
+        return;
+    }
+    case MoreAction::discard:
+        m_controller->discardChanges();
+        return;
+    }
+}

@@ -1,0 +1,623 @@
+#include "support/gallery_support.h"
+#include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
+#include "support/test_registry.h"
+#include "support/toast_titles.h"
+
+#include "services/artifact_panel/csv_buffer.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/viewer_artifacts.h"
+#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
+#include "theme/ui/artifact_panel/artifact_panel.h"
+#include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
+#include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/toast_log.h"
+#include "utils/async_errors.h"
+#include "utils/text_controller.h"
+#include "widgets/artifact_panel/artifact_panel_header.h"
+#include "widgets/artifact_panel/artifact_panel_view.h"
+#include "widgets/artifact_panel/artifact_view_mode.h"
+#include "widgets/artifact_panel/formats/csv_grid.h"
+#include "widgets/artifact_panel/formats/csv_grid_model.h"
+#include "widgets/artifact_panel/formats/manuscript_chapter_rail.h"
+#include "widgets/artifact_panel/formats/markdown_views.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using Reply = FakeService::Reply;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+OpenArtifact panelRecord(std::shared_ptr<Artifact> artifact, DocumentFormat format,
+                         const QString& title, std::optional<QString> url = std::nullopt)
+{
+    OpenArtifact record;
+    record.id = title + u"-id"_s;
+    record.title = title;
+    record.formatHint = format;
+    if (url) {
+        record.setSource(UrlSource{*url, std::nullopt});
+    }
+    record.setArtifact(std::move(artifact));
+    return record;
+}
+
+PanelIconButton* panelButton(QWidget* root, const QString& name)
+{
+    for (auto* button : root->findChildren<PanelIconButton*>()) {
+        if (button->accessibleName() == name && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QString panelManuscript()
+{
+    QString text = u"# The Book\n\nOpening words.\n\n"_s;
+    for (int i = 1; i <= 5; ++i) {
+        text += u"## Chapter %1: Part number %1 (0%1:30)\n\n"_s.arg(i);
+        for (int p = 0; p < 6; ++p) {
+            text += u"The wind rose over the harbour and the boats strained at their ropes "
+                    "while the town slept behind shuttered windows.\n\n"_s;
+        }
+    }
+    return text;
+}
+
+QList<int> panelRowIds(const CsvBuffer& buffer)
+{
+    QList<int> ids;
+    for (const CsvRow& row : buffer.rows()) {
+        ids << row.id;
+    }
+    return ids;
+}
+
+} // namespace
+
+// The artifact side panel: its header per kind and lease state, the markdown views and the
+// chapter rail, the CSV grid, the More menu, and its pictures.
+class TestArtifactPanel final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ToastLog::clear(); }
+
+    void headerActionsPerKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<bool>("saveEnabled");
+        QTest::newRow("markdown") << "markdown" << QStringList{"Edit/Preview", "|",        "Copy",
+                                                               "Save",         "Download", "|",
+                                                               "More",         "|",        "Close"}
+                                  << false;
+        QTest::newRow("inline csv")
+            << "csv" << QStringList{"Copy", "Save", "Download", "|", "More", "|", "Close"} << false;
+        QTest::newRow("spreadsheet: no copy, save disabled")
+            << "xlsx" << QStringList{"Save", "Download", "|", "More", "|", "Close"} << false;
+        QTest::newRow("pdf") << "pdf" << QStringList{"Download", "Close"} << false;
+    }
+
+    void headerActionsPerKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, actions);
+        QFETCH(bool, saveEnabled);
+        ArtifactPanelController controller;
+        if (kind == u"markdown"_s) {
+            controller.open(panelRecord(MarkdownBuffer::fromBytes("# Hi"), DocumentFormat::markdown,
+                                        u"n.md"_s));
+        } else if (kind == u"csv"_s) {
+            controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
+        } else if (kind == u"xlsx"_s) {
+            controller.open(
+                panelRecord(std::make_shared<XlsxBuffer>(QByteArray("x"),
+                                                         QList<XlsxSheet>{{u"Q1"_s, {{u"a"_s}}}}),
+                            DocumentFormat::xlsx, u"Book.xlsx"_s, u"https://x.io/b.xlsx"_s));
+        } else {
+            controller.open(panelRecord(std::make_shared<PdfArtifact>(u"https://x.io/q.pdf"_s),
+                                        DocumentFormat::pdf, u"q.pdf"_s, u"https://x.io/q.pdf"_s));
+        }
+        ArtifactPanelView view(&controller);
+        view.resize(520, 600);
+        view.show();
+        QCOMPARE(view.header()->actionNames(), actions);
+        if (auto* save = panelButton(&view, u"Save"_s)) {
+            QCOMPARE(save->isActionable(), saveEnabled);
+            QCOMPARE(save->toolTip(), u"Saved copy only"_s);
+        }
+        // Download is always offered and enabled while nothing saves.
+        QVERIFY(panelButton(&view, u"Download"_s)->isActionable());
+    }
+
+    void prettifiedPlaceholderTitle_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("separators and extension") << "weekly_report-draft.md"
+                                                  << "Weekly report draft";
+        QTest::newRow("capitals kept") << "Board Deck.pptx"
+                                       << "Board Deck";
+        QTest::newRow("nothing left keeps the name") << "__.md"
+                                                     << "__.md";
+    }
+
+    void prettifiedPlaceholderTitle()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ArtifactPanelHeader::prettifyFileName(name), shown);
+    }
+
+    void leaseStatesShowInTheSaveTooltip()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", u"/files/brief.md"_s, Reply::bytes("# Brief"));
+        Reply locked = Reply::json({{"message", "Ana is editing this document."}}, 409);
+        locked.delay = std::chrono::milliseconds(300);
+        service.fake.on("POST", u"/documents/d1/write-lease"_s, locked);
+        ArtifactPanelController controller;
+        ArtifactPanelView view(&controller);
+        view.resize(520, 600);
+        view.show();
+        ArtifactOpenOptions options;
+        options.backendArtifactId = u"d1"_s;
+        options.saveUrl = u"/documents/d1/content"_s;
+        AsyncErrors::detach(
+            controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(), u"brief.md"_s,
+                                   DocumentFormat::markdown, options));
+        QTRY_VERIFY(panelButton(&view, u"Save"_s));
+        QCOMPARE(panelButton(&view, u"Save"_s)->toolTip(), u"Preparing to edit"_s);
+        QVERIFY(!panelButton(&view, u"Save"_s)->isActionable());
+        QTRY_COMPARE(panelButton(&view, u"Save"_s)->toolTip(), u"Locked by another editor"_s);
+        QCOMPARE(view.bannerTexts(), QStringList{u"Ana is editing this document."_s});
+        controller.close();
+    }
+
+    void aStaleSaveShowsItsNotice()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", u"/files/brief.md"_s, Reply::bytes("# Brief"));
+        service.fake.on(
+            "POST", u"/documents/d1/write-lease"_s,
+            Reply::json({{"data", {{"leaseToken", "t1"}, {"expiresAt", "2030-01-01T01:00:00Z"}}}}));
+        service.fake.on("DELETE", u"/documents/d1/write-lease"_s, Reply::empty(204));
+        service.fake.on("PUT", u"/documents/d1/content"_s, Reply::empty(409));
+        auto* page = new QWidget;
+        ArtifactPanelController controller;
+        auto* view = new ArtifactPanelView(&controller, page);
+        view->resize(520, 600);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
+        QVERIFY(host);
+        ArtifactOpenOptions options;
+        options.backendArtifactId = u"d1"_s;
+        options.saveUrl = u"/documents/d1/content"_s;
+        options.contentHash = u"h0"_s;
+        AsyncErrors::detach(
+            controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(), u"brief.md"_s,
+                                   DocumentFormat::markdown, options));
+        QTRY_VERIFY(controller.editSession() && controller.editSession()->isHeld());
+        auto markdown =
+            std::dynamic_pointer_cast<MarkdownBuffer>(controller.openRecord()->artifact);
+        markdown->textController().setText(u"# Brief, edited"_s);
+        QTRY_VERIFY(panelButton(view, u"Save"_s) && panelButton(view, u"Save"_s)->isActionable());
+        QCOMPARE(panelButton(view, u"Save"_s)->toolTip(), u"Save"_s);
+        QVERIFY(view->findChild<QWidget*>(u"ArtifactPanelDirtyDot"_s));
+        panelButton(view, u"Save"_s)->press();
+        QTRY_COMPARE(shownToastTitles(),
+                     QStringList{u"This document changed elsewhere. Refresh to see the latest."_s});
+        QVERIFY(markdown->isDirty());
+        controller.close();
+    }
+
+    void theViewModeIsChosenOncePerDocument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("white space only opens the editor") << "  \n\t\n" << true;
+        QTest::newRow("text opens the preview") << "# Notes" << false;
+    }
+
+    void theViewModeIsChosenOncePerDocument()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, editor);
+        ArtifactPanelController controller;
+        ArtifactPanelView view(&controller);
+        view.resize(520, 600);
+        view.show();
+        auto buffer = MarkdownBuffer::fromBytes(text.toUtf8());
+        controller.open(panelRecord(buffer, DocumentFormat::markdown, u"n.md"_s));
+        QTRY_VERIFY(qobject_cast<ManuscriptChapterRail*>(view.documentView()));
+        auto* rail = qobject_cast<ManuscriptChapterRail*>(view.documentView());
+        QCOMPARE(rail->isEditing(), editor);
+        QCOMPARE(rail->editor() != nullptr, editor);
+        // The user's choice stands through later notifications of the same document.
+        view.viewMode()->setValue(editor ? ArtifactViewMode::preview : ArtifactViewMode::edit);
+        buffer->markManuscript(true);
+        QTRY_COMPARE(rail->isEditing(), !editor);
+        QTest::qWait(20);
+        QCOMPARE(rail->isEditing(), !editor);
+        QCOMPARE(view.documentView(), rail);
+    }
+
+    void editorTypingMarksTheBufferDirty()
+    {
+        auto buffer = MarkdownBuffer::fromBytes(QByteArray());
+        MarkdownEditorView editor(buffer);
+        QCOMPARE(editor.placeholderText(), u"Start typing Markdown\u2026"_s);
+        editor.show();
+        QTest::keyClicks(&editor, u"#"_s);
+        QVERIFY(buffer->isDirty());
+        QCOMPARE(buffer->rawMarkdown(), u"#"_s);
+    }
+
+    void readingTime_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("199 words show nothing") << 199 << "";
+        QTest::newRow("200 words") << 200 << u"\u2248 2 min read \u00B7 200 words"_s;
+        QTest::newRow("thousands separator") << 1500 << u"\u2248 10 min read \u00B7 1,500 words"_s;
+    }
+
+    void readingTime()
+    {
+        QFETCH(int, words);
+        QFETCH(QString, label);
+        QCOMPARE(MarkdownView::readingTimeLabel(QStringList(words, u"word"_s).join(u' ')), label);
+    }
+
+    void chapterLabels_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("enumeration and time code") << "Chapter 3: The Storm (12:30)"
+                                                   << "The Storm";
+        QTest::newRow("symbol lead kept") << u"\u2726 Act 2 \u2014 Rising"_s << u"\u2726 Rising"_s;
+        QTest::newRow("nothing left keeps the title") << "Chapter 4:"
+                                                      << "Chapter 4:";
+        QTest::newRow("plain title") << "Harbour"
+                                     << "Harbour";
+    }
+
+    void chapterLabels()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QCOMPARE(ManuscriptChapterRail::displayLabel(title), label);
+    }
+
+    void entryNumbers()
+    {
+        QCOMPARE(ManuscriptChapterRail::entryNumber(0), u"01"_s);
+        QCOMPARE(ManuscriptChapterRail::entryNumber(8), u"09"_s);
+        QCOMPARE(ManuscriptChapterRail::entryNumber(9), u"10"_s);
+        QCOMPARE(ManuscriptChapterRail::entryNumber(99), u"100"_s);
+    }
+
+    void theChapterListShowsFrom780_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("779 hides it") << 779 << false;
+        QTest::newRow("780 shows it") << 780 << true;
+    }
+
+    void theChapterListShowsFrom780()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shown);
+        ManuscriptChapterRail rail(MarkdownBuffer::fromBytes(panelManuscript().toUtf8()), false);
+        rail.resize(width, 700);
+        rail.show();
+        QCOMPARE(rail.chapters().size(), 5);
+        QCOMPARE(rail.isListShown(), shown);
+        QCOMPARE(rail.sheet()->leftInset(), shown ? 172.0 : 0.0);
+        QCOMPARE(rail.chapterList()->isVisible(), shown);
+    }
+
+    void deletingChaptersKeepsTheLastActive()
+    {
+        auto buffer = MarkdownBuffer::fromBytes(panelManuscript().toUtf8());
+        ManuscriptChapterRail rail(buffer, false);
+        rail.resize(900, 700);
+        rail.show();
+        rail.selectChapter(4);
+        QCOMPARE(rail.activeChapter(), std::optional(4));
+        const QString text = buffer->rawMarkdown();
+        buffer->textController().setText(text.left(int(rail.chapters().at(2).offset)));
+        rail.recompute();
+        QCOMPARE(rail.chapters().size(), 2);
+        QCOMPARE(rail.activeChapter(), std::optional(1));
+        // In the editor the caret decides: before the first heading none, on a "## " line
+        // that chapter.
+        rail.setEditing(true);
+        QTextCursor cursor = rail.editor()->textCursor();
+        cursor.setPosition(int(rail.chapters().at(0).offset));
+        rail.editor()->setTextCursor(cursor);
+        QCOMPARE(rail.activeChapter(), std::optional(0));
+        cursor.setPosition(0);
+        rail.editor()->setTextCursor(cursor);
+        QCOMPARE(rail.activeChapter(), std::nullopt);
+    }
+
+    void columnLetters_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("1") << 0 << "A";
+        QTest::newRow("26") << 25 << "Z";
+        QTest::newRow("27") << 26 << "AA";
+        QTest::newRow("702") << 701 << "ZZ";
+        QTest::newRow("703") << 702 << "AAA";
+    }
+
+    void columnLetters()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, letters);
+        QCOMPARE(CsvGridModel::columnLetter(column), letters);
+    }
+
+    void rowIdsSurviveGridOperations()
+    {
+        auto buffer = CsvBuffer::fromBytes("name,city\nAna,Oslo\nBo,Rome\nCy,Lima");
+        CsvGrid grid(buffer);
+        grid.resize(600, 400);
+        grid.show();
+        QCOMPARE(grid.nameBoxText(), u"\u2014"_s);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{0, 1, 2}));
+        grid.runRowAction(CsvGrid::RowAction::insertBelow, 0);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{0, 3, 1, 2}));
+        grid.runRowAction(CsvGrid::RowAction::duplicate, 2);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{0, 3, 1, 4, 2}));
+        QCOMPARE(buffer->rows().at(3).cells, (QStringList{u"Bo"_s, u"Rome"_s}));
+        QVERIFY(!grid.hasRowClipboard());
+        grid.runRowAction(CsvGrid::RowAction::copy, 4);
+        grid.runColumnAction(CsvGrid::ColumnAction::insertRight, 1);
+        QCOMPARE(buffer->headers(), (QStringList{u"name"_s, u"city"_s, u"column_3"_s}));
+        grid.runRowAction(CsvGrid::RowAction::pasteAbove, 0);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{5, 0, 3, 1, 4, 2}));
+        QCOMPARE(buffer->rows().first().cells, (QStringList{u"Cy"_s, u"Lima"_s, QString()}));
+        // A drag by the row number writes the displayed order into the buffer.
+        grid.moveDisplayedRow(5, 0);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{2, 5, 0, 3, 1, 4}));
+        QCOMPARE(grid.nameBoxText(), u"A1"_s);
+    }
+
+    void deletesAndDragsSkipFilteredRows()
+    {
+        auto buffer = CsvBuffer::fromBytes("name\nAna\nBo\nAnton\nCy");
+        CsvGrid grid(buffer);
+        grid.resize(600, 400);
+        grid.show();
+        auto* view = grid.view();
+        view->setCurrentIndex(grid.proxy()->index(0, 1));
+        view->selectionModel()->select(
+            QItemSelection(grid.proxy()->index(0, 1), grid.proxy()->index(3, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        grid.proxy()->setColumnFilter(1, u"an"_s);
+        QCOMPARE(grid.proxy()->rowCount(), 2);
+        grid.moveDisplayedRow(1, 0);
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{0, 1, 2, 3}));
+        view->setCurrentIndex(grid.proxy()->index(0, 1));
+        view->selectionModel()->select(
+            QItemSelection(grid.proxy()->index(0, 1), grid.proxy()->index(1, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        grid.deleteSelectedRows();
+        QCOMPARE(panelRowIds(*buffer), (QList<int>{1, 3}));
+        QCOMPARE(buffer->serialize(), QByteArray("name\r\nBo\r\nCy"));
+    }
+
+    void aCancelledEditPutsTheTextBack()
+    {
+        auto buffer = CsvBuffer::fromBytes("name\nAna");
+        CsvGrid grid(buffer);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.view()->setCurrentIndex(grid.proxy()->index(0, 1));
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = grid.view()->findChild<QLineEdit*>(u"CsvGridCellEditor"_s)));
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Zed"_s);
+        QCOMPARE(buffer->rows().first().cells.first(), u"Zed"_s);
+        QVERIFY(buffer->isDirty());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(buffer->rows().first().cells.first(), u"Ana"_s);
+    }
+
+    void moreMenuEntries()
+    {
+        ArtifactPanelController controller;
+        controller.setActiveConversation(u"c1"_s);
+        controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
+        ArtifactPanelHeader header(&controller, nullptr);
+        using A = ArtifactPanelHeader::MoreAction;
+        QCOMPARE(header.moreActions(), (QList<A>{A::addToConversation, A::saveAsNew}));
+        QCOMPARE(ArtifactPanelHeader::moreActionLabel(controller, A::addToConversation),
+                 u"Save and add to conversation"_s);
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"x"_s);
+        QCOMPARE(header.moreActions(), (QList<A>{A::addToConversation, A::saveAsNew, A::discard}));
+    }
+
+    void aSnapshotCancelUploadsNothing()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("POST", u"/upload/multiple"_s, Reply::json({{"files", {{{"id", "f1"}}}}}));
+        ArtifactPanelController controller;
+        controller.setActiveConversation(u"c1"_s);
+        controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
+        auto* page = new QWidget;
+        auto* header = new ArtifactPanelHeader(&controller, nullptr, page);
+        header->resize(520, 48);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
+        QVERIFY(host);
+        header->runMoreAction(ArtifactPanelHeader::MoreAction::addToConversation);
+        ElegantDialogSurface* surface = nullptr;
+        QTRY_VERIFY((surface = host->findChild<ElegantDialogSurface*>()));
+        QTest::mouseClick(surface->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QTest::qWait(50);
+        QCOMPARE(service.fake.count("POST", u"/upload/multiple"_s), 0);
+        QVERIFY(controller.boundFor(u"c1"_s).isEmpty());
+        QVERIFY(!header->isMoreBusy());
+    }
+
+    void aDuplicateSnapshotIsNotAdded()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on(
+            "POST", u"/upload/multiple"_s,
+            Reply::json(
+                {{"duplicates",
+                  {{{"existing",
+                     {{"id", "d3"}, {"fileName", "t.csv"}, {"fetchUrl", "https://f/d3"}}}}}}}));
+        ArtifactPanelController controller;
+        controller.setActiveConversation(u"c1"_s);
+        controller.openFromBytes("a,b\n1,2", u"t.csv"_s);
+        auto* page = new QWidget;
+        auto* header = new ArtifactPanelHeader(&controller, nullptr, page);
+        header->resize(520, 48);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
+        QVERIFY(host);
+        header->runMoreAction(ArtifactPanelHeader::MoreAction::addToConversation);
+        ElegantDialogSurface* surface = nullptr;
+        QTRY_VERIFY((surface = host->findChild<ElegantDialogSurface*>()));
+        QTest::mouseClick(surface->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(shownToastTitles(), QStringList{u"Could not add to conversation"_s});
+        QCOMPARE(service.fake.count("POST", u"/upload/multiple"_s), 1);
+        QVERIFY(controller.boundFor(u"c1"_s).isEmpty());
+        QTRY_VERIFY(!header->isMoreBusy());
+    }
+
+    void aSheetExportOpensAsCsv()
+    {
+        ArtifactPanelController controller;
+        auto book = std::make_shared<XlsxBuffer>(
+            QByteArray("x"), QList<XlsxSheet>{{u"Q1"_s, {{u"name"_s}, {u"Ana"_s}}}});
+        book->setActiveSheetName(u"Q1"_s);
+        controller.open(
+            panelRecord(book, DocumentFormat::xlsx, u"Book.xlsx"_s, u"https://x.io/Book.xlsx"_s));
+        ArtifactPanelHeader header(&controller, nullptr);
+        using A = ArtifactPanelHeader::MoreAction;
+        QCOMPARE(header.moreActions(), (QList<A>{A::saveAsNew, A::exportSheetAsCsv}));
+        QCOMPARE(ArtifactPanelHeader::moreActionLabel(controller, A::exportSheetAsCsv),
+                 u"Export \u201CQ1\u201D as CSV"_s);
+        header.runMoreAction(A::exportSheetAsCsv);
+        QCOMPARE(controller.openRecord()->title, u"Book - Q1.csv"_s);
+        const auto csv = std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact);
+        QVERIFY(csv);
+        QCOMPARE(csv->serialize(), QByteArray("name\r\nAna"));
+        QVERIFY(!controller.openRecord()->canSaveToSource());
+    }
+
+    void placeholdersAndBanners()
+    {
+        ArtifactPanelController controller;
+        ArtifactPanelView view(&controller);
+        view.resize(520, 600);
+        view.show();
+        controller.beginLoading();
+        QTRY_COMPARE(view.placeholderText(), u"Loading Document\u2026"_s);
+        controller.cancelLoading(u"Could not load"_s);
+        QTRY_COMPARE(view.placeholderText(), u"Could not load"_s);
+        controller.openFromBytes("a\n1", u"t.csv"_s);
+        QTRY_VERIFY(qobject_cast<CsvGrid*>(view.documentView()));
+        QCOMPARE(view.bannerTexts(), QStringList());
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"b"_s);
+        QTRY_COMPARE(
+            view.bannerTexts(),
+            QStringList{u"Changes here stay in this panel until you download or save a copy."_s});
+    }
+
+    void theDragHandleAsksBeforeClosingUnsavedWork()
+    {
+        ArtifactPanelController controller;
+        ArtifactPanelView::installInShell(&controller);
+        controller.openFromBytes("a\n1", u"t.csv"_s);
+        std::dynamic_pointer_cast<CsvBuffer>(controller.openRecord()->artifact)
+            ->renameColumn(0, u"b"_s);
+        auto* page = new QWidget;
+        ArtifactPanelDragHandle::Callbacks callbacks;
+        callbacks.onClose = [&controller] { controller.close(); };
+        auto* handle = new ArtifactPanelDragHandle(callbacks, page);
+        handle->setGeometry(0, 0, 8, 400);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
+        QVERIFY(host);
+        QTest::mouseDClick(handle, Qt::LeftButton);
+        ElegantDialogSurface* surface = nullptr;
+        QTRY_VERIFY((surface = host->findChild<ElegantDialogSurface*>()));
+        QVERIFY(controller.hasOpenArtifact());
+        QTest::mouseClick(surface->findChild<QWidget*>(u"dialogDiscard"_s), Qt::LeftButton);
+        QTRY_VERIFY(!controller.hasOpenArtifact());
+        ArtifactPanel::setBodyFactory({});
+        ArtifactPanelDragHandle::setCloseGuard({});
+    }
+
+    void gallery_data() { Gallery::addLookRows(); }
+
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        const QString tag = Gallery::tag(dark, zoom);
+        const QList<std::pair<QString, std::function<void(ArtifactPanelController&)>>> shots{
+            {u"markdown"_s,
+             [](ArtifactPanelController& c) {
+                 c.open(panelRecord(
+                     MarkdownBuffer::fromBytes(
+                         "# Launch plan\n\nThe **spring** launch has three parts.\n\n## Goals\n\n"
+                         "- Reach new readers\n- Keep the tone\n\n## Timeline\n\nWeeks one to "
+                         "four cover the drafts; the review follows."),
+                     DocumentFormat::markdown, u"launch_plan.md"_s, u"https://x.io/l.md"_s));
+             }},
+            {u"manuscript"_s,
+             [](ArtifactPanelController& c) {
+                 c.open(panelRecord(MarkdownBuffer::fromBytes(panelManuscript().toUtf8()),
+                                    DocumentFormat::markdown, u"The Book.md"_s));
+             }},
+            {u"csv"_s,
+             [](ArtifactPanelController& c) {
+                 c.openFromBytes("name,city,score,note\nAna,Oslo,12,\"first, best\"\nBo,Rome,9,\n"
+                                 "Cy,Lima,15,late\nDee,Kyiv,11,\nEli,Porto,7,new",
+                                 u"scores.csv"_s);
+             }},
+        };
+        for (const auto& [name, open] : shots) {
+            ArtifactPanelController controller;
+            auto* root = new Gallery::Backdrop;
+            auto* view = new ArtifactPanelView(&controller, root);
+            open(controller);
+            Gallery::applyLook(root, dark, zoom);
+            const QSize size = name == u"manuscript"_s ? QSize(900, 640) : QSize(528, 560);
+            view->setGeometry(QRect(QPoint(0, 0), size));
+            QTest::qWait(30);
+            QVERIFY(
+                !Gallery::save(root, u"artifact_panel_"_s + name + u"_"_s + tag, size).isEmpty());
+            delete root;
+        }
+    }
+};
+
+KELD_TEST(TestArtifactPanel);
+#include "tst_artifact_panel.moc"
