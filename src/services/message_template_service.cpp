@@ -296,8 +296,8 @@ QCoro::Task<bool> MessageTemplateService::deleteTemplate(QString templateId) con
     std::exception_ptr failure;
     try {
         const HttpRequest request = HttpRequest::del(messageTemplatePath(templateId));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        co_return DomainReply::isSuccess(response.data());
+        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
+        co_return true;
     } catch (...) {
         failure = std::current_exception();
     }

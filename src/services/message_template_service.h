@@ -88,7 +88,7 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<MessageTemplate>>
     updateVoiceTemplate(QString templateId, QMap<QString, QString> callerInputsDefaults,
                         QString language, QString persona, QStringList questions) const;
-    // True for a reply whose "status" is "success" or whose "success" is true.
+    // True for any 2xx reply, whatever its body (a 204 included).
     [[nodiscard]] QCoro::Task<bool> deleteTemplate(QString templateId) const;
 
 private:

@@ -166,10 +166,8 @@ private Q_SLOTS:
                                                << bodyOf({{"status", "success"}}) << "true"
                                                << QString();
         QTest::newRow("delete ok status") << "delete" << 200 << bodyOf({{"status", "ok"}})
-                                          << "false" << QString();
-        QTest::newRow("delete success as text") << "delete" << 200
-                                                << bodyOf({{"success", "true"}}) << "false"
-                                                << QString();
+                                          << "true" << QString();
+        QTest::newRow("delete 204") << "delete" << 204 << QByteArray() << "true" << QString();
         QTest::newRow("delete 500 raised") << "delete" << 500 << QByteArray("{}") << "raised: "
                                            << "[MessageTemplateService] deleteTemplate(t/1) failed: ";
     }
