@@ -142,6 +142,24 @@ QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
     co_return accounts;
 }
 
+QCoro::Task<std::optional<MessagingSummary>> AnalyticsService::getMessagingSummary()
+{
+    std::optional<MessagingSummary> summary;
+    try {
+        const HttpRequest request = HttpRequest::get(QStringLiteral("/broadcast/messaging-summary"));
+        const HttpResponse response = co_await DioClient::instance().request(request);
+        if (!response.data().is_null()) {
+            JsonRead::requireObject(response.data());
+            summary = MessagingSummary::fromJson(response.data());
+        }
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("[AnalyticsService] getMessagingSummary error: ") +
+                     RepositoryConventions::errorText(error));
+        summary.reset();
+    }
+    co_return summary;
+}
+
 QCoro::Task<QSet<QString>> AnalyticsService::getConnectedPlatforms()
 {
     ConnectedSocialAccounts accounts = co_await getConnectedAccounts();
@@ -189,7 +207,7 @@ AnalyticsService::listAdsForAudience(QString platform, QString adSetId,
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/ads-management/ads"));
     request.query = {{QStringLiteral("platform"), platform}, {QStringLiteral("adSetId"), adSetId}};
-    if (campaignId) {
+    if (campaignId && !campaignId->isEmpty()) {
         request.query.append({QStringLiteral("campaignId"), *campaignId});
     }
     request.query.append({QStringLiteral("startDate"), dayText(start)});
@@ -287,6 +305,9 @@ AnalyticsService::setCampaignSchedule(QString adAccountId, QString campaignId, Q
 QCoro::Task<MutationResult> AnalyticsService::setDayparting(QString adAccountId, QString audienceId,
                                                             QString platform, Json windows)
 {
+    if (!windows.is_array() || windows.empty()) {
+        co_return MutationResult{};
+    }
     const Json body{{"platform", JsonWrite::text(platform)},
                     {"adAccountId", JsonWrite::text(adAccountId)},
                     {"dayparting", Json{{"timezone", "USER"}, {"windows", std::move(windows)}}}};

@@ -6,6 +6,7 @@
 #include "models/ads_account_stats_result.h"
 #include "models/ads_for_account.h"
 #include "models/connected_social_accounts.h"
+#include "models/messaging_summary.h"
 #include "utils/timestamp.h"
 
 #include <QList>
@@ -51,6 +52,10 @@ public:
     // The lower-case platforms of getConnectedAccounts. Never throws.
     [[nodiscard]] QCoro::Task<QSet<QString>> getConnectedPlatforms();
 
+    // GET "/broadcast/messaging-summary": the whole body as one summary, none without a body.
+    // Any failure is logged and gives none. Never throws.
+    [[nodiscard]] QCoro::Task<std::optional<MessagingSummary>> getMessagingSummary();
+
     // POST "/ads-analytics/stats?platform=<name>": one result per element of "data" when
     // "success" is true, else an empty list. HTTP failures reach the caller.
     [[nodiscard]] QCoro::Task<QList<AdsAccountStatsResult>>
@@ -60,7 +65,7 @@ public:
     getAdsDailyBreakdown(Timestamp start, Timestamp end, QString platform);
     [[nodiscard]] QCoro::Task<QList<AdSetsForAccount>>
     listAdSetsForCampaign(QString platform, QString campaignId, Timestamp start, Timestamp end);
-    // "campaignId" is sent only when given.
+    // "campaignId" is sent only when given and not empty.
     [[nodiscard]] QCoro::Task<QList<AdsForAccount>>
     listAdsForAudience(QString platform, QString adSetId, std::optional<QString> campaignId,
                        Timestamp start, Timestamp end);
@@ -72,7 +77,8 @@ public:
     [[nodiscard]] QCoro::Task<MutationResult>
     setCampaignStatus(QString adAccountId, QString campaignId, QString platform, bool active);
     [[nodiscard]] QCoro::Task<MutationResult> setCampaignBudget(BudgetChange change);
-    // (false, none) without a request when both dates are absent.
+    // (false, none) without a request when both dates are absent; setDayparting likewise
+    // without windows.
     [[nodiscard]] QCoro::Task<MutationResult>
     setCampaignSchedule(QString adAccountId, QString campaignId, QString platform,
                         std::optional<Timestamp> startDate, std::optional<Timestamp> endDate);

@@ -1,5 +1,8 @@
 #include "utils/task_visuals.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <QStringList>
 
 QString formatTaskStatus(const QString& status)
@@ -46,4 +49,54 @@ TaskStatusTone taskStatusTone(const QString& status)
         return {TaskStatusTone::Kind::tertiaryText};
     }
     return {TaskStatusTone::Kind::secondaryText};
+}
+
+namespace {
+
+QDate taskVisualsOwnDay(const Timestamp& time)
+{
+    const QDateTime held = time.toQDateTime();
+    return (time.isUtc() ? held.toUTC() : held.toLocalTime()).date();
+}
+
+QDate taskVisualsToday()
+{
+    return Timestamp::now().toLocal().toQDateTime().toLocalTime().date();
+}
+
+} // namespace
+
+std::optional<QString> formatTaskDueDate(const std::optional<Timestamp>& dueDate)
+{
+    if (!dueDate) {
+        return std::nullopt;
+    }
+    const QDate due = taskVisualsOwnDay(*dueDate);
+    const qint64 days = taskVisualsToday().daysTo(due);
+    if (days == 0) {
+        return QStringLiteral("Today");
+    }
+    if (days == 1) {
+        return QStringLiteral("Tomorrow");
+    }
+    if (days == -1) {
+        return QStringLiteral("Yesterday");
+    }
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QString::number(due.day()) + QLatin1Char(' ') + QLatin1String(kMonths[due.month() - 1]);
+}
+
+bool isTaskOverdue(const QString& status, const std::optional<Timestamp>& dueDate)
+{
+    if (!dueDate) {
+        return false;
+    }
+    const QString upper = status.toUpper();
+    if (upper == QLatin1String("COMPLETED") || upper == QLatin1String("CANCELLED") ||
+        upper == QLatin1String("BLOCKED")) {
+        return false;
+    }
+    const QDateTime startOfToday = taskVisualsToday().startOfDay();
+    return dueDate->toMillisSinceEpoch() < startOfToday.toMSecsSinceEpoch();
 }

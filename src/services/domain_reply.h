@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+#include <nlohmann/json.hpp>
+
+// The reply shapes that the domain services read, tolerant of anything else.
+namespace DomainReply {
+
+using Json = nlohmann::ordered_json;
+
+// The JSON object under "data" of an object body, or null.
+[[nodiscard]] const Json* dataObject(const Json& body);
+
+// The JSON objects of a list; other entries are skipped. Anything but a list gives none.
+[[nodiscard]] QList<Json> objectsOf(const Json& list);
+
+// The list of an object body: "data" when it is a list, else the list under "items" or, failing
+// that, under secondKey (may be null) of a "data" object. Only the object entries; anything else
+// gives an empty list.
+[[nodiscard]] QList<Json> plainList(const Json& body, const char* secondKey);
+
+// Whether an object body reports success: its "status" is the text "success" or its "success"
+// is the JSON value true (the text "true" is not).
+[[nodiscard]] bool isSuccess(const Json& body);
+
+// Whether an object body's "status" is the text "success".
+[[nodiscard]] bool hasSuccessStatus(const Json& body);
+
+} // namespace DomainReply
