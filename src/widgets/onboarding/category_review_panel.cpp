@@ -68,6 +68,7 @@ CategoryReviewPanel::CategoryReviewPanel(QList<PendingCategoryReview> reviews,
     m_noteText->setObjectName(QStringLiteral("category-review-error"));
     noteLayout->addWidget(m_noteText);
     column->addWidget(m_note);
+    column->addStretch(1);
     refresh();
 }
 

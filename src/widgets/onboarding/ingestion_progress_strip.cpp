@@ -121,7 +121,10 @@ protected:
             const double value = *m_shimmer;
             QLinearGradient band(box.left(), 0, box.right(), 0);
             band.setColorAt(std::clamp(value - 0.3, 0.0, 1.0), Qt::transparent);
-            band.setColorAt(std::clamp(value, 0.0, 1.0), AppTheme::withOpacity(KeldPalette::white, 0.4));
+            // A softer band on the dark card, where white at 40 % glares.
+            const double strength = AppTheme::isDark(this) ? 0.12 : 0.4;
+            band.setColorAt(std::clamp(value, 0.0, 1.0),
+                            AppTheme::withOpacity(KeldPalette::white, strength));
             band.setColorAt(std::clamp(value + 0.3, 0.0, 1.0), Qt::transparent);
             QPainterPath clip;
             const double radius = ZoomScope::px(this, 12);

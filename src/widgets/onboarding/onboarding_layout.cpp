@@ -25,10 +25,10 @@ QScrollArea* OnboardingLayout::scrollColumn(QWidget* content, double maxWidth, d
     columnLayout->setSpacing(0);
     columnLayout->addWidget(content);
     columnLayout->addStretch(1);
+    // The column fills the row up to its maximum; the spacers share what is left, centring it.
     row->addStretch(0);
     row->addWidget(column, 1);
     row->addStretch(0);
-    row->setAlignment(column, Qt::AlignHCenter);
     scroll->setWidget(holder);
     // setWidget turns the fill on; the page background shows through.
     holder->setAutoFillBackground(false);

@@ -98,6 +98,8 @@ ResearchConfirmCard::ResearchConfirmCard(Params params, QWidget* parent)
     m_column->setSpacing(0);
     m_hooks = new PamperingHookStrip({}, kKeepThreshold);
     m_column->addWidget(m_hooks);
+    // The body goes between the strip and this stretch.
+    m_column->addStretch(1);
     rebuild();
     AsyncErrors::detach(fetch());
 }
@@ -262,7 +264,7 @@ void ResearchConfirmCard::rebuild()
             column->addWidget(flavor);
         }
         m_body = loading;
-        m_column->addWidget(m_body);
+        m_column->insertWidget(1, m_body);
         return;
     }
 
@@ -270,7 +272,7 @@ void ResearchConfirmCard::rebuild()
     QVBoxLayout* body = card->bodyLayout();
     body->setSpacing(ZoomScope::pxi(this, 10));
     m_body = card;
-    m_column->addWidget(card);
+    m_column->insertWidget(1, card);
 
     if (m_view == View::error) {
         body->addWidget(researchText(m_params.title, AppTheme::headlineSmall));
