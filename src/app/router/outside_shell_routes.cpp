@@ -9,6 +9,7 @@
 #include "pages/supporters/supporter_pages.h"
 
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +28,33 @@ QWidget* buildLogin(const RouterState& state)
             router->push(u"/contact"_s);
         }
     });
+}
+
+// The onboarding pages leave by replacing the route, one turn after they asked: the page that
+// asks is destroyed by the navigation.
+OnboardingNavigate onboardingNavigate(const RouterState& state)
+{
+    const QPointer<AppRouter> router(state.router);
+    return [router](const QString& location, std::any extra) {
+        if (!router) {
+            return;
+        }
+        QTimer::singleShot(0, router, [router, location, extra = std::move(extra)] {
+            if (router) {
+                router->go(location, extra);
+            }
+        });
+    };
+}
+
+QWidget* buildWalker(const RouterState& state)
+{
+    return buildOnboardingWalkerPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildComplete(const RouterState& state)
+{
+    return buildOnboardingCompletePage(state, onboardingNavigate(state));
 }
 
 } // namespace
@@ -78,7 +106,7 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/persona-pick"_s, buildOnboardingPersonaPickPage, T::fade));
     routes.push_back(page(u"/onboarding/module-picker"_s, buildModulePickerPage, T::fade));
     routes.push_back(page(u"/onboarding/team-invites"_s, buildTeamInvitesPage, T::fade));
-    routes.push_back(page(u"/onboarding/walker"_s, buildOnboardingWalkerPage, T::fade));
+    routes.push_back(page(u"/onboarding/walker"_s, buildWalker, T::fade));
     routes.push_back(page(u"/onboarding/research"_s, buildOnboardingResearchPage, T::fade));
     routes.push_back(
         page(u"/onboarding/research/interview"_s, buildOnboardingResearchInterviewPage, T::fade));
@@ -106,7 +134,7 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
         page(u"/onboarding/tracking-plan"_s, buildOnboardingTrackingPlanPage, T::fade));
     routes.push_back(
         page(u"/onboarding/decisions-plan"_s, buildOnboardingDecisionsPlanPage, T::fade));
-    routes.push_back(page(u"/onboarding/complete"_s, buildOnboardingCompletePage, T::fade));
+    routes.push_back(page(u"/onboarding/complete"_s, buildComplete, T::fade));
     routes.push_back(page(u"/landing/stub"_s, buildStubLandingPage, T::fade));
     return routes;
 }

@@ -1,6 +1,13 @@
 #include "pages/onboarding/onboarding_pages.h"
 
+#include "data/persona_role.h"
+#include "models/vertical_onboarding_state.h"
+#include "pages/onboarding/onboarding_complete_page.h"
+#include "pages/onboarding/onboarding_walker_page.h"
 #include "pages/placeholder/route_args.h"
+#include "state/onboarding/onboarding_flavor_lines.h"
+#include "state/root_state_holders.h"
+#include "state/vertical_onboarding_provider.h"
 
 #include <QVariantMap>
 
@@ -89,9 +96,30 @@ QWidget* buildTeamInvitesPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"TeamInvitesPage"_s);
 }
 
-QWidget* buildOnboardingWalkerPage(const RouterState& state)
+QWidget* buildOnboardingWalkerPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingWalkerPage"_s);
+    OnboardingWalkerPage::Params params;
+    params.go = [navigate](const QString& route) {
+        if (navigate) {
+            navigate(route, {});
+        }
+    };
+    params.finish = [navigate](const std::optional<WalkerCompletion>& completion) {
+        if (!navigate) {
+            return;
+        }
+        std::any extra;
+        if (completion) {
+            extra = *completion;
+        }
+        navigate(u"/onboarding/complete"_s, std::move(extra));
+    };
+    if (state.holders) {
+        params.role = OnboardingFlavorLines::pickedRole(
+            state.holders->verticalOnboarding().state().selection(u"role"_s));
+        params.theme = &state.holders->theme();
+    }
+    return new OnboardingWalkerPage(std::move(params));
 }
 
 QWidget* buildOnboardingResearchPage(const RouterState& state)
@@ -189,9 +217,22 @@ QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"OnboardingDecisionsPlanPage"_s);
 }
 
-QWidget* buildOnboardingCompletePage(const RouterState& state)
+QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingCompletePage"_s);
+    OnboardingCompletePage::Params params;
+    if (const auto* completion = state.extraAs<WalkerCompletion>()) {
+        params.completion = *completion;
+    }
+    params.go = [navigate](const QString& route) {
+        if (navigate) {
+            navigate(route, {});
+        }
+    };
+    params.context = state.context;
+    if (state.holders) {
+        params.theme = &state.holders->theme();
+    }
+    return new OnboardingCompletePage(std::move(params));
 }
 
 QWidget* buildOnboardingLabPage(const RouterState& state)

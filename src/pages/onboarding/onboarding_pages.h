@@ -1,7 +1,16 @@
 #pragma once
 
+#include <QString>
+
+#include <any>
+#include <functional>
+
 class QWidget;
 struct RouterState;
+
+// Replaces the current route, carrying `extra` (empty for none). Called by pages after the frame
+// in which they decided to leave.
+using OnboardingNavigate = std::function<void(const QString& location, std::any extra)>;
 
 // The onboarding pages, inside and outside the shell, and the onboarding lab. Each builder returns
 // a new page for its route; the caller owns it. Until a real page lands its builder returns a
@@ -38,7 +47,9 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildTeamInvitesPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildOnboardingWalkerPage(const RouterState& state);
+// The walker opens the completion page with a WalkerCompletion extra when the call succeeded.
+[[nodiscard]] QWidget* buildOnboardingWalkerPage(const RouterState& state,
+                                                 OnboardingNavigate navigate);
 
 [[nodiscard]] QWidget* buildOnboardingResearchPage(const RouterState& state);
 
@@ -78,8 +89,9 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state);
 
-// The completion arrives as the extra.
-[[nodiscard]] QWidget* buildOnboardingCompletePage(const RouterState& state);
+// The completion arrives as the extra (a WalkerCompletion); anything else means none.
+[[nodiscard]] QWidget* buildOnboardingCompletePage(const RouterState& state,
+                                                   OnboardingNavigate navigate);
 
 // Shown in a band.
 [[nodiscard]] QWidget* buildOnboardingLabPage(const RouterState& state);

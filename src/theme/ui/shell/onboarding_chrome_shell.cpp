@@ -9,6 +9,7 @@
 #include "theme/ui/shell/terminal_toggle_action.h"
 #include "theme/ui/shell/theme_toggle_action.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -51,7 +52,20 @@ OnboardingChromeShell::OnboardingChromeShell(Params params, QWidget* parent)
     m_column->addWidget(m_body, 1);
 
     m_console = new DebugConsoleMount(this);
+    if (m_ingestion) {
+        m_ingestion->installEventFilter(this);
+    }
     placeIngestion();
+}
+
+bool OnboardingChromeShell::eventFilter(QObject* watched, QEvent* event)
+{
+    // A floating strip has no layout to follow its content: place it again when it changes.
+    if (watched == m_ingestion && m_floating &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
+        QMetaObject::invokeMethod(this, [this] { placeIngestion(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OnboardingChromeShell::placeIngestion()
@@ -63,9 +77,14 @@ void OnboardingChromeShell::placeIngestion()
     if (floating != m_floating) {
         m_floating = floating;
         if (floating) {
+            // A strip that hid itself (nothing to show) stays hidden.
+            const bool hiddenByItself = m_ingestion->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                                        m_ingestion->isHidden();
             m_column->removeWidget(m_ingestion);
             m_ingestion->setParent(this);
-            m_ingestion->show();
+            if (!hiddenByItself) {
+                m_ingestion->show();
+            }
         } else {
             // Back under the progress strip (or the top bar), above the body.
             m_column->insertWidget(m_progress ? 2 : 1, m_ingestion);

@@ -46,6 +46,7 @@ public:
     [[nodiscard]] DebugConsoleMount* consoleMount() const { return m_console; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "models/pending_category_review.h"
+#include "models/walker_state.h"
+
+#include <QList>
+
+#include <nlohmann/json.hpp>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct PersonaRole;
+class DioClient;
+class OnboardingChromeShell;
+class OnboardingProgressStrip;
+class OnboardingScheduler;
+class OnboardingWalkerApi;
+class QVBoxLayout;
+class ThemeProvider;
+struct SubstepResult;
+
+// The driver of the service-led onboarding. Each time it opens, and after every answer, it reads
+// the current beat and finishes the walk (no beat), sends the user to the persona pick, hands the
+// beat to its step page, or renders it inline and commits the answer. It keeps no progress of
+// its own. Navigation decided by a read runs after the current frame and replaces the route.
+// A failed completion call shows the error view with Retry; the completion page opens only with
+// the service's completion.
+class OnboardingWalkerPage final : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        // Replaces the current route.
+        std::function<void(const QString& route)> go;
+        // Opens the completion page, with the completion when the call succeeded.
+        std::function<void(const std::optional<WalkerCompletion>& completion)> finish;
+        // The persona role picked in the vertical onboarding, for the loading lines; may be null.
+        const PersonaRole* role = nullptr;
+        ThemeProvider* theme = nullptr;
+        // Null: the onboarding client (the demonstration's while one runs, else the shared one),
+        // read once now.
+        DioClient* client = nullptr;
+        // The ingestion strip's timers; null for the system ones.
+        OnboardingScheduler* scheduler = nullptr;
+    };
+
+    static constexpr auto kCommitFailed = "Could not save your changes. Tap Retry to try again.";
+    static constexpr auto kCompleteFailed =
+        "We couldn't finish setting you up. Tap Retry to try again.";
+
+    explicit OnboardingWalkerPage(Params params, QWidget* parent = nullptr);
+    ~OnboardingWalkerPage() override;
+
+    enum class View { loading, error, beat };
+    [[nodiscard]] View view() const { return m_view; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool canGoBack() const { return m_canGoBack; }
+    [[nodiscard]] std::optional<QString> errorText() const { return m_error; }
+    [[nodiscard]] const std::optional<WalkerState>& state() const { return m_state; }
+    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
+    // The widget shown in the body now (error view, beat view or loading view).
+    [[nodiscard]] QWidget* currentView() const { return m_current; }
+
+    void refresh();
+    void back();
+    void commit(const SubstepResult& result);
+
+private:
+    QCoro::Task<void> runRefresh();
+    QCoro::Task<void> runCommit(nlohmann::ordered_json outputs);
+    QCoro::Task<void> runBack();
+    QCoro::Task<void> finishWalk();
+    QCoro::Task<void> introDone();
+    void navigateAfterFrame(const QString& route);
+    void render();
+    [[nodiscard]] QWidget* buildErrorView();
+    [[nodiscard]] QWidget* buildLoadingView();
+    [[nodiscard]] QWidget* buildBeatView();
+    [[nodiscard]] QWidget* buildBanner();
+    [[nodiscard]] QWidget* buildIntro(const WalkerCurrentSubstep& beat);
+
+    Params m_params;
+    std::shared_ptr<const OnboardingWalkerApi> m_api;
+    std::optional<WalkerState> m_state;
+    std::optional<QString> m_error;
+    bool m_loading = false;
+    bool m_canGoBack = true;
+    QList<PendingCategoryReview> m_pendingReviews;
+    View m_view = View::loading;
+
+    OnboardingChromeShell* m_shell = nullptr;
+    OnboardingProgressStrip* m_progress = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QWidget* m_current = nullptr;
+};

@@ -1,0 +1,185 @@
+#include "widgets/onboarding/onboarding_progress_strip.h"
+
+#include "services/auth_service.h"
+#include "services/onboarding_http_override.h"
+#include "services/onboarding_walker_api.h"
+#include "services/service_locator.h"
+#include "theme/app_theme.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace {
+
+// The 6 px track and its gradient fill.
+class ProgressStripBar final : public QWidget {
+public:
+    explicit ProgressStripBar(const double* fraction)
+        : m_fraction(fraction)
+    {
+        setFixedHeight(ZoomScope::pxi(this, 6));
+        setObjectName(QStringLiteral("onboarding-progress-bar"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF track(rect());
+        const double radius = track.height() / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::bdrLight(this));
+        painter.drawRoundedRect(track, radius, radius);
+        const double width = track.width() * std::clamp(*m_fraction, 0.0, 1.0);
+        if (width <= 0) {
+            return;
+        }
+        QLinearGradient gradient(0, 0, width, 0);
+        gradient.setColorAt(0, AppTheme::color(AppTheme::accent));
+        gradient.setColorAt(1, AppTheme::color(AppTheme::accentDeep));
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(QRectF(0, 0, width, track.height()), radius, radius);
+    }
+
+private:
+    const double* m_fraction;
+};
+
+} // namespace
+
+OnboardingProgressStrip::OnboardingProgressStrip(Params params, QWidget* parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("onboarding-progress-strip"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(ZoomScope::pxi(this, 24), ZoomScope::pxi(this, 8),
+                               ZoomScope::pxi(this, 24), ZoomScope::pxi(this, 12));
+    column->setSpacing(0);
+    m_greeting = new StyledTextLabel(QString(), AppTheme::bodyLarge.withWeight(600),
+                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    m_greeting->setWordWrap(true);
+    column->addWidget(m_greeting);
+    m_note = new StyledTextLabel(QString(), AppTheme::bodyMedium,
+                                 [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_note->setWordWrap(true);
+    column->addWidget(m_note);
+    column->addWidget(new ScaledGap(10));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new StyledTextLabel(QStringLiteral("Setup progress"), AppTheme::labelMedium,
+                                       [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    row->addStretch(1);
+    m_count = new StyledTextLabel(QString(), AppTheme::labelMedium.withWeight(600),
+                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    m_count->setObjectName(QStringLiteral("onboarding-progress-count"));
+    row->addWidget(m_count);
+    column->addLayout(row);
+    column->addWidget(new ScaledGap(6));
+    m_bar = new ProgressStripBar(&m_shownFraction);
+    column->addWidget(m_bar);
+
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(300);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_shownFraction = value.toDouble();
+        m_bar->update();
+    });
+
+    refresh();
+    if (!m_params.progress) {
+        load();
+    }
+}
+
+void OnboardingProgressStrip::load()
+{
+    std::shared_ptr<const OnboardingWalkerApi> api = m_params.api;
+    if (!api) {
+        api = std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared());
+    }
+    AsyncErrors::detach([](QPointer<OnboardingProgressStrip> self,
+                           std::shared_ptr<const OnboardingWalkerApi> client) -> QCoro::Task<void> {
+        std::optional<WalkerProgress> progress;
+        try {
+            const WalkerState state = co_await client->getState();
+            progress = state.progress;
+        } catch (...) {
+            progress.reset();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (progress) {
+            self->m_loadedProgress = *progress;
+        }
+        self->m_loaded = true;
+        self->refresh();
+    }(QPointer<OnboardingProgressStrip>(this), api));
+}
+
+void OnboardingProgressStrip::setProgress(const WalkerProgress& progress)
+{
+    m_params.progress = progress;
+    refresh();
+}
+
+WalkerProgress OnboardingProgressStrip::counts() const
+{
+    return m_params.progress ? *m_params.progress : m_loadedProgress;
+}
+
+double OnboardingProgressStrip::fraction() const
+{
+    const WalkerProgress progress = counts();
+    if (progress.total <= 0) {
+        return 0;
+    }
+    return std::clamp(static_cast<double>(progress.completed) / static_cast<double>(progress.total),
+                      0.0, 1.0);
+}
+
+QString OnboardingProgressStrip::greeting() const
+{
+    QString name;
+    if (const auto& user = ServiceLocator::instance().authService().currentUser()) {
+        name = user->name().value_or(QString()).trimmed();
+    }
+    if (name.isEmpty()) {
+        return QStringLiteral("Let's get you set up quickly.");
+    }
+    return QStringLiteral("Hi, ") + name + QStringLiteral(". Let's get you set up quickly.");
+}
+
+void OnboardingProgressStrip::refresh()
+{
+    const WalkerProgress progress = counts();
+    if (!isReady() || progress.total <= 0) {
+        setVisible(false);
+        return;
+    }
+    m_greeting->setText(greeting());
+    const QString note = m_params.note.trimmed();
+    m_note->setText(note.isEmpty() ? QString() : QStringLiteral("And btw, ") + note);
+    m_note->setVisible(!note.isEmpty());
+    m_count->setText(QString::number(progress.completed) + QStringLiteral(" of ") +
+                     QString::number(progress.total));
+    m_count->setAccessibleName(m_count->text());
+    m_animation->stop();
+    m_animation->setStartValue(m_shownFraction);
+    m_animation->setEndValue(fraction());
+    m_animation->start();
+    setVisible(true);
+}
