@@ -36,17 +36,13 @@ const ProposalKindDescription<GoalProposalItem, GoalProposalCardState>& goalKind
                                     std::move(envelope.existingGoalName)};
         },
         // Same goals: the same specs in the same order.
-        .same =
-            [](const GoalProposalItem& held, const GoalProposalItem& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<GoalProposalItem>,
         .makeState =
             [](const GoalProposalItem& item) {
                 return std::make_shared<GoalProposalCardState>(item.spec, item.existingGoalName);
             },
-        .proposed = [](const GoalProposalItem& item) { return item.spec.toJson(); },
-        .edited =
-            [](const GoalProposalCardState& state) { return state.composeEditedSpec().toJson(); },
+        .proposed = &ProposalKindParts::specOf<GoalProposalItem>,
+        .edited = &ProposalKindParts::editedSpecOf<GoalProposalCardState>,
         .columnName = QStringLiteral("goalProposalColumn"),
     };
     return kind;

@@ -68,18 +68,11 @@ inputStreamKind()
         .failureName = QStringLiteral("inputStreamProposalUnreadable"),
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &parseInputStreamProposalEnvelope,
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<InputStreamProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
-        .edited =
-            [](const InputStreamProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const Proposal& proposal) { return proposal.spec.toJson(); },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, InputStreamProposalCardState>,
+        .proposed = &ProposalKindParts::specOf<Proposal>,
+        .edited = &ProposalKindParts::editedSpecOf<InputStreamProposalCardState>,
+        .batchItem = &ProposalKindParts::specOf<Proposal>,
         .batchTable = &inputStreamBatchTable,
     };
     return kind;

@@ -39,17 +39,10 @@ mandateKind()
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &readMandateProposalEntry,
         // Same rules: the same specs in the same order.
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<MandateProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
-        .edited =
-            [](const MandateProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, MandateProposalCardState>,
+        .proposed = &ProposalKindParts::specOf<Proposal>,
+        .edited = &ProposalKindParts::editedSpecOf<MandateProposalCardState>,
         .columnName = QStringLiteral("mandateProposalColumn"),
     };
     return kind;

@@ -81,12 +81,8 @@ playbookKind()
         .failureName = QStringLiteral("playbookProposalUnreadable"),
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &parsePlaybookProposalEnvelope,
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<PlaybookProposalCardState>(proposal);
-            },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, PlaybookProposalCardState>,
         .proposed =
             [](const Proposal& proposal) {
                 return nlohmann::ordered_json{{"spec", proposal.spec.toJson()}};

@@ -102,21 +102,15 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectProposalCardState>
         .failureName = QStringLiteral("subjectProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &parseSubjectProposalEnvelope,
-        .same =
-            [](const SubjectProposalEnvelope& held, const SubjectProposalEnvelope& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<SubjectProposalEnvelope>,
         .makeState =
             [](const SubjectProposalEnvelope& envelope) {
                 return std::make_shared<SubjectProposalCardState>(
                     envelope.spec, envelope.disposition, envelope.matchesExistingSubjectName);
             },
-        .proposed = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
-        .edited =
-            [](const SubjectProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
+        .proposed = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
+        .edited = &ProposalKindParts::editedSpecOf<SubjectProposalCardState>,
+        .batchItem = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
         .batchTable = &subjectBatchTable,
     };
     return kind;

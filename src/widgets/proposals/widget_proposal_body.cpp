@@ -57,19 +57,15 @@ const ProposalKindDescription<WidgetProposalEnvelope, WidgetProposalCardState>& 
         .failureName = QStringLiteral("widgetProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &parseWidgetProposalEnvelope,
-        .same =
-            [](const WidgetProposalEnvelope& held, const WidgetProposalEnvelope& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<WidgetProposalEnvelope>,
         .makeState =
             [](const WidgetProposalEnvelope& envelope) {
                 return std::make_shared<WidgetProposalCardState>(
                     envelope.spec, envelope.disposition, envelope.headline,
                     envelope.existingWidgetName);
             },
-        .proposed = [](const WidgetProposalEnvelope& envelope) { return envelope.spec.toJson(); },
-        .edited =
-            [](const WidgetProposalCardState& state) { return state.composeEditedSpec().toJson(); },
+        .proposed = &ProposalKindParts::specOf<WidgetProposalEnvelope>,
+        .edited = &ProposalKindParts::editedSpecOf<WidgetProposalCardState>,
         .columnName = QStringLiteral("widgetProposalColumn"),
     };
     return kind;
