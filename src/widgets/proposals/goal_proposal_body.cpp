@@ -1,5 +1,6 @@
 #include "widgets/proposals/goal_proposal_body.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/goal_proposal_card_state.h"
 #include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -56,9 +57,8 @@ GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& ent
     if (!entry.is_object()) {
         return envelope;
     }
-    const auto name = entry.find("existingGoalName");
-    if (name != entry.end() && name->is_string()) {
-        envelope.existingGoalName = QString::fromStdString(name->get<std::string>());
+    if (const auto name = JsonRead::lenientText(entry, "existingGoalName")) {
+        envelope.existingGoalName = *name;
     }
     const auto spec = entry.find("spec");
     if (spec != entry.end() && spec->is_object()) {

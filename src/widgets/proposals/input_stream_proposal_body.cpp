@@ -1,5 +1,6 @@
 #include "widgets/proposals/input_stream_proposal_body.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -30,14 +31,11 @@ parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     InputStreamProposalCardState::Proposal proposal{.spec = std::move(*read)};
-    const auto disposition = entry.find("disposition");
-    if (disposition != entry.end() && disposition->is_string()) {
-        proposal.disposition = inputStreamProposalDispositionFromWire(
-            QString::fromStdString(disposition->get<std::string>()));
+    if (const auto disposition = JsonRead::lenientText(entry, "disposition")) {
+        proposal.disposition = inputStreamProposalDispositionFromWire(*disposition);
     }
-    const auto name = entry.find("existingStreamName");
-    if (name != entry.end() && name->is_string()) {
-        proposal.existingStreamName = QString::fromStdString(name->get<std::string>());
+    if (const auto name = JsonRead::lenientText(entry, "existingStreamName")) {
+        proposal.existingStreamName = *name;
     }
     return proposal;
 }

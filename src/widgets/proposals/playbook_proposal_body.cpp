@@ -48,14 +48,11 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
     } catch (const nlohmann::ordered_json::exception&) {
         return std::nullopt;
     }
-    const auto disposition = entry.find("disposition");
-    if (disposition != entry.end() && disposition->is_string()) {
-        proposal.disposition = playbookProposalDispositionFromWire(
-            QString::fromStdString(disposition->get<std::string>()));
+    if (const auto disposition = JsonRead::lenientText(entry, "disposition")) {
+        proposal.disposition = playbookProposalDispositionFromWire(*disposition);
     }
-    const auto existing = entry.find("existingNoteContent");
-    if (existing != entry.end() && existing->is_string()) {
-        proposal.existingNoteContent = QString::fromStdString(existing->get<std::string>());
+    if (const auto existing = JsonRead::lenientText(entry, "existingNoteContent")) {
+        proposal.existingNoteContent = *existing;
     }
     const auto conflicts = entry.find("conflictsWith");
     if (conflicts != entry.end() && conflicts->is_array()) {

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::optional<QString> subjectTextAt(const nlohmann::ordered_json& entry, const char* key)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
 } // namespace
 
 std::optional<SubjectProposalEnvelope>
@@ -39,8 +30,10 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
     } catch (const nlohmann::ordered_json::exception&) {
         return std::nullopt;
     }
-    envelope.disposition = subjectProposalDispositionFromWire(subjectTextAt(entry, "disposition"));
-    envelope.matchesExistingSubjectName = subjectTextAt(entry, "matchesExistingSubjectName");
+    envelope.disposition =
+        subjectProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    envelope.matchesExistingSubjectName =
+        JsonRead::lenientText(entry, "matchesExistingSubjectName");
     const auto watchOn = entry.find("watchOn");
     if (watchOn != entry.end() && watchOn->is_array()) {
         for (const nlohmann::ordered_json& target : *watchOn) {
@@ -48,7 +41,7 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
                 continue;
             }
             const QString platform =
-                subjectTextAt(target, "platform").value_or(QString()).trimmed();
+                JsonRead::lenientText(target, "platform").value_or(QString()).trimmed();
             if (!platform.isEmpty()) {
                 envelope.watchOnPlatforms.append(platform.toLower());
             }

@@ -7,20 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-std::optional<QString> widgetProposalBodyTextAt(const nlohmann::ordered_json& entry,
-                                                const char* key)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-} // namespace
-
 std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
 {
@@ -40,9 +26,9 @@ parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     envelope.disposition =
-        widgetProposalDispositionFromWire(widgetProposalBodyTextAt(entry, "disposition"));
-    envelope.existingWidgetName = widgetProposalBodyTextAt(entry, "existingWidgetName");
-    envelope.headline = widgetProposalBodyTextAt(entry, "headline");
+        widgetProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    envelope.existingWidgetName = JsonRead::lenientText(entry, "existingWidgetName");
+    envelope.headline = JsonRead::lenientText(entry, "headline");
     return envelope;
 }
 
