@@ -41,13 +41,11 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
             proposal.resolution = resolutionFromWire(choice->get<std::string>());
         }
     }
-    try {
-        proposal.spec = PlaybookSpec::fromJson(*specJson);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<PlaybookSpec>(*specJson);
+    if (!read) {
         return std::nullopt;
     }
+    proposal.spec = *read;
     if (const auto disposition = JsonRead::lenientText(entry, "disposition")) {
         proposal.disposition = playbookProposalDispositionFromWire(*disposition);
     }

@@ -23,13 +23,11 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     SubjectProposalEnvelope envelope;
-    try {
-        envelope.spec = SubjectSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<SubjectSpec>(*spec);
+    if (!read) {
         return std::nullopt;
     }
+    envelope.spec = *read;
     envelope.disposition =
         subjectProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
     envelope.matchesExistingSubjectName =

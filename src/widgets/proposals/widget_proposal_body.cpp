@@ -18,13 +18,11 @@ parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     WidgetProposalEnvelope envelope;
-    try {
-        envelope.spec = WidgetSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<WidgetSpec>(*spec);
+    if (!read) {
         return std::nullopt;
     }
+    envelope.spec = *read;
     envelope.disposition =
         widgetProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
     envelope.existingWidgetName = JsonRead::lenientText(entry, "existingWidgetName");
