@@ -17,10 +17,7 @@ const ProposalKindDescription<DocumentProposalPayloadV1, DocumentProposalCardSta
             "I planned a document but couldn't load its details here. Please try again."),
         .failureName = QStringLiteral("documentProposalUnreadable"),
         .failureColor = SingleProposal::secondaryText(),
-        .read =
-            [](const nlohmann::ordered_json& entry) {
-                return readTolerantRecord<DocumentProposalPayloadV1>(entry);
-            },
+        .read = &readTolerantRecord<DocumentProposalPayloadV1>,
         // The same proposal: the same id, or for proposals without one the same content.
         .same =
             [](const DocumentProposalPayloadV1& held, const DocumentProposalPayloadV1& read) {
@@ -30,24 +27,18 @@ const ProposalKindDescription<DocumentProposalPayloadV1, DocumentProposalCardSta
                 return !held.proposalId().isEmpty() || held.toJson() == read.toJson();
             },
         .makeState =
-            [](const DocumentProposalPayloadV1& payload) {
-                return std::make_shared<DocumentProposalCardState>(payload);
-            },
-        .proposed = [](const DocumentProposalPayloadV1& payload) { return payload.toJson(); },
+            &ProposalKindParts::stateOf<DocumentProposalPayloadV1, DocumentProposalCardState>,
+        .proposed = &ProposalKindParts::jsonOf<DocumentProposalPayloadV1>,
         .edited =
             [](const DocumentProposalCardState& state) { return state.composeEdited().toJson(); },
         .firstMapOnly = true,
         .card = [](const std::shared_ptr<DocumentProposalCardState>& state,
                    QWidget* context) -> QWidget* {
-            DocumentProposalCardState* shown = state.get();
-            return new SingleProposalCard(
+            return singleProposalCard<DocumentProposalCardState>(
                 state, QStringLiteral("DocumentProposalCard"),
-                [shown](std::function<void()> rebuild) {
-                    InteractiveProposalCard::Config config;
-                    config.heading = shown->heading();
-                    config.heroTitle = shown->heroTitle();
-                    config.schema = shown->buildSchema(std::move(rebuild));
-                    return config;
+                [](DocumentProposalCardState& shown, InteractiveProposalCard::Config& config) {
+                    config.heading = shown.heading();
+                    config.heroTitle = shown.heroTitle();
                 },
                 context);
         },

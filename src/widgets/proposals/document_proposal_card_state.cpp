@@ -1,36 +1,15 @@
 #include "widgets/proposals/document_proposal_card_state.h"
 
-#include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "widgets/proposals/single_proposal_support.h"
 #include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_text_field.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QList<qint64> kPresetWords{400, 900, 1500, 3000};
-
-struct Choice {
-    const char* value;
-    const char* label;
-};
-
-constexpr Choice kQualities[] = {{"regular", "Regular"}, {"good", "Good"}, {"best", "Best"}};
-constexpr Choice kRegisters[] = {{"straightforward", "Straightforward"},
-                                 {"creative", "Creative"},
-                                 {"highly-creative", "Highly creative"}};
-
-template <size_t N> QList<ElegantSegmentedOption> options(const Choice (&choices)[N])
-{
-    QList<ElegantSegmentedOption> list;
-    for (const Choice& choice : choices) {
-        list.append({QString::fromLatin1(choice.value), QString::fromLatin1(choice.label)});
-    }
-    return list;
-}
 
 } // namespace
 
@@ -64,16 +43,6 @@ DocumentProposalPayloadV1 DocumentProposalCardState::composeEdited() const
 QString DocumentProposalCardState::heading() const
 {
     return QStringLiteral("Here's the ") + m_edited.documentKind() + QStringLiteral(" I'd write");
-}
-
-QList<qint64> DocumentProposalCardState::wordOptions() const
-{
-    QList<qint64> words = kPresetWords;
-    if (!words.contains(m_edited.targetWords())) {
-        words.append(m_edited.targetWords());
-    }
-    std::sort(words.begin(), words.end());
-    return words;
 }
 
 QString DocumentProposalCardState::lengthHint(qint64 words) const
@@ -130,52 +99,29 @@ QList<ProposalFieldSchema> DocumentProposalCardState::buildSchema(std::function<
                    }});
     schema.append({QStringLiteral("title"), QStringLiteral("Title"), QString(),
                    [weak, title = m_title](QWidget*) -> QWidget* {
-                       auto* field = new ProposalTextField(title, QString());
-                       field->editor()->setAccessibleName(QStringLiteral("Title"));
-                       QObject::connect(field, &ProposalTextField::textEdited, field,
-                                        [weak](const QString& text) {
-                                            if (const auto state = weak.lock()) {
-                                                state->setTitleText(text);
-                                            }
-                                        });
-                       return field;
+                       return ProposalCardSupport::boundField(
+                           weak, title, QString(), {}, &DocumentProposalCardState::setTitleText,
+                           QStringLiteral("Title"));
                    }});
-    const auto pickQuality =
-        then([](DocumentProposalCardState& s, const QVariant& v) { s.pickQuality(v.toString()); });
-    schema.append({QStringLiteral("quality"), QStringLiteral("Quality"),
-                   qualityDescription(m_edited.quality()),
-                   [quality = m_edited.quality(), pickQuality](QWidget*) -> QWidget* {
-                       return startAligned(segmented(options(kQualities), quality, pickQuality,
-                                                     QStringLiteral("Quality")));
-                   }});
-    const auto pickRegister =
-        then([](DocumentProposalCardState& s, const QVariant& v) { s.pickRegister(v.toString()); });
-    schema.append({QStringLiteral("register"), QStringLiteral("Writing"),
-                   registerDescription(m_edited.writingRegister()),
-                   [value = m_edited.writingRegister(), pickRegister](QWidget*) -> QWidget* {
-                       return startAligned(segmented(options(kRegisters), value, pickRegister,
-                                                     QStringLiteral("Writing")));
-                   }});
+    schema.append(segmentField(QStringLiteral("quality"), QStringLiteral("Quality"),
+                               qualityDescription(m_edited.quality()), qualitySegments(),
+                               m_edited.quality(),
+                               then([](DocumentProposalCardState& s, const QVariant& v) {
+                                   s.pickQuality(v.toString());
+                               })));
+    schema.append(segmentField(QStringLiteral("register"), QStringLiteral("Writing"),
+                               registerDescription(m_edited.writingRegister()), writingSegments(),
+                               m_edited.writingRegister(),
+                               then([](DocumentProposalCardState& s, const QVariant& v) {
+                                   s.pickRegister(v.toString());
+                               })));
     const auto pickWords = then(
         [](DocumentProposalCardState& s, const QVariant& v) { s.pickTargetWords(v.toLongLong()); });
     schema.append({QStringLiteral("targetWords"), QStringLiteral("Length"),
                    lengthHint(m_edited.targetWords()),
-                   [words = wordOptions(), current = m_edited.targetWords(),
-                    pickWords](QWidget*) -> QWidget* {
-                       if (words.size() <= kPresetWords.size()) {
-                           QList<ElegantSegmentedOption> segments;
-                           for (const qint64 n : words) {
-                               segments.append({QVariant(n), QString::number(n)});
-                           }
-                           return startAligned(segmented(segments, QVariant(current), pickWords,
-                                                         QStringLiteral("Length")));
-                       }
-                       QList<ElegantSelectOption> choices;
-                       for (const qint64 n : words) {
-                           choices.append({QVariant(n), QStringLiteral("%1 words").arg(n)});
-                       }
-                       return startAligned(
-                           select(choices, QVariant(current), pickWords, QStringLiteral("Length")));
+                   [current = m_edited.targetWords(), pickWords](QWidget*) -> QWidget* {
+                       return lengthControl(kPresetWords, current, QStringLiteral("%1"),
+                                            QStringLiteral("%1 words"), pickWords);
                    }});
     return schema;
 }

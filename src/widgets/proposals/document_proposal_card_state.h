@@ -41,8 +41,6 @@ public:
     // `rebuild`.
     [[nodiscard]] QList<ProposalFieldSchema> buildSchema(std::function<void()> rebuild);
 
-    // 400, 900, 1500 and 3000 with the current length added, ascending, without duplicates.
-    [[nodiscard]] QList<qint64> wordOptions() const;
     // "900 words · ~4 min to read"; a script is timed as spoken.
     [[nodiscard]] QString lengthHint(qint64 words) const;
 

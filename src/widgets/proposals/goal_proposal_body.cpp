@@ -1,5 +1,6 @@
 #include "widgets/proposals/goal_proposal_body.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/goal_proposal_card_state.h"
 #include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -36,17 +37,13 @@ const ProposalKindDescription<GoalProposalItem, GoalProposalCardState>& goalKind
                                     std::move(envelope.existingGoalName)};
         },
         // Same goals: the same specs in the same order.
-        .same =
-            [](const GoalProposalItem& held, const GoalProposalItem& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<GoalProposalItem>,
         .makeState =
             [](const GoalProposalItem& item) {
                 return std::make_shared<GoalProposalCardState>(item.spec, item.existingGoalName);
             },
-        .proposed = [](const GoalProposalItem& item) { return item.spec.toJson(); },
-        .edited =
-            [](const GoalProposalCardState& state) { return state.composeEditedSpec().toJson(); },
+        .proposed = &ProposalKindParts::specOf<GoalProposalItem>,
+        .edited = &ProposalKindParts::editedSpecOf<GoalProposalCardState>,
         .columnName = QStringLiteral("goalProposalColumn"),
     };
     return kind;
@@ -60,9 +57,8 @@ GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& ent
     if (!entry.is_object()) {
         return envelope;
     }
-    const auto name = entry.find("existingGoalName");
-    if (name != entry.end() && name->is_string()) {
-        envelope.existingGoalName = QString::fromStdString(name->get<std::string>());
+    if (const auto name = JsonRead::lenientText(entry, "existingGoalName")) {
+        envelope.existingGoalName = *name;
     }
     const auto spec = entry.find("spec");
     if (spec != entry.end() && spec->is_object()) {

@@ -1,5 +1,6 @@
 #include "widgets/proposals/input_stream_proposal_body.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/proposal_kind.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -30,14 +31,11 @@ parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     InputStreamProposalCardState::Proposal proposal{.spec = std::move(*read)};
-    const auto disposition = entry.find("disposition");
-    if (disposition != entry.end() && disposition->is_string()) {
-        proposal.disposition = inputStreamProposalDispositionFromWire(
-            QString::fromStdString(disposition->get<std::string>()));
+    if (const auto disposition = JsonRead::lenientText(entry, "disposition")) {
+        proposal.disposition = inputStreamProposalDispositionFromWire(*disposition);
     }
-    const auto name = entry.find("existingStreamName");
-    if (name != entry.end() && name->is_string()) {
-        proposal.existingStreamName = QString::fromStdString(name->get<std::string>());
+    if (const auto name = JsonRead::lenientText(entry, "existingStreamName")) {
+        proposal.existingStreamName = *name;
     }
     return proposal;
 }
@@ -68,18 +66,11 @@ inputStreamKind()
         .failureName = QStringLiteral("inputStreamProposalUnreadable"),
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &parseInputStreamProposalEnvelope,
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<InputStreamProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
-        .edited =
-            [](const InputStreamProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const Proposal& proposal) { return proposal.spec.toJson(); },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, InputStreamProposalCardState>,
+        .proposed = &ProposalKindParts::specOf<Proposal>,
+        .edited = &ProposalKindParts::editedSpecOf<InputStreamProposalCardState>,
+        .batchItem = &ProposalKindParts::specOf<Proposal>,
         .batchTable = &inputStreamBatchTable,
     };
     return kind;

@@ -7,15 +7,6 @@
 
 namespace {
 
-std::optional<QString> mandateTextAt(const nlohmann::ordered_json& entry, const char* key)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
 std::optional<MandateProposalCardState::Proposal>
 readMandateProposalEntry(const nlohmann::ordered_json& entry)
 {
@@ -39,17 +30,10 @@ mandateKind()
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &readMandateProposalEntry,
         // Same rules: the same specs in the same order.
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<MandateProposalCardState>(proposal);
-            },
-        .proposed = [](const Proposal& proposal) { return proposal.spec.toJson(); },
-        .edited =
-            [](const MandateProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, MandateProposalCardState>,
+        .proposed = &ProposalKindParts::specOf<Proposal>,
+        .edited = &ProposalKindParts::editedSpecOf<MandateProposalCardState>,
         .columnName = QStringLiteral("mandateProposalColumn"),
     };
     return kind;
@@ -75,9 +59,10 @@ parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
     } catch (const nlohmann::ordered_json::exception&) {
         return std::nullopt;
     }
-    proposal.disposition = mandateProposalDispositionFromWire(mandateTextAt(entry, "disposition"));
-    proposal.existingMandateName = mandateTextAt(entry, "existingMandateName");
-    proposal.extendsMandateName = mandateTextAt(entry, "extendsMandateName");
+    proposal.disposition =
+        mandateProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    proposal.existingMandateName = JsonRead::lenientText(entry, "existingMandateName");
+    proposal.extendsMandateName = JsonRead::lenientText(entry, "extendsMandateName");
     proposal.boundToAddenda = JsonRead::lenientTextFormList(entry, "boundToAddenda");
     return proposal;
 }

@@ -41,21 +41,16 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
             proposal.resolution = resolutionFromWire(choice->get<std::string>());
         }
     }
-    try {
-        proposal.spec = PlaybookSpec::fromJson(*specJson);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<PlaybookSpec>(*specJson);
+    if (!read) {
         return std::nullopt;
     }
-    const auto disposition = entry.find("disposition");
-    if (disposition != entry.end() && disposition->is_string()) {
-        proposal.disposition = playbookProposalDispositionFromWire(
-            QString::fromStdString(disposition->get<std::string>()));
+    proposal.spec = *read;
+    if (const auto disposition = JsonRead::lenientText(entry, "disposition")) {
+        proposal.disposition = playbookProposalDispositionFromWire(*disposition);
     }
-    const auto existing = entry.find("existingNoteContent");
-    if (existing != entry.end() && existing->is_string()) {
-        proposal.existingNoteContent = QString::fromStdString(existing->get<std::string>());
+    if (const auto existing = JsonRead::lenientText(entry, "existingNoteContent")) {
+        proposal.existingNoteContent = *existing;
     }
     const auto conflicts = entry.find("conflictsWith");
     if (conflicts != entry.end() && conflicts->is_array()) {
@@ -81,12 +76,8 @@ playbookKind()
         .failureName = QStringLiteral("playbookProposalUnreadable"),
         .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         .read = &parsePlaybookProposalEnvelope,
-        .same = [](const Proposal& held,
-                   const Proposal& read) { return held.spec.toJson() == read.spec.toJson(); },
-        .makeState =
-            [](const Proposal& proposal) {
-                return std::make_shared<PlaybookProposalCardState>(proposal);
-            },
+        .same = &ProposalKindParts::sameSpec<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, PlaybookProposalCardState>,
         .proposed =
             [](const Proposal& proposal) {
                 return nlohmann::ordered_json{{"spec", proposal.spec.toJson()}};

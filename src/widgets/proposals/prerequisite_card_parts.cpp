@@ -12,6 +12,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/console.h"
+#include "utils/json_read.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
 #include <QHBoxLayout>
@@ -26,14 +27,7 @@ namespace PrerequisiteCardParts {
 
 QString payloadText(const nlohmann::ordered_json& payload, const char* key)
 {
-    if (!payload.is_object()) {
-        return {};
-    }
-    const auto found = payload.find(key);
-    if (found == payload.end() || !found->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(found->get<std::string>()).trimmed();
+    return JsonRead::lenientText(payload, key).value_or(QString()).trimmed();
 }
 
 const nlohmann::ordered_json* payloadObject(const Message& message)

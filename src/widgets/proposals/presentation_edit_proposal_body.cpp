@@ -21,39 +21,23 @@ presentationEditKind()
                                "Please try again."),
             .failureName = QStringLiteral("presentationEditProposalUnreadable"),
             .failureColor = SingleProposal::secondaryText(),
-            .read =
-                [](const nlohmann::ordered_json& entry) {
-                    return readTolerantRecord<PresentationEditProposalPayloadV1>(entry);
-                },
-            .same =
-                [](const PresentationEditProposalPayloadV1& held,
-                   const PresentationEditProposalPayloadV1& read) {
-                    return held.proposalIndexId() == read.proposalIndexId();
-                },
-            .makeState =
-                [](const PresentationEditProposalPayloadV1& payload) {
-                    return std::make_shared<PresentationEditProposalCardState>(payload);
-                },
-            .proposed =
-                [](const PresentationEditProposalPayloadV1& payload) { return payload.toJson(); },
-            .edited =
-                [](const PresentationEditProposalCardState& state) {
-                    return state.composeEditedSpec().toJson();
-                },
+            .read = &readTolerantRecord<PresentationEditProposalPayloadV1>,
+            .same = &ProposalKindParts::sameProposalIndexId<PresentationEditProposalPayloadV1>,
+            .makeState = &ProposalKindParts::stateOf<PresentationEditProposalPayloadV1,
+                                                     PresentationEditProposalCardState>,
+            .proposed = &ProposalKindParts::jsonOf<PresentationEditProposalPayloadV1>,
+            .edited = &ProposalKindParts::editedSpecOf<PresentationEditProposalCardState>,
             .firstMapOnly = true,
             .card = [](const std::shared_ptr<PresentationEditProposalCardState>& state,
                        QWidget* context) -> QWidget* {
-                PresentationEditProposalCardState* shown = state.get();
-                return new SingleProposalCard(
+                return singleProposalCard<PresentationEditProposalCardState>(
                     state, QStringLiteral("PresentationEditProposalCard"),
-                    [shown](std::function<void()> rebuild) {
-                        InteractiveProposalCard::Config config;
+                    [](PresentationEditProposalCardState& shown,
+                       InteractiveProposalCard::Config& config) {
                         config.heading = QStringLiteral("Here's the change I'm proposing");
                         config.heroTitle =
-                            PresentationEditProposalCardState::heroTitle(shown->proposed());
-                        config.schema = shown->buildSchema(std::move(rebuild));
-                        config.fieldErrors = shown->fieldErrors();
-                        return config;
+                            PresentationEditProposalCardState::heroTitle(shown.proposed());
+                        config.fieldErrors = shown.fieldErrors();
                     },
                     context);
             },

@@ -20,15 +20,8 @@ presentationKind()
                 "I drafted a deck but couldn't load its details here. Please try again."),
             .failureName = QStringLiteral("presentationProposalUnreadable"),
             .failureColor = SingleProposal::secondaryText(),
-            .read =
-                [](const nlohmann::ordered_json& entry) {
-                    return readTolerantRecord<PresentationProposalPayloadV1>(entry);
-                },
-            .same =
-                [](const PresentationProposalPayloadV1& held,
-                   const PresentationProposalPayloadV1& read) {
-                    return held.proposalIndexId() == read.proposalIndexId();
-                },
+            .read = &readTolerantRecord<PresentationProposalPayloadV1>,
+            .same = &ProposalKindParts::sameProposalIndexId<PresentationProposalPayloadV1>,
             .makeState =
                 [](const PresentationProposalPayloadV1& payload) {
                     return std::make_shared<PresentationProposalCardState>(payload.spec());
@@ -44,15 +37,12 @@ presentationKind()
             .firstMapOnly = true,
             .card = [](const std::shared_ptr<PresentationProposalCardState>& state,
                        QWidget* context) -> QWidget* {
-                PresentationProposalCardState* shown = state.get();
-                return new SingleProposalCard(
+                return singleProposalCard<PresentationProposalCardState>(
                     state, QStringLiteral("PresentationProposalCard"),
-                    [shown](std::function<void()> rebuild) {
-                        InteractiveProposalCard::Config config;
+                    [](PresentationProposalCardState& shown,
+                       InteractiveProposalCard::Config& config) {
                         config.heading = QStringLiteral("Here's the deck I drafted");
-                        config.heroTitle = shown->editedSpec().title();
-                        config.schema = shown->buildSchema(std::move(rebuild));
-                        return config;
+                        config.heroTitle = shown.editedSpec().title();
                     },
                     context);
             },

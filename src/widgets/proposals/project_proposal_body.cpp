@@ -46,17 +46,10 @@ const ProposalKindDescription<ProjectProposalPayloadV1, ProjectProposalCardState
         .failureStyle = &LabelStyles::muted,
         .read = &readTolerantMapRecord<ProjectProposalPayloadV1>,
         // Same projects: the same proposal ids in the same order.
-        .same =
-            [](const Proposal& held, const Proposal& read) {
-                return held.proposalIndexId() == read.proposalIndexId();
-            },
-        .makeState =
-            [](const Proposal& item) { return std::make_shared<ProjectProposalCardState>(item); },
+        .same = &ProposalKindParts::sameProposalIndexId<Proposal>,
+        .makeState = &ProposalKindParts::stateOf<Proposal, ProjectProposalCardState>,
         .proposed = [](const Proposal& item) { return item.spec().toJson(); },
-        .edited =
-            [](const ProjectProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
+        .edited = &ProposalKindParts::editedSpecOf<ProjectProposalCardState>,
         .batchItem = [](const Proposal& item) { return item.spec().toJson(); },
         .batchTable = &projectBatchTable,
     };

@@ -6,6 +6,7 @@
 #include "theme/ui/wrap_layout.h"
 #include "utils/project_date_format.h"
 #include "widgets/proposals/project_member_chip.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/supporting_value.h"
@@ -38,16 +39,10 @@ QList<ProposalFieldSchema> ProjectProposalCardState::buildSchema()
         schema.append({QStringLiteral("name"), QStringLiteral("Name"),
                        QStringLiteral("What to call this project."),
                        [weak, text = m_name](QWidget*) -> QWidget* {
-                           auto* field = new ProposalTextField(
-                               text, QStringLiteral("e.g. \"Q3 website refresh\""));
-                           field->editor()->setAccessibleName(QStringLiteral("Project name"));
-                           QObject::connect(field, &ProposalTextField::textEdited, field,
-                                            [weak](const QString& typed) {
-                                                if (const auto state = weak.lock()) {
-                                                    state->setNameText(typed);
-                                                }
-                                            });
-                           return field;
+                           return ProposalCardSupport::boundField(
+                               weak, text, QStringLiteral("e.g. \"Q3 website refresh\""), {},
+                               &ProjectProposalCardState::setNameText,
+                               QStringLiteral("Project name"));
                        }});
     }
     const QString brief = spec.brief().value_or(QString());

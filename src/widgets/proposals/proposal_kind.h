@@ -80,6 +80,45 @@ template <class Item, class State> struct ProposalKindDescription {
         batchTable = {};
 };
 
+// Pieces of a description that many kinds share.
+namespace ProposalKindParts {
+
+// A card state made from the item alone.
+template <class Item, class State> std::shared_ptr<State> stateOf(const Item& item)
+{
+    return std::make_shared<State>(item);
+}
+// Items that hold a `spec`: the same item while the spec is the same, and the spec is what the
+// confirm event sends of an item whose card is not shown.
+template <class Item> bool sameSpec(const Item& held, const Item& read)
+{
+    return held.spec.toJson() == read.spec.toJson();
+}
+template <class Item> nlohmann::ordered_json specOf(const Item& item)
+{
+    return item.spec.toJson();
+}
+// Records that are sent whole, the same record while its proposal id (or proposal index id) is.
+template <class Item> nlohmann::ordered_json jsonOf(const Item& item)
+{
+    return item.toJson();
+}
+template <class Item> bool sameProposalId(const Item& held, const Item& read)
+{
+    return held.proposalId() == read.proposalId();
+}
+template <class Item> bool sameProposalIndexId(const Item& held, const Item& read)
+{
+    return held.proposalIndexId() == read.proposalIndexId();
+}
+// The spec as the user left it on the card.
+template <class State> nlohmann::ordered_json editedSpecOf(const State& state)
+{
+    return state.composeEditedSpec().toJson();
+}
+
+} // namespace ProposalKindParts
+
 // The description of a batch kind whose items are whole records (a map read with the tolerant
 // reader) with a proposal index id and a spec: an item keeps its card state while both are the
 // same, and the confirm event and the batch table hold the spec (as the user left it on a shown
@@ -101,9 +140,9 @@ template <class Item, class State>
                 return held.proposalIndexId() == read.proposalIndexId() &&
                        held.spec().toJson() == read.spec().toJson();
             },
-        .makeState = [](const Item& item) { return std::make_shared<State>(item); },
+        .makeState = &ProposalKindParts::stateOf<Item, State>,
         .proposed = spec,
-        .edited = [](const State& state) { return state.composeEditedSpec().toJson(); },
+        .edited = &ProposalKindParts::editedSpecOf<State>,
         .batchItem = spec,
         .batchTable = std::move(batchTable),
     };

@@ -55,3 +55,23 @@ private:
     std::shared_ptr<SingleProposalMounts> m_state;
     Config m_config;
 };
+
+// The SingleProposalCard of `state`, named `objectName`: its fields are `state.buildSchema()`
+// and `describe(state, config)` sets the rest (the heading, the hero title, ...).
+template <class State>
+SingleProposalCard*
+singleProposalCard(std::shared_ptr<State> state, const QString& objectName,
+                   std::function<void(State&, InteractiveProposalCard::Config&)> describe,
+                   QWidget* parent)
+{
+    State* shown = state.get();
+    return new SingleProposalCard(
+        std::move(state), objectName,
+        [shown, describe = std::move(describe)](std::function<void()> rebuild) {
+            InteractiveProposalCard::Config config;
+            config.schema = shown->buildSchema(std::move(rebuild));
+            describe(*shown, config);
+            return config;
+        },
+        parent);
+}

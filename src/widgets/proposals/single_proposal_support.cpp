@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace SingleProposal {
 
 StyledTextLabel* plainText(const QString& text, StyledTextLabel::ColorSource color,
@@ -72,6 +74,64 @@ ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& curren
                          run(value);
                      });
     return control;
+}
+
+QList<ElegantSegmentedOption> choiceSegments(std::initializer_list<Choice> choices)
+{
+    QList<ElegantSegmentedOption> list;
+    for (const Choice& choice : choices) {
+        list.append({QString::fromLatin1(choice.value), QString::fromLatin1(choice.label)});
+    }
+    return list;
+}
+
+QList<ElegantSegmentedOption> qualitySegments()
+{
+    return choiceSegments({{"regular", "Regular"}, {"good", "Good"}, {"best", "Best"}});
+}
+
+QList<ElegantSegmentedOption> writingSegments()
+{
+    return choiceSegments({{"straightforward", "Straightforward"},
+                           {"creative", "Creative"},
+                           {"highly-creative", "Highly creative"}});
+}
+
+ProposalFieldSchema segmentField(const QString& key, const QString& label,
+                                 const QString& description, QList<ElegantSegmentedOption> options,
+                                 const QVariant& current, std::function<void(const QVariant&)> pick)
+{
+    return {key, label, description, [label, options, current, pick](QWidget*) -> QWidget* {
+                return startAligned(segmented(options, current, pick, label));
+            }};
+}
+
+QList<qint64> presetsWith(const QList<qint64>& presets, qint64 current)
+{
+    QList<qint64> values = presets;
+    if (!values.contains(current)) {
+        values.append(current);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QWidget* lengthControl(const QList<qint64>& presets, qint64 current, const QString& segmentLabel,
+                       const QString& selectLabel, std::function<void(const QVariant&)> pick)
+{
+    const QList<qint64> values = presetsWith(presets, current);
+    if (values.size() <= presets.size()) {
+        QList<ElegantSegmentedOption> segments;
+        for (const qint64 n : values) {
+            segments.append({QVariant(n), segmentLabel.arg(n)});
+        }
+        return startAligned(segmented(segments, QVariant(current), pick, QStringLiteral("Length")));
+    }
+    QList<ElegantSelectOption> choices;
+    for (const qint64 n : values) {
+        choices.append({QVariant(n), selectLabel.arg(n)});
+    }
+    return startAligned(select(choices, QVariant(current), pick, QStringLiteral("Length")));
 }
 
 QString tableText(const QString& value,

@@ -3,6 +3,7 @@
 #include "models/interrupt_payload.h"
 #include "models/message.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/proposals/proposal_field_schema.h"
 #include "widgets/proposals/tolerant_record.h"
 
 #include <QList>
@@ -46,6 +47,34 @@ namespace SingleProposal {
 [[nodiscard]] ElegantSelect* select(QList<ElegantSelectOption> options, const QVariant& current,
                                     std::function<void(const QVariant&)> pick,
                                     const QString& accessibleName);
+
+// A value of a fixed choice and the label of its segment.
+struct Choice {
+    const char* value;
+    const char* label;
+};
+// The segments of `choices`, in their order.
+[[nodiscard]] QList<ElegantSegmentedOption> choiceSegments(std::initializer_list<Choice> choices);
+// Regular, Good and Best.
+[[nodiscard]] QList<ElegantSegmentedOption> qualitySegments();
+// Straightforward, Creative and Highly creative.
+[[nodiscard]] QList<ElegantSegmentedOption> writingSegments();
+
+// A field block whose control is a segmented control at its own width, named as `label`.
+[[nodiscard]] ProposalFieldSchema segmentField(const QString& key, const QString& label,
+                                               const QString& description,
+                                               QList<ElegantSegmentedOption> options,
+                                               const QVariant& current,
+                                               std::function<void(const QVariant&)> pick);
+
+// `presets` with `current` added, ascending, without duplicates.
+[[nodiscard]] QList<qint64> presetsWith(const QList<qint64>& presets, qint64 current);
+// The "Length" control at its own width: while `current` is one of `presets`, segments labelled
+// `segmentLabel`, else a select of `presetsWith(presets, current)` labelled `selectLabel` (in
+// both, %1 is the number).
+[[nodiscard]] QWidget* lengthControl(const QList<qint64>& presets, qint64 current,
+                                     const QString& segmentLabel, const QString& selectLabel,
+                                     std::function<void(const QVariant&)> pick);
 
 // The text `table` gives `value` (matched exactly); empty for a value outside the table.
 [[nodiscard]] QString tableText(const QString& value,

@@ -1,23 +1,11 @@
 #include "widgets/proposals/source_adapter_prerequisite_card_state.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-
-namespace {
-
-QString rawText(const nlohmann::ordered_json& json, const char* key)
-{
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-} // namespace
 
 SourceAdapterCandidate SourceAdapterCandidate::fromJson(const nlohmann::ordered_json& json)
 {
@@ -25,8 +13,8 @@ SourceAdapterCandidate SourceAdapterCandidate::fromJson(const nlohmann::ordered_
     if (!json.is_object()) {
         return candidate;
     }
-    candidate.id = rawText(json, "id");
-    candidate.label = rawText(json, "label");
+    candidate.id = JsonRead::lenientText(json, "id").value_or(QString());
+    candidate.label = JsonRead::lenientText(json, "label").value_or(QString());
     const auto confidence = json.find("confidence");
     if (confidence != json.end() && confidence->is_number()) {
         candidate.confidence = confidence->get<double>();

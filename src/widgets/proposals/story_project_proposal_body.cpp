@@ -19,25 +19,12 @@ storyProjectKind()
                 "I drafted something but couldn't load its details here. Please try again."),
             .failureName = QStringLiteral("storyProjectProposalUnreadable"),
             .failureColor = SingleProposal::secondaryText(),
-            .read =
-                [](const nlohmann::ordered_json& entry) {
-                    return readTolerantRecord<StoryProjectProposalPayloadV1>(entry);
-                },
-            .same =
-                [](const StoryProjectProposalPayloadV1& held,
-                   const StoryProjectProposalPayloadV1& read) {
-                    return held.proposalId() == read.proposalId();
-                },
-            .makeState =
-                [](const StoryProjectProposalPayloadV1& payload) {
-                    return std::make_shared<StoryProjectProposalCardState>(payload);
-                },
-            .proposed =
-                [](const StoryProjectProposalPayloadV1& payload) { return payload.toJson(); },
-            .edited =
-                [](const StoryProjectProposalCardState& state) {
-                    return state.composeEditedSpec().toJson();
-                },
+            .read = &readTolerantRecord<StoryProjectProposalPayloadV1>,
+            .same = &ProposalKindParts::sameProposalId<StoryProjectProposalPayloadV1>,
+            .makeState = &ProposalKindParts::stateOf<StoryProjectProposalPayloadV1,
+                                                     StoryProjectProposalCardState>,
+            .proposed = &ProposalKindParts::jsonOf<StoryProjectProposalPayloadV1>,
+            .edited = &ProposalKindParts::editedSpecOf<StoryProjectProposalCardState>,
             .firstMapOnly = true,
             .card = [](const std::shared_ptr<StoryProjectProposalCardState>& state,
                        QWidget* context) -> QWidget* {

@@ -106,14 +106,9 @@ void SubjectCreatePrerequisiteCard::rebuild()
         PrerequisiteCardParts::header(State::categoryLabel(m_state->category()),
                                       QStringLiteral("I'd like to add this to your Subjects")));
 
-    auto* name = new ProposalTextField(m_state->nameText(), QStringLiteral("Subject name"));
-    name->editor()->setAccessibleName(QStringLiteral("Subject name"));
-    const std::weak_ptr<State> weak = m_state;
-    connect(name, &ProposalTextField::textEdited, name, [weak](const QString& text) {
-        if (const auto state = weak.lock()) {
-            state->setNameText(text);
-        }
-    });
+    auto* name = ProposalCardSupport::boundField(
+        std::weak_ptr<State>(m_state), m_state->nameText(), QStringLiteral("Subject name"), {},
+        &State::setNameText, QStringLiteral("Subject name"));
     column->addWidget(section(QStringLiteral("Name"), name));
 
     QList<ElegantSelectOption> options;

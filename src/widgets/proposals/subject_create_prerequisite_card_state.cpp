@@ -1,5 +1,6 @@
 #include "widgets/proposals/subject_create_prerequisite_card_state.h"
 
+#include "utils/json_read.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <nlohmann/json.hpp>
@@ -8,26 +9,14 @@ namespace {
 
 const QString kOther = QStringLiteral("OTHER");
 
-QString subjectPrerequisiteRawText(const nlohmann::ordered_json& json, const char* key)
-{
-    if (!json.is_object()) {
-        return {};
-    }
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
 } // namespace
 
 SubjectCreatePrerequisiteCardState::SubjectCreatePrerequisiteCardState(
     const nlohmann::ordered_json& payload)
     : m_payload(std::make_shared<const nlohmann::ordered_json>(payload))
-    , m_name(subjectPrerequisiteRawText(payload, "proposedName"))
+    , m_name(JsonRead::lenientText(payload, "proposedName").value_or(QString()))
 {
-    setCategory(subjectPrerequisiteRawText(payload, "category").toUpper());
+    setCategory(JsonRead::lenientText(payload, "category").value_or(QString()).toUpper());
 }
 
 SubjectCreatePrerequisiteCardState::~SubjectCreatePrerequisiteCardState() = default;

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::optional<QString> subjectTextAt(const nlohmann::ordered_json& entry, const char* key)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
 } // namespace
 
 std::optional<SubjectProposalEnvelope>
@@ -32,15 +23,15 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     SubjectProposalEnvelope envelope;
-    try {
-        envelope.spec = SubjectSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<SubjectSpec>(*spec);
+    if (!read) {
         return std::nullopt;
     }
-    envelope.disposition = subjectProposalDispositionFromWire(subjectTextAt(entry, "disposition"));
-    envelope.matchesExistingSubjectName = subjectTextAt(entry, "matchesExistingSubjectName");
+    envelope.spec = *read;
+    envelope.disposition =
+        subjectProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    envelope.matchesExistingSubjectName =
+        JsonRead::lenientText(entry, "matchesExistingSubjectName");
     const auto watchOn = entry.find("watchOn");
     if (watchOn != entry.end() && watchOn->is_array()) {
         for (const nlohmann::ordered_json& target : *watchOn) {
@@ -48,7 +39,7 @@ parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
                 continue;
             }
             const QString platform =
-                subjectTextAt(target, "platform").value_or(QString()).trimmed();
+                JsonRead::lenientText(target, "platform").value_or(QString()).trimmed();
             if (!platform.isEmpty()) {
                 envelope.watchOnPlatforms.append(platform.toLower());
             }
@@ -102,21 +93,15 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectProposalCardState>
         .failureName = QStringLiteral("subjectProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &parseSubjectProposalEnvelope,
-        .same =
-            [](const SubjectProposalEnvelope& held, const SubjectProposalEnvelope& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<SubjectProposalEnvelope>,
         .makeState =
             [](const SubjectProposalEnvelope& envelope) {
                 return std::make_shared<SubjectProposalCardState>(
                     envelope.spec, envelope.disposition, envelope.matchesExistingSubjectName);
             },
-        .proposed = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
-        .edited =
-            [](const SubjectProposalCardState& state) {
-                return state.composeEditedSpec().toJson();
-            },
-        .batchItem = [](const SubjectProposalEnvelope& envelope) { return envelope.spec.toJson(); },
+        .proposed = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
+        .edited = &ProposalKindParts::editedSpecOf<SubjectProposalCardState>,
+        .batchItem = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
         .batchTable = &subjectBatchTable,
     };
     return kind;

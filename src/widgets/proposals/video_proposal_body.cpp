@@ -23,15 +23,9 @@ const VideoKind& videoKind()
         .failureColor = SingleProposal::secondaryText(),
         .read = &readTolerantMapRecord<VideoProposalPayloadV1>,
         // The same videos: as many, with the same proposal ids in the same order.
-        .same =
-            [](const VideoProposalPayloadV1& held, const VideoProposalPayloadV1& read) {
-                return held.proposalId() == read.proposalId();
-            },
-        .makeState =
-            [](const VideoProposalPayloadV1& item) {
-                return std::make_shared<VideoProposalCardState>(item);
-            },
-        .proposed = [](const VideoProposalPayloadV1& item) { return item.toJson(); },
+        .same = &ProposalKindParts::sameProposalId<VideoProposalPayloadV1>,
+        .makeState = &ProposalKindParts::stateOf<VideoProposalPayloadV1, VideoProposalCardState>,
+        .proposed = &ProposalKindParts::jsonOf<VideoProposalPayloadV1>,
         .edited = [](const VideoProposalCardState& state) { return state.edited().toJson(); },
         .card = [](const std::shared_ptr<VideoProposalCardState>& state,
                    QWidget* context) -> QWidget* {

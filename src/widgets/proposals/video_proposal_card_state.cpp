@@ -2,41 +2,16 @@
 
 #include "widgets/proposals/single_proposal_card_frame.h"
 
-#include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/single_proposal_support.h"
 
 #include <QHBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QList<qint64> kPresetSeconds{15, 30, 45, 60};
-
-struct Choice {
-    const char* value;
-    const char* label;
-};
-
-constexpr Choice kStyles[] = {{"motion", "Animated"}, {"avatar", "Presenter"}};
-constexpr Choice kQualities[] = {{"regular", "Regular"}, {"good", "Good"}, {"best", "Best"}};
-constexpr Choice kLooks[] = {
-    {"restrained", "Restrained"}, {"expressive", "Expressive"}, {"bold", "Bold"}};
-constexpr Choice kAspects[] = {{"16:9", "Wide"}, {"9:16", "Tall"}, {"1:1", "Square"}};
-constexpr Choice kWritingStyles[] = {{"straightforward", "Straightforward"},
-                                     {"creative", "Creative"},
-                                     {"highly-creative", "Highly creative"}};
-
-template <size_t N> QList<ElegantSegmentedOption> options(const Choice (&choices)[N])
-{
-    QList<ElegantSegmentedOption> list;
-    for (const Choice& choice : choices) {
-        list.append({QString::fromLatin1(choice.value), QString::fromLatin1(choice.label)});
-    }
-    return list;
-}
 
 ElegantSwitch* soundSwitch(bool value, const QString& label, bool enabled,
                            std::function<void(bool)> flip)
@@ -79,16 +54,6 @@ std::optional<QString> VideoProposalCardState::spokenWords() const
 bool VideoProposalCardState::willSpeakVerbatim() const
 {
     return m_edited.narration() && spokenWords().has_value();
-}
-
-QList<qint64> VideoProposalCardState::durationOptions() const
-{
-    QList<qint64> seconds = kPresetSeconds;
-    if (!seconds.contains(m_edited.durationSec())) {
-        seconds.append(m_edited.durationSec());
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds;
 }
 
 QString VideoProposalCardState::soundHelper(const VideoProposalPayloadV1& item)
@@ -166,16 +131,10 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
     const std::weak_ptr<VideoProposalCardState> weak = weak_from_this();
     // A choice changes the state, then rebuilds the card (which replaces the control).
     const auto change = [weak, rebuild](auto toChanges) {
-        return [weak, rebuild, toChanges](const QVariant& value) {
-            const auto state = weak.lock();
-            if (!state) {
-                return;
-            }
-            state->apply(toChanges(value));
-            if (const auto run = rebuild) {
-                run();
-            }
-        };
+        return ProposalCardSupport::changeThenRebuild<const QVariant&>(
+            weak, rebuild, [toChanges](VideoProposalCardState& state, const QVariant& value) {
+                state.apply(toChanges(value));
+            });
     };
     using Changes = VideoProposalPayloadV1::Changes;
     using namespace SingleProposal;
@@ -199,29 +158,23 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
                        return plainText(text, secondaryText(), QStringLiteral("videoScript"));
                    }});
 
-    const auto segmentField = [](const QString& key, const QString& label,
-                                 const QString& description, QList<ElegantSegmentedOption> opts,
-                                 const QString& current,
-                                 std::function<void(const QVariant&)> pick) {
-        return ProposalFieldSchema{key, label, description,
-                                   [label, opts, current, pick](QWidget*) -> QWidget* {
-                                       return startAligned(segmented(opts, current, pick, label));
-                                   }};
-    };
-    schema.append(segmentField(QStringLiteral("style"), QStringLiteral("Style"),
-                               item.style() == QLatin1String("motion")
-                                   ? QStringLiteral("Animated graphics and type. No one on screen.")
-                                   : QStringLiteral("A presenter reads the script to camera."),
-                               options(kStyles), item.style(), change([](const QVariant& v) {
-                                   return Changes{.style = v.toString()};
-                               })));
+    schema.append(segmentField(
+        QStringLiteral("style"), QStringLiteral("Style"),
+        item.style() == QLatin1String("motion")
+            ? QStringLiteral("Animated graphics and type. No one on screen.")
+            : QStringLiteral("A presenter reads the script to camera."),
+        choiceSegments({{"motion", "Animated"}, {"avatar", "Presenter"}}), item.style(),
+        change([](const QVariant& v) { return Changes{.style = v.toString()}; })));
     schema.append(
         segmentField(QStringLiteral("quality"), QStringLiteral("Quality"),
-                     qualityDescription(item.quality()), options(kQualities), item.quality(),
+                     qualityDescription(item.quality()), qualitySegments(), item.quality(),
                      change([](const QVariant& v) { return Changes{.quality = v.toString()}; })));
     schema.append(segmentField(
         QStringLiteral("visualStyle"), QStringLiteral("Look"),
-        visualStyleDescription(item.visualStyle()), options(kLooks), item.visualStyle(),
+        visualStyleDescription(item.visualStyle()),
+        choiceSegments(
+            {{"restrained", "Restrained"}, {"expressive", "Expressive"}, {"bold", "Bold"}}),
+        item.visualStyle(),
         change([](const QVariant& v) { return Changes{.visualStyle = v.toString()}; })));
 
     QString lengthDescription;
@@ -235,30 +188,18 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
     const auto pickLength =
         change([](const QVariant& v) { return Changes{.durationSec = v.toLongLong()}; });
     schema.append({QStringLiteral("durationSec"), QStringLiteral("Length"), lengthDescription,
-                   [spokenSet = spoken.has_value(), seconds = durationOptions(),
-                    current = item.durationSec(), pickLength](QWidget*) -> QWidget* {
+                   [spokenSet = spoken.has_value(), current = item.durationSec(),
+                    pickLength](QWidget*) -> QWidget* {
                        if (spokenSet) {
                            return nullptr;
                        }
-                       if (seconds.size() <= kPresetSeconds.size()) {
-                           QList<ElegantSegmentedOption> segments;
-                           for (const qint64 s : seconds) {
-                               segments.append({QVariant(s), QStringLiteral("%1s").arg(s)});
-                           }
-                           return startAligned(segmented(segments, QVariant(current), pickLength,
-                                                         QStringLiteral("Length")));
-                       }
-                       QList<ElegantSelectOption> choices;
-                       for (const qint64 s : seconds) {
-                           choices.append({QVariant(s), QStringLiteral("%1 seconds").arg(s)});
-                       }
-                       return startAligned(select(choices, QVariant(current), pickLength,
-                                                  QStringLiteral("Length")));
+                       return lengthControl(kPresetSeconds, current, QStringLiteral("%1s"),
+                                            QStringLiteral("%1 seconds"), pickLength);
                    }});
-    schema.append(
-        segmentField(QStringLiteral("aspect"), QStringLiteral("Shape"),
-                     aspectDescription(item.aspect()), options(kAspects), item.aspect(),
-                     change([](const QVariant& v) { return Changes{.aspect = v.toString()}; })));
+    schema.append(segmentField(
+        QStringLiteral("aspect"), QStringLiteral("Shape"), aspectDescription(item.aspect()),
+        choiceSegments({{"16:9", "Wide"}, {"9:16", "Tall"}, {"1:1", "Square"}}), item.aspect(),
+        change([](const QVariant& v) { return Changes{.aspect = v.toString()}; })));
 
     const bool verbatim = willSpeakVerbatim();
     QString writingDescription;
@@ -277,7 +218,7 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
                        if (!shown) {
                            return nullptr;
                        }
-                       return startAligned(segmented(options(kWritingStyles), current, pickWriting,
+                       return startAligned(segmented(writingSegments(), current, pickWriting,
                                                      QStringLiteral("Writing")));
                    }});
 
@@ -307,15 +248,11 @@ QList<ProposalFieldSchema> VideoProposalCardState::buildSchema(std::function<voi
 SingleProposalCard* videoProposalCard(std::shared_ptr<VideoProposalCardState> state,
                                       const QString& heading, QWidget* parent)
 {
-    VideoProposalCardState* shown = state.get();
-    return new SingleProposalCard(
+    return singleProposalCard<VideoProposalCardState>(
         std::move(state), QStringLiteral("VideoProposalCard"),
-        [shown, heading](std::function<void()> rebuild) {
-            InteractiveProposalCard::Config config;
+        [heading](VideoProposalCardState& shown, InteractiveProposalCard::Config& config) {
             config.heading = heading;
-            config.heroTitle = shown->edited().summary();
-            config.schema = shown->buildSchema(std::move(rebuild));
-            return config;
+            config.heroTitle = shown.edited().summary();
         },
         parent);
 }

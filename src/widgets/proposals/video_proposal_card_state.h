@@ -34,8 +34,6 @@ public:
     [[nodiscard]] std::optional<QString> spokenWords() const;
     // A voice-over reads given words out exactly.
     [[nodiscard]] bool willSpeakVerbatim() const;
-    // 15, 30, 45 and 60 with the current length added, ascending, without duplicates.
-    [[nodiscard]] QList<qint64> durationOptions() const;
 
     // The field blocks in display order; a choice changes the state and then calls `rebuild`.
     [[nodiscard]] QList<ProposalFieldSchema> buildSchema(std::function<void()> rebuild);

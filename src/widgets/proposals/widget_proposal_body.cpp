@@ -7,20 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-std::optional<QString> widgetProposalBodyTextAt(const nlohmann::ordered_json& entry,
-                                                const char* key)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-} // namespace
-
 std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
 {
@@ -32,17 +18,15 @@ parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
         return std::nullopt;
     }
     WidgetProposalEnvelope envelope;
-    try {
-        envelope.spec = WidgetSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
+    const auto read = readTolerantRecord<WidgetSpec>(*spec);
+    if (!read) {
         return std::nullopt;
     }
+    envelope.spec = *read;
     envelope.disposition =
-        widgetProposalDispositionFromWire(widgetProposalBodyTextAt(entry, "disposition"));
-    envelope.existingWidgetName = widgetProposalBodyTextAt(entry, "existingWidgetName");
-    envelope.headline = widgetProposalBodyTextAt(entry, "headline");
+        widgetProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    envelope.existingWidgetName = JsonRead::lenientText(entry, "existingWidgetName");
+    envelope.headline = JsonRead::lenientText(entry, "headline");
     return envelope;
 }
 
@@ -57,19 +41,15 @@ const ProposalKindDescription<WidgetProposalEnvelope, WidgetProposalCardState>& 
         .failureName = QStringLiteral("widgetProposalUnreadable"),
         .failureStyle = &LabelStyles::muted,
         .read = &parseWidgetProposalEnvelope,
-        .same =
-            [](const WidgetProposalEnvelope& held, const WidgetProposalEnvelope& read) {
-                return held.spec.toJson() == read.spec.toJson();
-            },
+        .same = &ProposalKindParts::sameSpec<WidgetProposalEnvelope>,
         .makeState =
             [](const WidgetProposalEnvelope& envelope) {
                 return std::make_shared<WidgetProposalCardState>(
                     envelope.spec, envelope.disposition, envelope.headline,
                     envelope.existingWidgetName);
             },
-        .proposed = [](const WidgetProposalEnvelope& envelope) { return envelope.spec.toJson(); },
-        .edited =
-            [](const WidgetProposalCardState& state) { return state.composeEditedSpec().toJson(); },
+        .proposed = &ProposalKindParts::specOf<WidgetProposalEnvelope>,
+        .edited = &ProposalKindParts::editedSpecOf<WidgetProposalCardState>,
         .columnName = QStringLiteral("widgetProposalColumn"),
     };
     return kind;
