@@ -32,3 +32,25 @@ QCoro::Task<std::optional<Goal>> GoalService::getGoal(QString id) const
     }
     co_return goal;
 }
+
+QCoro::Task<std::optional<Goal>> GoalService::updateGoal(QString id,
+                                                         nlohmann::ordered_json fields) const
+{
+    std::exception_ptr failure;
+    try {
+        const HttpRequest request = HttpRequest::patch(
+            QStringLiteral("/goals/") + RepositoryConventions::pathSegment(id), std::move(fields));
+        const HttpResponse response = co_await DioClient::instance().request(request);
+        std::optional<Goal> goal;
+        const nlohmann::ordered_json* data = JsonRead::find(response.data(), "data");
+        if (data && data->is_object()) {
+            goal = Goal::fromJson(*data);
+        }
+        co_return goal;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    consolePrint(QStringLiteral("[GoalService] updateGoal(") + id + QStringLiteral(") failed: ") +
+                 AsyncErrors::describe(failure));
+    std::rethrow_exception(failure);
+}

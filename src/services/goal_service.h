@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <qcorotask.h>
 
 #include <optional>
@@ -16,4 +18,9 @@ public:
     // the reply's "data" object, none when the reply has no such object. A failure is logged
     // ("[GoalService] getGoal(<id>) failed: <error>") and gives none.
     [[nodiscard]] QCoro::Task<std::optional<Goal>> getGoal(QString id) const;
+    // PATCH "/goals/" + id with the changed fields as the body; the goal read from the reply's
+    // "data" object, none when the reply has no such object. A failure is logged
+    // ("[GoalService] updateGoal(<id>) failed: <error>") and passed on.
+    [[nodiscard]] QCoro::Task<std::optional<Goal>> updateGoal(QString id,
+                                                              nlohmann::ordered_json fields) const;
 };
