@@ -475,25 +475,35 @@ void PendingActionDetailController::toggleRecipient(const Json& recipient)
 QCoro::Task<void> PendingActionDetailController::approveSelectedRecipients()
 {
     // Only keys of recipients still listed go out: a key kept from an earlier version of the
-    // list names nobody the user can see.
+    // list names nobody the user can see. Not through decide(): its call may capture nothing
+    // that needs destroying.
     const QStringList keys = currentRecipientSelection();
     if (m_isProcessing || keys.isEmpty()) {
         co_return;
     }
-    co_await decide(
-        [this, keys]() -> QCoro::Task<QString> {
-            QPointer<PendingActionDetailController> self(this);
-            co_await PendingQueueApi::approveRecipients(m_id, keys);
-            if (self) {
-                m_selectedRecipients.clear();
-            }
-            co_return QString();
-        },
-        QStringLiteral("Approved"), ToastVariant::success,
-        [this](std::exception_ptr) {
-            toast(QStringLiteral("Could not approve those recipients"), kTryAgainForDetail,
-                  ToastVariant::error);
-        });
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    bool failed = false;
+    try {
+        const QString id = m_id;
+        co_await PendingQueueApi::approveRecipients(id, keys);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failed) {
+        toast(QStringLiteral("Could not approve those recipients"), kTryAgainForDetail,
+              ToastVariant::error);
+    } else {
+        m_selectedRecipients.clear();
+        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
+        co_await load();
+    }
+    if (self) {
+        setProcessing(false);
+    }
 }
 
 QCoro::Task<void> PendingActionDetailController::approveAllRecipients()
@@ -598,23 +608,36 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
 QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     std::optional<QString> chosenChannel)
 {
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
     const QString channel = chosenChannel.value_or(QString());
-    co_await decide(
-        [this, channel]() -> QCoro::Task<QString> {
-            co_await PendingQueueApi::approveDecisionDraft(m_id, channel);
-            co_return QString();
-        },
-        QStringLiteral("Approved"), ToastVariant::success,
-        [this](std::exception_ptr error) {
-            if (statusOfFailureForDetail(error) == 501) {
-                // The body's keys only: its texts may be personal.
-                debugPrint(QStringLiteral("decision-draft approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
-                toast(QStringLiteral("Not ready to send yet"),
-                      QStringLiteral("We are still wiring this up. Your draft is saved."),
-                      ToastVariant::warning);
-            } else {
-                serverFailureToast(QStringLiteral("Failed to approve"), error);
-            }
-        });
+    setProcessing(true);
+    std::exception_ptr failure;
+    try {
+        const QString id = m_id;
+        co_await PendingQueueApi::approveDecisionDraft(id, channel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!failure) {
+        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
+        co_await load();
+    } else if (statusOfFailureForDetail(failure) == 501) {
+        // The body's keys only: its texts may be personal.
+        debugPrint(QStringLiteral("decision-draft approve 501: ") +
+                   PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
+        toast(QStringLiteral("Not ready to send yet"),
+              QStringLiteral("We are still wiring this up. Your draft is saved."),
+              ToastVariant::warning);
+    } else {
+        serverFailureToast(QStringLiteral("Failed to approve"), failure);
+    }
+    if (self) {
+        setProcessing(false);
+    }
 }

@@ -633,16 +633,18 @@ QWidget* PendingActionDetailPage::buildDecisionDraftContent()
         // Read only: every control disabled, no action row, actions that do nothing.
         inputs.hostBusy = true;
         inputs.showActions = false;
-        inputs.approve = [](std::optional<QString>) -> QCoro::Task<void> { co_return; };
+        inputs.approve = [](const std::optional<QString>&) {};
         inputs.decline = []() -> QCoro::Task<void> { co_return; };
         inputs.refine = []() -> QCoro::Task<void> { co_return; };
         inputs.reload = []() -> QCoro::Task<void> { co_return; };
     } else {
         inputs.hostBusy = m_controller->isProcessing();
         inputs.showActions = true;
-        inputs.approve = [controller](std::optional<QString> channel) -> QCoro::Task<void> {
+        // Not a coroutine: the channel is handed to the controller's own call as a named copy.
+        inputs.approve = [controller](const std::optional<QString>& channel) {
             if (controller) {
-                co_await controller->approveDecisionDraft(std::move(channel));
+                const std::optional<QString> chosen = channel;
+                AsyncErrors::detach(controller->approveDecisionDraft(chosen));
             }
         };
         inputs.decline = [self]() -> QCoro::Task<void> {
@@ -701,6 +703,7 @@ void PendingActionDetailPage::promptForDecisionDraftRefine()
     options.bodyWidget = field;
     options.cancelLabel = QStringLiteral("Cancel");
     QPointer<ElegantTextField> input(field);
+    QPointer<PendingActionDetailPage> page(this);
     AsyncErrors::detach([](QPointer<PendingActionDetailPage> page, QPointer<ElegantTextField> input,
                            ElegantConfirmOptions options) -> QCoro::Task<void> {
         // Read before the dialog closes: the field goes with it.
@@ -720,5 +723,5 @@ void PendingActionDetailPage::promptForDecisionDraftRefine()
         }
         showWarning(page, QStringLiteral("Not ready yet"),
                     QStringLiteral("Refining this draft isn't wired up yet."));
-    }(QPointer<PendingActionDetailPage>(this), input, std::move(options)));
+    }(page, input, std::move(options)));
 }

@@ -468,7 +468,9 @@ QWidget* DecisionDraftDetail::buildActionRow()
         QStringLiteral("Approve"),
         canApprove ? std::function<void()>([self] {
             if (self && self->m_inputs.approve) {
-                AsyncErrors::detach(self->m_inputs.approve(self->effectiveAmbiguityChoice()));
+                const std::optional<QString> choice = self->effectiveAmbiguityChoice();
+                const auto approve = self->m_inputs.approve;
+                approve(choice);
             }
         })
                    : std::function<void()>());

@@ -36,7 +36,8 @@ public:
         // The host submits: channel buttons, ambiguity choices and the action row are disabled.
         bool hostBusy = false;
         bool showActions = true;
-        std::function<QCoro::Task<void>(std::optional<QString> chosenChannel)> approve;
+        // Runs the approval (the host keeps its own busy flag while it runs).
+        std::function<void(std::optional<QString> chosenChannel)> approve;
         std::function<QCoro::Task<void>()> decline;
         std::function<QCoro::Task<void>()> refine;
         std::function<QCoro::Task<void>()> reload;
