@@ -19,11 +19,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<JsonCell>("json");
         QTest::addColumn<bool>("renderable");
-        QTest::newRow("empty map") << ordered_json::object() << false;
-        QTest::newRow("synthesis only") << ordered_json{{"synthesisOnEmpty", "All clear"}} << true;
-        QTest::newRow("suppressed only") << ordered_json{{"suppressed", ordered_json::object()}}
+        QTest::newRow("empty map") << JsonCell{ordered_json::object()} << false;
+        QTest::newRow("synthesis only") << JsonCell{ordered_json{{"synthesisOnEmpty", "All clear"}}} << true;
+        QTest::newRow("suppressed only") << JsonCell{ordered_json{{"suppressed", ordered_json::object()}}}
                                          << true;
-        QTest::newRow("items not a list") << ordered_json{{"items", "x"}} << false;
+        QTest::newRow("items not a list") << JsonCell{ordered_json{{"items", "x"}}} << false;
     }
 
     void emptyQueueAndRenderableContent()
@@ -85,11 +85,11 @@ private Q_SLOTS:
     void strictKeysFailTheQueue_data()
     {
         QTest::addColumn<JsonCell>("item");
-        QTest::newRow("rung as text") << ordered_json{{"rung", "2"}};
-        QTest::newRow("flag as text") << ordered_json{{"callDispatchAvailable", "true"}};
-        QTest::newRow("phase as a number") << ordered_json{{"phase", 1}};
+        QTest::newRow("rung as text") << JsonCell{ordered_json{{"rung", "2"}}};
+        QTest::newRow("flag as text") << JsonCell{ordered_json{{"callDispatchAvailable", "true"}}};
+        QTest::newRow("phase as a number") << JsonCell{ordered_json{{"phase", 1}}};
         QTest::newRow("label inside the primary action")
-            << ordered_json{{"primaryAction", {{"label", 5}}}};
+            << JsonCell{ordered_json{{"primaryAction", {{"label", 5}}}}};
     }
 
     void strictKeysFailTheQueue()
@@ -156,23 +156,23 @@ private Q_SLOTS:
         QTest::addColumn<JsonCell>("item");
         QTest::addColumn<QString>("missing");
         QTest::newRow("voice, dialable with a blank")
-            << ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
-                            {"recipientPhone", "98765 43210"}}
+            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
+                            {"recipientPhone", "98765 43210"}}}
             << "";
         QTest::newRow("voice, five digits")
-            << ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
-                            {"recipientPhone", "12345"}}
+            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
+                            {"recipientPhone", "12345"}}}
             << "phone";
         QTest::newRow("whatsapp, five digits: not checked")
-            << ordered_json{{"phase", "drafted"}, {"chosenChannel", "whatsapp"},
-                            {"recipientPhone", "12345"}}
+            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "whatsapp"},
+                            {"recipientPhone", "12345"}}}
             << "";
         QTest::newRow("email in the options phase")
-            << ordered_json{{"phase", "options"}, {"chosenChannel", "email"}} << "";
+            << JsonCell{ordered_json{{"phase", "options"}, {"chosenChannel", "email"}}} << "";
         QTest::newRow("email drafted without an address")
-            << ordered_json{{"phase", "drafted"}, {"chosenChannel", "email"}} << "email";
+            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "email"}}} << "email";
         QTest::newRow("the service's word wins")
-            << ordered_json{{"phase", "options"}, {"missingInfo", "email"}} << "email";
+            << JsonCell{ordered_json{{"phase", "options"}, {"missingInfo", "email"}}} << "email";
     }
 
     void effectiveMissingInfo()

@@ -58,97 +58,97 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::newRow("spend change in euros")
             << "AD_SPEND_CHANGE"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"platform", "META"}, {"adAccountName", "Main"}, {"currency", "eur"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}
+                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
             << "Ad spend change" << "Meta Ads · Main · EUR 50 → EUR 75/day";
         QTest::newRow("spend change, no currency: dollars")
             << "AD_SPEND_CHANGE"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"platform", "META"}, {"adAccountName", "Main"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}
+                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
             << "Ad spend change" << "Meta Ads · Main · $50 → $75/day";
         QTest::newRow("spend change, lower-case platform: fallback label")
             << "AD_SPEND_CHANGE"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"platform", "meta"}, {"adAccountName", "Main"}, {"currency", "usd"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}
+                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
             << "Ad spend change" << "Ad spend change · Main · $50 → $75/day";
         QTest::newRow("spend change without a proposal: the reason")
             << "AD_SPEND_CHANGE"
-            << ordered_json{{"reason", "Lower CPC"}, {"payload", {{"currentDailyBudget", 50}}}}
+            << JsonCell{ordered_json{{"reason", "Lower CPC"}, {"payload", {{"currentDailyBudget", 50}}}}}
             << "Ad spend change" << "Lower CPC";
         QTest::newRow("within-campaign shift of one")
             << "BUDGET_SHIFT"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"kind", "within-campaign"},
-                              {"withinCampaign", {{"shifts", ordered_json::array({1})}}}}}}
+                              {"withinCampaign", {{"shifts", ordered_json::array({1})}}}}}}}
             << "Budget shift" << "Budget shift · 1 ad set reallocated";
         QTest::newRow("within-campaign shift without a list")
-            << "BUDGET_SHIFT" << ordered_json{{"payload", {{"kind", "within-campaign"}}}}
+            << "BUDGET_SHIFT" << JsonCell{ordered_json{{"payload", {{"kind", "within-campaign"}}}}}
             << "Budget shift" << "Budget shift · 0 ad sets reallocated";
         QTest::newRow("cross-campaign shift")
             << "BUDGET_SHIFT"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"kind", "cross-campaign"},
                               {"crossCampaign",
                                {{"from", {{"currentDailyBudget", 100}, {"proposedDailyBudget", 80}}},
-                                {"to", {{"currentDailyBudget", 20}, {"proposedDailyBudget", 40}}}}}}}}
+                                {"to", {{"currentDailyBudget", 20}, {"proposedDailyBudget", 40}}}}}}}}}
             << "Budget shift" << "Budget shift · Pull $100 → $80, send to $20 → $40";
         const QString s80(80, QLatin1Char('a'));
         QTest::newRow("decision options, 81 characters cut")
             << "DECISION_DRAFT"
-            << ordered_json{{"payload",
-                             {{"phase", "options"}, {"situation", (s80 + "b").toStdString()}}}}
+            << JsonCell{ordered_json{{"payload",
+                             {{"phase", "options"}, {"situation", (s80 + "b").toStdString()}}}}}
             << "Needs your direction" << s80 + QStringLiteral("…");
         QTest::newRow("decision draft, 80 characters whole")
-            << "DECISION_DRAFT" << ordered_json{{"payload", {{"draftBody", s80.toStdString()}}}}
+            << "DECISION_DRAFT" << JsonCell{ordered_json{{"payload", {{"draftBody", s80.toStdString()}}}}}
             << "Draft ready for your review" << s80;
         QTest::newRow("vendor reconnect slug")
             << "VENDOR_RECONNECT"
-            << ordered_json{{"payload", {{"providerSlug", "google_my-business"}}}}
+            << JsonCell{ordered_json{{"payload", {{"providerSlug", "google_my-business"}}}}}
             << "Reconnect Google My Business"
             << "I'm watching this account but can't reach it right now. Tap to reconnect from "
                "settings.";
         QTest::newRow("vendor reconnect without slug")
-            << "VENDOR_RECONNECT" << ordered_json{{"payload", ordered_json::object()}}
+            << "VENDOR_RECONNECT" << JsonCell{ordered_json{{"payload", ordered_json::object()}}}
             << "Reconnect this account"
             << "I'm watching this account but can't reach it right now. Tap to reconnect from "
                "settings.";
         QTest::newRow("memory captures")
             << "MEMORY_CAPTURE"
-            << ordered_json{{"payload",
-                             {{"captures", ordered_json::array({{{"title", "Likes tea"}}, 1, 2})}}}}
+            << JsonCell{ordered_json{{"payload",
+                             {{"captures", ordered_json::array({{{"title", "Likes tea"}}, 1, 2})}}}}}
             << "Worth remembering?" << "Likes tea (+2 more)";
         QTest::newRow("task with a null title")
-            << "AD_HOC_TASK" << ordered_json{{"payload", {{"title", nullptr}, {"body", "b"}}}}
+            << "AD_HOC_TASK" << JsonCell{ordered_json{{"payload", {{"title", nullptr}, {"body", "b"}}}}}
             << "A task for you" << "b";
         QTest::newRow("task with an empty title")
-            << "AD_HOC_TASK" << ordered_json{{"payload", {{"title", ""}}}} << "" << "";
+            << "AD_HOC_TASK" << JsonCell{ordered_json{{"payload", {{"title", ""}}}}} << "" << "";
         QTest::newRow("empty review draft ends the search")
             << "REVIEW_REPLY"
-            << ordered_json{{"payload", {{"draftReplyText", ""}, {"replyText", "x"}}}}
+            << JsonCell{ordered_json{{"payload", {{"draftReplyText", ""}, {"replyText", "x"}}}}}
             << "Reply to a review" << "";
         QTest::newRow("direct message with contact and preview")
             << "DM_REPLY"
-            << ordered_json{{"payload",
+            << JsonCell{ordered_json{{"payload",
                              {{"contactDisplay", "Ana"}, {"inboundPreview", "Open?"},
-                              {"draftText", "Yes"}}}}
+                              {"draftText", "Yes"}}}}}
             << "Direct message" << "Ana: \"Open?\"\nYes";
         QTest::newRow("sequence step subject alone")
-            << "SEQUENCE_STEP" << ordered_json{{"payload", {{"subject", "Hi"}}}}
+            << "SEQUENCE_STEP" << JsonCell{ordered_json{{"payload", {{"subject", "Hi"}}}}}
             << "Outbound email" << "Hi";
         QTest::newRow("subject setup with category")
             << "SUBJECT_SETUP"
-            << ordered_json{{"payload", {{"proposedName", "Ana"}, {"category", "person"}}}}
+            << JsonCell{ordered_json{{"payload", {{"proposedName", "Ana"}, {"category", "person"}}}}}
             << "Track a new person or topic" << "Ana · person";
         QTest::newRow("agent interrupt default")
-            << "AGENT_INTERRUPT" << ordered_json::object() << "Approval needed"
+            << "AGENT_INTERRUPT" << JsonCell{ordered_json::object()} << "Approval needed"
             << "Keld paused an automatic action for your approval";
         QTest::newRow("broadcast caption")
-            << "BROADCAST_POST" << ordered_json{{"content", {{"caption", "Sale"}}}}
+            << "BROADCAST_POST" << JsonCell{ordered_json{{"content", {{"caption", "Sale"}}}}}
             << "Broadcast post" << "Sale";
-        QTest::newRow("unknown type: broadcast") << "SOMETHING" << ordered_json::object()
+        QTest::newRow("unknown type: broadcast") << "SOMETHING" << JsonCell{ordered_json::object()}
                                                  << "Broadcast post" << "";
     }
 
@@ -251,19 +251,19 @@ private Q_SLOTS:
             return list;
         };
         QTest::newRow("two sent, one failed: warning")
-            << ordered_json{{"data", {{"approvedActionIds", ids(2)}, {"failedActionIds", ids(1)}}}}
+            << JsonCell{ordered_json{{"data", {{"approvedActionIds", ids(2)}, {"failedActionIds", ids(1)}}}}}
             << true << "2 items sent, 1 could not be sent" << int(ToastVariant::warning);
         QTest::newRow("one declined: success")
-            << ordered_json{{"data", {{"rejectedActionIds", ids(1)}}}} << false
+            << JsonCell{ordered_json{{"data", {{"rejectedActionIds", ids(1)}}}}} << false
             << "1 item declined" << int(ToastVariant::success);
         QTest::newRow("only skipped: error")
-            << ordered_json{{"data", {{"skippedActionIds", ids(3)}}}} << false
+            << JsonCell{ordered_json{{"data", {{"skippedActionIds", ids(3)}}}}} << false
             << "3 could not be declined" << int(ToastVariant::error);
         QTest::newRow("no data: nothing to do")
-            << ordered_json{{"success", true}} << true << "Nothing to do"
+            << JsonCell{ordered_json{{"success", true}}} << true << "Nothing to do"
             << int(ToastVariant::warning);
         QTest::newRow("a count that is no list counts 0")
-            << ordered_json{{"data", {{"approvedActionIds", 3}}}} << true << "Nothing to do"
+            << JsonCell{ordered_json{{"data", {{"approvedActionIds", 3}}}}} << true << "Nothing to do"
             << int(ToastVariant::warning);
     }
 
@@ -332,41 +332,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("diagnostic");
         using Tone = PendingActionTexts::Tone;
         QTest::newRow("dialing 11 minutes ago: stale")
-            << ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(660).toStdString()},
-                            {"failureReason", "x"}}
+            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(660).toStdString()},
+                            {"failureReason", "x"}}}
             << int(Tone::warning) << "How the call went"
             << "We have not heard back about this call." << "";
         QTest::newRow("dialing exactly 10 minutes ago: still calling")
-            << ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(600).toStdString()}}
+            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(600).toStdString()}}}
             << int(Tone::info) << "Calling now…"
             << "We're calling now. You'll see the outcome here once the call ends." << "";
         QTest::newRow("empty dispatchedAt wins over requestedAt")
-            << ordered_json{{"status", "dialing"}, {"dispatchedAt", ""},
-                            {"requestedAt", rowsIsoBefore(3600).toStdString()}}
+            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", ""},
+                            {"requestedAt", rowsIsoBefore(3600).toStdString()}}}
             << int(Tone::info) << "Calling now…"
             << "We're calling now. You'll see the outcome here once the call ends." << "";
         QTest::newRow("answered with talk time")
-            << ordered_json{{"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400}}
+            << JsonCell{ordered_json{{"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400}}}
             << int(Tone::success) << "How the call went" << "They answered · Talked for 65 seconds"
             << "";
         QTest::newRow("half a second rounds away from zero")
-            << ordered_json{{"status", "answered"}, {"talkMs", 1500}} << int(Tone::success)
+            << JsonCell{ordered_json{{"status", "answered"}, {"talkMs", 1500}}} << int(Tone::success)
             << "How the call went" << "Talked for 2 seconds" << "";
         QTest::newRow("answered without parts")
-            << ordered_json{{"status", "answered"}, {"callOutcome", "odd"}, {"talkMs", 0}}
+            << JsonCell{ordered_json{{"status", "answered"}, {"callOutcome", "odd"}, {"talkMs", 0}}}
             << int(Tone::success) << "How the call went" << "The call finished." << "";
         QTest::newRow("voicemail")
-            << ordered_json{{"status", "no_answer"}, {"callOutcome", "voicemail"}}
+            << JsonCell{ordered_json{{"status", "no_answer"}, {"callOutcome", "voicemail"}}}
             << int(Tone::warning) << "How the call went"
             << "It went to voicemail. You can try again later." << "";
         QTest::newRow("failed with a blank reason")
-            << ordered_json{{"status", "failed"}, {"failureReason", "  "}} << int(Tone::critical)
+            << JsonCell{ordered_json{{"status", "failed"}, {"failureReason", "  "}}} << int(Tone::critical)
             << "How the call went" << "The call could not be placed. You can try again." << "";
         QTest::newRow("blocked with a reason")
-            << ordered_json{{"status", "blocked"}, {"blockedReason", " Quiet hours "}}
+            << JsonCell{ordered_json{{"status", "blocked"}, {"blockedReason", " Quiet hours "}}}
             << int(Tone::critical) << "How the call went" << "The call was not placed."
             << "Quiet hours";
-        QTest::newRow("unknown status") << ordered_json{{"status", "queued"}} << int(Tone::info)
+        QTest::newRow("unknown status") << JsonCell{ordered_json{{"status", "queued"}}} << int(Tone::info)
                                         << "How the call went" << "" << "";
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A JSON value in a QTest data column, for test areas where another class declares the JSON
-// type's own metatype: rows stream an ordered_json as usual, and the test reads the cell's value.
+// type's own metatype: rows stream JsonCell{value}, and QFETCH_JSON reads the value back.
 
 #include <QMetaType>
 #include <QTest>
@@ -13,12 +13,6 @@ struct JsonCell {
 };
 
 Q_DECLARE_METATYPE(JsonCell)
-
-// Preferred over QTest's own template for a JSON value, so rows read `<< ordered_json{...}`.
-inline QTestData& operator<<(QTestData& data, const nlohmann::ordered_json& value)
-{
-    return data << JsonCell{value};
-}
 
 // QFETCH for a JSON column: declares `name` as the row's JSON value.
 #define QFETCH_JSON(name)                                                                          \
