@@ -1,6 +1,8 @@
 #include "state/pending_action_detail_controller.h"
 
 #include "models/pending_action_record.h"
+#include "models/pending_recipients.h"
+#include "services/pending_queue_api.h"
 #include "services/dio_exception.h"
 #include "services/hive_bootstrap.h"
 #include "services/pending_action_detail_api.h"
@@ -443,4 +445,199 @@ QCoro::Task<void> PendingActionDetailController::regenerateDraft(std::optional<Q
     }
     m_isRegenerating = false;
     Q_EMIT changed();
+}
+
+QStringList PendingActionDetailController::currentRecipientSelection() const
+{
+    return PendingRecipients::currentSelection(
+        m_selectedRecipients,
+        m_record ? PendingActionRecord::recipientObjects(*m_record) : QList<Json>());
+}
+
+bool PendingActionDetailController::isRecipientSelected(const Json& recipient) const
+{
+    const QString key = PendingRecipients::keyOf(recipient);
+    return !key.isEmpty() && m_selectedRecipients.contains(key);
+}
+
+void PendingActionDetailController::toggleRecipient(const Json& recipient)
+{
+    const QString key = PendingRecipients::keyOf(recipient);
+    if (key.isEmpty()) {
+        return;
+    }
+    if (!m_selectedRecipients.removeOne(key)) {
+        m_selectedRecipients.append(key);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PendingActionDetailController::approveSelectedRecipients()
+{
+    // Only keys of recipients still listed go out: a key kept from an earlier version of the
+    // list names nobody the user can see. Not through decide(): its call may capture nothing
+    // that needs destroying.
+    const QStringList keys = currentRecipientSelection();
+    if (m_isProcessing || keys.isEmpty()) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    bool failed = false;
+    try {
+        const QString id = m_id;
+        co_await PendingQueueApi::approveRecipients(id, keys);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failed) {
+        toast(QStringLiteral("Could not approve those recipients"), kTryAgainForDetail,
+              ToastVariant::error);
+    } else {
+        m_selectedRecipients.clear();
+        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
+        co_await load();
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::approveAllRecipients()
+{
+    if (m_isProcessing || !m_record) {
+        co_return;
+    }
+    const qint64 count = PendingActionRecord::recipientObjects(*m_record).size();
+    if (count <= PendingRecipients::kConfirmAbove) {
+        co_await doApproveAllRecipients(std::nullopt, true);
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    std::optional<PendingRecipients::Summary> summary;
+    bool failed = false;
+    try {
+        const Json body = co_await PendingQueueApi::recipientsSummary(m_id);
+        summary = PendingRecipients::summaryOf(body);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    setProcessing(false);
+    if (failed) {
+        toast(QStringLiteral("Could not load the recipient summary"), kTryAgainForDetail,
+              ToastVariant::error);
+        co_return;
+    }
+    if (!summary) {
+        toast(QStringLiteral("No recipient summary available"), {}, ToastVariant::error);
+        co_return;
+    }
+    ConfirmRequest request;
+    request.title = QStringLiteral("Send to all of them?");
+    request.body = PendingRecipients::confirmSentence(summary->totalCount.value_or(count));
+    request.detail = PendingRecipients::formatChannelMix(summary->channelMix);
+    request.confirmLabel = QStringLiteral("Send to all");
+    const bool confirmed = m_env.confirm ? co_await m_env.confirm(std::move(request)) : false;
+    if (!self || !confirmed) {
+        co_return;
+    }
+    co_await doApproveAllRecipients(summary->hash.value_or(QString()), false);
+}
+
+QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
+    std::optional<QString> hash, bool skipConfirm)
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    setProcessing(true);
+    if (!hash && skipConfirm) {
+        // The hash lets the service refuse when the list changed since the user looked at it;
+        // without it nothing goes out.
+        bool summaryFailed = false;
+        try {
+            const Json body = co_await PendingQueueApi::recipientsSummary(m_id);
+            hash = PendingRecipients::hashOf(body);
+        } catch (...) {
+            summaryFailed = true;
+        }
+        if (!self) {
+            co_return;
+        }
+        if (summaryFailed) {
+            toast(QStringLiteral("Could not load the recipient summary"), kTryAgainForDetail,
+                  ToastVariant::error);
+            setProcessing(false);
+            co_return;
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        co_await PendingQueueApi::approveAllRecipients(m_id, hash.value_or(QString()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!failure) {
+        m_selectedRecipients.clear();
+        toast(QStringLiteral("Sent to everyone"), {}, ToastVariant::success);
+        co_await load();
+    } else if (statusOfFailureForDetail(failure) == 409) {
+        toast(QStringLiteral("Recipients updated — review again"),
+              QStringLiteral("The list changed since I checked. Pull up the latest below."),
+              ToastVariant::warning);
+        co_await load();
+    } else {
+        toast(QStringLiteral("Could not approve all"), kTryAgainForDetail, ToastVariant::error);
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
+    std::optional<QString> chosenChannel)
+{
+    if (m_isProcessing) {
+        co_return;
+    }
+    QPointer<PendingActionDetailController> self(this);
+    const QString channel = chosenChannel.value_or(QString());
+    setProcessing(true);
+    std::exception_ptr failure;
+    try {
+        const QString id = m_id;
+        co_await PendingQueueApi::approveDecisionDraft(id, channel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!failure) {
+        toast(QStringLiteral("Approved"), {}, ToastVariant::success);
+        co_await load();
+    } else if (statusOfFailureForDetail(failure) == 501) {
+        // The body's keys only: its texts may be personal.
+        debugPrint(QStringLiteral("decision-draft approve 501: ") +
+                   PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
+        toast(QStringLiteral("Not ready to send yet"),
+              QStringLiteral("We are still wiring this up. Your draft is saved."),
+              ToastVariant::warning);
+    } else {
+        serverFailureToast(QStringLiteral("Failed to approve"), failure);
+    }
+    if (self) {
+        setProcessing(false);
+    }
 }

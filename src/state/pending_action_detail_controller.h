@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +34,20 @@ public:
         ToastVariant variant = ToastVariant::success;
     };
 
+    // A question for the user: the title, the body, an optional second line under it in the
+    // secondary text colour, and the confirming button's label.
+    struct ConfirmRequest {
+        QString title;
+        QString body;
+        QString detail;
+        QString confirmLabel;
+    };
+
     struct Environment {
         // Where downloads land; the documents folder by default.
         std::function<QString()> documentsFolder;
+        // Asks the user; true only when confirmed. Empty: never confirmed.
+        std::function<QCoro::Task<bool>(ConfirmRequest)> confirm;
     };
 
     explicit PendingActionDetailController(QString id, Environment environment = {},
@@ -81,6 +93,23 @@ public:
     // "filename" count as failed.
     QCoro::Task<void> downloadMedia(QList<Json> items, QString label);
 
+    // Multi-recipient actions. The picked recipient keys, in the order they were picked; they
+    // outlive reloads, and only those still listed count.
+    [[nodiscard]] const QStringList& selectedRecipientIds() const { return m_selectedRecipients; }
+    // The picked keys that belong to a recipient of the loaded record.
+    [[nodiscard]] QStringList currentRecipientSelection() const;
+    [[nodiscard]] bool isRecipientSelected(const Json& recipient) const;
+    // Picks or drops the recipient; one without a key is never picked.
+    void toggleRecipient(const Json& recipient);
+    QCoro::Task<void> approveSelectedRecipients();
+    // Approves every recipient: above 20 after the summary and a confirmation, else at once
+    // with the hash of a silent summary. A failed summary sends nothing.
+    QCoro::Task<void> approveAllRecipients();
+
+    // Decision drafts: approves with the channel the user picked in the draft's ambiguity check
+    // (left out when empty).
+    QCoro::Task<void> approveDecisionDraft(std::optional<QString> chosenChannel);
+
     // The bottom composer.
     void handleComposerSend(const QString& text);
     void handleComposerModeChanged(ComposerMode mode);
@@ -119,7 +148,10 @@ private:
     bool m_isRegenerating = false;
     AiStatusRowState m_aiStatus = AiStatusRowState::idle;
     ComposerMode m_composerMode = ComposerMode::youPlusAiRefine;
+    QCoro::Task<void> doApproveAllRecipients(std::optional<QString> hash, bool skipConfirm);
+
     std::optional<QString> m_syncedDraftText;
+    QStringList m_selectedRecipients;
     bool m_emailReplySeeded = false;
     quint64 m_loadGeneration = 0;
     TextController m_rejectReason;

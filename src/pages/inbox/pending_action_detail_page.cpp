@@ -29,6 +29,8 @@
 #include "widgets/composer/height_reporter.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/mixins/single_entity_screen_context.h"
+#include "models/decision_draft_payload.h"
+#include "widgets/pending_action/decision_draft_detail.h"
 #include "widgets/pending_action/pending_action_content.h"
 #include "widgets/pending_action/pending_action_parts.h"
 
@@ -131,6 +133,26 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
     }
     PendingActionDetailController::Environment controllerEnv;
     controllerEnv.documentsFolder = m_env.documentsFolder;
+    QPointer<PendingActionDetailPage> page(this);
+    controllerEnv.confirm =
+        [page](PendingActionDetailController::ConfirmRequest request) -> QCoro::Task<bool> {
+        if (!page) {
+            co_return false;
+        }
+        ElegantConfirmOptions options;
+        options.body = request.body;
+        if (!request.detail.isEmpty()) {
+            auto* body = PendingActionParts::column(8);
+            PendingActionParts::columnLayout(body)->addWidget(
+                PendingActionParts::text(request.body, TextStyles::bodyMedium));
+            PendingActionParts::columnLayout(body)->addWidget(PendingActionParts::text(
+                request.detail, TextStyles::bodySmall, PendingActionParts::secondaryText()));
+            options.bodyWidget = body;
+        }
+        const std::optional<bool> answer = co_await showElegantConfirm(
+            page, request.title, request.confirmLabel, std::move(options));
+        co_return answer == true;
+    };
     m_controller = std::make_unique<PendingActionDetailController>(m_id, std::move(controllerEnv));
 
     auto* body = new DetailPageBody;
@@ -214,6 +236,11 @@ PendingActionDetailPage::~PendingActionDetailPage()
 QWidget* PendingActionDetailPage::currentContent() const
 {
     return m_scroll->widget();
+}
+
+DecisionDraftDetail* PendingActionDetailPage::decisionDraftDetail() const
+{
+    return m_decisionDraft.data();
 }
 
 Composer* PendingActionDetailPage::composer() const
@@ -306,6 +333,11 @@ QWidget* PendingActionDetailPage::buildError()
 void PendingActionDetailPage::rebuild()
 {
     PendingActionDetailController& c = *m_controller;
+    if (m_decisionDraft) {
+        // Taken out of the old content before that goes.
+        m_decisionDraft->hide();
+        m_decisionDraft->setParent(nullptr);
+    }
     QWidget* inner = nullptr;
     if (c.isLoading()) {
         inner = buildSkeleton();
@@ -388,7 +420,26 @@ void PendingActionDetailPage::rebuild()
             showInfo(self, u"Open the calendar to propose a different time."_s);
             self->m_env.push(u"/calendar"_s);
         };
-        inner = buildPendingActionContent(inputs);
+        inputs.selectedRecipients = c.currentRecipientSelection();
+        inputs.toggleRecipient = [controller](const nlohmann::ordered_json& recipient) {
+            if (controller) {
+                controller->toggleRecipient(recipient);
+            }
+        };
+        inputs.approveAllRecipients =
+            run([](PendingActionDetailController& x) { return x.approveAllRecipients(); });
+        inputs.approveSelectedRecipients =
+            run([](PendingActionDetailController& x) { return x.approveSelectedRecipients(); });
+        if (PendingActionRecord::contentKindOf(*c.record()) ==
+            PendingActionRecord::ContentKind::decisionDraft) {
+            inner = buildDecisionDraftContent();
+        } else {
+            if (m_decisionDraft) {
+                m_decisionDraft->deleteLater();
+                m_decisionDraft = nullptr;
+            }
+            inner = buildPendingActionContent(inputs);
+        }
     }
 
     auto* holder = new QWidget;
@@ -565,4 +616,112 @@ void PendingActionDetailPage::openLink(const QString& url)
     if (ExternalLinkPolicy::isAllowedChannelLink(url)) {
         m_env.openExternal(QUrl(url.trimmed(), QUrl::StrictMode));
     }
+}
+
+QWidget* PendingActionDetailPage::buildDecisionDraftContent()
+{
+    const nlohmann::ordered_json& record = *m_controller->record();
+    const QString status = PendingActionRecord::status(record);
+    const bool processed = PendingActionRecord::isProcessedStatus(status);
+    QPointer<PendingActionDetailPage> self(this);
+    QPointer<PendingActionDetailController> controller(m_controller.get());
+    DecisionDraftDetail::Inputs inputs;
+    inputs.actionId = m_id;
+    inputs.payload = PendingActionRecord::payload(record);
+    inputs.decisionLabels = DecisionDraftPayload::decisionLabels(record);
+    if (processed) {
+        // Read only: every control disabled, no action row, actions that do nothing.
+        inputs.hostBusy = true;
+        inputs.showActions = false;
+        inputs.approve = [](const std::optional<QString>&) {};
+        inputs.decline = []() -> QCoro::Task<void> { co_return; };
+        inputs.refine = []() -> QCoro::Task<void> { co_return; };
+        inputs.reload = []() -> QCoro::Task<void> { co_return; };
+    } else {
+        inputs.hostBusy = m_controller->isProcessing();
+        inputs.showActions = true;
+        // Not a coroutine: the channel is handed to the controller's own call as a named copy.
+        inputs.approve = [controller](const std::optional<QString>& channel) {
+            if (controller) {
+                const std::optional<QString> chosen = channel;
+                AsyncErrors::detach(controller->approveDecisionDraft(chosen));
+            }
+        };
+        inputs.decline = [self]() -> QCoro::Task<void> {
+            if (self) {
+                self->showRejectDialog(false);
+            }
+            co_return;
+        };
+        inputs.refine = [self]() -> QCoro::Task<void> {
+            if (self) {
+                self->promptForDecisionDraftRefine();
+            }
+            co_return;
+        };
+        inputs.reload = [controller]() -> QCoro::Task<void> {
+            if (controller) {
+                co_await controller->load();
+            }
+        };
+    }
+    if (m_decisionDraft) {
+        m_decisionDraft->setInputs(std::move(inputs));
+    } else {
+        DecisionDraftDetail::Environment env;
+        env.push = [self](const QString& location) {
+            if (self) {
+                self->m_env.push(location);
+            }
+        };
+        m_decisionDraft = new DecisionDraftDetail(std::move(inputs), std::move(env));
+    }
+    m_decisionDraft->show();
+    auto* content = PendingActionParts::column();
+    content->setObjectName(QStringLiteral("pendingActionContent"));
+    QVBoxLayout* layout = PendingActionParts::columnLayout(content);
+    layout->addWidget(m_decisionDraft);
+    if (processed) {
+        PendingActionParts::addGap(layout, 16);
+        layout->addWidget(PendingActionParts::alreadyProcessedCard(status));
+    }
+    return content;
+}
+
+void PendingActionDetailPage::promptForDecisionDraftRefine()
+{
+    auto* field = new ElegantTextField;
+    field->setObjectName(QStringLiteral("decisionDraftRefineField"));
+    field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    field->setMinLines(3);
+    field->setMaxLines(6);
+    field->setTextCapitalization(ElegantTextField::Capitalization::sentences);
+    field->setAutofocus(true);
+    field->setHintText(QStringLiteral("e.g. shorter; lead with the question; pick a softer tone"));
+    field->setAccessibleName(QStringLiteral("What should I change?"));
+    ElegantConfirmOptions options;
+    options.bodyWidget = field;
+    options.cancelLabel = QStringLiteral("Cancel");
+    QPointer<ElegantTextField> input(field);
+    QPointer<PendingActionDetailPage> page(this);
+    AsyncErrors::detach([](QPointer<PendingActionDetailPage> page, QPointer<ElegantTextField> input,
+                           ElegantConfirmOptions options) -> QCoro::Task<void> {
+        // Read before the dialog closes: the field goes with it.
+        auto typed = std::make_shared<QString>();
+        if (input) {
+            QObject::connect(input.data(), &ElegantTextField::textEdited, input.data(),
+                             [typed](const QString& text) { *typed = text; });
+        }
+        const std::optional<bool> answer = co_await showElegantConfirm(
+            page, QStringLiteral("What should I change?"), QStringLiteral("Send"),
+            std::move(options));
+        if (input) {
+            *typed = input->text();
+        }
+        if (!page || answer != true || typed->trimmed().isEmpty()) {
+            co_return;
+        }
+        showWarning(page, QStringLiteral("Not ready yet"),
+                    QStringLiteral("Refining this draft isn't wired up yet."));
+    }(page, input, std::move(options)));
 }

@@ -15,6 +15,7 @@
 
 class AppScaffold;
 class Composer;
+class DecisionDraftDetail;
 class HeightReporter;
 class PendingActionDetailController;
 class QScrollArea;
@@ -75,6 +76,10 @@ public:
     // The decline dialog of generalized decisions and of broadcasts.
     void showRejectDialog(bool broadcast);
     void dismissKeyboard();
+    // "What should I change?" of a decision draft.
+    void promptForDecisionDraftRefine();
+    // The decision-draft detail while the record is one; null otherwise.
+    [[nodiscard]] DecisionDraftDetail* decisionDraftDetail() const;
 
 Q_SIGNALS:
     void composerFocusChanged(bool focused);
@@ -89,6 +94,7 @@ private:
     void onFocusChanged(QWidget* now);
     [[nodiscard]] QWidget* buildSkeleton() const;
     [[nodiscard]] QWidget* buildError();
+    [[nodiscard]] QWidget* buildDecisionDraftContent();
 
     QString m_id;
     Environment m_env;
@@ -98,6 +104,9 @@ private:
     QScrollArea* m_scroll = nullptr;
     QPointer<HeightReporter> m_composerHost;
     QPointer<Composer> m_composer;
+    // Kept across rebuilds: the detail's own state (its ambiguity choice, errors, an entry)
+    // outlives a reload of the action.
+    QPointer<DecisionDraftDetail> m_decisionDraft;
     double m_composerHeight = 0;
     bool m_composerHasFocus = false;
     // Last: destroyed first, so the registration is cleared before the record goes.

@@ -40,6 +40,8 @@ QWidget* buildPendingActionContent(const PendingActionContentInputs& inputs)
         content = PendingActionContents::calendarAction(inputs, type);
         break;
     case Kind::recipients:
+        content = PendingActionContents::recipients(inputs);
+        break;
     case Kind::decisionDraft:
     case Kind::generic:
         content = PendingActionContents::generic(inputs);

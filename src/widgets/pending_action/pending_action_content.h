@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -53,9 +54,16 @@ struct PendingActionContentInputs {
     std::function<void(const QString& location)> push;
     // "Propose new time" of an invitation.
     std::function<void()> proposeAlternative;
+
+    // Multi-recipient actions: the picked recipient keys that are still listed, picking one,
+    // and the two approvals.
+    QStringList selectedRecipients;
+    std::function<void(const Json& recipient)> toggleRecipient;
+    std::function<void()> approveAllRecipients;
+    std::function<void()> approveSelectedRecipients;
 };
 
 // The column of the content that the record's type chooses (without its scroll area and outer
-// insets). A recipients list and decision drafts, whose reviews this page does not draw, are
-// shown as the generic content.
+// insets). Decision drafts keep state of their own across rebuilds, so the page places their
+// detail itself; here they are shown as the generic content.
 [[nodiscard]] QWidget* buildPendingActionContent(const PendingActionContentInputs& inputs);

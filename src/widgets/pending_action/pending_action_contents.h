@@ -44,4 +44,7 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] QWidget* dmReply(const PendingActionContentInputs& inputs);
 [[nodiscard]] QWidget* commentReply(const PendingActionContentInputs& inputs);
 
+// "Who I'll send to" with a row per recipient, and approve all, approve selected or decline all.
+[[nodiscard]] QWidget* recipients(const PendingActionContentInputs& inputs);
+
 } // namespace PendingActionContents

@@ -1,0 +1,120 @@
+#include "state/pending_queue_controller.h"
+
+#include "models/pending_action_rows.h"
+#include "services/file_logger.h"
+#include "services/pending_queue_api.h"
+#include "utils/async_errors.h"
+
+#include <QPointer>
+
+QString PendingQueueScope::key() const
+{
+    return actionTypes.join(QLatin1Char(',')) + QLatin1Char('|') +
+           excludedActionTypes.join(QLatin1Char(',')) + QLatin1Char('|') + status;
+}
+
+PendingQueueController::PendingQueueController(PendingQueueScope scope, QObject* parent)
+    : QObject(parent)
+    , m_scope(std::move(scope))
+{
+}
+
+PendingQueueController::~PendingQueueController() = default;
+
+void PendingQueueController::setSearchQuery(const QString& query)
+{
+    if (query == m_searchQuery) {
+        return;
+    }
+    m_searchQuery = query;
+    Q_EMIT changed();
+}
+
+QList<PendingQueueController::Json> PendingQueueController::visible() const
+{
+    return PendingActionRows::searchFiltered(m_items, m_searchQuery);
+}
+
+QCoro::Task<void> PendingQueueController::fetch(bool refresh)
+{
+    QPointer<PendingQueueController> self(this);
+    const quint64 request = ++m_requestCounter;
+    if (refresh) {
+        m_latestRefresh = request;
+        m_page = 1;
+        m_loading = true;
+        m_error.reset();
+        Q_EMIT changed();
+    }
+    const int page = m_page;
+    std::optional<PendingQueueApi::ListPage> result;
+    std::optional<QString> thrown;
+    try {
+        PendingQueueApi::ListQuery query;
+        query.status = m_scope.status;
+        query.page = page;
+        query.limit = kPageSize;
+        query.actionTypes = m_scope.actionTypes;
+        query.excludedActionTypes = m_scope.excludedActionTypes;
+        const Json body = co_await PendingQueueApi::list(std::move(query));
+        result = PendingQueueApi::pageOf(body);
+    } catch (...) {
+        thrown = AsyncErrors::describe(std::current_exception());
+    }
+    if (thrown) {
+        FileLogger::log(QStringLiteral("[PENDING_QUEUE] Fetch failed (") + m_scope.key() +
+                        QStringLiteral("): ") + *thrown);
+    }
+    if (!self || request < m_latestRefresh) {
+        co_return;
+    }
+    if (!result) {
+        handleFailure();
+        co_return;
+    }
+    if (page == 1) {
+        m_items = std::move(result->items);
+    } else {
+        m_items.append(result->items);
+    }
+    m_totalPages = result->totalPages;
+    m_loading = false;
+    m_loadingMore = false;
+    Q_EMIT changed();
+}
+
+void PendingQueueController::handleFailure()
+{
+    if (m_page > 1) {
+        // The failed page is asked for again by the next load-more.
+        --m_page;
+        m_loadingMore = false;
+        Q_EMIT changed();
+        Q_EMIT loadMoreFailed();
+        return;
+    }
+    m_error = QStringLiteral("I couldn't load this.");
+    m_loading = false;
+    m_loadingMore = false;
+    Q_EMIT changed();
+}
+
+void PendingQueueController::loadMore()
+{
+    if (m_loadingMore || m_loading || m_page >= m_totalPages) {
+        return;
+    }
+    m_loadingMore = true;
+    ++m_page;
+    Q_EMIT changed();
+    AsyncErrors::detach(fetch(false));
+}
+
+void PendingQueueController::removeItem(const QString& id)
+{
+    const qsizetype before = m_items.size();
+    m_items.removeIf([&](const Json& item) { return PendingActionRows::idOf(item) == id; });
+    if (m_items.size() != before) {
+        Q_EMIT changed();
+    }
+}
