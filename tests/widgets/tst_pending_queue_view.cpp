@@ -91,8 +91,8 @@ private Q_SLOTS:
             return FakeService::Reply::json(queueViewListReply(queueViewManyItems(3, (page - 1) * 3), 3));
         });
         PendingQueueView* view = open({{"COMMENT_REPLY"}, {}, "PENDING"});
-        QTRY_COMPARE_WITH_TIMEOUT(view->controller().items().size(), 3, 3000);
-        // Three short rows fit the window: the load-more row is built at once.
+        // Three short rows fit the window: the load-more row is built at once, so the later pages
+        // can follow the first within one pass of the loop (a check for 3 rows in between races).
         QTRY_COMPARE_WITH_TIMEOUT(view->controller().items().size(), 9, 5000);
         QTest::qWait(100);
         QList<int> pages;
