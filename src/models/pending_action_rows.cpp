@@ -2,6 +2,7 @@
 
 #include "models/pending_action_record.h"
 #include "models/pending_action_texts.h"
+#include "utils/relative_time.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -295,17 +296,8 @@ QString formatDate(const QString& text)
     if (ageSeconds < 60) {
         return QStringLiteral("Just now");
     }
-    const qint64 minutes = ageSeconds / 60;
-    if (minutes < 60) {
-        return QString::number(minutes) + QStringLiteral("m ago");
-    }
-    const qint64 hours = minutes / 60;
-    if (hours < 24) {
-        return QString::number(hours) + QStringLiteral("h ago");
-    }
-    const qint64 days = hours / 24;
-    if (days < 7) {
-        return QString::number(days) + QStringLiteral("d ago");
+    if (std::optional<QString> ago = agoWithinDays(ageSeconds, 7)) {
+        return *ago;
     }
     // The date as written: UTC for a time with a zone, local for one without.
     const QDate date = parsed->toQDateTime().date();

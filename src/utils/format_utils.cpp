@@ -1,6 +1,7 @@
 #include "utils/format_utils.h"
 
 #include "utils/clock.h"
+#include "utils/relative_time.h"
 
 
 namespace FormatUtils {
@@ -29,18 +30,10 @@ QString formatRelativeTime(const std::optional<Timestamp>& time)
     if (seconds < 60) {
         return QString::number(seconds) + QStringLiteral("s ago");
     }
-    const qint64 minutes = seconds / 60;
-    if (minutes < 60) {
-        return QString::number(minutes) + QStringLiteral("m ago");
+    if (std::optional<QString> ago = agoWithinDays(seconds, 30)) {
+        return *ago;
     }
-    const qint64 hours = minutes / 60;
-    if (hours < 24) {
-        return QString::number(hours) + QStringLiteral("h ago");
-    }
-    const qint64 days = hours / 24;
-    if (days < 30) {
-        return QString::number(days) + QStringLiteral("d ago");
-    }
+    const qint64 days = seconds / 86400;
     if (days >= 365) {
         return QString::number(days / 365) + QStringLiteral("y ago");
     }

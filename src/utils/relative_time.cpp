@@ -6,13 +6,10 @@
 
 #include <array>
 
-QString formatRelativeTime(const Timestamp& time)
+std::optional<QString> agoWithinDays(qint64 seconds, qint64 dayLimit)
 {
-    static constexpr std::array<const char*, 12> kMonths = {
-        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const qint64 seconds = (Clock::nowMicros() - time.toMicrosSinceEpoch()) / 1000000;
     if (seconds < 60) {
-        return QStringLiteral("Just now");
+        return std::nullopt;
     }
     const qint64 minutes = seconds / 60;
     if (minutes < 60) {
@@ -23,8 +20,22 @@ QString formatRelativeTime(const Timestamp& time)
         return QString::number(hours) + QStringLiteral("h ago");
     }
     const qint64 days = hours / 24;
-    if (days < 7) {
+    if (days < dayLimit) {
         return QString::number(days) + QStringLiteral("d ago");
+    }
+    return std::nullopt;
+}
+
+QString formatRelativeTime(const Timestamp& time)
+{
+    static constexpr std::array<const char*, 12> kMonths = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const qint64 seconds = (Clock::nowMicros() - time.toMicrosSinceEpoch()) / 1000000;
+    if (seconds < 60) {
+        return QStringLiteral("Just now");
+    }
+    if (std::optional<QString> ago = agoWithinDays(seconds, 7)) {
+        return *ago;
     }
     const QDate date = time.toQDateTime().date();
     return QStringLiteral("%1 %2")
