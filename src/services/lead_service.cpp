@@ -6,6 +6,8 @@
 #include "services/http_request.h"
 #include "services/http_response.h"
 #include "services/service_locator.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,7 @@ QCoro::Task<void> LeadService::submitContact(QString email, QString message, QSt
     if (shownName.isEmpty()) {
         const auto& user = ServiceLocator::instance().authService().currentUser();
         if (user && user->name() && !user->name()->trimmed().isEmpty()) {
-            shownName = user->name()->trimmed();
+            shownName = *user->name();
         }
     }
     if (!shownName.isEmpty()) {
@@ -31,8 +33,17 @@ QCoro::Task<void> LeadService::submitContact(QString email, QString message, QSt
         payload["message"] = message.trimmed().toStdString();
     }
     nlohmann::ordered_json body{{"kind", "CONTACT"}, {"payload", std::move(payload)}};
-    co_await DioClient::instance().request(
-        HttpRequest::post(QStringLiteral("/lead/submit"), std::move(body)));
+    try {
+        HttpRequest request = HttpRequest::post(QStringLiteral("/lead/submit"), std::move(body));
+        co_await DioClient::instance().request(std::move(request));
+    } catch (const DioException& error) {
+        consolePrint(QStringLiteral("[LeadService] submit (CONTACT) failed: ") + error.message());
+        throw;
+    } catch (...) {
+        consolePrint(QStringLiteral("[LeadService] submit (CONTACT) unexpected error: ") +
+                     AsyncErrors::describe(std::current_exception()));
+        throw;
+    }
 }
 
 QString LeadService::failureText(const std::exception_ptr& failure)

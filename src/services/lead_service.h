@@ -14,7 +14,8 @@ public:
     // POST "/lead/submit" with {"kind": "CONTACT", "payload": {"email", "name", "phone",
     // "message"}}: the trimmed e-mail always; the trimmed name when not empty, else the
     // signed-in user's name when not blank; phone and message (trimmed) only when not empty.
-    // Failures of the call reach the caller.
+    // Failures of the call are logged ("[LeadService] submit (CONTACT) failed: ...") and reach
+    // the caller.
     static QCoro::Task<void> submitContact(QString email, QString message, QString name,
                                            QString phone);
 
