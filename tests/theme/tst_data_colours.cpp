@@ -72,6 +72,11 @@ private Q_SLOTS:
                  QColor::fromRgba(0xFF1E88E5));
         QCOMPARE(EventTypeUtils::getEventTypeGradient(EventType::Deadline),
                  (QList<QColor>{QColor::fromRgba(0xFFE53E3E), QColor::fromRgba(0xFFFC8181)}));
+        // A wire type outside the list reads as special: orange marker, amber gradient.
+        const EventType unknown = eventTypeFromString(QStringLiteral("holiday"));
+        QCOMPARE(EventTypeUtils::getCalendarIndicatorColor(unknown), QColor::fromRgba(0xFFFFA726));
+        QCOMPARE(EventTypeUtils::getEventTypeGradient(unknown),
+                 (QList<QColor>{QColor::fromRgba(0xFFD69E2E), QColor::fromRgba(0xFFF6E05E)}));
     }
 };
 
