@@ -1,0 +1,272 @@
+#include "widgets/tasks/task_pickers.h"
+
+#include "services/task_service.h"
+#include "state/permission_utils.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_modal_sheet.h"
+#include "theme/ui/elegant_picker.h"
+#include "theme/ui/overlay_host.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/toasts.h"
+#include "utils/task_visuals.h"
+#include "utils/timestamp.h"
+#include "widgets/tasks/task_picker_sheets.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <qcorosignal.h>
+
+#include <memory>
+
+namespace {
+
+// A year back and five years ahead of now, in seconds.
+constexpr qint64 kTaskDueFirstOffsetSecs = 31'536'000;
+constexpr qint64 kTaskDueLastOffsetSecs = 157'680'000;
+// The part of the window's height the dependency sheet fills.
+constexpr double kDependencySheetHeightFraction = 0.75;
+
+bool taskPickerStillShown(const QPointer<QWidget>& screen)
+{
+    return screen && screen->isVisible();
+}
+
+ElegantRawSheetOptions taskPickerSheetOptions(const QWidget* context)
+{
+    ElegantRawSheetOptions options;
+    options.backgroundColor = AppTheme::bgCard(context);
+    options.shape = CornerRadii{20, 20, 0, 0};
+    options.showDragHandle = true;
+    return options;
+}
+
+// The entry of the topmost menu of the overlay around `anchor`, or null.
+QObject* taskPickerMenuEntry(const QWidget* anchor)
+{
+    OverlayHost* host = OverlayHost::of(anchor);
+    if (!host) {
+        return nullptr;
+    }
+    const QList<OverlayHost::Entry*> entries = host->entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if ((*it)->findChild<ElegantPopupMenu*>()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<ElegantPopupItem> taskStatusMenuItems(const QString& currentStatus)
+{
+    struct Entry {
+        const char* value;
+        AppIcon icon;
+    };
+    static const Entry entries[] = {{"PENDING", AppIcons::circle},
+                                    {"IN_PROGRESS", AppIcons::playCircle},
+                                    {"BLOCKED", AppIcons::circleExclamationPoint},
+                                    {"COMPLETED", AppIcons::checkCircle}};
+    const QString current = currentStatus.toUpper();
+    QList<ElegantPopupItem> items;
+    for (const Entry& entry : entries) {
+        const QString value = QString::fromLatin1(entry.value);
+        ElegantPopupItem item;
+        item.value = value;
+        item.label = formatTaskStatus(value);
+        item.icon = entry.icon;
+        item.selected = value == current;
+        items.append(item);
+    }
+    return items;
+}
+
+QList<Task> taskDependencyCandidates(const Task& task, const QList<Task>& all)
+{
+    QSet<QString> excluded{task.id()};
+    for (const Task& child : task.childTasks()) {
+        excluded.insert(child.id());
+    }
+    for (const TaskRef& dependency : task.dependsOn()) {
+        excluded.insert(dependency.id());
+    }
+    QList<Task> candidates;
+    for (const Task& candidate : all) {
+        if (!excluded.contains(candidate.id())) {
+            candidates.append(candidate);
+        }
+    }
+    return candidates;
+}
+
+QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* context, Task task)
+{
+    const QPointer<QWidget> screen(context ? context : anchor);
+    const QString current = task.status().toUpper();
+    auto chosen = std::make_shared<std::optional<QString>>();
+    ElegantPopupOptions options;
+    options.menuWidth = 220;
+    options.align = PopupAlign::start;
+    const ElegantPopupHandle handle = showElegantPopup(
+        anchor, taskStatusMenuItems(current),
+        [chosen](const QVariant& value) { *chosen = value.toString(); }, options);
+    QObject* entry = handle.isDismissed() ? nullptr : taskPickerMenuEntry(anchor);
+    if (!entry) {
+        co_return std::nullopt;
+    }
+    // The entry goes (deleted later) whichever way the menu closes, after a choice is stored.
+    QTimer closed;
+    closed.setSingleShot(true);
+    QObject::connect(entry, &QObject::destroyed, &closed, [&closed] { closed.start(0); });
+    co_await qCoro(&closed, &QTimer::timeout);
+    if (!taskPickerStillShown(screen) || !*chosen || **chosen == current) {
+        co_return std::nullopt;
+    }
+    const QString status = **chosen;
+    const QString id = task.id();
+    std::optional<Task> updated = co_await TaskService::updateTaskStatus(status, id);
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    if (!updated) {
+        showError(screen, QObject::tr("Could not change status"));
+    }
+    co_return updated;
+}
+
+QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
+{
+    const QPointer<QWidget> screen(context);
+    const QDateTime now = Timestamp::now().toQDateTime();
+    const QDateTime first = now.addSecs(-kTaskDueFirstOffsetSecs);
+    const QDateTime last = now.addSecs(kTaskDueLastOffsetSecs);
+    QDateTime initial = now;
+    if (task.dueDate()) {
+        initial = task.dueDate()->toQDateTime();
+    }
+    auto cleared = std::make_shared<bool>(false);
+    std::function<void()> onClear;
+    if (task.dueDate()) {
+        onClear = [cleared] { *cleared = true; };
+    }
+    const std::optional<QDateTime> picked =
+        co_await showElegantDatePicker(context, first, last, initial, onClear);
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    TaskService::TaskUpdate update;
+    QString failure;
+    if (*cleared) {
+        update.clearDueDate = true;
+        failure = QObject::tr("Could not clear due date");
+    } else if (picked) {
+        const QDateTime noon(picked->date(), QTime(12, 0), Qt::UTC);
+        update.dueDate = Timestamp::fromQDateTime(noon);
+        failure = QObject::tr("Could not set due date");
+    } else {
+        co_return std::nullopt;
+    }
+    const QString id = task.id();
+    std::optional<Task> updated = co_await TaskService::updateTask(id, update);
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    if (!updated) {
+        showError(screen, failure);
+    }
+    co_return updated;
+}
+
+QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task,
+                                                  QList<User> members)
+{
+    const QPointer<QWidget> screen(context);
+    if (!PermissionUtils::hasPermission(AppScaffold::navigationFor(context),
+                                        QStringLiteral("task_management"))) {
+        showError(context, QObject::tr("You don't have permission to reassign tasks"));
+        co_return std::nullopt;
+    }
+    std::optional<QString> current = task.assignedTo();
+    if (current && current->isEmpty()) {
+        current.reset();
+    }
+    const ElegantSheetBuilder builder = [members, current](QWidget*) -> QWidget* {
+        return new AssigneePickerSheet(members, current);
+    };
+    const ElegantRawSheetOptions options = taskPickerSheetOptions(context);
+    const std::optional<QString> choice =
+        co_await showElegantRawSheet<QString>(context, builder, options);
+    if (!taskPickerStillShown(screen) || !choice) {
+        co_return std::nullopt;
+    }
+    std::optional<QString> chosen = *choice;
+    if (*chosen == QLatin1String(AssigneePickerSheet::kUnassignMarker) || chosen->isEmpty()) {
+        chosen.reset();
+    }
+    if (chosen == current) {
+        co_return std::nullopt;
+    }
+    TaskService::TaskUpdate update;
+    // The empty text clears the assignee.
+    update.assignedTo = chosen.value_or(QString());
+    const QString id = task.id();
+    std::optional<Task> updated = co_await TaskService::updateTask(id, update);
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    if (!updated) {
+        showError(screen, QObject::tr("Could not change the assignee"));
+    } else if (chosen) {
+        showSuccess(screen, QObject::tr("Task reassigned"));
+    } else {
+        showSuccess(screen, QObject::tr("Task unassigned"));
+    }
+    co_return updated;
+}
+
+QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task)
+{
+    const QPointer<QWidget> screen(context);
+    const std::optional<QList<Task>> all = co_await TaskService::getAllUserTasks();
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    if (!all) {
+        showError(screen, QObject::tr("Couldn't load your tasks"));
+        co_return std::nullopt;
+    }
+    const QList<Task> candidates = taskDependencyCandidates(task, *all);
+    if (candidates.isEmpty()) {
+        showError(screen, QObject::tr("No other tasks to link"));
+        co_return std::nullopt;
+    }
+    const OverlayHost* host = OverlayHost::of(context);
+    const int height =
+        qRound((host ? host->height() : context->window()->height()) * kDependencySheetHeightFraction);
+    const ElegantSheetBuilder builder = [candidates, height](QWidget*) -> QWidget* {
+        auto* sheet = new DependencyPickerSheet(candidates);
+        sheet->setFixedHeight(height);
+        return sheet;
+    };
+    const ElegantRawSheetOptions options = taskPickerSheetOptions(context);
+    const std::optional<QString> choice =
+        co_await showElegantRawSheet<QString>(context, builder, options);
+    if (!taskPickerStillShown(screen) || !choice) {
+        co_return std::nullopt;
+    }
+    const QString dependsOn = *choice;
+    const QString id = task.id();
+    std::optional<Task> updated = co_await TaskService::addDependency(dependsOn, id);
+    if (!taskPickerStillShown(screen)) {
+        co_return std::nullopt;
+    }
+    if (!updated) {
+        showError(screen, QObject::tr("Couldn't add the dependency"));
+    }
+    co_return updated;
+}
