@@ -3,12 +3,18 @@
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
+#include "support/scripted_router.h"
 #include "support/test_clock.h"
 #include "support/toast_titles.h"
 
 #include "models/task.h"
 #include "models/user.h"
+#include "models/session_team_membership.h"
+#include "services/preferences_store.h"
 #include "services/task_service.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
+#include "theme/ui/desktop_shell_v2.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker_surface.h"
@@ -17,12 +23,14 @@
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/tasks/task_picker_sheets.h"
+#include "widgets/composer/floating_composer_host.h"
 #include "widgets/tasks/task_pickers.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -406,6 +414,42 @@ private Q_SLOTS:
         QCOMPARE(result.has_value(), returned);
         QCOMPARE(taskPickerSent(service.fake), sent);
         QCOMPARE(shownToastTitles(), toasts);
+    }
+
+    void assigneeWithoutPermission()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        const QString previousPreferences = PreferencesStore::instance().filePath();
+        QTemporaryDir dir;
+        PreferencesStore::instance().reloadFrom(dir.filePath(QStringLiteral("prefs.json")));
+        {
+            RootStateHolders holders;
+            TestAwait::awaitTask(holders.teamContext().setCurrentTeam(
+                QStringLiteral("L1"),
+                SessionTeamMembership::fromJson({{"leaderId", "L1"},
+                                                 {"leaderName", "Lee"},
+                                                 {"role", "MEMBER"},
+                                                 {"permissions", {{"task_view", true}}}})));
+            TaskPickerWindow w;
+            ScriptedRouter router;
+            router.goTo(QStringLiteral("/tasks"));
+            auto* page = new QWidget;
+            auto* shell = new DesktopShellV2(page, new FloatingComposerHost({}));
+            shell->attach(&router, &holders);
+            w.host->setPage(shell);
+            QTRY_VERIFY(page->isVisible());
+            const std::optional<Task> result = TestAwait::awaitTask(
+                pickTaskAssignee(page, taskPickerTask(), taskPickerMembers()));
+            QVERIFY(!result);
+            QVERIFY(!w.find<AssigneePickerSheet>());
+            QCOMPARE(shownToastTitles(),
+                     QStringList{QStringLiteral("You don't have permission to reassign tasks")});
+            QCOMPARE(taskPickerSent(service.fake), QStringLiteral("none"));
+            // Leave the shell before its holders.
+            delete shell;
+        }
+        PreferencesStore::instance().reloadFrom(previousPreferences);
     }
 
     void avatarLetters()
