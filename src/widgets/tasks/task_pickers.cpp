@@ -107,6 +107,9 @@ QList<Task> taskDependencyCandidates(const Task& task, const QList<Task>& all)
 QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* context, Task task)
 {
     const QPointer<QWidget> screen(context ? context : anchor);
+    if (!screen) {
+        co_return std::nullopt;
+    }
     const QString current = task.status().toUpper();
     auto chosen = std::make_shared<std::optional<QString>>();
     ElegantPopupOptions options;
@@ -142,6 +145,9 @@ QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* contex
 QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
 {
     const QPointer<QWidget> screen(context);
+    if (!screen) {
+        co_return std::nullopt;
+    }
     const QDateTime now = Timestamp::now().toQDateTime();
     const QDateTime first = now.addSecs(-kTaskDueFirstOffsetSecs);
     const QDateTime last = now.addSecs(kTaskDueLastOffsetSecs);
@@ -186,6 +192,9 @@ QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task,
                                                   QList<User> members)
 {
     const QPointer<QWidget> screen(context);
+    if (!screen) {
+        co_return std::nullopt;
+    }
     if (!PermissionUtils::hasPermission(AppScaffold::navigationFor(context),
                                         QStringLiteral("task_management"))) {
         showError(context, QObject::tr("You don't have permission to reassign tasks"));
@@ -232,6 +241,9 @@ QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task,
 QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task)
 {
     const QPointer<QWidget> screen(context);
+    if (!screen) {
+        co_return std::nullopt;
+    }
     const std::optional<QList<Task>> all = co_await TaskService::getAllUserTasks();
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
@@ -246,8 +258,8 @@ QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task)
         co_return std::nullopt;
     }
     const OverlayHost* host = OverlayHost::of(context);
-    const int height =
-        qRound((host ? host->height() : context->window()->height()) * kDependencySheetHeightFraction);
+    const int available = host ? host->height() : context->window()->height();
+    const int height = qRound(available * kDependencySheetHeightFraction);
     const ElegantSheetBuilder builder = [candidates, height](QWidget*) -> QWidget* {
         auto* sheet = new DependencyPickerSheet(candidates);
         sheet->setFixedHeight(height);
