@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/json_metatype.h"
+#include "support/message_capture.h"
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
@@ -688,6 +689,28 @@ private Q_SLOTS:
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().id(), QStringLiteral("reviews_queue"));
         QCOMPARE(spy.size(), 1);
+    }
+
+    // A tap or a dismissal writes the typed provider's line only; a list card writes none.
+    void tapsAndDismissalsWriteOnlyTheProvidersLine()
+    {
+        m_orchestrator->registerProvider(queueCardProviderFor(QStringLiteral("inbox_queue")));
+        m_orchestrator->registerProvider(queueCardProviderFor(QStringLiteral("news_watch")));
+        MessageCapture capture;
+        TestAwait::awaitTask(m_orchestrator->handleWidgetTap(QStringLiteral("inbox_queue")));
+        TestAwait::awaitTask(m_orchestrator->handleWidgetTap(QStringLiteral("news_watch")));
+        TestAwait::awaitTask(m_orchestrator->dismissWidget(QStringLiteral("news_watch")));
+        TestAwait::awaitTask(m_orchestrator->dismissWidget(QStringLiteral("inbox_queue")));
+        QStringList providerLines;
+        for (const QString& line : capture.lines) {
+            if (line.contains(QStringLiteral("Widget tapped")) ||
+                line.contains(QStringLiteral("Widget dismissed"))) {
+                providerLines.append(line);
+            }
+        }
+        QCOMPARE(providerLines,
+                 (QStringList{QStringLiteral("[InboxQueueProvider] Widget tapped: inbox_queue"),
+                              QStringLiteral("[InboxQueueProvider] Widget dismissed: inbox_queue")}));
     }
 
     void cardsOfTheSameModuleIdResolveToTheirOwner()
