@@ -80,7 +80,7 @@ std::unique_ptr<WidgetOrchestrator> benchOrchestrator()
     auto orchestrator = std::make_unique<WidgetOrchestrator>();
     for (int i = 0; i < kBenchModules; ++i) {
         orchestrator->registerProvider(std::make_shared<GenericListWidgetProvider>(
-            benchModuleId(i), QStringLiteral("Card %1").arg(i), 10, QStringLiteral("list"),
+            benchModuleId(i), QStringLiteral("Card %1").arg(i), 10, char32_t(0xE1D0),
             QStringLiteral("items")));
     }
     return orchestrator;

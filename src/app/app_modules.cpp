@@ -19,6 +19,7 @@
 #include "state/widget_providers/leads_funnel_widget_provider.h"
 #include "state/widget_providers/mentions_dossier_widget_provider.h"
 #include "state/widget_providers/messaging_queue_widget_provider.h"
+#include "state/widget_providers/module_widget_provider.h"
 #include "state/widget_providers/reviews_widget_provider.h"
 #include "state/widget_providers/sequence_cohort_pulse_widget_provider.h"
 #include "state/widget_providers/sm_activity_widget_provider.h"
@@ -50,14 +51,14 @@ const QString kSampleHospital = QStringLiteral("St. Clare Hospital");
 const QString kSampleSalon = QStringLiteral("Luxe Salon");
 
 // Icons shared by several list cards.
-const QString kIconLiveFloor = QStringLiteral("cctv");
-const QString kIconDevelopments = QStringLiteral("newspaper");
-const QString kIconStock = QStringLiteral("package");
+constexpr char32_t kIconLiveFloor = WidgetGlyphs::cctv;
+constexpr char32_t kIconDevelopments = WidgetGlyphs::newspaper;
+constexpr char32_t kIconStock = WidgetGlyphs::package;
 
 std::shared_ptr<WidgetProvider> list(const QString& moduleId, const QString& title, int priority,
-                                     const QString& icon, const QString& countNoun)
+                                     char32_t icon, const QString& itemNoun)
 {
-    return std::make_shared<GenericListWidgetProvider>(moduleId, title, priority, icon, countNoun);
+    return std::make_shared<GenericListWidgetProvider>(moduleId, title, priority, icon, itemNoun);
 }
 
 // The home dashboard's providers in registration order.
@@ -81,21 +82,21 @@ std::vector<std::shared_ptr<WidgetProvider>> cardProviders()
         std::make_shared<SequenceCohortPulseWidgetProvider>(),
         std::make_shared<CustomersWidgetProvider>(),
         list(QStringLiteral("party_voter_concerns_inbox"), QStringLiteral("Voter Concerns Inbox"),
-             14, QStringLiteral("inbox"), QStringLiteral("issue categories")),
+             14, WidgetGlyphs::inbox, QStringLiteral("issue categories")),
         list(QStringLiteral("party_issue_pulse"), QStringLiteral("Issue Pulse by Constituency"), 13,
-             QStringLiteral("map"), QStringLiteral("constituencies")),
+             WidgetGlyphs::map, QStringLiteral("constituencies")),
         list(QStringLiteral("party_press_coverage"), QStringLiteral("Important Developments"), 12,
              kIconDevelopments, QStringLiteral("developments")),
         list(QStringLiteral("party_leader_spotlight"), QStringLiteral("Leader Spotlight"), 14,
-             QStringLiteral("user-round"), QStringLiteral("leaders")),
+             WidgetGlyphs::userRound, QStringLiteral("leaders")),
         list(QStringLiteral("marketing_signal"), QStringLiteral("Marketing Signal"), 13,
-             QStringLiteral("megaphone"), QStringLiteral("campaigns")),
+             WidgetGlyphs::megaphone, QStringLiteral("campaigns")),
         list(QStringLiteral("news_watch"), QStringLiteral("Stories to watch"), 9, kIconDevelopments,
              QStringLiteral("stories")),
-        list(QStringLiteral("cloud_spend"), QStringLiteral("Cloud spend"), 11,
-             QStringLiteral("cloud"), QStringLiteral("things to look at")),
+        list(QStringLiteral("cloud_spend"), QStringLiteral("Cloud spend"), 11, WidgetGlyphs::cloud,
+             QStringLiteral("things to look at")),
         list(QStringLiteral("workflow_progress_pulse"), QStringLiteral("Workflow progress"), 14,
-             QStringLiteral("workflow"), QStringLiteral("updates")),
+             WidgetGlyphs::workflow, QStringLiteral("updates")),
         std::make_shared<EngagementQueueWidgetProvider>(),
         std::make_shared<MessagingQueueWidgetProvider>(),
         std::make_shared<ReviewsWidgetProvider>(),
@@ -107,45 +108,45 @@ std::vector<std::shared_ptr<WidgetProvider>> cardProviders()
         list(QStringLiteral("poultry_shed_pulse"), QStringLiteral("What's happening on the Farm"),
              16, kIconLiveFloor, QStringLiteral("sheds")),
         list(QStringLiteral("poultry_production"), QStringLiteral("Today's Production"), 14,
-             QStringLiteral("egg"), QStringLiteral("updates")),
+             WidgetGlyphs::egg, QStringLiteral("updates")),
         list(QStringLiteral("poultry_mortality"), QStringLiteral("Mortality & Health"), 14,
-             QStringLiteral("heart-pulse"), QStringLiteral("updates")),
+             WidgetGlyphs::heartPulse, QStringLiteral("updates")),
         list(QStringLiteral("poultry_pending_actions"), QStringLiteral("Pending Farm Actions"), 13,
-             QStringLiteral("list-checks"), QStringLiteral("actions")),
+             WidgetGlyphs::listChecks, QStringLiteral("actions")),
         list(QStringLiteral("poultry_inventory"), QStringLiteral("Feed & Raw Materials"), 12,
              kIconStock, QStringLiteral("items")),
         list(QStringLiteral("restaurant_floor_pulse"), happeningAt + kSampleRestaurant, 16,
              kIconLiveFloor, QStringLiteral("cameras")),
         list(QStringLiteral("restaurant_reservations"), QStringLiteral("Reservations Ahead"), 14,
-             QStringLiteral("calendar-clock"), QStringLiteral("reservations")),
+             WidgetGlyphs::calendarClock, QStringLiteral("reservations")),
         list(QStringLiteral("restaurant_staff"), QStringLiteral("Kitchen & Service Staff"), 13,
-             QStringLiteral("chef-hat"), QStringLiteral("staff")),
+             WidgetGlyphs::chefHat, QStringLiteral("staff")),
         list(QStringLiteral("restaurant_inventory"), QStringLiteral("Inventory & Wastage"), 12,
-             QStringLiteral("archive"), QStringLiteral("items")),
+             WidgetGlyphs::archive, QStringLiteral("items")),
         list(QStringLiteral("restaurant_revenue"), QStringLiteral("Revenue Today"), 13,
-             QStringLiteral("banknote"), QStringLiteral("updates")),
+             WidgetGlyphs::banknote, QStringLiteral("updates")),
         list(QStringLiteral("retail_floor_pulse"), happeningAt + kSampleMall, 16, kIconLiveFloor,
              QStringLiteral("cameras")),
         list(QStringLiteral("retail_footfall"), QStringLiteral("Live Footfall Pulse"), 15,
-             QStringLiteral("footprints"), QStringLiteral("segments")),
+             WidgetGlyphs::footprints, QStringLiteral("segments")),
         list(QStringLiteral("retail_bills"), QStringLiteral("Today's Bills & Avg Ticket"), 14,
              kIconDevelopments, QStringLiteral("metrics")),
         list(QStringLiteral("retail_inventory"), QStringLiteral("Inventory Health"), 12,
-             QStringLiteral("warehouse"), QStringLiteral("items")),
+             WidgetGlyphs::warehouse, QStringLiteral("items")),
         list(QStringLiteral("retail_attendance"), QStringLiteral("Staff Attendance"), 11,
-             QStringLiteral("user-check"), QStringLiteral("updates")),
+             WidgetGlyphs::userCheck, QStringLiteral("updates")),
         list(QStringLiteral("hospital_ward_pulse"), happeningAt + kSampleHospital, 16,
              kIconLiveFloor, QStringLiteral("wards")),
         list(QStringLiteral("hospital_census"), QStringLiteral("Today's Census"), 14,
-             QStringLiteral("bed"), QStringLiteral("signals")),
+             WidgetGlyphs::bed, QStringLiteral("signals")),
         list(QStringLiteral("hospital_pharmacy_inventory"), QStringLiteral("Pharmacy Stock"), 12,
              kIconStock, QStringLiteral("items")),
         list(QStringLiteral("salon_floor_pulse"), happeningAt + kSampleSalon, 16,
-             QStringLiteral("scissors"), QStringLiteral("locations")),
+             WidgetGlyphs::scissors, QStringLiteral("locations")),
         list(QStringLiteral("salon_daily_book"), QStringLiteral("Today's Book"), 14,
-             QStringLiteral("book-open"), QStringLiteral("signals")),
+             WidgetGlyphs::bookOpen, QStringLiteral("signals")),
         list(QStringLiteral("salon_retail_shelf"), QStringLiteral("Retail Shelf"), 12,
-             QStringLiteral("shopping-bag"), QStringLiteral("items")),
+             WidgetGlyphs::shoppingBag, QStringLiteral("items")),
     };
 }
 

@@ -63,6 +63,36 @@ QCoro::Task<ScopeService::SubjectFetch> ScopeService::fetchOperatesSubjects()
     co_return SubjectFetch(result);
 }
 
+QCoro::Task<ScopeService::ConstituencySearch>
+ScopeService::searchConstituencies(QString country, std::optional<QString> level,
+                                   std::optional<QString> q, std::optional<QString> state)
+{
+    ConstituencySearch result;
+    try {
+        HttpRequest request = HttpRequest::get(QStringLiteral("/catalog/constituencies"));
+        request.query.append({QStringLiteral("country"), country});
+        if (state) {
+            request.query.append({QStringLiteral("state"), *state});
+        }
+        if (level) {
+            request.query.append({QStringLiteral("level"), *level});
+        }
+        if (q) {
+            request.query.append({QStringLiteral("q"), *q});
+        }
+        request.query.append({QStringLiteral("limit"), QString::number(kConstituencyLimit)});
+        const HttpResponse response = co_await m_client->request(std::move(request));
+        JsonRead::forEachObject(response.data(), "data", [&](const ordered_json& element) {
+            result.constituencies.append(CanonicalConstituency::fromJson(element));
+        });
+    } catch (...) {
+        consolePrint(QStringLiteral("[ScopeService] searchConstituencies failed: ") +
+                     AsyncErrors::describe(std::current_exception()));
+        result = ConstituencySearch{{}, true};
+    }
+    co_return ConstituencySearch(result);
+}
+
 QCoro::Task<Subject> ScopeService::addOperates(std::optional<QString> canonicalId,
                                                std::optional<QString> category,
                                                std::optional<QString> name)

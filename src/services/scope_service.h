@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/canonical_constituency.h"
 #include "models/subject.h"
 
 #include <QList>
@@ -20,6 +21,13 @@ public:
         QList<Subject> subjects;
         bool failed = false;
     };
+    // What a constituency search gave; `failed` as for SubjectFetch.
+    struct ConstituencySearch {
+        QList<CanonicalConstituency> constituencies;
+        bool failed = false;
+    };
+    // The most constituencies one search asks for.
+    static constexpr int kConstituencyLimit = 50;
 
     explicit ScopeService(DioClient& client);
     // Over the shared client.
@@ -29,6 +37,14 @@ public:
     // other elements are passed over and a reply without such a list gives none. Never throws:
     // a failure is logged and reported through `failed`.
     [[nodiscard]] QCoro::Task<SubjectFetch> fetchOperatesSubjects();
+
+    // GET "/catalog/constituencies" with "country", then "state", "level" and "q" when given,
+    // and "limit" 50: the objects of the "data" list, in order. Never throws, as
+    // fetchOperatesSubjects.
+    [[nodiscard]] QCoro::Task<ConstituencySearch>
+    searchConstituencies(QString country, std::optional<QString> level = std::nullopt,
+                         std::optional<QString> q = std::nullopt,
+                         std::optional<QString> state = std::nullopt);
 
     // POST "/user/operates-subjects" with "canonicalId", "name" and "category", each only when
     // given. Throws std::logic_error "ScopeService.addOperates: malformed response" when the

@@ -67,9 +67,9 @@ QCoro::Task<std::optional<QList<Task>>> TaskService::getAllUserTasks()
             }
             co_return *data;
         };
-        const Json value = co_await DataCache::getOrFetch(
-            kTaskListTtlSeconds, fetch, QString::fromLatin1(kAllTasksCacheKey),
-            DataCache::Kind::Array);
+        const Json value = co_await DataCache::getOrFetch(kTaskListTtlSeconds, fetch,
+                                                          QString::fromLatin1(kAllTasksCacheKey),
+                                                          DataCache::Kind::Array);
         QList<Task> read;
         for (const Json& entry : value) {
             read.append(Task::fromJson(entry));
@@ -82,21 +82,28 @@ QCoro::Task<std::optional<QList<Task>>> TaskService::getAllUserTasks()
     co_return tasks;
 }
 
+QCoro::Task<QList<Task>> TaskService::fetchChildrenOrThrow(QString parentTaskId)
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/tasks"));
+    request.query = {{QStringLiteral("parentTaskId"), parentTaskId}};
+    const HttpResponse response = co_await DioClient::instance().request(request);
+    QList<Task> children;
+    const Json* data = taskServiceData(response);
+    if (data && data->is_array()) {
+        for (const Json& entry : *data) {
+            if (entry.is_object()) {
+                children.append(Task::fromJson(entry));
+            }
+        }
+    }
+    co_return children;
+}
+
 QCoro::Task<QList<Task>> TaskService::fetchChildren(QString parentTaskId)
 {
     QList<Task> children;
     try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/tasks"));
-        request.query = {{QStringLiteral("parentTaskId"), parentTaskId}};
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const Json* data = taskServiceData(response);
-        if (data && data->is_array()) {
-            for (const Json& entry : *data) {
-                if (entry.is_object()) {
-                    children.append(Task::fromJson(entry));
-                }
-            }
-        }
+        children = co_await fetchChildrenOrThrow(parentTaskId);
     } catch (...) {
         consolePrint(QStringLiteral("[TaskService] Failed to fetch children of ") + parentTaskId +
                      QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()));
@@ -219,8 +226,7 @@ QCoro::Task<bool> TaskService::deleteTask(QString id)
     co_return deleted;
 }
 
-QCoro::Task<std::optional<Task>> TaskService::addDependency(QString dependsOnTaskId,
-                                                            QString taskId)
+QCoro::Task<std::optional<Task>> TaskService::addDependency(QString dependsOnTaskId, QString taskId)
 {
     bool stored = false;
     try {

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] static QCoro::Task<std::optional<QList<Task>>> getAllUserTasks();
     // GET "/tasks" with "parentTaskId": the object entries of "data"; empty on failure.
     [[nodiscard]] static QCoro::Task<QList<Task>> fetchChildren(QString parentTaskId);
+    // As fetchChildren, but every failure is raised (unlogged), so that a caller can tell a
+    // failed fetch from a task without children.
+    [[nodiscard]] static QCoro::Task<QList<Task>> fetchChildrenOrThrow(QString parentTaskId);
     // GET "/tasks/" + id; the task read from the reply's "data", none when there is none. A
     // failure is logged ("[TaskService] Failed to fetch task: <error>") and gives none.
     [[nodiscard]] static QCoro::Task<std::optional<Task>> getTaskById(QString id);

@@ -4,28 +4,33 @@
 
 #include <QString>
 
-// A card that shows a titled list of items, with the item count followed by the count noun.
-// Stand-in: one card, titled, with the module's "summary" text and metadata; its own reading
-// of the module comes with the list cards' builder. Writes no line for taps and dismissals.
+// The card of a module that needs nothing more than its name and how much its preview holds:
+// the preview items, stat grid or analysis are drawn by the home page from the card's metadata.
+// One instance per configured module; its fields never change. Writes no line for taps and
+// dismissals. Fails, as every card provider does, without a registered orchestrator and on a
+// "previewItems", "stats" or "previewRemainder" of the wrong kind.
 class GenericListWidgetProvider final : public WidgetProvider {
 public:
     enum class PriorityClass { Low, Medium, High };
 
-    GenericListWidgetProvider(QString moduleId, QString title, int priority, QString icon,
-                              QString countNoun);
+    // icon: a code point of the line-icon font.
+    GenericListWidgetProvider(QString moduleId, QString title, int priority, char32_t icon,
+                              QString itemNoun);
 
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return m_priority; }
+    // The module has data and holds preview items, a stat grid with stats, or an analysis.
     QCoro::Task<bool> hasWidgets() override;
+    // The module's one card, or none (see hasWidgets).
     QCoro::Task<QList<HomeWidget>> getWidgets() override;
     QCoro::Task<void> onWidgetTapped(QString cardId) override;
     QCoro::Task<void> onWidgetDismissed(QString cardId) override;
     [[nodiscard]] const QString& title() const { return m_title; }
-    // An icon name of the icon set.
-    [[nodiscard]] const QString& icon() const { return m_icon; }
-    [[nodiscard]] const QString& countNoun() const { return m_countNoun; }
+    [[nodiscard]] char32_t icon() const { return m_icon; }
+    // The plural noun of the counted items ("reservations").
+    [[nodiscard]] const QString& itemNoun() const { return m_itemNoun; }
 
-    // The card's priority: high from 12, medium from 7, low below.
+    // The card's band: high from 12, medium from 7, low below.
     [[nodiscard]] PriorityClass priorityClass() const { return priorityClassFor(m_priority); }
     [[nodiscard]] static PriorityClass priorityClassFor(int priority);
 
@@ -33,6 +38,6 @@ private:
     QString m_moduleId;
     QString m_title;
     int m_priority;
-    QString m_icon;
-    QString m_countNoun;
+    char32_t m_icon;
+    QString m_itemNoun;
 };

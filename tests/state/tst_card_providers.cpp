@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/json_metatype.h"
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
@@ -23,8 +24,6 @@
 #include <memory>
 
 using Json = nlohmann::ordered_json;
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "analytics" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class AnalyticsWidgetProvider final : public StandInWidgetProvider {
+// The "analytics" card: reach, engagement and growth, with one line per platform.
+class AnalyticsWidgetProvider final : public ModuleWidgetProvider {
 public:
-    AnalyticsWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("analytics"), 10, QStringLiteral("AnalyticsProvider"),
-                                QStringLiteral("analytics_engagement"), QStringLiteral("Social Media Analytics"))
-    {
-    }
+    AnalyticsWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "calendar_queue" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class CalendarQueueWidgetProvider final : public StandInWidgetProvider {
+// The "calendar_queue" card: the analysis headline, else how many calendar decisions are ready.
+class CalendarQueueWidgetProvider final : public ModuleWidgetProvider {
 public:
-    CalendarQueueWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("calendar_queue"), 12, QStringLiteral("CalendarQueueProvider"),
-                                QStringLiteral("calendar_queue"), QStringLiteral("Calendar decisions"))
-    {
-    }
+    CalendarQueueWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

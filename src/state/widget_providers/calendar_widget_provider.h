@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "calendar" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class CalendarWidgetProvider final : public StandInWidgetProvider {
+// The "calendar" card: upcoming and overdue events, with the first three.
+class CalendarWidgetProvider final : public ModuleWidgetProvider {
 public:
-    CalendarWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("calendar"), 9, QStringLiteral("CalendarProvider"),
-                                QStringLiteral("calendar_upcoming"), QStringLiteral("Upcoming Events"))
-    {
-    }
+    CalendarWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

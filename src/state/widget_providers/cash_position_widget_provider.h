@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "cash_position" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class CashPositionWidgetProvider final : public StandInWidgetProvider {
+// The "cash_position" card: the first preview line, else the net position of the stat grid.
+class CashPositionWidgetProvider final : public ModuleWidgetProvider {
 public:
-    CashPositionWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("cash_position"), 12, QStringLiteral("CashPositionWidgetProvider"),
-                                QStringLiteral("cash_position"), QStringLiteral("Cash Position"))
-    {
-    }
+    CashPositionWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,13 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "party_constituency_heat_map" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class ConstituencyHeatMapWidgetProvider final : public StandInWidgetProvider {
+// The "party_constituency_heat_map" card: how many constituencies its preview holds. Cannot be
+// dismissed.
+class ConstituencyHeatMapWidgetProvider final : public ModuleWidgetProvider {
 public:
-    ConstituencyHeatMapWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("party_constituency_heat_map"), 15, QStringLiteral("ConstituencyHeatMapProvider"),
-                                QStringLiteral("party_constituency_heat_map"), QStringLiteral("Constituency Heat Map"))
-    {
-    }
+    ConstituencyHeatMapWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

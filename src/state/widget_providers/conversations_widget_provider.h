@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "conversations" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class ConversationsWidgetProvider final : public StandInWidgetProvider {
+// The "conversations" card: important developments of the last day, with the first three.
+class ConversationsWidgetProvider final : public ModuleWidgetProvider {
 public:
-    ConversationsWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("conversations"), 9, QStringLiteral("ConversationsProvider"),
-                                QStringLiteral("conversations_new"), QStringLiteral("Important Developments"))
-    {
-    }
+    ConversationsWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "engagement_queue" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class EngagementQueueWidgetProvider final : public StandInWidgetProvider {
+// The "engagement_queue" card: how many public comments have proposed replies.
+class EngagementQueueWidgetProvider final : public ModuleWidgetProvider {
 public:
-    EngagementQueueWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("engagement_queue"), 30, QStringLiteral("EngagementQueueProvider"),
-                                QStringLiteral("engagement_queue"), QStringLiteral("Public Comments"))
-    {
-    }
+    EngagementQueueWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

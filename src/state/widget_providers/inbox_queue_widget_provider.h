@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "inbox_queue" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class InboxQueueWidgetProvider final : public StandInWidgetProvider {
+// The "inbox_queue" card: the analysis headline, else how many e-mails wait for a decision.
+class InboxQueueWidgetProvider final : public ModuleWidgetProvider {
 public:
-    InboxQueueWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("inbox_queue"), 33, QStringLiteral("InboxQueueProvider"),
-                                QStringLiteral("inbox_queue"), QStringLiteral("Inbox queue"))
-    {
-    }
+    InboxQueueWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,13 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "invoices" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class InvoicesWidgetProvider final : public StandInWidgetProvider {
+// The "invoices" card: the overdue stat, else the invoices waiting for a decision, else what is due
+// soon.
+class InvoicesWidgetProvider final : public ModuleWidgetProvider {
 public:
-    InvoicesWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("invoices"), 34, QStringLiteral("InvoicesWidgetProvider"),
-                                QStringLiteral("invoices"), QStringLiteral("Invoices"))
-    {
-    }
+    InvoicesWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

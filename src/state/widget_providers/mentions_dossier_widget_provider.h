@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "mentions_dossier" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class MentionsDossierWidgetProvider final : public StandInWidgetProvider {
+// The "mentions_dossier" card: the latest mentions report, or the one being prepared.
+class MentionsDossierWidgetProvider final : public ModuleWidgetProvider {
 public:
-    MentionsDossierWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("mentions_dossier"), 9, QStringLiteral("MentionsDossierProvider"),
-                                QStringLiteral("mentions_dossier_latest"), QStringLiteral("Mentions"))
-    {
-    }
+    MentionsDossierWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "messaging_queue" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class MessagingQueueWidgetProvider final : public StandInWidgetProvider {
+// The "messaging_queue" card: how many direct messages have proposed replies.
+class MessagingQueueWidgetProvider final : public ModuleWidgetProvider {
 public:
-    MessagingQueueWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("messaging_queue"), 31, QStringLiteral("MessagingQueueProvider"),
-                                QStringLiteral("messaging_queue"), QStringLiteral("Direct Messages"))
-    {
-    }
+    MessagingQueueWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

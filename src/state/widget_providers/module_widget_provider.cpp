@@ -38,6 +38,77 @@ bool has(const Json& data, const char* key)
     return JsonRead::find(data, key) != nullptr;
 }
 
+qint64 listSize(const Json& data, const char* key)
+{
+    const Json* value = list(data, key);
+    return value ? static_cast<qint64>(value->size()) : 0;
+}
+
+std::optional<QString> text(const Json& data, const char* key)
+{
+    return JsonRead::optionalText(data, key);
+}
+
+std::optional<bool> flag(const Json& data, const char* key)
+{
+    return JsonRead::optionalFlag(data, key);
+}
+
+const Json* testedMap(const Json& data, const char* key)
+{
+    return JsonRead::lenientObject(data, key);
+}
+
+const Json* map(const Json& data, const char* key)
+{
+    return JsonRead::strictObject(data, key);
+}
+
+void requireMapEntry(const Json& entry, const char* key)
+{
+    if (!entry.is_object()) {
+        throw JsonReadError(JsonReadError::Kind::Type, QString::fromLatin1(key),
+                            QStringLiteral("an entry is not a map"));
+    }
+}
+
+const Json* statGrid(const Json& data)
+{
+    const Json* visual = testedMap(data, "previewVisual");
+    if (!visual) {
+        return nullptr;
+    }
+    const Json* kind = JsonRead::find(*visual, "kind");
+    return kind && kind->is_string() && kind->get<std::string>() == "statGrid" ? visual : nullptr;
+}
+
+std::optional<QString> trimmedText(const Json& data, const char* key)
+{
+    std::optional<QString> value = text(data, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    QString trimmed = value->trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+std::optional<QString> analysisHeadline(const Json& data)
+{
+    const Json* analysis = testedMap(data, "analysis");
+    return analysis ? trimmedText(*analysis, "headline") : std::nullopt;
+}
+
+qint64 queuedOrPreviewed(const Json& data)
+{
+    const Json* queue = testedMap(data, "actionQueue");
+    const qint64 queued = queue ? listSize(*queue, "items") : 0;
+    const qint64 previewed = listSize(data, "previewItems");
+    return queued > 0 ? queued : previewed;
+}
+
 QString counted(qint64 n, const QString& one, const QString& many)
 {
     return n == 1 ? QStringLiteral("1 ") + one : QString::number(n) + QLatin1Char(' ') + many;
@@ -65,7 +136,7 @@ bool ModuleWidgetProvider::offersCard(const Json&) const
 QCoro::Task<bool> ModuleWidgetProvider::hasWidgets()
 {
     const auto data = moduleDataOf(m_moduleId);
-    co_return data && offersCard(*data);
+    co_return data&& offersCard(*data);
 }
 
 QCoro::Task<QList<HomeWidget>> ModuleWidgetProvider::getWidgets()
@@ -103,20 +174,4 @@ HomeWidget::Fields ModuleWidgetProvider::baseFields(const QString& cardId, const
     fields.metadata = buildWidgetMetadata(&data);
     fields.isFresh = true;
     return fields;
-}
-
-StandInWidgetProvider::StandInWidgetProvider(QString moduleId, int priority, QString tag,
-                                             QString cardId, QString title)
-    : ModuleWidgetProvider(std::move(moduleId), priority, std::move(tag))
-    , m_cardId(std::move(cardId))
-    , m_title(std::move(title))
-{
-}
-
-HomeWidget StandInWidgetProvider::buildCard(const Json& data) const
-{
-    HomeWidget::Fields fields = baseFields(m_cardId, data);
-    fields.title = m_title;
-    fields.subtitle = JsonRead::lenientText(data, "summary");
-    return HomeWidget(std::move(fields));
 }

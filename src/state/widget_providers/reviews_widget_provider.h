@@ -2,13 +2,13 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "reviews_queue" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class ReviewsWidgetProvider final : public StandInWidgetProvider {
+// The "reviews_queue" card: how many reviews have drafted replies; a card whenever the module has
+// data.
+class ReviewsWidgetProvider final : public ModuleWidgetProvider {
 public:
-    ReviewsWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("reviews_queue"), 32, QStringLiteral("ReviewsWidgetProvider"),
-                                QStringLiteral("reviews_queue"), QStringLiteral("Reviews"))
-    {
-    }
+    ReviewsWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "sm_activity" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class SmActivityWidgetProvider final : public StandInWidgetProvider {
+// The "sm_activity" card: the user's own posts and views this week, with one line per platform.
+class SmActivityWidgetProvider final : public ModuleWidgetProvider {
 public:
-    SmActivityWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("sm_activity"), 9, QStringLiteral("SmActivityProvider"),
-                                QStringLiteral("sm_activity_recent"), QStringLiteral("Your SM Activity"))
-    {
-    }
+    SmActivityWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

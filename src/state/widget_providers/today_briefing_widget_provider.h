@@ -2,13 +2,13 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "today_briefing" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class TodayBriefingWidgetProvider final : public StandInWidgetProvider {
+// The "today_briefing" card: the module's title, and the analysis headline or the number of blocks
+// today. Opens the calendar.
+class TodayBriefingWidgetProvider final : public ModuleWidgetProvider {
 public:
-    TodayBriefingWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("today_briefing"), 11, QStringLiteral("TodayBriefingProvider"),
-                                QStringLiteral("today_briefing"), QStringLiteral("Today"))
-    {
-    }
+    TodayBriefingWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };

@@ -2,13 +2,12 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "vendor_health" card. Stand-in: its identity, priority and title; its own reading of the module
-// comes with the card's builder.
-class VendorHealthWidgetProvider final : public StandInWidgetProvider {
+// The "vendor_health" card: connected vendor accounts counted by health, coloured by the worst.
+class VendorHealthWidgetProvider final : public ModuleWidgetProvider {
 public:
-    VendorHealthWidgetProvider()
-        : StandInWidgetProvider(QStringLiteral("vendor_health"), 7, QStringLiteral("VendorHealthWidgetProvider"),
-                                QStringLiteral("vendor_health"), QStringLiteral("Vendor Health"))
-    {
-    }
+    VendorHealthWidgetProvider();
+
+protected:
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
 };
