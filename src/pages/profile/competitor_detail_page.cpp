@@ -379,12 +379,13 @@ QWidget* CompetitorDetailPage::buildActivity(const CompetitorDetail& detail)
     const qint64 days = CompetitorText::windowDays(detail.activityWindowHours);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(new StyledTextLabel(QStringLiteral("Recent activity"), TextStyles::cardHeading));
+    heading->addWidget(new StyledTextLabel(QStringLiteral("Recent activity"), TextStyles::cardHeading),
+                       0, Qt::AlignBottom);
     auto* window = new StyledTextLabel(QStringLiteral("\u00B7 last ") +
                                            CompetitorText::counted(days, QStringLiteral("day")),
                                        TextStyles::rowSubtitle, detailSecondary());
     window->setObjectName(QStringLiteral("activityWindow"));
-    heading->addWidget(window);
+    heading->addWidget(window, 0, Qt::AlignBottom);
     heading->addStretch(1);
     column->addLayout(heading);
     column->addSpacing(12);

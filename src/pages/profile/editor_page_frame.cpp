@@ -39,6 +39,8 @@ QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function
         bodyLayout->addWidget(body);
     }
 
+    // The editor fills the page's height rather than sitting centred in it.
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = title;
     params.body = inner;

@@ -75,9 +75,10 @@ QWidget* profileSectionHeader(const QString& title, QWidget* trailing = nullptr)
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 0, 12);
-    row->addWidget(new StyledTextLabel(title, TextStyles::overline, profileSecondary()), 1);
+    row->addWidget(new StyledTextLabel(title, TextStyles::overline, profileSecondary()), 1,
+                   Qt::AlignVCenter);
     if (trailing) {
-        row->addWidget(trailing);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
     }
     return header;
 }

@@ -216,7 +216,7 @@ QWidget* WhatIMakePage::buildRow(int index)
     if (row.skill == -1) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, index == 0 ? 0 : 12, 0, 0);
+        column->setContentsMargins(0, index == 0 ? 0 : 12, 0, 8);
         column->addWidget(new ElegantSectionLabel(row.label));
         return box;
     }

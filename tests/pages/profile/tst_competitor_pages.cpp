@@ -500,6 +500,7 @@ private Q_SLOTS:
     void gallery()
     {
         QFETCH(bool, dark);
+        m_fixture.clock().setSeconds(QDateTime::currentSecsSinceEpoch());
         m_fixture.fake().on("GET", QStringLiteral("/competitors"), rivalsList());
         m_fixture.fake().on(
             "GET", QStringLiteral("/competitors/person/c1"),

@@ -101,7 +101,7 @@ CompetitorsSection::CompetitorsSection(QWidget* parent)
     headerRow->setContentsMargins(4, 0, 0, 12);
     headerRow->addWidget(new StyledTextLabel(QStringLiteral("WHO ARE YOUR COMPETITORS?"),
                                              TextStyles::overline, sectionSecondary()),
-                         1);
+                         1, Qt::AlignVCenter);
     QPointer<CompetitorsSection> self(this);
     auto* pill = new TextActionButton(QStringLiteral("+ Add"), TextStyles::smallAction,
                                       sectionAccent(), [self] {
@@ -111,7 +111,7 @@ CompetitorsSection::CompetitorsSection(QWidget* parent)
                                       });
     pill->setObjectName(QStringLiteral("addCompetitorPill"));
     pill->setAccessibleName(QStringLiteral("Add competitor"));
-    headerRow->addWidget(pill);
+    headerRow->addWidget(pill, 0, Qt::AlignVCenter);
     layout->addWidget(header);
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -217,7 +217,7 @@ QWidget* CompetitorsSection::buildRow(const Competitor& row)
     top->setSpacing(8);
     auto* handle = new StyledTextLabel(row.handle, TextStyles::rowTitle.withSize(m_desktop ? 14 : 16));
     handle->setWordWrap(false);
-    top->addWidget(handle);
+    top->addWidget(handle, 0, Qt::AlignVCenter);
     auto* badge = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [](const QWidget* w) {
         BoxDecoration decoration;
         decoration.fill = AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.08);
@@ -226,7 +226,7 @@ QWidget* CompetitorsSection::buildRow(const Competitor& row)
     });
     badge->box()->addWidget(new StyledTextLabel(row.platform.toLower(),
                                                 TextStyles::caption.withSize(10), sectionSecondary()));
-    top->addWidget(badge);
+    top->addWidget(badge, 0, Qt::AlignVCenter);
     top->addStretch(1);
     texts->addLayout(top);
     if (row.name != row.handle) {
