@@ -27,6 +27,7 @@
 #include <QStringListModel>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -17,6 +17,7 @@
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
@@ -36,50 +37,70 @@
 
 namespace {
 
-// The cards, two per line from kTwoColumnWidth of width, else one.
-class CompetitorCardGrid final : public QWidget {
+// The card rows: only the rows in view are built, so a list of any length and every search
+// keystroke cost the cards on screen. Two cards per row from kTwoColumnWidth of width, else one;
+// the rows are laid out again when the width crosses it.
+class CompetitorCardList final : public LazyListView {
 public:
-    explicit CompetitorCardGrid(QList<QWidget*> cards)
-        : m_cards(std::move(cards))
+    using CardBuilder = std::function<QWidget*(int person)>;
+
+    explicit CompetitorCardList(CardBuilder build)
+        : m_build(std::move(build))
     {
-        m_grid = new QGridLayout(this);
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setSpacing(16);
-        place(1);
+        setPadding(QMarginsF(24, 8, 24, 24));
+        setRowBuilder([this](int row) { return buildRow(row); });
     }
+
+    void showOnly(QList<int> persons)
+    {
+        m_shown = std::move(persons);
+        resetRows(rowsFor(m_columns));
+    }
+    [[nodiscard]] qsizetype shownCount() const { return m_shown.size(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QWidget::resizeEvent(event);
-        place(event->size().width() >= CompetitorsPage::kTwoColumnWidth ? 2 : 1);
+        LazyListView::resizeEvent(event);
+        const double inner = event->size().width() - padding().left() - padding().right();
+        const int columns = inner >= CompetitorsPage::kTwoColumnWidth ? 2 : 1;
+        if (columns != m_columns) {
+            m_columns = columns;
+            resetRows(rowsFor(columns));
+        }
     }
 
 private:
-    void place(int columns)
+    [[nodiscard]] int rowsFor(int columns) const
     {
-        if (columns == m_columns) {
-            return;
-        }
-        m_columns = columns;
-        for (QWidget* card : m_cards) {
-            m_grid->removeWidget(card);
-        }
-        for (int i = 0; i < m_grid->columnCount(); ++i) {
-            m_grid->setColumnStretch(i, 0);
-        }
-        for (qsizetype i = 0; i < m_cards.size(); ++i) {
-            m_grid->addWidget(m_cards.at(i), static_cast<int>(i / columns),
-                              static_cast<int>(i % columns), Qt::AlignTop);
-        }
-        for (int i = 0; i < columns; ++i) {
-            m_grid->setColumnStretch(i, 1);
-        }
+        return static_cast<int>((m_shown.size() + columns - 1) / columns);
     }
 
-    QList<QWidget*> m_cards;
-    QGridLayout* m_grid = nullptr;
-    int m_columns = 0;
+    QWidget* buildRow(int row)
+    {
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 16);
+        line->setSpacing(16);
+        for (int c = 0; c < m_columns; ++c) {
+            const qsizetype at = qsizetype(row) * m_columns + c;
+            if (at < m_shown.size()) {
+                QWidget* card = m_build(m_shown.at(at));
+                card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                line->addWidget(card, 1, Qt::AlignTop);
+            } else {
+                // An empty cell of the same share keeps the last card as wide as the others.
+                auto* cell = new QWidget;
+                cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                line->addWidget(cell, 1);
+            }
+        }
+        return box;
+    }
+
+    CardBuilder m_build;
+    QList<int> m_shown;
+    int m_columns = 1;
 };
 
 QColor competitorsAccentOf(const QWidget* w, const QString& platform)
@@ -120,16 +141,15 @@ CompetitorsPage::CompetitorsPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("CompetitorsPage"));
     m_search = new TextController({}, this);
-    auto* scroll = LandingParts::scrollArea();
     auto* content = new QWidget;
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    LandingParts::setContent(scroll, content);
 
     AppScaffold::Params params;
     params.title = QStringLiteral("Competitors");
-    params.body = scroll;
+    params.body = content;
     params.showBack = true;
     params.intro = PageIntroCard::Params{};
     params.intro->pageId = QStringLiteral("profile.competitors");
@@ -146,7 +166,7 @@ CompetitorsPage::CompetitorsPage(QWidget* parent)
     QPointer<CompetitorsPage> self(this);
     connect(m_search, &TextController::textChanged, this, [self] {
         if (self) {
-            self->rebuildBody();
+            self->applySearch();
         }
     });
     rebuild();
@@ -286,6 +306,8 @@ void CompetitorsPage::rebuild()
 
 void CompetitorsPage::rebuildBody()
 {
+    m_grid = nullptr;
+    m_noMatch = nullptr;
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -333,26 +355,62 @@ void CompetitorsPage::rebuildBody()
         state->setMaximumWidth(480);
         column->addWidget(state, 0, Qt::AlignHCenter);
     } else {
-        const QList<CompetitorPerson> shown = displayedPersons();
-        if (shown.isEmpty()) {
-            body->setObjectName(QStringLiteral("competitorsNoMatch"));
-            column->addWidget(new StyledTextLabel(QStringLiteral("Nothing matches your search."),
-                                                  TextStyles::bodySmall, [](const QWidget* w) {
-                                                      return AppTheme::txtSecondary(w);
-                                                  }));
-        } else {
-            body->setObjectName(QStringLiteral("competitorsGrid"));
-            QList<QWidget*> cards;
-            cards.reserve(shown.size());
-            for (const CompetitorPerson& person : shown) {
-                cards.append(buildCard(person));
-            }
-            column->addWidget(new CompetitorCardGrid(cards));
-        }
+        body->setObjectName(QStringLiteral("competitorsGrid"));
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* noMatch = new StyledTextLabel(QStringLiteral("Nothing matches your search."),
+                                            TextStyles::bodySmall,
+                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        noMatch->setObjectName(QStringLiteral("competitorsNoMatch"));
+        auto* noMatchBox = new QWidget;
+        auto* noMatchLine = new QVBoxLayout(noMatchBox);
+        noMatchLine->setContentsMargins(24, 24, 24, 0);
+        noMatchLine->addWidget(noMatch);
+        m_noMatch = noMatchBox;
+        column->addWidget(noMatchBox);
+        const QList<CompetitorPerson> persons = m_persons;
+        auto* list = new CompetitorCardList([self, persons](int index) -> QWidget* {
+            return self ? self->buildCard(persons.at(index)) : new QWidget;
+        });
+        list->setObjectName(QStringLiteral("competitorCards"));
+        m_grid = list;
+        column->addWidget(list, 1);
     }
-    column->addStretch(1);
+    if (!m_grid) {
+        column->addStretch(1);
+    }
     m_body = body;
     m_column->addWidget(body, 1);
+    applySearch();
+}
+
+bool CompetitorsPage::showsNoMatch() const
+{
+    return m_noMatch && !m_noMatch->isHidden();
+}
+
+int CompetitorsPage::shownCount() const
+{
+    const auto* grid = static_cast<const CompetitorCardList*>(m_grid.data());
+    return grid ? static_cast<int>(grid->shownCount()) : 0;
+}
+
+void CompetitorsPage::applySearch()
+{
+    auto* grid = static_cast<CompetitorCardList*>(m_grid.data());
+    if (!grid) {
+        return;
+    }
+    const QString q = m_search->text();
+    QList<int> shown;
+    for (qsizetype i = 0; i < m_persons.size(); ++i) {
+        if (!matching({m_persons.at(i)}, q).isEmpty()) {
+            shown.append(int(i));
+        }
+    }
+    grid->showOnly(shown);
+    if (m_noMatch) {
+        m_noMatch->setVisible(shown.isEmpty());
+    }
 }
 
 QWidget* CompetitorsPage::buildCard(const CompetitorPerson& person)

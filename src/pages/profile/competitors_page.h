@@ -42,8 +42,14 @@ public:
     // "Stop tracking <name> across all N channel(s)?"
     [[nodiscard]] static QString removeQuestion(const CompetitorPerson& person);
 
-    // Builds the body again for the current search (what one keystroke costs).
+    // Builds the body again: the cards of every person, then the search applied.
     void rebuildBody();
+    // Shows the cards the search lets through (what one keystroke costs).
+    void applySearch();
+    // Whether the "Nothing matches your search." line is shown.
+    [[nodiscard]] bool showsNoMatch() const;
+    // How many cards the search lets through (they are built as they scroll into view).
+    [[nodiscard]] int shownCount() const;
 
 private:
     void rebuild();
@@ -56,4 +62,6 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_controls;
     QPointer<QWidget> m_body;
+    QPointer<QWidget> m_grid;
+    QPointer<QWidget> m_noMatch;
 };

@@ -315,7 +315,10 @@ private Q_SLOTS:
             shown.append(person.name);
         }
         QCOMPARE(shown, names);
-        QCOMPARE(page->findChild<QWidget*>(QStringLiteral("competitorsNoMatch")) != nullptr, names.isEmpty());
+        QCOMPARE(page->showsNoMatch(), names.isEmpty());
+        QCOMPARE(page->shownCount(), int(names.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(int(page->findChildren<QWidget*>(QStringLiteral("competitorCard")).size()),
+                                  int(names.size()), 2000);
     }
 
     void removePerson_data()
