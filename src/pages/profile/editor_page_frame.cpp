@@ -28,8 +28,11 @@ QPlainTextEdit* textEditor(const QString& accessibleName, const QString& text)
     return editor;
 }
 
-QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function<void()> onBack,
-               std::function<void()> onSave)
+namespace {
+
+QWidget* editorFrame(QWidget* page, const QString& title, QWidget* body,
+                     std::function<void()> onBack, std::function<void()> onSave,
+                     std::optional<PageIntroCard::Params> intro)
 {
     QWidget* inner = body;
     if (qobject_cast<QPlainTextEdit*>(body)) {
@@ -46,6 +49,7 @@ QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function
     params.body = inner;
     params.showBack = true;
     params.onBack = std::move(onBack);
+    params.intro = std::move(intro);
     if (onSave) {
         params.actions = {[onSave = std::move(onSave)](QWidget* parent) -> QWidget* {
             auto* button =
@@ -59,6 +63,28 @@ QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function
     auto* frame = new AppScaffold(std::move(params));
     layout->addWidget(frame);
     return frame;
+}
+
+} // namespace
+
+QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function<void()> onBack,
+               std::function<void()> onSave)
+{
+    return editorFrame(page, title, body, std::move(onBack), std::move(onSave), std::nullopt);
+}
+
+QWidget* buildWithResearchIntro(QWidget* page, const QString& title, QWidget* body,
+                                std::function<void()> onBack, std::function<void()> onSave)
+{
+    PageIntroCard::Params intro;
+    intro.pageId = QStringLiteral("profile.research-context");
+    intro.title = QStringLiteral("About you");
+    intro.description = QStringLiteral(
+        "What I know about you \u2014 your background, what you do, what matters to you. The "
+        "richer this is, the better I can act on your behalf.");
+    intro.example = QStringLiteral("I'm running for state assembly in Coimbatore South \u2014 my "
+                                   "opponent is the incumbent of 12 years.");
+    return editorFrame(page, title, body, std::move(onBack), std::move(onSave), std::move(intro));
 }
 
 void leave(QWidget* page)

@@ -17,6 +17,9 @@ namespace EditorPageFrame {
 // page it fills; without `onSave` there is no "Save" action. Returns the frame.
 QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function<void()> onBack,
                std::function<void()> onSave);
+// The same with the research editor's intro card ("profile.research-context") above the body.
+QWidget* buildWithResearchIntro(QWidget* page, const QString& title, QWidget* body,
+                                std::function<void()> onBack, std::function<void()> onSave);
 // Pops `page` off its page stack when it lies on top.
 void leave(QWidget* page);
 // Leaves the screen that holds `page`: back through the page stack when it can go back, else to

@@ -50,7 +50,7 @@ ResearchContextPage::ResearchContextPage(QString text, QWidget* parent)
     m_bodyHost = new QWidget;
     auto* hostLayout = new QVBoxLayout(m_bodyHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    m_frame = EditorPageFrame::build(
+    m_frame = EditorPageFrame::buildWithResearchIntro(
         this, QStringLiteral("About You"), m_bodyHost, [this] { handleBackPress(); },
         [this] { AsyncErrors::detach(saveFromAction()); });
     if (!text.isEmpty()) {
