@@ -122,8 +122,14 @@ CompetitorService::CompetitorService(DioClient& client)
 
 QCoro::Task<QList<CompetitorPerson>> CompetitorService::getCompetitorPersons() const
 {
+    const std::optional<QList<CompetitorPerson>> persons = co_await findCompetitorPersons();
+    co_return persons.value_or(QList<CompetitorPerson>());
+}
+
+QCoro::Task<std::optional<QList<CompetitorPerson>>> CompetitorService::findCompetitorPersons() const
+{
     DioClient* client = m_client;
-    QList<CompetitorPerson> persons;
+    std::optional<QList<CompetitorPerson>> persons;
     try {
         const HttpRequest request = HttpRequest::get(QStringLiteral("/competitors"));
         const HttpResponse response = co_await client->request(request);
@@ -135,7 +141,7 @@ QCoro::Task<QList<CompetitorPerson>> CompetitorService::getCompetitorPersons() c
         }
     } catch (const std::exception& error) {
         competitorLog("Failed to fetch competitors: ", error);
-        persons.clear();
+        persons.reset();
     }
     co_return persons;
 }
@@ -155,6 +161,9 @@ CompetitorService::getCompetitorDetail(QString competitorUserId) const
 {
     DioClient* client = m_client;
     std::optional<CompetitorDetail> detail;
+    if (competitorUserId.isEmpty()) {
+        co_return detail;
+    }
     try {
         const HttpRequest request = HttpRequest::get(QStringLiteral("/competitors/person/") +
                                                      RepositoryConventions::pathSegment(competitorUserId));
@@ -191,11 +200,18 @@ QCoro::Task<bool> CompetitorService::removeCompetitor(QString accountId) const
 {
     DioClient* client = m_client;
     bool removed = false;
+    if (accountId.isEmpty()) {
+        co_return removed;
+    }
     try {
         const HttpRequest request = HttpRequest::del(QStringLiteral("/competitors/") +
                                                      RepositoryConventions::pathSegment(accountId));
-        co_await RepositoryConventions::sendIgnoringBody(*client, request);
-        removed = true;
+        const HttpResponse response = co_await client->request(request);
+        // A bodiless 2xx is a removal; a body must be the success envelope, so an error
+        // envelope sent with 200 is never read as one.
+        const Json& body = response.data();
+        removed = body.is_null() || (body.is_string() && body.get_ref<const std::string&>().empty()) ||
+                  DomainReply::hasSuccessStatus(body);
     } catch (const std::exception& error) {
         competitorLog("Failed to remove competitor: ", error);
         removed = false;

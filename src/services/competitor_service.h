@@ -73,12 +73,17 @@ public:
     explicit CompetitorService(DioClient& client);
 
     [[nodiscard]] QCoro::Task<QList<CompetitorPerson>> getCompetitorPersons() const;
+    // As getCompetitorPersons, but a failed read (transport, error status, a reply that is not
+    // a success or has no "data" object) gives nothing instead of an empty list.
+    [[nodiscard]] QCoro::Task<std::optional<QList<CompetitorPerson>>> findCompetitorPersons() const;
     [[nodiscard]] QCoro::Task<QList<Competitor>> getCompetitors() const;
+    // An empty id sends nothing and gives none.
     [[nodiscard]] QCoro::Task<std::optional<CompetitorDetail>>
     getCompetitorDetail(QString competitorUserId) const;
     // POST "/competitors" with "platform", "handle", then "label" when given and not empty.
     [[nodiscard]] QCoro::Task<bool> addCompetitor(QString handle, std::optional<QString> label,
                                                   QString platform) const;
+    // True for a bodiless 2xx or a reply whose "status" is "success"; an empty id sends nothing.
     [[nodiscard]] QCoro::Task<bool> removeCompetitor(QString accountId) const;
 
 private:

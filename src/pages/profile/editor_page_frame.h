@@ -13,10 +13,24 @@ namespace EditorPageFrame {
 
 // A borderless multi-line editor with the hint "Start writing...", holding `text`.
 [[nodiscard]] QPlainTextEdit* textEditor(const QString& accessibleName, const QString& text);
-// The frame around `editor` (inset 16) titled `title`; `page` is the page it fills.
-void build(QWidget* page, const QString& title, QPlainTextEdit* editor,
-           std::function<void()> onBack, std::function<void()> onSave);
+// The frame around `body` (the editor inset 16, or any other body) titled `title`; `page` is the
+// page it fills; without `onSave` there is no "Save" action. Returns the frame.
+QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function<void()> onBack,
+               std::function<void()> onSave);
+// The same with the research editor's intro card ("profile.research-context") above the body.
+QWidget* buildWithResearchIntro(QWidget* page, const QString& title, QWidget* body,
+                                std::function<void()> onBack, std::function<void()> onSave);
 // Pops `page` off its page stack when it lies on top.
 void leave(QWidget* page);
+// Leaves the screen that holds `page`: back through the page stack when it can go back, else to
+// "/profile".
+void leaveOrProfile(QWidget* page);
+// The body of an editor whose text could not be read: the message and "Retry". Saving stays
+// off until the text is read, so an empty field never overwrites the stored text.
+[[nodiscard]] QWidget* notLoadedBody(const QString& message, std::function<void()> onRetry);
+// Eight placeholder bars of the loading editor.
+[[nodiscard]] QWidget* loadingBody();
+// A bare page with a centred 24-pixel progress ring.
+[[nodiscard]] QWidget* spinnerBody();
 
 } // namespace EditorPageFrame

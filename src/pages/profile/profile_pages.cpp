@@ -2,6 +2,13 @@
 
 #include "models/playbook_library_entry.h"
 #include "pages/placeholder/route_args.h"
+#include "pages/profile/competitor_detail_page.h"
+#include "pages/profile/competitors_page.h"
+#include "pages/profile/instructions_page.h"
+#include "pages/profile/profile_page.h"
+#include "pages/profile/research_context_page.h"
+#include "pages/profile/what_i_make_page.h"
+#include "state/router_state.h"
 
 #include <array>
 
@@ -37,17 +44,20 @@ std::optional<QString> entryOf(const RouterState& state)
 
 QWidget* buildProfilePage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ProfilePage"_s);
+    (void)state;
+    return new ProfilePage;
 }
 
 QWidget* buildResearchContextRoute(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ResearchContextRoute"_s);
+    (void)state;
+    return new ResearchContextRoute;
 }
 
 QWidget* buildResearchContextPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ResearchContextPage"_s);
+    (void)state;
+    return new ResearchContextPage(QString());
 }
 
 QWidget* buildPlaybooksSetupPage(const RouterState& state)
@@ -74,7 +84,8 @@ QWidget* buildBrandKitPage(const RouterState& state)
 
 QWidget* buildWhatIMakePage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"WhatIMakePage"_s);
+    (void)state;
+    return new WhatIMakePage;
 }
 
 QWidget* buildHelpHubPage(const RouterState& state)
@@ -99,14 +110,13 @@ QWidget* buildOperatesSubjectsPage(const RouterState& state)
 
 QWidget* buildCompetitorsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"CompetitorsPage"_s);
+    (void)state;
+    return new CompetitorsPage;
 }
 
 QWidget* buildCompetitorDetailPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(
-        state, u"CompetitorDetailPage"_s,
-        {{u"competitorUserId"_s, RouteArgs::path(state, u"competitorUserId"_s)}});
+    return new CompetitorDetailPage(state);
 }
 
 QWidget* buildTrackerListPage(const RouterState& state)
@@ -123,6 +133,5 @@ QWidget* buildTrackerFormPage(const RouterState& state)
 
 QWidget* buildInstructionsRoute(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"InstructionsRoute"_s,
-                                  {{u"key"_s, RouteArgs::path(state, u"key"_s)}});
+    return new InstructionsRoute(state.pathParameters.value(u"key"_s));
 }

@@ -1,18 +1,27 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <qcorotask.h>
 
+#include <optional>
+
 class QPlainTextEdit;
 
-// The editor of the research context, what the assistant keeps about the user. Saves itself:
-// "Save" sends PUT "/user/profile" with {"researchContext": text} and tells the outcome in a
-// toast ("Research context saved", or "Failed to save" / "Please try again.").
+// "About You": the editor of the research context, what the assistant keeps about the user.
+// Given a text it opens at once; given "" it reads GET "/user/profile" first (placeholder bars)
+// and, when that fails, shows an error with "Retry" instead of the editor, so Save never writes
+// an empty text over the stored one. "Save" sends PUT "/user/profile" with
+// {"researchContext": text}, one at a time, and tells the outcome in a toast ("Research context
+// saved", or "Failed to save" / "Please try again."). Leaving with unsaved changes asks
+// "Unsaved Changes"; its Save waits for the save and leaves only when it succeeded.
 class ResearchContextPage final : public QWidget {
     Q_OBJECT
 public:
+    enum class State { loading, notLoaded, editing };
+
     explicit ResearchContextPage(QString text, QWidget* parent = nullptr);
     ~ResearchContextPage() override;
 
@@ -20,17 +29,50 @@ public:
     // without a page stack).
     static QCoro::Task<void> open(QWidget* context, QString text);
 
+    [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] QString text() const;
-    QCoro::Task<void> save();
+    [[nodiscard]] QString savedText() const { return m_savedText; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool hasUnsavedChanges() const;
+    [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+
+    QCoro::Task<void> fetchContent();
+    // True when the text is now on the service; false when it failed, when a save is already
+    // under way, or when there is no loaded text to save.
+    QCoro::Task<bool> save();
+    void handleBackPress();
 
 Q_SIGNALS:
-    // Emitted once, when the page closes or is destroyed first.
+    // Emitted once, when the page leaves or is destroyed first.
     void closed();
 
 private:
-    void finish();
+    void showState(State state);
+    void leave();
+    QCoro::Task<void> askBeforeLeaving();
+    QCoro::Task<void> saveFromAction();
 
-    QPlainTextEdit* m_editor = nullptr;
+    State m_state = State::loading;
+    QString m_savedText;
+    QPointer<QPlainTextEdit> m_editor;
+    QWidget* m_frame = nullptr;
+    QWidget* m_bodyHost = nullptr;
+    QPointer<QWidget> m_body;
     bool m_saving = false;
     bool m_finished = false;
+};
+
+// "/profile/research-context": reads the research context first (a progress ring), then shows
+// the editor with it; a failed read opens the editor with "", which reads once more itself.
+class ResearchContextRoute final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ResearchContextRoute(QWidget* parent = nullptr);
+
+    QCoro::Task<void> load();
+    [[nodiscard]] ResearchContextPage* page() const { return m_page; }
+
+private:
+    QPointer<QWidget> m_spinner;
+    QPointer<ResearchContextPage> m_page;
 };

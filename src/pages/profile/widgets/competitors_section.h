@@ -1,11 +1,52 @@
 #pragma once
 
+#include "services/competitor_service.h"
+
+#include <QList>
 #include <QWidget>
 
-// The competitors block of the profile pages, titled "WHO ARE YOUR COMPETITORS?". Until the
-// competitor list arrives it shows the title over an empty card. Built without arguments.
+#include <qcorotask.h>
+
+class QVBoxLayout;
+
+// The competitors block of the profile pages, titled "WHO ARE YOUR COMPETITORS?": one row per
+// tracked account, each removable after a confirmation, and a small one-platform add dialog.
+// Loads itself when created; load() keeps the rows on screen until new ones replace them, so a
+// reload never shows the placeholder again. Built without arguments.
 class CompetitorsSection final : public QWidget {
     Q_OBJECT
 public:
+    // The platforms of the add dialog: wire value and label.
+    struct PlatformChoice {
+        const char* value;
+        const char* label;
+    };
+    static const QList<PlatformChoice>& dialogPlatforms();
+
     explicit CompetitorsSection(QWidget* parent = nullptr);
+    ~CompetitorsSection() override;
+
+    // Reads the rows again; a failed read gives no rows (the empty card).
+    QCoro::Task<void> load();
+    // Confirms, removes the row at once and puts it back with a toast when the service refuses.
+    QCoro::Task<void> removeCompetitor(Competitor row);
+    // The add dialog; on success the rows are read again.
+    QCoro::Task<void> showAddDialog();
+
+    // Desktop: smaller row texts; set by the page for its layout.
+    void setDesktopLayout(bool desktop);
+
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] const QList<Competitor>& rows() const { return m_rows; }
+
+private:
+    void rebuild();
+    [[nodiscard]] QWidget* buildRow(const Competitor& row);
+
+    CompetitorService m_service;
+    QList<Competitor> m_rows;
+    bool m_loading = true;
+    bool m_desktop = true;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_current = nullptr;
 };

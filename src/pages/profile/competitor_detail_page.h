@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/json_object.h"
+#include "services/competitor_service.h"
+#include "widgets/mixins/screen_context_registrar.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+class SingleEntityScreenContext;
+struct RouterState;
+
+// One competitor: header, tracked accounts with links to their public profiles, a placeholder
+// for follower analytics and the recent activity, filterable by platform (up to four options a
+// segmented control, five or more a select; the choice survives reloads). Publishes its screen
+// context as "competitors.detail" while a competitor is shown. Links open only when they are
+// http or https.
+class CompetitorDetailPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kSourceId = "competitors.detail";
+
+    // With `lookup` the snapshot goes to the context it gives, else to the root's.
+    explicit CompetitorDetailPage(const RouterState& state,
+                                  ScreenContextRegistrar::Lookup lookup = {},
+                                  QWidget* parent = nullptr);
+    ~CompetitorDetailPage() override;
+
+    QCoro::Task<void> load();
+
+    [[nodiscard]] const QString& competitorUserId() const { return m_id; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<CompetitorDetail>& detail() const { return m_detail; }
+    [[nodiscard]] const QString& filter() const { return m_filter; }
+    void setFilter(const QString& platform);
+    [[nodiscard]] const SingleEntityScreenContext& screenContext() const { return *m_screenContext; }
+
+    // "ALL", then the distinct upper-cased platforms of the activity in first-seen order.
+    [[nodiscard]] static QStringList availablePlatforms(const CompetitorDetail& detail);
+    [[nodiscard]] static QList<CompetitorActivityItem> filteredActivity(const CompetitorDetail& detail,
+                                                                        const QString& filter);
+    [[nodiscard]] static JsonObject serialize(const CompetitorDetail& detail);
+    // Hands an http or https address with a host to the system; anything else is refused and
+    // logged. True when handed over.
+    static bool openLink(const QString& url);
+
+private:
+    void rebuild();
+    [[nodiscard]] QWidget* buildContent(const CompetitorDetail& detail);
+    [[nodiscard]] QWidget* buildAccounts(const CompetitorDetail& detail);
+    [[nodiscard]] QWidget* buildActivity(const CompetitorDetail& detail);
+
+    QString m_id;
+    CompetitorService m_service;
+    std::optional<CompetitorDetail> m_detail;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QString m_filter = QStringLiteral("ALL");
+    QPointer<QWidget> m_frame;
+    std::unique_ptr<SingleEntityScreenContext> m_screenContext;
+};

@@ -1,0 +1,779 @@
+#include "pages/profile/profile_page.h"
+
+#include "pages/landing/leader/brand_avatar.h"
+#include "pages/landing/leader/decision_preview.h"
+#include "pages/landing/leader/landing_parts.h"
+#include "pages/profile/instructions_page.h"
+#include "pages/profile/research_context_page.h"
+#include "pages/profile/tracker_list_page.h"
+#include "pages/profile/widgets/competitors_section.h"
+#include "repositories/decision_repository.h"
+#include "services/data_cache.h"
+#include "services/leader_profile_data.h"
+#include "services/repository_conventions.h"
+#include "services/user_service.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/competitor_colours.h"
+#include "theme/text_styles.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/common/widget_responsive.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "utils/competitor_text.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+StyledTextLabel::ColorSource profileSecondary(double opacity = 1.0)
+{
+    return [opacity](const QWidget* w) {
+        return AppTheme::withOpacity(AppTheme::txtSecondary(w), opacity);
+    };
+}
+
+StyledTextLabel::ColorSource profileAccent()
+{
+    return [](const QWidget* w) {
+        return AppTheme::accentAdapted(w, QColor::fromRgba(CompetitorColours::kAccent));
+    };
+}
+
+QWidget* profileBar(double width, double height, double radius = 4)
+{
+    auto* block = new DecoratedTapSurface(Qt::Vertical, {}, [radius](const QWidget* w) {
+        BoxDecoration decoration;
+        decoration.fill = AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.09);
+        decoration.radius = CornerRadii::all(radius);
+        return decoration;
+    });
+    block->setFixedSize(qRound(width), qRound(height));
+    return block;
+}
+
+// The section caption with an optional trailing control.
+QWidget* profileSectionHeader(const QString& title, QWidget* trailing = nullptr)
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(4, 0, 0, 12);
+    row->addWidget(new StyledTextLabel(title, TextStyles::overline, profileSecondary()), 1,
+                   Qt::AlignVCenter);
+    if (trailing) {
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    return header;
+}
+
+QWidget* profileTitled(const QString& title, QWidget* body, QWidget* trailing = nullptr)
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(profileSectionHeader(title, trailing));
+    column->addWidget(body);
+    return section;
+}
+
+// The centred accent link under a card's text.
+QWidget* profileLink(const QString& text, AppIcon icon = AppIcons::arrowRight)
+{
+    auto* link = new QWidget;
+    auto* row = new QHBoxLayout(link);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch(1);
+    auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis, profileAccent());
+    label->setObjectName(QStringLiteral("cardLink"));
+    row->addWidget(label);
+    row->addWidget(new LineIconView(icon, 14, profileAccent()));
+    row->addStretch(1);
+    return link;
+}
+
+} // namespace
+
+const QList<ProfilePage::PromptRow>& ProfilePage::creationRows()
+{
+    static const QList<PromptRow> rows{
+        {"tweetCreationPrompt", "Tweet Creation", "x", "Guide how tweets are crafted"},
+        {"linkedinPostCreationPrompt", "LinkedIn Post", "linkedin", "Shape your professional posts"},
+        {"posterCreationPrompt", "Poster Creation", "media", "Set poster design guidelines"},
+        {"videoCreationPrompt", "Video Creation", "play", "Direct video content style"},
+        {"memeCreationPrompt", "Meme Creation", "magic", "Tune meme tone and humor"}};
+    return rows;
+}
+
+const QList<ProfilePage::PromptRow>& ProfilePage::trackerRows()
+{
+    static const QList<PromptRow> rows{{"news", "News", "news", "Track news sources"},
+                                       {"twitter", "Twitter / X", "x", "Follow accounts"},
+                                       {"youtube", "YouTube", "youtube", "Track channels"},
+                                       {"facebook", "Facebook", "facebook", "Monitor pages"},
+                                       {"instagram", "Instagram", "instagram", "Follow accounts"}};
+    return rows;
+}
+
+ProfilePage::ProfilePage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("ProfilePage"));
+    if (!m_env.openInstructions) {
+        m_env.openInstructions = &InstructionsPage::open;
+    }
+    if (!m_env.openResearchContext) {
+        m_env.openResearchContext = &ResearchContextPage::open;
+    }
+    for (const char* key : LeaderProfileData::kPromptKeys) {
+        m_prompts.insert(QString::fromLatin1(key), QString());
+    }
+    m_competitors = new CompetitorsSection(this);
+    m_competitors->hide();
+    m_scroll = LandingParts::scrollArea();
+
+    AppScaffold::Params params;
+    params.title = QStringLiteral("Personalize");
+    params.body = m_scroll;
+    params.showBack = true;
+    QPointer<ProfilePage> self(this);
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        return new TopBarIconButton(
+            AppIcons::refreshCw, QStringLiteral("Refresh"),
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->refreshData());
+                }
+            },
+            parent);
+    }};
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    rebuild();
+    AsyncErrors::detach(fetchData());
+}
+
+ProfilePage::~ProfilePage() = default;
+
+QCoro::Task<void> ProfilePage::fetchData()
+{
+    QPointer<ProfilePage> self(this);
+    m_loading = true;
+    rebuild();
+    std::optional<Json> profile;
+    try {
+        profile = co_await UserService::fetchUserProfile();
+        if (profile && !profile->is_object()) {
+            profile.reset();
+        }
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Profile page error: ") +
+                     RepositoryConventions::errorText(error));
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!profile) {
+        self->m_loading = false;
+        self->rebuild();
+        co_return;
+    }
+    QMap<QString, QString> prompts = co_await LeaderProfileData::fetchPrompts();
+    if (!self) {
+        co_return;
+    }
+    QList<Decision> decisions;
+    try {
+        const DecisionRepository repository;
+        PaginatedResponse<Decision> page = co_await repository.getDecisions(PaginationParams{1, 5});
+        decisions = page.items();
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error fetching decisions: ") +
+                     RepositoryConventions::errorText(error));
+    }
+    if (!self) {
+        co_return;
+    }
+    self->m_profile = std::move(profile);
+    self->m_prompts = std::move(prompts);
+    self->m_decisions = decisions.mid(0, 5);
+    self->m_loading = false;
+    self->rebuild();
+}
+
+QCoro::Task<void> ProfilePage::refreshData()
+{
+    m_loading = true;
+    rebuild();
+    try {
+        DataCache::clear(UserService::kProfileCacheKey);
+        DataCache::clear(LeaderProfileData::kPromptsCacheKey);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Cache clear failed: ") +
+                     RepositoryConventions::errorText(error));
+    }
+    if (m_competitors) {
+        AsyncErrors::detach(m_competitors->load());
+    }
+    co_await fetchData();
+}
+
+QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
+{
+    QPointer<ProfilePage> self(this);
+    const std::optional<QString> edited =
+        co_await m_env.openInstructions(this, std::move(title), m_prompts.value(key));
+    if (!self || !edited) {
+        co_return;
+    }
+    const QString previous = m_prompts.value(key);
+    m_prompts.insert(key, *edited);
+    rebuild();
+    try {
+        co_await LeaderProfileData::savePrompt(key, *edited);
+    } catch (const std::exception& error) {
+        consolePrint(QStringLiteral("Error saving prompt: ") +
+                     RepositoryConventions::errorText(error));
+        if (self) {
+            self->m_prompts.insert(key, previous);
+            self->rebuild();
+            showError(self, QStringLiteral("Failed to update"), QStringLiteral("Please try again."));
+        }
+    }
+}
+
+QCoro::Task<void> ProfilePage::openResearchContext()
+{
+    QPointer<ProfilePage> self(this);
+    co_await m_env.openResearchContext(this, profileText("researchContext"));
+    if (self) {
+        co_await self->refreshData();
+    }
+}
+
+void ProfilePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (wide() != m_builtWide) {
+        rebuild();
+    }
+}
+
+bool ProfilePage::wide() const
+{
+    return WidgetResponsive::isExpanded(this);
+}
+
+QString ProfilePage::profileText(const char* key) const
+{
+    const Json* value = m_profile && m_profile->is_object() ? JsonRead::find(*m_profile, key)
+                                                            : nullptr;
+    if (!value || value->is_null()) {
+        return {};
+    }
+    return value->is_string() ? QString::fromStdString(value->get<std::string>())
+                              : JsonRead::boundedTextForm(*value).value_or(QString());
+}
+
+void ProfilePage::rebuild()
+{
+    ++m_buildCount;
+    m_builtWide = wide();
+    // The section outlives every body: take it out before the old body goes.
+    if (m_competitors) {
+        m_competitors->hide();
+        m_competitors->setParent(this);
+    }
+    QWidget* content = nullptr;
+    if (m_loading) {
+        content = buildSkeletonContent();
+    } else if (!m_profile) {
+        content = buildFailure();
+    } else {
+        content = buildLoadedContent();
+    }
+    LandingParts::setContent(m_scroll, content);
+    m_content = content;
+}
+
+QWidget* ProfilePage::buildSkeletonContent() const
+{
+    const bool isWide = m_builtWide;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("profileSkeleton"));
+    content->setAccessibleName(tr("Loading"));
+    auto* column = new QVBoxLayout(content);
+    const int inset = isWide ? 32 : 16;
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(0);
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    auto* row = new QHBoxLayout;
+    row->addWidget(profileBar(64, 64, 32));
+    row->addSpacing(16);
+    auto* lines = new QVBoxLayout;
+    lines->addStretch(1);
+    lines->addWidget(profileBar(140, 16));
+    lines->addSpacing(8);
+    lines->addWidget(profileBar(200, 12));
+    lines->addStretch(1);
+    row->addLayout(lines);
+    row->addStretch(1);
+    card->box()->addLayout(row);
+    column->addWidget(card);
+    column->addWidget(new ScaledGap(32));
+    QBoxLayout* sections = isWide ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                  : static_cast<QBoxLayout*>(new QVBoxLayout);
+    sections->setSpacing(isWide ? 28 : 32);
+    for (int i = 0; i < 3; ++i) {
+        auto* placeholder = new QWidget;
+        auto* block = new QVBoxLayout(placeholder);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(0);
+        block->addWidget(profileBar(100, 14));
+        block->addSpacing(8);
+        block->addWidget(profileBar(180, 10));
+        block->addSpacing(12);
+        auto* rows = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+        for (int r = 0; r < 3; ++r) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(profileBar(32, 32, 8));
+            line->addSpacing(12);
+            auto* texts = new QVBoxLayout;
+            texts->addWidget(profileBar(90, 12));
+            texts->addSpacing(6);
+            texts->addWidget(profileBar(140, 9));
+            line->addLayout(texts);
+            line->addStretch(1);
+            rows->box()->addLayout(line);
+            if (r < 2) {
+                rows->box()->addSpacing(14);
+            }
+        }
+        block->addWidget(rows);
+        sections->addWidget(placeholder, 1);
+    }
+    column->addLayout(sections);
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* ProfilePage::buildFailure()
+{
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("profileFailure"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 64, 24, 24);
+    column->addStretch(1);
+    QPointer<ProfilePage> self(this);
+    auto* retry = new PrimaryButton(QStringLiteral("Retry"), [self] {
+        if (self) {
+            AsyncErrors::detach(self->fetchData());
+        }
+    });
+    retry->setObjectName(QStringLiteral("profileRetry"));
+    ElegantEmptyState::Options options;
+    options.icon = AppIcons::triangleExclamationPoint;
+    options.title = QStringLiteral("Failed to load profile data");
+    options.action = retry;
+    auto* state = new ElegantEmptyState(options);
+    state->setMaximumWidth(420);
+    column->addWidget(state, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return content;
+}
+
+QWidget* ProfilePage::buildLoadedContent()
+{
+    const bool isWide = m_builtWide;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("profileContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(0);
+    if (isWide) {
+        column->setContentsMargins(40, 36, 40, 36);
+    } else {
+        column->setContentsMargins(16, 16, 16, 16);
+    }
+    const double gap = isWide ? 48 : 36;
+    const double afterDivider = isWide ? 32 : 24;
+    QList<QWidget*> order;
+    const auto add = [&](QWidget* section, double after) {
+        column->addWidget(section);
+        column->addWidget(new ScaledGap(after));
+    };
+    add(buildProfileCard(), gap);
+    if (isWide) {
+        add(buildTrackersSection(), gap);
+        add(buildCreationPromptsSection(), gap);
+        add(buildResearchSection(std::nullopt, kResearchCutWide), gap);
+    } else {
+        add(buildResearchSection(5, kResearchCutNarrow), gap);
+        add(buildTrackersSection(), gap);
+        add(buildCreationPromptsSection(), gap);
+    }
+    add(buildCategoryDivider(QStringLiteral("WHAT MATTERS TO YOU")), afterDivider);
+    add(buildDecisionsSection(), gap);
+    if (m_competitors) {
+        m_competitors->setDesktopLayout(isWide);
+        add(m_competitors, gap);
+        m_competitors->show();
+    }
+    add(buildCategoryDivider(QStringLiteral("ARCHIVED"), true), afterDivider);
+    column->addWidget(buildRelevanceSection());
+    column->addWidget(new ScaledGap(isWide ? 64 : 96));
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* ProfilePage::buildProfileCard() const
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    card->setObjectName(QStringLiteral("profileCard"));
+    const QString name = profileText("name");
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(
+        new BrandAvatar(BrandAvatar::initialOf(name, QStringLiteral("?")), profileText("avatar")));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    lines->addStretch(1);
+    auto* nameLabel = new StyledTextLabel(name, TextStyles::nameTitle);
+    nameLabel->setObjectName(QStringLiteral("profileName"));
+    lines->addWidget(nameLabel);
+    lines->addWidget(
+        new StyledTextLabel(profileText("email"), TextStyles::bodySmall, profileSecondary()));
+    lines->addStretch(1);
+    row->addLayout(lines, 1);
+    card->box()->addLayout(row);
+    const QString introduction = profileText("introduction");
+    if (!introduction.isEmpty()) {
+        card->box()->addSpacing(16);
+        auto* line = profileBar(10, 1, 0);
+        line->setMaximumWidth(QWIDGETSIZE_MAX);
+        line->setMinimumWidth(0);
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        card->box()->addWidget(line);
+        card->box()->addSpacing(16);
+        auto* intro = new StyledTextLabel(introduction, TextStyles::readingText);
+        intro->setObjectName(QStringLiteral("profileIntroduction"));
+        intro->setMaximumHeight(qRound(intro->lineHeight() * (m_builtWide ? 3 : 4)));
+        card->box()->addWidget(intro);
+    }
+    card->setAccessibleName(name.isEmpty() ? tr("Profile") : name);
+    return card;
+}
+
+QWidget* ProfilePage::buildRowsCard(const QList<PromptRow>& rows,
+                                    const std::function<void(const QString&)>& onTap) const
+{
+    const bool isWide = m_builtWide;
+    const double tile = isWide ? 36 : 40;
+    auto* card = LandingParts::hairlineCard(QMarginsF(0, 4, 0, 4));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PromptRow& entry = rows.at(i);
+        const QString key = QString::fromLatin1(entry.key);
+        auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 12, 16, 12),
+                                            [](const QWidget*) { return BoxDecoration{}; });
+        row->setObjectName(QStringLiteral("row_") + key);
+        row->setAccessibleName(QString::fromUtf8(entry.title));
+        row->setOnTap([onTap, key] { onTap(key); });
+        auto* iconTile = new DecoratedTapSurface(Qt::Vertical, {}, [tile](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::bgCard(w);
+            decoration.radius = CornerRadii::all(tile * 0.3);
+            decoration.borderColor = AppTheme::bdrNeutral(w);
+            decoration.borderWidth = 0.5;
+            return decoration;
+        });
+        iconTile->setFixedSize(qRound(tile), qRound(tile));
+        iconTile->box()->addWidget(
+            new AssetIconView(QStringLiteral("assets/icons/") + QString::fromLatin1(entry.icon) +
+                                  QStringLiteral(".svg"),
+                              tile / 2, [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
+            0, Qt::AlignCenter);
+        row->box()->addWidget(iconTile);
+        row->box()->addSpacing(14);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(new StyledTextLabel(QString::fromUtf8(entry.title), TextStyles::rowTitle));
+        texts->addWidget(new StyledTextLabel(QString::fromUtf8(entry.subtitle),
+                                             TextStyles::rowSubtitle, profileSecondary()));
+        row->box()->addLayout(texts, 1);
+        row->box()->addWidget(new LineIconView(AppIcons::chevronRight, 16, profileSecondary(0.6)));
+        card->box()->addWidget(row);
+        if (i + 1 < rows.size()) {
+            auto* divider = new QWidget;
+            auto* line = new QHBoxLayout(divider);
+            line->setContentsMargins(isWide ? 56 : 72, 0, 0, 0);
+            auto* hair = profileBar(10, 1, 0);
+            hair->setMinimumWidth(0);
+            hair->setMaximumWidth(QWIDGETSIZE_MAX);
+            hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            line->addWidget(hair);
+            card->box()->addWidget(divider);
+        }
+    }
+    return card;
+}
+
+QWidget* ProfilePage::buildTrackersSection()
+{
+    QPointer<ProfilePage> self(this);
+    auto* pill = new TextActionButton(QStringLiteral("+ Add"), TextStyles::smallAction,
+                                      profileAccent(), [self] {
+                                          if (self) {
+                                              AsyncErrors::detach(self->showAddTrackerDialog());
+                                          }
+                                      });
+    pill->setObjectName(QStringLiteral("addTracker"));
+    pill->setAccessibleName(QStringLiteral("Add tracker"));
+    QWidget* section = profileTitled(QStringLiteral("WHAT DO YOU WANT ME TO TRACK FOR YOU?"),
+                                     buildRowsCard(trackerRows(),
+                                                   [self](const QString& type) {
+                                                       if (self) {
+                                                           TrackerListPage::open(self, type);
+                                                       }
+                                                   }),
+                                     pill);
+    section->setObjectName(QStringLiteral("trackersSection"));
+    return section;
+}
+
+QCoro::Task<void> ProfilePage::showAddTrackerDialog()
+{
+    auto* surface = new ElegantDialogSurface(nullptr, 400);
+    const QPointer<ElegantDialogSurface> guard(surface);
+    QList<QWidget*> children{
+        ElegantDialogSurface::makeTitle(QStringLiteral("Add Tracker")),
+        ElegantDialogSurface::makeMessage(QStringLiteral("Choose a content source to track"))};
+    QList<double> gaps{6, 12};
+    for (const PromptRow& entry : trackerRows()) {
+        const QString type = QString::fromLatin1(entry.key);
+        auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 8, 8, 8),
+                                            [](const QWidget*) { return BoxDecoration{}; });
+        row->setAccessibleName(QString::fromUtf8(entry.title));
+        row->setOnTap([guard, type] { ElegantDialogSurface::popWith(guard, type); });
+        auto* iconTile = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::bgCard(w);
+            decoration.radius = CornerRadii::all(32 * 0.3);
+            decoration.borderColor = AppTheme::bdrNeutral(w);
+            decoration.borderWidth = 0.5;
+            return decoration;
+        });
+        iconTile->setFixedSize(32, 32);
+        iconTile->box()->addWidget(
+            new AssetIconView(QStringLiteral("assets/icons/") + QString::fromLatin1(entry.icon) +
+                                  QStringLiteral(".svg"),
+                              16, [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
+            0, Qt::AlignCenter);
+        row->box()->addWidget(iconTile);
+        row->box()->addSpacing(12);
+        row->box()->addWidget(new StyledTextLabel(QString::fromUtf8(entry.title), TextStyles::rowTitle), 1);
+        row->box()->addWidget(new LineIconView(AppIcons::plus, 16, profileSecondary(0.6)));
+        children.append(row);
+        gaps.append(2);
+    }
+    gaps.removeLast();
+    gaps.append(12);
+    children.append(ElegantDialogSurface::makeButtonRow(
+        {ElegantDialogSurface::makeSecondaryButton(
+            QStringLiteral("Cancel"), [guard] { ElegantDialogSurface::popWith(guard, QVariant()); })},
+        {}));
+    surface->setContent(ElegantDialogSurface::makeColumn(children, gaps));
+    QPointer<ProfilePage> self(this);
+    const std::optional<QVariant> chosen = co_await ElegantDialogSurface::run(this, surface, {});
+    if (!self || !chosen || !chosen->isValid() || chosen->toString().isEmpty()) {
+        co_return;
+    }
+    LandingParts::push(QStringLiteral("/profile/track/") + chosen->toString() +
+                       QStringLiteral("/add"));
+}
+
+QWidget* ProfilePage::buildCreationPromptsSection()
+{
+    QPointer<ProfilePage> self(this);
+    QWidget* section = profileTitled(
+        QStringLiteral("HOW SHOULD I CREATE CONTENT FOR YOU?"),
+        buildRowsCard(creationRows(), [self](const QString& key) {
+            if (!self) {
+                return;
+            }
+            for (const PromptRow& entry : creationRows()) {
+                if (key == QLatin1String(entry.key)) {
+                    AsyncErrors::detach(
+                        self->openInstructions(key, QString::fromUtf8(entry.title)));
+                }
+            }
+        }));
+    section->setObjectName(QStringLiteral("creationSection"));
+    return section;
+}
+
+namespace {
+
+// A whole tappable card with a text (or its hint) and a centred link.
+DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
+                                     const QString& emptyLink, std::optional<int> lines,
+                                     std::function<void()> onTap, const QString& accessibleName)
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 16), std::move(onTap));
+    card->setAccessibleName(accessibleName);
+    auto* body = new StyledTextLabel(text.isEmpty() ? hint : text,
+                                     TextStyles::cardText.withHeight(1.6),
+                                     text.isEmpty() ? profileSecondary() : StyledTextLabel::ColorSource{});
+    body->setObjectName(QStringLiteral("cardText"));
+    if (lines) {
+        body->setMaximumHeight(qRound(body->lineHeight() * *lines));
+    }
+    card->box()->addWidget(body);
+    card->box()->addSpacing(14);
+    card->box()->addWidget(profileLink(text.isEmpty() ? emptyLink : QStringLiteral("Edit"),
+                                       text.isEmpty() ? AppIcons::plus : AppIcons::pencil));
+    return card;
+}
+
+} // namespace
+
+QWidget* ProfilePage::buildResearchSection(std::optional<int> lines, qsizetype cut)
+{
+    QPointer<ProfilePage> self(this);
+    auto* card = profileTextCard(CompetitorText::cutText(profileText("researchContext"), cut),
+                                 QStringLiteral("Tap to add your research context..."),
+                                 QStringLiteral("Add Context"), lines,
+                                 [self] {
+                                     if (self) {
+                                         AsyncErrors::detach(self->openResearchContext());
+                                     }
+                                 },
+                                 QStringLiteral("What I know about you"));
+    card->setObjectName(QStringLiteral("researchCard"));
+    QWidget* section = profileTitled(QStringLiteral("WHAT I KNOW ABOUT YOU"), card);
+    section->setObjectName(QStringLiteral("researchSection"));
+    return section;
+}
+
+QWidget* ProfilePage::buildRelevanceSection()
+{
+    QPointer<ProfilePage> self(this);
+    auto* card = profileTextCard(
+        CompetitorText::cutText(m_prompts.value(QStringLiteral("relevancePrompt")), kRelevanceCut),
+        QStringLiteral("Tap to define what content matters to you..."),
+        QStringLiteral("Add Prompt"), m_builtWide ? std::nullopt : std::optional<int>(5),
+        [self] {
+            if (self) {
+                AsyncErrors::detach(self->openInstructions(QStringLiteral("relevancePrompt"),
+                                                           QStringLiteral("Relevance Prompt")));
+            }
+        },
+        QStringLiteral("What makes something relevant for you"));
+    card->setObjectName(QStringLiteral("relevanceCard"));
+    QWidget* section = profileTitled(QStringLiteral("WHAT MAKES SOMETHING RELEVANT FOR YOU?"), card);
+    section->setObjectName(QStringLiteral("relevanceSection"));
+    return section;
+}
+
+QWidget* ProfilePage::buildDecisionsSection() const
+{
+    const int shown = m_builtWide ? 3 : 2;
+    QWidget* body = nullptr;
+    if (m_decisions.isEmpty()) {
+        auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 20), [] {
+            LandingParts::push(QStringLiteral("/decisions"));
+        });
+        card->setAccessibleName(QStringLiteral("Add a decision"));
+        card->box()->addWidget(new LineIconView(AppIcons::stars, 28, profileSecondary(0.5)), 0,
+                               Qt::AlignHCenter);
+        card->box()->addSpacing(8);
+        auto* title = new StyledTextLabel(QStringLiteral("No automations yet"), TextStyles::labelEmphasis,
+                                          profileSecondary());
+        title->setAlignment(Qt::AlignHCenter);
+        card->box()->addWidget(title);
+        card->box()->addSpacing(12);
+        card->box()->addWidget(profileLink(QStringLiteral("Add a decision"), AppIcons::plus));
+        body = card;
+    } else {
+        auto* card = LandingParts::hairlineCard(QMarginsF(16, 12, 16, 12));
+        const qsizetype count = std::min<qsizetype>(shown, m_decisions.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0) {
+                card->box()->addSpacing(8);
+                auto* hair = profileBar(10, 1, 0);
+                hair->setMinimumWidth(0);
+                hair->setMaximumWidth(QWIDGETSIZE_MAX);
+                hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                card->box()->addWidget(hair);
+                card->box()->addSpacing(8);
+            }
+            card->box()->addWidget(new DecisionPreview(m_decisions.at(i)));
+        }
+        card->box()->addSpacing(12);
+        auto* hair = profileBar(10, 1, 0);
+        hair->setMinimumWidth(0);
+        hair->setMaximumWidth(QWIDGETSIZE_MAX);
+        hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        card->box()->addWidget(hair);
+        card->box()->addSpacing(10);
+        const QString text = m_decisions.size() > count ? QStringLiteral("View all decisions")
+                                                        : QStringLiteral("Manage decisions");
+        auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
+                                             [](const QWidget*) { return BoxDecoration{}; });
+        link->setObjectName(QStringLiteral("decisionsLink"));
+        link->setAccessibleName(text);
+        link->setOnTap([] { LandingParts::push(QStringLiteral("/decisions")); });
+        link->box()->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis, profileAccent()));
+        link->box()->addSpacing(4);
+        link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, profileAccent()));
+        card->box()->addWidget(link, 0, Qt::AlignHCenter);
+        body = card;
+    }
+    QWidget* section = profileTitled(QStringLiteral("WHAT SHOULD I AUTOMATE FOR YOU?"), body);
+    section->setObjectName(QStringLiteral("decisionsSection"));
+    return section;
+}
+
+QWidget* ProfilePage::buildCategoryDivider(const QString& caption, bool muted) const
+{
+    const auto tone = [muted](const QWidget* w) {
+        return muted ? AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.55)
+                     : AppTheme::accentAdapted(w, QColor::fromRgba(CompetitorColours::kAccent));
+    };
+    auto* divider = new QWidget;
+    divider->setObjectName(QStringLiteral("categoryDivider"));
+    auto* column = new QVBoxLayout(divider);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new DecoratedTapSurface(Qt::Vertical, {}, [tone](const QWidget* w) {
+        BoxDecoration decoration;
+        const QColor color = tone(w);
+        decoration.fill = AppTheme::withOpacity(color, color.alphaF() * 0.25);
+        return decoration;
+    });
+    line->setFixedHeight(1);
+    column->addWidget(line);
+    column->addWidget(new ScaledGap(14));
+    auto* text = new StyledTextLabel(caption, TextStyles::overlineStrong.withSpacing(1.6), tone);
+    text->setObjectName(QStringLiteral("dividerLabel"));
+    column->addWidget(text);
+    return divider;
+}

@@ -1,0 +1,257 @@
+#include "pages/profile/what_i_make_page.h"
+
+#include "repositories/skill_repository.h"
+#include "services/dio_client.h"
+#include "state/permission_utils.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/setup_list_page.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+WhatIMakePage::WhatIMakePage(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WhatIMakePage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    AsyncErrors::detach(load());
+}
+
+WhatIMakePage::~WhatIMakePage() = default;
+
+bool WhatIMakePage::canManage() const
+{
+    const NavigationContext context = AppScaffold::navigationFor(this);
+    return !PermissionUtils::isTeamMember(context) ||
+           PermissionUtils::hasPermission(context, QStringLiteral("skill_management"));
+}
+
+QList<std::pair<QString, QList<int>>>
+WhatIMakePage::groupByCategory(const QList<SkillCatalogItem>& skills)
+{
+    QList<std::pair<QString, QList<int>>> groups;
+    for (int i = 0; i < skills.size(); ++i) {
+        const QString& category = skills.at(i).category();
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& group) { return group.first == category; });
+        if (it == groups.end()) {
+            groups.append({category, {i}});
+        } else {
+            it->second.append(i);
+        }
+    }
+    return groups;
+}
+
+QString WhatIMakePage::categoryLabel(const QString& category)
+{
+    if (category.isEmpty()) {
+        return category;
+    }
+    return category.left(1).toUpper() + category.mid(1);
+}
+
+QCoro::Task<void> WhatIMakePage::load()
+{
+    QPointer<WhatIMakePage> self(this);
+    m_loading = true;
+    m_error.reset();
+    rebuild();
+    try {
+        const SkillRepository repository(DioClient::instance());
+        QList<SkillCatalogItem> skills = co_await repository.list();
+        if (!self) {
+            co_return;
+        }
+        self->m_skills = std::move(skills);
+    } catch (const std::exception&) {
+        if (!self) {
+            co_return;
+        }
+        self->m_error = QStringLiteral("Could not load. Pull down to try again.");
+    }
+    self->m_loading = false;
+    self->rebuild();
+}
+
+QCoro::Task<void> WhatIMakePage::toggle(QString key)
+{
+    if (m_pending.contains(key)) {
+        co_return;
+    }
+    const auto index = [this](const QString& wanted) {
+        for (int i = 0; i < m_skills.size(); ++i) {
+            if (m_skills.at(i).key() == wanted) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const int at = index(key);
+    if (at < 0) {
+        co_return;
+    }
+    const SkillCatalogItem before = m_skills.at(at);
+    const bool value = !before.isEnabled();
+    m_pending.insert(key);
+    m_skills[at] = before.withEnabled(value);
+    refreshSwitch(key);
+    QPointer<WhatIMakePage> self(this);
+    std::optional<SkillCatalogItem> updated;
+    try {
+        const SkillRepository repository(DioClient::instance());
+        updated = co_await repository.setEnabled(key, value);
+    } catch (const std::exception&) {
+        updated.reset();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (updated) {
+        const int now = index(updated->key());
+        if (now >= 0) {
+            self->m_skills[now] = *updated;
+        }
+    } else {
+        const int now = index(key);
+        if (now >= 0) {
+            self->m_skills[now] = before;
+        }
+        showError(self, QStringLiteral("Could not save. Please try again."));
+    }
+    self->m_pending.remove(key);
+    self->refreshSwitch(key);
+}
+
+ElegantSwitch* WhatIMakePage::switchFor(const QString& key) const
+{
+    return m_switches.value(key).data();
+}
+
+void WhatIMakePage::refreshSwitch(const QString& key)
+{
+    ElegantSwitch* toggle = switchFor(key);
+    if (!toggle) {
+        return;
+    }
+    for (const SkillCatalogItem& skill : m_skills) {
+        if (skill.key() == key) {
+            toggle->setValue(skill.isEnabled());
+        }
+    }
+    toggle->setEnabled(canManage() && !m_pending.contains(key));
+}
+
+void WhatIMakePage::rebuild()
+{
+    m_rows.clear();
+    m_switches.clear();
+    if (!m_loading && !m_error) {
+        if (m_skills.isEmpty()) {
+            m_rows.append({QString(), -2});
+        }
+        for (const auto& [category, indexes] : groupByCategory(m_skills)) {
+            m_rows.append({categoryLabel(category), -1});
+            for (int index : indexes) {
+                m_rows.append({QString(), index});
+            }
+        }
+    }
+    QPointer<WhatIMakePage> self(this);
+    SetupListPage::Options options;
+    options.title = QStringLiteral("What I can make");
+    options.pageId = QStringLiteral("what-i-make");
+    options.eyebrow = QStringLiteral("What");
+    options.introTitle = QStringLiteral("I can make");
+    options.description = QStringLiteral("Keld can draft, write, and produce content on your "
+                                         "behalf. Turn on the types of output you want it to "
+                                         "create for you.");
+    options.example = QStringLiteral("\"Draft a two-page proposal I can download and send.\"");
+    options.onRefresh = [self]() -> QCoro::Task<void> {
+        if (self) {
+            co_await self->load();
+        }
+    };
+    options.isLoading = m_loading;
+    options.error = m_error;
+    options.skeletonCount = 4;
+    options.itemCount = static_cast<int>(m_rows.size());
+    options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
+        return self ? self->buildRow(index) : nullptr;
+    };
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = new SetupListPage(options);
+    layout()->addWidget(m_page);
+}
+
+QWidget* WhatIMakePage::buildRow(int index)
+{
+    if (index < 0 || index >= m_rows.size()) {
+        return nullptr;
+    }
+    const Row& row = m_rows.at(index);
+    if (row.skill == -2) {
+        ElegantEmptyState::Options options;
+        options.icon = AppIcons::stars;
+        options.title = QStringLiteral("Nothing here yet");
+        options.message = QStringLiteral(
+            "More outputs will appear here as Keld expands what it can create for you.");
+        return new ElegantEmptyState(options);
+    }
+    if (row.skill == -1) {
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, index == 0 ? 0 : 12, 0, 8);
+        column->addWidget(new ElegantSectionLabel(row.label));
+        return box;
+    }
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->addWidget(buildSkillCard(m_skills.at(row.skill)));
+    return box;
+}
+
+QWidget* WhatIMakePage::buildSkillCard(const SkillCatalogItem& skill)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new StyledTextLabel(skill.label(), TextStyles::headlineMedium), 1);
+    auto* toggle = new ElegantSwitch(skill.isEnabled());
+    toggle->setObjectName(QStringLiteral("skillSwitch_") + skill.key());
+    toggle->setAccessibleName(skill.label());
+    toggle->setEnabled(canManage() && !m_pending.contains(skill.key()));
+    QPointer<WhatIMakePage> self(this);
+    const QString key = skill.key();
+    connect(toggle, &ElegantSwitch::toggled, this, [self, key](bool) {
+        if (self) {
+            AsyncErrors::detach(self->toggle(key));
+        }
+    });
+    top->addWidget(toggle, 0, Qt::AlignTop);
+    column->addLayout(top);
+    if (!skill.description().isEmpty()) {
+        column->addWidget(new StyledTextLabel(skill.description(), TextStyles::cardText,
+                                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    }
+    m_switches.insert(key, toggle);
+    return new ElegantCard(content);
+}
