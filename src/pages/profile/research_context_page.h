@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,8 +8,6 @@
 #include <qcorotask.h>
 
 #include <optional>
-
-class QPlainTextEdit;
 
 // "About You": the editor of the research context, what the assistant keeps about the user.
 // Given a text it opens at once; given "" it reads GET "/user/profile" first (placeholder bars)
