@@ -156,8 +156,9 @@ SagaReviewGridView* TestSagaReviewGridView::openView(const Reply& sheet, const Q
     if (!m_host) {
         return nullptr;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(view->body() == SagaReviewGridView::Body::sheet, 5000);
-    return view;
+    const bool shown = QTest::qWaitFor(
+        [view] { return view->body() == SagaReviewGridView::Body::sheet; }, 5000);
+    return shown ? view : nullptr;
 }
 
 void TestSagaReviewGridView::texts_data()
@@ -256,13 +257,16 @@ void TestSagaReviewGridView::flaggedAndExecutingRowsCannotBeChosen()
 void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce_data()
 {
     QTest::addColumn<QString>("interruptId");
-    QTest::newRow("answers the interrupt") << "int-1";
-    QTest::newRow("an empty interrupt id answers nothing") << "";
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("answers the interrupt") << "int-1" << false;
+    QTest::newRow("an empty interrupt id answers nothing") << "" << false;
+    QTest::newRow("a refused answer is not shown as done") << "int-1" << true;
 }
 
 void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce()
 {
     QFETCH(QString, interruptId);
+    QFETCH(bool, refused);
     const Json interrupt{
         {"id", "m-1"},
         {"conversationId", "c-1"},
@@ -283,6 +287,10 @@ void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce()
     QVERIFY(view);
     m_env.fake().on("POST", QStringLiteral("/broadcast/saga/s1/release"),
                     Reply::json(Json::object()));
+    if (refused) {
+        m_env.fake().on("POST", QStringLiteral("/conversation/respond"),
+                        Reply::json(Json{{"error", "busy"}}, 409));
+    }
 
     QTest::mouseClick(viewNamed<PrimaryButton>(view, QStringLiteral("sagaSendRest")),
                       Qt::LeftButton);
@@ -304,9 +312,15 @@ void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce()
         return;
     }
     QCOMPARE(answers.size(), 1);
+    if (refused) {
+        QCOMPARE(ToastLog::entries().last().variant, ToastVariant::warning);
+        return;
+    }
     const Json body = answers[0].json();
-    QCOMPARE(body.at("command"), Json("HITL_ACTION::APPROVE"));
-    QCOMPARE(body.at("interruptId"), Json("int-1"));
+    QCOMPARE(QString::fromStdString(body.at("command").get<std::string>()),
+             QStringLiteral("HITL_ACTION::APPROVE"));
+    QCOMPARE(QString::fromStdString(body.at("interruptId").get<std::string>()),
+             QStringLiteral("int-1"));
     QCOMPARE(QString::fromStdString(body.at("resumeEvent").dump()),
              QStringLiteral(R"({"kind":"release-broadcast-v1","proposalId":"int-1",)"
                             R"("sagaId":"s1","scope":"remainder"})"));
