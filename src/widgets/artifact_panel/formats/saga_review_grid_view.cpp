@@ -214,6 +214,44 @@ QString sagaGridScriptHtml(const QString& script, const QColor& accent)
     return html;
 }
 
+// The script of a section with its template variables in the accent colour; the colours are
+// read when it paints, so a change of theme reaches it however the theme was set.
+class SagaGridScriptLabel final : public QLabel {
+public:
+    explicit SagaGridScriptLabel(QString script)
+        : m_script(std::move(script))
+    {
+        setObjectName(QStringLiteral("sagaSectionScript"));
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+        setFont(TextStyles::bodySmall.font());
+        setAccessibleName(m_script);
+        restyle();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (AppTheme::txtPrimary(this) != m_colour) {
+            restyle();
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void restyle()
+    {
+        m_colour = AppTheme::txtPrimary(this);
+        setText(sagaGridScriptHtml(m_script, sagaGridAccent()));
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, m_colour);
+        setPalette(colours);
+    }
+
+    QString m_script;
+    QColor m_colour;
+};
+
 // What a section will say or do: the first present of its script, flow and brief.
 QWidget* sagaGridBrief(const SagaReviewHeader& header)
 {
@@ -225,22 +263,7 @@ QWidget* sagaGridBrief(const SagaReviewHeader& header)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (header.script) {
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("sagaSectionScript"));
-        label->setWordWrap(true);
-        label->setTextFormat(Qt::RichText);
-        label->setFont(TextStyles::bodySmall.font());
-        label->setAccessibleName(*header.script);
-        const QString script = *header.script;
-        const auto restyle = [label, script] {
-            label->setText(sagaGridScriptHtml(script, sagaGridAccent()));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, AppTheme::txtPrimary(label));
-            label->setPalette(palette);
-        };
-        restyle();
-        QObject::connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, label,
-                         restyle);
+        auto* label = new SagaGridScriptLabel(*header.script);
         layout->addWidget(label);
     } else if (header.flow) {
         const Json& flow = header.flow->json();
