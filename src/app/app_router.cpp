@@ -4,6 +4,7 @@
 #include "app/router/route_matcher.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
+#include "services/chat_service.h"
 #include "services/file_logger.h"
 #include "services/service_locator.h"
 #include "state/active_screen_context.h"
@@ -12,6 +13,7 @@
 #include "state/navigation_sink.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
+#include "state/floating_composer_session.h"
 #include "state/root_state_holders.h"
 #include "state/screen_context_registry.h"
 #include "theme/ui/common/widget_responsive.h"
@@ -23,6 +25,7 @@
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
+#include "widgets/artifact_panel/formats/saga_review_grid_view.h"
 #include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
@@ -76,6 +79,12 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         return region;
     });
     ArtifactPanelView::installInShell(&holders.artifactPanel());
+    // A broadcast review answers its interrupt through the chat of its own conversation: the
+    // one the floating composer is attached to, when it shows that conversation.
+    SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatService* {
+        ChatService* chat = holders.floatingComposer().attachedChatService();
+        return chat && chat->conversationId() == conversationId ? chat : nullptr;
+    });
 }
 
 bool isDashboardPath(const QString& path)

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace BroadcastReview {
+#include <algorithm>
 
 namespace {
 
@@ -165,4 +165,26 @@ std::optional<SagaReviewResponse> SagaReviewResponse::fromJson(const Json& json)
     return response;
 }
 
-} // namespace BroadcastReview
+int SagaReviewSection::flaggedCount() const
+{
+    return int(std::count_if(rows.begin(), rows.end(),
+                             [](const SagaReviewRow& row) { return row.isFlagged(); }));
+}
+
+QList<SagaReviewRow> SagaReviewResponse::allRows() const
+{
+    QList<SagaReviewRow> rows;
+    for (const SagaReviewSection& section : sections) {
+        rows.append(section.rows);
+    }
+    return rows;
+}
+
+int SagaReviewResponse::flaggedCount() const
+{
+    int count = 0;
+    for (const SagaReviewSection& section : sections) {
+        count += section.flaggedCount();
+    }
+    return count;
+}

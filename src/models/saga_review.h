@@ -15,9 +15,8 @@
 // missing; a strict key of another type throws JsonReadError. Open maps are copied only within
 // the toolkit's depth limit (deeper ones are refused with JsonReadError).
 //
-// In a namespace of their own: the artifact panel already names the run it reviews a
-// SagaReviewTarget.
-namespace BroadcastReview {
+// Row states the client tells apart: "PENDING" (waiting for review: the only state in which a
+// row can be chosen, edited or held back), "EXECUTING", "COMPLETED", "FAILED" and "EXPIRED".
 
 struct SagaReviewCounts {
     qint64 flagged = 0;
@@ -63,6 +62,9 @@ struct SagaReviewMediaItem {
     // Nothing without "type".
     [[nodiscard]] static std::optional<SagaReviewMediaItem>
     fromJson(const nlohmann::ordered_json& json);
+    [[nodiscard]] QString typeLower() const { return type.toLower(); }
+
+    friend bool operator==(const SagaReviewMediaItem&, const SagaReviewMediaItem&) = default;
 };
 
 // One review flag of a row.
@@ -72,6 +74,8 @@ struct SagaReviewFlag {
 
     // Nothing unless both "code" and "message" are there.
     [[nodiscard]] static std::optional<SagaReviewFlag> fromJson(const nlohmann::ordered_json& json);
+
+    friend bool operator==(const SagaReviewFlag&, const SagaReviewFlag&) = default;
 };
 
 // The facts shown above one channel's rows.
@@ -84,6 +88,8 @@ struct SagaReviewHeader {
     // A value that is not an object gives the empty header.
     [[nodiscard]] static SagaReviewHeader fromJson(const nlohmann::ordered_json& json);
     [[nodiscard]] bool isEmpty() const { return !script && !flow && !brief; }
+
+    friend bool operator==(const SagaReviewHeader&, const SagaReviewHeader&) = default;
 };
 
 // The recipient of a row.
@@ -94,6 +100,8 @@ struct SagaReviewTarget {
 
     // A value that is not an object gives the recipient named "Unnamed".
     [[nodiscard]] static SagaReviewTarget fromJson(const nlohmann::ordered_json& json);
+
+    friend bool operator==(const SagaReviewTarget&, const SagaReviewTarget&) = default;
 };
 
 // One recipient's post.
@@ -116,6 +124,14 @@ struct SagaReviewRow {
     // Nothing without "postId".
     [[nodiscard]] static std::optional<SagaReviewRow> fromJson(const nlohmann::ordered_json& json);
     [[nodiscard]] bool isFlagged() const { return !flags.isEmpty(); }
+    // Waiting for review and without flags: only such a row can be chosen, edited or held back.
+    [[nodiscard]] bool isReady() const
+    {
+        return status == QLatin1String("PENDING") && flags.isEmpty();
+    }
+
+    // Equal rows show the same: a re-read that brings equal values needs no new controls.
+    friend bool operator==(const SagaReviewRow&, const SagaReviewRow&) = default;
 };
 
 // One channel of the review.
@@ -128,6 +144,8 @@ struct SagaReviewSection {
     // Nothing without "channel" or "mode"; rows without a post id are dropped.
     [[nodiscard]] static std::optional<SagaReviewSection>
     fromJson(const nlohmann::ordered_json& json);
+    // The rows with at least one flag.
+    [[nodiscard]] int flaggedCount() const;
 };
 
 // The reply of a broadcast review.
@@ -139,6 +157,9 @@ struct SagaReviewResponse {
     // Nothing when "saga" is not an object or reads as nothing.
     [[nodiscard]] static std::optional<SagaReviewResponse>
     fromJson(const nlohmann::ordered_json& json);
+    // The rows of all sections, section by section.
+    [[nodiscard]] QList<SagaReviewRow> allRows() const;
+    // The sum of the sections' flagged rows.
+    [[nodiscard]] int flaggedCount() const;
 };
 
-} // namespace BroadcastReview

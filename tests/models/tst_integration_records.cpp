@@ -247,7 +247,6 @@ void TestIntegrationRecords::connections()
 
 void TestIntegrationRecords::sagaReview()
 {
-    using namespace BroadcastReview;
     QVERIFY(!SagaReviewResponse::fromJson(
         integrationJson("{'saga':{'id':'s1'},'sections':[{'channel':'sms','mode':'m'}]}")));
     QVERIFY(!SagaReviewResponse::fromJson(integrationJson("{'saga':'s1'}")));
@@ -270,6 +269,27 @@ void TestIntegrationRecords::sagaReview()
     QCOMPARE(full->sections[0].rows.size(), 1);
     QVERIFY(!full->sections[0].header.isEmpty());
     QVERIFY(!JsonRead::tryFromJson<SagaReviewSaga>(integrationJson("{'id':1,'status':'x'}")));
+    // Derived values: flagged rows per section and over the sheet, ready rows, media types.
+    const auto mixed = SagaReviewResponse::fromJson(integrationJson(
+        "{'saga':{'id':'s1','status':'AWAITING'},'sections':[{'channel':'voice','mode':'m',"
+        "'rows':[{'postId':'a','flags':[{'code':'X','message':'Fix'}]},{'postId':'b',"
+        "'status':'EXECUTING'},{'postId':'c','media':[{'type':'GIF'},{'url':'no type'}]}]},"
+        "{'channel':'email','mode':'m','rows':'none'},{'channel':'x','mode':'m','rows':"
+        "[{'postId':'d','flags':[{'code':'Y','message':'Fix'}]},5]}]}"));
+    QVERIFY(mixed);
+    QCOMPARE(mixed->sections[0].flaggedCount(), 1);
+    QVERIFY(mixed->sections[1].rows.isEmpty());
+    QCOMPARE(mixed->sections[2].rows.size(), 1);
+    QCOMPARE(mixed->flaggedCount(), 2);
+    QStringList ready;
+    for (const SagaReviewRow& row : mixed->allRows()) {
+        if (row.isReady()) {
+            ready.append(row.postId);
+        }
+    }
+    QCOMPARE(ready, QStringList({"c"}));
+    QCOMPARE(mixed->sections[0].rows[2].media.size(), 1);
+    QCOMPARE(mixed->sections[0].rows[2].media[0].typeLower(), QStringLiteral("gif"));
 }
 
 void TestIntegrationRecords::sagaReviewRows_data()
@@ -298,7 +318,7 @@ void TestIntegrationRecords::sagaReviewRows()
     QFETCH(QString, route);
     QFETCH(QString, reason);
     QFETCH(bool, flagged);
-    const auto row = BroadcastReview::SagaReviewRow::fromJson(integrationJson(qPrintable(json)));
+    const auto row = SagaReviewRow::fromJson(integrationJson(qPrintable(json)));
     QVERIFY(row);
     QCOMPARE(row->route.value_or(QString()), route);
     QCOMPARE(row->routingReason.value_or(QString()), reason);

@@ -7,6 +7,7 @@
 #include "services/artifact_panel/editable_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/xlsx_buffer.h"
 #include "services/conversation_artifact_service.h"
@@ -234,23 +235,27 @@ void ArtifactPanelController::openSagaReview(const QString& conversationId,
                                              const QString& interruptId, const QString& sagaId,
                                              const QString& title)
 {
+    auto grid = std::make_shared<SagaReviewGridArtifact>(interruptId, sagaId, m_timers);
     OpenArtifact record;
     record.id = panelNewUuid();
     record.title = title;
+    record.setSource(InlineSource{});
+    record.setArtifact(grid);
     record.openedFromConversationId = conversationId;
-    const QString key = QStringLiteral("saga-review-") + panelNewUuid();
-    show(std::move(record), key, SagaReviewTarget{conversationId, interruptId, sagaId});
+    open(std::move(record));
+    // The poll runs while the panel is shown, and opening shows it.
+    if (m_visible && m_open && m_open->artifact == grid) {
+        grid->onVisibilityChanged(true);
+    }
 }
 
-void ArtifactPanelController::show(OpenArtifact record, const QString& key,
-                                   std::optional<SagaReviewTarget> sagaReview)
+void ArtifactPanelController::show(OpenArtifact record, const QString& key)
 {
     ++m_loadGeneration;
     endEditSession();
     detachBufferListener();
     std::shared_ptr<Artifact> previous = m_open ? m_open->artifact : nullptr;
     m_open = std::move(record);
-    m_sagaReview = std::move(sagaReview);
     m_artifact = key;
     m_errorText.clear();
     m_loading = false;
@@ -348,7 +353,6 @@ void ArtifactPanelController::close()
     }
     m_artifact.reset();
     m_open.reset();
-    m_sagaReview.reset();
     m_errorText.clear();
     m_loading = false;
     m_loadingTitle.clear();

@@ -38,14 +38,6 @@ struct ArtifactOpenOptions {
     std::optional<QString> summary = {};
 };
 
-// The saga (a broadcast batch) a review opened in the panel is about, with the interrupt that
-// waits for its release and the conversation it was opened from.
-struct SagaReviewTarget {
-    QString conversationId = {};
-    QString interruptId = {};
-    QString sagaId = {};
-};
-
 // The artifact side panel's app-wide state: the open document and its buffer or viewer, the
 // loading and error state, the panel's width ("document_panel_width", read at construction) and
 // visibility, the edit session with its write lease, and the artifacts bound to each
@@ -168,13 +160,11 @@ public:
     // error text).
     void openFromBoundArtifact(const BoundArtifact& artifact,
                                const std::optional<QString>& conversationId);
-    // Opens a new review of the saga's posts for the interrupt: a fresh artifact id, the title,
-    // opened from the conversation. The review grid itself is not built yet: the panel shows
-    // the review's title and sagaReview() names what it is for.
+    // Opens the live review grid of the saga for the interrupt (which may be empty): an inline
+    // document with a fresh id and the title, opened from the conversation. Its first read
+    // starts at once, and so does its poll (the panel is shown by the opening).
     void openSagaReview(const QString& conversationId, const QString& interruptId,
                         const QString& sagaId, const QString& title);
-    // The saga of the review shown now; none when the panel shows anything else.
-    [[nodiscard]] const std::optional<SagaReviewTarget>& sagaReview() const { return m_sagaReview; }
 
     // The error text of the last failed load or save, empty after a successful one.
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
@@ -249,8 +239,7 @@ private:
     void detachBufferListener();
     void disposeDetachedArtifact(std::shared_ptr<Artifact> artifact,
                                  bool endingEditSession = false);
-    void show(OpenArtifact record, const QString& key,
-              std::optional<SagaReviewTarget> sagaReview = std::nullopt);
+    void show(OpenArtifact record, const QString& key);
     void replaceArtifactInPlace(std::shared_ptr<Artifact> artifact, bool endingEditSession);
     void applyDerivedVersion(const BoundArtifact& version,
                              const std::optional<QString>& conversationId,
@@ -279,7 +268,6 @@ private:
 
     std::optional<QString> m_artifact;
     std::optional<OpenArtifact> m_open;
-    std::optional<SagaReviewTarget> m_sagaReview;
     QString m_loadingTitle;
     int m_artifactsRefresh = 0;
     std::optional<QString> m_artifactsRefreshConversation;

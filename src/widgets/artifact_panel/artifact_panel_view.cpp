@@ -3,6 +3,7 @@
 #include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/editable_artifact.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -20,6 +21,7 @@
 #include "widgets/artifact_panel/formats/csv_grid.h"
 #include "widgets/artifact_panel/formats/download_only_view.h"
 #include "widgets/artifact_panel/formats/manuscript_chapter_rail.h"
+#include "widgets/artifact_panel/formats/saga_review_grid_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -313,6 +315,10 @@ void ArtifactPanelView::syncMain()
 
 QWidget* ArtifactPanelView::makeView(const std::shared_ptr<Artifact>& artifact)
 {
+    if (auto grid = std::dynamic_pointer_cast<SagaReviewGridArtifact>(artifact)) {
+        return new SagaReviewGridView(grid, m_controller->openRecord()->openedFromConversationId,
+                                      this);
+    }
     if (auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(artifact)) {
         return new ManuscriptChapterRail(markdown, m_viewMode->value() == ArtifactViewMode::edit,
                                          this);

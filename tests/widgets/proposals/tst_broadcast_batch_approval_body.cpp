@@ -2,6 +2,8 @@
 
 #include "models/broadcast_batch_approval_payload_v1.h"
 #include "proposal_test_support.h"
+#include "services/artifact_panel/saga_review_grid_artifact.h"
+#include "support/loopback_service_host.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -357,8 +359,18 @@ void TestBroadcastBatchApprovalBody::mediaChips()
 
 void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
 {
+    LoopbackServiceHost service;
+    service.fake.on("GET", "/broadcast/saga/saga-7/review",
+                    FakeService::Reply::json(
+                        nlohmann::ordered_json::parse(R"({"status":"success","data":{"saga":)"
+                                                      R"({"id":"saga-7","status":"AWAITING"}}})")));
     auto panel = std::make_unique<ArtifactPanelController>();
     ChatLinkEnvironment::current().panel = [&panel] { return panel.get(); };
+    const auto grid = [&panel] {
+        return panel->openRecord()
+                   ? std::dynamic_pointer_cast<SagaReviewGridArtifact>(panel->openRecord()->artifact)
+                   : nullptr;
+    };
     for (const bool single : {false, true}) {
         panel->close();
         HitlPayloadController controller;
@@ -366,10 +378,10 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
         host.render(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
         auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
         tap(body->reviewButton());
-        QVERIFY(panel->sagaReview());
-        QCOMPARE(panel->sagaReview()->conversationId, QStringLiteral("conv-3"));
-        QCOMPARE(panel->sagaReview()->interruptId, QStringLiteral("msg-1"));
-        QCOMPARE(panel->sagaReview()->sagaId, QStringLiteral("saga-7"));
+        QVERIFY(grid());
+        QCOMPARE(grid()->interruptId(), QStringLiteral("msg-1"));
+        QCOMPARE(grid()->sagaId(), QStringLiteral("saga-7"));
+        QTRY_VERIFY(grid()->response());
         QVERIFY(panel->isShown());
         QCOMPARE(panel->openRecord()->title, QStringLiteral("Spring launch"));
         QCOMPARE(panel->openRecord()->openedFromConversationId, QStringLiteral("conv-3"));
@@ -380,7 +392,7 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
                           QStringLiteral("saga-7"), QStringLiteral("Spring launch"));
     QVERIFY(*panel->openArtifact() != first);
     panel->open(QStringLiteral("art-1"));
-    QVERIFY(!panel->sagaReview());
+    QVERIFY(!grid());
 }
 
 void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
