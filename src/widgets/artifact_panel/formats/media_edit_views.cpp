@@ -849,6 +849,7 @@ VideoEditorView::VideoEditorView(std::shared_ptr<EditableVideoArtifact> video,
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tray = new QWidget(scroll);
     m_tray->setAutoFillBackground(true);
     QPalette trayPalette = m_tray->palette();
