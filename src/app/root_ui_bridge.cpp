@@ -3,6 +3,9 @@
 #include "app/app_router.h"
 #include "app/my_app.h"
 #include "app/save_file_dialog_hook.h"
+#include "services/video/media_preview_player.h"
+#include "services/video/media_staging.h"
+#include "widgets/media_module.h"
 #include "services/ui_bridge.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
@@ -51,4 +54,10 @@ void RootUiBridge::install(MyApp* root)
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     });
     SaveFileDialogHook::install(root);
+    // The media edits' previews play through the media module, loaded on the first preview.
+    MediaPreviewPlayer::setFactory([](MediaPreviewPlayer::Kind kind, const QString& source) {
+        return MediaModule::createPreviewPlayer(kind, source);
+    });
+    // Staged copies and builds that an earlier run left behind.
+    MediaStaging::sweepStale();
 }

@@ -25,6 +25,10 @@ public:
     // left alone.
     bool removeOwn(const QString& filePath) const;
 
+    // Makes sure the folder exists, belongs to this user and only this user may enter it;
+    // false with the reason otherwise. For files that a tool writes there itself.
+    [[nodiscard]] bool prepare(QString& error) const { return ensure(error); }
+
     static constexpr qint64 kPruneAgeSeconds = 86400;
 
 private:

@@ -26,6 +26,13 @@ std::unique_ptr<VoiceNoteRecorder> MediaModule::createVoiceNoteRecorder()
     return media ? media->createVoiceNoteRecorder() : nullptr;
 }
 
+std::unique_ptr<MediaPreviewPlayer>
+MediaModule::createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source)
+{
+    MediaFactory* media = factory();
+    return media ? media->createPreviewPlayer(kind, source) : nullptr;
+}
+
 bool MediaModule::isLoaded()
 {
     return mediaModuleLoader().isLoaded();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/video/media_preview_player.h"
 #include "services/voice_note_recorder.h"
 
 #include <QObject>
@@ -16,6 +17,9 @@ public:
 
     // The platform's microphone recorder for voice notes.
     [[nodiscard]] virtual std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder() = 0;
+    // A player of a local file or an address (video with its picture widget, or audio).
+    [[nodiscard]] virtual std::unique_ptr<MediaPreviewPlayer>
+    createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source) = 0;
 
 protected:
     MediaFactory() = default;
@@ -23,7 +27,7 @@ protected:
     MediaFactory& operator=(const MediaFactory&) = default;
 };
 
-#define KELD_MEDIA_FACTORY_IID "app.keld.MediaFactory/1.0"
+#define KELD_MEDIA_FACTORY_IID "app.keld.MediaFactory/1.1"
 Q_DECLARE_INTERFACE(MediaFactory, KELD_MEDIA_FACTORY_IID)
 
 // Loads the media module on first use, from where the web module is looked for (beside the
@@ -37,6 +41,9 @@ public:
     [[nodiscard]] static MediaFactory* factory();
     // A microphone recorder from the module; null when the module cannot be loaded.
     [[nodiscard]] static std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder();
+    // A preview player from the module; null when the module cannot be loaded.
+    [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer>
+    createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source);
     [[nodiscard]] static bool isLoaded();
     // Why the module could not be loaded; empty while it loads or has not been asked for.
     [[nodiscard]] static QString errorText();

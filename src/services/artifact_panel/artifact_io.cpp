@@ -393,6 +393,14 @@ ArtifactIO::saveVideoDerivedVersion(QString documentId, QString uploadedFileId, 
     co_return artifactIoReadDerived(response);
 }
 
+QCoro::Task<void> ArtifactIO::deleteUpload(QString uploadedFileId)
+{
+    HttpRequest request =
+        HttpRequest::del(QStringLiteral("/upload/") + RepositoryConventions::pathSegment(uploadedFileId));
+    request.suppressErrorToast = true;
+    co_await DioClient::instance().request(std::move(request));
+}
+
 QCoro::Task<QString> ArtifactIO::removeBackgroundBytes(QString imageBase64)
 {
     HttpRequest request = HttpRequest::post(QStringLiteral("/media/remove-background-bytes"),

@@ -95,6 +95,9 @@ public:
                             nlohmann::ordered_json recipe,
                             std::optional<QString> conversationId = std::nullopt,
                             std::optional<QString> summary = std::nullopt);
+    // DELETE "/upload/" + id: removes an upload that no document came of. Fails with the
+    // client's failure.
+    [[nodiscard]] static QCoro::Task<void> deleteUpload(QString uploadedFileId);
     // POST "/media/remove-background-bytes", quietly; the cut-out image as base64.
     [[nodiscard]] static QCoro::Task<QString> removeBackgroundBytes(QString imageBase64);
     // POST "/documents/convert", quietly, as raw bytes: the converted document. Fails with

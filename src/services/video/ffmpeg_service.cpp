@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -222,7 +224,9 @@ QStringList FfmpegService::candidateFolders()
 QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::locate()
 {
     if (m_finished) {
-        co_return m_found;
+        // A copy: QCoro moves from a non-const lvalue given to co_return, which would empty the
+        // cached pair for every later caller.
+        co_return std::optional<FfmpegBinaries>(m_found);
     }
     const auto flight = m_flight;
     const quint64 generation = m_generation;
@@ -235,6 +239,7 @@ void FfmpegService::resetCache()
     m_finished = false;
     ++m_generation;
     m_flight = std::make_shared<SingleFlight<std::optional<FfmpegBinaries>>>();
+    m_encoder.reset();
 }
 
 QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::search(quint64 generation)
@@ -339,4 +344,316 @@ VideoSourceInfo FfmpegService::readProbe(const Json& json)
         throw FfmpegException(kFfNoDuration);
     }
     return info;
+}
+
+// --- builds, encoders, audio length and peaks ------------------------------------------------
+
+namespace {
+
+const QString kFfBuildFailed = QStringLiteral("Couldn't finish building the video. Please try again.");
+const QString kFfAudioUnreadable = QStringLiteral("Couldn't read that audio file.");
+const QString kFfNoAudio = QStringLiteral("That file doesn't contain any audio.");
+const QString kFfNoAudioDuration =
+    QStringLiteral("Couldn't read how long that audio is, so it can't be edited.");
+constexpr int kFfTailLines = 20;
+constexpr std::chrono::milliseconds kFfListLimit{30000};
+constexpr std::chrono::milliseconds kFfPeakLimit{300000};
+// Two hours of mono 16-bit sound at 4000 samples a second.
+constexpr qint64 kFfMaxPeakBytes = qint64(2) * 3600 * 4000 * 2;
+
+// Splits what arrived into whole lines, keeping a partial last line for the next read. The
+// tool's output is decoded leniently: a byte that is not UTF-8 becomes a replacement character.
+QStringList ffTakeLines(QByteArray& pending, const QByteArray& more, bool atEnd)
+{
+    pending += more;
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (pending[i] == '\n') {
+            QByteArray line = pending.mid(start, i - start);
+            if (line.endsWith('\r')) {
+                line.chop(1);
+            }
+            lines << QString::fromUtf8(line);
+            start = i + 1;
+        }
+    }
+    pending.remove(0, start);
+    if (atEnd && !pending.isEmpty()) {
+        lines << QString::fromUtf8(pending);
+        pending.clear();
+    }
+    return lines;
+}
+
+} // namespace
+
+void FfmpegRenderHandle::cancel()
+{
+    m_cancelled = true;
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+    }
+}
+
+void FfmpegRenderHandle::attach(QProcess* process)
+{
+    m_process = process;
+    if (m_cancelled && process && process->state() != QProcess::NotRunning) {
+        process->kill();
+    }
+}
+
+void FfmpegRenderHandle::detach()
+{
+    m_process = nullptr;
+}
+
+std::optional<VideoEncoder> FfmpegService::pickEncoder(const QString& encoderList)
+{
+    for (const VideoEncoder encoder : FfmpegArgs::detectionOrder()) {
+        const QRegularExpression line(QStringLiteral("^\\s*\\S+\\s+") +
+                                          QRegularExpression::escape(FfmpegArgs::codecName(encoder)) +
+                                          QStringLiteral("\\s"),
+                                      QRegularExpression::MultilineOption);
+        if (line.match(encoderList).hasMatch()) {
+            return encoder;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<VideoEncoder>> FfmpegService::detectEncoder()
+{
+    if (m_encoder) {
+        co_return std::optional<VideoEncoder>(m_encoder);
+    }
+    const std::optional<FfmpegBinaries> tools = co_await locate();
+    if (!tools) {
+        co_return std::nullopt;
+    }
+    QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-encoders")};
+    const FfRun run = co_await ffRunTool(tools->ffmpeg, arguments, kFfListLimit, true);
+    if (!run.completed) {
+        ffLog(QStringLiteral("could not list encoders: the tool did not run"));
+        co_return std::nullopt;
+    }
+    if (run.exitCode != 0) {
+        co_return std::nullopt;
+    }
+    const std::optional<VideoEncoder> encoder = pickEncoder(QString::fromUtf8(run.output));
+    if (!encoder) {
+        ffLog(QStringLiteral("no usable H.264 encoder in this build"));
+        co_return std::nullopt;
+    }
+    ffLog(QStringLiteral("encoding with ") + FfmpegArgs::codecName(*encoder));
+    m_encoder = encoder;
+    co_return encoder;
+}
+
+std::optional<double> FfmpegService::progressOf(const QString& line, qint64 totalMs)
+{
+    if (totalMs <= 0 || !line.startsWith(QLatin1String("out_time_us="))) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 micros = line.mid(12).trimmed().toLongLong(&ok);
+    if (!ok || micros < 0) {
+        return std::nullopt;
+    }
+    return std::clamp(double(micros) / 1000.0 / double(totalMs), 0.0, 1.0);
+}
+
+QCoro::Task<void> FfmpegService::render(QStringList arguments, qint64 totalMs,
+                                        std::shared_ptr<FfmpegRenderHandle> handle,
+                                        std::function<void(double)> progress)
+{
+    const std::optional<FfmpegBinaries> tools = co_await locate();
+    if (!tools) {
+        throw FfmpegUnavailableException();
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray pendingOut;
+    QByteArray pendingErr;
+    QStringList tail;
+    const auto takeOut = [&](bool atEnd) {
+        for (const QString& line :
+             ffTakeLines(pendingOut, process->readAllStandardOutput(), atEnd)) {
+            if (const std::optional<double> fraction = progressOf(line, totalMs)) {
+                if (progress) {
+                    progress(*fraction);
+                }
+            }
+        }
+    };
+    const auto takeErr = [&](bool atEnd) {
+        for (const QString& line :
+             ffTakeLines(pendingErr, process->readAllStandardError(), atEnd)) {
+            tail << line;
+            while (tail.size() > kFfTailLines) {
+                tail.removeFirst();
+            }
+        }
+    };
+    QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(),
+                     [&takeOut] { takeOut(false); });
+    QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
+                     [&takeErr] { takeErr(false); });
+    SharedResult<void> ended;
+    QObject::connect(process.get(), &QProcess::finished, process.get(), [ended]() mutable {
+        ended.complete();
+    });
+    QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
+                     [ended](QProcess::ProcessError error) mutable {
+                         if (error == QProcess::FailedToStart) {
+                             ended.complete();
+                         }
+                     });
+    if (handle->isCancelled()) {
+        // Cancelled while the tools were looked up: nothing is started.
+        throw FfmpegCancelledException();
+    }
+    process->start(tools->ffmpeg, arguments, QIODevice::ReadOnly);
+    handle->attach(process.get());
+    co_await ended.wait();
+    handle->detach();
+    if (process->error() == QProcess::FailedToStart) {
+        ffLog(QStringLiteral("render could not start: ") + process->errorString());
+        if (handle->isCancelled()) {
+            throw FfmpegCancelledException();
+        }
+        throw FfmpegException(kFfBuildFailed);
+    }
+    takeOut(true);
+    takeErr(true);
+    const bool clean =
+        process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    if (!clean) {
+        if (handle->isCancelled()) {
+            throw FfmpegCancelledException();
+        }
+        ffLog(QStringLiteral("render failed (%1):\n").arg(process->exitCode()) + tail.join(u'\n'));
+        throw FfmpegException(kFfBuildFailed);
+    }
+    if (progress) {
+        progress(1.0);
+    }
+}
+
+AudioSourceInfo FfmpegService::readAudioProbe(const Json& json)
+{
+    if (json.is_discarded() || !json.is_object()) {
+        throw FfmpegException(kFfAudioUnreadable);
+    }
+    const Json* audio = nullptr;
+    const Json* streams = JsonRead::find(json, "streams");
+    if (streams && streams->is_array()) {
+        for (const Json& stream : *streams) {
+            if (stream.is_object() &&
+                JsonRead::lenientText(stream, "codec_type") == QLatin1String("audio")) {
+                audio = &stream;
+                break;
+            }
+        }
+    }
+    if (!audio) {
+        throw FfmpegException(kFfNoAudio);
+    }
+    // Each length read tolerantly: what does not parse counts as missing.
+    const auto tolerant = [](const Json& object, const char* key) -> std::optional<double> {
+        try {
+            return ffNumber(object, key);
+        } catch (const FfmpegException&) {
+            return std::nullopt;
+        }
+    };
+    std::optional<double> seconds;
+    if (const Json* format = JsonRead::lenientObject(json, "format")) {
+        seconds = tolerant(*format, "duration");
+    }
+    if (!seconds) {
+        seconds = tolerant(*audio, "duration");
+    }
+    const double duration = seconds.value_or(0);
+    if (duration < 0 || duration > kFfMaxSeconds) {
+        throw FfmpegException(kFfNoAudioDuration);
+    }
+    AudioSourceInfo info;
+    info.durationMs = std::llround(duration * 1000);
+    if (info.durationMs < 1) {
+        throw FfmpegException(kFfNoAudioDuration);
+    }
+    return info;
+}
+
+QCoro::Task<AudioSourceInfo> FfmpegService::probeAudio(QString path)
+{
+    const std::optional<FfmpegBinaries> tools = co_await locate();
+    if (!tools) {
+        throw FfmpegUnavailableException();
+    }
+    QStringList arguments{QStringLiteral("-v"),
+                          QStringLiteral("quiet"),
+                          QStringLiteral("-print_format"),
+                          QStringLiteral("json"),
+                          QStringLiteral("-show_streams"),
+                          QStringLiteral("-show_format"),
+                          QFileInfo(path).absoluteFilePath()};
+    const FfRun run = co_await ffRunTool(tools->ffprobe, arguments, kProbeLimit, true);
+    if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxProbeOutput) {
+        throw FfmpegException(kFfAudioUnreadable);
+    }
+    const Json json = Json::parse(run.output.constBegin(), run.output.constEnd(), nullptr, false);
+    co_return readAudioProbe(json);
+}
+
+QList<double> FfmpegService::peaksOf(const QByteArray& s16le)
+{
+    const qint64 n = s16le.size() / 2;
+    if (n == 0) {
+        return {};
+    }
+    QList<double> peaks(kPeakCount, 0.0);
+    const qint64 bucket = std::clamp<qint64>((n + kPeakCount - 1) / kPeakCount, 1, n);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s16le.constData());
+    for (int i = 0; i < kPeakCount; ++i) {
+        const qint64 first = bucket * i;
+        if (first >= n) {
+            break;
+        }
+        const qint64 last = std::min(bucket * (i + 1), n);
+        int largest = 0;
+        for (qint64 s = first; s < last; ++s) {
+            const auto sample = qint16(quint16(bytes[2 * s]) | (quint16(bytes[2 * s + 1]) << 8));
+            largest = std::max(largest, std::abs(int(sample)));
+        }
+        peaks[i] = double(largest) / 32768.0;
+    }
+    return peaks;
+}
+
+QCoro::Task<QList<double>> FfmpegService::decodePcmPeaks(QString path)
+{
+    try {
+        const std::optional<FfmpegBinaries> tools = co_await locate();
+        if (!tools) {
+            co_return QList<double>{};
+        }
+        QStringList arguments{QStringLiteral("-v"),  QStringLiteral("quiet"),
+                              QStringLiteral("-i"),  QFileInfo(path).absoluteFilePath(),
+                              QStringLiteral("-vn"), QStringLiteral("-ac"),
+                              QStringLiteral("1"),   QStringLiteral("-ar"),
+                              QStringLiteral("4000"), QStringLiteral("-f"),
+                              QStringLiteral("s16le"), QStringLiteral("pipe:1")};
+        const FfRun run = co_await ffRunTool(tools->ffmpeg, arguments, kFfPeakLimit, true);
+        if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxPeakBytes) {
+            co_return QList<double>{};
+        }
+        co_return peaksOf(run.output);
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("[FfmpegService] peak decode failed: ") +
+                   QString::fromUtf8(error.what()));
+    }
+    co_return QList<double>{};
 }

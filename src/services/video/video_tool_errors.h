@@ -42,3 +42,9 @@ class FfmpegException final : public VideoToolError {
 public:
     using VideoToolError::VideoToolError;
 };
+
+// A build that the user cancelled; not an error to show.
+class FfmpegCancelledException final : public std::exception {
+public:
+    [[nodiscard]] const char* what() const noexcept override { return "cancelled"; }
+};

@@ -5,7 +5,14 @@
 #include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/editable_artifact.h"
+#include "services/artifact_panel/editable_audio_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
+#include "services/artifact_panel/video_composition.h"
+#include "services/file_logger.h"
+#include "services/video/media_staging.h"
+#include "services/video/video_tool_errors.h"
+#include "services/video/video_tools_manager.h"
+#include "state/document_service.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "services/artifact_panel/viewer_artifacts.h"
@@ -21,7 +28,9 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QStringDecoder>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -47,6 +56,18 @@ QString panelNewUuid()
 void panelLog(const QString& text)
 {
     consolePrint(QStringLiteral("[ArtifactPanel] ") + text);
+}
+
+// Edited media are built by ffmpeg before they have bytes; every other buffer flushes at once.
+QCoro::Task<void> panelFlushMedia(std::shared_ptr<EditableArtifact> buffer)
+{
+    if (auto* video = qobject_cast<EditableVideoArtifact*>(buffer.get())) {
+        co_await video->flushBuild();
+    } else if (auto* audio = qobject_cast<EditableAudioArtifact*>(buffer.get())) {
+        co_await audio->flushBuild();
+    } else {
+        buffer->flush();
+    }
 }
 
 QString panelErrorText(const std::exception_ptr& error)
@@ -182,10 +203,13 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
     if (!artifact) {
         return;
     }
-    if (qobject_cast<EditableVideoArtifact*>(artifact.get()) && !endingEditSession) {
-        panelLog(QStringLiteral("refused to dispose a live video edit session — only "
-                                "exitVideoEditMode ends it"));
-        return;
+    if (auto* video = qobject_cast<EditableVideoArtifact*>(artifact.get())) {
+        if (!endingEditSession) {
+            panelLog(QStringLiteral("refused to dispose a live video edit session — only "
+                                    "exitVideoEditMode ends it"));
+            return;
+        }
+        scheduleStagedVideoDelete(video->stagedPath());
     }
     // The view that showed it goes first; the shared pointer keeps it alive until then. The
     // controller is the timer's context: dropping the last reference may delete the artifact,
@@ -264,7 +288,8 @@ void ArtifactPanelController::show(OpenArtifact record, const QString& key)
     ShellChromeState::instance().setMiddleColumnCollapsed(true);
     attachBufferListener();
     if (previous && previous != m_open->artifact) {
-        disposeDetachedArtifact(std::move(previous));
+        // Whatever left the panel is done with, an edited video too: its session ends here.
+        disposeDetachedArtifact(std::move(previous), true);
     }
     notifyListeners();
 }
@@ -349,7 +374,7 @@ void ArtifactPanelController::close()
     endEditSession();
     detachBufferListener();
     if (m_open && m_open->artifact) {
-        disposeDetachedArtifact(m_open->artifact);
+        disposeDetachedArtifact(m_open->artifact, true);
     }
     m_artifact.reset();
     m_open.reset();
@@ -802,10 +827,14 @@ QCoro::Task<QString>
 ArtifactPanelController::saveArtifactAsNewDocument(std::shared_ptr<EditableArtifact> artifact,
                                                    DocumentFormat format, QString title)
 {
-    artifact->flush();
+    co_await panelFlushMedia(artifact);
     const QByteArray bytes = artifact->serialize();
-    const QString fileName = ArtifactIO::documentFilenameWithExtension(
-        title, fileExtension(artifact->format()), QStringLiteral(" (copy)"));
+    // An edited audio file is built as AAC in an MP4 container, whatever the source was.
+    const bool editedAudio = qobject_cast<EditableAudioArtifact*>(artifact.get()) != nullptr;
+    const QString extension =
+        editedAudio ? QStringLiteral("m4a") : fileExtension(artifact->format());
+    const QString fileName =
+        ArtifactIO::documentFilenameWithExtension(title, extension, QStringLiteral(" (copy)"));
     QString error;
     const std::optional<QString> folder = panelPrivateFolder(error);
     if (!folder) {
@@ -823,7 +852,7 @@ ArtifactPanelController::saveArtifactAsNewDocument(std::shared_ptr<EditableArtif
         .id = QStringLiteral("pending"),
         .fileName = fileName,
         .fileType = attachmentFileType(format),
-        .mimeType = mimeType(format),
+        .mimeType = editedAudio ? QStringLiteral("audio/mp4") : mimeType(format),
         .size = bytes.size(),
         .localPath = file.fileName(),
         .uploadStatus = UploadStatus::Uploading,
@@ -843,48 +872,370 @@ ArtifactPanelController::saveArtifactAsNewDocument(std::shared_ptr<EditableArtif
     co_return fileName;
 }
 
+namespace {
+
+// An address for the log: signed links carry their signature in the query, which stays out.
+QString panelUrlForLog(const QString& url)
+{
+    const qsizetype cut = url.indexOf(u'?');
+    return cut < 0 ? url : url.left(cut);
+}
+
+void panelEditLog(const QString& text)
+{
+    const QString line = QStringLiteral("[VIDEO_EDIT] ") + text;
+    consolePrint(line);
+    FileLogger::log(line);
+}
+
+QString panelFailureText(const std::exception_ptr& error, const QString& action)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const FfmpegException& e) {
+        return e.message();
+    } catch (...) {
+        return friendlyErrorMessage(error, action);
+    }
+}
+
+} // namespace
+
+struct ArtifactPanelController::VideoReopenSource {
+    QString url;
+    VideoEditParams params;
+    QString versionId;
+};
+
+void ArtifactPanelController::scheduleStagedVideoDelete(const QString& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    QTimer::singleShot(kStagedVideoDeleteDelay, this,
+                       [path] { MediaStaging::removeQuietly(path); });
+}
+
+QCoro::Task<std::shared_ptr<ArtifactPanelController::VideoReopenSource>>
+ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
+{
+    try {
+        if (!open.backendArtifactId || open.backendArtifactId->isEmpty()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const QString documentId = *open.backendArtifactId;
+        const DocumentService documents;
+        const std::optional<Document> document = co_await documents.getDocumentById(documentId);
+        if (!document || !document->metadata()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const nlohmann::ordered_json* recipeId = document->metadata()->find("recipeFileId");
+        if (!recipeId || !recipeId->is_string() || recipeId->get<std::string>().empty()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const QString recipeFileId = QString::fromStdString(recipeId->get<std::string>());
+        const std::optional<Document> recipeDocument =
+            co_await documents.getDocumentById(recipeFileId);
+        if (!recipeDocument || !recipeDocument->documentUrl()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const QByteArray bytes =
+            co_await ArtifactIO::fetchUrl(*recipeDocument->documentUrl(), false, true);
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = strict.decode(bytes);
+        if (strict.hasError()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const QByteArray utf8 = text.toUtf8();
+        const nlohmann::ordered_json json =
+            nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const std::optional<VideoEditParams> params = VideoComposition::fromComposition(json);
+        if (!params) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const QList<BoundArtifact> versions = co_await ArtifactIO::fetchVersions(documentId);
+        if (versions.isEmpty()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        const BoundArtifact& first = versions.first();
+        if (first.artifactId() == documentId || !first.downloadUrl() ||
+            first.downloadUrl()->isEmpty()) {
+            co_return std::shared_ptr<VideoReopenSource>();
+        }
+        auto source = std::make_shared<VideoReopenSource>();
+        source->url = *first.downloadUrl();
+        source->params = VideoComposition::keepOwnMusic(*params);
+        source->versionId = first.artifactId();
+        co_return source;
+    } catch (...) {
+        panelLog(QStringLiteral("video recipe reopen resolve failed (non-fatal): ") +
+                 panelErrorText(std::current_exception()));
+    }
+    co_return std::shared_ptr<VideoReopenSource>();
+}
+
+QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
+{
+    if (!m_open || m_openingVideoEditor ||
+        !qobject_cast<VideoArtifact*>(m_open->artifact.get())) {
+        co_return;
+    }
+    QPointer<ArtifactPanelController> self(this);
+    m_openingVideoEditor = true;
+    m_errorText.clear();
+    notifyListeners();
+    const quint64 generation = m_loadGeneration;
+    const OpenArtifact opened = *m_open;
+    const QString videoUrl = qobject_cast<VideoArtifact*>(opened.artifact.get())->url();
+    const auto stillCurrent = [this, self, generation, &opened] {
+        return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
+    };
+    panelEditLog(QStringLiteral("begin id=") + opened.id);
+    panelEditLog(QStringLiteral("locate()"));
+    std::optional<QString> staged;
+    std::exception_ptr failure;
+    try {
+        const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
+        if (!tools) {
+            if (self) {
+                m_errorText = QStringLiteral("This computer isn't set up to edit videos yet.");
+            }
+        } else {
+            const std::shared_ptr<VideoReopenSource> reopen =
+                co_await resolveVideoReopenSource(opened);
+            const QString fetchFrom = reopen ? reopen->url : videoUrl;
+            const QByteArray bytes = co_await ArtifactIO::fetchUrl(fetchFrom, false, true);
+            if (stillCurrent()) {
+                QString error;
+                staged = MediaStaging::writeNew(QStringLiteral("quobel_edit_"),
+                                                QStringLiteral(".mp4"), bytes, error);
+                if (!staged) {
+                    throw std::runtime_error(error.toStdString());
+                }
+                panelEditLog(QStringLiteral("staged, probing"));
+                const VideoSourceInfo info = co_await FfmpegService::instance().probe(*staged);
+                panelEditLog(QStringLiteral("probed %1ms").arg(info.durationMs));
+                if (!stillCurrent()) {
+                    MediaStaging::removeQuietly(*staged);
+                    staged.reset();
+                } else {
+                    panelEditLog(QStringLiteral("building player"));
+                    auto editable = std::make_shared<EditableVideoArtifact>(
+                        info, *staged,
+                        reopen ? std::optional<QString>(reopen->versionId) : std::nullopt,
+                        videoUrl);
+                    if (reopen) {
+                        editable->update(reopen->params);
+                        editable->markClean();
+                    }
+                    detachBufferListener();
+                    std::shared_ptr<Artifact> previous = m_open->artifact;
+                    m_open->setArtifact(editable);
+                    m_open->formatHint = DocumentFormat::video;
+                    attachBufferListener();
+                    disposeDetachedArtifact(std::move(previous));
+                    staged.reset();
+                    panelEditLog(QStringLiteral("editor open"));
+                    AsyncErrors::detach(VideoToolsManager::instance().checkForUpdate());
+                }
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (staged) {
+        MediaStaging::removeQuietly(*staged);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        m_errorText = panelFailureText(failure, QStringLiteral("open this video for editing"));
+        if (m_errorText.isEmpty()) {
+            m_errorText = QStringLiteral("Couldn't open this video for editing.");
+        }
+        panelLog(QStringLiteral("enterVideoEditMode failed: ") + panelErrorText(failure));
+    }
+    m_openingVideoEditor = false;
+    notifyListeners();
+}
+
+void ArtifactPanelController::exitVideoEditMode()
+{
+    if (!m_open) {
+        return;
+    }
+    const auto editable = std::dynamic_pointer_cast<EditableVideoArtifact>(m_open->artifact);
+    if (!editable) {
+        return;
+    }
+    const QString url = editable->sourceUrl();
+    detachBufferListener();
+    std::shared_ptr<Artifact> previous = m_open->artifact;
+    m_open->setArtifact(std::make_shared<VideoArtifact>(url));
+    m_open->formatHint = DocumentFormat::video;
+    attachBufferListener();
+    disposeDetachedArtifact(std::move(previous), true);
+    notifyListeners();
+}
+
+QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
+{
+    if (!m_open || m_openingAudioEditor ||
+        !qobject_cast<AudioArtifact*>(m_open->artifact.get())) {
+        co_return;
+    }
+    QPointer<ArtifactPanelController> self(this);
+    m_openingAudioEditor = true;
+    m_errorText.clear();
+    notifyListeners();
+    const quint64 generation = m_loadGeneration;
+    const OpenArtifact opened = *m_open;
+    const QString audioUrl = qobject_cast<AudioArtifact*>(opened.artifact.get())->url();
+    const auto stillCurrent = [this, self, generation, &opened] {
+        return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
+    };
+    std::optional<QString> staged;
+    std::exception_ptr failure;
+    try {
+        const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
+        if (!tools) {
+            if (self) {
+                m_errorText = QStringLiteral("This computer isn't set up to edit audio yet.");
+            }
+        } else {
+            const QByteArray bytes = co_await ArtifactIO::fetchUrl(audioUrl, false, true);
+            if (stillCurrent()) {
+                QString error;
+                staged = MediaStaging::writeNew(QStringLiteral("quobel_audio_src_"), QString(),
+                                                bytes, error);
+                if (!staged) {
+                    throw std::runtime_error(error.toStdString());
+                }
+                const AudioSourceInfo info = co_await FfmpegService::instance().probeAudio(*staged);
+                if (stillCurrent()) {
+                    const QList<double> peaks =
+                        co_await FfmpegService::instance().decodePcmPeaks(*staged);
+                    if (stillCurrent()) {
+                        auto editable =
+                            std::make_shared<EditableAudioArtifact>(info, *staged, peaks, audioUrl);
+                        detachBufferListener();
+                        std::shared_ptr<Artifact> previous = m_open->artifact;
+                        m_open->setArtifact(editable);
+                        m_open->formatHint = DocumentFormat::audio;
+                        attachBufferListener();
+                        if (previous) {
+                            previous->dispose();
+                        }
+                        staged.reset();
+                        AsyncErrors::detach(VideoToolsManager::instance().checkForUpdate());
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (staged) {
+        MediaStaging::removeQuietly(*staged);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        m_errorText = panelFailureText(failure, QStringLiteral("open this audio for editing"));
+        panelLog(QStringLiteral("enterAudioEditMode failed: ") + panelErrorText(failure));
+    }
+    m_openingAudioEditor = false;
+    notifyListeners();
+}
+
 QCoro::Task<void>
 ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideoArtifact> video,
                                                    std::optional<QString> conversationId,
                                                    QString artifactId, QString title)
 {
     QPointer<ArtifactPanelController> self(this);
-    video->flush();
+    co_await video->flushBuild();
     const QByteArray bytes = video->serialize();
+    const QString fileName = ArtifactIO::documentFilename(title, DocumentFormat::video);
     QString error;
-    const std::optional<QString> folder = panelPrivateFolder(error);
-    if (!folder) {
+    const std::optional<QString> path = MediaStaging::writeNew(
+        QStringLiteral("video_derived_%1_").arg(QDateTime::currentMSecsSinceEpoch()),
+        QStringLiteral(".mp4"), bytes, error);
+    if (!path) {
         throw std::runtime_error(error.toStdString());
     }
-    QTemporaryFile file(QDir(*folder).filePath(QStringLiteral("derived_XXXXXX")));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        throw std::runtime_error(file.errorString().toStdString());
+    std::exception_ptr failure;
+    std::optional<BoundArtifact> bound;
+    try {
+        Attachment attachment(Attachment::Fields{
+            .id = QStringLiteral("pending"),
+            .fileName = fileName,
+            .fileType = AttachmentFileType::Video,
+            .mimeType = QStringLiteral("video/mp4"),
+            .size = bytes.size(),
+            .localPath = *path,
+            .uploadStatus = UploadStatus::Uploading,
+            .uploadProgress = 0,
+        });
+        const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+        if (uploaded.uploadStatus() == UploadStatus::Error) {
+            throw std::runtime_error(
+                uploaded.errorMessage().value_or(QStringLiteral("Upload failed.")).toStdString());
+        }
+        if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+            throw std::runtime_error(
+                "This already exists — saving an identical copy isn't supported here yet.");
+        }
+        if (uploaded.uploadStatus() != UploadStatus::Success || uploaded.id().isEmpty()) {
+            throw std::runtime_error("Upload failed.");
+        }
+        const QString uploadedId = uploaded.id();
+        const QString assetId = video->sourceVersionId().value_or(artifactId);
+        nlohmann::ordered_json recipe =
+            VideoComposition::toComposition(video->params(), assetId, video->sourceInfo());
+        const QString summaryText = VideoComposition::summarizeVideoEdit(
+            video->params(), video->sourceInfo().durationMs);
+        const std::optional<QString> summary =
+            summaryText.isEmpty() ? std::nullopt : std::optional<QString>(summaryText);
+        std::exception_ptr bindFailure;
+        try {
+            const ImageDerivedVersionResult result = co_await ArtifactIO::saveVideoDerivedVersion(
+                artifactId, uploadedId, std::move(recipe), conversationId, summary);
+            bound = result.boundArtifact;
+        } catch (...) {
+            bindFailure = std::current_exception();
+        }
+        if (bindFailure) {
+            // The upload would be left without a document: remove it.
+            try {
+                co_await ArtifactIO::deleteUpload(uploadedId);
+            } catch (...) {
+                FileLogger::log(QStringLiteral("[VIDEO_EDIT] bind failed AND orphan cleanup failed "
+                                               "— FileUpload ") +
+                                uploadedId + QStringLiteral(" leaked (bind: ") +
+                                panelErrorText(bindFailure) + QStringLiteral(", cleanup: ") +
+                                panelErrorText(std::current_exception()) + u')');
+            }
+            std::rethrow_exception(bindFailure);
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
-    Attachment attachment(Attachment::Fields{
-        .id = QStringLiteral("pending"),
-        .fileName = ArtifactIO::documentFilename(title, DocumentFormat::video),
-        .fileType = AttachmentFileType::Video,
-        .mimeType = mimeType(DocumentFormat::video),
-        .size = bytes.size(),
-        .localPath = file.fileName(),
-        .uploadStatus = UploadStatus::Uploading,
-        .uploadProgress = 0,
-    });
-    const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
-    file.close();
-    file.remove();
-    if (uploaded.uploadStatus() != UploadStatus::Success) {
-        throw std::runtime_error(
-            uploaded.errorMessage().value_or(QStringLiteral("Upload failed.")).toStdString());
+    MediaStaging::removeQuietly(*path);
+    if (failure) {
+        std::rethrow_exception(failure);
     }
-    const QString uploadedId = uploaded.id();
-    nlohmann::ordered_json recipe = nlohmann::ordered_json::object();
-    const ImageDerivedVersionResult result = co_await ArtifactIO::saveVideoDerivedVersion(
-        artifactId, uploadedId, std::move(recipe), conversationId);
-    if (self) {
-        applyVideoDerivedVersion(result.boundArtifact, conversationId, artifactId);
+    video->markClean();
+    if (self && bound) {
+        applyVideoDerivedVersion(*bound, conversationId, artifactId);
     }
 }
+
 
 // --- derived versions, discard and export ----------------------------------------------------
 
@@ -946,6 +1297,12 @@ void ArtifactPanelController::discardChanges()
         notifyListeners();
         return;
     }
+    if (auto* audio = qobject_cast<EditableAudioArtifact*>(m_open->buffer.get())) {
+        audio->resetAll();
+        audio->markClean();
+        notifyListeners();
+        return;
+    }
     const std::optional<QByteArray> clean = m_open->buffer->originalBytes();
     if (!clean) {
         close();
@@ -986,8 +1343,13 @@ ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
         if (!open.formatHint) {
             co_return std::nullopt;
         }
-        open.buffer->flush();
+        co_await panelFlushMedia(open.buffer);
         const DocumentFormat target = format.value_or(*open.formatHint);
+        if (qobject_cast<EditableAudioArtifact*>(open.buffer.get())) {
+            co_return co_await ArtifactIO::saveRawBytesAs(
+                open.buffer->serialize(), QStringLiteral("m4a"),
+                ArtifactIO::documentFilenameWithExtension(open.title, QStringLiteral("m4a")));
+        }
         QByteArray bytes;
         const auto* csv = qobject_cast<const CsvBuffer*>(open.buffer.get());
         if (csv && target == DocumentFormat::markdown) {
@@ -1046,6 +1408,9 @@ void ArtifactPanelController::dispose()
     endEditSession();
     detachBufferListener();
     if (m_open && m_open->artifact) {
+        if (auto* video = qobject_cast<EditableVideoArtifact*>(m_open->artifact.get())) {
+            MediaStaging::removeQuietly(video->stagedPath());
+        }
         m_open->artifact->dispose();
     }
     m_open.reset();

@@ -23,6 +23,7 @@
 class Artifact;
 class EditableArtifact;
 class EditableVideoArtifact;
+struct VideoEditParams;
 
 // What a caller of ArtifactPanelController::openFromUrl knows of the document beyond its
 // address. The stored artifact's id, when given, is what the panel then shows (and what cards
@@ -56,6 +57,8 @@ public:
     static constexpr std::chrono::milliseconds kLeaseRetryDelay{120 * 1000};
     // A replaced or closed artifact is disposed this long after it left the panel.
     static constexpr std::chrono::milliseconds kDeferredDisposeDelay{300};
+    // The staged copy of an edited video is deleted this long after its edit session ended.
+    static constexpr std::chrono::milliseconds kStagedVideoDeleteDelay{600};
 
     explicit ArtifactPanelController(QObject* parent = nullptr);
     ~ArtifactPanelController() override;
@@ -191,6 +194,20 @@ public:
     saveVideoAsDerivedVersion(std::shared_ptr<EditableVideoArtifact> video,
                               std::optional<QString> conversationId, QString artifactId,
                               QString title);
+    // Turns the open read-only video into an editable one over a staged local copy (probed with
+    // the encoder tools); a video made by an earlier edit reopens its first version with the
+    // saved edit applied. A newer open or load meanwhile makes it stop and remove what it staged.
+    // Failures end in errorText(), never in the caller.
+    [[nodiscard]] QCoro::Task<void> enterVideoEditMode();
+    // Puts the read-only video back and ends the edit session (unsaved edits are dropped); the
+    // staged copy is deleted 600 ms later.
+    void exitVideoEditMode();
+    // The same for audio, with the waveform's peaks; there is no way back but opening another
+    // document.
+    [[nodiscard]] QCoro::Task<void> enterAudioEditMode();
+    [[nodiscard]] bool isOpeningVideoEditor() const { return m_openingVideoEditor; }
+    [[nodiscard]] bool isOpeningAudioEditor() const { return m_openingAudioEditor; }
+
     // Records a new derived version in the conversation's bindings (when a conversation is
     // given) and, when the parent is open, shows the version in its place (same id).
     void applyImageDerivedVersion(const BoundArtifact& version,
@@ -249,6 +266,11 @@ private:
                                                                const QString& title,
                                                                const OpenOptions& options) const;
 
+    struct VideoReopenSource;
+    [[nodiscard]] QCoro::Task<std::shared_ptr<VideoReopenSource>>
+    resolveVideoReopenSource(OpenArtifact open);
+    void scheduleStagedVideoDelete(const QString& path);
+
     void startEditSession(const std::optional<QString>& expectedHash, const QString& documentId);
     // What one lease request for the current session came to: the lease, the lock message, or
     // the failure.
@@ -279,6 +301,8 @@ private:
     bool m_saving = false;
     bool m_converting = false;
     bool m_disposed = false;
+    bool m_openingVideoEditor = false;
+    bool m_openingAudioEditor = false;
     // Raised by every load, open and close, so a late result sees a newer one.
     quint64 m_loadGeneration = 0;
     QHash<QString, QList<BoundArtifact>> m_bound;

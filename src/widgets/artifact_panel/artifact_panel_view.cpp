@@ -19,6 +19,9 @@
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/artifact_panel/artifact_view_mode.h"
 #include "widgets/artifact_panel/formats/csv_grid.h"
+#include "services/artifact_panel/editable_audio_artifact.h"
+#include "services/artifact_panel/editable_video_artifact.h"
+#include "widgets/artifact_panel/formats/media_edit_views.h"
 #include "widgets/artifact_panel/formats/download_only_view.h"
 #include "widgets/artifact_panel/formats/manuscript_chapter_rail.h"
 #include "widgets/artifact_panel/formats/saga_review_grid_view.h"
@@ -325,6 +328,18 @@ QWidget* ArtifactPanelView::makeView(const std::shared_ptr<Artifact>& artifact)
     }
     if (auto csv = std::dynamic_pointer_cast<CsvBuffer>(artifact)) {
         return new CsvGrid(csv, this);
+    }
+    if (auto video = std::dynamic_pointer_cast<EditableVideoArtifact>(artifact)) {
+        return new VideoEditorView(video, m_controller, this);
+    }
+    if (auto audio = std::dynamic_pointer_cast<EditableAudioArtifact>(artifact)) {
+        return new AudioEditorView(audio, this);
+    }
+    if (auto video = std::dynamic_pointer_cast<VideoArtifact>(artifact)) {
+        return new VideoArtifactView(video, m_controller, this);
+    }
+    if (auto audio = std::dynamic_pointer_cast<AudioArtifact>(artifact)) {
+        return new AudioArtifactView(audio, m_controller, this);
     }
     const auto& open = *m_controller->openRecord();
     QString url = open.url;

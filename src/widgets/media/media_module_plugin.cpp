@@ -1,5 +1,7 @@
 #include "widgets/media/media_module_plugin.h"
 
+#include "widgets/media/media_mpv_player.h"
+#include "widgets/media/media_preview_players.h"
 #include "widgets/media/media_voice_note_recorder.h"
 
 MediaModulePlugin::MediaModulePlugin(QObject* parent) : QObject(parent) {}
@@ -7,4 +9,14 @@ MediaModulePlugin::MediaModulePlugin(QObject* parent) : QObject(parent) {}
 std::unique_ptr<VoiceNoteRecorder> MediaModulePlugin::createVoiceNoteRecorder()
 {
     return std::make_unique<MediaVoiceNoteRecorder>();
+}
+
+std::unique_ptr<MediaPreviewPlayer>
+MediaModulePlugin::createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source)
+{
+    // Sound through libmpv (volumes up to 2.0); pictures through Qt Multimedia.
+    if (kind == MediaPreviewPlayer::Kind::audio) {
+        return std::make_unique<MpvAudioPlayer>(source);
+    }
+    return std::make_unique<QtPreviewPlayer>(kind, source);
 }

@@ -13,4 +13,6 @@ public:
     explicit MediaModulePlugin(QObject* parent = nullptr);
 
     [[nodiscard]] std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder() override;
+    [[nodiscard]] std::unique_ptr<MediaPreviewPlayer>
+    createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source) override;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The platform player that previews an edit over a local file: video through the media module,
+// audio through libmpv. The editable media own one; the app installs the factory (the lower
+// layers link no player). UI thread only.
+class MediaPreviewPlayer : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { video, audio };
+
+    using QObject::QObject;
+    ~MediaPreviewPlayer() override = default;
+
+    [[nodiscard]] virtual bool isReady() const = 0;
+    [[nodiscard]] virtual bool isPlaying() const = 0;
+    [[nodiscard]] virtual qint64 positionMs() const = 0;
+    [[nodiscard]] virtual qint64 durationMs() const = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void seek(qint64 ms) = 0;
+    virtual void setSpeed(double factor) = 0;
+    // 0..1 for video, 0..2 for audio.
+    virtual void setVolume(double volume) = 0;
+    // Plays only between the two positions (audio).
+    virtual void setClip(qint64 startMs, qint64 endMs) = 0;
+    // The widget that shows the picture (video); null for audio. Owned by the player.
+    [[nodiscard]] virtual QObject* videoSurface() { return nullptr; }
+
+    using Factory =
+        std::function<std::unique_ptr<MediaPreviewPlayer>(Kind kind, const QString& localPath)>;
+    // The app installs the platform players; without a factory there is no preview.
+    static void setFactory(Factory factory);
+    [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer> create(Kind kind,
+                                                                    const QString& localPath);
+
+Q_SIGNALS:
+    // Loaded and ready to play.
+    void ready();
+    void failed(const QString& error);
+    // Playing, paused, position or duration changed.
+    void stateChanged();
+};

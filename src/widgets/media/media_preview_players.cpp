@@ -1,0 +1,113 @@
+#include "widgets/media/media_preview_players.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <algorithm>
+
+QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* parent)
+    : MediaPreviewPlayer(parent)
+    , m_player(new QMediaPlayer(this))
+    , m_output(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_output);
+    if (kind == Kind::video) {
+        m_surface = new QVideoWidget();
+        m_surface->setAccessibleName(QStringLiteral("Video"));
+        m_player->setVideoOutput(m_surface.data());
+    }
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (!m_ready && (status == QMediaPlayer::LoadedMedia ||
+                                 status == QMediaPlayer::BufferedMedia)) {
+                    m_ready = true;
+                    Q_EMIT ready();
+                }
+                Q_EMIT stateChanged();
+            });
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) {
+                if (!m_failed) {
+                    m_failed = true;
+                    Q_EMIT failed(text);
+                }
+            });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPreviewPlayer::stateChanged);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &MediaPreviewPlayer::stateChanged);
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 at) {
+        if (m_clipEnd > m_clipStart && at >= m_clipEnd && isPlaying()) {
+            m_player->pause();
+            m_player->setPosition(m_clipStart);
+        }
+        Q_EMIT stateChanged();
+    });
+    const QUrl url = QFileInfo::exists(source) ? QUrl::fromLocalFile(source) : QUrl(source);
+    m_player->setSource(url);
+}
+
+QtPreviewPlayer::~QtPreviewPlayer()
+{
+    m_player->stop();
+    delete m_surface.data();
+}
+
+bool QtPreviewPlayer::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+qint64 QtPreviewPlayer::positionMs() const
+{
+    return m_player->position();
+}
+
+qint64 QtPreviewPlayer::durationMs() const
+{
+    return m_player->duration();
+}
+
+void QtPreviewPlayer::play()
+{
+    if (m_clipEnd > m_clipStart &&
+        (m_player->position() < m_clipStart || m_player->position() >= m_clipEnd)) {
+        m_player->setPosition(m_clipStart);
+    }
+    m_player->play();
+}
+
+void QtPreviewPlayer::pause()
+{
+    m_player->pause();
+}
+
+void QtPreviewPlayer::seek(qint64 ms)
+{
+    m_player->setPosition(std::max<qint64>(ms, 0));
+}
+
+void QtPreviewPlayer::setSpeed(double factor)
+{
+    m_player->setPlaybackRate(factor);
+}
+
+void QtPreviewPlayer::setVolume(double volume)
+{
+    m_output->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+}
+
+void QtPreviewPlayer::setClip(qint64 startMs, qint64 endMs)
+{
+    m_clipStart = std::max<qint64>(startMs, 0);
+    m_clipEnd = endMs;
+    if (m_player->position() < m_clipStart) {
+        m_player->setPosition(m_clipStart);
+    }
+}
+
+QObject* QtPreviewPlayer::videoSurface()
+{
+    return m_surface.data();
+}

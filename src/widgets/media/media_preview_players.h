@@ -1,0 +1,40 @@
+#pragma once
+
+#include "services/video/media_preview_player.h"
+
+#include <QPointer>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+// The platform player of the media module over a local file or an address: Qt Multimedia with
+// its picture widget for video, an audio output for audio. The clip range (audio) is kept by
+// seeking back to its start and pausing at its end; volumes above 1 play at full volume.
+class QtPreviewPlayer final : public MediaPreviewPlayer {
+    Q_OBJECT
+public:
+    QtPreviewPlayer(Kind kind, const QString& source, QObject* parent = nullptr);
+    ~QtPreviewPlayer() override;
+
+    [[nodiscard]] bool isReady() const override { return m_ready; }
+    [[nodiscard]] bool isPlaying() const override;
+    [[nodiscard]] qint64 positionMs() const override;
+    [[nodiscard]] qint64 durationMs() const override;
+    void play() override;
+    void pause() override;
+    void seek(qint64 ms) override;
+    void setSpeed(double factor) override;
+    void setVolume(double volume) override;
+    void setClip(qint64 startMs, qint64 endMs) override;
+    [[nodiscard]] QObject* videoSurface() override;
+
+private:
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_output = nullptr;
+    QPointer<QVideoWidget> m_surface;
+    bool m_ready = false;
+    bool m_failed = false;
+    qint64 m_clipStart = 0;
+    qint64 m_clipEnd = 0;
+};
