@@ -130,11 +130,12 @@ private Q_SLOTS:
                          .isEmpty());
         }
         {
+            // The scheduler outlives the page, which cancels its poll when it closes.
+            PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingPlanSheetPage::Params params;
             params.path = QStringLiteral("/onboarding/plan-sheets");
             host.fake.on("GET", "/onboarding/plan-sheets", planJson("{'data':{'status':'generating'}}"));
-            PlanStepScheduler scheduler;
             params.scheduler = &scheduler;
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             planGalleryStage(root, page, dark, QSize(1100, 800));
@@ -155,10 +156,10 @@ private Q_SLOTS:
                          .isEmpty());
         }
         {
+            PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingReviewPlanPage::Params params;
             params.path = QStringLiteral("/onboarding/review-plan");
-            PlanStepScheduler scheduler;
             params.scheduler = &scheduler;
             auto* page = new OnboardingReviewPlanPage(std::move(params));
             planGalleryStage(root, page, dark, QSize(1100, 1200));
