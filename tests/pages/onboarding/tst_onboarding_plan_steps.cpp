@@ -209,6 +209,39 @@ private Q_SLOTS:
         QCOMPARE(stage.routes, routes);
     }
 
+    // The threshold field takes digits only; a text that does not read keeps the old value.
+    void thresholdEdit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("a new number") << "45" << 45;
+        QTest::newRow("letters are refused") << "4x5" << 45;
+        QTest::newRow("cleared keeps the old value") << "" << 30;
+    }
+
+    void thresholdEdit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        PlanStage<OnboardingPlanSheetPage> stage;
+        stage.host.fake.on("GET", "/onboarding/plan-sheets", planJson(kTwoSheets));
+        stage.open(QStringLiteral("/onboarding/plan-sheets"));
+        QTRY_COMPARE(stage.page->view(), OnboardingPlanSheetPage::View::ready);
+        auto* edit = stage.page->findChild<QWidget*>(QStringLiteral("plan-threshold-edit"));
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field")));
+        auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field"));
+        QCOMPARE(field->text(), QStringLiteral("30"));
+        QWidget* editor = field->editor();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!stage.page->sheets().at(0).editingKey);
+        QCOMPARE(stage.page->sheets().at(0).sheet.rows.at(0).value->get<int>(), value);
+    }
+
     void budgetFolds_data()
     {
         QTest::addColumn<QString>("answer");
