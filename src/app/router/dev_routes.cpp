@@ -23,6 +23,22 @@ std::optional<QString> devRoutesPushDiagnosticsGate(const RouterState&)
     return u"/"_s;
 }
 
+// The plan steps under their preview paths never leave by themselves.
+QWidget* devRoutesPlanSheets(const RouterState& state)
+{
+    return buildOnboardingPlanSheetPage(state, {});
+}
+
+QWidget* devRoutesReviewPlan(const RouterState& state)
+{
+    return buildOnboardingReviewPlanPage(state, {});
+}
+
+QWidget* devRoutesRulesPlan(const RouterState& state)
+{
+    return buildOnboardingRulesPlanPage(state, {});
+}
+
 } // namespace
 
 std::optional<QString> devRouteGate(const RouterState& state)
@@ -45,9 +61,9 @@ std::vector<RouteEntry> devShellRoutes()
     routes.push_back(page(u"/_dev/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
     routes.push_back(
         page(u"/_dev/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
-    routes.push_back(page(u"/_dev/plan-sheets"_s, buildOnboardingPlanSheetPage, T::fade));
-    routes.push_back(page(u"/_dev/review-plan"_s, buildOnboardingReviewPlanPage, T::fade));
-    routes.push_back(page(u"/_dev/rules-plan"_s, buildOnboardingRulesPlanPage, T::fade));
+    routes.push_back(page(u"/_dev/plan-sheets"_s, devRoutesPlanSheets, T::fade));
+    routes.push_back(page(u"/_dev/review-plan"_s, devRoutesReviewPlan, T::fade));
+    routes.push_back(page(u"/_dev/rules-plan"_s, devRoutesRulesPlan, T::fade));
     routes.push_back(page(u"/_dev/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
     routes.push_back(
         page(u"/_dev/strategy-card"_s, buildStrategyCardGalleryPage, T::fade, Band::yes));

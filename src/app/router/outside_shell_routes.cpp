@@ -52,6 +52,21 @@ QWidget* buildWalker(const RouterState& state)
     return buildOnboardingWalkerPage(state, onboardingNavigate(state));
 }
 
+QWidget* buildPlanSheets(const RouterState& state)
+{
+    return buildOnboardingPlanSheetPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildReviewPlan(const RouterState& state)
+{
+    return buildOnboardingReviewPlanPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildRulesPlan(const RouterState& state)
+{
+    return buildOnboardingRulesPlanPage(state, onboardingNavigate(state));
+}
+
 QWidget* buildComplete(const RouterState& state)
 {
     return buildOnboardingCompletePage(state, onboardingNavigate(state));
@@ -125,9 +140,9 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
     routes.push_back(
         page(u"/onboarding/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
-    routes.push_back(page(u"/onboarding/plan-sheets"_s, buildOnboardingPlanSheetPage, T::fade));
-    routes.push_back(page(u"/onboarding/review-plan"_s, buildOnboardingReviewPlanPage, T::fade));
-    routes.push_back(page(u"/onboarding/rules-plan"_s, buildOnboardingRulesPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/plan-sheets"_s, buildPlanSheets, T::fade));
+    routes.push_back(page(u"/onboarding/review-plan"_s, buildReviewPlan, T::fade));
+    routes.push_back(page(u"/onboarding/rules-plan"_s, buildRulesPlan, T::fade));
     routes.push_back(page(u"/onboarding/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
     routes.push_back(page(u"/onboarding/area-cards"_s, buildOnboardingAreaCardsPage, T::fade));
     routes.push_back(

@@ -3,6 +3,9 @@
 #include "data/persona_role.h"
 #include "models/vertical_onboarding_state.h"
 #include "pages/onboarding/onboarding_complete_page.h"
+#include "pages/onboarding/onboarding_plan_sheet_page.h"
+#include "pages/onboarding/onboarding_review_plan_page.h"
+#include "pages/onboarding/onboarding_rules_plan_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
 #include "pages/placeholder/route_args.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
@@ -182,19 +185,41 @@ QWidget* buildOnboardingConnectionPlanPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"OnboardingConnectionPlanPage"_s);
 }
 
-QWidget* buildOnboardingPlanSheetPage(const RouterState& state)
+namespace {
+// What the plan steps are given: where they were opened, how to leave and the theme toggle.
+template <class Page> typename Page::Params planStepParams(const RouterState& state,
+                                                          OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingPlanSheetPage"_s);
+    typename Page::Params params;
+    params.path = state.path;
+    params.go = [navigate](const QString& route) {
+        if (navigate) {
+            navigate(route, {});
+        }
+    };
+    if (state.holders) {
+        params.theme = &state.holders->theme();
+    }
+    return params;
+}
+} // namespace
+
+QWidget* buildOnboardingPlanSheetPage(const RouterState& state, OnboardingNavigate navigate)
+{
+    return new OnboardingPlanSheetPage(
+        planStepParams<OnboardingPlanSheetPage>(state, std::move(navigate)));
 }
 
-QWidget* buildOnboardingReviewPlanPage(const RouterState& state)
+QWidget* buildOnboardingReviewPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingReviewPlanPage"_s);
+    return new OnboardingReviewPlanPage(
+        planStepParams<OnboardingReviewPlanPage>(state, std::move(navigate)));
 }
 
-QWidget* buildOnboardingRulesPlanPage(const RouterState& state)
+QWidget* buildOnboardingRulesPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingRulesPlanPage"_s);
+    return new OnboardingRulesPlanPage(
+        planStepParams<OnboardingRulesPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingBrandKitPage(const RouterState& state)

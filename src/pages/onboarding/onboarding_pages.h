@@ -75,11 +75,17 @@ using OnboardingNavigate = std::function<void(const QString& location, std::any 
 
 [[nodiscard]] QWidget* buildOnboardingConnectionPlanPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildOnboardingPlanSheetPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
+[[nodiscard]] QWidget* buildOnboardingPlanSheetPage(const RouterState& state,
+                                            OnboardingNavigate navigate);
 
-[[nodiscard]] QWidget* buildOnboardingReviewPlanPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
+[[nodiscard]] QWidget* buildOnboardingReviewPlanPage(const RouterState& state,
+                                            OnboardingNavigate navigate);
 
-[[nodiscard]] QWidget* buildOnboardingRulesPlanPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
+[[nodiscard]] QWidget* buildOnboardingRulesPlanPage(const RouterState& state,
+                                            OnboardingNavigate navigate);
 
 [[nodiscard]] QWidget* buildOnboardingBrandKitPage(const RouterState& state);
 

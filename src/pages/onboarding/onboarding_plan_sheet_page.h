@@ -1,0 +1,135 @@
+#pragma once
+
+#include "models/onboarding_plan_records.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DioClient;
+class OnboardingChromeShell;
+class OnboardingPlanSheetApi;
+class OnboardingScheduler;
+class OnboardingWalkerApi;
+class QVBoxLayout;
+class RowEditAffordance;
+class ThemeProvider;
+
+// The onboarding step "plan-sheets": one card per plan the service prepared for the goals that
+// need the assistant to act. The user changes numbers and picks, answers the questions and
+// approves each sheet; once every sheet is approved the page hands back to the walker (600 ms
+// later, and only under "/onboarding/"). While the service is still working the plans out the
+// page shows a placeholder and reads again 4 s after each answer: never two reads at once, and
+// only the newest read is applied, so an answer that arrives after the sheets showed changes
+// nothing.
+class OnboardingPlanSheetPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kPollInterval{4000};
+    static constexpr std::chrono::milliseconds kReturnDelay{600};
+    static constexpr auto kWarmingLine = "Working out your plans. This takes a minute.";
+    static constexpr auto kAlreadyApproved = "Already approved earlier. Nothing more to do here.";
+    static constexpr auto kApproveFailed = "Something went wrong. Please try again.";
+
+    struct Params {
+        // Replaces the current route.
+        std::function<void(const QString& route)> go;
+        // The path the page was opened under ("/onboarding/plan-sheets" or the preview path).
+        QString path;
+        ThemeProvider* theme = nullptr;
+        // Null: the onboarding client (the demonstration's while one runs, else the shared one).
+        DioClient* client = nullptr;
+        // Null: the system timers.
+        OnboardingScheduler* scheduler = nullptr;
+    };
+
+    // One sheet's editing state.
+    struct SheetState {
+        PlanSheet sheet;
+        bool busy = false;
+        bool alreadyApproved = false;
+        std::optional<QString> error;
+        // The threshold row being typed (at most one per sheet) and its text.
+        std::optional<QString> editingKey;
+        QString valueText;
+        // A budget question's "Yes" (true) or "Not for now" (false); no entry until chosen.
+        QHash<QString, bool> budgetChoice;
+        QHash<QString, QString> budgetAmount;
+    };
+
+    enum class View { loading, noGoals, loadFailed, ready };
+
+    explicit OnboardingPlanSheetPage(Params params, QWidget* parent = nullptr);
+    ~OnboardingPlanSheetPage() override;
+
+    [[nodiscard]] View view() const;
+    [[nodiscard]] bool isWarming() const { return m_warming; }
+    [[nodiscard]] bool isDegraded() const { return m_degraded; }
+    [[nodiscard]] const QList<SheetState>& sheets() const { return m_sheets; }
+    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
+    [[nodiscard]] bool allApproved() const;
+
+    void bootstrap();
+    void approve(int index);
+    // The full reload the row editor runs after a conflict.
+    void reload();
+
+    // Built-in options of a choice row, by its key.
+    [[nodiscard]] static QStringList choiceRowOptions(const QString& key);
+    // The phrase of a ladder step's tone word.
+    [[nodiscard]] static QString ladderStepTone(const QString& tone);
+    // "Day 3: a friendly reminder by email" from "3|email|polite"; none for an empty day.
+    [[nodiscard]] static std::optional<QString> ladderStepLine(const QString& step);
+    // "Locked in on 7 Mar." or "Locked in.".
+    [[nodiscard]] static QString lockedInLine(const std::optional<QString>& approvedAt);
+    [[nodiscard]] static SheetState makeSheetState(PlanSheet sheet);
+    // Writes the budget choices into the questions: "no", "yes" or "yes:<digits>".
+    static void foldBudgetAnswers(SheetState& state);
+    [[nodiscard]] static bool allQuestionsAnswered(const SheetState& state);
+
+private:
+    QCoro::Task<void> runBootstrap();
+    QCoro::Task<void> fetchSheets(bool isPoll);
+    QCoro::Task<void> fetchGoalNames();
+    QCoro::Task<void> runApprove(int index);
+    QCoro::Task<void> runBack();
+    void schedulePoll();
+    void cancelPoll();
+    void maybeReturnToWalker();
+    void render();
+    [[nodiscard]] QWidget* buildReady();
+    [[nodiscard]] QWidget* buildSheetCard(int index);
+    [[nodiscard]] QWidget* buildApprovedCard(const SheetState& state);
+    [[nodiscard]] QWidget* buildRowContent(int index, const PlanSheetRow& row);
+    [[nodiscard]] QWidget* buildRow(int index, const PlanSheetRow& row);
+    [[nodiscard]] QWidget* buildQuestion(int index, const PlanSheetQuestion& question);
+    [[nodiscard]] QWidget* buildGoalChips(const QStringList& goalIds) const;
+    void startEdit(int index, const QString& key);
+    void commitEdit(int index);
+    [[nodiscard]] OnboardingScheduler& scheduler() const;
+
+    Params m_params;
+    std::shared_ptr<const OnboardingPlanSheetApi> m_api;
+    std::shared_ptr<const OnboardingWalkerApi> m_walkerApi;
+    OnboardingChromeShell* m_shell = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    quint64 m_pollHandle = 0;
+    // Each read takes the next number; only the answer of the newest read is applied.
+    quint64 m_fetchSerial = 0;
+    bool m_pollInFlight = false;
+    bool m_loading = true;
+    bool m_warming = false;
+    bool m_noGoals = false;
+    bool m_degraded = false;
+    std::optional<QString> m_loadError;
+    QList<SheetState> m_sheets;
+    QHash<QString, QString> m_goalNames;
+};

@@ -1,0 +1,376 @@
+#include "services/onboarding/onboarding_plan_apis.h"
+
+#include "services/onboarding/onboarding_row_patch_api.h"
+
+#include "services/dio_client.h"
+#include "services/dio_exception.h"
+#include "services/http_request.h"
+#include "services/http_response.h"
+#include "services/repository_conventions.h"
+#include "utils/console.h"
+#include "utils/json_read.h"
+
+#include <QDateTime>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What a reply of the wrong shape was, for logs: its JSON type and size, never the body.
+QString planApiShapeOf(const HttpResponse& response)
+{
+    return JsonRead::typeName(response.data()) + QStringLiteral(" (") +
+           QString::number(response.bytes().size()) + QStringLiteral(" bytes)");
+}
+
+// The failure's reply body, or null when it had none.
+const Json* planApiFailureBody(const DioException& error)
+{
+    if (!error.response()) {
+        return nullptr;
+    }
+    return &error.response()->data();
+}
+
+// The text under `key` of the failure's body when the body is an object holding one.
+std::optional<QString> planApiFailureText(const DioException& error, const char* key)
+{
+    const Json* body = planApiFailureBody(error);
+    if (!body || !body->is_object()) {
+        return std::nullopt;
+    }
+    const auto it = body->find(key);
+    if (it == body->end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The reply's "data" object, when the body is an object holding one.
+const Json* planApiDataObject(const HttpResponse& response)
+{
+    const Json& body = response.data();
+    if (!body.is_object()) {
+        return nullptr;
+    }
+    return JsonRead::lenientObject(body, "data");
+}
+
+[[noreturn]] void planApiFailShape(const HttpRequest& sent, const HttpResponse& response,
+                                   const QString& text)
+{
+    throw DioException(DioExceptionType::unknown, sent, response, text);
+}
+
+Json planApiRows(const QList<PlanSheetRow>& rows)
+{
+    Json list = Json::array();
+    for (const PlanSheetRow& row : rows) {
+        list.push_back(row.toJson());
+    }
+    return list;
+}
+
+Json planApiQuestions(const QList<PlanSheetQuestion>& questions)
+{
+    Json list = Json::array();
+    for (const PlanSheetQuestion& question : questions) {
+        list.push_back(question.toJson());
+    }
+    return list;
+}
+
+} // namespace
+
+// ---- plan sheets ----------------------------------------------------------------------------
+
+OnboardingPlanSheetApi::OnboardingPlanSheetApi(DioClient& client)
+    : m_client(&client)
+{
+}
+
+QString OnboardingPlanSheetApi::approvePath(const QString& sheetId)
+{
+    return QStringLiteral("/onboarding/plan-sheets/") + RepositoryConventions::pathSegment(sheetId) +
+           QStringLiteral("/approve");
+}
+
+QCoro::Task<PlanSheetsResponse> OnboardingPlanSheetApi::getPlanSheets() const
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/plan-sheets"));
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 409) {
+            throw PlanSheetsNoGoalsException();
+        }
+        if (status != 404) {
+            throw;
+        }
+    }
+    if (!response) {
+        // 404: nothing to plan.
+        co_return PlanSheetsResponse{};
+    }
+    if (response->statusCode() == 409) {
+        throw PlanSheetsNoGoalsException();
+    }
+    if (!response->data().is_object()) {
+        debugPrint(QStringLiteral("[PlanSheetApi] unexpected GET shape: ") +
+                   planApiShapeOf(*response));
+        co_return PlanSheetsResponse{};
+    }
+    const Json* data = planApiDataObject(*response);
+    if (!data) {
+        co_return PlanSheetsResponse{};
+    }
+    PlanSheetsResponse read = PlanSheetsResponse::fromJson(*data);
+    co_return read;
+}
+
+QCoro::Task<PlanSheetApproveResult>
+OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> rows,
+                                         QList<PlanSheetQuestion> questions) const
+{
+    Json body = Json::object();
+    body["rows"] = planApiRows(rows);
+    body["questions"] = planApiQuestions(questions);
+    const QString path = approvePath(sheetId);
+    HttpRequest request = HttpRequest::post(path, std::move(body));
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 409) {
+            throw PlanSheetAlreadyApprovedException();
+        }
+        if (status == 400) {
+            throw PlanSheetValidationException(
+                planApiFailureText(error, "message")
+                    .value_or(QString::fromUtf8(OnboardingRowPatchApi::kDefaultRefused)));
+        }
+        throw;
+    }
+    if (const Json* data = planApiDataObject(*response)) {
+        PlanSheetApproveResult result = PlanSheetApproveResult::fromJson(*data);
+        co_return result;
+    }
+    PlanSheetApproveResult result;
+    result.approved = true;
+    result.approvedAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    co_return result;
+}
+
+// ---- row patches ----------------------------------------------------------------------------
+
+OnboardingRowPatchApi::OnboardingRowPatchApi(DioClient& client)
+    : m_client(&client)
+{
+}
+
+QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patch) const
+{
+    HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/patch-row"), patch.toJson());
+    const HttpRequest sent = request;
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 409) {
+            throw RowPatchConflictException();
+        }
+        if (status == 422) {
+            std::optional<QString> message;
+            const Json* body = planApiFailureBody(error);
+            const Json* data =
+                body && body->is_object() ? JsonRead::lenientObject(*body, "data") : nullptr;
+            if (data) {
+                const auto it = data->find("message");
+                if (it != data->end() && it->is_string()) {
+                    message = QString::fromStdString(it->get<std::string>());
+                }
+            } else {
+                message = planApiFailureText(error, "message");
+            }
+            throw RowPatchUnprocessableException(
+                message.value_or(QString::fromUtf8(kDefaultUnprocessable)));
+        }
+        if (status == 400 || status == 404) {
+            throw OnboardingPlanError(planApiFailureText(error, "message")
+                                          .value_or(QString::fromUtf8(kDefaultRefused)));
+        }
+        throw;
+    }
+    if (!response->data().is_object()) {
+        debugPrint(QStringLiteral("[RowPatchApi] unexpected response shape: ") +
+                   planApiShapeOf(*response));
+        planApiFailShape(sent, *response, QStringLiteral("Unexpected response from patch-row."));
+    }
+    const Json* data = planApiDataObject(*response);
+    if (!data) {
+        planApiFailShape(sent, *response, QStringLiteral("Unexpected data shape from patch-row."));
+    }
+    RowPatchResult result = RowPatchResult::fromJson(*data);
+    co_return result;
+}
+
+// ---- rules plan -----------------------------------------------------------------------------
+
+OnboardingRulesPlanApi::OnboardingRulesPlanApi(DioClient& client)
+    : m_client(&client)
+{
+}
+
+QCoro::Task<RulesPlanData> OnboardingRulesPlanApi::getRulesPlan() const
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/rules-plan"));
+    const HttpRequest sent = request;
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        if (error.statusCode() == 409) {
+            throw RulesPlanNoGoalsException(planApiFailureText(error, "message"));
+        }
+        throw;
+    }
+    const Json* data = planApiDataObject(*response);
+    if (!data) {
+        planApiFailShape(sent, *response, QStringLiteral("Unexpected response from rules-plan."));
+    }
+    RulesPlanData plan = RulesPlanData::fromJson(*data);
+    co_return plan;
+}
+
+Json OnboardingRulesPlanApi::commitBody(const QList<RulesPlanFlagRow>& flag,
+                                        const QString& judgeText,
+                                        const QList<RulesPlanSkipRow>& skip)
+{
+    Json body = Json::object();
+    Json flags = Json::array();
+    for (const RulesPlanFlagRow& row : flag) {
+        flags.push_back(row.toJson());
+    }
+    Json skips = Json::array();
+    for (const RulesPlanSkipRow& row : skip) {
+        skips.push_back(row.toJson());
+    }
+    body["flag"] = std::move(flags);
+    body["skip"] = std::move(skips);
+    Json judge = Json::object();
+    judge["text"] = judgeText.toStdString();
+    body["judge"] = std::move(judge);
+    return body;
+}
+
+QCoro::Task<CommitRulesPlanResult>
+OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString judgeText,
+                                        QList<RulesPlanSkipRow> skip) const
+{
+    Json body = commitBody(flag, judgeText, skip);
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/onboarding/rules-plan/commit"), std::move(body));
+    const HttpRequest sent = request;
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 409) {
+            throw RulesPlanConflictException();
+        }
+        if (status == 400) {
+            throw RulesPlanValidationException(
+                planApiFailureText(error, "message").value_or(QStringLiteral("Validation error")));
+        }
+        throw;
+    }
+    const Json* data = planApiDataObject(*response);
+    if (!data) {
+        planApiFailShape(sent, *response,
+                         QStringLiteral("Unexpected response from rules-plan commit."));
+    }
+    CommitRulesPlanResult result = CommitRulesPlanResult::fromJson(*data);
+    co_return result;
+}
+
+// ---- review plan ----------------------------------------------------------------------------
+
+OnboardingReviewPlanApi::OnboardingReviewPlanApi(DioClient& client)
+    : m_client(&client)
+{
+}
+
+QCoro::Task<ReviewPlanResponse> OnboardingReviewPlanApi::getReviewPlan() const
+{
+    HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/review-plan"));
+    const HttpResponse response = co_await m_client->request(std::move(request));
+    const Json& body = response.data();
+    if (!body.is_object()) {
+        debugPrint(QStringLiteral("[ReviewPlanApi] unexpected GET shape: ") +
+                   planApiShapeOf(response));
+        co_return ReviewPlanResponse::fromJson(Json::object());
+    }
+    const Json* data = JsonRead::lenientObject(body, "data");
+    ReviewPlanResponse plan = ReviewPlanResponse::fromJson(data ? *data : body);
+    co_return plan;
+}
+
+QCoro::Task<void> OnboardingReviewPlanApi::updateReviewLine(QString goalId, QString cron) const
+{
+    Json body = Json::object();
+    body["goalId"] = goalId.toStdString();
+    body["cron"] = cron.toStdString();
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/onboarding/review-plan/update"), std::move(body));
+    try {
+        co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 400) {
+            throw ReviewPlanInvalidCronException(planApiFailureText(error, "message")
+                                                     .value_or(QStringLiteral(
+                                                         "Invalid cron expression.")));
+        }
+        if (status == 404) {
+            throw ReviewPlanGoalNotFoundException();
+        }
+        throw;
+    }
+}
+
+QCoro::Task<ActivateResult> OnboardingReviewPlanApi::activate() const
+{
+    HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/activate"));
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_client->request(std::move(request));
+    } catch (const DioException& error) {
+        const std::optional<int> status = error.statusCode();
+        if (status == 409) {
+            throw ReviewPlanAlreadyActivatedException();
+        }
+        if (status == 422) {
+            QStringList blockers;
+            const Json* body = planApiFailureBody(error);
+            if (body && body->is_object()) {
+                blockers = JsonRead::textElements(*body, "blockers");
+            }
+            throw ReviewPlanBlockersException(blockers);
+        }
+        throw;
+    }
+    const Json& body = response->data();
+    if (!body.is_object()) {
+        ActivateResult result;
+        result.activated = true;
+        co_return result;
+    }
+    const Json* data = JsonRead::lenientObject(body, "data");
+    ActivateResult result = ActivateResult::fromJson(data ? *data : body);
+    co_return result;
+}
