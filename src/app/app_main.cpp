@@ -4,6 +4,7 @@
 #include "app/keld_application.h"
 #include "config/brand_config.h"
 #include "pages/voice/speech_page.h"
+#include "services/keychain_secure_store.h"
 #include "services/web_authenticator.h"
 #include "utils/async_errors.h"
 #include "widgets/auth/embedded_web_authenticator.h"
@@ -13,6 +14,9 @@
 
 int appMain(int argc, char** argv)
 {
+    // The credential service's library and bus connection come up beside the toolkit's start,
+    // so that the secure-store reads before the first frame do not wait for them.
+    KeychainSecureStore::prepareCredentialService();
     // Remembered for the web module, which registers it with the engine when it loads on the
     // first web view; nothing of the engine is loaded or set up here.
     EmbeddedWebAuthenticator::registerCallbackScheme(BrandConfig::callbackUrlScheme());

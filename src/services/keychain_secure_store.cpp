@@ -17,6 +17,12 @@
 #include <qt6keychain/keychain.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
+
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -220,6 +226,31 @@ struct KeychainSecureStore::State {
                               "details will be removed from it as soon as it answers again."));
     }
 };
+
+void KeychainSecureStore::prepareCredentialService() {
+#if defined(Q_OS_LINUX)
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // Plain loader and GLib calls only: the thread may still run while the process ends,
+        // so it touches no static object of Qt or of this program.
+        std::thread([] {
+            // The client library of the Secret Service that QtKeychain loads on its first job.
+            // It stays loaded for the run, as it would after that job.
+            void* library = dlopen("libsecret-1.so.0", RTLD_LAZY | RTLD_LOCAL);
+            if (library == nullptr) {
+                return;
+            }
+            // GLib's shared connection to the session bus (G_BUS_TYPE_SESSION), which the
+            // library's service proxy takes. Its reference is kept, so the connection stays
+            // open for the run; without a session bus this fails and changes nothing.
+            using BusGet = void* (*)(int busType, void* cancellable, void** error);
+            if (auto* get = reinterpret_cast<BusGet>(dlsym(library, "g_bus_get_sync"))) {
+                get(2, nullptr, nullptr);
+            }
+        }).detach();
+    });
+#endif
+}
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName)
     : m_state(std::make_shared<State>()) {

@@ -42,6 +42,13 @@ public:
     QCoro::Task<void> remove(QString key) override;
     QCoro::Task<void> removeAll() override;
 
+    // Starts, on a thread of its own, what the credential service's first job would otherwise
+    // wait for: on Linux, loading the Secret Service client library and connecting it to the
+    // session bus. Reads and writes nothing, so every read still happens at its place in the
+    // start-up order, only without that wait. Returns at once; later calls do nothing, and so
+    // does a platform or a desktop without that library.
+    static void prepareCredentialService();
+
     // "keld-" + the brand word.
     [[nodiscard]] static QString defaultServiceName();
     // The keys of the session that removeAll always deletes.

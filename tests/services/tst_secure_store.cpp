@@ -226,6 +226,24 @@ private Q_SLOTS:
         QVERIFY(store.isUsingMemoryFallback());
     }
 
+    // The warm-up at start reads nothing and decides nothing: with no session bus it changes
+    // neither what a read answers nor the fallback that follows, and a second call starts nothing.
+    void preparingTheCredentialServiceChangesNoRead() {
+        KeychainSecureStore::prepareCredentialService();
+        KeychainSecureStore::prepareCredentialService();
+        KeychainSecureStore store(QStringLiteral("keld-tests-") +
+                                  QUuid::createUuid().toString(QUuid::Id128));
+        auto read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
+        AWAIT_OK(read);
+        QCOMPARE(read->value, std::nullopt);
+        QVERIFY(store.isUsingMemoryFallback());
+
+        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("refresh_token"), QStringLiteral("r1"))));
+        read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
+        AWAIT_OK(read);
+        QCOMPARE(read->value, std::optional<QString>(QStringLiteral("r1")));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_preferencesFile;
