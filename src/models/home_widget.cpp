@@ -1,5 +1,6 @@
 #include "models/home_widget.h"
 
+#include "models/widget_tile_size.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,11 @@ std::optional<QString> HomeWidget::metadataShapeId() const
         return std::nullopt;
     }
     return shapeId;
+}
+
+bool HomeWidget::hasRenderableContent() const
+{
+    return HomeWidgetPreview::hasRenderableContent(*this);
 }
 
 std::optional<QString> HomeWidget::drillLayoutId() const

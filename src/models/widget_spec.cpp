@@ -35,7 +35,7 @@ std::optional<qint64> wholePartOf(const nlohmann::ordered_json& json, const char
 
 WidgetProposalDisposition widgetProposalDispositionFromWire(const std::optional<QString>& text)
 {
-    return text && text->compare(QLatin1String("update"), Qt::CaseInsensitive) == 0
+    return text && text->toLower() == QLatin1String("update")
                ? WidgetProposalDisposition::update
                : WidgetProposalDisposition::create;
 }
@@ -52,8 +52,9 @@ std::optional<WidgetSize> widgetSizeFromWire(const std::optional<QString>& text)
     if (!text) {
         return std::nullopt;
     }
+    const QString lower = text->toLower();
     for (std::size_t i = 0; i < kSizeNames.size(); ++i) {
-        if (text->compare(QLatin1String(kSizeNames[i]), Qt::CaseInsensitive) == 0) {
+        if (lower == QLatin1String(kSizeNames[i])) {
             return WidgetSize(i);
         }
     }
@@ -81,7 +82,7 @@ WidgetSpec WidgetSpec::fromJson(const nlohmann::ordered_json& json)
     fields.subjectId = textFormOf(json, "subjectId");
     fields.synthesisFocus = textFormOf(json, "synthesisFocus");
     fields.actionPolicy = textFormOf(json, "actionPolicy");
-    fields.size = widgetSizeFromWire(lenientText(json, "size"));
+    fields.size = widgetSizeFromWire(optionalText(json, "size"));
     fields.order = wholePartOf(json, "order");
     fields.updatesWidgetId = optionalText(json, "updatesWidgetId");
     return WidgetSpec(std::move(fields));

@@ -11,7 +11,7 @@
 // declaration order.
 enum class WidgetProposalDisposition { create, update };
 
-// "update" in any letter case gives update; anything else, absent included, create.
+// The text in lower case equal to "update" gives update; anything else, absent included, create.
 [[nodiscard]] WidgetProposalDisposition
 widgetProposalDispositionFromWire(const std::optional<QString>& text);
 // "WidgetProposalDisposition.create", "WidgetProposalDisposition.update".
@@ -20,7 +20,8 @@ widgetProposalDispositionFromWire(const std::optional<QString>& text);
 // The size of a proposed home card, in declaration order.
 enum class WidgetSize { small, medium, large };
 
-// "small", "medium" or "large" in any letter case; anything else, absent included, gives none.
+// The text in lower case (untrimmed) equal to "small", "medium" or "large"; anything else, absent
+// included, gives none.
 [[nodiscard]] std::optional<WidgetSize> widgetSizeFromWire(const std::optional<QString>& text);
 // The value name: "small", "medium", "large".
 [[nodiscard]] QString wireString(WidgetSize size);
@@ -52,7 +53,7 @@ public:
     // "shapeId" as text, the default shape when absent or blank after trimming; "subjectId",
     // "synthesisFocus" and "actionPolicy" as the text form of any value ("" when absent);
     // "size" by widgetSizeFromWire of a text; "order" as the whole part of a number (none for
-    // anything else); "updatesWidgetId" as text or none. A non-text "shapeId" or
+    // anything else); "updatesWidgetId" as text or none. A non-text "shapeId", "size" or
     // "updatesWidgetId" is a type error.
     [[nodiscard]] static WidgetSpec fromJson(const nlohmann::ordered_json& json);
     // "shapeId", "subjectId", "synthesisFocus", "actionPolicy", then "size", "order" and

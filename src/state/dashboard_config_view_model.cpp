@@ -1,167 +1,347 @@
 #include "state/dashboard_config_view_model.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
 #include "utils/console.h"
-#include "utils/json_read.h"
 #include "utils/log_categories.h"
 
+#include <QHash>
 #include <QPointer>
 
-#include <nlohmann/json.hpp>
-
-using Json = nlohmann::ordered_json;
+#include <algorithm>
+#include <exception>
 
 namespace {
-const QString kPath = QStringLiteral("/dashboard/config");
 
-QList<DashboardConfigViewModel::Customization> readCustomizations(const Json& body)
+const QString kDashConfigVmLoadFallback = QStringLiteral("Couldn't load dashboard config");
+const QString kDashConfigVmSaveFallback = QStringLiteral("Couldn't save dashboard changes");
+const QString kDashConfigVmResetFallback = QStringLiteral("Couldn't reset dashboard");
+
+// A failure that is not the service's refusal (an unreadable reply): logged by its kind, never
+// by the body, and shown as the operation's own text.
+void dashConfigVmLog(const QString& operation, const std::exception& error)
 {
-    QList<DashboardConfigViewModel::Customization> entries;
-    const Json* list = body.is_object() ? JsonRead::find(body, "customizations") : nullptr;
-    if (!list || !list->is_array()) {
-        return entries;
-    }
-    for (const Json& item : *list) {
-        if (!item.is_object()) {
-            continue;
-        }
-        const auto shapeId = JsonRead::lenientText(item, "shapeId");
-        if (!shapeId || shapeId->isEmpty()) {
-            continue;
-        }
-        DashboardConfigViewModel::Customization entry;
-        entry.shapeId = *shapeId;
-        const Json* order = JsonRead::find(item, "order");
-        entry.order = order && order->is_number() ? static_cast<qint64>(order->get<double>()) : 0;
-        entry.hidden = JsonRead::trueOnlyFlag(item, "hidden");
-        entry.sticky = JsonRead::trueOnlyFlag(item, "sticky");
-        entry.raw = std::make_shared<const Json>(item);
-        entries.append(std::move(entry));
-    }
-    return entries;
+    consolePrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] ") + operation +
+                               QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
 }
 
-QString errorText(const std::exception& failure)
-{
-    const QString text = QString::fromUtf8(failure.what());
-    return text.isEmpty() ? QStringLiteral("Couldn't save your dashboard") : text;
-}
 } // namespace
 
 DashboardConfigViewModel::DashboardConfigViewModel(QObject* parent)
+    : DashboardConfigViewModel(DashboardConfigService(), parent)
+{
+}
+
+DashboardConfigViewModel::DashboardConfigViewModel(DashboardConfigService service, QObject* parent)
     : QObject(parent)
+    , m_service(service)
 {
 }
 
 DashboardConfigViewModel::~DashboardConfigViewModel() = default;
 
-const DashboardConfigViewModel::Customization*
-DashboardConfigViewModel::customizationFor(const QString& shapeId) const
+QList<WidgetCustomization> DashboardConfigViewModel::visibleCustomizations() const
 {
+    QList<WidgetCustomization> visible;
     for (const auto& entry : m_customizations) {
-        if (entry.shapeId == shapeId) {
-            return &entry;
+        if (!entry.hidden()) {
+            visible.append(entry);
         }
     }
-    return nullptr;
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const WidgetCustomization& a, const WidgetCustomization& b) {
+                         return a.order() < b.order();
+                     });
+    return visible;
+}
+
+qsizetype DashboardConfigViewModel::indexOf(const QString& shapeId) const
+{
+    for (qsizetype i = 0; i < m_customizations.size(); ++i) {
+        if (m_customizations.at(i).shapeId() == shapeId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool DashboardConfigViewModel::isSticky(const QString& shapeId) const
+{
+    const qsizetype index = indexOf(shapeId);
+    return index >= 0 && m_customizations.at(index).sticky();
+}
+
+std::optional<WidgetCustomization>
+DashboardConfigViewModel::findByShapeId(const QString& shapeId) const
+{
+    const qsizetype index = indexOf(shapeId);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return m_customizations.at(index);
 }
 
 QCoro::Task<void> DashboardConfigViewModel::load(bool force)
 {
-    if (m_loading) {
-        const SharedResult<void> pending = *m_loading;
-        co_await pending.wait();
-        co_return;
-    }
-    if (m_loaded && !force) {
-        co_return;
+    if (!force) {
+        if (m_loaded) {
+            co_return;
+        }
+        if (m_pendingLoad) {
+            const SharedResult<void> running = *m_pendingLoad;
+            co_await running.wait();
+            co_return;
+        }
     }
     SharedResult<void> pending;
-    m_loading = pending;
-    QPointer<DashboardConfigViewModel> self(this);
-    co_await fetch();
-    if (self) {
-        self->m_loading.reset();
-    }
+    m_pendingLoad = pending;
+    co_await performLoad();
     pending.complete();
 }
 
-QCoro::Task<void> DashboardConfigViewModel::fetch()
+QCoro::Task<void> DashboardConfigViewModel::performLoad()
 {
     QPointer<DashboardConfigViewModel> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    Q_EMIT changed();
+    DashboardConfigService service = m_service;
+    std::optional<DashboardConfig> config;
+    std::optional<QString> failure;
     try {
-        HttpRequest request = HttpRequest::get(kPath);
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!self) {
-            co_return;
+        config = co_await service.getConfig();
+    } catch (const DashboardConfigException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        dashConfigVmLog(QStringLiteral("load"), error);
+        failure = kDashConfigVmLoadFallback;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (generation == m_loadGeneration) {
+        if (config) {
+            m_customizations = config->customizations();
+            m_confirmed = m_customizations;
+            m_canEdit = config->canEdit();
+            m_loaded = true;
+            m_errorMessage.reset();
+        } else {
+            m_errorMessage = failure;
         }
-        adopt(response.data());
-        m_loaded = true;
-        m_lastError.reset();
-    } catch (const std::exception& failure) {
-        if (!self) {
-            co_return;
-        }
-        debugPrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] load failed: ") +
-                                 QString::fromUtf8(failure.what()));
-        m_lastError = errorText(failure);
+        m_pendingLoad.reset();
     }
     Q_EMIT changed();
 }
 
-void DashboardConfigViewModel::adopt(const Json& body)
+void DashboardConfigViewModel::reset()
 {
-    m_canEdit = body.is_object() && JsonRead::trueOnlyFlag(body, "canEdit");
-    m_customizations = readCustomizations(body);
+    ++m_loadGeneration;
+    // A save still in flight belongs to the arrangement being forgotten.
+    ++m_commitGeneration;
+    m_latestOutcome = CommitOutcome::none;
+    m_loaded = false;
+    m_pendingLoad.reset();
+    m_canEdit = false;
+    m_customizations.clear();
+    m_confirmed.clear();
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::ensureLoaded()
+{
+    if (m_loaded) {
+        co_return true;
+    }
+    QPointer<DashboardConfigViewModel> self(this);
+    co_await load();
+    co_return self && self->m_loaded;
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::commit(QList<WidgetCustomization> next)
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    const quint64 generation = ++m_commitGeneration;
+    m_latestOutcome = CommitOutcome::pending;
+    m_customizations = next;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+
+    DashboardConfigService service = m_service;
+    std::optional<QList<WidgetCustomization>> saved;
+    std::optional<QString> failure;
+    try {
+        saved = co_await service.patchConfig(std::move(next));
+    } catch (const DashboardConfigException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        dashConfigVmLog(QStringLiteral("save"), error);
+        failure = kDashConfigVmSaveFallback;
+    }
+    if (!self) {
+        co_return saved.has_value();
+    }
+    const bool latest = generation == m_commitGeneration;
+    if (saved) {
+        if (latest) {
+            m_latestOutcome = CommitOutcome::saved;
+            m_confirmed = *saved;
+            m_customizations = *saved;
+            m_errorMessage.reset();
+            Q_EMIT changed();
+        } else if (m_latestOutcome == CommitOutcome::pending ||
+                   m_latestOutcome == CommitOutcome::refused) {
+            // An earlier save the service took: a refusal of the latest one returns to it.
+            m_confirmed = *saved;
+            if (m_latestOutcome == CommitOutcome::refused) {
+                m_customizations = *saved;
+                Q_EMIT changed();
+            }
+        }
+        co_return true;
+    }
+    if (latest) {
+        m_latestOutcome = CommitOutcome::refused;
+        m_customizations = m_confirmed;
+        m_errorMessage = failure;
+        Q_EMIT changed();
+    }
+    co_return false;
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
 {
     QPointer<DashboardConfigViewModel> self(this);
-    if (!m_loaded) {
-        co_await load();
-        if (!self) {
-            co_return false;
-        }
-    }
-    if (!customizationFor(shapeId)) {
+    const bool loaded = co_await ensureLoaded();
+    if (!self || !loaded) {
         co_return false;
     }
-    const QList<Customization> previous = m_customizations;
-    Json list = Json::array();
-    for (auto& entry : m_customizations) {
-        if (entry.shapeId == shapeId) {
-            entry.hidden = true;
-            Json raw = entry.raw ? *entry.raw : Json::object();
-            raw["shapeId"] = entry.shapeId.toStdString();
-            raw["hidden"] = true;
-            entry.raw = std::make_shared<const Json>(raw);
-        }
-        list.push_back(entry.raw ? *entry.raw : Json::object());
+    const qsizetype index = indexOf(shapeId);
+    if (index < 0) {
+        co_return false;
     }
-    Q_EMIT changed();
-    try {
-        HttpRequest request = HttpRequest::patch(kPath, Json{{"customizations", list}});
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!self) {
-            co_return true;
-        }
-        m_customizations = readCustomizations(response.data());
-        m_lastError.reset();
-        Q_EMIT changed();
+    QList<WidgetCustomization> next = m_customizations;
+    next[index] = next.at(index).copyWith(true);
+    co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::setSticky(QString shapeId, bool sticky)
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    const bool loaded = co_await ensureLoaded();
+    if (!self || !loaded) {
+        co_return false;
+    }
+    const qsizetype index = indexOf(shapeId);
+    if (index < 0) {
+        co_return false;
+    }
+    if (m_customizations.at(index).sticky() == sticky) {
         co_return true;
-    } catch (const std::exception& failure) {
-        if (!self) {
-            co_return false;
-        }
-        m_customizations = previous;
-        m_lastError = errorText(failure);
-        Q_EMIT changed();
     }
-    co_return false;
+    QList<WidgetCustomization> next = m_customizations;
+    next[index] = next.at(index).copyWith(std::nullopt, std::nullopt, std::nullopt, sticky);
+    co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::setSize(QString shapeId, WidgetSizeOption size)
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    const bool loaded = co_await ensureLoaded();
+    if (!self || !loaded) {
+        co_return false;
+    }
+    const qsizetype index = indexOf(shapeId);
+    if (index < 0) {
+        co_return false;
+    }
+    QList<WidgetCustomization> next = m_customizations;
+    next[index] = next.at(index).copyWith(std::nullopt, std::nullopt, size);
+    co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::add(QString shapeId)
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    const bool loaded = co_await ensureLoaded();
+    if (!self || !loaded) {
+        co_return false;
+    }
+    QList<WidgetCustomization> next = m_customizations;
+    qint64 highest = -1;
+    for (const auto& entry : std::as_const(next)) {
+        highest = std::max(highest, entry.order());
+    }
+    const qsizetype index = indexOf(shapeId);
+    if (index < 0) {
+        next.append(WidgetCustomization({.shapeId = shapeId,
+                                         .size = WidgetSizeOption::medium,
+                                         .order = highest + 1,
+                                         .hidden = false,
+                                         .sticky = false}));
+    } else {
+        next[index] = next.at(index).copyWith(false, highest + 1);
+    }
+    co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::reorderVisible(QStringList shapeIds)
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    const bool loaded = co_await ensureLoaded();
+    if (!self || !loaded) {
+        co_return false;
+    }
+    // Shape id to customization in list order: a later entry of the same shape takes the first
+    // one's place.
+    QStringList keys;
+    QHash<QString, WidgetCustomization> byShape;
+    for (const auto& entry : std::as_const(m_customizations)) {
+        if (!byShape.contains(entry.shapeId())) {
+            keys.append(entry.shapeId());
+        }
+        byShape.insert(entry.shapeId(), entry);
+    }
+    QList<WidgetCustomization> next;
+    qint64 number = 0;
+    for (const QString& id : std::as_const(shapeIds)) {
+        const auto found = byShape.constFind(id);
+        if (found == byShape.cend()) {
+            continue;
+        }
+        next.append(found->copyWith(std::nullopt, number++));
+        byShape.erase(found);
+    }
+    for (const QString& key : std::as_const(keys)) {
+        const auto found = byShape.constFind(key);
+        if (found != byShape.cend()) {
+            next.append(found->copyWith(std::nullopt, number++));
+        }
+    }
+    co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::resetToSeed()
+{
+    QPointer<DashboardConfigViewModel> self(this);
+    DashboardConfigService service = m_service;
+    std::optional<QString> failure;
+    try {
+        co_await service.resetConfig();
+    } catch (const DashboardConfigException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        dashConfigVmLog(QStringLiteral("reset"), error);
+        failure = kDashConfigVmResetFallback;
+    }
+    if (!self) {
+        co_return !failure;
+    }
+    if (failure) {
+        m_errorMessage = failure;
+        Q_EMIT changed();
+        co_return false;
+    }
+    m_loaded = false;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+    co_await load(true);
+    co_return true;
 }

@@ -35,6 +35,14 @@ private Q_SLOTS:
             << R"({"shapeId":"generic.subject-pulse","subjectId":)"
                "\"{\\\"id\\\":1}\","
                R"("synthesisFocus":"true","actionPolicy":"2.5","size":"small"})";
+        QTest::newRow("shape id kept with its blanks, capitalised size, fractional order")
+            << R"({"shapeId":" pulse ","size":"Large","order":2.9,"subjectId":42})"
+            << R"({"shapeId":" pulse ","subjectId":"42","synthesisFocus":"","actionPolicy":"",)"
+               R"("size":"large","order":2})";
+        QTest::newRow("size with a leading blank is none, negative order truncated toward zero")
+            << R"({"size":" large","order":-2.9,"updatesWidgetId":null})"
+            << R"({"shapeId":"generic.subject-pulse","subjectId":"","synthesisFocus":"",)"
+               R"("actionPolicy":"","order":-2})";
         QTest::newRow("order beyond range is none")
             << R"({"order":1e300})"
             << R"({"shapeId":"generic.subject-pulse","subjectId":"","synthesisFocus":"",)"
@@ -46,6 +54,16 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, written);
         QCOMPARE(writtenOf(WidgetSpec::fromJson(parsed(input))), written);
+    }
+
+    void writtenFormReadsBackUnchanged()
+    {
+        const auto spec =
+            WidgetSpec::fromJson(Fixtures::json(u"models/chat_payloads/widget_proposal_v1.json"_s));
+        const QString written = writtenOf(spec);
+        QCOMPARE(writtenOf(WidgetSpec::fromJson(spec.toJson())), written);
+        const WidgetSpec bare;
+        QCOMPARE(writtenOf(WidgetSpec::fromJson(bare.toJson())), writtenOf(bare));
     }
 
     void copyWithReplacesGivenFields()
@@ -107,6 +125,8 @@ private Q_SLOTS:
     {
         const Json shape = parsed(uR"({"shapeId":4})"_s);
         QCOMPARE(errorKeyOf([&] { return WidgetSpec::fromJson(shape); }), u"shapeId"_s);
+        const Json size = parsed(uR"({"size":3})"_s);
+        QCOMPARE(errorKeyOf([&] { return WidgetSpec::fromJson(size); }), u"size"_s);
         const Json updates = parsed(uR"({"updatesWidgetId":[]})"_s);
         QCOMPARE(errorKeyOf([&] { return WidgetSpec::fromJson(updates); }), u"updatesWidgetId"_s);
     }

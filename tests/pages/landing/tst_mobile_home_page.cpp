@@ -404,8 +404,8 @@ private Q_SLOTS:
             const auto body =
                 fake().requestsTo("PATCH", QStringLiteral("/dashboard/config")).first().json();
             QCOMPARE(QString::fromStdString(body.dump()),
-                     QStringLiteral(R"({"customizations":[{"shapeId":"s-news","order":0,)"
-                                    R"("hidden":true}]})"));
+                     QStringLiteral(R"({"customizations":[{"shapeId":"s-news","size":"medium",)"
+                                    R"("order":0,"hidden":true}]})"));
             QVERIFY(shownToastTitles().isEmpty());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(

@@ -721,7 +721,7 @@ QCoro::Task<void> MobileHomePage::hideShape(QString shapeId)
     if (hidden || !self) {
         co_return;
     }
-    const std::optional<QString> error = config ? config->lastError() : std::nullopt;
+    const std::optional<QString> error = config ? config->errorMessage() : std::nullopt;
     showError(self, error && !error->isEmpty() ? *error : QStringLiteral("Couldn't remove widget"));
     co_await self->onRefresh();
 }
