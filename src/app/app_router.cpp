@@ -75,7 +75,7 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         region->setArtifactPanel(&holders.artifactPanel());
         return region;
     });
-    ArtifactPanelView::installInShell(&holders.artifactPanel());
+    ArtifactPanelView::installInShell(&holders.artifactPanel(), &holders.floatingComposer());
 }
 
 bool isDashboardPath(const QString& path)

@@ -1499,10 +1499,10 @@ private:
     bool m_closed = false;
 };
 
-// "Edit video": makes sure the encoder tools exist (offering their one-time download), then
-// turns the open video into an editable one.
-QCoro::Task<void> mevEditVideo(QPointer<ArtifactPanelController> controller,
-                               QPointer<QWidget> context)
+} // namespace
+
+QCoro::Task<void> MediaEditActions::editVideo(QPointer<ArtifactPanelController> controller,
+                                              QPointer<QWidget> context)
 {
     const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
     if (!controller || !context) {
@@ -1516,6 +1516,8 @@ QCoro::Task<void> mevEditVideo(QPointer<ArtifactPanelController> controller,
     }
     co_await controller->enterVideoEditMode();
 }
+
+namespace {
 
 QWidget* mevEditButton(const QString& text, bool busy, std::function<void()> action,
                        QWidget* parent)
@@ -1558,10 +1560,6 @@ VideoArtifactView::VideoArtifactView(std::shared_ptr<VideoArtifact> video,
     }
     connect(m_video.get(), &Artifact::changed, this, &VideoArtifactView::rebuild,
             Qt::QueuedConnection);
-    if (m_controller) {
-        connect(m_controller, &ArtifactPanelController::changed, this, &VideoArtifactView::rebuild,
-                Qt::QueuedConnection);
-    }
     rebuild();
 }
 
@@ -1615,15 +1613,6 @@ void VideoArtifactView::rebuild()
         row->addWidget(time);
     }
     row->addStretch(1);
-    QPointer<ArtifactPanelController> controller = m_controller;
-    if (controller) {
-        QPointer<QWidget> context(this);
-        row->addWidget(mevEditButton(QStringLiteral("Edit video"), controller->isOpeningVideoEditor(),
-                                     [controller, context] {
-                                         AsyncErrors::detach(mevEditVideo(controller, context));
-                                     },
-                                     m_content));
-    }
     const QString url = m_video->url();
     auto* external = new PanelIconButton(
         QStringLiteral("Open externally"), AppIcons::externalLink,
