@@ -12,7 +12,10 @@
 #include "services/video/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/floating_composer_session.h"
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/artifact_panel/artifact_panel_header.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
@@ -61,7 +64,7 @@ class TestMediaEditViews final : public QObject {
 
     static QString labelText(QWidget* root, const char* name)
     {
-        auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
+        auto* label = root->findChild<StyledTextLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QStringLiteral("<none>");
     }
 
@@ -138,12 +141,53 @@ private Q_SLOTS:
                      QStringLiteral("00:02 – 00:12   (00:07 final)"));
         QVERIFY(view.findChild<QWidget*>(QStringLiteral("VideoReset")));
         QVERIFY(view.findChild<QWidget*>(QStringLiteral("VideoBuild"))->isEnabled());
-        QTRY_VERIFY(view.findChild<QLabel*>() != nullptr);
+        QTRY_VERIFY(view.findChild<StyledTextLabel*>() != nullptr);
         bool noSound = false;
-        for (auto* label : view.findChildren<QLabel*>()) {
+        for (auto* label : view.findChildren<StyledTextLabel*>()) {
             noSound = noSound || label->text() == QStringLiteral("This video has no sound of its own.");
         }
         QVERIFY(noSound);
+    }
+
+    // A theme switch while the editors are open reaches their backgrounds and texts without a
+    // rebuild.
+    void theEditorsFollowAThemeSwitch()
+    {
+        ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
+        ArtifactPanelController panel;
+        auto video = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
+                                                             QString(), std::nullopt,
+                                                             QStringLiteral("u"));
+        auto audio = std::make_shared<EditableAudioArtifact>(AudioSourceInfo{25000}, QString(),
+                                                             QList<double>{}, QStringLiteral("a"));
+        VideoEditorView videoView(video, &panel);
+        AudioEditorView audioView(audio);
+        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+            view->resize(420, 600);
+            view->show();
+        }
+        auto* clock = videoView.findChild<StyledTextLabel*>(QStringLiteral("VideoTrimClock"));
+        auto* note = audioView.findChild<StyledTextLabel*>(QStringLiteral("AudioFootnote"));
+        auto* tray = videoView.findChild<QWidget*>(QStringLiteral("VideoEditorTray"));
+        auto* card = audioView.findChild<QWidget*>(QStringLiteral("AudioEditorCard"));
+        QVERIFY(clock && note && tray && card);
+        const QColor lightCanvas = AppTheme::documentCanvas(&videoView);
+        const QColor lightText = clock->textColor();
+
+        ThemeAnimator::instance().setTheme(AppTheme::darkTheme());
+        QVERIFY(AppTheme::documentCanvas(&videoView) != lightCanvas);
+        QVERIFY(clock->textColor() != lightText);
+        QCOMPARE(clock->textColor(), AppTheme::txtSecondary(clock));
+        QCOMPARE(note->textColor(), AppTheme::txtTertiary(note));
+        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+            QCOMPARE(view->palette().color(QPalette::Window), AppTheme::documentCanvas(view));
+        }
+        QCOMPARE(tray->palette().color(QPalette::Window), AppTheme::bgCard(tray));
+        QCOMPARE(card->palette().color(QPalette::Window), AppTheme::bgCard(card));
+        // The tray as painted: its corner shows the dark card colour.
+        const QImage shot = tray->grab().toImage();
+        QCOMPARE(shot.pixelColor(1, shot.height() - 2).rgb(), AppTheme::bgCard(tray).rgb());
+        ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
     }
 
     void videoHeaderActions_data()
