@@ -78,7 +78,7 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         region->setArtifactPanel(&holders.artifactPanel());
         return region;
     });
-    ArtifactPanelView::installInShell(&holders.artifactPanel());
+    ArtifactPanelView::installInShell(&holders.artifactPanel(), &holders.floatingComposer());
     // A broadcast review answers its interrupt through the chat of its own conversation: the
     // one the floating composer is attached to, when it shows that conversation.
     SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatService* {

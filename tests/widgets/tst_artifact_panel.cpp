@@ -101,7 +101,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saveEnabled");
         QTest::newRow("markdown") << "markdown" << QStringList{"Edit/Preview", "|",        "Copy",
                                                                "Save",         "Download", "|",
-                                                               "More",         "|",        "Close"}
+                                                               "More", "Render video", "|",
+                                                               "Close"}
                                   << false;
         QTest::newRow("inline csv")
             << "csv" << QStringList{"Copy", "Save", "Download", "|", "More", "|", "Close"} << false;

@@ -1,11 +1,25 @@
+#include "services/chat_service_test_support.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "support/toast_titles.h"
 
 #include "services/artifact_panel/editable_audio_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/video/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/floating_composer_session.h"
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
+#include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toast_log.h"
+#include "widgets/artifact_panel/artifact_panel_header.h"
+#include "widgets/artifact_panel/artifact_panel_view.h"
+#include "utils/text_controller.h"
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 
 #include <QHBoxLayout>
@@ -14,13 +28,43 @@
 
 #include <memory>
 
+namespace {
+
+OpenArtifact mevRecord(std::shared_ptr<Artifact> artifact, DocumentFormat format,
+                       std::optional<QString> backendId, std::optional<QString> conversation)
+{
+    OpenArtifact record;
+    record.id = QStringLiteral("open-1");
+    record.title = QStringLiteral("Script");
+    record.formatHint = format;
+    record.backendArtifactId = std::move(backendId);
+    record.openedFromConversationId = std::move(conversation);
+    record.setArtifact(std::move(artifact));
+    return record;
+}
+
+PanelIconButton* mevHeaderButton(QWidget* root, const QString& name)
+{
+    for (auto* button : root->findChildren<PanelIconButton*>()) {
+        if (button->accessibleName() == name && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // The video and audio editor views, their arithmetic, and their look in light and dark.
 class TestMediaEditViews final : public QObject {
     Q_OBJECT
 
+    ChatTestSupport::Env m_chat;
+    bool m_chatUp = false;
+
     static QString labelText(QWidget* root, const char* name)
     {
-        auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
+        auto* label = root->findChild<StyledTextLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QStringLiteral("<none>");
     }
 
@@ -97,12 +141,191 @@ private Q_SLOTS:
                      QStringLiteral("00:02 – 00:12   (00:07 final)"));
         QVERIFY(view.findChild<QWidget*>(QStringLiteral("VideoReset")));
         QVERIFY(view.findChild<QWidget*>(QStringLiteral("VideoBuild"))->isEnabled());
-        QTRY_VERIFY(view.findChild<QLabel*>() != nullptr);
+        QTRY_VERIFY(view.findChild<StyledTextLabel*>() != nullptr);
         bool noSound = false;
-        for (auto* label : view.findChildren<QLabel*>()) {
+        for (auto* label : view.findChildren<StyledTextLabel*>()) {
             noSound = noSound || label->text() == QStringLiteral("This video has no sound of its own.");
         }
         QVERIFY(noSound);
+    }
+
+    // A theme switch while the editors are open reaches their backgrounds and texts without a
+    // rebuild.
+    void theEditorsFollowAThemeSwitch()
+    {
+        ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
+        ArtifactPanelController panel;
+        auto video = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
+                                                             QString(), std::nullopt,
+                                                             QStringLiteral("u"));
+        auto audio = std::make_shared<EditableAudioArtifact>(AudioSourceInfo{25000}, QString(),
+                                                             QList<double>{}, QStringLiteral("a"));
+        VideoEditorView videoView(video, &panel);
+        AudioEditorView audioView(audio);
+        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+            view->resize(420, 600);
+            view->show();
+        }
+        auto* clock = videoView.findChild<StyledTextLabel*>(QStringLiteral("VideoTrimClock"));
+        auto* note = audioView.findChild<StyledTextLabel*>(QStringLiteral("AudioFootnote"));
+        auto* tray = videoView.findChild<QWidget*>(QStringLiteral("VideoEditorTray"));
+        auto* card = audioView.findChild<QWidget*>(QStringLiteral("AudioEditorCard"));
+        QVERIFY(clock && note && tray && card);
+        const QColor lightCanvas = AppTheme::documentCanvas(&videoView);
+        const QColor lightText = clock->textColor();
+
+        ThemeAnimator::instance().setTheme(AppTheme::darkTheme());
+        QVERIFY(AppTheme::documentCanvas(&videoView) != lightCanvas);
+        QVERIFY(clock->textColor() != lightText);
+        QCOMPARE(clock->textColor(), AppTheme::txtSecondary(clock));
+        QCOMPARE(note->textColor(), AppTheme::txtTertiary(note));
+        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+            QCOMPARE(view->palette().color(QPalette::Window), AppTheme::documentCanvas(view));
+        }
+        QCOMPARE(tray->palette().color(QPalette::Window), AppTheme::bgCard(tray));
+        QCOMPARE(card->palette().color(QPalette::Window), AppTheme::bgCard(card));
+        // The tray as painted: its corner shows the dark card colour.
+        const QImage shot = tray->grab().toImage();
+        QCOMPARE(shot.pixelColor(1, shot.height() - 2).rgb(), AppTheme::bgCard(tray).rgb());
+        ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
+    }
+
+    void videoHeaderActions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("read-only video")
+            << "video" << QStringList{"Download", "Edit video", "|", "Close"};
+        QTest::newRow("editable video")
+            << "editable" << QStringList{"Save", "Download", "|", "More", "Edit video", "|", "Close"};
+        QTest::newRow("markdown") << "markdown"
+                                  << QStringList{"Edit/Preview", "|",    "Copy",         "Save",
+                                                 "Download",     "|",    "More", "Render video",
+                                                 "|",            "Close"};
+    }
+
+    // Video documents carry "Edit video" and markdown carries "Render video", each in its place.
+    void videoHeaderActions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, actions);
+        ArtifactPanelController controller;
+        if (kind == QStringLiteral("video")) {
+            controller.open(mevRecord(std::make_shared<VideoArtifact>(QStringLiteral("https://x.io/v.mp4")),
+                                      DocumentFormat::video, QStringLiteral("v1"), std::nullopt));
+        } else if (kind == QStringLiteral("editable")) {
+            controller.open(mevRecord(std::make_shared<EditableVideoArtifact>(
+                                          VideoSourceInfo{640, 360, 5000, false}, QString(),
+                                          std::nullopt, QStringLiteral("u")),
+                                      DocumentFormat::video, QStringLiteral("v1"), std::nullopt));
+        } else {
+            controller.open(mevRecord(MarkdownBuffer::fromBytes("# Hi"), DocumentFormat::markdown,
+                                      QStringLiteral("d1"), QStringLiteral("c1")));
+        }
+        ArtifactPanelView view(&controller);
+        view.resize(560, 600);
+        view.show();
+        QCOMPARE(view.header()->actionNames(), actions);
+        if (auto* edit = mevHeaderButton(&view, QStringLiteral("Edit video"))) {
+            QVERIFY(edit->isActionable());
+            QCOMPARE(edit->toolTip(), QStringLiteral("Edit video"));
+        }
+    }
+
+    void renderVideoNeedsAllThree_data()
+    {
+        QTest::addColumn<bool>("backendId");
+        QTest::addColumn<bool>("ownConversation");
+        QTest::addColumn<bool>("activeConversation");
+        QTest::addColumn<bool>("chat");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("all present") << true << true << false << true << true;
+        QTest::newRow("the panel's conversation stands in") << true << false << true << true << true;
+        QTest::newRow("no document id") << false << true << false << true << false;
+        QTest::newRow("no conversation") << true << false << false << true << false;
+        QTest::newRow("no chat attached") << true << true << false << false << false;
+    }
+
+    // "Render video" is enabled only with a document id, a conversation and an attached chat.
+    void renderVideoNeedsAllThree()
+    {
+        QFETCH(bool, backendId);
+        QFETCH(bool, ownConversation);
+        QFETCH(bool, activeConversation);
+        QFETCH(bool, chat);
+        QFETCH(bool, enabled);
+        ArtifactPanelController controller;
+        if (activeConversation) {
+            controller.setActiveConversation(QStringLiteral("c-active"));
+        }
+        controller.open(mevRecord(MarkdownBuffer::fromBytes("# Script"), DocumentFormat::markdown,
+                                  backendId ? std::optional(QStringLiteral("d1")) : std::nullopt,
+                                  ownConversation ? std::optional(QStringLiteral("c1"))
+                                                  : std::nullopt));
+        FloatingComposerSession composer;
+        ChatService service;
+        ArtifactPanelView view(&controller, &composer);
+        view.resize(560, 600);
+        view.show();
+        const auto state = [&view] {
+            auto* button = mevHeaderButton(&view, QStringLiteral("Render video"));
+            return button ? int(button->isActionable()) : -1;
+        };
+        QTRY_COMPARE(state(), 0);
+        if (chat) {
+            composer.attach(&service, QStringLiteral("c1"));
+        }
+        QTRY_COMPARE(state(), int(enabled));
+    }
+
+    void cleanup()
+    {
+        if (m_chatUp) {
+            m_chat.tearDown();
+            m_chatUp = false;
+        }
+    }
+
+    // A blank script sends nothing; a script is sent through the attached chat with the document
+    // and its fingerprint, and the header is busy until the send has started.
+    void renderVideoSendsThroughTheAttachedChat()
+    {
+        m_chatUp = true;
+        QVERIFY(m_chat.setUp());
+        ToastLog::clear();
+        m_chat.fake().on("POST", QStringLiteral("/conversation/respond"),
+                         ChatTestSupport::streamOf({ChatTestSupport::Json{
+                             {"text", "ok"}, {"metadata", {{"type", "llm_token"}}}}}));
+        ArtifactPanelController controller;
+        auto script = MarkdownBuffer::fromBytes("   \n ");
+        controller.open(mevRecord(script, DocumentFormat::markdown, QStringLiteral("d1"),
+                                  QStringLiteral("c1")));
+        FloatingComposerSession composer;
+        composer.attach(m_chat.chat.get(), QStringLiteral("c1"));
+        auto* view = new ArtifactPanelView(&controller, &composer);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(view, QSize(600, 600)));
+        QVERIFY(host);
+        ArtifactPanelHeader* header = view->header();
+        header->renderVideo();
+        QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("Nothing to render")});
+        QCOMPARE(m_chat.fake().count("POST", QStringLiteral("/conversation/respond")), 0);
+
+        script->textController().setText(QStringLiteral("# Launch\n\nScene one."));
+        const QString fingerprint = script->fingerprint();
+        header->renderVideo();
+        QVERIFY(header->isRenderSending());
+        // Nothing else of a markdown header is busy, so the one indicator is the send's.
+        QVERIFY(!header->findChildren<PanelBusyIndicator*>().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!header->isRenderSending(), 5000);
+        QCOMPARE(shownToastTitles(),
+                 (QStringList{QStringLiteral("Nothing to render"), QStringLiteral("Sent")}));
+        const ChatTestSupport::Json body = m_chat.turnBody();
+        QCOMPARE(QString::fromStdString(body.at("command").get<std::string>()),
+                 QStringLiteral("Turn the open script into a motion graphics video with narration."));
+        QCOMPARE(QString::fromStdString(body.at("activeArtifactId").get<std::string>()),
+                 QStringLiteral("d1"));
+        QCOMPARE(QString::fromStdString(body.at("fingerprint").get<std::string>()), fingerprint);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chat.chat->isStreaming(), 3000);
     }
 
     void gallery_data() { Gallery::addLookRows(); }

@@ -7,10 +7,12 @@
 #include "services/artifact_panel/markdown_buffer.h"
 #include "services/artifact_panel/write_lease.h"
 #include "services/artifact_panel/xlsx_buffer.h"
+#include "services/chat_service.h"
 #include "services/file_upload_service.h"
 #include "services/private_temp_folder.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/floating_composer_session.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -24,6 +26,7 @@
 #include "utils/console.h"
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/artifact_panel/artifact_view_mode.h"
+#include "widgets/artifact_panel/formats/media_edit_views.h"
 #include "widgets/common/context_utils.h"
 
 #include <QApplication>
@@ -419,7 +422,10 @@ QString ArtifactPanelHeader::signature() const
               << QString::number(c.isSaving()) << QString::number(c.isConverting())
               << saveTooltip(c) << QString::number(canSave(c))
               << QString::number(std::holds_alternative<UrlSource>(open->source))
-              << QString::number(quintptr(open->artifact.get()));
+              << QString::number(quintptr(open->artifact.get()))
+              << QString::number(open->backendArtifactId.has_value())
+              << QString::number(c.isOpeningVideoEditor()) << QString::number(canRenderVideo())
+              << QString::number(m_renderSending);
     }
     parts << QString::number(m_viewMode ? int(m_viewMode->value()) : -1)
           << QString::number(m_moreBusy) << QString::number(m_linkCopied);
@@ -621,7 +627,37 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
             addAction(more, QStringLiteral("More"));
         }
     }
-    if (markdown || csv || editable) {
+    if (markdown) {
+        gap();
+        if (m_renderSending) {
+            addAction(new PanelBusyIndicator(this), QStringLiteral("Render video"));
+        } else {
+            const bool enabled = canRenderVideo();
+            auto* render = new PanelIconButton(
+                QStringLiteral("Render video"), kHeaderFilmIcon,
+                enabled ? std::function<void()>([this] { renderVideo(); })
+                        : std::function<void()>(),
+                std::nullopt, 18, this);
+            render->setObjectName(QStringLiteral("ArtifactPanelRenderVideo"));
+            render->setAccessibleName(QStringLiteral("Render video"));
+            addAction(render, QStringLiteral("Render video"));
+        }
+    }
+    const bool video = format == DocumentFormat::video;
+    if (video) {
+        gap();
+        if (c.isOpeningVideoEditor()) {
+            addAction(new PanelBusyIndicator(this), QStringLiteral("Edit video"));
+        } else {
+            auto* edit = new PanelIconButton(
+                QStringLiteral("Edit video"), AppIcons::pencil, [this] { editVideo(); },
+                std::nullopt, 18, this);
+            edit->setObjectName(QStringLiteral("ArtifactPanelEditVideo"));
+            edit->setAccessibleName(QStringLiteral("Edit video"));
+            addAction(edit, QStringLiteral("Edit video"));
+        }
+    }
+    if (markdown || csv || editable || video) {
         addAction(new PanelChromeDivider(this), QStringLiteral("|"));
     } else {
         m_row->addSpacing(4);
@@ -646,6 +682,110 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
 QStringList ArtifactPanelHeader::actionNames() const
 {
     return m_actionNames;
+}
+
+void ArtifactPanelHeader::setComposerSession(FloatingComposerSession* composer)
+{
+    if (m_composer == composer) {
+        return;
+    }
+    if (m_composer) {
+        disconnect(m_composer, nullptr, this, nullptr);
+    }
+    m_composer = composer;
+    if (m_composer) {
+        connect(m_composer, &FloatingComposerSession::changed, this, &ArtifactPanelHeader::refresh);
+    }
+    refresh();
+}
+
+std::optional<QString> ArtifactPanelHeader::actionConversationId() const
+{
+    if (!m_controller || !m_controller->openRecord()) {
+        return std::nullopt;
+    }
+    const OpenArtifact& open = *m_controller->openRecord();
+    return open.openedFromConversationId ? open.openedFromConversationId
+                                         : m_controller->activeConversationId();
+}
+
+bool ArtifactPanelHeader::canRenderVideo() const
+{
+    return m_controller && m_controller->openRecord() &&
+           m_controller->openRecord()->backendArtifactId && actionConversationId() &&
+           m_composer && m_composer->attachedChatService();
+}
+
+void ArtifactPanelHeader::editVideo()
+{
+    if (!m_controller) {
+        return;
+    }
+    AsyncErrors::detach(MediaEditActions::editVideo(m_controller, QPointer<QWidget>(this)));
+}
+
+namespace {
+
+// Asks the assistant for a narrated video of the open script; sending shows as busy until the
+// send has started or failed.
+QCoro::Task<void> headerRenderVideo(QPointer<ArtifactPanelHeader> header, QPointer<ChatService> chat,
+                                    QString artifactId, QString fingerprint)
+{
+    ChatTurnOptions turn;
+    turn.activeArtifactId = artifactId;
+    turn.activeArtifactFingerprint = fingerprint;
+    bool started = false;
+    try {
+        started = co_await chat->sendMessage(
+            QStringLiteral("Turn the open script into a motion graphics video with narration."),
+            std::move(turn));
+    } catch (...) {
+        if (header) {
+            header->finishRenderVideo();
+        }
+        throw;
+    }
+    if (!header) {
+        co_return;
+    }
+    if (started) {
+        showSuccess(header, QStringLiteral("Sent"),
+                    QStringLiteral("Check the conversation, I'll drop the video there for you to "
+                                   "review."));
+    } else {
+        showError(header, QStringLiteral("Couldn't send that"),
+                  QStringLiteral("Try again in a moment."));
+    }
+    header->finishRenderVideo();
+}
+
+} // namespace
+
+void ArtifactPanelHeader::renderVideo()
+{
+    if (m_renderSending || !canRenderVideo()) {
+        return;
+    }
+    const OpenArtifact& open = *m_controller->openRecord();
+    const auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(open.artifact);
+    if (!markdown) {
+        return;
+    }
+    if (markdown->rawMarkdown().trimmed().isEmpty()) {
+        showError(this, QStringLiteral("Nothing to render"),
+                  QStringLiteral("Add some script text first."));
+        return;
+    }
+    m_renderSending = true;
+    refresh();
+    AsyncErrors::detach(headerRenderVideo(this, m_composer->attachedChatService(),
+                                          *open.backendArtifactId, markdown->fingerprint()));
+}
+
+void ArtifactPanelHeader::finishRenderVideo()
+{
+    m_renderSending = false;
+    refresh();
 }
 
 void ArtifactPanelHeader::copyLink()

@@ -11,13 +11,17 @@
 
 class ArtifactPanelController;
 class ArtifactViewModeController;
+class FloatingComposerSession;
 class QHBoxLayout;
 struct OpenArtifact;
 
 // The 48-pixel bar at the top of the artifact panel: the format glyph (a click copies the
 // document's link), the unsaved-changes dot, the edit/preview toggle of markdown, and the
 // actions of the open document: Copy, Save (under the write lease), Download (a menu of formats
-// for markdown and CSV), More, and Close. While a document loads, or its load failed, it shows
+// for markdown and CSV), More, "Render video" (markdown: asks the assistant, through the chat
+// attached to the shell's composer, to turn the script into a narrated video), "Edit video"
+// (video: sets up the encoder tools when needed and opens the video for editing in the panel),
+// and Close. While a document loads, or its load failed, it shows
 // the loading title and Close. It reads the controller whenever refresh() is called (the panel
 // calls it on every change) and rebuilds its controls only when what they show changed.
 class ArtifactPanelHeader final : public QWidget {
@@ -31,6 +35,9 @@ public:
     ~ArtifactPanelHeader() override;
 
     void refresh();
+    // The shell's composer, whose attached chat "Render video" sends into; without one that
+    // action stays disabled.
+    void setComposerSession(FloatingComposerSession* composer);
 
     // The save control's tooltip for the controller's state now.
     [[nodiscard]] static QString saveTooltip(const ArtifactPanelController& controller);
@@ -39,7 +46,8 @@ public:
     // "q3_launch-plan.md" -> "Q3 launch plan"; a name that cleans to nothing stays.
     [[nodiscard]] static QString prettifyFileName(const QString& name);
     // The action names of the controls after the flexible space, left to right ("Copy",
-    // "Save", "Download", "More", "Close", "|" for a divider, "Edit/Preview" for the toggle).
+    // "Save", "Download", "More", "Render video", "Edit video", "Close", "|" for a divider,
+    // "Edit/Preview" for the toggle).
     [[nodiscard]] QStringList actionNames() const;
     [[nodiscard]] bool isLinkCopied() const { return m_linkCopied; }
     [[nodiscard]] const ElegantPopupHandle& downloadMenu() const { return m_downloadMenu; }
@@ -53,6 +61,12 @@ public:
                                                  MoreAction action);
     void runMoreAction(MoreAction action);
     void copyLink();
+    // "Edit video" and "Render video" (tests run them directly).
+    void editVideo();
+    void renderVideo();
+    [[nodiscard]] bool isRenderSending() const { return m_renderSending; }
+    // Ends the busy state of "Render video" once its send has started or failed.
+    void finishRenderVideo();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,9 +85,12 @@ private:
     void exportMarkdown();
     void downloadConverted(const QString& target);
     void close();
+    [[nodiscard]] bool canRenderVideo() const;
+    [[nodiscard]] std::optional<QString> actionConversationId() const;
 
     QPointer<ArtifactPanelController> m_controller;
     QPointer<ArtifactViewModeController> m_viewMode;
+    QPointer<FloatingComposerSession> m_composer;
     QHBoxLayout* m_row;
     QStringList m_actionNames;
     QString m_signature;
@@ -83,4 +100,5 @@ private:
     QTimer m_linkCopiedTimer;
     bool m_linkCopied = false;
     bool m_moreBusy = false;
+    bool m_renderSending = false;
 };

@@ -7,6 +7,7 @@
 #include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/floating_composer_session.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -205,11 +206,21 @@ ArtifactPanelView::ArtifactPanelView(ArtifactPanelController* controller, QWidge
 
 ArtifactPanelView::~ArtifactPanelView() = default;
 
-void ArtifactPanelView::installInShell(ArtifactPanelController* controller)
+ArtifactPanelView::ArtifactPanelView(ArtifactPanelController* controller,
+                                     FloatingComposerSession* composer, QWidget* parent)
+    : ArtifactPanelView(controller, parent)
+{
+    m_header->setComposerSession(composer);
+}
+
+void ArtifactPanelView::installInShell(ArtifactPanelController* controller,
+                                       FloatingComposerSession* composer)
 {
     QPointer<ArtifactPanelController> panel(controller);
-    ArtifactPanel::setBodyFactory(
-        [panel]() -> QWidget* { return panel ? new ArtifactPanelView(panel) : nullptr; });
+    QPointer<FloatingComposerSession> session(composer);
+    ArtifactPanel::setBodyFactory([panel, session]() -> QWidget* {
+        return panel ? new ArtifactPanelView(panel, session.data()) : nullptr;
+    });
     ArtifactPanelDragHandle::setCloseGuard([panel](QWidget* context, std::function<void()> close) {
         ArtifactPanelUnsavedGuard::runAsking(context, panel, std::move(close));
     });

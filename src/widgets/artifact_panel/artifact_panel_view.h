@@ -10,6 +10,7 @@ class Artifact;
 class ArtifactPanelController;
 class ArtifactPanelHeader;
 class ArtifactViewModeController;
+class FloatingComposerSession;
 class QLabel;
 class QVBoxLayout;
 
@@ -24,12 +25,16 @@ class ArtifactPanelView final : public QWidget {
     Q_OBJECT
 public:
     explicit ArtifactPanelView(ArtifactPanelController* controller, QWidget* parent = nullptr);
+    // With the shell's composer, whose attached chat the header's "Render video" sends into.
+    ArtifactPanelView(ArtifactPanelController* controller, FloatingComposerSession* composer,
+                      QWidget* parent = nullptr);
     ~ArtifactPanelView() override;
 
     // Makes every panel the shell builds show `controller`'s document, and lets the drag
     // handle's double click ask about unsaved changes before it closes the panel. The app calls
     // it when it builds the shell.
-    static void installInShell(ArtifactPanelController* controller);
+    static void installInShell(ArtifactPanelController* controller,
+                               FloatingComposerSession* composer = nullptr);
 
     [[nodiscard]] ArtifactViewModeController* viewMode() const { return m_viewMode; }
     [[nodiscard]] ArtifactPanelHeader* header() const { return m_header; }

@@ -13,8 +13,10 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
@@ -143,15 +145,59 @@ QColor mevError()
     return QColor::fromRgba(KeldPalette::red500);
 }
 
-QLabel* mevLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
+using MevColour = StyledTextLabel::ColorSource;
+
+// The colours of the media views, read when they paint (so a theme switch shows at once).
+QColor mevPrimary(const QWidget* w)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font());
+    return AppTheme::txtPrimary(w);
+}
+QColor mevSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+QColor mevTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+QColor mevErrorOf(const QWidget*)
+{
+    return mevError();
+}
+// Text over the black video stage.
+QColor mevOnBlack(const QWidget*)
+{
+    return AppTheme::withOpacity(QColor::fromRgba(KeldPalette::white), 0.75);
+}
+
+StyledTextLabel* mevLabel(const QString& text, const TextStyle& style, MevColour colour,
+                          QWidget* parent)
+{
+    auto* label = new StyledTextLabel(text, style, std::move(colour), parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
+}
+
+// Gives `widget` a background of `colour` now and again on every theme change.
+void mevFill(QWidget* widget, MevColour colour)
+{
+    widget->setAutoFillBackground(true);
+    const auto apply = [widget, colour] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour(widget));
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, widget, apply);
+}
+
+QColor mevCanvas(const QWidget* w)
+{
+    return AppTheme::documentCanvas(w);
+}
+QColor mevCard(const QWidget* w)
+{
+    return AppTheme::bgCard(w);
 }
 
 TextActionButton* mevTextButton(const QString& text, std::function<void()> action, QWidget* parent)
@@ -163,15 +209,25 @@ TextActionButton* mevTextButton(const QString& text, std::function<void()> actio
     return button;
 }
 
+class MevDivider final : public QWidget {
+public:
+    explicit MevDivider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::dividerClr(this));
+    }
+};
+
 QWidget* mevDivider(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppTheme::dividerClr(parent));
-    line->setPalette(palette);
-    return line;
+    return new MevDivider(parent);
 }
 
 // A horizontal slider of the media views: accent track, round thumb, arrow keys step by a
@@ -279,19 +335,18 @@ QWidget* mevSliderRow(const QString& label, double value, double minimum, double
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(8);
-    auto* name = mevLabel(label, TextStyles::labelSmall, AppTheme::txtSecondary(parent), row);
+    auto* name = mevLabel(label, TextStyles::labelSmall, mevSecondary, row);
     name->setWordWrap(false);
     name->setFixedWidth(84);
-    name->setText(name->fontMetrics().elidedText(label, Qt::ElideRight, 84));
     layout->addWidget(name);
     auto* slider = new MevSlider(value, minimum, maximum, std::move(onChange), row);
     slider->setAccessibleName(label);
     slider->setAccessibleDescription(valueText);
     layout->addWidget(slider, 1);
-    auto* shown = mevLabel(valueText, TextStyles::labelSmall, AppTheme::txtPrimary(parent), row);
+    auto* shown = mevLabel(valueText, TextStyles::labelSmall, mevPrimary, row);
     shown->setWordWrap(false);
     shown->setFixedWidth(52);
-    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    shown->setAlignment(Qt::AlignRight);
     layout->addWidget(shown);
     if (onRemove) {
         auto* remove = new PanelIconButton(QStringLiteral("Remove"), AppIcons::trash2,
@@ -837,10 +892,7 @@ VideoEditorView::VideoEditorView(std::shared_ptr<EditableVideoArtifact> video,
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("VideoEditorView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AppTheme::documentCanvas(this));
-    setPalette(palette);
+    mevFill(this, mevCanvas);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -851,10 +903,8 @@ VideoEditorView::VideoEditorView(std::shared_ptr<EditableVideoArtifact> video,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tray = new QWidget(scroll);
-    m_tray->setAutoFillBackground(true);
-    QPalette trayPalette = m_tray->palette();
-    trayPalette.setColor(QPalette::Window, AppTheme::bgCard(this));
-    m_tray->setPalette(trayPalette);
+    m_tray->setObjectName(QStringLiteral("VideoEditorTray"));
+    mevFill(m_tray, mevCard);
     m_trayLayout = new QVBoxLayout(m_tray);
     m_trayLayout->setContentsMargins(16, 12, 16, 12);
     scroll->setWidget(m_tray);
@@ -893,7 +943,7 @@ void VideoEditorView::rebuild()
     if (v->isCropping()) {
         auto* row = new QHBoxLayout;
         row->addWidget(mevLabel(QStringLiteral("Drag to choose what to keep"),
-                                TextStyles::labelMedium, AppTheme::txtPrimary(this),
+                                TextStyles::labelMedium, mevPrimary,
                                 m_trayContent),
                        1);
         row->addWidget(mevTextButton(QStringLiteral("Clear"),
@@ -938,7 +988,7 @@ void VideoEditorView::rebuild()
                                MediaEditMath::clock(end) + QStringLiteral("   (") +
                                MediaEditMath::clock(params.outputDurationMs(info.durationMs)) +
                                QStringLiteral(" final)"),
-                           TextStyles::labelSmall, AppTheme::txtSecondary(this), m_trayContent);
+                           TextStyles::labelSmall, mevSecondary, m_trayContent);
     clock->setObjectName(QStringLiteral("VideoTrimClock"));
     clock->setWordWrap(false);
     transport->addWidget(clock);
@@ -993,7 +1043,7 @@ void VideoEditorView::rebuild()
     tray->addWidget(mevDivider(m_trayContent));
     auto* audioHead = new QHBoxLayout;
     audioHead->addWidget(mevLabel(QStringLiteral("Audio"), TextStyles::labelStrong,
-                                  AppTheme::txtPrimary(this), m_trayContent));
+                                  mevPrimary, m_trayContent));
     audioHead->addStretch(1);
     audioHead->addWidget(mevTextButton(QStringLiteral("Add music"),
                                        busy ? std::function<void()>() : [self] {
@@ -1009,7 +1059,7 @@ void VideoEditorView::rebuild()
                                      mevPercent(params.originalVolume), {}, m_trayContent));
     } else {
         tray->addWidget(mevLabel(QStringLiteral("This video has no sound of its own."),
-                                 TextStyles::labelSmall, AppTheme::txtTertiary(this),
+                                 TextStyles::labelSmall, mevTertiary,
                                  m_trayContent));
     }
     for (const VideoAudioTrack& track : params.musicTracks) {
@@ -1027,7 +1077,7 @@ void VideoEditorView::rebuild()
         build->addWidget(mevLabel(QStringLiteral("The preview shows the trim, rotation and speed. "
                                                  "Cropping, size and music are applied when you "
                                                  "build the video."),
-                                  TextStyles::labelSmall, AppTheme::txtTertiary(this),
+                                  TextStyles::labelSmall, mevTertiary,
                                   m_trayContent),
                          1);
         auto* button = new PrimaryButton(
@@ -1043,7 +1093,7 @@ void VideoEditorView::rebuild()
         auto* text = new QVBoxLayout;
         auto* label = mevLabel(QStringLiteral("Putting your video together… %1%")
                                    .arg(std::llround(v->progress() * 100)),
-                               TextStyles::labelSmall, AppTheme::txtSecondary(this),
+                               TextStyles::labelSmall, mevSecondary,
                                m_trayContent);
         label->setObjectName(QStringLiteral("VideoBuildProgress"));
         text->addWidget(label);
@@ -1079,7 +1129,7 @@ void VideoEditorView::rebuild()
     }
     case VideoRenderPhase::error: {
         auto* label = mevLabel(v->errorMessage().value_or(QStringLiteral("That didn't work.")),
-                               TextStyles::labelSmall, mevError(), m_trayContent);
+                               TextStyles::labelSmall, mevErrorOf, m_trayContent);
         label->setObjectName(QStringLiteral("VideoBuildError"));
         build->addWidget(label, 1);
         build->addWidget(new PrimaryButton(
@@ -1092,7 +1142,7 @@ void VideoEditorView::rebuild()
             m_controller && m_controller->openRecord() && m_controller->openRecord()->backendArtifactId
                 ? QStringLiteral("Ready. Save it to keep it as a new version.")
                 : QStringLiteral("Ready. Use \"Save as new document\" to keep it.");
-        build->addWidget(mevLabel(text, TextStyles::labelSmall, AppTheme::txtSecondary(this),
+        build->addWidget(mevLabel(text, TextStyles::labelSmall, mevSecondary,
                                   m_trayContent),
                          1);
         if (m_controller && m_controller->openRecord() &&
@@ -1205,10 +1255,7 @@ AudioEditorView::AudioEditorView(std::shared_ptr<EditableAudioArtifact> audio, Q
     , m_audio(std::move(audio))
 {
     setObjectName(QStringLiteral("AudioEditorView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AppTheme::documentCanvas(this));
-    setPalette(palette);
+    mevFill(this, mevCanvas);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -1219,10 +1266,8 @@ AudioEditorView::AudioEditorView(std::shared_ptr<EditableAudioArtifact> audio, Q
     centre->setContentsMargins(24, 24, 24, 24);
     auto* card = new QWidget(canvas);
     card->setMaximumWidth(560);
-    card->setAutoFillBackground(true);
-    QPalette cardPalette = card->palette();
-    cardPalette.setColor(QPalette::Window, AppTheme::bgCard(this));
-    card->setPalette(cardPalette);
+    card->setObjectName(QStringLiteral("AudioEditorCard"));
+    mevFill(card, mevCard);
     m_cardLayout = new QVBoxLayout(card);
     m_cardLayout->setContentsMargins(20, 20, 20, 20);
     centre->addWidget(card, 1, Qt::AlignTop);
@@ -1271,9 +1316,10 @@ void AudioEditorView::rebuild()
     auto* length = mevLabel(MediaEditMath::playerTime(params.trimStartMs) + QStringLiteral(" – ") +
                                 MediaEditMath::playerTime(end) + QStringLiteral("  ·  ") +
                                 MediaEditMath::playerTime(trimmed),
-                            TextStyles::labelSmall, AppTheme::txtSecondary(this), m_cardContent);
+                            TextStyles::labelSmall, mevSecondary, m_cardContent);
     length->setObjectName(QStringLiteral("AudioTrimClock"));
     length->setWordWrap(false);
+    length->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     transport->addWidget(length);
     transport->addStretch(1);
     auto* reset = mevTextButton(busy ? QStringLiteral("Building…") : QStringLiteral("Reset"),
@@ -1319,8 +1365,12 @@ void AudioEditorView::rebuild()
         if (!tooltip.isEmpty()) {
             button->setToolTip(tooltip);
         }
-        button->setHoverColor(selected ? AppTheme::withOpacity(mevAccent(), 0.18)
-                                       : AppTheme::bgSecondary(this));
+        const auto hover = [button, selected] {
+            button->setHoverColor(selected ? AppTheme::withOpacity(mevAccent(), 0.18)
+                                           : AppTheme::bgSecondary(button));
+        };
+        hover();
+        connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, button, hover);
         return button;
     };
     toggles->addWidget(toggle(QStringLiteral("Even out volume"), params.normalize,
@@ -1335,11 +1385,11 @@ void AudioEditorView::rebuild()
     column->addLayout(toggles);
     auto* note = mevLabel(MediaEditMath::audioFootnote(params.fadeInMs > 0 || params.fadeOutMs > 0,
                                                        params.normalize, params.reverse),
-                          TextStyles::labelSmall, AppTheme::txtTertiary(this), m_cardContent);
+                          TextStyles::labelSmall, mevTertiary, m_cardContent);
     note->setObjectName(QStringLiteral("AudioFootnote"));
     column->addWidget(note);
     if (a->errorMessage()) {
-        auto* error = mevLabel(*a->errorMessage(), TextStyles::labelSmall, mevError(), m_cardContent);
+        auto* error = mevLabel(*a->errorMessage(), TextStyles::labelSmall, mevErrorOf, m_cardContent);
         error->setObjectName(QStringLiteral("AudioBuildError"));
         column->addWidget(error);
     }
@@ -1371,8 +1421,8 @@ public:
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(12);
         column->addWidget(mevLabel(QStringLiteral("Setting up video editing"),
-                                   TextStyles::labelStrong, AppTheme::txtPrimary(this), this));
-        m_body = mevLabel({}, TextStyles::labelSmall, AppTheme::txtSecondary(this), this);
+                                   TextStyles::labelStrong, mevPrimary, this));
+        m_body = mevLabel({}, TextStyles::labelSmall, mevSecondary, this);
         m_body->setObjectName(QStringLiteral("VideoToolsBody"));
         column->addWidget(m_body);
         m_bar = new QWidget(this);
@@ -1489,7 +1539,7 @@ private:
         reject();
     }
 
-    QLabel* m_body = nullptr;
+    StyledTextLabel* m_body = nullptr;
     QWidget* m_bar = nullptr;
     PrimaryButton* m_retry = nullptr;
     std::optional<double> m_progress;
@@ -1499,10 +1549,10 @@ private:
     bool m_closed = false;
 };
 
-// "Edit video": makes sure the encoder tools exist (offering their one-time download), then
-// turns the open video into an editable one.
-QCoro::Task<void> mevEditVideo(QPointer<ArtifactPanelController> controller,
-                               QPointer<QWidget> context)
+} // namespace
+
+QCoro::Task<void> MediaEditActions::editVideo(QPointer<ArtifactPanelController> controller,
+                                              QPointer<QWidget> context)
 {
     const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
     if (!controller || !context) {
@@ -1516,6 +1566,8 @@ QCoro::Task<void> mevEditVideo(QPointer<ArtifactPanelController> controller,
     }
     co_await controller->enterVideoEditMode();
 }
+
+namespace {
 
 QWidget* mevEditButton(const QString& text, bool busy, std::function<void()> action,
                        QWidget* parent)
@@ -1558,10 +1610,6 @@ VideoArtifactView::VideoArtifactView(std::shared_ptr<VideoArtifact> video,
     }
     connect(m_video.get(), &Artifact::changed, this, &VideoArtifactView::rebuild,
             Qt::QueuedConnection);
-    if (m_controller) {
-        connect(m_controller, &ArtifactPanelController::changed, this, &VideoArtifactView::rebuild,
-                Qt::QueuedConnection);
-    }
     rebuild();
 }
 
@@ -1583,18 +1631,18 @@ void VideoArtifactView::rebuild()
     m_layout->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    const QColor light = AppTheme::withOpacity(QColor::fromRgba(KeldPalette::white), 0.75);
+    const QColor light = mevOnBlack(this);
     MediaPreviewPlayer* player = m_player->player.get();
     if (m_video->hasFailed() || !player) {
         column->addStretch(1);
-        auto* text = mevLabel(QStringLiteral("Couldn't play video"), TextStyles::labelMedium, light,
+        auto* text = mevLabel(QStringLiteral("Couldn't play video"), TextStyles::labelMedium, mevOnBlack,
                               m_content);
         text->setObjectName(QStringLiteral("VideoPlayError"));
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
     } else if (!player->isReady()) {
         column->addStretch(1);
-        auto* text = mevLabel(QStringLiteral("Loading video…"), TextStyles::labelMedium, light,
+        auto* text = mevLabel(QStringLiteral("Loading video…"), TextStyles::labelMedium, mevOnBlack,
                               m_content);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
@@ -1610,20 +1658,11 @@ void VideoArtifactView::rebuild()
         auto* time = mevLabel(MediaEditMath::playerTime(player->positionMs()) +
                                   QStringLiteral(" / ") +
                                   MediaEditMath::playerTime(player->durationMs()),
-                              TextStyles::labelSmall, light, m_content);
+                              TextStyles::labelSmall, mevOnBlack, m_content);
         time->setWordWrap(false);
         row->addWidget(time);
     }
     row->addStretch(1);
-    QPointer<ArtifactPanelController> controller = m_controller;
-    if (controller) {
-        QPointer<QWidget> context(this);
-        row->addWidget(mevEditButton(QStringLiteral("Edit video"), controller->isOpeningVideoEditor(),
-                                     [controller, context] {
-                                         AsyncErrors::detach(mevEditVideo(controller, context));
-                                     },
-                                     m_content));
-    }
     const QString url = m_video->url();
     auto* external = new PanelIconButton(
         QStringLiteral("Open externally"), AppIcons::externalLink,
@@ -1642,10 +1681,7 @@ AudioArtifactView::AudioArtifactView(std::shared_ptr<AudioArtifact> audio,
     , m_player(std::make_unique<Player>())
 {
     setObjectName(QStringLiteral("AudioArtifactView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AppTheme::documentCanvas(this));
-    setPalette(palette);
+    mevFill(this, mevCanvas);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(24, 24, 24, 24);
     m_player->player = MediaPreviewPlayer::create(MediaPreviewPlayer::Kind::audio, m_audio->url());
@@ -1683,7 +1719,7 @@ void AudioArtifactView::rebuild()
     MediaPreviewPlayer* player = m_player->player.get();
     if (m_audio->hasFailed()) {
         auto* text = mevLabel(QStringLiteral("Couldn't play audio"), TextStyles::bodySmall,
-                              AppTheme::txtSecondary(this), m_content);
+                              mevSecondary, m_content);
         text->setObjectName(QStringLiteral("AudioPlayError"));
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
@@ -1692,10 +1728,7 @@ void AudioArtifactView::rebuild()
     }
     auto* card = new QWidget(m_content);
     card->setMaximumWidth(480);
-    card->setAutoFillBackground(true);
-    QPalette cardPalette = card->palette();
-    cardPalette.setColor(QPalette::Window, AppTheme::bgCard(this));
-    card->setPalette(cardPalette);
+    mevFill(card, mevCard);
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(24, 24, 24, 24);
     inner->setSpacing(12);
@@ -1715,10 +1748,10 @@ void AudioArtifactView::rebuild()
     inner->addWidget(scrub);
     auto* times = new QHBoxLayout;
     times->addWidget(mevLabel(MediaEditMath::playerTime(position), TextStyles::labelSmall,
-                              AppTheme::txtSecondary(this), card));
+                              mevSecondary, card));
     times->addStretch(1);
     times->addWidget(mevLabel(MediaEditMath::playerTime(duration), TextStyles::labelSmall,
-                              AppTheme::txtSecondary(this), card));
+                              mevSecondary, card));
     inner->addLayout(times);
     QPointer<ArtifactPanelController> controller = m_controller;
     if (controller) {

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,14 @@ inline constexpr qint64 kAudioMinTrimMs = 100;
 // "You'll hear fades and reverse once you save. Saves as .m4a."
 [[nodiscard]] QString audioFootnote(bool fades, bool normalize, bool reverse);
 } // namespace MediaEditMath
+
+namespace MediaEditActions {
+// "Edit video": makes sure the encoder tools exist (offering their one-time download in a modal
+// dialog over `context`'s window), then turns the open video into an editable one. Stops when
+// the context goes away meanwhile or the download is cancelled or fails.
+QCoro::Task<void> editVideo(QPointer<ArtifactPanelController> controller,
+                            QPointer<QWidget> context);
+} // namespace MediaEditActions
 
 // The crop rectangle over the picture as it is shown: the shaded outside, thirds, four corner
 // handles and a movable body. Reports each change as fractions of the box. Arrow keys move the
