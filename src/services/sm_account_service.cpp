@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,21 @@ QCoro::Task<Json> smAccountExchange(HttpRequest request)
 {
     const HttpResponse response = co_await DioClient::instance().request(std::move(request));
     co_return smAccountBody(response);
+}
+
+// Sends `request` and reads the reply through `read`; a failure of either is logged under
+// `operation` and passed on.
+template <class Read>
+auto smAccountFetch(const char* operation, HttpRequest request, Read read)
+    -> QCoro::Task<decltype(read(std::declval<const Json&>()))>
+{
+    try {
+        const Json reply = co_await smAccountExchange(std::move(request));
+        co_return read(reply);
+    } catch (...) {
+        smAccountLog(operation);
+        throw;
+    }
 }
 
 HttpRequest smAccountGet(const char* path, QList<std::pair<QString, QString>> query)
@@ -150,117 +166,98 @@ QString SMAccountService::actingUserId()
 
 QCoro::Task<QList<SMAccount>> SMAccountService::getAccounts(QString category)
 {
-    try {
-        const QString userId = actingUserId();
-        // An id is one encoded segment; without a user the path ends at its slash.
-        const QString path = QStringLiteral("/sm-accounts/") +
-                             (userId.isEmpty() ? QString()
-                                               : RepositoryConventions::pathSegment(userId));
-        HttpRequest request = HttpRequest::get(path);
-        request.query = {{QStringLiteral("category"), category}};
-        const Json body = co_await smAccountExchange(std::move(request));
+    const QString userId = actingUserId();
+    // An id is one encoded segment; without a user the path ends at its slash.
+    const QString path =
+        QStringLiteral("/sm-accounts/") +
+        (userId.isEmpty() ? QString() : RepositoryConventions::pathSegment(userId));
+    HttpRequest request = HttpRequest::get(path);
+    request.query = {{QStringLiteral("category"), category}};
+    co_return co_await smAccountFetch("getAccounts", std::move(request), [](const Json& body) {
         const Json* data = JsonRead::find(body, "data");
         if (!data) {
-            co_return QList<SMAccount>();
+            return QList<SMAccount>();
         }
         if (!data->is_object()) {
             throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
                                 QStringLiteral("expected an object, found ") +
                                     JsonRead::typeName(*data));
         }
-        co_return smAccountRecords<SMAccount>(JsonRead::find(*data, "accounts"));
-    } catch (...) {
-        smAccountLog("getAccounts");
-        throw;
-    }
+        return smAccountRecords<SMAccount>(JsonRead::find(*data, "accounts"));
+    });
 }
 
 QCoro::Task<QList<InstagramComment>> SMAccountService::getInstagramComments(QString igUserId,
                                                                             QString mediaId)
 {
-    try {
-        Json body = Json::object();
-        body["userId"] = JsonWrite::text(actingUserId());
-        body["igUserId"] = JsonWrite::text(igUserId);
-        body["mediaId"] = JsonWrite::text(mediaId);
-        HttpRequest request = smAccountPost("/instagram/get-comments", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountRecords<InstagramComment>(smAccountNestedList(reply));
-    } catch (...) {
-        smAccountLog("getInstagramComments");
-        throw;
-    }
+    Json body = Json::object();
+    body["userId"] = JsonWrite::text(actingUserId());
+    body["igUserId"] = JsonWrite::text(igUserId);
+    body["mediaId"] = JsonWrite::text(mediaId);
+    HttpRequest request = smAccountPost("/instagram/get-comments", std::move(body));
+    co_return co_await smAccountFetch(
+        "getInstagramComments", std::move(request), [](const Json& reply) {
+            return smAccountRecords<InstagramComment>(smAccountNestedList(reply));
+        });
 }
 
 QCoro::Task<QList<FacebookComment>> SMAccountService::getFacebookComments(QString pageId,
                                                                           QString postId)
 {
-    try {
-        HttpRequest request = smAccountGet("/facebook/get-comments",
-                                           {{QStringLiteral("userId"), actingUserId()},
-                                            {QStringLiteral("pageId"), pageId},
-                                            {QStringLiteral("postId"), postId}});
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountRecords<FacebookComment>(smAccountNestedList(reply));
-    } catch (...) {
-        smAccountLog("getFacebookComments");
-        throw;
-    }
+    HttpRequest request =
+        smAccountGet("/facebook/get-comments", {{QStringLiteral("userId"), actingUserId()},
+                                                {QStringLiteral("pageId"), pageId},
+                                                {QStringLiteral("postId"), postId}});
+    co_return co_await smAccountFetch(
+        "getFacebookComments", std::move(request), [](const Json& reply) {
+            return smAccountRecords<FacebookComment>(smAccountNestedList(reply));
+        });
 }
 
 QCoro::Task<QList<InstagramPost>> SMAccountService::getInstagramPosts(QString accountId)
 {
-    try {
-        Json body = Json::object();
-        body["userId"] = JsonWrite::text(actingUserId());
-        body["accountId"] = JsonWrite::text(accountId);
-        body["limit"] = 25;
-        HttpRequest request = smAccountPost("/instagram/media", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountRecords<InstagramPost>(smAccountNestedList(reply));
-    } catch (...) {
-        smAccountLog("getInstagramPosts");
-        throw;
-    }
+    Json body = Json::object();
+    body["userId"] = JsonWrite::text(actingUserId());
+    body["accountId"] = JsonWrite::text(accountId);
+    body["limit"] = 25;
+    HttpRequest request = smAccountPost("/instagram/media", std::move(body));
+    co_return co_await smAccountFetch(
+        "getInstagramPosts", std::move(request), [](const Json& reply) {
+            return smAccountRecords<InstagramPost>(smAccountNestedList(reply));
+        });
 }
 
 QCoro::Task<QList<FacebookPost>> SMAccountService::getFacebookPosts(QString pageId)
 {
-    try {
-        HttpRequest request = smAccountGet("/facebook/get-user-posts",
-                                           {{QStringLiteral("userId"), actingUserId()},
-                                            {QStringLiteral("pageId"), pageId},
-                                            {QStringLiteral("limit"), QStringLiteral("25")}});
-        const Json reply = co_await smAccountExchange(std::move(request));
-        const Json* list = JsonRead::find(reply, "data");
-        if (!list) {
-            list = JsonRead::find(reply, "posts");
-        }
-        co_return smAccountRecords<FacebookPost>(list);
-    } catch (...) {
-        smAccountLog("getFacebookPosts");
-        throw;
-    }
+    HttpRequest request =
+        smAccountGet("/facebook/get-user-posts", {{QStringLiteral("userId"), actingUserId()},
+                                                  {QStringLiteral("pageId"), pageId},
+                                                  {QStringLiteral("limit"), QStringLiteral("25")}});
+    co_return co_await smAccountFetch("getFacebookPosts", std::move(request),
+                                      [](const Json& reply) {
+                                          const Json* list = JsonRead::find(reply, "data");
+                                          if (!list) {
+                                              list = JsonRead::find(reply, "posts");
+                                          }
+                                          return smAccountRecords<FacebookPost>(list);
+                                      });
 }
 
 QCoro::Task<InstagramProfile> SMAccountService::getInstagramProfile(QString accountId)
 {
-    try {
-        Json body = Json::object();
-        body["handles"] = Json::array({accountId.toStdString()});
-        body["userId"] = JsonWrite::text(actingUserId());
-        body["accountId"] = JsonWrite::text(accountId);
-        HttpRequest request = smAccountPost("/instagram/profiles", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        const Json* data = JsonRead::find(reply, "data");
-        if (data && data->is_array() && !data->empty()) {
-            data = &data->front();
-        }
-        co_return InstagramProfile::fromJson(data && data->is_object() ? *data : Json::object());
-    } catch (...) {
-        smAccountLog("getInstagramProfile");
-        throw;
-    }
+    Json body = Json::object();
+    body["handles"] = Json::array({accountId.toStdString()});
+    body["userId"] = JsonWrite::text(actingUserId());
+    body["accountId"] = JsonWrite::text(accountId);
+    HttpRequest request = smAccountPost("/instagram/profiles", std::move(body));
+    co_return co_await smAccountFetch(
+        "getInstagramProfile", std::move(request), [](const Json& reply) {
+            const Json* data = JsonRead::find(reply, "data");
+            if (data && data->is_array() && !data->empty()) {
+                data = &data->front();
+            }
+            return InstagramProfile::fromJson(data && data->is_object() ? *data : Json::object());
+        });
 }
 
 QCoro::Task<FacebookProfile> SMAccountService::getFacebookProfile(QString pageId)
@@ -286,82 +283,57 @@ QCoro::Task<FacebookProfile> SMAccountService::getFacebookProfile(QString pageId
 
 QCoro::Task<QList<JsonObject>> SMAccountService::getPublicInstagramPosts(QString handle)
 {
-    try {
-        Json body = Json::object();
-        body["handle"] = JsonWrite::text(handle);
-        HttpRequest request = smAccountPost("/instagram/public-posts", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountPublicPosts(reply);
-    } catch (...) {
-        smAccountLog("getPublicInstagramPosts");
-        throw;
-    }
+    Json body = Json::object();
+    body["handle"] = JsonWrite::text(handle);
+    HttpRequest request = smAccountPost("/instagram/public-posts", std::move(body));
+    co_return co_await smAccountFetch("getPublicInstagramPosts", std::move(request),
+                                      smAccountPublicPosts);
 }
 
 QCoro::Task<QList<JsonObject>> SMAccountService::getPublicFacebookPosts(QString pageUrl)
 {
-    try {
-        HttpRequest request =
-            smAccountGet("/facebook/get-user-posts", {{QStringLiteral("url"), pageUrl}});
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountPublicPosts(reply);
-    } catch (...) {
-        smAccountLog("getPublicFacebookPosts");
-        throw;
-    }
+    HttpRequest request =
+        smAccountGet("/facebook/get-user-posts", {{QStringLiteral("url"), pageUrl}});
+    co_return co_await smAccountFetch("getPublicFacebookPosts", std::move(request),
+                                      smAccountPublicPosts);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getLinkedInPostInsights(QString providerId,
                                                                   QString postUrn)
 {
-    try {
-        Json body = Json::object();
-        body["userId"] = JsonWrite::text(actingUserId());
-        body["postUrn"] = JsonWrite::text(postUrn);
-        body["providerId"] = JsonWrite::text(providerId);
-        HttpRequest request = smAccountPost("/linkedin/post-analytics", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountInsights(reply);
-    } catch (...) {
-        smAccountLog("getLinkedInPostInsights");
-        throw;
-    }
+    Json body = Json::object();
+    body["userId"] = JsonWrite::text(actingUserId());
+    body["postUrn"] = JsonWrite::text(postUrn);
+    body["providerId"] = JsonWrite::text(providerId);
+    HttpRequest request = smAccountPost("/linkedin/post-analytics", std::move(body));
+    co_return co_await smAccountFetch("getLinkedInPostInsights", std::move(request),
+                                      smAccountInsights);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getInstagramPostInsights(QString igUserId,
                                                                    QString mediaId)
 {
-    try {
-        Json body = Json::object();
-        body["userId"] = JsonWrite::text(actingUserId());
-        body["igUserId"] = JsonWrite::text(igUserId);
-        body["mediaId"] = JsonWrite::text(mediaId);
-        HttpRequest request = smAccountPost("/instagram/get-post-insights", std::move(body));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountInsights(reply);
-    } catch (...) {
-        smAccountLog("getInstagramPostInsights");
-        throw;
-    }
+    Json body = Json::object();
+    body["userId"] = JsonWrite::text(actingUserId());
+    body["igUserId"] = JsonWrite::text(igUserId);
+    body["mediaId"] = JsonWrite::text(mediaId);
+    HttpRequest request = smAccountPost("/instagram/get-post-insights", std::move(body));
+    co_return co_await smAccountFetch("getInstagramPostInsights", std::move(request),
+                                      smAccountInsights);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getFacebookPostInsights(QString pageId, QString postId,
                                                                   std::optional<QString> contentType)
 {
-    try {
-        QList<std::pair<QString, QString>> query = {{QStringLiteral("userId"), actingUserId()},
-                                                    {QStringLiteral("pageId"), pageId},
-                                                    {QStringLiteral("postId"), postId}};
-        if (contentType) {
-            query.append({QStringLiteral("contentType"), *contentType});
-        }
-        HttpRequest request = smAccountGet("/facebook/get-post-insights", std::move(query));
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return smAccountInsights(reply);
-    } catch (...) {
-        smAccountLog("getFacebookPostInsights");
-        throw;
+    QList<std::pair<QString, QString>> query = {{QStringLiteral("userId"), actingUserId()},
+                                                {QStringLiteral("pageId"), pageId},
+                                                {QStringLiteral("postId"), postId}};
+    if (contentType) {
+        query.append({QStringLiteral("contentType"), *contentType});
     }
+    HttpRequest request = smAccountGet("/facebook/get-post-insights", std::move(query));
+    co_return co_await smAccountFetch("getFacebookPostInsights", std::move(request),
+                                      smAccountInsights);
 }
 
 QCoro::Task<void> SMAccountService::hideInstagramComment(QString igUserId, QString commentId,

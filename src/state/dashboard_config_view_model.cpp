@@ -206,7 +206,7 @@ QCoro::Task<bool> DashboardConfigViewModel::commit(QList<WidgetCustomization> ne
     co_return false;
 }
 
-QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
+QCoro::Task<bool> DashboardConfigViewModel::commitEntry(QString shapeId, EntryEdit edit)
 {
     QPointer<DashboardConfigViewModel> self(this);
     const bool loaded = co_await ensureLoaded();
@@ -217,44 +217,41 @@ QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
     if (index < 0) {
         co_return false;
     }
+    std::optional<WidgetCustomization> edited = edit(m_customizations.at(index));
+    if (!edited) {
+        co_return true;
+    }
     QList<WidgetCustomization> next = m_customizations;
-    next[index] = next.at(index).copyWith(true);
+    next[index] = std::move(*edited);
     co_return co_await commit(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
+{
+    EntryEdit edit = [](const WidgetCustomization& entry) {
+        return std::optional<WidgetCustomization>(entry.copyWith(true));
+    };
+    co_return co_await commitEntry(std::move(shapeId), std::move(edit));
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::setSticky(QString shapeId, bool sticky)
 {
-    QPointer<DashboardConfigViewModel> self(this);
-    const bool loaded = co_await ensureLoaded();
-    if (!self || !loaded) {
-        co_return false;
-    }
-    const qsizetype index = indexOf(shapeId);
-    if (index < 0) {
-        co_return false;
-    }
-    if (m_customizations.at(index).sticky() == sticky) {
-        co_return true;
-    }
-    QList<WidgetCustomization> next = m_customizations;
-    next[index] = next.at(index).copyWith(std::nullopt, std::nullopt, std::nullopt, sticky);
-    co_return co_await commit(std::move(next));
+    EntryEdit edit = [sticky](const WidgetCustomization& entry) {
+        if (entry.sticky() == sticky) {
+            return std::optional<WidgetCustomization>();
+        }
+        return std::optional<WidgetCustomization>(
+            entry.copyWith(std::nullopt, std::nullopt, std::nullopt, sticky));
+    };
+    co_return co_await commitEntry(std::move(shapeId), std::move(edit));
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::setSize(QString shapeId, WidgetSizeOption size)
 {
-    QPointer<DashboardConfigViewModel> self(this);
-    const bool loaded = co_await ensureLoaded();
-    if (!self || !loaded) {
-        co_return false;
-    }
-    const qsizetype index = indexOf(shapeId);
-    if (index < 0) {
-        co_return false;
-    }
-    QList<WidgetCustomization> next = m_customizations;
-    next[index] = next.at(index).copyWith(std::nullopt, std::nullopt, size);
-    co_return co_await commit(std::move(next));
+    EntryEdit edit = [size](const WidgetCustomization& entry) {
+        return std::optional<WidgetCustomization>(entry.copyWith(std::nullopt, std::nullopt, size));
+    };
+    co_return co_await commitEntry(std::move(shapeId), std::move(edit));
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::add(QString shapeId)

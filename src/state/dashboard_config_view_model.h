@@ -11,6 +11,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 // The user's dashboard arrangement for the whole run: loaded once (concurrent callers share the
@@ -73,6 +74,12 @@ private:
     QCoro::Task<void> performLoad();
     QCoro::Task<bool> ensureLoaded();
     QCoro::Task<bool> commit(QList<WidgetCustomization> next);
+    // The entry of `shapeId` after the change; none when nothing changes.
+    using EntryEdit =
+        std::function<std::optional<WidgetCustomization>(const WidgetCustomization& entry)>;
+    // Commits `edit` of the loaded entry of `shapeId`: false when the list could not be read or
+    // holds no such entry, true without saving when nothing changes.
+    QCoro::Task<bool> commitEntry(QString shapeId, EntryEdit edit);
     [[nodiscard]] qsizetype indexOf(const QString& shapeId) const;
 
     DashboardConfigService m_service;

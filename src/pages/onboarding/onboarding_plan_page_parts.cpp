@@ -1,6 +1,8 @@
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 
+#include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -10,6 +12,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
 #include "utils/timestamp.h"
 #include "widgets/onboarding/onboarding_layout.h"
 #include "widgets/onboarding/onboarding_progress_strip.h"
@@ -17,6 +20,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLayoutItem>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -226,3 +230,81 @@ void clear(QVBoxLayout* layout)
 }
 
 } // namespace OnboardingPlanParts
+
+OnboardingPlanStepPage::OnboardingPlanStepPage(Params params, QWidget* parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+{
+    m_walkerApi = std::make_shared<const OnboardingWalkerApi>(client());
+}
+
+OnboardingPlanStepPage::~OnboardingPlanStepPage()
+{
+    cancelPoll();
+}
+
+DioClient& OnboardingPlanStepPage::client() const
+{
+    return m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
+}
+
+void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName)
+{
+    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
+    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
+        m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, showSkip,
+        m_params.theme, accessibleName);
+    m_shell = frame.shell;
+    m_column = frame.column;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_shell);
+}
+
+OnboardingScheduler& OnboardingPlanStepPage::scheduler() const
+{
+    return m_params.scheduler ? *m_params.scheduler : OnboardingScheduler::system();
+}
+
+void OnboardingPlanStepPage::returnToWalker()
+{
+    scheduler().schedule(kReturnDelay, this, [this] {
+        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
+            const auto go = m_params.go;
+            go(QStringLiteral("/onboarding/walker"));
+        }
+    });
+}
+
+QCoro::Task<void> OnboardingPlanStepPage::runBack()
+{
+    QPointer<OnboardingPlanStepPage> self(this);
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    try {
+        co_await api->goBack();
+    } catch (...) {
+    }
+    if (self && m_params.go) {
+        const auto go = m_params.go;
+        go(QStringLiteral("/onboarding/walker"));
+    }
+}
+
+void OnboardingPlanStepPage::cancelPoll()
+{
+    if (m_pollHandle) {
+        scheduler().cancel(m_pollHandle);
+        m_pollHandle = 0;
+    }
+}
+
+void OnboardingPlanStepPage::schedulePoll()
+{
+    cancelPoll();
+    m_pollHandle = scheduler().schedule(kPollInterval, this, [this] {
+        m_pollHandle = 0;
+        if (!m_pollInFlight) {
+            pollNow();
+        }
+    });
+}

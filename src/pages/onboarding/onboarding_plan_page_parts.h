@@ -4,13 +4,18 @@
 #include "theme/text_style.h"
 
 #include <QString>
+#include <QWidget>
 
+#include <qcorotask.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class DioClient;
 class OnboardingChromeShell;
+class OnboardingScheduler;
 class OnboardingWalkerApi;
 class QVBoxLayout;
 class QWidget;
@@ -67,3 +72,53 @@ struct Frame {
 void clear(QVBoxLayout* layout);
 
 } // namespace OnboardingPlanParts
+
+// What the plan steps share around their content: the parameters they are opened with, the
+// frame (chrome, scrolling column, Back through the walker), the timers, the hand back to the
+// walker and the poll timer of the steps that wait while the service prepares their plan.
+class OnboardingPlanStepPage : public QWidget {
+public:
+    static constexpr std::chrono::milliseconds kPollInterval{4000};
+    static constexpr std::chrono::milliseconds kReturnDelay{600};
+
+    struct Params {
+        // Replaces the current route.
+        std::function<void(const QString& route)> go;
+        // The path the page was opened under ("/onboarding/<step>" or the preview path).
+        QString path;
+        ThemeProvider* theme = nullptr;
+        // Null: the onboarding client (the demonstration's while one runs, else the shared one).
+        DioClient* client = nullptr;
+        // Null: the system timers.
+        OnboardingScheduler* scheduler = nullptr;
+    };
+
+    ~OnboardingPlanStepPage() override;
+
+    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
+
+protected:
+    OnboardingPlanStepPage(Params params, QWidget* parent);
+
+    // The client the step's requests go through.
+    [[nodiscard]] DioClient& client() const;
+    // Builds the frame (skip action when `showSkip`) and fills the page with it.
+    void installFrame(bool showSkip, const QString& accessibleName);
+    [[nodiscard]] OnboardingScheduler& scheduler() const;
+    // Goes to the walker kReturnDelay later, only under "/onboarding/".
+    void returnToWalker();
+    // Asks the walker to step back, then goes to it whatever the answer.
+    QCoro::Task<void> runBack();
+
+    // Calls pollNow() kPollInterval later unless a poll is still running.
+    void schedulePoll();
+    void cancelPoll();
+    virtual void pollNow() {}
+
+    Params m_params;
+    std::shared_ptr<const OnboardingWalkerApi> m_walkerApi;
+    OnboardingChromeShell* m_shell = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    quint64 m_pollHandle = 0;
+    bool m_pollInFlight = false;
+};

@@ -119,35 +119,15 @@ QWidget* planSheetLabelled(const QString& label, QWidget* content, bool above)
 } // namespace
 
 OnboardingPlanSheetPage::OnboardingPlanSheetPage(Params params, QWidget* parent)
-    : QWidget(parent)
-    , m_params(std::move(params))
+    : OnboardingPlanStepPage(std::move(params), parent)
 {
     setObjectName(QStringLiteral("OnboardingPlanSheetPage"));
-    DioClient& client =
-        m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
-    m_api = std::make_shared<const OnboardingPlanSheetApi>(client);
-    m_walkerApi = std::make_shared<const OnboardingWalkerApi>(client);
-    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
-    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, true,
-        m_params.theme, QStringLiteral("My plans"));
-    m_shell = frame.shell;
-    m_column = frame.column;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_api = std::make_shared<const OnboardingPlanSheetApi>(client());
+    installFrame(true, QStringLiteral("My plans"));
     bootstrap();
 }
 
-OnboardingPlanSheetPage::~OnboardingPlanSheetPage()
-{
-    cancelPoll();
-}
-
-OnboardingScheduler& OnboardingPlanSheetPage::scheduler() const
-{
-    return m_params.scheduler ? *m_params.scheduler : OnboardingScheduler::system();
-}
+OnboardingPlanSheetPage::~OnboardingPlanSheetPage() = default;
 
 OnboardingPlanSheetPage::View OnboardingPlanSheetPage::view() const
 {
@@ -327,24 +307,9 @@ QCoro::Task<void> OnboardingPlanSheetPage::fetchGoalNames()
     }
 }
 
-void OnboardingPlanSheetPage::cancelPoll()
+void OnboardingPlanSheetPage::pollNow()
 {
-    if (m_pollHandle) {
-        scheduler().cancel(m_pollHandle);
-        m_pollHandle = 0;
-    }
-}
-
-void OnboardingPlanSheetPage::schedulePoll()
-{
-    cancelPoll();
-    m_pollHandle = scheduler().schedule(kPollInterval, this, [this] {
-        m_pollHandle = 0;
-        if (m_pollInFlight) {
-            return;
-        }
-        AsyncErrors::detach(fetchSheets(true));
-    });
+    AsyncErrors::detach(fetchSheets(true));
 }
 
 QCoro::Task<void> OnboardingPlanSheetPage::fetchSheets(bool isPoll)
@@ -489,26 +454,7 @@ void OnboardingPlanSheetPage::maybeReturnToWalker()
     if (!allApproved()) {
         return;
     }
-    scheduler().schedule(kReturnDelay, this, [this] {
-        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-    });
-}
-
-QCoro::Task<void> OnboardingPlanSheetPage::runBack()
-{
-    QPointer<OnboardingPlanSheetPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    try {
-        co_await api->goBack();
-    } catch (...) {
-    }
-    if (self && m_params.go) {
-        const auto go = m_params.go;
-        go(QStringLiteral("/onboarding/walker"));
-    }
+    returnToWalker();
 }
 
 // ---- editing ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/onboarding_plan_records.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include <QHash>
 #include <QList>
@@ -30,26 +31,14 @@ class ThemeProvider;
 // page shows a placeholder and reads again 4 s after each answer: never two reads at once, and
 // only the newest read is applied, so an answer that arrives after the sheets showed changes
 // nothing.
-class OnboardingPlanSheetPage final : public QWidget {
+class OnboardingPlanSheetPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{4000};
-    static constexpr std::chrono::milliseconds kReturnDelay{600};
     static constexpr auto kWarmingLine = "Working out your plans. This takes a minute.";
     static constexpr auto kAlreadyApproved = "Already approved earlier. Nothing more to do here.";
     static constexpr auto kApproveFailed = "Something went wrong. Please try again.";
 
-    struct Params {
-        // Replaces the current route.
-        std::function<void(const QString& route)> go;
-        // The path the page was opened under ("/onboarding/plan-sheets" or the preview path).
-        QString path;
-        ThemeProvider* theme = nullptr;
-        // Null: the onboarding client (the demonstration's while one runs, else the shared one).
-        DioClient* client = nullptr;
-        // Null: the system timers.
-        OnboardingScheduler* scheduler = nullptr;
-    };
+    using Params = OnboardingPlanStepPage::Params;
 
     // One sheet's editing state.
     struct SheetState {
@@ -74,7 +63,6 @@ public:
     [[nodiscard]] bool isWarming() const { return m_warming; }
     [[nodiscard]] bool isDegraded() const { return m_degraded; }
     [[nodiscard]] const QList<SheetState>& sheets() const { return m_sheets; }
-    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
     [[nodiscard]] bool allApproved() const;
 
     void bootstrap();
@@ -96,13 +84,11 @@ public:
     [[nodiscard]] static bool allQuestionsAnswered(const SheetState& state);
 
 private:
+    void pollNow() override;
     QCoro::Task<void> runBootstrap();
     QCoro::Task<void> fetchSheets(bool isPoll);
     QCoro::Task<void> fetchGoalNames();
     QCoro::Task<void> runApprove(int index);
-    QCoro::Task<void> runBack();
-    void schedulePoll();
-    void cancelPoll();
     void maybeReturnToWalker();
     void render();
     [[nodiscard]] QWidget* buildReady();
@@ -114,17 +100,10 @@ private:
     [[nodiscard]] QWidget* buildGoalChips(const QStringList& goalIds) const;
     void startEdit(int index, const QString& key);
     void commitEdit(int index);
-    [[nodiscard]] OnboardingScheduler& scheduler() const;
 
-    Params m_params;
     std::shared_ptr<const OnboardingPlanSheetApi> m_api;
-    std::shared_ptr<const OnboardingWalkerApi> m_walkerApi;
-    OnboardingChromeShell* m_shell = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    quint64 m_pollHandle = 0;
     // Each read takes the next number; only the answer of the newest read is applied.
     quint64 m_fetchSerial = 0;
-    bool m_pollInFlight = false;
     bool m_loading = true;
     bool m_warming = false;
     bool m_noGoals = false;

@@ -40,32 +40,15 @@ QString reviewPlanPlural(qint64 count, const QString& one, const QString& many)
 } // namespace
 
 OnboardingReviewPlanPage::OnboardingReviewPlanPage(Params params, QWidget* parent)
-    : QWidget(parent)
-    , m_params(std::move(params))
+    : OnboardingPlanStepPage(std::move(params), parent)
 {
     setObjectName(QStringLiteral("OnboardingReviewPlanPage"));
-    DioClient& client =
-        m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
-    m_api = std::make_shared<const OnboardingReviewPlanApi>(client);
-    m_walkerApi = std::make_shared<const OnboardingWalkerApi>(client);
-    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
-    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, false,
-        m_params.theme, QStringLiteral("What I will do to help with your Goals"));
-    m_shell = frame.shell;
-    m_column = frame.column;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_api = std::make_shared<const OnboardingReviewPlanApi>(client());
+    installFrame(false, QStringLiteral("What I will do to help with your Goals"));
     bootstrap();
 }
 
 OnboardingReviewPlanPage::~OnboardingReviewPlanPage() = default;
-
-OnboardingScheduler& OnboardingReviewPlanPage::scheduler() const
-{
-    return m_params.scheduler ? *m_params.scheduler : OnboardingScheduler::system();
-}
 
 const QList<OnboardingReviewPlanPage::ScheduleOption>& OnboardingReviewPlanPage::scheduleOptions()
 {
@@ -360,30 +343,6 @@ QCoro::Task<void> OnboardingReviewPlanPage::runSchedule(QString goalId, QString 
     }
     if (reload) {
         bootstrap();
-    }
-}
-
-void OnboardingReviewPlanPage::returnToWalker()
-{
-    scheduler().schedule(kReturnDelay, this, [this] {
-        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-    });
-}
-
-QCoro::Task<void> OnboardingReviewPlanPage::runBack()
-{
-    QPointer<OnboardingReviewPlanPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    try {
-        co_await api->goBack();
-    } catch (...) {
-    }
-    if (self && m_params.go) {
-        const auto go = m_params.go;
-        go(QStringLiteral("/onboarding/walker"));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/onboarding_plan_records.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,22 +26,15 @@ class ThemeProvider;
 // everything and hands back to the walker, which completes onboarding when no step is left. A
 // refused activation ("activated": false) is not reported as done. Schedule changes run one at a
 // time. Watch sources that failed to set up get a note and a retry.
-class OnboardingReviewPlanPage final : public QWidget {
+class OnboardingReviewPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kReturnDelay{600};
     static constexpr auto kBlockersText = "There are still a few things to finish first.";
     static constexpr auto kNotReadyText = "Something is not ready yet. Check the items above.";
     static constexpr auto kActivateFailed = "Something went wrong. Please try again.";
     static constexpr auto kRefusedText = "I could not switch everything on yet. Please try again.";
 
-    struct Params {
-        std::function<void(const QString& route)> go;
-        QString path;
-        ThemeProvider* theme = nullptr;
-        DioClient* client = nullptr;
-        OnboardingScheduler* scheduler = nullptr;
-    };
+    using Params = OnboardingPlanStepPage::Params;
 
     struct ScheduleOption {
         QString label;
@@ -58,7 +52,6 @@ public:
     [[nodiscard]] const std::optional<QString>& activationError() const { return m_activationError; }
     [[nodiscard]] const QList<ActivateFailure>& failedSources() const { return m_failedSources; }
     [[nodiscard]] const std::optional<QString>& savingGoalId() const { return m_savingGoalId; }
-    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
 
     void bootstrap();
     void activate();
@@ -78,8 +71,6 @@ private:
     QCoro::Task<void> runActivate();
     QCoro::Task<void> runRetry();
     QCoro::Task<void> runSchedule(QString goalId, QString cron);
-    QCoro::Task<void> runBack();
-    void returnToWalker();
     void render();
     [[nodiscard]] QWidget* buildPlan();
     [[nodiscard]] QWidget* buildDone();
@@ -87,13 +78,8 @@ private:
                                       const QList<ReviewPlanRow>& rows);
     [[nodiscard]] QWidget* buildGoalRow(const ReviewPlanRow& row);
     [[nodiscard]] QWidget* buildMoments(const ReviewMoments& moments);
-    [[nodiscard]] OnboardingScheduler& scheduler() const;
 
-    Params m_params;
     std::shared_ptr<const OnboardingReviewPlanApi> m_api;
-    std::shared_ptr<const OnboardingWalkerApi> m_walkerApi;
-    OnboardingChromeShell* m_shell = nullptr;
-    QVBoxLayout* m_column = nullptr;
     bool m_loading = true;
     bool m_activating = false;
     bool m_activated = false;

@@ -73,35 +73,15 @@ template <class Row> void rulesPlanApplyPatch(Row& row, const Json& patched, boo
 } // namespace
 
 OnboardingRulesPlanPage::OnboardingRulesPlanPage(Params params, QWidget* parent)
-    : QWidget(parent)
-    , m_params(std::move(params))
+    : OnboardingPlanStepPage(std::move(params), parent)
 {
     setObjectName(QStringLiteral("OnboardingRulesPlanPage"));
-    DioClient& client =
-        m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
-    m_api = std::make_shared<const OnboardingRulesPlanApi>(client);
-    m_walkerApi = std::make_shared<const OnboardingWalkerApi>(client);
-    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
-    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, true,
-        m_params.theme, QStringLiteral("Rules I'll follow"));
-    m_shell = frame.shell;
-    m_column = frame.column;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_api = std::make_shared<const OnboardingRulesPlanApi>(client());
+    installFrame(true, QStringLiteral("Rules I'll follow"));
     bootstrap();
 }
 
-OnboardingRulesPlanPage::~OnboardingRulesPlanPage()
-{
-    cancelPoll();
-}
-
-OnboardingScheduler& OnboardingRulesPlanPage::scheduler() const
-{
-    return m_params.scheduler ? *m_params.scheduler : OnboardingScheduler::system();
-}
+OnboardingRulesPlanPage::~OnboardingRulesPlanPage() = default;
 
 OnboardingRulesPlanPage::View OnboardingRulesPlanPage::view() const
 {
@@ -135,23 +115,9 @@ void OnboardingRulesPlanPage::bootstrap()
     AsyncErrors::detach(fetchPlan(false));
 }
 
-void OnboardingRulesPlanPage::cancelPoll()
+void OnboardingRulesPlanPage::pollNow()
 {
-    if (m_pollHandle) {
-        scheduler().cancel(m_pollHandle);
-        m_pollHandle = 0;
-    }
-}
-
-void OnboardingRulesPlanPage::schedulePoll()
-{
-    cancelPoll();
-    m_pollHandle = scheduler().schedule(kPollInterval, this, [this] {
-        m_pollHandle = 0;
-        if (!m_pollInFlight) {
-            AsyncErrors::detach(fetchPlan(true));
-        }
-    });
+    AsyncErrors::detach(fetchPlan(true));
 }
 
 QCoro::Task<void> OnboardingRulesPlanPage::fetchPlan(bool isPoll)
@@ -289,30 +255,6 @@ QCoro::Task<void> OnboardingRulesPlanPage::runCommit()
     render();
     if (m_committed) {
         returnToWalker();
-    }
-}
-
-void OnboardingRulesPlanPage::returnToWalker()
-{
-    scheduler().schedule(kReturnDelay, this, [this] {
-        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-    });
-}
-
-QCoro::Task<void> OnboardingRulesPlanPage::runBack()
-{
-    QPointer<OnboardingRulesPlanPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    try {
-        co_await api->goBack();
-    } catch (...) {
-    }
-    if (self && m_params.go) {
-        const auto go = m_params.go;
-        go(QStringLiteral("/onboarding/walker"));
     }
 }
 

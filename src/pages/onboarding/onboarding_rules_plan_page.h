@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/onboarding_plan_records.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,22 +26,14 @@ class ThemeProvider;
 // user switches rules off or on, rewrites rows through the row editor and locks the rules in;
 // every row is committed, switched off ones with "selected": false. While the service is still
 // preparing the plan the page polls as the plan-sheet step does.
-class OnboardingRulesPlanPage final : public QWidget {
+class OnboardingRulesPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{4000};
-    static constexpr std::chrono::milliseconds kReturnDelay{600};
     static constexpr auto kWarmingLine =
         "Working out the rules I'll follow. This takes a minute.";
     static constexpr auto kCommitFailed = "Something went wrong. Please try again.";
 
-    struct Params {
-        std::function<void(const QString& route)> go;
-        QString path;
-        ThemeProvider* theme = nullptr;
-        DioClient* client = nullptr;
-        OnboardingScheduler* scheduler = nullptr;
-    };
+    using Params = OnboardingPlanStepPage::Params;
 
     enum class View { loading, noGoals, loadFailed, ready };
 
@@ -54,7 +47,6 @@ public:
     [[nodiscard]] const QList<RulesPlanFlagRow>& flagRows() const { return m_flag; }
     [[nodiscard]] const QList<RulesPlanSkipRow>& skipRows() const { return m_skip; }
     [[nodiscard]] const QString& judgeText() const { return m_judgeText; }
-    [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
 
     void bootstrap();
     void toggleFlag(int index);
@@ -66,27 +58,17 @@ public:
     [[nodiscard]] static QString lockedInLine(const std::optional<QString>& committedAt);
 
 private:
+    void pollNow() override;
     QCoro::Task<void> fetchPlan(bool isPoll);
     QCoro::Task<void> runCommit();
-    QCoro::Task<void> runBack();
-    void schedulePoll();
-    void cancelPoll();
-    void returnToWalker();
     void render();
     [[nodiscard]] QWidget* buildReady();
     [[nodiscard]] QWidget* buildFloor();
     [[nodiscard]] QWidget* buildRuleRow(bool flag, int index);
     [[nodiscard]] QWidget* buildStreamChips(const QStringList& streams) const;
-    [[nodiscard]] OnboardingScheduler& scheduler() const;
 
-    Params m_params;
     std::shared_ptr<const OnboardingRulesPlanApi> m_api;
-    std::shared_ptr<const OnboardingWalkerApi> m_walkerApi;
-    OnboardingChromeShell* m_shell = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    quint64 m_pollHandle = 0;
     quint64 m_fetchSerial = 0;
-    bool m_pollInFlight = false;
     bool m_loading = true;
     bool m_warming = false;
     bool m_noGoals = false;

@@ -56,10 +56,34 @@ const Json* planApiDataObject(const HttpResponse& response)
     return JsonRead::lenientObject(body, "data");
 }
 
+// The failure body's "message" text, or `fallback`.
+QString planApiFailureMessage(const DioException& error, const QString& fallback)
+{
+    return planApiFailureText(error, "message").value_or(fallback);
+}
+
 [[noreturn]] void planApiFailShape(const HttpRequest& sent, const HttpResponse& response,
                                    const QString& text)
 {
     throw DioException(DioExceptionType::unknown, sent, response, text);
+}
+
+// The reply's "data" object read as a `Record`; a reply without one fails with `text`.
+template <class Record>
+Record planApiReadData(const HttpRequest& sent, const HttpResponse& response, const QString& text)
+{
+    const Json* data = planApiDataObject(response);
+    if (!data) {
+        planApiFailShape(sent, response, text);
+    }
+    return Record::fromJson(*data);
+}
+
+// The "data" object of an object body when it holds one, else the body itself.
+const Json& planApiDataOrBody(const Json& body)
+{
+    const Json* data = JsonRead::lenientObject(body, "data");
+    return data ? *data : body;
 }
 
 Json planApiRows(const QList<PlanSheetRow>& rows)
@@ -148,9 +172,8 @@ OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> ro
             throw PlanSheetAlreadyApprovedException();
         }
         if (status == 400) {
-            throw PlanSheetValidationException(
-                planApiFailureText(error, "message")
-                    .value_or(QString::fromUtf8(OnboardingRowPatchApi::kDefaultRefused)));
+            throw PlanSheetValidationException(planApiFailureMessage(
+                error, QString::fromUtf8(OnboardingRowPatchApi::kDefaultRefused)));
         }
         throw;
     }
@@ -200,8 +223,8 @@ QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patc
                 message.value_or(QString::fromUtf8(kDefaultUnprocessable)));
         }
         if (status == 400 || status == 404) {
-            throw OnboardingPlanError(planApiFailureText(error, "message")
-                                          .value_or(QString::fromUtf8(kDefaultRefused)));
+            throw OnboardingPlanError(
+                planApiFailureMessage(error, QString::fromUtf8(kDefaultRefused)));
         }
         throw;
     }
@@ -210,11 +233,8 @@ QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patc
                    planApiShapeOf(*response));
         planApiFailShape(sent, *response, QStringLiteral("Unexpected response from patch-row."));
     }
-    const Json* data = planApiDataObject(*response);
-    if (!data) {
-        planApiFailShape(sent, *response, QStringLiteral("Unexpected data shape from patch-row."));
-    }
-    RowPatchResult result = RowPatchResult::fromJson(*data);
+    RowPatchResult result = planApiReadData<RowPatchResult>(
+        sent, *response, QStringLiteral("Unexpected data shape from patch-row."));
     co_return result;
 }
 
@@ -238,11 +258,8 @@ QCoro::Task<RulesPlanData> OnboardingRulesPlanApi::getRulesPlan() const
         }
         throw;
     }
-    const Json* data = planApiDataObject(*response);
-    if (!data) {
-        planApiFailShape(sent, *response, QStringLiteral("Unexpected response from rules-plan."));
-    }
-    RulesPlanData plan = RulesPlanData::fromJson(*data);
+    RulesPlanData plan = planApiReadData<RulesPlanData>(
+        sent, *response, QStringLiteral("Unexpected response from rules-plan."));
     co_return plan;
 }
 
@@ -285,16 +302,12 @@ OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString ju
         }
         if (status == 400) {
             throw RulesPlanValidationException(
-                planApiFailureText(error, "message").value_or(QStringLiteral("Validation error")));
+                planApiFailureMessage(error, QStringLiteral("Validation error")));
         }
         throw;
     }
-    const Json* data = planApiDataObject(*response);
-    if (!data) {
-        planApiFailShape(sent, *response,
-                         QStringLiteral("Unexpected response from rules-plan commit."));
-    }
-    CommitRulesPlanResult result = CommitRulesPlanResult::fromJson(*data);
+    CommitRulesPlanResult result = planApiReadData<CommitRulesPlanResult>(
+        sent, *response, QStringLiteral("Unexpected response from rules-plan commit."));
     co_return result;
 }
 
@@ -315,8 +328,7 @@ QCoro::Task<ReviewPlanResponse> OnboardingReviewPlanApi::getReviewPlan() const
                    planApiShapeOf(response));
         co_return ReviewPlanResponse::fromJson(Json::object());
     }
-    const Json* data = JsonRead::lenientObject(body, "data");
-    ReviewPlanResponse plan = ReviewPlanResponse::fromJson(data ? *data : body);
+    ReviewPlanResponse plan = ReviewPlanResponse::fromJson(planApiDataOrBody(body));
     co_return plan;
 }
 
@@ -332,9 +344,8 @@ QCoro::Task<void> OnboardingReviewPlanApi::updateReviewLine(QString goalId, QStr
     } catch (const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 400) {
-            throw ReviewPlanInvalidCronException(planApiFailureText(error, "message")
-                                                     .value_or(QStringLiteral(
-                                                         "Invalid cron expression.")));
+            throw ReviewPlanInvalidCronException(
+                planApiFailureMessage(error, QStringLiteral("Invalid cron expression.")));
         }
         if (status == 404) {
             throw ReviewPlanGoalNotFoundException();
@@ -370,7 +381,6 @@ QCoro::Task<ActivateResult> OnboardingReviewPlanApi::activate() const
         result.activated = true;
         co_return result;
     }
-    const Json* data = JsonRead::lenientObject(body, "data");
-    ActivateResult result = ActivateResult::fromJson(data ? *data : body);
+    ActivateResult result = ActivateResult::fromJson(planApiDataOrBody(body));
     co_return result;
 }

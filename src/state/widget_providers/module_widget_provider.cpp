@@ -175,3 +175,29 @@ HomeWidget::Fields ModuleWidgetProvider::baseFields(const QString& cardId, const
     fields.isFresh = true;
     return fields;
 }
+
+ReplyQueueWidgetProvider::ReplyQueueWidgetProvider(Card card)
+    : ModuleWidgetProvider(card.moduleId, card.priority, card.tag)
+    , m_card(std::move(card))
+{
+}
+
+bool ReplyQueueWidgetProvider::offersCard(const nlohmann::ordered_json& data) const
+{
+    return ModuleRead::listSize(data, "previewItems") > 0 ||
+           ModuleRead::testedMap(data, "actionQueue") != nullptr;
+}
+
+HomeWidget ReplyQueueWidgetProvider::buildCard(const nlohmann::ordered_json& data) const
+{
+    const qint64 n = ModuleRead::queuedOrPreviewed(data);
+    HomeWidget::Fields fields = baseFields(m_card.moduleId, data);
+    fields.title = m_card.title;
+    fields.priority = WidgetPriority::high;
+    fields.icon = m_card.icon;
+    fields.subtitle =
+        n == 0 ? QStringLiteral("All caught up")
+               : ModuleRead::counted(n, m_card.one + QStringLiteral(" · proposed replies ready"),
+                                     m_card.many + QStringLiteral(" · proposed replies ready"));
+    return HomeWidget(std::move(fields));
+}

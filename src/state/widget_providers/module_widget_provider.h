@@ -139,3 +139,28 @@ private:
     int m_priority;
     QString m_tag;
 };
+
+// A queue of proposed replies ("actionQueue" items or "previewItems"): offered while either
+// holds something; "All caught up" or how many items have replies ready.
+class ReplyQueueWidgetProvider : public ModuleWidgetProvider {
+public:
+    struct Card {
+        QString moduleId;
+        int priority = 0;
+        QString tag;
+        QString title;
+        char32_t icon = 0;
+        // "comment" and "comments": what the queue holds, one and many.
+        QString one;
+        QString many;
+    };
+
+protected:
+    explicit ReplyQueueWidgetProvider(Card card);
+
+    [[nodiscard]] bool offersCard(const nlohmann::ordered_json& data) const override;
+    [[nodiscard]] HomeWidget buildCard(const nlohmann::ordered_json& data) const override;
+
+private:
+    Card m_card;
+};
