@@ -26,10 +26,13 @@
 #include "utils/uri_components.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
 #include "widgets/artifact_panel/formats/saga_review_grid_view.h"
+#include "state/artifact_panel/artifact_panel_controller.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
 
+#include <QPointer>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -79,6 +82,10 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         return region;
     });
     ArtifactPanelView::installInShell(&holders.artifactPanel(), &holders.floatingComposer());
+    // Cards in the transcript that open something in the side panel (a broadcast review, among
+    // others) reach the app's one panel through the link environment.
+    ChatLinkEnvironment::current().panel =
+        [panel = QPointer<ArtifactPanelController>(&holders.artifactPanel())] { return panel.data(); };
     // A broadcast review answers its interrupt through the chat of its own conversation: the
     // one the floating composer is attached to, when it shows that conversation.
     SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatService* {

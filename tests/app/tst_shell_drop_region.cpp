@@ -14,6 +14,7 @@
 #include "utils/modal_presence.h"
 #include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/duplicate_upload_card.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void filesDroppedOnThePaneAreStagedForTheComposer();
     void dropsFollowThePane();
     void aDroppedDuplicateOpensTheStoredCopyInThePanel();
+    void transcriptCardsReachTheAppsPanel();
 
 private:
     std::unique_ptr<RouterEnv> m_env;
@@ -204,6 +206,18 @@ void TestShellDropRegion::aDroppedDuplicateOpensTheStoredCopyInThePanel()
     QVERIFY(window->findChild<DuplicateUploadCard*>());
     card->cancelButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<DuplicateUploadCard*>(), 2000);
+}
+
+// A card in the transcript that opens something in the side panel (the broadcast review's
+// "Review N items") finds the app's panel through the link environment, not the default's none.
+void TestShellDropRegion::transcriptCardsReachTheAppsPanel()
+{
+    auto router = makeRouter(m_holders.get(), 1200);
+    router->go(QStringLiteral("/dashboard"));
+    QVERIFY(router->shell());
+    const auto& panelOf = ChatLinkEnvironment::current().panel;
+    QVERIFY(panelOf);
+    QCOMPARE(panelOf(), &m_holders->artifactPanel());
 }
 
 KELD_TEST(TestShellDropRegion);
