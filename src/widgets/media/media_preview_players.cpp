@@ -1,12 +1,46 @@
 #include "widgets/media/media_preview_players.h"
 
+#include "theme/keld_palette.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoSink>
 
 #include <algorithm>
+
+MediaFrameView::MediaFrameView(QWidget* parent)
+    : QWidget(parent)
+    , m_sink(new QVideoSink(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Frames arrive from the decoder; each is kept (shared, not copied) and painted on the next
+    // pass of the interface thread.
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        m_frame = frame;
+        update();
+    });
+}
+
+void MediaFrameView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(KeldPalette::black));
+    if (!m_frame.isValid()) {
+        return;
+    }
+    const QImage image = m_frame.toImage();
+    if (image.isNull()) {
+        return;
+    }
+    const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                       fitted);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, image);
+}
 
 QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* parent)
     : MediaPreviewPlayer(parent)
@@ -15,9 +49,9 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
 {
     m_player->setAudioOutput(m_output);
     if (kind == Kind::video) {
-        m_surface = new QVideoWidget();
+        m_surface = new MediaFrameView();
         m_surface->setAccessibleName(QStringLiteral("Video"));
-        m_player->setVideoOutput(m_surface.data());
+        m_player->setVideoSink(m_surface->sink());
     }
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {

@@ -4,12 +4,34 @@
 
 #include <QPointer>
 
+#include <QVideoFrame>
+#include <QWidget>
+
 class QAudioOutput;
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
+
+// The picture of a playing video, painted by the widget itself from the frames of a video sink,
+// fitted to the widget with the rest filled black. A native video window would be drawn above the
+// window's own overlays (menus, sheets, dialogs and the crop frame drawn over it); this one stays
+// an ordinary widget beneath them.
+class MediaFrameView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MediaFrameView(QWidget* parent = nullptr);
+
+    [[nodiscard]] QVideoSink* sink() const { return m_sink; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVideoSink* m_sink = nullptr;
+    QVideoFrame m_frame;
+};
 
 // The platform player of the media module over a local file or an address: Qt Multimedia with
-// its picture widget for video, an audio output for audio. The clip range (audio) is kept by
+// a frame view for video, an audio output for audio. The clip range (audio) is kept by
 // seeking back to its start and pausing at its end; volumes above 1 play at full volume.
 class QtPreviewPlayer final : public MediaPreviewPlayer {
     Q_OBJECT
@@ -32,7 +54,7 @@ public:
 private:
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_output = nullptr;
-    QPointer<QVideoWidget> m_surface;
+    QPointer<MediaFrameView> m_surface;
     bool m_ready = false;
     bool m_failed = false;
     qint64 m_clipStart = 0;
