@@ -11,14 +11,13 @@
 
 #include <algorithm>
 
-MediaFrameView::MediaFrameView(QWidget* parent)
+MediaFrameView::MediaFrameView(QVideoSink* sink, QWidget* parent)
     : QWidget(parent)
-    , m_sink(new QVideoSink(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Frames arrive from the decoder; each is kept (shared, not copied) and painted on the next
-    // pass of the interface thread.
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    // pass of the interface thread. The connection ends with the view.
+    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         m_frame = frame;
         update();
     });
@@ -49,9 +48,10 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
 {
     m_player->setAudioOutput(m_output);
     if (kind == Kind::video) {
-        m_surface = new MediaFrameView();
+        m_sink = new QVideoSink(this);
+        m_player->setVideoSink(m_sink);
+        m_surface = new MediaFrameView(m_sink);
         m_surface->setAccessibleName(QStringLiteral("Video"));
-        m_player->setVideoSink(m_surface->sink());
     }
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
@@ -85,6 +85,7 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
 QtPreviewPlayer::~QtPreviewPlayer()
 {
     m_player->stop();
+    m_player->setVideoSink(nullptr);
     delete m_surface.data();
 }
 

@@ -15,18 +15,17 @@ class QVideoSink;
 // fitted to the widget with the rest filled black. A native video window would be drawn above the
 // window's own overlays (menus, sheets, dialogs and the crop frame drawn over it); this one stays
 // an ordinary widget beneath them.
+// The sink belongs to the player, which outlives any view of it: a view may be closed (and
+// deleted with the page that shows it) while the decoder still delivers frames.
 class MediaFrameView final : public QWidget {
     Q_OBJECT
 public:
-    explicit MediaFrameView(QWidget* parent = nullptr);
-
-    [[nodiscard]] QVideoSink* sink() const { return m_sink; }
+    explicit MediaFrameView(QVideoSink* sink, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVideoSink* m_sink = nullptr;
     QVideoFrame m_frame;
 };
 
@@ -54,6 +53,7 @@ public:
 private:
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_output = nullptr;
+    QVideoSink* m_sink = nullptr;
     QPointer<MediaFrameView> m_surface;
     bool m_ready = false;
     bool m_failed = false;
