@@ -248,9 +248,10 @@ DioClient& OnboardingPlanStepPage::client() const
     return m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
 }
 
-void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName)
+void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName,
+                                          bool showBack)
 {
-    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
+    const bool onboarding = showBack && OnboardingPlanParts::isOnboardingPath(m_params.path);
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
         m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, showSkip,
         m_params.theme, accessibleName);

@@ -102,8 +102,9 @@ protected:
 
     // The client the step's requests go through.
     [[nodiscard]] DioClient& client() const;
-    // Builds the frame (skip action when `showSkip`) and fills the page with it.
-    void installFrame(bool showSkip, const QString& accessibleName);
+    // Builds the frame (skip action when `showSkip`, Back under "/onboarding/" unless
+    // `showBack` is false) and fills the page with it.
+    void installFrame(bool showSkip, const QString& accessibleName, bool showBack = true);
     [[nodiscard]] OnboardingScheduler& scheduler() const;
     // Goes to the walker kReturnDelay later, only under "/onboarding/".
     void returnToWalker();
