@@ -2,7 +2,6 @@
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/dio_client.h"
-#include "services/oauth_connection_service.h"
 #include "services/onboarding/onboarding_step_plan_apis.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_theme.h"
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <exception>
 
 using OnboardingPlanParts::Ink;
 
@@ -225,30 +223,16 @@ void OnboardingAreaCardsPage::connectRow(const CardRow& row)
 QCoro::Task<void> OnboardingAreaCardsPage::runConnect(QString provider)
 {
     QPointer<OnboardingAreaCardsPage> self(this);
-    std::optional<QMap<QString, QString>> result;
-    QString failure;
-    try {
-        result = co_await OAuthConnectionService::connect(provider);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-    }
+    const OnboardingPlanParts::ConnectOutcome outcome =
+        co_await OnboardingPlanParts::connectProvider(provider, QString::fromUtf8(kConnectFailed));
     if (!self) {
         co_return;
     }
-    if (result && result->value(QStringLiteral("status")) == QLatin1String("success")) {
+    if (outcome.connected) {
         // The connection counts once the reloaded cards show it.
         co_await runLoad();
-        co_return;
-    }
-    if (result) {
-        const QString message = result->value(QStringLiteral("message"));
-        ContextUtils::safeShowSnackBar(
-            this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message, ToastVariant::error);
-        co_return;
-    }
-    if (!failure.contains(QLatin1String("CANCELED")) && !failure.contains(QLatin1String("cancelled"))) {
-        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed), ToastVariant::error);
+    } else if (!outcome.message.isEmpty()) {
+        ContextUtils::safeShowSnackBar(this, outcome.message, ToastVariant::error);
     }
 }
 

@@ -71,6 +71,14 @@ struct Frame {
 // Removes and deletes (later) every item of `layout`.
 void clear(QVBoxLayout* layout);
 
+// How a provider's sign-in in the browser ended: connected, or the text to show: the answer's
+// "message", else `fallback`; empty when the user closed the sign-in window.
+struct ConnectOutcome {
+    bool connected = false;
+    QString message;
+};
+[[nodiscard]] QCoro::Task<ConnectOutcome> connectProvider(QString provider, QString fallback);
+
 } // namespace OnboardingPlanParts
 
 // What the plan steps share around their content: the parameters they are opened with, the

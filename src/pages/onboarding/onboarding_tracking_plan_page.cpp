@@ -1,7 +1,6 @@
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/oauth_connection_service.h"
 #include "services/onboarding/onboarding_step_plan_apis.h"
 #include "services/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_scheduler.h"
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 
@@ -34,12 +32,6 @@ QVBoxLayout* trackingPageSlot(QVBoxLayout* column)
     slot->setSpacing(16);
     column->addWidget(box);
     return slot;
-}
-
-// The user closed the sign-in window.
-bool trackingPageCancelled(const QString& text)
-{
-    return text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"));
 }
 
 } // namespace
@@ -276,18 +268,12 @@ QCoro::Task<void> OnboardingTrackingPlanPage::runConnect(int section, QString pr
     QPointer<OnboardingTrackingPlanPage> self(this);
     // A reload may replace the drafts meanwhile; the section is found again by its key.
     const QString sectionKey = m_sections->at(section).key;
-    std::optional<QMap<QString, QString>> result;
-    QString failure;
-    try {
-        result = co_await OAuthConnectionService::connect(provider);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-    }
+    const OnboardingPlanParts::ConnectOutcome outcome =
+        co_await OnboardingPlanParts::connectProvider(provider, QString::fromUtf8(kConnectFailed));
     if (!self) {
         co_return;
     }
-    if (result && result->value(QStringLiteral("status")) == QLatin1String("success")) {
+    if (outcome.connected) {
         for (TrackingSectionDraft& draft : *m_sections) {
             if (draft.key != sectionKey) {
                 continue;
@@ -298,11 +284,8 @@ QCoro::Task<void> OnboardingTrackingPlanPage::runConnect(int section, QString pr
                 }
             }
         }
-    } else if (result) {
-        const QString message = result->value(QStringLiteral("message"));
-        showError(this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-    } else if (!trackingPageCancelled(failure)) {
-        showError(this, QString::fromUtf8(kConnectFailed));
+    } else if (!outcome.message.isEmpty()) {
+        showError(this, outcome.message);
     }
     m_connectingProvider.reset();
     render();

@@ -3,8 +3,11 @@
 #include "theme/ui/elegant/elegant_pressable.h"
 
 #include <QColor>
+#include <QRectF>
 
 #include <functional>
+
+class QPainter;
 
 // A square tick box of 18 (radius 4): filled with its colour and a white tick while ticked, a
 // strong outline when not. A tap (or Space / Enter with focus) emits toggled() with the new
@@ -25,6 +28,11 @@ public:
     void setTicked(bool ticked);
 
     [[nodiscard]] QSize sizeHint() const override;
+
+    // Paints a box of side `square.width()` for `context`'s zoom: filled with `fill` and a white
+    // tick when ticked, else a strong outline. For controls that draw their own tick box.
+    static void paintBox(QPainter& painter, const QWidget* context, const QRectF& square, bool ticked,
+                         const QColor& fill);
 
 Q_SIGNALS:
     void toggled(bool ticked);
