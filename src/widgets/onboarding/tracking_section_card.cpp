@@ -288,8 +288,14 @@ QWidget* TrackingSectionCard::buildRow(int index)
         }
     };
     if (draft.automatic) {
-        row->addWidget(new LineIconView(AppIcons::refreshCw, 16, &AppTheme::txtTertiary), 0,
-                       Qt::AlignTop);
+        // As wide as a tick box, so the texts of all rows line up.
+        auto* slot = new QWidget;
+        slot->setFixedWidth(ElegantTickBox(false).sizeHint().width());
+        auto* slotRow = new QHBoxLayout(slot);
+        slotRow->setContentsMargins(0, 0, 0, 0);
+        slotRow->addWidget(new LineIconView(AppIcons::refreshCw, 16, &AppTheme::txtTertiary), 0,
+                           Qt::AlignCenter);
+        row->addWidget(slot, 0, Qt::AlignTop);
     } else {
         auto* tick = new ElegantTickBox(draft.ticked);
         tick->setObjectName(QStringLiteral("tracking-tick"));
