@@ -67,6 +67,21 @@ QWidget* buildRulesPlan(const RouterState& state)
     return buildOnboardingRulesPlanPage(state, onboardingNavigate(state));
 }
 
+QWidget* buildAreaCards(const RouterState& state)
+{
+    return buildOnboardingAreaCardsPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildTrackingPlan(const RouterState& state)
+{
+    return buildOnboardingTrackingPlanPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildDecisionsPlan(const RouterState& state)
+{
+    return buildOnboardingDecisionsPlanPage(state, onboardingNavigate(state));
+}
+
 QWidget* buildComplete(const RouterState& state)
 {
     return buildOnboardingCompletePage(state, onboardingNavigate(state));
@@ -144,11 +159,9 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/review-plan"_s, buildReviewPlan, T::fade));
     routes.push_back(page(u"/onboarding/rules-plan"_s, buildRulesPlan, T::fade));
     routes.push_back(page(u"/onboarding/brand-kit"_s, buildOnboardingBrandKitPage, T::fade));
-    routes.push_back(page(u"/onboarding/area-cards"_s, buildOnboardingAreaCardsPage, T::fade));
-    routes.push_back(
-        page(u"/onboarding/tracking-plan"_s, buildOnboardingTrackingPlanPage, T::fade));
-    routes.push_back(
-        page(u"/onboarding/decisions-plan"_s, buildOnboardingDecisionsPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/area-cards"_s, buildAreaCards, T::fade));
+    routes.push_back(page(u"/onboarding/tracking-plan"_s, buildTrackingPlan, T::fade));
+    routes.push_back(page(u"/onboarding/decisions-plan"_s, buildDecisionsPlan, T::fade));
     routes.push_back(page(u"/onboarding/complete"_s, buildComplete, T::fade));
     routes.push_back(page(u"/landing/stub"_s, buildStubLandingPage, T::fade));
     return routes;

@@ -2,10 +2,13 @@
 
 #include "data/persona_role.h"
 #include "models/vertical_onboarding_state.h"
+#include "pages/onboarding/onboarding_area_cards_page.h"
 #include "pages/onboarding/onboarding_complete_page.h"
+#include "pages/onboarding/onboarding_decisions_plan_page.h"
 #include "pages/onboarding/onboarding_plan_sheet_page.h"
 #include "pages/onboarding/onboarding_review_plan_page.h"
 #include "pages/onboarding/onboarding_rules_plan_page.h"
+#include "pages/onboarding/onboarding_tracking_plan_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
 #include "pages/placeholder/route_args.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
@@ -227,19 +230,22 @@ QWidget* buildOnboardingBrandKitPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"OnboardingBrandKitPage"_s);
 }
 
-QWidget* buildOnboardingAreaCardsPage(const RouterState& state)
+QWidget* buildOnboardingAreaCardsPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingAreaCardsPage"_s);
+    return new OnboardingAreaCardsPage(
+        planStepParams<OnboardingAreaCardsPage>(state, std::move(navigate)));
 }
 
-QWidget* buildOnboardingTrackingPlanPage(const RouterState& state)
+QWidget* buildOnboardingTrackingPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingTrackingPlanPage"_s);
+    return new OnboardingTrackingPlanPage(
+        planStepParams<OnboardingTrackingPlanPage>(state, std::move(navigate)));
 }
 
-QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state)
+QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingDecisionsPlanPage"_s);
+    return new OnboardingDecisionsPlanPage(
+        planStepParams<OnboardingDecisionsPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigate navigate)

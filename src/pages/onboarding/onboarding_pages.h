@@ -89,11 +89,17 @@ using OnboardingNavigate = std::function<void(const QString& location, std::any 
 
 [[nodiscard]] QWidget* buildOnboardingBrandKitPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildOnboardingAreaCardsPage(const RouterState& state);
+// Leaves through `navigate`.
+[[nodiscard]] QWidget* buildOnboardingAreaCardsPage(const RouterState& state,
+                                                    OnboardingNavigate navigate);
 
-[[nodiscard]] QWidget* buildOnboardingTrackingPlanPage(const RouterState& state);
+// Leaves through `navigate`.
+[[nodiscard]] QWidget* buildOnboardingTrackingPlanPage(const RouterState& state,
+                                                       OnboardingNavigate navigate);
 
-[[nodiscard]] QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/").
+[[nodiscard]] QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state,
+                                                        OnboardingNavigate navigate);
 
 // The completion arrives as the extra (a WalkerCompletion); anything else means none.
 [[nodiscard]] QWidget* buildOnboardingCompletePage(const RouterState& state,

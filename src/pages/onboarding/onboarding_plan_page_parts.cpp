@@ -1,5 +1,6 @@
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 
+#include "services/oauth_connection_service.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_scheduler.h"
@@ -229,6 +230,28 @@ void clear(QVBoxLayout* layout)
     }
 }
 
+QCoro::Task<ConnectOutcome> connectProvider(QString provider, QString fallback)
+{
+    ConnectOutcome outcome;
+    try {
+        const QMap<QString, QString> result = co_await OAuthConnectionService::connect(provider);
+        if (result.value(QStringLiteral("status")) == QLatin1String("success")) {
+            outcome.connected = true;
+        } else {
+            const QString message = result.value(QStringLiteral("message"));
+            outcome.message = message.isEmpty() ? fallback : message;
+        }
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        const bool closed =
+            text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"));
+        outcome.message = closed ? QString() : fallback;
+    } catch (...) {
+        outcome.message = fallback;
+    }
+    co_return outcome;
+}
+
 } // namespace OnboardingPlanParts
 
 OnboardingPlanStepPage::OnboardingPlanStepPage(Params params, QWidget* parent)
@@ -248,9 +271,10 @@ DioClient& OnboardingPlanStepPage::client() const
     return m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
 }
 
-void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName)
+void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName,
+                                          bool showBack)
 {
-    const bool onboarding = OnboardingPlanParts::isOnboardingPath(m_params.path);
+    const bool onboarding = showBack && OnboardingPlanParts::isOnboardingPath(m_params.path);
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
         m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, showSkip,
         m_params.theme, accessibleName);

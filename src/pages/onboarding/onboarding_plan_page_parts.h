@@ -71,6 +71,14 @@ struct Frame {
 // Removes and deletes (later) every item of `layout`.
 void clear(QVBoxLayout* layout);
 
+// How a provider's sign-in in the browser ended: connected, or the text to show: the answer's
+// "message", else `fallback`; empty when the user closed the sign-in window.
+struct ConnectOutcome {
+    bool connected = false;
+    QString message;
+};
+[[nodiscard]] QCoro::Task<ConnectOutcome> connectProvider(QString provider, QString fallback);
+
 } // namespace OnboardingPlanParts
 
 // What the plan steps share around their content: the parameters they are opened with, the
@@ -102,8 +110,9 @@ protected:
 
     // The client the step's requests go through.
     [[nodiscard]] DioClient& client() const;
-    // Builds the frame (skip action when `showSkip`) and fills the page with it.
-    void installFrame(bool showSkip, const QString& accessibleName);
+    // Builds the frame (skip action when `showSkip`, Back under "/onboarding/" unless
+    // `showBack` is false) and fills the page with it.
+    void installFrame(bool showSkip, const QString& accessibleName, bool showBack = true);
     [[nodiscard]] OnboardingScheduler& scheduler() const;
     // Goes to the walker kReturnDelay later, only under "/onboarding/".
     void returnToWalker();

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "models/onboarding_step_plan_records.h"
+#include "services/onboarding/onboarding_plan_apis.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+class DioClient;
+
+// The tracking plan commit answered 425: the service is still gathering the plan.
+class TrackingPlanWarmingException final : public OnboardingPlanError {
+public:
+    TrackingPlanWarmingException()
+        : OnboardingPlanError(QStringLiteral("TrackingPlanWarmingException: pool still warming"))
+    {
+    }
+};
+
+// The tracking plan commit answered 409: committed before.
+class TrackingPlanConflictException final : public OnboardingPlanError {
+public:
+    TrackingPlanConflictException()
+        : OnboardingPlanError(QStringLiteral("TrackingPlanConflictException: already committed"))
+    {
+    }
+};
+
+class DecisionsPlanConflictException final : public OnboardingPlanError {
+public:
+    DecisionsPlanConflictException()
+        : OnboardingPlanError(QStringLiteral("DecisionsPlanConflictException: already committed"))
+    {
+    }
+};
+
+// A card commit answered 409: that card was committed before.
+class CardsConflictException final : public OnboardingPlanError {
+public:
+    CardsConflictException()
+        : OnboardingPlanError(QStringLiteral("CardsConflictException: already committed"))
+    {
+    }
+};
+
+// What the assistant keeps an eye on. Holds only its HTTP client.
+class OnboardingTrackingPlanApi final {
+public:
+    explicit OnboardingTrackingPlanApi(DioClient& client);
+
+    // GET "/onboarding/tracking-plan", read from "data" when it is an object, else the body; a
+    // body that is not an object gives the empty plan. A plan that does not read fails
+    // (JsonReadError).
+    [[nodiscard]] QCoro::Task<TrackingPlanResponse> getTrackingPlan() const;
+    // POST "/onboarding/tracking-plan/commit" with {"sections": sections}. 425 raises
+    // TrackingPlanWarmingException, 409 TrackingPlanConflictException; a body that is not an
+    // object gives the all-zero result.
+    [[nodiscard]] QCoro::Task<TrackingPlanCommitResult>
+    commitTrackingPlan(nlohmann::ordered_json sections) const;
+
+private:
+    DioClient* m_client;
+};
+
+// The rules the assistant proposes to follow.
+class OnboardingDecisionsPlanApi final {
+public:
+    explicit OnboardingDecisionsPlanApi(DioClient& client);
+
+    // GET "/onboarding/decisions-plan"; read as the tracking plan is.
+    [[nodiscard]] QCoro::Task<DecisionsPlanResponse> getDecisionsPlan() const;
+    // POST "/onboarding/decisions-plan/commit" with {"groups", "judgeText"}; 409 raises
+    // DecisionsPlanConflictException.
+    [[nodiscard]] QCoro::Task<DecisionsPlanCommitResult>
+    commitDecisionsPlan(nlohmann::ordered_json groups, QString judgeText) const;
+
+private:
+    DioClient* m_client;
+};
+
+// The per-area cards. Replies are unwrapped from "data" when it is an object; a body that is
+// not an object reads as the empty envelope.
+class OnboardingCardsApi final {
+public:
+    explicit OnboardingCardsApi(DioClient& client);
+
+    // GET "/onboarding/cards".
+    [[nodiscard]] QCoro::Task<CardsEnvelope> getCards() const;
+    // POST "/onboarding/cards/goals" with {"selectedGoalIds"}: the cards for that selection.
+    [[nodiscard]] QCoro::Task<CardsEnvelope> toggleGoals(QStringList selectedGoalIds) const;
+    // POST "/onboarding/cards/done" with {"selectedGoalIds"}.
+    [[nodiscard]] QCoro::Task<void> markDone(QStringList selectedGoalIds) const;
+    // POST "/onboarding/cards/<area key, one encoded segment>/commit" with {"sections"}; 409
+    // raises CardsConflictException. An empty key, "." or ".." fails before sending.
+    [[nodiscard]] QCoro::Task<void> commitCard(QString areaKey, nlohmann::ordered_json sections) const;
+
+    [[nodiscard]] static QString commitPath(const QString& areaKey);
+    [[nodiscard]] static nlohmann::ordered_json goalsBody(const QStringList& selectedGoalIds);
+
+private:
+    DioClient* m_client;
+};
