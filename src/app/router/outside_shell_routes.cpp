@@ -82,6 +82,16 @@ QWidget* buildDecisionsPlan(const RouterState& state)
     return buildOnboardingDecisionsPlanPage(state, onboardingNavigate(state));
 }
 
+QWidget* buildWatchPlan(const RouterState& state)
+{
+    return buildOnboardingWatchPlanPage(state, onboardingNavigate(state));
+}
+
+QWidget* buildConnectionPlan(const RouterState& state)
+{
+    return buildOnboardingConnectionPlanPage(state, onboardingNavigate(state));
+}
+
 QWidget* buildComplete(const RouterState& state)
 {
     return buildOnboardingCompletePage(state, onboardingNavigate(state));
@@ -152,9 +162,9 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
         page(u"/onboarding/important-dates"_s, buildOnboardingImportantDatesPage, T::fade));
     routes.push_back(page(u"/onboarding/goals"_s, buildOnboardingGoalsPage, T::fade));
     routes.push_back(page(u"/onboarding/strategize"_s, buildOnboardingStrategizePage, T::fade));
-    routes.push_back(page(u"/onboarding/watch-plan"_s, buildOnboardingWatchPlanPage, T::fade));
+    routes.push_back(page(u"/onboarding/watch-plan"_s, buildWatchPlan, T::fade));
     routes.push_back(
-        page(u"/onboarding/connection-plan"_s, buildOnboardingConnectionPlanPage, T::fade));
+        page(u"/onboarding/connection-plan"_s, buildConnectionPlan, T::fade));
     routes.push_back(page(u"/onboarding/plan-sheets"_s, buildPlanSheets, T::fade));
     routes.push_back(page(u"/onboarding/review-plan"_s, buildReviewPlan, T::fade));
     routes.push_back(page(u"/onboarding/rules-plan"_s, buildRulesPlan, T::fade));

@@ -5,11 +5,13 @@
 #include "pages/onboarding/onboarding_area_cards_page.h"
 #include "pages/onboarding/onboarding_complete_page.h"
 #include "pages/onboarding/onboarding_decisions_plan_page.h"
+#include "pages/onboarding/onboarding_connection_plan_page.h"
 #include "pages/onboarding/onboarding_plan_sheet_page.h"
 #include "pages/onboarding/onboarding_review_plan_page.h"
 #include "pages/onboarding/onboarding_rules_plan_page.h"
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
+#include "pages/onboarding/onboarding_watch_plan_page.h"
 #include "pages/placeholder/route_args.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/root_state_holders.h"
@@ -178,14 +180,22 @@ QWidget* buildOnboardingStrategizePage(const RouterState& state)
     return RouteArgs::placeholder(state, u"OnboardingStrategizePage"_s);
 }
 
-QWidget* buildOnboardingWatchPlanPage(const RouterState& state)
+namespace {
+// Defined with the other plan steps' builders below.
+template <class Page> typename Page::Params planStepParams(const RouterState& state,
+                                                          OnboardingNavigate navigate);
+} // namespace
+
+QWidget* buildOnboardingWatchPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingWatchPlanPage"_s);
+    return new OnboardingWatchPlanPage(
+        planStepParams<OnboardingWatchPlanPage>(state, std::move(navigate)));
 }
 
-QWidget* buildOnboardingConnectionPlanPage(const RouterState& state)
+QWidget* buildOnboardingConnectionPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
-    return RouteArgs::placeholder(state, u"OnboardingConnectionPlanPage"_s);
+    return new OnboardingConnectionPlanPage(
+        planStepParams<OnboardingConnectionPlanPage>(state, std::move(navigate)));
 }
 
 namespace {

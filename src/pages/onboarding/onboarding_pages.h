@@ -71,9 +71,13 @@ using OnboardingNavigate = std::function<void(const QString& location, std::any 
 
 [[nodiscard]] QWidget* buildOnboardingStrategizePage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildOnboardingWatchPlanPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
+[[nodiscard]] QWidget* buildOnboardingWatchPlanPage(const RouterState& state,
+                                                    OnboardingNavigate navigate);
 
-[[nodiscard]] QWidget* buildOnboardingConnectionPlanPage(const RouterState& state);
+// Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
+[[nodiscard]] QWidget* buildOnboardingConnectionPlanPage(const RouterState& state,
+                                                         OnboardingNavigate navigate);
 
 // Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
 [[nodiscard]] QWidget* buildOnboardingPlanSheetPage(const RouterState& state,

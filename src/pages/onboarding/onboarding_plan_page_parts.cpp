@@ -1,6 +1,7 @@
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "services/oauth_connection_service.h"
+#include "services/goal_service.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_scheduler.h"
@@ -217,6 +218,22 @@ Frame frame(std::shared_ptr<const OnboardingWalkerApi> walkerApi, bool showBack,
     result.shell = new OnboardingChromeShell(std::move(params));
     result.column = column;
     return result;
+}
+
+QCoro::Task<std::optional<QHash<QString, QString>>> goalNames(std::optional<int> take)
+{
+    QList<Goal> goals;
+    try {
+        const GoalService service;
+        goals = co_await service.listGoals(take);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    QHash<QString, QString> names;
+    for (const Goal& goal : goals) {
+        names.insert(goal.id(), goal.name());
+    }
+    co_return names;
 }
 
 void clear(QVBoxLayout* layout)

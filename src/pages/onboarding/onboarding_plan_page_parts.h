@@ -3,6 +3,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/text_style.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -67,6 +68,11 @@ struct Frame {
 [[nodiscard]] Frame frame(std::shared_ptr<const OnboardingWalkerApi> walkerApi, bool showBack,
                           std::function<void()> onBack, bool showSkip, ThemeProvider* theme,
                           const QString& accessibleName);
+
+// The user's goals by id (a later goal with the same id wins), through the shared client; none
+// when the list could not be read.
+[[nodiscard]] QCoro::Task<std::optional<QHash<QString, QString>>>
+goalNames(std::optional<int> take = std::nullopt);
 
 // Removes and deletes (later) every item of `layout`.
 void clear(QVBoxLayout* layout);
