@@ -348,7 +348,7 @@ QString formatDuration(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(0, ms) / 1000;
     const qint64 minutes = (seconds / 60) % 60;
-    return QString::number(minutes) + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, u'0');
+    return QString::number(minutes) + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
 AudioProgress audioProgress(qint64 positionMs, qint64 durationMs)

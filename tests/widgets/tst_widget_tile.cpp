@@ -186,6 +186,16 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&tile));
             QWidget* poster = tile.control(QStringLiteral("Open live stream"));
             QVERIFY(poster);
+            const QPoint centre = poster->mapTo(&tile, poster->rect().center());
+            QWidget* under = tile.childAt(centre);
+            QVERIFY2(under == poster || poster->isAncestorOf(under),
+                     qPrintable(QStringLiteral("poster at %1,%2 %3x%4 under %5")
+                                    .arg(centre.x())
+                                    .arg(centre.y())
+                                    .arg(poster->width())
+                                    .arg(poster->height())
+                                    .arg(under ? QString::fromLatin1(under->metaObject()->className())
+                                               : QStringLiteral("nothing"))));
             QTest::mouseClick(poster, Qt::LeftButton, {}, poster->rect().center());
         }
         QCOMPARE(opened, QStringList{QStringLiteral("https://example.com/live")});

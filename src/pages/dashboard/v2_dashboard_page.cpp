@@ -266,6 +266,8 @@ public:
     }
     [[nodiscard]] WidgetTile* tile() const { return m_tile; }
     [[nodiscard]] const QString& cardId() const { return m_cardId; }
+    // Leaves the dashboard's snapshot now, before the cell is deleted later.
+    void detach() { m_scope->setInputs(HomeWidget({}), QString()); }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override
     {
@@ -308,8 +310,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), ZoomScope::px(this, 6),
                           ZoomScope::px(this, 6));
     }
-    // Leaves the dashboard's snapshot now, before the cell is deleted later.
-    void detach() { m_scope->setInputs(HomeWidget({}), QString()); }
 
 private:
     void glow(bool on)

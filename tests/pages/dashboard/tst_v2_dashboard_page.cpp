@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "dashboard_test_support.h"
 
+#include "models/home_widget_preview.h"
 #include "pages/dashboard/v2_dashboard_page.h"
 #include "services/app_version.h"
 #include "services/diagnostics_reporter.h"
@@ -18,6 +19,7 @@
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/widget_tile.h"
 
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -378,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(body->visibleIds(), (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}));
         const auto patches = fake().requestsTo("PATCH", QStringLiteral("/dashboard/config"));
         QCOMPARE(patches.size(), 1);
-        QCOMPARE(patches.first().json()["customizations"][0]["shapeId"], "s-c");
+        QCOMPARE(patches.first().json().at("customizations").at(0).at("shapeId").get<std::string>(), std::string("s-c"));
         // The first onto the third lands second (just before the card it was dropped on).
         TestAwait::awaitTask(body->dropCard(QStringLiteral("conversations_recent"), QStringLiteral("news_feed")));
         QCOMPARE(body->visibleIds(), (QStringList{"tasks_due", "conversations_recent", "news_feed", "money_cash"}));
