@@ -189,13 +189,23 @@ private Q_SLOTS:
             const QPoint centre = poster->mapTo(&tile, poster->rect().center());
             QWidget* under = tile.childAt(centre);
             QVERIFY2(under == poster || poster->isAncestorOf(under),
-                     qPrintable(QStringLiteral("poster at %1,%2 %3x%4 under %5")
-                                    .arg(centre.x())
-                                    .arg(centre.y())
-                                    .arg(poster->width())
-                                    .arg(poster->height())
-                                    .arg(under ? QString::fromLatin1(under->metaObject()->className())
-                                               : QStringLiteral("nothing"))));
+                     qPrintable([&] {
+                         QString chain;
+                         for (QWidget* w = poster; w && w != &tile; w = w->parentWidget()) {
+                             chain += QStringLiteral(" %1:%2x%3 hint %4 min %5")
+                                          .arg(QString::fromLatin1(w->metaObject()->className()))
+                                          .arg(w->width())
+                                          .arg(w->height())
+                                          .arg(w->sizeHint().height())
+                                          .arg(w->minimumSizeHint().height());
+                         }
+                         return QStringLiteral("poster at %1,%2 under %3;%4")
+                             .arg(centre.x())
+                             .arg(centre.y())
+                             .arg(under ? QString::fromLatin1(under->metaObject()->className())
+                                        : QStringLiteral("nothing"))
+                             .arg(chain);
+                     }()));
             QTest::mouseClick(poster, Qt::LeftButton, {}, poster->rect().center());
         }
         QCOMPARE(opened, QStringList{QStringLiteral("https://example.com/live")});

@@ -339,9 +339,12 @@ public:
 
     void setSections(QList<Section> sections, int columns, bool centred)
     {
+        // A section without a label has no heading (null).
         for (StyledTextLabel* header : std::as_const(m_headers)) {
-            header->deleteLater();
-            header->hide();
+            if (header) {
+                header->hide();
+                header->deleteLater();
+            }
         }
         m_headers.clear();
         m_sections = std::move(sections);
@@ -365,6 +368,15 @@ public:
         relayout();
     }
     [[nodiscard]] int columns() const { return m_columns; }
+    // The cells placed, in order (the grid's other children are its headings).
+    [[nodiscard]] QList<DashboardCardCell*> cells() const
+    {
+        QList<DashboardCardCell*> out;
+        for (const Section& section : m_sections) {
+            out.append(section.cells);
+        }
+        return out;
+    }
     [[nodiscard]] QStringList labels() const
     {
         QStringList out;
@@ -1077,7 +1089,7 @@ void DashboardBody::redraw()
     }
     // The tiles: kept by card id across redraws, updated in place.
     QHash<QString, DashboardCardCell*> previous;
-    for (DashboardCardCell* cell : m_grid->findChildren<DashboardCardCell*>(Qt::FindDirectChildrenOnly)) {
+    for (DashboardCardCell* cell : m_grid->cells()) {
         previous.insert(cell->cardId(), cell);
     }
     QList<DashboardCardGrid::Section> sections;
@@ -1146,7 +1158,7 @@ QStringList DashboardBody::sectionLabels() const
 
 WidgetTile* DashboardBody::tileFor(const QString& cardId) const
 {
-    for (DashboardCardCell* cell : m_grid->findChildren<DashboardCardCell*>(Qt::FindDirectChildrenOnly)) {
+    for (DashboardCardCell* cell : m_grid->cells()) {
         if (cell->cardId() == cardId) {
             return cell->tile();
         }

@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -976,13 +977,21 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
         explicit Poster(QColor accent)
             : m_accent(std::move(accent))
         {
-            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            setFixedHeight(180);
         }
-        [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-        [[nodiscard]] int heightForWidth(int w) const override { return w * 9 / 16; }
-        [[nodiscard]] QSize sizeHint() const override { return {320, 180}; }
 
     protected:
+        // The poster's own layers make it a widget with a layout, whose height for a width its
+        // parents would read from that layout: the height follows the width here instead.
+        void resizeEvent(QResizeEvent* event) override
+        {
+            InkTapSurface::resizeEvent(event);
+            const int height = width() * 9 / 16;
+            if (height > 0 && minimumHeight() != height) {
+                setFixedHeight(height);
+            }
+        }
         void paintBackground(QPainter& p, const QPainterPath& outline) override
         {
             QLinearGradient gradient(rect().topLeft(), rect().bottomRight());

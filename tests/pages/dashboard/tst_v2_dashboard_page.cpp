@@ -178,7 +178,12 @@ private Q_SLOTS:
                                 200, "text/event-stream"));
         registerOrchestrator();
         DashboardEnvironment env;
-        env.cachedSession = [] { return std::optional<SessionContext>(SessionContext{}); };
+        // The own workspace: every permission.
+        env.cachedSession = [] {
+            SessionContext::Fields owner;
+            owner.hasOwnWorkspace = true;
+            return std::optional<SessionContext>(SessionContext(owner));
+        };
         env.config = m_config.get();
         auto* page = new V2DashboardPage(env);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
@@ -238,6 +243,8 @@ private Q_SLOTS:
             << "owner" << false << QStringList{"analytics_week", "conversations_recent", "tasks_due", "news_feed"};
         QTest::newRow("member without task_view sees no tasks card")
             << "member" << false << QStringList{"analytics_week", "conversations_recent", "news_feed"};
+        QTest::newRow("member without analytics_access sees no analytics card")
+            << "member without analytics" << false << QStringList{"conversations_recent", "tasks_due", "news_feed"};
         QTest::newRow("loaded config: saved order, hidden shape gone, unplaced last")
             << "none" << true << QStringList{"news_feed", "tasks_due", "analytics_week"};
     }
@@ -259,8 +266,10 @@ private Q_SLOTS:
         registerOrchestrator();
         HomeContextBridge::Fields fields;
         fields.hasOwnWorkspace = context == u"owner";
-        if (context == u"member") {
-            const SessionTeamMembership member = DashboardPageTest::membership({{"task_view", false}});
+        if (context.startsWith(u"member")) {
+            const bool analytics = context == u"member";
+            const SessionTeamMembership member = DashboardPageTest::membership(
+                {{"task_view", !analytics}, {"analytics_access", analytics}});
             fields.hasTeamMemberships = true;
             fields.activeMembership = member;
             fields.permissions = std::make_shared<const TeamMemberPermissions>(member.permissions());
@@ -395,7 +404,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!body->snackText().isEmpty() &&
                                      body->snackText() != QStringLiteral("Tiles reorder within their own section"),
                                  DashboardPageTest::kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds().first(), QStringLiteral("tasks_due"), DashboardPageTest::kWaitMs);
+        // The redraw shows the last order the service confirmed (its reply to the saves above).
+        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds(),
+                                  (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}),
+                                  DashboardPageTest::kWaitMs);
     }
 
     // Resync posts the shape's resync, refreshes the module and clears the overlay after a 500.
