@@ -55,6 +55,9 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
     }
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia) {
+                    Q_EMIT finished();
+                }
                 if (!m_ready && (status == QMediaPlayer::LoadedMedia ||
                                  status == QMediaPlayer::BufferedMedia)) {
                     m_ready = true;
