@@ -51,7 +51,6 @@ public:
     static constexpr AppIcon moreHorizontal{0xE0B6, "more-horizontal"};
     static constexpr AppIcon externalLink{0xE0B9, "external-link"};
     static constexpr AppIcon eye{0xE0BA, "eye"};
-    static constexpr AppIcon eyeOff{0xE0BB, "eye-off"};
     static constexpr AppIcon file{0xE0C0, "file"};
     static constexpr AppIcon fileText{0xE0CC, "file-text"};
     static constexpr AppIcon flag{0xE0D1, "flag"};
@@ -63,7 +62,6 @@ public:
     static constexpr AppIcon link{0xE102, "link"};
     static constexpr AppIcon lock{0xE10B, "lock"};
     static constexpr AppIcon mail{0xE10F, "mail"};
-    static constexpr AppIcon mapPin{0xE111, "map-pin"};
     static constexpr AppIcon maximize{0xE112, "maximize"};
     static constexpr AppIcon menu{0xE115, "menu"};
     static constexpr AppIcon messageCircle{0xE116, "message-circle"};
@@ -91,7 +89,6 @@ public:
     static constexpr AppIcon close{0xE1B2, "x"};
     static constexpr AppIcon lightbulb{0xE1C2, "lightbulb"};
     static constexpr AppIcon pencil{0xE1F9, "pencil"};
-    static constexpr AppIcon building2{0xE290, "building-2"};
     static constexpr AppIcon expand{0xE21A, "expand"};
     static constexpr AppIcon shrink{0xE220, "shrink"};
     static constexpr AppIcon circleCheck{0xE226, "circle-check"};

@@ -68,7 +68,7 @@ SurfaceRow::SurfaceRow(const TrackingSurface& surface, bool watched, std::functi
     m_card = card;
     card->box()->setSpacing(ZoomScope::pxi(this, 12));
     card->box()->addWidget(
-        new LineIconView(watched ? AppIcons::eye : AppIcons::eyeOff, kRowIcon,
+        new LineIconView(watched ? AppIcons::eye : AppIcons::circle, kRowIcon,
                          [watched](const QWidget* context) {
                              return watched ? accent() : AppTheme::txtSecondary(context);
                          }),

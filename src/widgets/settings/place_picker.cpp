@@ -78,7 +78,7 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
         const bool selected = selection && selection->contains(place.subjectId());
         auto* chip = new TintedChoiceChip(
             {.label = place.name(),
-             .icon = selected ? AppIcons::check : AppIcons::mapPin,
+             .icon = selected ? AppIcons::check : AppIcons::target,
              .hint = place.hint(),
              .selected = selected,
              .tint = AppTheme::brandPrimary,
@@ -92,7 +92,7 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
     const bool whole = selection && selection->isEmpty();
     m_whole = new TintedChoiceChip(
         {.label = QStringLiteral("The whole business"),
-         .icon = whole ? AppIcons::check : AppIcons::building2,
+         .icon = whole ? AppIcons::check : AppIcons::briefcase,
          .subtitle = QStringLiteral("One account covering everything, like a single bank account"),
          .selected = whole,
          .tint = AppTheme::brandPrimary},
