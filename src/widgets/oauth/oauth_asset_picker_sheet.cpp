@@ -453,8 +453,9 @@ QWidget* OAuthAssetPickerBody::buildFooter()
 
 QCoro::Task<OAuthAssetPickerResult> presentOAuthAssetPicker(QWidget* context, QString provider)
 {
+    // The sheet's plain body: its scrolling form measures the body before it is laid out and
+    // opens a strip a few pixels high.
     ElegantSheetOptions options;
-    options.scrollable = true;
     const std::optional<QVariant> value = co_await showElegantSheetValue(
         context, new OAuthAssetPickerBody(std::move(provider)), options);
     co_return OAuthAssetPickerBody::resultFrom(value);

@@ -7,6 +7,7 @@
 #include "services/oauth_asset_picker.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -334,7 +335,10 @@ private Q_SLOTS:
         if (state == QLatin1String("list")) {
             tap(sheet, QStringLiteral("oauth-asset-row-b2"));
         }
-        QTest::qWait(450);
+        auto* surface = qobject_cast<ElegantSheetSurface*>(
+            host->topEntry(OverlayHost::Layer::sheet)->content());
+        QVERIFY(surface);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 3000);
         QVERIFY(!Gallery::save(host.get(),
                                QStringLiteral("oauth_asset_picker_") + state + QLatin1Char('_') +
                                    Gallery::tag(dark, 1.0),

@@ -170,7 +170,9 @@ SetupWizardFrame::SetupWizardFrame(Labels labels, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
+    // Fills the frame's height: the pager takes what the progress and the bottom bar leave.
     auto* body = new QWidget;
+    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -182,6 +184,7 @@ SetupWizardFrame::SetupWizardFrame(Labels labels, QWidget* parent)
     segments->setSpacing(ZoomScope::pxi(this, kSegmentGap));
     column->addWidget(m_progress);
     m_pager = new SetupStepPager(body);
+    m_pager->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pager->setObjectName(QStringLiteral("setup-pager"));
     connect(m_pager, &SetupStepPager::settled, this, [this](int index) {
         if (index != m_step) {
