@@ -12,6 +12,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantMap>
 
@@ -139,6 +142,7 @@ void OAuthAssetPickerBody::showEvent(QShowEvent* event)
         QPointer<OAuthAssetPickerBody> self(this);
         route->setCanPop([self] { return !self || !self->m_attaching; });
     }
+    refitSheet();
     AsyncErrors::detach(load());
 }
 
@@ -278,6 +282,27 @@ void OAuthAssetPickerBody::rebuild()
     }
     column->addWidget(buildFooter());
     swapRebuiltPart(m_parts, parts, m_column);
+    refitSheet();
+}
+
+void OAuthAssetPickerBody::refitSheet()
+{
+    // The sheet places itself from its content's height only when it is shown or resized, and
+    // the content grows after the pages arrive: a resize event of the same size re-places it,
+    // once the new part is laid out.
+    QPointer<OAuthAssetPickerBody> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) {
+            return;
+        }
+        for (QWidget* up = self->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* surface = qobject_cast<ElegantSheetSurface*>(up)) {
+                QResizeEvent event(surface->size(), surface->size());
+                QCoreApplication::sendEvent(surface, &event);
+                return;
+            }
+        }
+    });
 }
 
 QWidget* OAuthAssetPickerBody::buildHeader()

@@ -75,6 +75,7 @@ private:
     [[nodiscard]] QWidget* buildRow(const OAuthAvailableAsset& asset, int index);
     [[nodiscard]] QWidget* buildFooter();
     void finish(const OAuthAssetPickerResult& result);
+    void refitSheet();
 
     QString m_provider;
     AssetPickerProviderMeta m_meta;
