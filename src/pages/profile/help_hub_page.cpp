@@ -455,12 +455,15 @@ QCoro::Task<void> HelpHubPage::runAction(HelpActionKind kind)
         co_return;
     }
     QPointer<HelpHubPage> self(this);
+    // Made before the call: a temporary in an awaited call's arguments is destroyed twice by the
+    // compiler this project builds with.
+    std::function<QCoro::Task<void>()> start = [self]() -> QCoro::Task<void> {
+        if (self) {
+            co_await self->generateSupporterPdf();
+        }
+    };
     try {
-        co_await m_pdf.run([self]() -> QCoro::Task<void> {
-            if (self) {
-                co_await self->generateSupporterPdf();
-            }
-        });
+        co_await m_pdf.run(std::move(start));
     } catch (const std::exception&) {
         // Reported by the toast of the request itself.
     }

@@ -171,10 +171,16 @@ QCoro::Task<void> CanonicalPickerDialog::runSearch()
     m_searching = true;
     rebuildResults();
     QPointer<CanonicalPickerDialog> self(this);
+    // The arguments are made before the call: a conditional inside an awaited call's arguments
+    // is destroyed twice by the compiler this project builds with.
     const QString name = m_nameField->text().trimmed();
+    std::optional<QString> query;
+    if (!name.isEmpty()) {
+        query = name;
+    }
     try {
-        ScopeService::ConstituencySearch found = co_await m_service->searchConstituencies(
-            m_country, m_level, name.isEmpty() ? std::nullopt : std::optional<QString>(name), m_state);
+        ScopeService::ConstituencySearch found =
+            co_await m_service->searchConstituencies(m_country, m_level, query, m_state);
         // A reply of an older search is dropped: the newest one decides what shows.
         if (!self || epoch != self->m_searchEpoch) {
             co_return;

@@ -318,8 +318,9 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
     ElegantConfirmOptions options;
     options.body = QStringLiteral("I'll stop watching this for you. You can add it back any time.");
     options.cancelLabel = QStringLiteral("Keep it");
+    const QString question = QStringLiteral("Stop tracking \"") + subject.name() + QStringLiteral("\"?");
     const std::optional<bool> answer = co_await showElegantConfirm(
-        this, QStringLiteral("Stop tracking \"") + subject.name() + QStringLiteral("\"?"),
+        this, question,
         QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {
         co_return;

@@ -473,8 +473,10 @@ QCoro::Task<void> PlaybooksSetupPage::saveEdit()
     std::optional<Note> updated;
     try {
         NoteRepository repository;
-        updated = co_await repository.updateNote(
-            noteId, {before.title(), text, before.tags(), before.isPrivate()});
+        // Built before the call: a temporary in an awaited call's arguments is destroyed twice
+        // by the compiler this project builds with.
+        NoteRepository::NoteValues values{before.title(), text, before.tags(), before.isPrivate()};
+        updated = co_await repository.updateNote(noteId, std::move(values));
     } catch (const std::exception&) {
         updated.reset();
     }
