@@ -7,6 +7,7 @@
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
+#include "pages/studio/studio_missing_artifact_page.h"
 #include "pages/auth/team_selector_route_page.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -653,8 +654,9 @@ void TestRouteTablePages::missingStudioArtifact()
         std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern, extra);
         QVERIFY(page);
         QCOMPARE(page->objectName(), u"StudioMissingArtifactPage"_s);
-        QCOMPARE(argumentOf(page.get(), u"message"_s), std::optional<QString>(message));
-        QVERIFY(placeholderIn(page.get())->icon().has_value());
+        auto* missing = qobject_cast<StudioMissingArtifactPage*>(page.get());
+        QVERIFY(missing);
+        QCOMPARE(missing->message(), message);
     }
 }
 
