@@ -185,15 +185,19 @@ void ImageArtifactView::load()
     AsyncErrors::detach([](QPointer<ImageArtifactView> view, QString url) -> QCoro::Task<void> {
         QImage image;
         bool failed = false;
+        // The arguments are made before the await: GCC 12 destroys temporaries of a co_await
+        // expression twice.
+        const QUrl address(url);
+        std::function<void(qint64, qint64)> progress = [view](qint64 received, qint64 total) {
+            if (view) {
+                view->m_fraction = total > 0
+                                       ? std::optional<double>(double(received) / double(total))
+                                       : std::nullopt;
+            }
+        };
         try {
-            image = co_await RemoteImageLoader::load(
-                QUrl(url), {}, [view](qint64 received, qint64 total) {
-                    if (view) {
-                        view->m_fraction =
-                            total > 0 ? std::optional<double>(double(received) / double(total))
-                                      : std::nullopt;
-                    }
-                });
+            QCoro::Task<QImage> loading = RemoteImageLoader::load(address, {}, std::move(progress));
+            image = co_await std::move(loading);
         } catch (const std::exception&) {
             failed = true;
         }
