@@ -188,8 +188,10 @@ void XlsxViewer::buildGrid()
     m_model->setParent(m_grid);
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSortingEnabled(true);
+    // No sort column before sorting is enabled: enabling it sorts at once by the indicator's
+    // column, which would open the sheet reordered.
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->setSortingEnabled(true);
     m_grid->horizontalHeader()->setSectionsMovable(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setDefaultSectionSize(xlsxviewer::kColumnWidth);
