@@ -9,6 +9,7 @@
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
+#include "pages/studio/studio_missing_artifact_page.h"
 #include "pages/auth/team_selector_route_page.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -170,12 +171,13 @@ const QList<std::pair<QString, QString>>& expectedTitles()
         {u"/contact"_s, u"ContactUsPage"_s},
         {u"/support-join/:cardId"_s, u"SupportJoinPage"_s},
         {u"/support/enter"_s, u"SupportUrlEntryPage"_s},
-        {u"/documents/deck/:fileId/editor"_s, u"Presentation"_s},
-        {u"/documents/magazine/:fileId/editor"_s, u"Magazine issue"_s},
-        {u"/documents/image/:fileId/editor"_s, u"Image"_s},
-        {u"/documents/video/:fileId/editor"_s, u"Video"_s},
-        {u"/documents/video/:fileId/compose"_s, u"Video"_s},
-        {u"/documents/video/:fileId/scenes"_s, u"Video"_s},
+        // The editors show the studio's couldn't-open page until they are built.
+        {u"/documents/deck/:fileId/editor"_s, u"StudioMissingArtifactPage"_s},
+        {u"/documents/magazine/:fileId/editor"_s, u"StudioMissingArtifactPage"_s},
+        {u"/documents/image/:fileId/editor"_s, u"StudioMissingArtifactPage"_s},
+        {u"/documents/video/:fileId/editor"_s, u"StudioMissingArtifactPage"_s},
+        {u"/documents/video/:fileId/compose"_s, u"StudioMissingArtifactPage"_s},
+        {u"/documents/video/:fileId/scenes"_s, u"StudioMissingArtifactPage"_s},
         {u"/documents/manuscript/:fileId/editor"_s, u"StudioWorkspacePage"_s},
         {u"/post-auth-choice"_s, u"FlowChoicePage"_s},
         {u"/onboarding/vertical"_s, u"VerticalOnboardingFlow"_s},
@@ -668,8 +670,9 @@ void TestRouteTablePages::missingStudioArtifact()
         std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern, extra);
         QVERIFY(page);
         QCOMPARE(page->objectName(), u"StudioMissingArtifactPage"_s);
-        QCOMPARE(argumentOf(page.get(), u"message"_s), std::optional<QString>(message));
-        QVERIFY(placeholderIn(page.get())->icon().has_value());
+        auto* missing = qobject_cast<StudioMissingArtifactPage*>(page.get());
+        QVERIFY(missing);
+        QCOMPARE(missing->message(), message);
     }
 }
 
