@@ -93,9 +93,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("business");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("leader under myself")
+        QTest::newRow("leader under myself, a keyword included")
             << false << QStringLiteral("leader")
-            << QStringList{QStringLiteral("Business leader"), QStringLiteral("Political leader")};
+            << QStringList{QStringLiteral("Business leader"), QStringLiteral("Political leader"),
+                           QStringLiteral("Senior executive")};
         QTest::newRow("profession type in lower case")
             << false << QStringLiteral("influencer") << QStringList{QStringLiteral("Celebrity")};
         QTest::newRow("underscore read as a blank")

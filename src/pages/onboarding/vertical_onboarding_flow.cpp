@@ -77,6 +77,8 @@ void replaceIn(QVBoxLayout* layout, QWidget*& current, QWidget* next)
     }
     current = next;
     layout->addWidget(next);
+    // Shown now, not when the layout gets to it, so that it counts as visible at once.
+    next->show();
 }
 
 QWidget* centredSpinner()

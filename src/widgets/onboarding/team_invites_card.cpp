@@ -175,6 +175,7 @@ void TeamInvitesCard::addRow()
     if (m_busy) {
         return;
     }
+    syncRowsFromFields();
     m_rows.append(Row{});
     rebuildRows();
 }
@@ -184,6 +185,7 @@ void TeamInvitesCard::removeRow(int row)
     if (m_busy || m_rows.size() <= 1 || row < 0 || row >= m_rows.size()) {
         return;
     }
+    syncRowsFromFields();
     m_rows.removeAt(row);
     rebuildRows();
 }
@@ -193,6 +195,7 @@ void TeamInvitesCard::setRole(int row, TeamInviteRole role)
     if (row < 0 || row >= m_rows.size()) {
         return;
     }
+    syncRowsFromFields();
     m_rows[row].role = role;
     rebuildRows();
 }
@@ -204,6 +207,7 @@ void TeamInvitesCard::submit()
     }
     m_busy = true;
     m_error.reset();
+    syncRowsFromFields();
     std::optional<QList<TeamInvite>> invites = collect(m_rows);
     if (!invites) {
         m_error = QString::fromUtf8(kRowsNeedFixing);
@@ -261,12 +265,16 @@ QCoro::Task<void> TeamInvitesCard::send(QList<TeamInvite> invites, QString failu
     }
 }
 
-void TeamInvitesCard::rebuildRows()
+void TeamInvitesCard::syncRowsFromFields()
 {
-    // Keep what was typed: the fields are rebuilt from the rows.
     for (int i = 0; i < m_fields.size() && i < m_rows.size(); ++i) {
         m_rows[i].email = m_fields[i]->text();
     }
+}
+
+void TeamInvitesCard::rebuildRows()
+{
+    // The fields are rebuilt from the rows; callers copy what was typed into the rows first.
     for (QWidget* widget : std::as_const(m_rowWidgets)) {
         widget->hide();
         m_rowsLayout->removeWidget(widget);

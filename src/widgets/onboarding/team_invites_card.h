@@ -63,6 +63,7 @@ public:
 
 private:
     QCoro::Task<void> send(QList<TeamInvite> invites, QString failureText);
+    void syncRowsFromFields();
     void rebuildRows();
     void refresh();
     void openRoleMenu(int row);

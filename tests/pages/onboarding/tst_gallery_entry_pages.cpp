@@ -2,6 +2,7 @@
 
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "data/persona_catalogue.h"

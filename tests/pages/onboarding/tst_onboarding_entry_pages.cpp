@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "services/tst_auth_service_env.h"
@@ -32,6 +33,7 @@ namespace EntryPagesTest {
 
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
+using AuthTest::AuthEnv;
 
 QByteArray q(QByteArray text)
 {
@@ -109,7 +111,7 @@ private Q_SLOTS:
     {
         using namespace EntryPagesTest;
         EntryStage stage;
-        stage.env.service.on("POST", "/auth/logout", Reply::hanging());
+        stage.env.service.on("POST", "/auth/logout", json("{'status':'success'}"));
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
@@ -156,7 +158,7 @@ private Q_SLOTS:
         using namespace EntryPagesTest;
         EntryStage stage;
         stage.env.service.on("PUT", "/user/ai-consent", json("{'message':'no'}", 500));
-        stage.env.service.on("POST", "/auth/logout", Reply::hanging());
+        stage.env.service.on("POST", "/auth/logout", json("{'status':'success'}"));
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
@@ -227,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(stage.routes, QStringList{target});
         page.tryNewFlow();
         QTRY_COMPARE(stage.routes.size(), 2);
-        QCOMPARE(stage.routes.last(), QStringLiteral("/onboarding/welcome"));
+        QCOMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/welcome"));
         QVERIFY(stage.provider->state().isEmpty());
     }
 
@@ -251,13 +253,13 @@ private Q_SLOTS:
                               QStringLiteral("Agency or campaign team")}));
         QCOMPARE(cardTitled(&flow, QStringLiteral("Political party"))->cardLayout(), ChoiceCardLayout::horizontal);
         flow.answer(QStringLiteral("role"), QStringLiteral("politician"));
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/onboarding/vertical/ready"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical/ready"));
 
         OnboardingReadyPage ready(stage.verticalParams());
         auto* button = ready.findChild<QWidget*>(QStringLiteral("ready-handoff-button"));
         QCOMPARE(button->accessibleName(), QStringLiteral("Start your background setup"));
         ready.start();
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/onboarding/walker"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/walker"));
         QCOMPARE(stage.env.service.count("PUT", "/onboarding/step/introduction"), 1);
         QCOMPARE(stage.bodyOf("PUT", "/onboarding/step/introduction"), q("{'introductionStatus':'COMPLETED'}"));
         QVERIFY(stage.provider->state().completedAt());
@@ -279,20 +281,20 @@ private Q_SLOTS:
         flow.pickVertical(QStringLiteral("poultry"));
         QTRY_COMPARE(flow.view(), VerticalOnboardingFlow::View::step);
         flow.answer(QStringLiteral("subtype"), QStringLiteral("layer"));
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/onboarding/vertical/ready"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical/ready"));
 
         OnboardingReadyPage ready(stage.verticalParams());
         QCOMPARE(ready.findChild<QWidget*>(QStringLiteral("ready-handoff-button"))->accessibleName(),
                  QStringLiteral("Complete onboarding"));
         ready.start();
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/landing/stub"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/landing/stub"));
         QCOMPARE(stage.env.service.count("PUT", "/onboarding/step/introduction"), 0);
 
         StubLandingPage stub(stage.verticalParams());
         QCOMPARE(stub.rows(), (QList<std::pair<QString, QString>>{{QStringLiteral("Portfolio"), QStringLiteral("Poultry")},
                                                                    {QStringLiteral("Subtype"), QStringLiteral("Layer farm")}}));
         stub.resetAndStartOver();
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/post-auth-choice"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/post-auth-choice"));
         QVERIFY(stage.provider->state().isEmpty());
         QVERIFY(!PreferencesStore::instance().getString(QStringLiteral("vertical_onboarding_state")));
 
@@ -300,7 +302,7 @@ private Q_SLOTS:
         TestAwait::awaitTask(stage.provider->selectVertical(QStringLiteral("poultry")));
         TestAwait::awaitTask(stage.provider->select(QStringLiteral("subtype"), QStringLiteral("layer")));
         ready.back();
-        QTRY_COMPARE(stage.routes.last(), QStringLiteral("/onboarding/vertical"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical"));
         QVERIFY(!stage.provider->state().selection(QStringLiteral("subtype")));
     }
 
