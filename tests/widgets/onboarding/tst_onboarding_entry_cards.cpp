@@ -453,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(!card.continueButton()->isEnabled());
         card.pickFile();
         QCOMPARE(offered, QList<QStringList>{(QStringList{QStringLiteral("pdf"), QStringLiteral("docx")})});
-        QCOMPARE(card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-subtitle"))->text(),
+        QTRY_COMPARE(card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-subtitle"))->text(),
                  QStringLiteral("1.5 KB"));
         QVERIFY(card.continueButton()->isEnabled());
         card.submit();

@@ -188,7 +188,10 @@ QCoro::Task<void> FileUploadCard::runUpload(PickedFileHandle file)
     const FileUploadService::Upload upload = m_upload;
     std::optional<Attachment> uploaded;
     try {
-        uploaded = co_await upload(staged, {});
+        // The task is named before the wait: temporaries inside an awaited call are freed twice
+        // by this compiler.
+        QCoro::Task<Attachment> pending = upload(staged, FileUploadService::Progress{});
+        uploaded = co_await std::move(pending);
     } catch (...) {
         uploaded.reset();
     }

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -163,12 +165,16 @@ QCoro::Task<void> OauthSubstepCard::runConnect()
     m_error.reset();
     m_info.reset();
     rebuild();
-    const InPlaceConnectResult result = co_await runInPlaceConnect(this, *target, [self] {
+    // Named before the wait: a callback built inside the awaited call is freed twice by this
+    // compiler.
+    std::function<void()> onPendingSelection = [self] {
         if (self) {
             self->m_info = QStringLiteral("Connected. Choose which pages to bring in.");
             self->rebuild();
         }
-    });
+    };
+    const InPlaceConnectResult result =
+        co_await runInPlaceConnect(this, *target, std::move(onPendingSelection));
     if (!self) {
         co_return;
     }
