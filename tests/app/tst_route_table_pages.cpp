@@ -474,9 +474,6 @@ void TestRouteTablePages::argumentsReachTheBuilder_data()
         << V(u"personal_background"_s);
     QTest::newRow("vertical interview returns nowhere")
         << u"/onboarding/vertical/qa"_s << u"/onboarding/vertical/qa"_s << u"returnTo"_s << none;
-    QTest::newRow("ai consent onboarding form")
-        << u"/onboarding/ai-consent"_s << u"/onboarding/ai-consent"_s << u"form"_s
-        << V(u"onboarding"_s);
 }
 
 void TestRouteTablePages::argumentsReachTheBuilder()

@@ -6,17 +6,26 @@
 #include "pages/onboarding/onboarding_complete_page.h"
 #include "pages/onboarding/onboarding_decisions_plan_page.h"
 #include "pages/onboarding/onboarding_connection_plan_page.h"
+#include "pages/onboarding/ai_consent_page.h"
+#include "pages/onboarding/flow_choice_page.h"
+#include "pages/onboarding/module_picker_page.h"
+#include "pages/onboarding/onboarding_persona_pick_page.h"
 #include "pages/onboarding/onboarding_plan_sheet_page.h"
 #include "pages/onboarding/onboarding_review_plan_page.h"
 #include "pages/onboarding/onboarding_rules_plan_page.h"
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
 #include "pages/onboarding/onboarding_watch_plan_page.h"
+#include "pages/onboarding/vertical_onboarding_flow.h"
 #include "pages/placeholder/route_args.h"
+#include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
 #include "state/vertical_onboarding_provider.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +40,25 @@ QString textOf(const RouterState& state, const QString& key, const QString& fall
     }
     const QVariant value = map->value(key);
     return value.typeId() == QMetaType::QString ? value.toString() : fallback;
+}
+
+// The entry screens leave by replacing the route one turn after they asked: the page that asks
+// is destroyed by the navigation.
+void entryGo(const QString& route)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [route] { NavigationSink::instance().go(route); });
+}
+
+VerticalOnboardingPageParams verticalParams(const RouterState& state)
+{
+    VerticalOnboardingPageParams params;
+    params.go = entryGo;
+    if (state.holders) {
+        params.provider = &state.holders->verticalOnboarding();
+        params.theme = &state.holders->theme();
+    }
+    return params;
 }
 } // namespace
 
@@ -54,17 +82,29 @@ QWidget* buildOnboardingQATestPage(const RouterState& state)
 
 QWidget* buildFlowChoicePage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"FlowChoicePage"_s);
+    FlowChoicePage::Params params;
+    params.intended = state.queryOr(u"intended"_s);
+    params.go = entryGo;
+    if (state.holders) {
+        params.provider = &state.holders->verticalOnboarding();
+        params.theme = &state.holders->theme();
+    }
+    return new FlowChoicePage(std::move(params));
 }
 
 QWidget* buildVerticalOnboardingFlow(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"VerticalOnboardingFlow"_s);
+    return new VerticalOnboardingFlow(verticalParams(state));
 }
 
 QWidget* buildOnboardingReadyPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"OnboardingReadyPage"_s);
+    return new OnboardingReadyPage(verticalParams(state));
+}
+
+QWidget* buildOnboardingStubLandingPage(const RouterState& state)
+{
+    return new StubLandingPage(verticalParams(state));
 }
 
 QWidget* buildOnboardingVerticalQAPage(const RouterState& state)
@@ -86,22 +126,48 @@ QWidget* buildOnboardingResearchInterviewPage(const RouterState& state)
 
 QWidget* buildAiConsentPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"AiConsentPage"_s, {{u"form"_s, u"onboarding"_s}});
+    AiConsentPage::Params params;
+    params.showDecision = true;
+    params.inOnboardingFrame = true;
+    params.privacyPolicyUrl = AiConsentPage::defaultPrivacyPolicyUrl();
+    params.context = state.context;
+    params.go = entryGo;
+    if (state.holders) {
+        params.team = &state.holders->teamContext();
+        params.theme = &state.holders->theme();
+    }
+    return new AiConsentPage(std::move(params));
 }
 
 QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"OnboardingPersonaPickPage"_s);
+    OnboardingPersonaPickPage::Params params;
+    params.go = entryGo;
+    if (state.holders) {
+        params.provider = &state.holders->verticalOnboarding();
+        params.theme = &state.holders->theme();
+    }
+    return new OnboardingPersonaPickPage(std::move(params));
 }
 
 QWidget* buildModulePickerPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ModulePickerPage"_s);
+    ModulePickerPage::Params params;
+    params.go = entryGo;
+    if (state.holders) {
+        params.theme = &state.holders->theme();
+    }
+    return new ModulePickerPage(std::move(params));
 }
 
 QWidget* buildTeamInvitesPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"TeamInvitesPage"_s);
+    TeamInvitesPage::Params params;
+    params.go = entryGo;
+    if (state.holders) {
+        params.theme = &state.holders->theme();
+    }
+    return new TeamInvitesPage(std::move(params));
 }
 
 QWidget* buildOnboardingWalkerPage(const RouterState& state, OnboardingNavigate navigate)

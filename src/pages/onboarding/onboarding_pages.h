@@ -31,6 +31,9 @@ using OnboardingNavigate = std::function<void(const QString& location, std::any 
 
 [[nodiscard]] QWidget* buildOnboardingReadyPage(const RouterState& state);
 
+// "/landing/stub": the vertical onboarding's placeholder landing.
+[[nodiscard]] QWidget* buildOnboardingStubLandingPage(const RouterState& state);
+
 // The fixed interview of the vertical flow: no return location.
 [[nodiscard]] QWidget* buildOnboardingVerticalQAPage(const RouterState& state);
 
