@@ -95,26 +95,25 @@ CanonicalPickerDialog::CanonicalPickerDialog(ScopeContextViewModel& scope, QWidg
             AsyncErrors::detach(self->runSearch());
         }
     });
-    m_stateField = new ElegantTextField;
-    m_stateField->setObjectName(QStringLiteral("constituencyState"));
-    m_stateField->setAccessibleName(QStringLiteral("State (optional)"));
-    m_stateField->setLabelText(QStringLiteral("State (optional)"));
-    connect(m_stateField, &ElegantTextField::submitted, this, [self](const QString& text) {
-        if (self) {
-            self->m_state = filterOf(text);
-            AsyncErrors::detach(self->runSearch());
-        }
-    });
-    m_levelField = new ElegantTextField;
-    m_levelField->setObjectName(QStringLiteral("constituencyLevel"));
-    m_levelField->setAccessibleName(QStringLiteral("Level (optional)"));
-    m_levelField->setLabelText(QStringLiteral("Level (optional)"));
-    connect(m_levelField, &ElegantTextField::submitted, this, [self](const QString& text) {
-        if (self) {
-            self->m_level = filterOf(text);
-            AsyncErrors::detach(self->runSearch());
-        }
-    });
+    // The state and level filters apply when the user presses Enter in them.
+    const auto filterField = [this, self](const QString& name, const QString& label,
+                                          std::optional<QString> CanonicalPickerDialog::*filter) {
+        auto* field = new ElegantTextField;
+        field->setObjectName(name);
+        field->setAccessibleName(label);
+        field->setLabelText(label);
+        connect(field, &ElegantTextField::submitted, this, [self, filter](const QString& text) {
+            if (self) {
+                (*self).*filter = filterOf(text);
+                AsyncErrors::detach(self->runSearch());
+            }
+        });
+        return field;
+    };
+    m_stateField = filterField(QStringLiteral("constituencyState"), QStringLiteral("State (optional)"),
+                               &CanonicalPickerDialog::m_state);
+    m_levelField = filterField(QStringLiteral("constituencyLevel"), QStringLiteral("Level (optional)"),
+                               &CanonicalPickerDialog::m_level);
     m_customField = new ElegantTextField;
     m_customField->setObjectName(QStringLiteral("constituencyCustomName"));
     m_customField->setAccessibleName(QStringLiteral("Constituency name"));
