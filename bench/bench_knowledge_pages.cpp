@@ -86,20 +86,6 @@ Json trackerPage(int page)
                 {"totalPages", kTrackerPages}, {"hasNext", page < kTrackerPages}, {"hasPrevious", page > 1}}}}}};
 }
 
-void benchSettle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-void benchPaint(QWidget* widget, QImage& canvas)
-{
-    QPainter painter(&canvas);
-    widget->render(&painter);
-}
-
 void BM_PlaybooksOpenToFirstPaint(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
