@@ -135,7 +135,7 @@ void TestConversationGallery::gallery()
     list[2]["source"] = "SETUP_SESSION";
     m_fixture.fake().on("GET", QStringLiteral("/conversations"),
                         FakeService::Reply::json(ConversationPages::page(list)));
-    auto* content = new ContentPage({{}, {}});
+    auto* content = new ContentPage(ContentPage::Environment{});
     shoot(content, QStringLiteral("conversation_content_"), QSize(1000, 700),
           [content] { return content->list()->items().size() == 3; });
 
@@ -192,11 +192,11 @@ void TestConversationGallery::gallery()
                                                       {"fromAddress", "billing@tools.example"},
                                                       {"platform", "OUTLOOK"},
                                                       {"receivedAt", iso(86400).toStdString()}}})}}}}));
-    auto* emails = new EmailsPage({{}, {}});
+    auto* emails = new EmailsPage(EmailsPage::Environment{});
     shoot(emails, QStringLiteral("conversation_emails_"), QSize(1000, 700),
           [emails] { return !emails->controller().isLoading(); });
 
-    auto* approvals = new ApprovalsPage(QStringLiteral("all"), {{}, {}});
+    auto* approvals = new ApprovalsPage(QStringLiteral("all"), ApprovalsPage::Environment{});
     shoot(approvals, QStringLiteral("conversation_approvals_"), QSize(1000, 700),
           [this] { return m_fixture.fake().count("GET", QStringLiteral("/pending-actions")) > 0; });
 
@@ -210,7 +210,7 @@ void TestConversationGallery::gallery()
                                                     {"lastMessage", "Are you open on Sunday?"},
                                                     {"updatedTime", iso(600).toStdString()},
                                                     {"unreadCount", 2}}})}}));
-    auto* messaging = new MessagingPage({{}, {}});
+    auto* messaging = new MessagingPage(MessagingPage::Environment{});
     shoot(messaging, QStringLiteral("conversation_messaging_"), QSize(1000, 700),
           [messaging] { return messaging->shownState() != QStringLiteral("loading"); });
 

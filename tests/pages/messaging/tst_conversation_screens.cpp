@@ -18,6 +18,8 @@
 #include "state/messaging_inbox_controller.h"
 #include "state/messaging_thread_conversation_data_source.h"
 #include "theme/ui/clean_chat_list_item.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/shell/conversation_files_icon.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/styled_text_label.h"
