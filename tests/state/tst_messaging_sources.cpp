@@ -26,9 +26,10 @@ const QString kWhatsAppThreadPath =
 const QString kDraftsPath = QStringLiteral("/pending-actions");
 
 // Newest first, as the platforms send them.
+// The service's envelope around the page of messages.
 ordered_json messagesReply(const ordered_json& messages)
 {
-    return {{"data", messages}};
+    return {{"success", true}, {"data", {{"data", messages}}}};
 }
 
 ordered_json message(const std::string& id, const std::string& text, const std::string& from,

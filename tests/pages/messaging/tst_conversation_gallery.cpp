@@ -17,6 +17,7 @@
 #include "state/messaging_inbox_controller.h"
 #include "theme/ui/shell/conversation_files_icon.h"
 #include "widgets/conversations/conversation_view.h"
+#include "widgets/pagination/paginated_list_view.h"
 #include "widgets/conversations/dm_reply_hitl_card.h"
 
 #include <QDateTime>

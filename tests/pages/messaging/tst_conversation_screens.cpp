@@ -377,7 +377,7 @@ void TestConversationScreens::closingDetachesOnlyItsOwnCapabilities()
 {
     using namespace ConversationScreensTest;
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
-                        FakeService::Reply::json({{"data", ordered_json::array()}}));
+                        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
                         FakeService::Reply::json({{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
     FloatingComposerSession session;
@@ -407,7 +407,7 @@ void TestConversationScreens::closingDetachesOnlyItsOwnCapabilities()
 void TestConversationScreens::readOnlyThreadLeavesTheComposerAlone()
 {
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
-                        FakeService::Reply::json({{"data", ordered_json::array()}}));
+                        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
     FloatingComposerSession session;
     const auto before = session.capabilities();
     ConversationMessagesPage::Args args;
