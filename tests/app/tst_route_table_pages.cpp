@@ -317,7 +317,11 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
 {
     PlaceholderPage* placeholder = placeholderIn(page);
     if (!placeholder) {
-        if (auto* thread = qobject_cast<ConversationMessagesPage*>(page)) {
+        auto* thread = qobject_cast<ConversationMessagesPage*>(page);
+        if (!thread && page) {
+            thread = page->findChild<ConversationMessagesPage*>();
+        }
+        if (thread) {
             return threadArgument(*thread, name);
         }
         if (auto* approvals = qobject_cast<ApprovalsPage*>(page); approvals && name == u"filterView"_s) {

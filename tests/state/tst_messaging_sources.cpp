@@ -65,7 +65,9 @@ ordered_json accountsReply(const ordered_json& accounts)
 
 ordered_json conversationsReply(const std::string& id, const std::string& updated)
 {
-    return {{"data", ordered_json::array({{{"id", id}, {"updated_time", updated}}})}};
+    // The service's envelope around the page of conversations (the WhatsApp list reads it too).
+    return {{"success", true},
+            {"data", {{"data", ordered_json::array({{{"id", id}, {"updated_time", updated}}})}}}};
 }
 
 } // namespace MessagingSourcesTest
