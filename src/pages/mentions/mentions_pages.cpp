@@ -209,10 +209,16 @@ void MentionsCurrentPage::rebuild()
         card->box()->addWidget(
             new StyledTextLabel(u"I couldn't load your mentions."_s, TextStyles::cardText, primary));
         QPointer<MentionsCurrentPage> self(this);
+        // Reloading rebuilds the body and this button with it: start it after the tap.
         auto* retry = new TextActionButton(u"Try again"_s, TextStyles::labelStrong, accent, [self] {
-            if (self) {
-                AsyncErrors::detach(self->reload());
-            }
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) {
+                        AsyncErrors::detach(self->reload());
+                    }
+                },
+                Qt::QueuedConnection);
         });
         retry->setObjectName(u"mentionsRetry"_s);
         card->box()->addWidget(retry, 0, Qt::AlignLeft);
