@@ -91,11 +91,11 @@ void paintConnectionTile(QPainter& painter, const QWidget* context, const QRectF
     painter.fillPath(path, AppTheme::bgSecondary(context));
     painter.setPen(QPen(AppTheme::bdrLight(context), 1));
     painter.drawPath(path);
-    if (const std::optional<AppIcon> icon = connectionGlyphIcon(provider.toLower())) {
-        const double mark = rect.width() * 20 / 44;
-        const QRectF box(rect.center().x() - mark / 2, rect.center().y() - mark / 2, mark, mark);
-        AppIcons::paint(painter, box, *icon, AppTheme::txtSecondary(context));
-    }
+    // A service without a mark of its own still gets a plain link mark, never an empty tile.
+    const AppIcon icon = connectionGlyphIcon(provider.toLower()).value_or(AppIcons::link);
+    const double mark = rect.width() * 20 / 44;
+    const QRectF box(rect.center().x() - mark / 2, rect.center().y() - mark / 2, mark, mark);
+    AppIcons::paint(painter, box, icon, AppTheme::txtSecondary(context));
 }
 
 StyledTextLabel* connectionRowText(const QString& text, const TextStyle& style,

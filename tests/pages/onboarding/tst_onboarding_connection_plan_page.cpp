@@ -18,6 +18,7 @@
 #include "widgets/onboarding/connection_plan_rows.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -130,6 +131,19 @@ private Q_SLOTS:
         const ProviderGlyph::Chrome unknown = ProviderGlyph::chromeOf(QStringLiteral("nope"));
         QVERIFY(!unknown.color && !unknown.hasIcon && unknown.svgAsset.isEmpty());
         QVERIFY(ProviderGlyph::chromeOf(QStringLiteral("assisted:erp")).hasIcon);
+        // A service the client has no mark for still draws one in the middle of its tile.
+        ProviderGlyph glyph(QStringLiteral("nope"));
+        glyph.resize(glyph.sizeHint());
+        const QImage shot = glyph.grab().toImage();
+        const QRect middle(shot.width() / 3, shot.height() / 3, shot.width() / 3,
+                           shot.height() / 3);
+        QSet<QRgb> inks;
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                inks.insert(shot.pixel(x, y));
+            }
+        }
+        QVERIFY2(inks.size() > 1, "the tile of an unknown service is empty");
 
         QCOMPARE(OnboardingConnectionPlanPage::headerLine(1),
                  QStringLiteral("You picked 1 goal. Here's what I need to work on them."));
