@@ -6,6 +6,7 @@
 
 #include "services/chat_service.h"
 #include "services/dio_client.h"
+#include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
@@ -236,6 +237,43 @@ private Q_SLOTS:
         QVERIFY2(QString::fromUtf8(media->readAll()).contains(QStringLiteral("digest_morning.wav")),
                  qPrintable(address.path()));
         ServiceLocator::instance().resetForTesting();
+    }
+
+    // The home page's edit sheets, the layout detail and the memory and tracking actions go to the
+    // app's own service host, where the table must answer them.
+    void theHomeActionsAnswerOnTheAppHost_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("catalogue") << "GET" << "/dashboard/widget-catalog" << 200;
+        QTest::newRow("reset") << "DELETE" << "/dashboard/config/customizations" << 200;
+        QTest::newRow("layout detail") << "GET" << "/dashboard/layout/northwind-money" << 200;
+        QTest::newRow("memory kept") << "POST" << "/pending-actions/pa-mem-1/approve" << 200;
+        QTest::newRow("memory store busy") << "POST" << "/pending-actions/pa-mem-2/approve" << 500;
+        QTest::newRow("tracking paused") << "PATCH" << "/bios/input-streams/s-reviews" << 200;
+    }
+
+    void theHomeActionsAnswerOnTheAppHost()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        HttpRequest request = method == u"GET"      ? HttpRequest::get(path)
+                              : method == u"DELETE" ? HttpRequest::del(path)
+                              : method == u"PATCH"  ? HttpRequest::patch(path, Json::object())
+                                                    : HttpRequest::post(path, Json::object());
+        int answered = 0;
+        try {
+            answered = TestAwait::awaitTask(DioClient::instance().request(std::move(request)))
+                           .statusCode();
+        } catch (const DioException& error) {
+            answered = error.statusCode().value_or(-1);
+        }
+        QCOMPARE(answered, status);
+        const QList<FakeService::RecordedRequest> seen = m_services.at("api")->requests();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last().path, path);
     }
 
     // Generated media is served from the folder given at start, typed by its name; without the
