@@ -164,6 +164,36 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(task));
     }
 
+    // Content that grows once the sheet is up (an edit field shown) gets the room it asks for,
+    // up to the window's height; shrinking gives it back.
+    void sheetFollowsItsContentsHeight_data()
+    {
+        QTest::addColumn<bool>("scrollable");
+        QTest::newRow("scrollable") << true;
+        QTest::newRow("plain") << false;
+    }
+
+    void sheetFollowsItsContentsHeight()
+    {
+        QFETCH(bool, scrollable);
+        Window w({800, 600});
+        auto task = showElegantSheet(w.host, body(100), {QStringLiteral("Keep this?"), scrollable});
+        auto* surface = w.top<ElegantSheetSurface>();
+        auto* frame = qobject_cast<ElegantSheetFrame*>(surface->sheet());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 2000);
+        const int first = frame->height();
+        auto* label = frame->findChild<QWidget*>(QStringLiteral("body"));
+        label->setFixedHeight(300);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->height(), first + 200, 2000);
+        QCOMPARE(frame->geometry().bottom(), surface->height() - 1);
+        label->setFixedHeight(2000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->height(), 600, 2000);
+        label->setFixedHeight(100);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->height(), first, 2000);
+        ElegantRoute::of(frame)->pop();
+        TestAwait::awaitTask(std::move(task));
+    }
+
     void fullSheetLeavesTopStrip()
     {
         Window w({1000, 700});

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -70,6 +71,9 @@ ElegantSheetFrame::ElegantSheetFrame(Kind kind, QWidget* child, const QString& t
             m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
             m_scroll->setWidget(m_bodyPad);
             m_bodyPad->setAutoFillBackground(false);
+            // The scroll view keeps the body's new layouts to itself; the frame passes them on,
+            // so whatever places the frame can give it its new height.
+            m_bodyPad->installEventFilter(this);
             m_column->addWidget(m_scroll, 1);
         } else {
             m_bodyPad->setParent(this);
@@ -147,6 +151,14 @@ void ElegantSheetFrame::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppTheme::withOpacity(roleColor(tokens, style.handle), style.handleOpacity));
     painter.drawRoundedRect(handleRect(), r, r);
+}
+
+bool ElegantSheetFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bodyPad && event->type() == QEvent::LayoutRequest) {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ElegantSheetFrame::event(QEvent* event)

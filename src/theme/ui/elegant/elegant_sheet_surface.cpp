@@ -34,6 +34,9 @@ ElegantSheetSurface::ElegantSheetSurface(QWidget* sheet, Placement placement, Op
     }
     if (sheet) {
         sheet->setParent(this);
+        // Content that grows or shrinks (an edit field shown, a row added) asks for a new layout;
+        // the sheet is placed again at its new wanted height.
+        sheet->installEventFilter(this);
     }
     m_enterAnimation = new QVariantAnimation(this);
     m_enterAnimation->setDuration(kEnterMs);
@@ -84,6 +87,19 @@ void ElegantSheetSurface::relayout()
     }
     m_home = m_placement(area(), m_sheet);
     applyOffset();
+}
+
+bool ElegantSheetSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sheet && event->type() == QEvent::LayoutRequest && m_started &&
+        !m_relayoutQueued) {
+        m_relayoutQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_relayoutQueued = false;
+            relayout();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ElegantSheetSurface::applyOffset()

@@ -69,6 +69,7 @@ public:
     [[nodiscard]] bool hasBlurredPage() const { return !m_blurred.isNull(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -92,6 +93,7 @@ private:
     double m_pressY = 0;
     double m_pressOffset = 0;
     bool m_started = false;
+    bool m_relayoutQueued = false;
     DragVelocityTracker m_velocity;
     QVariantAnimation* m_enterAnimation = nullptr;
     QVariantAnimation* m_backAnimation = nullptr;
