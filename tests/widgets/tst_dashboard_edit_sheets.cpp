@@ -7,6 +7,8 @@
 #include "state/dashboard_config_view_model.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/window_caption_metrics.h"
 #include "widgets/dashboard/reorder_widgets_sheet.h"
 #include "widgets/dashboard/widget_catalog_drawer.h"
 
@@ -312,6 +314,16 @@ private Q_SLOTS:
         if (side) {
             QCOMPARE(inWindow.right(), width - 1);
             QVERIFY(inWindow.width() <= 400);
+            // Its close button sits below the window's caption buttons, never under them.
+            QWidget* panel = drawer->parentWidget();
+            TopBarIconButton* close = nullptr;
+            for (auto* button : panel->findChildren<TopBarIconButton*>()) {
+                if (button->accessibleName() == QStringLiteral("Close")) {
+                    close = button;
+                }
+            }
+            QVERIFY(close);
+            QVERIFY(close->mapTo(m_host.get(), QPoint(0, 0)).y() >= WindowCaptionMetrics::kHeight);
         } else {
             QVERIFY(inWindow.width() > 800);
         }

@@ -15,8 +15,10 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/window_caption_metrics.h"
 #include "theme/zoom_scope.h"
 #include "widgets/dashboard/edit_sheet_frame.h"
 #include "widgets/dashboard/reorderable_column.h"
@@ -137,6 +139,10 @@ QWidget* frame(WidgetCatalogDrawer* drawer, bool bottomSheet)
     auto* column = TileParts::column(panel, 0, 0, 0, 0);
     if (bottomSheet) {
         column->addWidget(EditSheetFrame::grabberRow());
+    } else {
+        // The window's caption buttons stay above every surface: the drawer's own close button
+        // starts below their strip.
+        column->addWidget(new ScaledGap(WindowCaptionMetrics::kHeight));
     }
     auto* header = new QWidget;
     auto* headerLayout = TileParts::row(header, 20, 14, 12, 8, 8);

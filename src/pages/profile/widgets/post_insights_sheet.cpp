@@ -15,8 +15,10 @@
 #include "theme/ui/clean_container.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/window_caption_metrics.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -64,6 +66,10 @@ public:
         m_panel->setAutoFillBackground(false);
         auto* layout = new QVBoxLayout(m_panel);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        // The window's caption buttons stay above every surface: the panel's own controls start
+        // below their strip.
+        layout->addWidget(new ScaledGap(WindowCaptionMetrics::kHeight));
         layout->addWidget(content);
     }
 
