@@ -26,6 +26,8 @@
 #include "widgets/suggestion_chip_pill.h"
 
 #include <QTemporaryDir>
+#include "theme/ui/window_caption_metrics.h"
+
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -594,6 +596,11 @@ private Q_SLOTS:
     void inboxRailListsInboxDestinations()
     {
         auto stage = open();
+        // The button ends before the window's caption buttons in the top right corner.
+        QWidget* inbox = stage->page->inboxButton();
+        const int right = inbox->mapTo(stage->page, QPoint(inbox->width(), 0)).x();
+        QVERIFY2(right <= stage->page->width() - WindowCaptionMetrics::kButtonsWidth,
+                 qPrintable(QString::number(right)));
         QTest::mouseClick(stage->page->inboxButton(), Qt::LeftButton);
         auto* rail = stage->page->openRail();
         QVERIFY(rail);

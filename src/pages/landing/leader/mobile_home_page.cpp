@@ -31,11 +31,13 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/team_pill.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/window_caption_metrics.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/external_link_policy.h"
@@ -1028,6 +1030,9 @@ QWidget* MobileHomePage::buildTopBar()
         row->addLayout(middle, 1);
     }
     row->addWidget(buildInboxButton());
+    // The window's caption buttons sit over the top right corner: the bar's own controls end
+    // before them.
+    row->addWidget(new ScaledGap(0, WindowCaptionMetrics::kButtonsWidth));
     return bar;
 }
 
