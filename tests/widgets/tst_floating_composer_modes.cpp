@@ -470,6 +470,25 @@ private Q_SLOTS:
         QCOMPARE(f.session().draft(), QStringLiteral("half a thought"));
     }
 
+    // Where the policy says "never" the host shows nothing and asks for no room; the draft
+    // waits for the next route that shows it.
+    void routesWithoutTheComposerShowNothing()
+    {
+        HostFixture f;
+        f.session().setDraft(QStringLiteral("kept for later"));
+        const std::pair<const char*, bool> routes[] = {
+            {"/dashboard", true},          {"/settings/accounts", false},
+            {"/profile/playbooks", true},  {"/profile/about", false},
+            {"/login", false},             {"/conversation/c-1", true},
+        };
+        for (const auto& [path, shown] : routes) {
+            f.host->setRoutePath(QString::fromLatin1(path));
+            QCOMPARE(f.host->isShownOnRoute(), shown);
+            QCOMPARE(f.host->sizeHint().height() > 0, shown);
+        }
+        QCOMPARE(f.host->textController()->text(), QStringLiteral("kept for later"));
+    }
+
     void gallery_data()
     {
         QTest::addColumn<bool>("dark");

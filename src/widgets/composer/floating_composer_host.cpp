@@ -9,6 +9,7 @@
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
+#include "state/floating_composer_policy.h"
 #include "state/floating_composer_session.h"
 #include "state/frame_build_scope.h"
 #include "state/literal_dispatcher.h"
@@ -262,6 +263,12 @@ void FloatingComposerHost::setRoutePath(const QString& path)
         });
     }
     m_lastRoutePath = path;
+    const bool hidden = policyForRoute(path) == FloatingComposerPolicy::never;
+    if (hidden != m_hiddenOnRoute) {
+        m_hiddenOnRoute = hidden;
+        m_reporter->setVisible(!hidden);
+        updateGeometry();
+    }
 }
 
 void FloatingComposerHost::changeMode(ComposerMode mode)
@@ -549,6 +556,9 @@ QAbstractButton* FloatingComposerHost::sendButton() const
 
 QSize FloatingComposerHost::sizeHint() const
 {
+    if (m_hiddenOnRoute) {
+        return {0, 0};
+    }
     return m_reporter ? m_reporter->sizeHint() : QWidget::sizeHint();
 }
 

@@ -53,6 +53,9 @@ public:
     // The path of the route shown (without the query). A change of it forgets what the
     // previous page declared (capabilities, pending action), after the current event.
     void setRoutePath(const QString& path);
+    // False on the routes whose composer policy is "never" (sign-in, settings, developer pages):
+    // there the host shows nothing and takes no room.
+    [[nodiscard]] bool isShownOnRoute() const { return !m_hiddenOnRoute; }
     // The mode picked on the toggle: switches, and in AI mode on a thread without a pending
     // draft asks for one at once.
     void changeMode(ComposerMode mode);
@@ -105,5 +108,6 @@ private:
     bool m_rebuildQueued = false;
     bool m_aiDraftInFlight = false;
     std::optional<QString> m_lastRoutePath;
+    bool m_hiddenOnRoute = false;
     QString m_builtKey;
 };
