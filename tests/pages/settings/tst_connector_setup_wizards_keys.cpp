@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace KeySetupWizardsTest {
@@ -60,6 +62,46 @@ void clickBackToSettings(QWidget* page)
 FakeService::Reply replyOf(int status, const QByteArray& body)
 {
     return FakeService::Reply::bytes(body, status, "application/json");
+}
+
+// The wizards that check their credentials with one request: its path, the refusal that their
+// gallery's "error" state shows, and how their entry step is filled.
+struct OneCheckWizard {
+    QString path;
+    QByteArray refusal;
+    std::function<SetupWizardFrame*()> make;
+    std::function<void(SetupWizardFrame*)> fill;
+};
+
+const std::map<QString, OneCheckWizard>& oneCheckWizards()
+{
+    static const std::map<QString, OneCheckWizard> wizards{
+        {QStringLiteral("razorpay"),
+         {kRazorpayPath, R"({"message":"razorpay_invalid_keys"})",
+          [] { return new RazorpayByokSetupPage; },
+          [](SetupWizardFrame* page) {
+              auto* razorpay = static_cast<RazorpayByokSetupPage*>(page);
+              SetupWizardTestSupport::typeInto(razorpay->keyIdField(), kKeyId);
+              SetupWizardTestSupport::typeInto(razorpay->keySecretField(), kKeySecret);
+          }}},
+        {QStringLiteral("telegram"),
+         {kTelegramPath, R"({"message":"telegram_invalid_token"})",
+          [] { return new TelegramSetupPage; },
+          [](SetupWizardFrame* page) {
+              SetupWizardTestSupport::typeInto(static_cast<TelegramSetupPage*>(page)->tokenField(),
+                                               kBotToken);
+          }}},
+        {QStringLiteral("mailgun"),
+         {kMailgunPath, R"({"message":"mailgun_invalid_credentials"})",
+          [] { return new MailgunSetupPage; },
+          [](SetupWizardFrame* page) {
+              auto* mailgun = static_cast<MailgunSetupPage*>(page);
+              SetupWizardTestSupport::typeInto(mailgun->domainField(),
+                                               QStringLiteral("mg.shop.example"));
+              SetupWizardTestSupport::typeInto(mailgun->apiKeyField(), kMailgunKey);
+              SetupWizardTestSupport::typeInto(mailgun->signingKeyField(), kSigningKey);
+          }}}};
+    return wizards;
 }
 
 } // namespace KeySetupWizardsTest
@@ -192,7 +234,7 @@ private Q_SLOTS:
         QVERIFY2(m_fixture.logText().contains(QStringLiteral("keySecret: ***")),
                  qPrintable(m_fixture.logText()));
         QCOMPARE(page->savedKeyId(), std::optional(kKeyId));
-        QCOMPARE(doneHeading(page), QStringLiteral("Razorpay connected"));
+        QTRY_COMPARE(doneHeading(page), QStringLiteral("Razorpay connected"));
         auto* sentence = page->findChild<StyledTextLabel*>(QStringLiteral("setup-done-sentence"));
         QCOMPARE(sentence->text(),
                  QStringLiteral("I'll start sweeping payments on cadence. Key ID: ") + kKeyId);
@@ -479,7 +521,7 @@ private Q_SLOTS:
         }
         page->primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(page->step(), 2, 5000);
-        QCOMPARE(doneHeading(page), QStringLiteral("Details saved"));
+        QTRY_COMPARE(doneHeading(page), QStringLiteral("Details saved"));
         const auto posts = m_fixture.fake().requestsTo("POST", kMailgunPath);
         QCOMPARE(QString::fromStdString(posts.first().json().dump()),
                  QStringLiteral(R"({"apiKey":"%1","domain":"mg.shop.example","region":"us",)"
@@ -558,9 +600,6 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        QTest::addColumn<QString>("wizard");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"razorpay", "generate"}, {"razorpay", "enter"},  {"razorpay", "checking"},
             {"razorpay", "error"},    {"razorpay", "done"},   {"telegram", "create"},
@@ -569,12 +608,7 @@ private Q_SLOTS:
             {"telegram_user", "code_error"}, {"telegram_user", "password"},
             {"telegram_user", "done"}, {"mailgun", "find"},   {"mailgun", "enter"},
             {"mailgun", "error"},     {"mailgun", "done"},    {"mailgun", "done_no_webhook"}};
-        for (const auto& [wizard, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", wizard, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(wizard) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots);
     }
 
     void gallery()
@@ -583,35 +617,9 @@ private Q_SLOTS:
         QFETCH(QString, wizard);
         QFETCH(QString, state);
         QFETCH(bool, dark);
-        FakeService::Reply success = FakeService::Reply::json({{"status", "success"}});
-        if (state.endsWith(QLatin1String("no_webhook"))) {
-            success = FakeService::Reply::json({{"status", "success"}, {"webhookRegistered", false}});
-        } else if (state == QLatin1String("checking")) {
-            success = FakeService::Reply::hanging();
-        } else if (state.endsWith(QLatin1String("error"))) {
-            success = FakeService::Reply::json({{"message", wizard.toStdString() + "_invalid_keys"}},
-                                               400);
-        }
         SetupWizardFrame* page = nullptr;
-        if (wizard == QLatin1String("razorpay")) {
-            m_fixture.fake().on("POST", kRazorpayPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"razorpay_invalid_keys"})")
-                                    : success);
-            page = new RazorpayByokSetupPage;
-        } else if (wizard == QLatin1String("telegram")) {
-            m_fixture.fake().on("POST", kTelegramPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"telegram_invalid_token"})")
-                                    : success);
-            page = new TelegramSetupPage;
-        } else if (wizard == QLatin1String("mailgun")) {
-            m_fixture.fake().on("POST", kMailgunPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"mailgun_invalid_credentials"})")
-                                    : success);
-            page = new MailgunSetupPage;
-        } else {
+        const OneCheckWizard* oneCheck = nullptr;
+        if (wizard == QLatin1String("telegram_user")) {
             m_fixture.fake().on("POST", kSendCodePath,
                                 FakeService::Reply::json({{"status", "success"},
                                                           {"loginToken", "t-1"}}));
@@ -621,6 +629,19 @@ private Q_SLOTS:
                                     : FakeService::Reply::json({{"status", "password_needed"}}));
             m_fixture.fake().on("POST", kPasswordPath, FakeService::Reply::json({{"status", "success"}}));
             page = new TelegramUserSetupPage;
+        } else {
+            oneCheck = &oneCheckWizards().at(wizard);
+            FakeService::Reply reply = FakeService::Reply::json({{"status", "success"}});
+            if (state.endsWith(QLatin1String("no_webhook"))) {
+                reply =
+                    FakeService::Reply::json({{"status", "success"}, {"webhookRegistered", false}});
+            } else if (state == QLatin1String("checking")) {
+                reply = FakeService::Reply::hanging();
+            } else if (state == QLatin1String("error")) {
+                reply = replyOf(400, oneCheck->refusal);
+            }
+            m_fixture.fake().on("POST", oneCheck->path, reply);
+            page = oneCheck->make();
         }
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -646,16 +667,7 @@ private Q_SLOTS:
             }
         } else if (!first.contains(state)) {
             toEntryStep(page);
-            if (auto* razorpay = qobject_cast<RazorpayByokSetupPage*>(page)) {
-                typeInto(razorpay->keyIdField(), kKeyId);
-                typeInto(razorpay->keySecretField(), kKeySecret);
-            } else if (auto* telegram = qobject_cast<TelegramSetupPage*>(page)) {
-                typeInto(telegram->tokenField(), kBotToken);
-            } else if (auto* mailgun = qobject_cast<MailgunSetupPage*>(page)) {
-                typeInto(mailgun->domainField(), QStringLiteral("mg.shop.example"));
-                typeInto(mailgun->apiKeyField(), kMailgunKey);
-                typeInto(mailgun->signingKeyField(), kSigningKey);
-            }
+            oneCheck->fill(page);
             if (state != QLatin1String("enter")) {
                 page->primaryButton()->click();
                 if (state != QLatin1String("checking")) {
@@ -663,14 +675,10 @@ private Q_SLOTS:
                 }
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
-        // The buttons fade between their enabled and disabled looks.
-        QTest::qWait(250);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("setup_wizard_") + wizard + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1000, 900))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), page->pager(),
+                                         QStringLiteral("setup_wizard_") + wizard +
+                                             QLatin1Char('_') + state,
+                                         dark, QSize(1000, 900), 250);
     }
 
 private:

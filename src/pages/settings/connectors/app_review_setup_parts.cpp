@@ -123,8 +123,8 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
     column->addWidget(SetupWizardFrame::heading(QStringLiteral("Before we start")));
     column->addWidget(SetupWizardFrame::lead(leadText));
     for (const Prerequisite& prerequisite : prerequisites) {
-        column->addWidget(prerequisiteCard(prerequisite.icon, prerequisite.title,
-                                           prerequisite.detail));
+        column->addWidget(
+            prerequisiteCard(prerequisite.icon, prerequisite.title, prerequisite.detail));
     }
     column->addWidget(SetupWizardFrame::noteCard(AppIcons::info, note));
     column->addStretch(1);
@@ -283,8 +283,8 @@ void AppReviewSetupWizard::addKeyLoader(QVBoxLayout* column, const QString& labe
 {
     column->addWidget(fieldLabel(label));
     column->addWidget(new StyledTextLabel(explanation, TextStyles::bodySmall, LabelStyles::muted));
-    column->addWidget(AppReviewSetupParts::loadRow(chooseLabel, [this] { loadKeyFile(); },
-                                                   [this] { loadKeyFromClipboard(); }));
+    column->addWidget(AppReviewSetupParts::loadRow(
+        chooseLabel, [this] { loadKeyFile(); }, [this] { loadKeyFromClipboard(); }));
     m_keyStatus = new QWidget;
     m_keyStatus->setObjectName(m_texts.prefix + QStringLiteral("-key-status"));
     auto* status = new QVBoxLayout(m_keyStatus);

@@ -132,22 +132,22 @@ protected:
     // with a non-empty "connectionId" and that `accept` takes moves on to the last step; else
     // the validating step shows the refusal's "error", or `fallback`, in the words of
     // `ownFailureText` when it has some, else as the shared rules show it.
-    [[nodiscard]] QCoro::Task<void> runCheck(QString path, nlohmann::ordered_json body,
-                                             QString fallback,
-                                             std::function<bool(const nlohmann::ordered_json&)> accept,
-                                             std::function<std::optional<QString>(const QString&)>
-                                                 ownFailureText = {});
+    [[nodiscard]] QCoro::Task<void>
+    runCheck(QString path, nlohmann::ordered_json body, QString fallback,
+             std::function<bool(const nlohmann::ordered_json&)> accept,
+             std::function<std::optional<QString>(const QString&)> ownFailureText = {});
     // Posts the connection with the picked ones as `listKey` to `path`: closes with true once
     // taken, else shows the failure on the last step.
-    [[nodiscard]] QCoro::Task<void> provision(QString path, const char* listKey, QStringList picked);
+    [[nodiscard]] QCoro::Task<void> provision(QString path, const char* listKey,
+                                              QStringList picked);
 
     void submit() override;
     [[nodiscard]] BarAction barFor(int step) const override;
 
 private:
-    [[nodiscard]] QString failureText(const QString& failure,
-                                      const std::function<std::optional<QString>(const QString&)>&
-                                          ownFailureText) const;
+    [[nodiscard]] QString
+    failureText(const QString& failure,
+                const std::function<std::optional<QString>(const QString&)>& ownFailureText) const;
 
     Texts m_texts;
     std::optional<QString> m_keySource;

@@ -83,9 +83,11 @@ void AppStoreConnectSetupPage::fillLastBar(BarAction& action) const
 {
     auto* self = const_cast<AppStoreConnectSetupPage*>(this);
     const qsizetype count = m_selectedAppIds.size();
-    action.label = count == 0 ? QStringLiteral("Pick at least one app")
-                              : QStringLiteral("Connect %1 %2").arg(count).arg(
-                                    count == 1 ? QStringLiteral("app") : QStringLiteral("apps"));
+    action.label = count == 0
+                       ? QStringLiteral("Pick at least one app")
+                       : QStringLiteral("Connect %1 %2")
+                             .arg(count)
+                             .arg(count == 1 ? QStringLiteral("app") : QStringLiteral("apps"));
     if (count > 0 && !isSubmitting()) {
         action.onPress = [self] { AsyncErrors::detach(self->provisionPickedApps()); };
     }
@@ -117,26 +119,26 @@ QCoro::Task<void> AppStoreConnectSetupPage::validate()
     body["keyId"] = m_keyId->text().trimmed().toStdString();
     body["privateKeyPem"] = m_privateKey.trimmed().toStdString();
     return runCheck(QStringLiteral("/oauth/asc-key-setup"), std::move(body),
-                      AppStoreConnectSetupPageDetail::kValidationFailed,
-                      [this](const nlohmann::ordered_json& data) {
-                          QList<AscApp> apps;
-                          const auto list = data.find("apps");
-                          if (list != data.end() && list->is_array()) {
-                              for (const nlohmann::ordered_json& entry : *list) {
-                                  if (entry.is_object()) {
-                                      apps.append(AscApp::fromMap(entry));
-                                  }
-                              }
-                          }
-                          m_apps = apps;
-                          m_selectedAppIds.clear();
-                          for (const AscApp& app : apps) {
-                              if (!m_selectedAppIds.contains(app.id)) {
-                                  m_selectedAppIds.append(app.id);
-                              }
-                          }
-                          return true;
-                      });
+                    AppStoreConnectSetupPageDetail::kValidationFailed,
+                    [this](const nlohmann::ordered_json& data) {
+                        QList<AscApp> apps;
+                        const auto list = data.find("apps");
+                        if (list != data.end() && list->is_array()) {
+                            for (const nlohmann::ordered_json& entry : *list) {
+                                if (entry.is_object()) {
+                                    apps.append(AscApp::fromMap(entry));
+                                }
+                            }
+                        }
+                        m_apps = apps;
+                        m_selectedAppIds.clear();
+                        for (const AscApp& app : apps) {
+                            if (!m_selectedAppIds.contains(app.id)) {
+                                m_selectedAppIds.append(app.id);
+                            }
+                        }
+                        return true;
+                    });
 }
 
 QCoro::Task<void> AppStoreConnectSetupPage::provisionPickedApps()

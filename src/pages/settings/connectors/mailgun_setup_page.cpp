@@ -41,11 +41,11 @@ QCoro::Task<void> MailgunSetupPage::submitDetails()
     body["region"] = m_region.toStdString();
     body["webhookSigningKey"] = m_signingKey->text().trimmed().toStdString();
     return checkThenFinish(QStringLiteral("/oauth/mailgun-key-setup"), std::move(body),
-                             &KeySetupRules::mailgunErrorText,
-                             [this](const nlohmann::ordered_json& accepted) {
-                                 m_webhookNotRegistered = saysFalse(accepted, "webhookRegistered");
-                                 return buildDoneStep();
-                             });
+                           &KeySetupRules::mailgunErrorText,
+                           [this](const nlohmann::ordered_json& accepted) {
+                               m_webhookNotRegistered = saysFalse(accepted, "webhookRegistered");
+                               return buildDoneStep();
+                           });
 }
 
 QWidget* MailgunSetupPage::buildFindCredentialsStep()
@@ -100,11 +100,12 @@ QWidget* MailgunSetupPage::buildEnterCredentialsStep()
 
 QWidget* MailgunSetupPage::buildDoneStep()
 {
-    return savedDoneStep(m_webhookNotRegistered,
-                         {QStringLiteral("Mailgun connected"),
-                          QStringLiteral("I'll start watching mail sent to your domain.")},
-                         {QStringLiteral("Details saved"),
-                          QStringLiteral("Saved your details, but I couldn't finish setting up mail "
-                                         "forwarding for your domain. Try reconnecting in a "
-                                         "moment.")});
+    return savedDoneStep(
+        m_webhookNotRegistered,
+        {QStringLiteral("Mailgun connected"),
+         QStringLiteral("I'll start watching mail sent to your domain.")},
+        {QStringLiteral("Details saved"),
+         QStringLiteral("Saved your details, but I couldn't finish setting up mail "
+                        "forwarding for your domain. Try reconnecting in a "
+                        "moment.")});
 }

@@ -108,11 +108,11 @@ QWidget* RazorpayByokSetupPage::buildEnterCredentialsStep()
                            "razorpay-key-id", QStringLiteral("Key ID"));
     m_keySecret = watchedField(QStringLiteral("your razorpay key secret"), "razorpay-key-secret",
                                QStringLiteral("Key Secret"), true);
-    return entryStep(QStringLiteral("Paste the keys"),
-                     QStringLiteral("I'll test them against Razorpay before saving."),
-                     {{QStringLiteral("Key ID"), m_keyId},
-                      {QStringLiteral("Key Secret"), m_keySecret}},
-                     {entryStatus()});
+    return entryStep(
+        QStringLiteral("Paste the keys"),
+        QStringLiteral("I'll test them against Razorpay before saving."),
+        {{QStringLiteral("Key ID"), m_keyId}, {QStringLiteral("Key Secret"), m_keySecret}},
+        {entryStatus()});
 }
 
 QWidget* RazorpayByokSetupPage::buildDoneStep()

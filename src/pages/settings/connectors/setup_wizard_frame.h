@@ -200,7 +200,8 @@ protected:
     // An entry field (inputField()) with `objectName` and `accessibleName`; every edit refreshes
     // the wizard.
     [[nodiscard]] ElegantTextField* watchedField(const QString& hint, const char* objectName,
-                                                 const QString& accessibleName, bool secret = false);
+                                                 const QString& accessibleName,
+                                                 bool secret = false);
 
     // A done step centred on the page: a 48 px icon in `colour`, the heading, a centred sentence
     // and "Back to settings".

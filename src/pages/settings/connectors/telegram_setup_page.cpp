@@ -44,11 +44,11 @@ QCoro::Task<void> TelegramSetupPage::submitToken()
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["botToken"] = m_token->text().trimmed().toStdString();
     return checkThenFinish(QStringLiteral("/oauth/telegram-key-setup"), std::move(body),
-                             &KeySetupRules::telegramErrorText,
-                             [this](const nlohmann::ordered_json& accepted) {
-                                 m_webhookNotRegistered = saysFalse(accepted, "webhookRegistered");
-                                 return buildDoneStep();
-                             });
+                           &KeySetupRules::telegramErrorText,
+                           [this](const nlohmann::ordered_json& accepted) {
+                               m_webhookNotRegistered = saysFalse(accepted, "webhookRegistered");
+                               return buildDoneStep();
+                           });
 }
 
 QWidget* TelegramSetupPage::buildCreateBotStep()
@@ -66,9 +66,9 @@ QWidget* TelegramSetupPage::buildCreateBotStep()
          {QStringLiteral("Copy the token it gives you"),
           QStringLiteral("BotFather replies with a message containing your bot token \u2014 a "
                          "long string with a colon in it.")},
-         {QStringLiteral("Come back here and paste it"),
-          QStringLiteral("It looks like ") + TelegramSetupPageDetail::kSampleToken +
-              QLatin1Char('.')}},
+         {QStringLiteral("Come back here and paste it"), QStringLiteral("It looks like ") +
+                                                             TelegramSetupPageDetail::kSampleToken +
+                                                             QLatin1Char('.')}},
         Note{AppIcons::lock,
              QStringLiteral("I keep your bot token private and secure. Revoke it anytime by "
                             "sending /revoke to @BotFather \u2014 I'll let you know if it stops "

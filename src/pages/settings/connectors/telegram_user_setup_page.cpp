@@ -202,8 +202,8 @@ QWidget* TelegramUserSetupPage::buildPhoneStep()
 
 QWidget* TelegramUserSetupPage::buildCodeStep()
 {
-    m_code = watchedField(QStringLiteral("12345"), "telegram-user-code",
-                          QStringLiteral("Login code"));
+    m_code =
+        watchedField(QStringLiteral("12345"), "telegram-user-code", QStringLiteral("Login code"));
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
     return entryStep(QStringLiteral("Enter the code"),
                      QStringLiteral("Telegram just sent a login code to your Telegram app (not "
