@@ -148,58 +148,80 @@ private Q_SLOTS:
         QCOMPARE(page->canSubmit(), enabled);
     }
 
-    // Codes are found by substring in the refusal's message (200 or an error status); anything
-    // else shows as it came.
-    void razorpayFailures_data()
+    // A refusal or a failed request keeps the entry step and shows its sentence. Razorpay's codes
+    // are found by substring in the refusal's message (200 or an error status); anything else
+    // shows as it came.
+    void oneCheckFailures_data()
     {
+        QTest::addColumn<QString>("wizard");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         const QString reach =
             QStringLiteral("I couldn't reach Razorpay right now. Try again in a minute.");
-        QTest::newRow("200 invalid keys")
-            << 200 << QByteArray(R"({"status":"error","message":"razorpay_invalid_keys"})")
+        QTest::newRow("razorpay: 200 invalid keys")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_invalid_keys"})")
             << "Those keys didn't authenticate against Razorpay. Double-check you copied both the "
                "Key ID and the Key Secret exactly.";
-        QTest::newRow("400 invalid keys inside a longer code")
-            << 400 << QByteArray(R"({"message":"err:razorpay_invalid_keys:401"})")
+        QTest::newRow("razorpay: 400 invalid keys inside a longer code")
+            << "razorpay" << 400 << QByteArray(R"({"message":"err:razorpay_invalid_keys:401"})")
             << "Those keys didn't authenticate against Razorpay. Double-check you copied both the "
                "Key ID and the Key Secret exactly.";
-        QTest::newRow("upstream error") << 502 << QByteArray(R"({"error":"razorpay_upstream_error"})")
-                                        << reach;
-        QTest::newRow("unreachable") << 200
-                                     << QByteArray(R"({"status":"error","message":"razorpay_unreachable"})")
-                                     << reach;
-        QTest::newRow("missing credentials")
-            << 400 << QByteArray(R"({"message":"missing_credentials"})")
+        QTest::newRow("razorpay: upstream error")
+            << "razorpay" << 502 << QByteArray(R"({"error":"razorpay_upstream_error"})") << reach;
+        QTest::newRow("razorpay: unreachable")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_unreachable"})") << reach;
+        QTest::newRow("razorpay: missing credentials")
+            << "razorpay" << 400 << QByteArray(R"({"message":"missing_credentials"})")
             << "Key ID or Key Secret was blank.";
-        QTest::newRow("other code as it came")
-            << 200 << QByteArray(R"({"status":"error","message":"razorpay_rate_limited"})")
+        QTest::newRow("razorpay: other code as it came")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_rate_limited"})")
             << "razorpay_rate_limited";
-        QTest::newRow("body not an object") << 200 << QByteArray("[1,2]") << "razorpay_byok_failed";
-        QTest::newRow("error status without a body")
-            << 500 << QByteArray() << "The service answered 500";
+        QTest::newRow("razorpay: body not an object")
+            << "razorpay" << 200 << QByteArray("[1,2]") << "razorpay_byok_failed";
+        QTest::newRow("razorpay: error status without a body")
+            << "razorpay" << 500 << QByteArray() << "The service answered 500";
+        QTest::newRow("mailgun: upstream error by prefix")
+            << "mailgun" << 502 << QByteArray(R"({"error":"mailgun_upstream_error_5xx"})")
+            << "I couldn't reach Mailgun right now. Try again in a minute.";
+        QTest::newRow("mailgun: missing credentials")
+            << "mailgun" << 400 << QByteArray(R"({"message":"missing_credentials"})")
+            << "Fill in your API key, domain, region, and signing key.";
+        QTest::newRow("mailgun: persist failed")
+            << "mailgun" << 500 << QByteArray(R"({"message":"mailgun_persist_failed"})")
+            << "Mailgun checked out, but I couldn't save your details. "
+               "Try again in a minute.";
+        QTest::newRow("mailgun: 200 not success")
+            << "mailgun" << 200 << QByteArray(R"({"status":"pending"})")
+            << "Something went wrong saving your details. Try again in "
+               "a minute.";
     }
 
-    void razorpayFailures()
+    void oneCheckFailures()
     {
         using namespace KeySetupWizardsTest;
+        QFETCH(QString, wizard);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_fixture.fake().on("POST", kRazorpayPath, replyOf(status, body));
-        auto* page = new RazorpayByokSetupPage;
+        const OneCheckWizard& oneCheck = oneCheckWizards().at(wizard);
+        m_fixture.fake().on("POST", oneCheck.path, replyOf(status, body));
+        SetupWizardFrame* page = oneCheck.make();
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
         toEntryStep(page);
-        typeInto(page->keyIdField(), kKeyId);
-        typeInto(page->keySecretField(), kKeySecret);
+        oneCheck.fill(page);
         page->primaryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
         QCOMPARE(page->step(), 1);
         QCOMPARE(errorShown(page), text);
-        QCOMPARE(page->keySecretField()->text(), kKeySecret);
-        QVERIFY(!page->savedKeyId());
+        if (auto* razorpay = qobject_cast<RazorpayByokSetupPage*>(page)) {
+            QCOMPARE(razorpay->keySecretField()->text(), kKeySecret);
+            QVERIFY(!razorpay->savedKeyId());
+        }
     }
 
     // The pair goes out trimmed, the secret is masked in the log and never on screen; the done
@@ -558,44 +580,6 @@ private Q_SLOTS:
         QCOMPARE(region->value().toString(), QStringLiteral("eu"));
         const auto posts = m_fixture.fake().requestsTo("POST", kMailgunPath);
         QCOMPARE(QString::fromStdString(posts.first().json().value("region", "")), "eu");
-    }
-
-    void mailgunFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("upstream error by prefix")
-            << 502 << QByteArray(R"({"error":"mailgun_upstream_error_5xx"})")
-            << "I couldn't reach Mailgun right now. Try again in a minute.";
-        QTest::newRow("missing credentials") << 400 << QByteArray(R"({"message":"missing_credentials"})")
-                                             << "Fill in your API key, domain, region, and signing key.";
-        QTest::newRow("persist failed") << 500 << QByteArray(R"({"message":"mailgun_persist_failed"})")
-                                        << "Mailgun checked out, but I couldn't save your details. "
-                                           "Try again in a minute.";
-        QTest::newRow("200 not success") << 200 << QByteArray(R"({"status":"pending"})")
-                                         << "Something went wrong saving your details. Try again in "
-                                            "a minute.";
-    }
-
-    void mailgunFailures()
-    {
-        using namespace KeySetupWizardsTest;
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        m_fixture.fake().on("POST", kMailgunPath, replyOf(status, body));
-        auto* page = new MailgunSetupPage;
-        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
-        QVERIFY(host);
-        toEntryStep(page);
-        typeInto(page->domainField(), QStringLiteral("mg.shop.example"));
-        typeInto(page->apiKeyField(), kMailgunKey);
-        typeInto(page->signingKeyField(), kSigningKey);
-        page->primaryButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
-        QCOMPARE(page->step(), 1);
-        QCOMPARE(errorShown(page), text);
     }
 
     void gallery_data()

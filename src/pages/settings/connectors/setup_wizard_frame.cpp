@@ -314,39 +314,46 @@ void SetupWizardFrame::rebuildBottomBar()
 {
     const BarAction action = stepCount() > 0 ? barFor(m_step) : BarAction{false};
     m_bottomBar->setVisible(action.shown);
-    QLayout* bar = m_bottomBar->layout();
-    // Kept across rebuilds when its kind stays, so keyboard focus survives typing.
-    const bool wantsBack = action.shown && action.back;
-    if (wantsBack && !m_back) {
-        m_back = new TextActionButton(
+    layBottomBar(static_cast<QHBoxLayout*>(m_bottomBar->layout()), m_bottomBar, m_back, m_primary,
+                 action.shown && action.back,
+                 action.backEnabled ? std::function<void()>([this] { go(m_step - 1); })
+                                    : std::function<void()>(),
+                 action.label, action.onPress);
+}
+
+void SetupWizardFrame::layBottomBar(QHBoxLayout* row, QWidget* parent,
+                                    QPointer<TextActionButton>& back,
+                                    QPointer<PrimaryButton>& primary, bool wantsBack,
+                                    std::function<void()> onBack, const QString& label,
+                                    std::function<void()> onPress)
+{
+    if (wantsBack && !back) {
+        back = new TextActionButton(
             QStringLiteral("Back"), TextStyles::actionLabel,
-            [](const QWidget* context) { return AppTheme::txtSecondary(context); }, {},
-            m_bottomBar);
-        m_back->setObjectName(QStringLiteral("setup-back"));
-        m_back->setAccessibleName(QStringLiteral("Back"));
-    } else if (!wantsBack && m_back) {
-        m_back->hide();
-        m_back->deleteLater();
-        m_back.clear();
+            [](const QWidget* context) { return AppTheme::txtSecondary(context); }, {}, parent);
+        back->setObjectName(QStringLiteral("setup-back"));
+        back->setAccessibleName(QStringLiteral("Back"));
+    } else if (!wantsBack && back) {
+        back->hide();
+        back->deleteLater();
+        back.clear();
     }
-    if (!m_primary) {
-        m_primary = new PrimaryButton(QString(), {}, m_bottomBar);
-        m_primary->setObjectName(QStringLiteral("setup-primary"));
+    if (!primary) {
+        primary = new PrimaryButton(QString(), {}, parent);
+        primary->setObjectName(QStringLiteral("setup-primary"));
     }
-    while (bar->count() > 0) {
-        delete bar->takeAt(0);
+    while (row->count() > 0) {
+        delete row->takeAt(0);
     }
-    if (m_back) {
-        bar->addWidget(m_back);
-        m_back->setOnPressed(action.backEnabled
-                                 ? std::function<void()>([this] { go(m_step - 1); })
-                                 : std::function<void()>());
+    if (back) {
+        row->addWidget(back);
+        back->setOnPressed(std::move(onBack));
     }
-    static_cast<QHBoxLayout*>(bar)->addStretch(1);
-    bar->addWidget(m_primary);
-    m_primary->setText(action.label);
-    m_primary->setOnPressed(action.onPress);
-    m_primary->setAccessibleName(m_primary->text());
+    row->addStretch(1);
+    row->addWidget(primary);
+    primary->setText(label);
+    primary->setOnPressed(std::move(onPress));
+    primary->setAccessibleName(primary->text());
 }
 
 void SetupWizardFrame::popRoute(QWidget* page)

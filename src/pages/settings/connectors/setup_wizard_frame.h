@@ -17,6 +17,7 @@
 class AppScaffold;
 class ElegantTextField;
 class PrimaryButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class QVariantAnimation;
 class StyledTextLabel;
@@ -254,6 +255,14 @@ public:
     [[nodiscard]] static ElegantTextField* inputField(const QString& hint, bool secret = false);
     // The card under the instructions: an icon and one line on how the credentials are kept.
     [[nodiscard]] static QWidget* noteCard(const AppIcon& icon, const QString& text);
+    // Lays out the row of a bottom bar: "Back" while `wantsBack` (made once and kept while wanted,
+    // so that keyboard focus survives typing; `onBack` runs on a press, none disables it), a
+    // stretch, then the primary button (made once) with `label`, named after it, and `onPress`
+    // (none disables it). The buttons are made in `parent`.
+    static void layBottomBar(QHBoxLayout* row, QWidget* parent, QPointer<TextActionButton>& back,
+                             QPointer<PrimaryButton>& primary, bool wantsBack,
+                             std::function<void()> onBack, const QString& label,
+                             std::function<void()> onPress);
     // An alert icon and a text in `colour` on a tint of it (used for errors and notes).
     [[nodiscard]] static QWidget* tintedBox(const AppIcon& icon, const QString& text, QRgb colour,
                                             double alpha = 0.08, QWidget* parent = nullptr);
