@@ -2,6 +2,8 @@
 
 #include "support/gallery_support.h"
 
+#include "services/tst_dio_client_support.h"
+
 #include "pages/settings/connectors/setup_wizard_frame.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
@@ -9,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QObject>
 #include <QTest>
 
 #include <utility>
@@ -76,5 +79,22 @@ inline void saveShot(QWidget* host, SetupStepPager* pager, const QString& name, 
     QVERIFY(
         !Gallery::save(host, name + QLatin1Char('_') + Gallery::tag(dark, 1.0), size).isEmpty());
 }
+
+// The base of the wizard test classes whose every test function runs against a fresh fake
+// service, reached over HTTP.
+class WizardServiceTestCase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+    }
+
+    void cleanup() { m_fixture.tearDown(); }
+
+protected:
+    DioTestSupport::Fixture m_fixture;
+};
 
 } // namespace SetupWizardTestSupport

@@ -132,17 +132,9 @@ bool noSecretOnScreen(QWidget* page, const QString& secret)
 
 } // namespace AppReviewWizardsTest
 
-class TestAppReviewSetupWizards final : public QObject {
+class TestAppReviewSetupWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void ascFormChecks_data()
     {
         QTest::addColumn<QString>("issuer");
@@ -563,9 +555,6 @@ private Q_SLOTS:
                                              QLatin1Char('_') + state,
                                          dark, QSize(1000, 900), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestAppReviewSetupWizards);

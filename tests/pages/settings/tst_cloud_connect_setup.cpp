@@ -96,17 +96,9 @@ bool shows(QWidget* root, const QString& text)
 
 } // namespace CloudConnectTest
 
-class TestCloudConnectSetup final : public QObject {
+class TestCloudConnectSetup final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void cadenceTexts_data()
     {
         QTest::addColumn<qint64>("minutes");
@@ -560,9 +552,6 @@ private Q_SLOTS:
                                              QLatin1Char('_') + state,
                                          dark, QSize(1100, 1100), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestCloudConnectSetup);

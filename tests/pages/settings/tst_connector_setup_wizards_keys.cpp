@@ -106,17 +106,9 @@ const std::map<QString, OneCheckWizard>& oneCheckWizards()
 
 } // namespace KeySetupWizardsTest
 
-class TestKeySetupWizards final : public QObject {
+class TestKeySetupWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void razorpayInputChecks_data()
     {
         QTest::addColumn<QString>("keyId");
@@ -664,9 +656,6 @@ private Q_SLOTS:
                                              QLatin1Char('_') + state,
                                          dark, QSize(1000, 900), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestKeySetupWizards);

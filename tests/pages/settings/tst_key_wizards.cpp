@@ -112,17 +112,9 @@ ApiKeyConnectorSpec fourStepSpec(const QString& provider, const QString& purpose
 
 } // namespace KeyWizardsTest
 
-class TestKeyWizards final : public QObject {
+class TestKeyWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     // Each wizard: its title, provider, purpose and submit label; the key goes out trimmed, in
     // the documented key order, and never reaches the log.
     void savesTheTrimmedKey_data()
@@ -579,9 +571,6 @@ private Q_SLOTS:
                                              state,
                                          dark, QSize(1100, 1000), 400);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestKeyWizards);
