@@ -13,7 +13,6 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
-#include "utils/key_setup_rules.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
