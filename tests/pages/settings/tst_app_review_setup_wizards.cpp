@@ -132,17 +132,9 @@ bool noSecretOnScreen(QWidget* page, const QString& secret)
 
 } // namespace AppReviewWizardsTest
 
-class TestAppReviewSetupWizards final : public QObject {
+class TestAppReviewSetupWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void ascFormChecks_data()
     {
         QTest::addColumn<QString>("issuer");
@@ -502,20 +494,12 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        QTest::addColumn<QString>("wizard");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"asc", "prerequisites"}, {"asc", "generate"}, {"asc", "credentials"},
             {"asc", "validating"},    {"asc", "error"},    {"asc", "pick"},
             {"play", "prerequisites"}, {"play", "generate"}, {"play", "credentials"},
             {"play", "validating"},   {"play", "error"},   {"play", "confirm"}};
-        for (const auto& [wizard, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", wizard, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(wizard) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots);
     }
 
     void gallery()
@@ -566,17 +550,11 @@ private Q_SLOTS:
                 static_cast<GooglePlayConsoleSetupPage*>(page)->setConfirmed(true);
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
-        QTest::qWait(250);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("setup_wizard_") + wizard + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1000, 900))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), page->pager(),
+                                         QStringLiteral("setup_wizard_") + wizard +
+                                             QLatin1Char('_') + state,
+                                         dark, QSize(1000, 900), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestAppReviewSetupWizards);

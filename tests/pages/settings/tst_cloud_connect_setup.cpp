@@ -96,17 +96,9 @@ bool shows(QWidget* root, const QString& text)
 
 } // namespace CloudConnectTest
 
-class TestCloudConnectSetup final : public QObject {
+class TestCloudConnectSetup final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void cadenceTexts_data()
     {
         QTest::addColumn<qint64>("minutes");
@@ -364,64 +356,62 @@ private Q_SLOTS:
         QCOMPARE(page->secretAccessKeyField()->text(), kSecret);
     }
 
-    void awsChecks_data()
+    // The credential fields of a cloud page, filled in their order, and whether they complete it.
+    void credentialChecks_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("secret");
-        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("cloud");
+        QTest::addColumn<QStringList>("values");
         QTest::addColumn<bool>("enabled");
         const QString key16(16, QLatin1Char('K'));
         const QString secret20(20, QLatin1Char('s'));
-        QTest::newRow("complete") << key16 << secret20 << "ap-south-1" << true;
-        QTest::newRow("key of 15") << key16.left(15) << secret20 << "ap-south-1" << false;
-        QTest::newRow("secret of 19 with blanks") << key16 << " " + secret20.left(19) + " "
-                                                  << "ap-south-1" << false;
-        QTest::newRow("eu-west is short") << key16 << secret20 << "eu-west" << false;
-        QTest::newRow("blank inside") << key16 << secret20 << "ap-south 1" << false;
-        QTest::newRow("no hyphen") << key16 << secret20 << "apsouth123" << false;
-    }
-
-    void awsChecks()
-    {
-        using namespace CloudConnectTest;
-        QFETCH(QString, key);
-        QFETCH(QString, secret);
-        QFETCH(QString, region);
-        QFETCH(bool, enabled);
-        auto* page = new AwsSetupPage;
-        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
-        QVERIFY(host);
-        fillAws(page, key, secret);
-        typeInto(page->regionField(), region);
-        QCOMPARE(page->canSubmit(), enabled);
-    }
-
-    void azureChecks_data()
-    {
-        QTest::addColumn<QString>("tenant");
-        QTest::addColumn<QString>("secret");
-        QTest::addColumn<bool>("enabled");
+        const auto aws = [&](const char* name, const QString& key, const QString& secret,
+                             const QString& region, bool enabled) {
+            QTest::addRow("aws: %s", name) << "aws" << QStringList{key, secret, region} << enabled;
+        };
+        aws("complete", key16, secret20, "ap-south-1", true);
+        aws("key of 15", key16.left(15), secret20, "ap-south-1", false);
+        aws("secret of 19 with blanks", key16, " " + secret20.left(19) + " ", "ap-south-1", false);
+        aws("eu-west is short", key16, secret20, "eu-west", false);
+        aws("blank inside", key16, secret20, "ap-south 1", false);
+        aws("no hyphen", key16, secret20, "apsouth123", false);
+        // Tenant, client, secret, subscription.
         const QString guid = QStringLiteral("0a1B2c3D-4e5F-6a7B-8c9D-0e1f2a3b4c5d");
-        QTest::newRow("guids with blanks around") << " " + guid + " " << "12345678" << true;
-        QTest::newRow("guid in braces") << "{" + guid + "}" << "12345678" << false;
-        QTest::newRow("guid without hyphens") << QString(guid).remove('-') << "12345678" << false;
-        QTest::newRow("secret of 7") << guid << "1234567" << false;
+        const QString otherGuid = QStringLiteral("0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d");
+        const auto azure = [&](const char* name, const QString& tenant, const QString& secret,
+                               bool enabled) {
+            QTest::addRow("azure: %s", name)
+                << "azure" << QStringList{tenant, otherGuid, secret, otherGuid} << enabled;
+        };
+        azure("guids with blanks around", " " + guid + " ", "12345678", true);
+        azure("guid in braces", "{" + guid + "}", "12345678", false);
+        azure("guid without hyphens", QString(guid).remove('-'), "12345678", false);
+        azure("secret of 7", guid, "1234567", false);
     }
 
-    void azureChecks()
+    void credentialChecks()
     {
         using namespace CloudConnectTest;
-        QFETCH(QString, tenant);
-        QFETCH(QString, secret);
+        QFETCH(QString, cloud);
+        QFETCH(QStringList, values);
         QFETCH(bool, enabled);
-        const QString guid = QStringLiteral("0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d");
-        auto* page = new AzureSetupPage;
+        CloudSetupPage* page = nullptr;
+        QList<ElegantTextField*> fields;
+        if (cloud == QLatin1String("aws")) {
+            auto* aws = new AwsSetupPage;
+            fields = {aws->accessKeyIdField(), aws->secretAccessKeyField(), aws->regionField()};
+            page = aws;
+        } else {
+            auto* azure = new AzureSetupPage;
+            fields = {azure->tenantIdField(), azure->clientIdField(), azure->clientSecretField(),
+                      azure->subscriptionIdField()};
+            page = azure;
+        }
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
-        typeInto(page->tenantIdField(), tenant);
-        typeInto(page->clientIdField(), guid);
-        typeInto(page->clientSecretField(), secret);
-        typeInto(page->subscriptionIdField(), guid);
+        QCOMPARE(fields.size(), values.size());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            typeInto(fields[i], values[i]);
+        }
         QCOMPARE(page->canSubmit(), enabled);
     }
 
@@ -495,19 +485,11 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        QTest::addColumn<QString>("cloud");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"aws", "pick"},  {"aws", "grant"},   {"aws", "credentials"}, {"aws", "error"},
             {"aws", "done"},  {"aws", "done_fix"}, {"aws", "catalog_error"}, {"azure", "grant"},
             {"azure", "credentials"}, {"gcp", "grant"}, {"gcp", "credentials"}};
-        for (const auto& [cloud, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", cloud, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(cloud) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots, "cloud");
     }
 
     void gallery()
@@ -565,16 +547,11 @@ private Q_SLOTS:
             wizard->primaryButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!wizard->isSubmitting(), 5000);
         }
-        QTest::qWait(250);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("cloud_connect_") + cloud + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1100, 1100))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), nullptr,
+                                         QStringLiteral("cloud_connect_") + cloud +
+                                             QLatin1Char('_') + state,
+                                         dark, QSize(1100, 1100), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestCloudConnectSetup);

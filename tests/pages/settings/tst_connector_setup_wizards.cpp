@@ -382,20 +382,12 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        QTest::addColumn<QString>("wizard");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"twilio", "find"},       {"twilio", "enter"},     {"twilio", "checking"},
             {"twilio", "error"},      {"twilio", "done"},      {"twilio", "done_no_address"},
             {"wordpress", "find"},    {"wordpress", "enter"},  {"wordpress", "error"},
             {"wordpress", "done_drafts"}};
-        for (const auto& [wizard, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", wizard, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(wizard) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots);
     }
 
     void gallery()
@@ -445,12 +437,10 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("setup_wizard_") + wizard + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1100, 1000))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), page->pager(),
+                                         QStringLiteral("setup_wizard_") + wizard +
+                                             QLatin1Char('_') + state,
+                                         dark, QSize(1100, 1000), 0);
     }
 
 private:

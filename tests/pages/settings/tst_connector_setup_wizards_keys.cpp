@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace KeySetupWizardsTest {
@@ -62,19 +64,51 @@ FakeService::Reply replyOf(int status, const QByteArray& body)
     return FakeService::Reply::bytes(body, status, "application/json");
 }
 
+// The wizards that check their credentials with one request: its path, the refusal that their
+// gallery's "error" state shows, and how their entry step is filled.
+struct OneCheckWizard {
+    QString path;
+    QByteArray refusal;
+    std::function<SetupWizardFrame*()> make;
+    std::function<void(SetupWizardFrame*)> fill;
+};
+
+const std::map<QString, OneCheckWizard>& oneCheckWizards()
+{
+    static const std::map<QString, OneCheckWizard> wizards{
+        {QStringLiteral("razorpay"),
+         {kRazorpayPath, R"({"message":"razorpay_invalid_keys"})",
+          [] { return new RazorpayByokSetupPage; },
+          [](SetupWizardFrame* page) {
+              auto* razorpay = static_cast<RazorpayByokSetupPage*>(page);
+              SetupWizardTestSupport::typeInto(razorpay->keyIdField(), kKeyId);
+              SetupWizardTestSupport::typeInto(razorpay->keySecretField(), kKeySecret);
+          }}},
+        {QStringLiteral("telegram"),
+         {kTelegramPath, R"({"message":"telegram_invalid_token"})",
+          [] { return new TelegramSetupPage; },
+          [](SetupWizardFrame* page) {
+              SetupWizardTestSupport::typeInto(static_cast<TelegramSetupPage*>(page)->tokenField(),
+                                               kBotToken);
+          }}},
+        {QStringLiteral("mailgun"),
+         {kMailgunPath, R"({"message":"mailgun_invalid_credentials"})",
+          [] { return new MailgunSetupPage; },
+          [](SetupWizardFrame* page) {
+              auto* mailgun = static_cast<MailgunSetupPage*>(page);
+              SetupWizardTestSupport::typeInto(mailgun->domainField(),
+                                               QStringLiteral("mg.shop.example"));
+              SetupWizardTestSupport::typeInto(mailgun->apiKeyField(), kMailgunKey);
+              SetupWizardTestSupport::typeInto(mailgun->signingKeyField(), kSigningKey);
+          }}}};
+    return wizards;
+}
+
 } // namespace KeySetupWizardsTest
 
-class TestKeySetupWizards final : public QObject {
+class TestKeySetupWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     void razorpayInputChecks_data()
     {
         QTest::addColumn<QString>("keyId");
@@ -106,58 +140,80 @@ private Q_SLOTS:
         QCOMPARE(page->canSubmit(), enabled);
     }
 
-    // Codes are found by substring in the refusal's message (200 or an error status); anything
-    // else shows as it came.
-    void razorpayFailures_data()
+    // A refusal or a failed request keeps the entry step and shows its sentence. Razorpay's codes
+    // are found by substring in the refusal's message (200 or an error status); anything else
+    // shows as it came.
+    void oneCheckFailures_data()
     {
+        QTest::addColumn<QString>("wizard");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         const QString reach =
             QStringLiteral("I couldn't reach Razorpay right now. Try again in a minute.");
-        QTest::newRow("200 invalid keys")
-            << 200 << QByteArray(R"({"status":"error","message":"razorpay_invalid_keys"})")
+        QTest::newRow("razorpay: 200 invalid keys")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_invalid_keys"})")
             << "Those keys didn't authenticate against Razorpay. Double-check you copied both the "
                "Key ID and the Key Secret exactly.";
-        QTest::newRow("400 invalid keys inside a longer code")
-            << 400 << QByteArray(R"({"message":"err:razorpay_invalid_keys:401"})")
+        QTest::newRow("razorpay: 400 invalid keys inside a longer code")
+            << "razorpay" << 400 << QByteArray(R"({"message":"err:razorpay_invalid_keys:401"})")
             << "Those keys didn't authenticate against Razorpay. Double-check you copied both the "
                "Key ID and the Key Secret exactly.";
-        QTest::newRow("upstream error") << 502 << QByteArray(R"({"error":"razorpay_upstream_error"})")
-                                        << reach;
-        QTest::newRow("unreachable") << 200
-                                     << QByteArray(R"({"status":"error","message":"razorpay_unreachable"})")
-                                     << reach;
-        QTest::newRow("missing credentials")
-            << 400 << QByteArray(R"({"message":"missing_credentials"})")
+        QTest::newRow("razorpay: upstream error")
+            << "razorpay" << 502 << QByteArray(R"({"error":"razorpay_upstream_error"})") << reach;
+        QTest::newRow("razorpay: unreachable")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_unreachable"})") << reach;
+        QTest::newRow("razorpay: missing credentials")
+            << "razorpay" << 400 << QByteArray(R"({"message":"missing_credentials"})")
             << "Key ID or Key Secret was blank.";
-        QTest::newRow("other code as it came")
-            << 200 << QByteArray(R"({"status":"error","message":"razorpay_rate_limited"})")
+        QTest::newRow("razorpay: other code as it came")
+            << "razorpay" << 200
+            << QByteArray(R"({"status":"error","message":"razorpay_rate_limited"})")
             << "razorpay_rate_limited";
-        QTest::newRow("body not an object") << 200 << QByteArray("[1,2]") << "razorpay_byok_failed";
-        QTest::newRow("error status without a body")
-            << 500 << QByteArray() << "The service answered 500";
+        QTest::newRow("razorpay: body not an object")
+            << "razorpay" << 200 << QByteArray("[1,2]") << "razorpay_byok_failed";
+        QTest::newRow("razorpay: error status without a body")
+            << "razorpay" << 500 << QByteArray() << "The service answered 500";
+        QTest::newRow("mailgun: upstream error by prefix")
+            << "mailgun" << 502 << QByteArray(R"({"error":"mailgun_upstream_error_5xx"})")
+            << "I couldn't reach Mailgun right now. Try again in a minute.";
+        QTest::newRow("mailgun: missing credentials")
+            << "mailgun" << 400 << QByteArray(R"({"message":"missing_credentials"})")
+            << "Fill in your API key, domain, region, and signing key.";
+        QTest::newRow("mailgun: persist failed")
+            << "mailgun" << 500 << QByteArray(R"({"message":"mailgun_persist_failed"})")
+            << "Mailgun checked out, but I couldn't save your details. "
+               "Try again in a minute.";
+        QTest::newRow("mailgun: 200 not success")
+            << "mailgun" << 200 << QByteArray(R"({"status":"pending"})")
+            << "Something went wrong saving your details. Try again in "
+               "a minute.";
     }
 
-    void razorpayFailures()
+    void oneCheckFailures()
     {
         using namespace KeySetupWizardsTest;
+        QFETCH(QString, wizard);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_fixture.fake().on("POST", kRazorpayPath, replyOf(status, body));
-        auto* page = new RazorpayByokSetupPage;
+        const OneCheckWizard& oneCheck = oneCheckWizards().at(wizard);
+        m_fixture.fake().on("POST", oneCheck.path, replyOf(status, body));
+        SetupWizardFrame* page = oneCheck.make();
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
         toEntryStep(page);
-        typeInto(page->keyIdField(), kKeyId);
-        typeInto(page->keySecretField(), kKeySecret);
+        oneCheck.fill(page);
         page->primaryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
         QCOMPARE(page->step(), 1);
         QCOMPARE(errorShown(page), text);
-        QCOMPARE(page->keySecretField()->text(), kKeySecret);
-        QVERIFY(!page->savedKeyId());
+        if (auto* razorpay = qobject_cast<RazorpayByokSetupPage*>(page)) {
+            QCOMPARE(razorpay->keySecretField()->text(), kKeySecret);
+            QVERIFY(!razorpay->savedKeyId());
+        }
     }
 
     // The pair goes out trimmed, the secret is masked in the log and never on screen; the done
@@ -192,7 +248,7 @@ private Q_SLOTS:
         QVERIFY2(m_fixture.logText().contains(QStringLiteral("keySecret: ***")),
                  qPrintable(m_fixture.logText()));
         QCOMPARE(page->savedKeyId(), std::optional(kKeyId));
-        QCOMPARE(doneHeading(page), QStringLiteral("Razorpay connected"));
+        QTRY_COMPARE(doneHeading(page), QStringLiteral("Razorpay connected"));
         auto* sentence = page->findChild<StyledTextLabel*>(QStringLiteral("setup-done-sentence"));
         QCOMPARE(sentence->text(),
                  QStringLiteral("I'll start sweeping payments on cadence. Key ID: ") + kKeyId);
@@ -479,7 +535,7 @@ private Q_SLOTS:
         }
         page->primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(page->step(), 2, 5000);
-        QCOMPARE(doneHeading(page), QStringLiteral("Details saved"));
+        QTRY_COMPARE(doneHeading(page), QStringLiteral("Details saved"));
         const auto posts = m_fixture.fake().requestsTo("POST", kMailgunPath);
         QCOMPARE(QString::fromStdString(posts.first().json().dump()),
                  QStringLiteral(R"({"apiKey":"%1","domain":"mg.shop.example","region":"us",)"
@@ -518,49 +574,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(posts.first().json().value("region", "")), "eu");
     }
 
-    void mailgunFailures_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("upstream error by prefix")
-            << 502 << QByteArray(R"({"error":"mailgun_upstream_error_5xx"})")
-            << "I couldn't reach Mailgun right now. Try again in a minute.";
-        QTest::newRow("missing credentials") << 400 << QByteArray(R"({"message":"missing_credentials"})")
-                                             << "Fill in your API key, domain, region, and signing key.";
-        QTest::newRow("persist failed") << 500 << QByteArray(R"({"message":"mailgun_persist_failed"})")
-                                        << "Mailgun checked out, but I couldn't save your details. "
-                                           "Try again in a minute.";
-        QTest::newRow("200 not success") << 200 << QByteArray(R"({"status":"pending"})")
-                                         << "Something went wrong saving your details. Try again in "
-                                            "a minute.";
-    }
-
-    void mailgunFailures()
-    {
-        using namespace KeySetupWizardsTest;
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, text);
-        m_fixture.fake().on("POST", kMailgunPath, replyOf(status, body));
-        auto* page = new MailgunSetupPage;
-        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
-        QVERIFY(host);
-        toEntryStep(page);
-        typeInto(page->domainField(), QStringLiteral("mg.shop.example"));
-        typeInto(page->apiKeyField(), kMailgunKey);
-        typeInto(page->signingKeyField(), kSigningKey);
-        page->primaryButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
-        QCOMPARE(page->step(), 1);
-        QCOMPARE(errorShown(page), text);
-    }
-
     void gallery_data()
     {
-        QTest::addColumn<QString>("wizard");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"razorpay", "generate"}, {"razorpay", "enter"},  {"razorpay", "checking"},
             {"razorpay", "error"},    {"razorpay", "done"},   {"telegram", "create"},
@@ -569,12 +584,7 @@ private Q_SLOTS:
             {"telegram_user", "code_error"}, {"telegram_user", "password"},
             {"telegram_user", "done"}, {"mailgun", "find"},   {"mailgun", "enter"},
             {"mailgun", "error"},     {"mailgun", "done"},    {"mailgun", "done_no_webhook"}};
-        for (const auto& [wizard, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", wizard, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(wizard) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots);
     }
 
     void gallery()
@@ -583,35 +593,9 @@ private Q_SLOTS:
         QFETCH(QString, wizard);
         QFETCH(QString, state);
         QFETCH(bool, dark);
-        FakeService::Reply success = FakeService::Reply::json({{"status", "success"}});
-        if (state.endsWith(QLatin1String("no_webhook"))) {
-            success = FakeService::Reply::json({{"status", "success"}, {"webhookRegistered", false}});
-        } else if (state == QLatin1String("checking")) {
-            success = FakeService::Reply::hanging();
-        } else if (state.endsWith(QLatin1String("error"))) {
-            success = FakeService::Reply::json({{"message", wizard.toStdString() + "_invalid_keys"}},
-                                               400);
-        }
         SetupWizardFrame* page = nullptr;
-        if (wizard == QLatin1String("razorpay")) {
-            m_fixture.fake().on("POST", kRazorpayPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"razorpay_invalid_keys"})")
-                                    : success);
-            page = new RazorpayByokSetupPage;
-        } else if (wizard == QLatin1String("telegram")) {
-            m_fixture.fake().on("POST", kTelegramPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"telegram_invalid_token"})")
-                                    : success);
-            page = new TelegramSetupPage;
-        } else if (wizard == QLatin1String("mailgun")) {
-            m_fixture.fake().on("POST", kMailgunPath,
-                                state == QLatin1String("error")
-                                    ? replyOf(400, R"({"message":"mailgun_invalid_credentials"})")
-                                    : success);
-            page = new MailgunSetupPage;
-        } else {
+        const OneCheckWizard* oneCheck = nullptr;
+        if (wizard == QLatin1String("telegram_user")) {
             m_fixture.fake().on("POST", kSendCodePath,
                                 FakeService::Reply::json({{"status", "success"},
                                                           {"loginToken", "t-1"}}));
@@ -621,6 +605,19 @@ private Q_SLOTS:
                                     : FakeService::Reply::json({{"status", "password_needed"}}));
             m_fixture.fake().on("POST", kPasswordPath, FakeService::Reply::json({{"status", "success"}}));
             page = new TelegramUserSetupPage;
+        } else {
+            oneCheck = &oneCheckWizards().at(wizard);
+            FakeService::Reply reply = FakeService::Reply::json({{"status", "success"}});
+            if (state.endsWith(QLatin1String("no_webhook"))) {
+                reply =
+                    FakeService::Reply::json({{"status", "success"}, {"webhookRegistered", false}});
+            } else if (state == QLatin1String("checking")) {
+                reply = FakeService::Reply::hanging();
+            } else if (state == QLatin1String("error")) {
+                reply = replyOf(400, oneCheck->refusal);
+            }
+            m_fixture.fake().on("POST", oneCheck->path, reply);
+            page = oneCheck->make();
         }
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -646,16 +643,7 @@ private Q_SLOTS:
             }
         } else if (!first.contains(state)) {
             toEntryStep(page);
-            if (auto* razorpay = qobject_cast<RazorpayByokSetupPage*>(page)) {
-                typeInto(razorpay->keyIdField(), kKeyId);
-                typeInto(razorpay->keySecretField(), kKeySecret);
-            } else if (auto* telegram = qobject_cast<TelegramSetupPage*>(page)) {
-                typeInto(telegram->tokenField(), kBotToken);
-            } else if (auto* mailgun = qobject_cast<MailgunSetupPage*>(page)) {
-                typeInto(mailgun->domainField(), QStringLiteral("mg.shop.example"));
-                typeInto(mailgun->apiKeyField(), kMailgunKey);
-                typeInto(mailgun->signingKeyField(), kSigningKey);
-            }
+            oneCheck->fill(page);
             if (state != QLatin1String("enter")) {
                 page->primaryButton()->click();
                 if (state != QLatin1String("checking")) {
@@ -663,18 +651,11 @@ private Q_SLOTS:
                 }
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
-        // The buttons fade between their enabled and disabled looks.
-        QTest::qWait(250);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("setup_wizard_") + wizard + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1000, 900))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), page->pager(),
+                                         QStringLiteral("setup_wizard_") + wizard +
+                                             QLatin1Char('_') + state,
+                                         dark, QSize(1000, 900), 250);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestKeySetupWizards);

@@ -112,17 +112,9 @@ ApiKeyConnectorSpec fourStepSpec(const QString& provider, const QString& purpose
 
 } // namespace KeyWizardsTest
 
-class TestKeyWizards final : public QObject {
+class TestKeyWizards final : public SetupWizardTestSupport::WizardServiceTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture.setUp();
-        QVERIFY(m_fixture.ok());
-    }
-
-    void cleanup() { m_fixture.tearDown(); }
-
     // Each wizard: its title, provider, purpose and submit label; the key goes out trimmed, in
     // the documented key order, and never reaches the log.
     void savesTheTrimmedKey_data()
@@ -520,9 +512,6 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        QTest::addColumn<QString>("wizard");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("dark");
         const QList<std::pair<const char*, const char*>> shots{
             {"openai", "find"},        {"openai", "enter"},        {"openai", "error"},
             {"openai", "done"},        {"heygen", "find"},         {"bolna", "find"},
@@ -530,12 +519,7 @@ private Q_SLOTS:
             {"alohaa_stream", "find"}, {"alohaa_stream", "enter"}, {"gnani", "find"},
             {"gnani", "enter"},        {"jira", "find"},           {"jira", "enter"},
             {"jira", "checking"},      {"jira", "error"},          {"jira", "done"}};
-        for (const auto& [wizard, state] : shots) {
-            for (bool dark : {false, true}) {
-                QTest::addRow("%s %s %s", wizard, state, dark ? "dark" : "light")
-                    << QString::fromLatin1(wizard) << QString::fromLatin1(state) << dark;
-            }
-        }
+        SetupWizardTestSupport::addShotRows(shots);
     }
 
     void gallery()
@@ -582,18 +566,11 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
-        // The primary button fades between its enabled and disabled looks.
-        QTest::qWait(400);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("key_wizard_") + wizard + QLatin1Char('_') + state +
-                                   QLatin1Char('_') + Gallery::tag(dark, 1.0),
-                               QSize(1100, 1000))
-                     .isEmpty());
+        SetupWizardTestSupport::saveShot(host.get(), page->pager(),
+                                         QStringLiteral("key_wizard_") + wizard + QLatin1Char('_') +
+                                             state,
+                                         dark, QSize(1100, 1000), 400);
     }
-
-private:
-    DioTestSupport::Fixture m_fixture;
 };
 
 KELD_TEST(TestKeyWizards);

@@ -1,6 +1,8 @@
 #include "pages/settings/connectors/app_review_setup_parts.h"
 
+#include "pages/settings/connectors/key_file_loading.h"
 #include "pages/settings/connectors/setup_wizard_frame.h"
+#include "services/key_setup_service.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
@@ -13,9 +15,17 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
+#include "utils/json_read.h"
+#include "utils/key_setup_rules.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
 
 namespace AppReviewSetupPartsDetail {
 
@@ -105,6 +115,22 @@ QWidget* keySourceBox(const QString& source, const std::optional<QString>& line,
     return box;
 }
 
+QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& prerequisites,
+                           const QString& note)
+{
+    auto* content = new QWidget;
+    QVBoxLayout* column = SetupWizardFrame::stepColumn(content);
+    column->addWidget(SetupWizardFrame::heading(QStringLiteral("Before we start")));
+    column->addWidget(SetupWizardFrame::lead(leadText));
+    for (const Prerequisite& prerequisite : prerequisites) {
+        column->addWidget(
+            prerequisiteCard(prerequisite.icon, prerequisite.title, prerequisite.detail));
+    }
+    column->addWidget(SetupWizardFrame::noteCard(AppIcons::info, note));
+    column->addStretch(1);
+    return SetupWizardFrame::scrollingStep(content);
+}
+
 QWidget* errorLine(const QString& text, const char* objectName)
 {
     auto* line = new StyledTextLabel(text, TextStyles::bodySmall, &AppReviewSetupPartsDetail::errorRed);
@@ -155,3 +181,259 @@ QWidget* validatingStep(const ValidatingTexts& texts, bool busy, const std::opti
 }
 
 } // namespace AppReviewSetupParts
+
+AppReviewSetupWizard::AppReviewSetupWizard(Labels labels, Texts texts, QWidget* parent)
+    : SetupWizardFrame(std::move(labels), parent)
+    , m_texts(std::move(texts))
+{
+}
+
+AppReviewSetupWizard::~AppReviewSetupWizard() = default;
+
+SetupWizardFrame::BarAction AppReviewSetupWizard::barFor(int step) const
+{
+    auto* self = const_cast<AppReviewSetupWizard*>(this);
+    BarAction action;
+    action.back = step == 1 || step == kCredentialsStep || step == kLastStep;
+    switch (step) {
+    case 0:
+    case 1:
+        action.label = QStringLiteral("Continue");
+        action.onPress = [self, step] { self->go(step + 1); };
+        break;
+    case kCredentialsStep:
+        action.label = QStringLiteral("Validate");
+        if (canSubmit()) {
+            action.onPress = [self] { self->submit(); };
+        }
+        break;
+    case kValidatingStep:
+        action.shown = false;
+        break;
+    default:
+        fillLastBar(action);
+        break;
+    }
+    return action;
+}
+
+void AppReviewSetupWizard::submit()
+{
+    if (!canSubmit()) {
+        return;
+    }
+    go(kValidatingStep);
+    // Once the validating step is on screen.
+    QPointer<AppReviewSetupWizard> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) {
+            AsyncErrors::detach(self->validate());
+        }
+    });
+}
+
+void AppReviewSetupWizard::loadKeyFile()
+{
+    // A new pick forgets what was read from the key at once, even when it is cancelled.
+    m_keyError.reset();
+    forgetKeyDetails();
+    rebuildKeyStatus();
+    const std::optional<KeyFileLoading::PickedFile> picked =
+        KeyFileLoading::pick(this, m_texts.pickTitle, m_texts.extensions);
+    if (!picked) {
+        return;
+    }
+    if (picked->failure) {
+        m_keyError = QStringLiteral("Could not read the file: ") +
+                     KeySetupRules::shownFailure(*picked->failure);
+    } else if (picked->contents.isEmpty()) {
+        m_keyError = QStringLiteral("Could not read the file. Try again or paste the contents.");
+    } else if (acceptKey(QString::fromUtf8(picked->contents).trimmed())) {
+        m_keySource = picked->name;
+    } else {
+        m_keyError = m_texts.fileHoldsNoKey;
+    }
+    rebuildKeyStatus();
+}
+
+void AppReviewSetupWizard::loadKeyFromClipboard()
+{
+    m_keyError.reset();
+    forgetKeyDetails();
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty()) {
+        m_keyError = QStringLiteral("Clipboard is empty.");
+    } else if (acceptKey(text)) {
+        m_keySource = QStringLiteral("Pasted from clipboard");
+    } else {
+        m_keyError = m_texts.clipboardHoldsNoKey;
+    }
+    rebuildKeyStatus();
+}
+
+void AppReviewSetupWizard::clearKey()
+{
+    dropKey();
+    m_keySource.reset();
+    rebuildKeyStatus();
+}
+
+void AppReviewSetupWizard::addKeyLoader(QVBoxLayout* column, const QString& label,
+                                        const QString& explanation, const QString& chooseLabel)
+{
+    column->addWidget(fieldLabel(label));
+    column->addWidget(new StyledTextLabel(explanation, TextStyles::bodySmall, LabelStyles::muted));
+    column->addWidget(AppReviewSetupParts::loadRow(
+        chooseLabel, [this] { loadKeyFile(); }, [this] { loadKeyFromClipboard(); }));
+    m_keyStatus = new QWidget;
+    m_keyStatus->setObjectName(m_texts.prefix + QStringLiteral("-key-status"));
+    auto* status = new QVBoxLayout(m_keyStatus);
+    status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(ZoomScope::pxi(m_keyStatus, 8));
+    column->addWidget(m_keyStatus);
+}
+
+void AppReviewSetupWizard::rebuildKeyStatus()
+{
+    QLayout* layout = m_keyStatus->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_keySource) {
+        layout->addWidget(
+            AppReviewSetupParts::keySourceBox(*m_keySource, keyLine(), [this] { clearKey(); }));
+    }
+    if (m_keyError) {
+        const QByteArray name = (m_texts.prefix + QStringLiteral("-key-error")).toLatin1();
+        layout->addWidget(AppReviewSetupParts::errorLine(*m_keyError, name.constData()));
+    }
+    refresh();
+}
+
+void AppReviewSetupWizard::rebuildLastStep()
+{
+    replaceStep(kLastStep, buildLastStep());
+    refresh();
+}
+
+void AppReviewSetupWizard::rebuildLaterSteps()
+{
+    replaceStep(kValidatingStep, buildValidatingStep());
+    rebuildLastStep();
+}
+
+QWidget* AppReviewSetupWizard::buildValidatingStep()
+{
+    QPointer<AppReviewSetupWizard> self(this);
+    return AppReviewSetupParts::validatingStep(
+        m_texts.validating, isSubmitting(), error(),
+        [self] {
+            if (self) {
+                AsyncErrors::detach(self->validate());
+            }
+        },
+        [self] {
+            if (self) {
+                self->go(kCredentialsStep);
+            }
+        });
+}
+
+void AppReviewSetupWizard::addProvisionError(QVBoxLayout* column) const
+{
+    if (error()) {
+        const QByteArray name = (m_texts.prefix + QStringLiteral("-provision-error")).toLatin1();
+        column->addWidget(AppReviewSetupParts::errorLine(*error(), name.constData()));
+    }
+}
+
+QString AppReviewSetupWizard::failureText(
+    const QString& failure,
+    const std::function<std::optional<QString>(const QString&)>& ownFailureText) const
+{
+    if (failure.contains(QLatin1String("404")) || failure.contains(QLatin1String("501"))) {
+        return QStringLiteral("I can't reach the %1 setup endpoint on our side yet \u2014 your "
+                              "credentials look right, but the backend route hasn't shipped. Let "
+                              "support know and they'll wire it.")
+            .arg(m_texts.routeName);
+    }
+    if (ownFailureText) {
+        if (std::optional<QString> own = ownFailureText(failure)) {
+            return *own;
+        }
+    }
+    return KeySetupRules::shownFailure(failure);
+}
+
+QCoro::Task<void>
+AppReviewSetupWizard::runCheck(QString path, nlohmann::ordered_json body, QString fallback,
+                               std::function<bool(const nlohmann::ordered_json&)> accept,
+                               std::function<std::optional<QString>(const QString&)> ownFailureText)
+{
+    if (!canSubmit() || isSubmitting()) {
+        co_return;
+    }
+    setError(std::nullopt);
+    setSubmitting(true);
+    rebuildLaterSteps();
+    QPointer<AppReviewSetupWizard> self(this);
+    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
+    if (!self) {
+        co_return;
+    }
+    std::optional<QString> failure;
+    if (!reply.answered) {
+        failure = reply.failureText;
+    } else {
+        const nlohmann::ordered_json data =
+            reply.body.is_object() ? reply.body : nlohmann::ordered_json::object();
+        const auto ok = data.find("ok");
+        const auto connection = data.find("connectionId");
+        if (ok == data.end() || !ok->is_boolean() || !ok->get<bool>()) {
+            const std::optional<QString> refusal = JsonRead::lenientText(data, "error");
+            failure = refusal && !refusal->isEmpty() ? *refusal : fallback;
+        } else if (connection == data.end() || !connection->is_string() ||
+                   connection->get<std::string>().empty() || !accept(data)) {
+            // Without a connection there is nothing to provision under.
+            failure = fallback;
+        } else {
+            self->m_connectionId = QString::fromStdString(connection->get<std::string>());
+        }
+    }
+    self->setSubmitting(false);
+    if (failure) {
+        self->setError(self->failureText(*failure, ownFailureText));
+        self->rebuildLaterSteps();
+        co_return;
+    }
+    self->rebuildLaterSteps();
+    self->go(kLastStep);
+}
+
+QCoro::Task<void> AppReviewSetupWizard::provision(QString path, const char* listKey,
+                                                  QStringList picked)
+{
+    if (!m_connectionId || isSubmitting()) {
+        co_return;
+    }
+    setSubmitting(true);
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["connectionId"] = m_connectionId->toStdString();
+    body[listKey] = JsonWrite::textList(picked);
+    QPointer<AppReviewSetupWizard> self(this);
+    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
+    if (!self) {
+        co_return;
+    }
+    self->setSubmitting(false);
+    if (reply.answered) {
+        self->closeWithTrue();
+        co_return;
+    }
+    self->setError(KeySetupRules::shownFailure(reply.failureText));
+    self->replaceStep(kLastStep, self->buildLastStep());
+}

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/settings/connectors/app_review_setup_parts.h"
 #include "pages/settings/connectors/connector_setup_frame.h"
-#include "pages/settings/connectors/setup_wizard_frame.h"
 
 #include <QList>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct AscApp {
 // must be in place, how to make the API key, the two ids with the .p8 key (from its file or
 // the clipboard; the key itself is never shown), the service's check, and the apps to track.
 // Provisioning them closes the page with true.
-class AppStoreConnectSetupPage final : public SetupWizardFrame {
+class AppStoreConnectSetupPage final : public AppReviewSetupWizard {
     Q_OBJECT
 public:
     explicit AppStoreConnectSetupPage(QWidget* parent = nullptr);
@@ -39,46 +39,33 @@ public:
     // holds the begin marker.
     [[nodiscard]] bool canSubmit() const override;
     [[nodiscard]] bool hasPrivateKey() const { return !m_privateKey.isEmpty(); }
-    [[nodiscard]] const std::optional<QString>& keySource() const { return m_keySource; }
-    [[nodiscard]] const std::optional<QString>& keyError() const { return m_keyError; }
     [[nodiscard]] const QList<AscApp>& apps() const { return m_apps; }
     [[nodiscard]] const QStringList& selectedAppIds() const { return m_selectedAppIds; }
-    [[nodiscard]] const std::optional<QString>& connectionId() const { return m_connectionId; }
 
     [[nodiscard]] ElegantTextField* issuerIdField() const { return m_issuerId; }
     [[nodiscard]] ElegantTextField* keyIdField() const { return m_keyId; }
 
-    void pickP8File();
-    void pasteP8FromClipboard();
-    void clearKey();
+    void pickP8File() { loadKeyFile(); }
+    void pasteP8FromClipboard() { loadKeyFromClipboard(); }
     void toggleApp(const QString& id);
-    QCoro::Task<void> validate();
+    QCoro::Task<void> validate() override;
     QCoro::Task<void> provisionPickedApps();
 
 protected:
-    void submit() override;
-    [[nodiscard]] BarAction barFor(int step) const override;
+    [[nodiscard]] bool acceptKey(const QString& text) override;
+    void dropKey() override { m_privateKey.clear(); }
+    [[nodiscard]] QWidget* buildLastStep() override;
+    void fillLastBar(BarAction& action) const override;
 
 private:
     [[nodiscard]] QWidget* buildPrerequisitesStep();
     [[nodiscard]] QWidget* buildGenerateKeyStep();
     [[nodiscard]] QWidget* buildEnterCredentialsStep();
-    [[nodiscard]] QWidget* buildValidatingStep();
-    [[nodiscard]] QWidget* buildPickAppsStep();
-    void rebuildKeyStatus();
-    void rebuildLaterSteps();
-    void setKeyError(std::optional<QString> error);
-    // Takes `text` as the key when it holds both marker lines.
-    [[nodiscard]] bool takeKey(const QString& text, const QString& source);
 
     ElegantTextField* m_issuerId = nullptr;
     ElegantTextField* m_keyId = nullptr;
     // Held in memory only: never shown, never logged.
     QString m_privateKey;
-    std::optional<QString> m_keySource;
-    std::optional<QString> m_keyError;
-    QWidget* m_keyStatus = nullptr;
     QList<AscApp> m_apps;
     QStringList m_selectedAppIds;
-    std::optional<QString> m_connectionId;
 };

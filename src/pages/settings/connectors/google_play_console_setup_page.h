@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/settings/connectors/app_review_setup_parts.h"
 #include "pages/settings/connectors/connector_setup_frame.h"
-#include "pages/settings/connectors/setup_wizard_frame.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +16,7 @@ class ElegantTickBox;
 // steps: what must be in place, how to make the service account and its JSON key, the key
 // (from its file or the clipboard; never shown) with the app's package name, the service's
 // check, and the confirmation. Provisioning the app closes the page with true.
-class GooglePlayConsoleSetupPage final : public SetupWizardFrame {
+class GooglePlayConsoleSetupPage final : public AppReviewSetupWizard {
     Q_OBJECT
 public:
     explicit GooglePlayConsoleSetupPage(QWidget* parent = nullptr);
@@ -33,45 +33,36 @@ public:
     // A key with its e-mail is loaded and the package name matches the pattern.
     [[nodiscard]] bool canSubmit() const override;
     [[nodiscard]] bool hasJsonKey() const { return !m_jsonKey.isEmpty(); }
-    [[nodiscard]] const std::optional<QString>& keySource() const { return m_keySource; }
-    [[nodiscard]] const std::optional<QString>& keyError() const { return m_keyError; }
     [[nodiscard]] const std::optional<QString>& serviceAccountEmail() const { return m_email; }
     [[nodiscard]] const std::optional<QString>& appName() const { return m_appName; }
-    [[nodiscard]] const std::optional<QString>& connectionId() const { return m_connectionId; }
     [[nodiscard]] bool isConfirmed() const { return m_confirmed; }
 
     [[nodiscard]] ElegantTextField* packageNameField() const { return m_packageName; }
 
-    void pickJsonFile();
-    void pasteJsonFromClipboard();
-    void clearKey();
+    void pickJsonFile() { loadKeyFile(); }
+    void pasteJsonFromClipboard() { loadKeyFromClipboard(); }
     void setConfirmed(bool confirmed);
-    QCoro::Task<void> validate();
+    QCoro::Task<void> validate() override;
     QCoro::Task<void> provisionApp();
 
 protected:
-    void submit() override;
-    [[nodiscard]] BarAction barFor(int step) const override;
+    // Takes `text` as the key when it yields an e-mail.
+    [[nodiscard]] bool acceptKey(const QString& text) override;
+    void forgetKeyDetails() override { m_email.reset(); }
+    void dropKey() override;
+    [[nodiscard]] std::optional<QString> keyLine() const override;
+    [[nodiscard]] QWidget* buildLastStep() override;
+    void fillLastBar(BarAction& action) const override;
 
 private:
     [[nodiscard]] QWidget* buildPrerequisitesStep();
     [[nodiscard]] QWidget* buildGenerateKeyStep();
     [[nodiscard]] QWidget* buildEnterCredentialsStep();
-    [[nodiscard]] QWidget* buildValidatingStep();
-    [[nodiscard]] QWidget* buildConfirmStep();
-    void rebuildKeyStatus();
-    void rebuildLaterSteps();
-    // Takes `text` as the key when it yields an e-mail.
-    [[nodiscard]] bool takeKey(const QString& text, const QString& source);
 
     // Held in memory only: never shown, never logged.
     QString m_jsonKey;
     ElegantTextField* m_packageName = nullptr;
-    std::optional<QString> m_keySource;
-    std::optional<QString> m_keyError;
     std::optional<QString> m_email;
     std::optional<QString> m_appName;
-    std::optional<QString> m_connectionId;
     bool m_confirmed = false;
-    QWidget* m_keyStatus = nullptr;
 };

@@ -79,58 +79,40 @@ QCoro::Task<void> RazorpayByokSetupPage::submitKeys()
 QWidget* RazorpayByokSetupPage::buildGenerateKeyStep()
 {
     const QString prefix = QLatin1String(KeySetupRules::kRazorpayKeyPrefix);
-    auto* content = new QWidget;
-    QVBoxLayout* column = stepColumn(content);
-    column->addWidget(heading(QStringLiteral("Generate an API key")));
-    column->addWidget(lead(QStringLiteral(
-        "Walk through these in your Razorpay dashboard. Keep this screen open \u2014 you'll come "
-        "back to paste the keys.")));
-    column->addWidget(numberedStep(1, QStringLiteral("Sign in to your Razorpay dashboard"),
-                                   QLatin1String(KeySetupRules::kRazorpayDashboardUrl)));
-    column->addWidget(numberedStep(2, QStringLiteral("Open Account & Settings \u2192 API Keys"),
-                                   QStringLiteral("Left nav. The page lists any keys you've "
-                                                  "already generated.")));
-    column->addWidget(numberedStep(
-        3, QStringLiteral("Generate a new key"),
-        QStringLiteral("Click Generate Key (Live mode if you want real-money data; Test mode is "
-                       "fine for trial). Razorpay shows the Key ID + Key Secret once \u2014 copy "
-                       "both before closing the dialog.")));
-    column->addWidget(numberedStep(
-        4, QStringLiteral("Come back here and paste them"),
-        QStringLiteral("Key ID starts with %1live_ or %1test_ followed by more characters. Key "
-                       "Secret is the longer string next to it.")
-            .arg(prefix),
-        true));
-    column->addWidget(noteCard(AppIcons::lock,
-                               QStringLiteral("I store the key pair encrypted in your tenant. Revoke "
-                                              "them anytime from your Razorpay dashboard \u2014 "
-                                              "Quobel Keld will surface the failure on next call.")));
-    column->addStretch(1);
-    return scrollingStep(content);
+    return instructionsStep(
+        QStringLiteral("Generate an API key"),
+        QStringLiteral("Walk through these in your Razorpay dashboard. Keep this screen open "
+                       "\u2014 you'll come back to paste the keys."),
+        {{QStringLiteral("Sign in to your Razorpay dashboard"),
+          QLatin1String(KeySetupRules::kRazorpayDashboardUrl)},
+         {QStringLiteral("Open Account & Settings \u2192 API Keys"),
+          QStringLiteral("Left nav. The page lists any keys you've already generated.")},
+         {QStringLiteral("Generate a new key"),
+          QStringLiteral("Click Generate Key (Live mode if you want real-money data; Test mode is "
+                         "fine for trial). Razorpay shows the Key ID + Key Secret once \u2014 copy "
+                         "both before closing the dialog.")},
+         {QStringLiteral("Come back here and paste them"),
+          QStringLiteral("Key ID starts with %1live_ or %1test_ followed by more characters. Key "
+                         "Secret is the longer string next to it.")
+              .arg(prefix)}},
+        Note{AppIcons::lock,
+             QStringLiteral("I store the key pair encrypted in your tenant. Revoke them anytime "
+                            "from your Razorpay dashboard \u2014 Quobel Keld will surface the "
+                            "failure on next call.")});
 }
 
 QWidget* RazorpayByokSetupPage::buildEnterCredentialsStep()
 {
-    auto* content = new QWidget;
-    QVBoxLayout* column = stepColumn(content);
-    column->addWidget(heading(QStringLiteral("Paste the keys")));
-    column->addWidget(lead(QStringLiteral("I'll test them against Razorpay before saving.")));
-    column->addWidget(fieldLabel(QStringLiteral("Key ID")));
-    m_keyId = inputField(QLatin1String(KeySetupRules::kRazorpayKeyPrefix) +
-                         QStringLiteral("live_xxxxxxxxxxxxxx"));
-    m_keyId->setObjectName(QStringLiteral("razorpay-key-id"));
-    m_keyId->setAccessibleName(QStringLiteral("Key ID"));
-    connect(m_keyId, &ElegantTextField::textEdited, this, [this] { refresh(); });
-    column->addWidget(m_keyId);
-    column->addWidget(fieldLabel(QStringLiteral("Key Secret")));
-    m_keySecret = inputField(QStringLiteral("your razorpay key secret"), true);
-    m_keySecret->setObjectName(QStringLiteral("razorpay-key-secret"));
-    m_keySecret->setAccessibleName(QStringLiteral("Key Secret"));
-    connect(m_keySecret, &ElegantTextField::textEdited, this, [this] { refresh(); });
-    column->addWidget(m_keySecret);
-    column->addWidget(entryStatus());
-    column->addStretch(1);
-    return scrollingStep(content);
+    m_keyId = watchedField(QLatin1String(KeySetupRules::kRazorpayKeyPrefix) +
+                               QStringLiteral("live_xxxxxxxxxxxxxx"),
+                           "razorpay-key-id", QStringLiteral("Key ID"));
+    m_keySecret = watchedField(QStringLiteral("your razorpay key secret"), "razorpay-key-secret",
+                               QStringLiteral("Key Secret"), true);
+    return entryStep(
+        QStringLiteral("Paste the keys"),
+        QStringLiteral("I'll test them against Razorpay before saving."),
+        {{QStringLiteral("Key ID"), m_keyId}, {QStringLiteral("Key Secret"), m_keySecret}},
+        {entryStatus()});
 }
 
 QWidget* RazorpayByokSetupPage::buildDoneStep()

@@ -314,39 +314,46 @@ void SetupWizardFrame::rebuildBottomBar()
 {
     const BarAction action = stepCount() > 0 ? barFor(m_step) : BarAction{false};
     m_bottomBar->setVisible(action.shown);
-    QLayout* bar = m_bottomBar->layout();
-    // Kept across rebuilds when its kind stays, so keyboard focus survives typing.
-    const bool wantsBack = action.shown && action.back;
-    if (wantsBack && !m_back) {
-        m_back = new TextActionButton(
+    layBottomBar(static_cast<QHBoxLayout*>(m_bottomBar->layout()), m_bottomBar, m_back, m_primary,
+                 action.shown && action.back,
+                 action.backEnabled ? std::function<void()>([this] { go(m_step - 1); })
+                                    : std::function<void()>(),
+                 action.label, action.onPress);
+}
+
+void SetupWizardFrame::layBottomBar(QHBoxLayout* row, QWidget* parent,
+                                    QPointer<TextActionButton>& back,
+                                    QPointer<PrimaryButton>& primary, bool wantsBack,
+                                    std::function<void()> onBack, const QString& label,
+                                    std::function<void()> onPress)
+{
+    if (wantsBack && !back) {
+        back = new TextActionButton(
             QStringLiteral("Back"), TextStyles::actionLabel,
-            [](const QWidget* context) { return AppTheme::txtSecondary(context); }, {},
-            m_bottomBar);
-        m_back->setObjectName(QStringLiteral("setup-back"));
-        m_back->setAccessibleName(QStringLiteral("Back"));
-    } else if (!wantsBack && m_back) {
-        m_back->hide();
-        m_back->deleteLater();
-        m_back.clear();
+            [](const QWidget* context) { return AppTheme::txtSecondary(context); }, {}, parent);
+        back->setObjectName(QStringLiteral("setup-back"));
+        back->setAccessibleName(QStringLiteral("Back"));
+    } else if (!wantsBack && back) {
+        back->hide();
+        back->deleteLater();
+        back.clear();
     }
-    if (!m_primary) {
-        m_primary = new PrimaryButton(QString(), {}, m_bottomBar);
-        m_primary->setObjectName(QStringLiteral("setup-primary"));
+    if (!primary) {
+        primary = new PrimaryButton(QString(), {}, parent);
+        primary->setObjectName(QStringLiteral("setup-primary"));
     }
-    while (bar->count() > 0) {
-        delete bar->takeAt(0);
+    while (row->count() > 0) {
+        delete row->takeAt(0);
     }
-    if (m_back) {
-        bar->addWidget(m_back);
-        m_back->setOnPressed(action.backEnabled
-                                 ? std::function<void()>([this] { go(m_step - 1); })
-                                 : std::function<void()>());
+    if (back) {
+        row->addWidget(back);
+        back->setOnPressed(std::move(onBack));
     }
-    static_cast<QHBoxLayout*>(bar)->addStretch(1);
-    bar->addWidget(m_primary);
-    m_primary->setText(action.label);
-    m_primary->setOnPressed(action.onPress);
-    m_primary->setAccessibleName(m_primary->text());
+    row->addStretch(1);
+    row->addWidget(primary);
+    primary->setText(label);
+    primary->setOnPressed(std::move(onPress));
+    primary->setAccessibleName(primary->text());
 }
 
 void SetupWizardFrame::popRoute(QWidget* page)
@@ -419,6 +426,39 @@ QCoro::Task<bool> SetupWizardFrame::saveUserConnection(nlohmann::ordered_json bo
     co_return true;
 }
 
+QCoro::Task<void> SetupWizardFrame::checkThenFinish(
+    QString path, nlohmann::ordered_json body, ErrorText errorText,
+    std::function<QWidget*(const nlohmann::ordered_json& accepted)> doneStepFor)
+{
+    QPointer<SetupWizardFrame> self(this);
+    QCoro::Task<std::optional<nlohmann::ordered_json>> checking =
+        checkCredentials(std::move(path), std::move(body), std::move(errorText));
+    const std::optional<nlohmann::ordered_json> accepted = co_await checking;
+    if (!self || !accepted) {
+        co_return;
+    }
+    self->showDoneStep(doneStepFor(*accepted));
+}
+
+bool SetupWizardFrame::saysFalse(const nlohmann::ordered_json& body, const char* key)
+{
+    if (!body.is_object()) {
+        return false;
+    }
+    const auto found = body.find(key);
+    return found != body.end() && found->is_boolean() && !found->get<bool>();
+}
+
+ElegantTextField* SetupWizardFrame::watchedField(const QString& hint, const char* objectName,
+                                                 const QString& accessibleName, bool secret)
+{
+    ElegantTextField* field = inputField(hint, secret);
+    field->setObjectName(QLatin1String(objectName));
+    field->setAccessibleName(accessibleName);
+    connect(field, &ElegantTextField::textEdited, this, [this] { refresh(); });
+    return field;
+}
+
 void SetupWizardFrame::showDoneStep(QWidget* doneStep)
 {
     const int last = stepCount() - 1;
@@ -474,6 +514,44 @@ QWidget* SetupWizardFrame::numberedStep(int number, const QString& title, const 
 QWidget* SetupWizardFrame::fieldLabel(const QString& text)
 {
     return new StyledTextLabel(text, TextStyles::labelStrong, LabelStyles::primary);
+}
+
+QWidget* SetupWizardFrame::entryStep(const QString& title, const QString& leadText,
+                                     const QList<LabelledField>& fields,
+                                     const QList<QWidget*>& after)
+{
+    auto* content = new QWidget;
+    QVBoxLayout* column = stepColumn(content);
+    column->addWidget(heading(title));
+    column->addWidget(lead(leadText));
+    for (const LabelledField& entry : fields) {
+        column->addWidget(fieldLabel(entry.label));
+        column->addWidget(entry.field, 0, entry.alignment);
+    }
+    for (QWidget* widget : after) {
+        column->addWidget(widget);
+    }
+    column->addStretch(1);
+    return scrollingStep(content);
+}
+
+QWidget* SetupWizardFrame::instructionsStep(const QString& title, const QString& leadText,
+                                            const QList<Instruction>& instructions,
+                                            const std::optional<Note>& note)
+{
+    auto* content = new QWidget;
+    QVBoxLayout* column = stepColumn(content);
+    column->addWidget(heading(title));
+    column->addWidget(lead(leadText));
+    for (qsizetype i = 0; i < instructions.size(); ++i) {
+        column->addWidget(numberedStep(static_cast<int>(i + 1), instructions[i].title,
+                                       instructions[i].detail, i + 1 == instructions.size()));
+    }
+    if (note) {
+        column->addWidget(noteCard(note->icon, note->text));
+    }
+    column->addStretch(1);
+    return scrollingStep(content);
 }
 
 ElegantTextField* SetupWizardFrame::inputField(const QString& hint, bool secret)
@@ -583,6 +661,16 @@ QWidget* SetupWizardFrame::centredDoneStep(const AppIcon& icon, QRgb colour, con
     column->addWidget(closingButton(), 0, Qt::AlignHCenter);
     column->addStretch(1);
     return scrollingStep(content);
+}
+
+QWidget* SetupWizardFrame::savedDoneStep(bool partial, const DoneTexts& done,
+                                         const DoneTexts& partialDone)
+{
+    if (partial) {
+        return centredDoneStep(AppIcons::circleExclamationPoint, AppTheme::errorRed,
+                               partialDone.title, partialDone.sentence);
+    }
+    return centredDoneStep(AppIcons::checkCircle, AppTheme::accent, done.title, done.sentence);
 }
 
 PrimaryButton* SetupWizardFrame::closingButton()

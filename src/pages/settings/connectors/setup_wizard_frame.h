@@ -17,6 +17,7 @@
 class AppScaffold;
 class ElegantTextField;
 class PrimaryButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class QVariantAnimation;
 class StyledTextLabel;
@@ -189,10 +190,33 @@ protected:
     // none when `withBusy` is false), then the error box; both follow the state.
     [[nodiscard]] QWidget* entryStatus(std::optional<QString> busyLine = std::nullopt,
                                        bool withBusy = true);
+    // checkCredentials(), then on an accepted reply the done step that `doneStepFor` builds from
+    // the reply's body, shown in the last place. Nothing more when the check failed or the page
+    // closed meanwhile.
+    [[nodiscard]] QCoro::Task<void>
+    checkThenFinish(QString path, nlohmann::ordered_json body, ErrorText errorText,
+                    std::function<QWidget*(const nlohmann::ordered_json& accepted)> doneStepFor);
+    // Whether `key` of the reply `body` is the boolean false; absent or of another type, it is not.
+    [[nodiscard]] static bool saysFalse(const nlohmann::ordered_json& body, const char* key);
+    // An entry field (inputField()) with `objectName` and `accessibleName`; every edit refreshes
+    // the wizard.
+    [[nodiscard]] ElegantTextField* watchedField(const QString& hint, const char* objectName,
+                                                 const QString& accessibleName,
+                                                 bool secret = false);
+
     // A done step centred on the page: a 48 px icon in `colour`, the heading, a centred sentence
     // and "Back to settings".
     [[nodiscard]] QWidget* centredDoneStep(const AppIcon& icon, QRgb colour, const QString& title,
                                            const QString& sentence);
+    // The done step of a check that saved the credentials: the accent tick with `done`, or, when
+    // the service could not finish wiring them (`partial`), the alert in the error red with
+    // `partialDone`.
+    struct DoneTexts {
+        QString title;
+        QString sentence;
+    };
+    [[nodiscard]] QWidget* savedDoneStep(bool partial, const DoneTexts& done,
+                                         const DoneTexts& partialDone);
 
 public:
     // Step builders, shared with the cloud connect scaffold. A step is a scrolling column of
@@ -204,10 +228,41 @@ public:
     [[nodiscard]] static QWidget* numberedStep(int number, const QString& title,
                                                const QString& detail, bool isLast = false);
     [[nodiscard]] static QWidget* fieldLabel(const QString& text);
+    // An entry step: the heading, the lead, each field under its label (placed with its
+    // alignment), then the widgets `after` (a note, the status block).
+    struct LabelledField {
+        QString label;
+        QWidget* field = nullptr;
+        Qt::Alignment alignment = {};
+    };
+    [[nodiscard]] static QWidget* entryStep(const QString& title, const QString& leadText,
+                                            const QList<LabelledField>& fields,
+                                            const QList<QWidget*>& after);
+    // An instructions step: the heading, the lead, the instructions numbered from 1 (the last
+    // marked as such) and, when given, a note card under them.
+    struct Instruction {
+        QString title;
+        QString detail;
+    };
+    struct Note {
+        AppIcon icon;
+        QString text;
+    };
+    [[nodiscard]] static QWidget* instructionsStep(const QString& title, const QString& leadText,
+                                                   const QList<Instruction>& instructions,
+                                                   const std::optional<Note>& note = std::nullopt);
     // A field with the wizard's decoration; `secret` masks every character as "•".
     [[nodiscard]] static ElegantTextField* inputField(const QString& hint, bool secret = false);
     // The card under the instructions: an icon and one line on how the credentials are kept.
     [[nodiscard]] static QWidget* noteCard(const AppIcon& icon, const QString& text);
+    // Lays out the row of a bottom bar: "Back" while `wantsBack` (made once and kept while wanted,
+    // so that keyboard focus survives typing; `onBack` runs on a press, none disables it), a
+    // stretch, then the primary button (made once) with `label`, named after it, and `onPress`
+    // (none disables it). The buttons are made in `parent`.
+    static void layBottomBar(QHBoxLayout* row, QWidget* parent, QPointer<TextActionButton>& back,
+                             QPointer<PrimaryButton>& primary, bool wantsBack,
+                             std::function<void()> onBack, const QString& label,
+                             std::function<void()> onPress);
     // An alert icon and a text in `colour` on a tint of it (used for errors and notes).
     [[nodiscard]] static QWidget* tintedBox(const AppIcon& icon, const QString& text, QRgb colour,
                                             double alpha = 0.08, QWidget* parent = nullptr);

@@ -182,68 +182,45 @@ QCoro::Task<void> TelegramUserSetupPage::verifyPassword()
     self->setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kPasswordFallback));
 }
 
-ElegantTextField* TelegramUserSetupPage::watched(ElegantTextField* field, const char* name,
-                                                 const QString& label)
-{
-    field->setObjectName(QLatin1String(name));
-    field->setAccessibleName(label);
-    connect(field, &ElegantTextField::textEdited, this, [this] { refresh(); });
-    return field;
-}
-
 QWidget* TelegramUserSetupPage::buildPhoneStep()
 {
-    auto* content = new QWidget;
-    QVBoxLayout* column = stepColumn(content);
-    column->addWidget(heading(QStringLiteral("Connect your Telegram")));
-    column->addWidget(lead(QStringLiteral(
-        "I'll sign in as you so I can keep an eye on your chats and DMs. Enter the phone number "
-        "your Telegram account uses \u2014 I'll send a login code to your Telegram app.")));
-    column->addWidget(fieldLabel(QStringLiteral("Phone number")));
-    m_phone = watched(inputField(QStringLiteral("+91 98765 43210")), "telegram-user-phone",
-                      QStringLiteral("Phone number"));
+    m_phone = watchedField(QStringLiteral("+91 98765 43210"), "telegram-user-phone",
+                           QStringLiteral("Phone number"));
     m_phone->setKeyboardType(ElegantTextField::KeyboardType::phone);
-    column->addWidget(m_phone);
-    column->addWidget(noteCard(AppIcons::lock,
-                               QStringLiteral("Your login stays private and secure. You can "
-                                              "disconnect any time, and revoking the session in "
-                                              "Telegram settings also cuts me off immediately.")));
-    column->addWidget(entryStatus(std::nullopt, false));
-    column->addStretch(1);
-    return scrollingStep(content);
+    return entryStep(
+        QStringLiteral("Connect your Telegram"),
+        QStringLiteral("I'll sign in as you so I can keep an eye on your chats and DMs. Enter the "
+                       "phone number your Telegram account uses \u2014 I'll send a login code to "
+                       "your Telegram app."),
+        {{QStringLiteral("Phone number"), m_phone}},
+        {noteCard(AppIcons::lock,
+                  QStringLiteral("Your login stays private and secure. You can disconnect any "
+                                 "time, and revoking the session in Telegram settings also cuts "
+                                 "me off immediately.")),
+         entryStatus(std::nullopt, false)});
 }
 
 QWidget* TelegramUserSetupPage::buildCodeStep()
 {
-    auto* content = new QWidget;
-    QVBoxLayout* column = stepColumn(content);
-    column->addWidget(heading(QStringLiteral("Enter the code")));
-    column->addWidget(lead(QStringLiteral(
-        "Telegram just sent a login code to your Telegram app (not SMS). Enter it here.")));
-    column->addWidget(fieldLabel(QStringLiteral("Login code")));
-    m_code = watched(inputField(QStringLiteral("12345")), "telegram-user-code",
-                     QStringLiteral("Login code"));
+    m_code =
+        watchedField(QStringLiteral("12345"), "telegram-user-code", QStringLiteral("Login code"));
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
-    column->addWidget(m_code);
-    column->addWidget(entryStatus(QStringLiteral("Checking your code\u2026")));
-    column->addStretch(1);
-    return scrollingStep(content);
+    return entryStep(QStringLiteral("Enter the code"),
+                     QStringLiteral("Telegram just sent a login code to your Telegram app (not "
+                                    "SMS). Enter it here."),
+                     {{QStringLiteral("Login code"), m_code}},
+                     {entryStatus(QStringLiteral("Checking your code\u2026"))});
 }
 
 QWidget* TelegramUserSetupPage::buildPasswordStep()
 {
-    auto* content = new QWidget;
-    QVBoxLayout* column = stepColumn(content);
-    column->addWidget(heading(QStringLiteral("Two-step password")));
-    column->addWidget(lead(QStringLiteral(
-        "Your account has two-step verification on. Enter your Telegram password to finish.")));
-    column->addWidget(fieldLabel(QStringLiteral("Telegram password")));
-    m_password = watched(inputField(QStringLiteral("your two-step password"), true),
-                         "telegram-user-password", QStringLiteral("Telegram password"));
-    column->addWidget(m_password);
-    column->addWidget(entryStatus(QStringLiteral("Verifying\u2026")));
-    column->addStretch(1);
-    return scrollingStep(content);
+    m_password = watchedField(QStringLiteral("your two-step password"), "telegram-user-password",
+                              QStringLiteral("Telegram password"), true);
+    return entryStep(QStringLiteral("Two-step password"),
+                     QStringLiteral("Your account has two-step verification on. Enter your "
+                                    "Telegram password to finish."),
+                     {{QStringLiteral("Telegram password"), m_password}},
+                     {entryStatus(QStringLiteral("Verifying\u2026"))});
 }
 
 QWidget* TelegramUserSetupPage::buildDoneStep()

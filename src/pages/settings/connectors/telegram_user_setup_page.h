@@ -39,8 +39,6 @@ private:
     [[nodiscard]] QWidget* buildCodeStep();
     [[nodiscard]] QWidget* buildPasswordStep();
     [[nodiscard]] QWidget* buildDoneStep();
-    [[nodiscard]] ElegantTextField* watched(ElegantTextField* field, const char* name,
-                                            const QString& label);
 
     ElegantTextField* m_phone = nullptr;
     ElegantTextField* m_code = nullptr;

@@ -1,43 +1,24 @@
 #include "pages/settings/connectors/cloud/aws_setup_page.h"
 
 #include "pages/settings/connectors/cloud/cloud_setup_support.h"
-#include "pages/settings/connectors/setup_wizard_frame.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "utils/json_read.h"
-
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
 AwsSetupPage::AwsSetupPage(QWidget* parent)
-    : QWidget(parent)
+    : CloudSetupPage(parent)
 {
     setObjectName(QStringLiteral("AwsSetupPage"));
-    m_accessKeyId = watched(SetupWizardFrame::inputField(QStringLiteral("AKIA...")),
-                            "aws-access-key-id");
-    m_secretAccessKey = watched(
-        SetupWizardFrame::inputField(QStringLiteral("your aws secret access key"), true),
-        "aws-secret-access-key");
-    m_region = watched(SetupWizardFrame::inputField(QStringLiteral("ap-south-1")), "aws-region");
+    m_accessKeyId = watched(QStringLiteral("AKIA..."), "aws-access-key-id");
+    m_secretAccessKey =
+        watched(QStringLiteral("your aws secret access key"), "aws-secret-access-key", true);
+    m_region = watched(QStringLiteral("ap-south-1"), "aws-region");
     m_region->setText(QStringLiteral("ap-south-1"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new CloudConnectScaffold(spec(), this);
-    layout->addWidget(m_scaffold);
+    install(spec(), QStringLiteral("/oauth/aws-key-setup"), &CloudSetupSupport::awsSentence);
 }
 
 AwsSetupPage::~AwsSetupPage() = default;
-
-ElegantTextField* AwsSetupPage::watched(ElegantTextField* field, const char* name)
-{
-    field->setObjectName(QLatin1String(name));
-    connect(field, &ElegantTextField::textEdited, this, [this] {
-        if (m_scaffold) {
-            m_scaffold->refresh();
-        }
-    });
-    return field;
-}
 
 bool AwsSetupPage::canSubmit() const
 {
@@ -58,14 +39,10 @@ CloudConnectSpec AwsSetupPage::spec()
     spec.grantSubtitle = QStringLiteral(
         "This creates a policy in your AWS account that can only read, never change anything. "
         "Keep this screen open while you do it.");
-    spec.buildGrantSteps = [this](const CloudGrantRecipe& recipe) { return buildGrantSteps(recipe); };
     spec.credentialsTitle = QStringLiteral("Create a key and paste it");
     spec.credentialsSubtitle = QStringLiteral(
         "The user you make here never signs in to the console \u2014 it exists only to let me "
         "read.");
-    spec.buildCredentialFields = [this] { return buildCredentialChildren(); };
-    spec.canSubmit = [this] { return canSubmit(); };
-    spec.submit = [this](QStringList keys) { return submit(std::move(keys)); };
     spec.doneMessage = QStringLiteral(
         "I'll keep an eye on what you picked and tell you when something looks off. To change "
         "what I watch, run this setup again.");
@@ -119,14 +96,11 @@ QList<QWidget*> AwsSetupPage::buildCredentialChildren()
     return children;
 }
 
-QCoro::Task<CloudConnectOutcome> AwsSetupPage::submit(QStringList surfaceKeys) const
+nlohmann::ordered_json AwsSetupPage::credentialBody() const
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["accessKeyId"] = m_accessKeyId->text().trimmed().toStdString();
     body["secretAccessKey"] = m_secretAccessKey->text().trimmed().toStdString();
     body["region"] = m_region->text().trimmed().toStdString();
-    body["surfaces"] = JsonWrite::textList(surfaceKeys);
-    QCoro::Task<CloudConnectOutcome> sent = CloudSetupSupport::submit(
-        QStringLiteral("/oauth/aws-key-setup"), std::move(body), &CloudSetupSupport::awsSentence);
-    co_return co_await sent;
+    return body;
 }

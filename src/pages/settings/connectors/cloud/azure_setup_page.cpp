@@ -1,11 +1,8 @@
 #include "pages/settings/connectors/cloud/azure_setup_page.h"
 
 #include "pages/settings/connectors/cloud/cloud_setup_support.h"
-#include "pages/settings/connectors/setup_wizard_frame.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "utils/json_read.h"
-
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -16,34 +13,19 @@ const QString kZeroGuid = QStringLiteral("00000000-0000-0000-0000-000000000000")
 } // namespace AzureSetupPageDetail
 
 AzureSetupPage::AzureSetupPage(QWidget* parent)
-    : QWidget(parent)
+    : CloudSetupPage(parent)
 {
     using AzureSetupPageDetail::kZeroGuid;
     setObjectName(QStringLiteral("AzureSetupPage"));
-    m_tenantId = watched(SetupWizardFrame::inputField(kZeroGuid), "azure-tenant-id");
-    m_clientId = watched(SetupWizardFrame::inputField(kZeroGuid), "azure-client-id");
-    m_clientSecret = watched(
-        SetupWizardFrame::inputField(QStringLiteral("the secret Value, not the Secret ID"), true),
-        "azure-client-secret");
-    m_subscriptionId = watched(SetupWizardFrame::inputField(kZeroGuid), "azure-subscription-id");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new CloudConnectScaffold(spec(), this);
-    layout->addWidget(m_scaffold);
+    m_tenantId = watched(kZeroGuid, "azure-tenant-id");
+    m_clientId = watched(kZeroGuid, "azure-client-id");
+    m_clientSecret =
+        watched(QStringLiteral("the secret Value, not the Secret ID"), "azure-client-secret", true);
+    m_subscriptionId = watched(kZeroGuid, "azure-subscription-id");
+    install(spec(), QStringLiteral("/oauth/azure-key-setup"), &CloudSetupSupport::azureSentence);
 }
 
 AzureSetupPage::~AzureSetupPage() = default;
-
-ElegantTextField* AzureSetupPage::watched(ElegantTextField* field, const char* name)
-{
-    field->setObjectName(QLatin1String(name));
-    connect(field, &ElegantTextField::textEdited, this, [this] {
-        if (m_scaffold) {
-            m_scaffold->refresh();
-        }
-    });
-    return field;
-}
 
 bool AzureSetupPage::canSubmit() const
 {
@@ -63,13 +45,9 @@ CloudConnectSpec AzureSetupPage::spec()
     spec.grantTitle = QStringLiteral("Give me read access");
     spec.grantSubtitle = QStringLiteral(
         "Run these in the Azure Cloud Shell or your own terminal. Every role here is read-only.");
-    spec.buildGrantSteps = [this](const CloudGrantRecipe& recipe) { return buildGrantSteps(recipe); };
     spec.credentialsTitle = QStringLiteral("Create a secret and paste it");
     spec.credentialsSubtitle = QStringLiteral(
         "The app registration you make here never signs in \u2014 it exists only to let me read.");
-    spec.buildCredentialFields = [this] { return buildCredentialChildren(); };
-    spec.canSubmit = [this] { return canSubmit(); };
-    spec.submit = [this](QStringList keys) { return submit(std::move(keys)); };
     spec.doneMessage = QStringLiteral(
         "I'll keep an eye on what you picked and tell you when something looks off. To change "
         "what I watch, run this setup again.");
@@ -125,16 +103,12 @@ QList<QWidget*> AzureSetupPage::buildCredentialChildren()
     return children;
 }
 
-QCoro::Task<CloudConnectOutcome> AzureSetupPage::submit(QStringList surfaceKeys) const
+nlohmann::ordered_json AzureSetupPage::credentialBody() const
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["tenantId"] = m_tenantId->text().trimmed().toStdString();
     body["clientId"] = m_clientId->text().trimmed().toStdString();
     body["clientSecret"] = m_clientSecret->text().trimmed().toStdString();
     body["subscriptionId"] = m_subscriptionId->text().trimmed().toStdString();
-    body["surfaces"] = JsonWrite::textList(surfaceKeys);
-    QCoro::Task<CloudConnectOutcome> sent =
-        CloudSetupSupport::submit(QStringLiteral("/oauth/azure-key-setup"), std::move(body),
-                                  &CloudSetupSupport::azureSentence);
-    co_return co_await sent;
+    return body;
 }

@@ -464,55 +464,31 @@ void CloudConnectScaffold::rebuildBottomBar()
     if (!row) {
         return;
     }
-    const bool wantsBack = m_step == 1 || m_step == 2;
-    QWidget* rowWidget = row->parentWidget();
-    if (wantsBack && !m_back) {
-        m_back = new TextActionButton(
-            QStringLiteral("Back"), TextStyles::actionLabel,
-            [](const QWidget* context) { return AppTheme::txtSecondary(context); }, {}, rowWidget);
-        m_back->setObjectName(QStringLiteral("setup-back"));
-        m_back->setAccessibleName(QStringLiteral("Back"));
-    } else if (!wantsBack && m_back) {
-        m_back->hide();
-        m_back->deleteLater();
-        m_back.clear();
-    }
-    if (!m_primary) {
-        m_primary = new PrimaryButton(QString(), {}, rowWidget);
-        m_primary->setObjectName(QStringLiteral("setup-primary"));
-    }
-    while (row->count() > 0) {
-        delete row->takeAt(0);
-    }
-    if (m_back) {
-        row->addWidget(m_back);
-        m_back->setOnPressed(m_submitting ? std::function<void()>()
-                                          : std::function<void()>([this] { go(m_step - 1); }));
-    }
-    row->addStretch(1);
-    row->addWidget(m_primary);
+    QString label;
     std::function<void()> action;
     switch (m_step) {
     case 0:
-        m_primary->setText(QStringLiteral("Continue"));
+        label = QStringLiteral("Continue");
         if (!m_selected.isEmpty()) {
             action = [this] { go(1); };
         }
         break;
     case 1:
-        m_primary->setText(QStringLiteral("I have done this"));
+        label = QStringLiteral("I have done this");
         action = [this] { go(2); };
         break;
     default:
-        m_primary->setText(m_submitting ? QStringLiteral("Checking\u2026")
-                                        : QStringLiteral("Connect and verify"));
+        label =
+            m_submitting ? QStringLiteral("Checking\u2026") : QStringLiteral("Connect and verify");
         if (!m_submitting && m_spec.canSubmit && m_spec.canSubmit()) {
             action = [this] { AsyncErrors::detach(submitCredentials()); };
         }
         break;
     }
-    m_primary->setOnPressed(action);
-    m_primary->setAccessibleName(m_primary->text());
+    SetupWizardFrame::layBottomBar(
+        row, row->parentWidget(), m_back, m_primary, m_step == 1 || m_step == 2,
+        m_submitting ? std::function<void()>() : std::function<void()>([this] { go(m_step - 1); }),
+        label, action);
 }
 
 void CloudConnectScaffold::refresh()

@@ -224,3 +224,42 @@ QString gcpSentence(const std::optional<QString>& code)
 }
 
 } // namespace CloudSetupSupport
+
+CloudSetupPage::CloudSetupPage(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+CloudSetupPage::~CloudSetupPage() = default;
+
+void CloudSetupPage::install(CloudConnectSpec spec, QString path,
+                             std::function<QString(const std::optional<QString>& code)> sentenceFor)
+{
+    spec.buildGrantSteps = [this](const CloudGrantRecipe& recipe) {
+        return buildGrantSteps(recipe);
+    };
+    spec.buildCredentialFields = [this] { return buildCredentialChildren(); };
+    spec.canSubmit = [this] { return canSubmit(); };
+    spec.submit = [this, path = std::move(path),
+                   sentenceFor = std::move(sentenceFor)](QStringList surfaceKeys) {
+        nlohmann::ordered_json body = credentialBody();
+        body["surfaces"] = JsonWrite::textList(surfaceKeys);
+        return CloudSetupSupport::submit(path, std::move(body), sentenceFor);
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new CloudConnectScaffold(std::move(spec), this);
+    layout->addWidget(m_scaffold);
+}
+
+ElegantTextField* CloudSetupPage::watched(const QString& hint, const char* objectName, bool secret)
+{
+    ElegantTextField* field = SetupWizardFrame::inputField(hint, secret);
+    field->setObjectName(QLatin1String(objectName));
+    connect(field, &ElegantTextField::textEdited, this, [this] {
+        if (m_scaffold) {
+            m_scaffold->refresh();
+        }
+    });
+    return field;
+}

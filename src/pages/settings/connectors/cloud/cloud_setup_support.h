@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class ElegantTextField;
+class QVBoxLayout;
 
 // What the three cloud setup pages share: their input checks, their instructions and the one
 // request that sends the credential with the picked surfaces.
@@ -60,3 +62,34 @@ submit(QString path, nlohmann::ordered_json body,
 [[nodiscard]] QString gcpSentence(const std::optional<QString>& code);
 
 } // namespace CloudSetupSupport
+
+// A cloud setup page: the cloud connect scaffold filling the page, fed by the page's texts,
+// instructions, credential fields, completeness rule and request body. The body goes to the
+// page's key-setup path with the picked surface keys under "surfaces".
+class CloudSetupPage : public QWidget {
+    Q_OBJECT
+public:
+    ~CloudSetupPage() override;
+
+    [[nodiscard]] virtual bool canSubmit() const = 0;
+    [[nodiscard]] CloudConnectScaffold* connectScaffold() const { return m_scaffold; }
+
+protected:
+    explicit CloudSetupPage(QWidget* parent = nullptr);
+
+    // Builds the scaffold from the texts of `spec`, with the page's steps, fields, rule and
+    // request; `sentenceFor` words a refusal's code.
+    void install(CloudConnectSpec spec, QString path,
+                 std::function<QString(const std::optional<QString>& code)> sentenceFor);
+    // A credential field with `objectName`; every edit refreshes the scaffold.
+    [[nodiscard]] ElegantTextField* watched(const QString& hint, const char* objectName,
+                                            bool secret = false);
+
+    [[nodiscard]] virtual QList<QWidget*> buildGrantSteps(const CloudGrantRecipe& recipe) const = 0;
+    [[nodiscard]] virtual QList<QWidget*> buildCredentialChildren() = 0;
+    // The credential's part of the request.
+    [[nodiscard]] virtual nlohmann::ordered_json credentialBody() const = 0;
+
+private:
+    CloudConnectScaffold* m_scaffold = nullptr;
+};

@@ -1,43 +1,24 @@
 #include "pages/settings/connectors/cloud/gcp_setup_page.h"
 
 #include "pages/settings/connectors/cloud/cloud_setup_support.h"
-#include "pages/settings/connectors/setup_wizard_frame.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "utils/json_read.h"
-
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
 GcpSetupPage::GcpSetupPage(QWidget* parent)
-    : QWidget(parent)
+    : CloudSetupPage(parent)
 {
     setObjectName(QStringLiteral("GcpSetupPage"));
     // The whole key file is pasted here; it is masked like every other secret.
-    m_jsonKey = watched(SetupWizardFrame::inputField(
-                            QStringLiteral("{ \"type\": \"service_account\", \u2026"), true),
-                        "gcp-json-key");
-    m_billingTable = watched(
-        SetupWizardFrame::inputField(QStringLiteral("project.dataset.gcp_billing_export_v1_XXXXXX")),
-        "gcp-billing-table");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new CloudConnectScaffold(spec(), this);
-    layout->addWidget(m_scaffold);
+    m_jsonKey =
+        watched(QStringLiteral("{ \"type\": \"service_account\", \u2026"), "gcp-json-key", true);
+    m_billingTable = watched(QStringLiteral("project.dataset.gcp_billing_export_v1_XXXXXX"),
+                             "gcp-billing-table");
+    install(spec(), QStringLiteral("/oauth/gcp-key-setup"), &CloudSetupSupport::gcpSentence);
 }
 
 GcpSetupPage::~GcpSetupPage() = default;
-
-ElegantTextField* GcpSetupPage::watched(ElegantTextField* field, const char* name)
-{
-    field->setObjectName(QLatin1String(name));
-    connect(field, &ElegantTextField::textEdited, this, [this] {
-        if (m_scaffold) {
-            m_scaffold->refresh();
-        }
-    });
-    return field;
-}
 
 bool GcpSetupPage::canSubmit() const
 {
@@ -58,13 +39,9 @@ CloudConnectSpec GcpSetupPage::spec()
     spec.grantSubtitle = QStringLiteral(
         "Run these in Cloud Shell or your own terminal. They switch on the APIs I read and grant "
         "read-only roles \u2014 nothing here can change anything.");
-    spec.buildGrantSteps = [this](const CloudGrantRecipe& recipe) { return buildGrantSteps(recipe); };
     spec.credentialsTitle = QStringLiteral("Create a key and paste it");
     spec.credentialsSubtitle = QStringLiteral(
         "The service account you make here never signs in \u2014 it exists only to let me read.");
-    spec.buildCredentialFields = [this] { return buildCredentialChildren(); };
-    spec.canSubmit = [this] { return canSubmit(); };
-    spec.submit = [this](QStringList keys) { return submit(std::move(keys)); };
     spec.doneMessage = QStringLiteral(
         "I'll keep an eye on what you picked and tell you when something looks off. To change "
         "what I watch, run this setup again.");
@@ -113,14 +90,11 @@ QList<QWidget*> GcpSetupPage::buildCredentialChildren()
     return children;
 }
 
-QCoro::Task<CloudConnectOutcome> GcpSetupPage::submit(QStringList surfaceKeys) const
+nlohmann::ordered_json GcpSetupPage::credentialBody() const
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["jsonKey"] = m_jsonKey->text().trimmed().toStdString();
     body["billingExportTable"] =
         m_billingTable->text().trimmed().remove(QLatin1Char('`')).toStdString();
-    body["surfaces"] = JsonWrite::textList(surfaceKeys);
-    QCoro::Task<CloudConnectOutcome> sent = CloudSetupSupport::submit(
-        QStringLiteral("/oauth/gcp-key-setup"), std::move(body), &CloudSetupSupport::gcpSentence);
-    co_return co_await sent;
+    return body;
 }
