@@ -90,6 +90,8 @@ public:
     [[nodiscard]] TextController* freeText() const { return m_freeText; }
     [[nodiscard]] bool isGenerating(const QString& id) const { return m_generatingIds.contains(id); }
     [[nodiscard]] bool isPolling() const { return m_pollHandle != 0; }
+    // A poll pass has been sent and its answers are not all in yet.
+    [[nodiscard]] bool isPollPassOut() const { return m_pollInFlight; }
     [[nodiscard]] bool isSkipped(const QString& id) const { return m_skippedIds.contains(id); }
     [[nodiscard]] bool isConfirmed(const QString& id) const { return m_confirmedIds.contains(id); }
     [[nodiscard]] bool isLocked(const QString& id) const { return m_lockedIds.contains(id); }

@@ -221,19 +221,21 @@ private Q_SLOTS:
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
         QTRY_COMPARE(stage.generates(QStringLiteral("offer")), 2);
         // The slow answer is still out: the next tick sends nothing.
+        QVERIFY(stage.page->isPollPassOut());
         clock.advance(4000);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
         QTest::qWait(100);
         QCOMPARE(stage.generates(QStringLiteral("offer")), 2);
-        QTest::qWait(400);
+        QTRY_VERIFY(!stage.page->isPollPassOut());
         clock.advance(4000);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
         QTRY_COMPARE(stage.generates(QStringLiteral("offer")), 3);
+        QTRY_VERIFY(!stage.page->isPollPassOut());
         // 300 s after the first 202 exactly: still polled.
         clock.set(TestClock::kDefaultStartMicros + OnboardingResearchPage::kGenerationLimitMicros);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
         QTRY_COMPARE(stage.generates(QStringLiteral("offer")), 4);
-        QTest::qWait(50);
+        QTRY_VERIFY(!stage.page->isPollPassOut());
         clock.advance(4000);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
