@@ -1,5 +1,6 @@
 #include "pages/onboarding/onboarding_choice_steps.h"
 
+#include "pages/onboarding/onboarding_step_controls.h"
 #include "services/dio_exception.h"
 #include "services/onboarding_walker_api.h"
 #include "theme/app_icons.h"
@@ -29,58 +30,11 @@ namespace OnboardingChoiceStepsUi {
 
 using Json = nlohmann::ordered_json;
 using OnboardingPlanParts::Ink;
+using namespace OnboardingStepControls;
 
 StyledTextLabel* errorText(const QString& text)
 {
     return ResearchUi::label(text, TextStyles::cardText, ResearchUi::Ink::error);
-}
-
-QWidget* centred(QWidget* content)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 40, 0, 40);
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    return box;
-}
-
-TextActionButton* textButton(const QString& text, std::function<void()> action,
-                             const QString& name)
-{
-    const bool enabled = static_cast<bool>(action);
-    auto* button = new TextActionButton(
-        text, TextStyles::actionLabel,
-        enabled ? TextActionButton::ColorSource(&AppTheme::txtSecondary)
-                : TextActionButton::ColorSource(&AppTheme::txtTertiary),
-        std::move(action));
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setEnabled(enabled);
-    return button;
-}
-
-PrimaryButton* primary(const QString& text, std::function<void()> action, const QString& name)
-{
-    auto* button = new PrimaryButton(text, std::move(action));
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setRadius(CornerRadii::all(8));
-    button->setHeight(44);
-    return button;
-}
-
-// A row of widgets pushed to the end.
-QWidget* endRow(const QList<QWidget*>& widgets)
-{
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addStretch(1);
-    for (QWidget* widget : widgets) {
-        row->addWidget(widget);
-    }
-    return box;
 }
 
 // A small round dot; green from 0.75, orange below, nothing at 0 or less.
@@ -195,19 +149,7 @@ void OnboardingChoiceStepPage::goToWalker()
 
 QWidget* OnboardingChoiceStepPage::errorView(const QString& heading, std::function<void()> retry)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("step-error-view"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0, Qt::AlignHCenter);
-    auto* detail = new ClampedTextLabel(m_loadError.value_or(QString()), TextStyles::cardText,
-                                        &AppTheme::txtTertiary, 3);
-    detail->setObjectName(QStringLiteral("step-error-detail"));
-    column->addWidget(detail, 0, Qt::AlignHCenter);
-    column->addWidget(primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
-                      Qt::AlignHCenter);
-    return centred(box);
+    return OnboardingStepControls::errorView(heading, m_loadError.value_or(QString()), std::move(retry));
 }
 
 // ---- competitors --------------------------------------------------------------------------
@@ -332,27 +274,15 @@ void OnboardingCompetitorsPage::render()
                                       [this] { bootstrap(); }));
         break;
     case View::empty: {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("competitors-empty"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("We didn't find any competitors to suggest yet."),
-                              TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("You can always add some to keep an eye on later."),
-                              TextStyles::cardText, Ink::tertiary),
-                          0, Qt::AlignHCenter);
         std::function<void()> skip;
         if (!m_committing) {
             skip = [this] { onSkip(); };
         }
-        column->addWidget(primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
-                                  std::move(skip), QStringLiteral("competitors-empty-continue")),
-                          0, Qt::AlignHCenter);
-        m_column->addWidget(centred(box));
+        m_column->addWidget(emptyView(
+            QStringLiteral("competitors-empty"), QStringLiteral("We didn't find any competitors to suggest yet."),
+            QStringLiteral("You can always add some to keep an eye on later."),
+            {primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(skip),
+                     QStringLiteral("competitors-empty-continue"))}));
         break;
     }
     case View::ready: {

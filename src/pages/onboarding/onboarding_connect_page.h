@@ -93,7 +93,6 @@ private:
     QCoro::Task<void> runCommit(QStringList providers, bool skipped);
     QCoro::Task<void> runGoBack();
     void fetchCompanies();
-    void onApplicationState(Qt::ApplicationState state);
     void render();
     [[nodiscard]] QWidget* providerTile(const PersonaConnectionEntry& entry);
     [[nodiscard]] QWidget* companyPicker();
@@ -163,7 +162,6 @@ private:
     QCoro::Task<void> runAssisted(QString category);
     QCoro::Task<void> runCommitEmpty();
     QCoro::Task<void> runCommit(bool skipped);
-    void onApplicationState(Qt::ApplicationState state);
     void render();
     [[nodiscard]] QWidget* gapTile(const ConditionalConnectionGap& gap);
     [[nodiscard]] QWidget* assistedTile(const ConditionalConnectionGap& gap);

@@ -593,6 +593,16 @@ void OnboardingImportantDatesPage::detachFormFields()
     }
 }
 
+QWidget* OnboardingImportantDatesPage::addButton()
+{
+    ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
+                                                                              TextStyles::cardText)),
+                           [this] { openAddForm(); });
+    add->setObjectName(QStringLiteral("dates-add-button"));
+    add->setAccessibleName(QStringLiteral("Add your own date"));
+    return add;
+}
+
 void OnboardingImportantDatesPage::render()
 {
     detachFormFields();
@@ -609,31 +619,13 @@ void OnboardingImportantDatesPage::render()
         m_column->addWidget(errorView(QStringLiteral("We couldn't load your important dates yet."),
                                       [this] { bootstrap(); }));
         break;
-    case View::empty: {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("dates-empty"));
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(QStringLiteral("We didn't find any important dates to suggest yet."),
-                                                    TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
-                              TextStyles::cardText, Ink::tertiary),
-                          0, Qt::AlignHCenter);
-        ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
-                                                                                  TextStyles::cardText)),
-                               [this] { openAddForm(); });
-        add->setObjectName(QStringLiteral("dates-add-button"));
-        add->setAccessibleName(QStringLiteral("Add your own date"));
-        column->addWidget(add, 0, Qt::AlignHCenter);
-        column->addWidget(primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
-                                  QStringLiteral("dates-empty-continue")),
-                          0, Qt::AlignHCenter);
-        m_column->addWidget(centred(content));
+    case View::empty:
+        m_column->addWidget(emptyView(
+            QStringLiteral("dates-empty"), QStringLiteral("We didn't find any important dates to suggest yet."),
+            QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
+            {addButton(), primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
+                                  QStringLiteral("dates-empty-continue"))}));
         break;
-    }
     case View::ready: {
         auto* heading = OnboardingPlanParts::text(m_title, TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("dates-title"));
@@ -651,12 +643,7 @@ void OnboardingImportantDatesPage::render()
         if (m_formOpen) {
             m_column->addWidget(addForm());
         } else {
-            ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
-                                                                                      TextStyles::cardText)),
-                                   [this] { openAddForm(); });
-            add->setObjectName(QStringLiteral("dates-add-button"));
-            add->setAccessibleName(QStringLiteral("Add your own date"));
-            m_column->addWidget(add);
+            m_column->addWidget(addButton());
         }
         std::function<void()> next;
         if (!m_saving && !m_loading) {

@@ -26,7 +26,6 @@
 #include "widgets/common/context_utils.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -112,10 +111,7 @@ OnboardingSubjectsPage::OnboardingSubjectsPage(Params params, QWidget* parent)
     connect(field, &ElegantTextField::submitted, this, [this] { addCustomItem(); });
     field->hide();
     m_customField = field;
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &OnboardingSubjectsPage::onApplicationState);
-    }
+    refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
 
@@ -141,13 +137,6 @@ OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
 bool OnboardingSubjectsPage::canContinue() const
 {
     return !m_saving && !m_loading && (!m_picks.isEmpty() || !m_custom.isEmpty());
-}
-
-void OnboardingSubjectsPage::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive) {
-        refreshConnections();
-    }
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -514,36 +503,16 @@ QCoro::Task<void> OnboardingSubjectsPage::runConnectorConnect(SubjectConnectorEn
         co_return;
     }
     const std::optional<SubjectOAuthCall> call = resolveOAuthCall(slug);
-    try {
-        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(call->provider, call->product);
-        const QMap<QString, QString> result = co_await std::move(connecting);
-        if (!self) {
-            co_return;
-        }
-        co_await runRefresh();
-        if (!self) {
-            co_return;
-        }
-        m_connectingSlug.reset();
-        const bool connected = result.value(QStringLiteral("status")) == QLatin1String("success");
-        if (connected) {
-            recordConnected(seedId, slug);
-        }
-        render();
-        if (!connected) {
-            const QString message = result.value(QStringLiteral("message"));
-            ContextUtils::safeShowSnackBar(this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_connectingSlug.reset();
-        render();
-        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
-            ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
-        }
-    }
+    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
+        signIn(this, call->provider, call->product, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
+               [this, seedId, slug](bool connected) {
+                   m_connectingSlug.reset();
+                   if (connected) {
+                       recordConnected(seedId, slug);
+                   }
+                   render();
+               });
+    (void)co_await std::move(signing);
 }
 
 void OnboardingSubjectsPage::requestSetup(const SubjectProposalEntry& subject)
@@ -819,10 +788,7 @@ void OnboardingSubjectsPage::render()
             }
         }
         if (!canContinue() && !m_saving) {
-            auto* hint = OnboardingPlanParts::text(QString::fromUtf8(kPickHint), TextStyles::note, Ink::tertiary);
-            hint->setObjectName(QStringLiteral("subjects-hint"));
-            hint->setAlignment(Qt::AlignRight);
-            m_column->addWidget(hint);
+            m_column->addWidget(hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
