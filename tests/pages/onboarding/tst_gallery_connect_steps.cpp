@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -15,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace ConnectStepsGallery {
-
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
 
 QByteArray stateOf(const QByteArray& module, const QByteArray& config)
 {
@@ -80,7 +71,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = new OnboardingConnectPage(
                 paramsFor<OnboardingConnectPage>(scheduler, QStringLiteral("/onboarding/connect")));
-            stage(root, page, dark, QSize(1100, 1250));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1250));
             QTRY_COMPARE(page->view(), OnboardingConnectPage::View::ready);
             QTRY_VERIFY(page->companyChoiceNeeded());
             page->selectCompany(QStringLiteral("acme"));
@@ -101,7 +92,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = new OnboardingConditionalConnectPage(
                 paramsFor<OnboardingConditionalConnectPage>(scheduler, QStringLiteral("/onboarding/conditional-connect")));
-            stage(root, page, dark, QSize(1100, 1100));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1100));
             QTRY_COMPARE(page->view(), OnboardingConditionalConnectPage::View::ready);
             QTest::qWait(300);
             QVERIFY(!Gallery::save(&root, QStringLiteral("onboarding_conditional_connect_") + tag, QSize(1100, 1100))
@@ -124,7 +115,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = new OnboardingSubjectsPage(
                 paramsFor<OnboardingSubjectsPage>(scheduler, QStringLiteral("/onboarding/subjects")));
-            stage(root, page, dark, QSize(1100, 1300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleExpanded(QStringLiteral("cash"));
             page->togglePick(QStringLiteral("weather"));
@@ -147,7 +138,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = new OnboardingImportantDatesPage(
                 paramsFor<OnboardingImportantDatesPage>(scheduler, QStringLiteral("/onboarding/important-dates")));
-            stage(root, page, dark, QSize(1100, 1400));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1400));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleKept(QStringLiteral("d"));
             page->openAddForm();
@@ -171,7 +162,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = new OnboardingBrandKitPage(
                 paramsFor<OnboardingBrandKitPage>(scheduler, QStringLiteral("/onboarding/brand-kit")));
-            stage(root, page, dark, QSize(1100, 1000));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_COMPARE(page->view(), OnboardingBrandKitPage::View::form);
             if (!existing) {
                 page->save();

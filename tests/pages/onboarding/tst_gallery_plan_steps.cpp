@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -36,16 +37,6 @@ const QByteArray kGallerySheets =
     "'text','label':'Pillar','value':'Thought leadership|g1, g2 ,,g9'},{'key':'rhythm','type':"
     "'routine','label':'Rhythm','value':'x|Tuesday|a how-to post'}]},{'sheetId':'s3','title':"
     "'Grow the list','approved':true,'approvedAt':'2025-03-07T10:00:00'}]}}";
-
-void planGalleryStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
 
 } // namespace
 
@@ -109,7 +100,7 @@ private Q_SLOTS:
             OnboardingPlanSheetPage::Params params;
             params.path = QStringLiteral("/onboarding/plan-sheets");
             auto* page = new OnboardingPlanSheetPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 2300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 2300));
             QTRY_COMPARE(page->view(), OnboardingPlanSheetPage::View::ready);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_") + tag, QSize(1100, 2300))
@@ -138,7 +129,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/plan-sheets", planJson("{'data':{'status':'generating'}}"));
             params.scheduler = &scheduler;
             auto* page = new OnboardingPlanSheetPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 800));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->isWarming());
             QTest::qWait(200);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_warming_") + tag, QSize(1100, 800))
@@ -149,7 +140,7 @@ private Q_SLOTS:
             OnboardingRulesPlanPage::Params params;
             params.path = QStringLiteral("/onboarding/rules-plan");
             auto* page = new OnboardingRulesPlanPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 1300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingRulesPlanPage::View::ready);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("rules_plan_") + tag, QSize(1100, 1300))
@@ -162,7 +153,7 @@ private Q_SLOTS:
             params.path = QStringLiteral("/onboarding/review-plan");
             params.scheduler = &scheduler;
             auto* page = new OnboardingReviewPlanPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 1200));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1200));
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::plan);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("review_plan_blockers_") + tag,

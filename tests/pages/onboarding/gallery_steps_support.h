@@ -1,0 +1,18 @@
+#pragma once
+
+#include "support/gallery_support.h"
+
+#include <QSize>
+#include <QVBoxLayout>
+#include <QWidget>
+
+// Fills `root` with `page` edge to edge in the light or dark look at 100 %, at `size`, and shows it.
+inline void onboardingGalleryStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
+{
+    Gallery::applyLook(&root, dark, 1.0);
+    auto* layout = new QVBoxLayout(&root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    root.resize(size);
+    root.show();
+}
