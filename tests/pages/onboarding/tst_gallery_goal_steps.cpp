@@ -48,12 +48,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         const auto shoot = [&](Gallery::Backdrop& root, const QString& name, QSize size) {
             QTest::qWait(300);

@@ -64,12 +64,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         for (const auto& [name, beat] : galleryBeats()) {
             LoopbackServiceHost host;
             host.fake.on("GET", "/onboarding/state", walkerStateWith(beat));
