@@ -226,10 +226,57 @@ bool isLinkedIn(const QString& provider)
 
 using namespace OnboardingConnectUi;
 
+// ==== shared ====================================================================================
+
+OnboardingConnectStepPage::OnboardingConnectStepPage(Params params, QWidget* parent)
+    : OnboardingPlanStepPage(std::move(params), parent)
+{
+    refreshOnForeground(this, [this] { refreshConnections(); });
+}
+
+void OnboardingConnectStepPage::refreshConnections()
+{
+    if (m_loading) {
+        return;
+    }
+    AsyncErrors::detach(runRefresh());
+}
+
+void OnboardingConnectStepPage::handleConnect(const QString& provider)
+{
+    if (m_connecting) {
+        return;
+    }
+    AsyncErrors::detach(runConnect(provider));
+}
+
+QCoro::Task<void> OnboardingConnectStepPage::commitStep(std::function<QCoro::Task<void>()> commit, QString failure)
+{
+    QPointer<OnboardingConnectStepPage> self(this);
+    m_committing = true;
+    render();
+    QCoro::Task<bool> committing = succeeded(commit());
+    const bool landed = co_await std::move(committing);
+    if (!self) {
+        co_return;
+    }
+    if (landed) {
+        if (m_params.go) {
+            const auto go = m_params.go;
+            go(QStringLiteral("/onboarding/walker"));
+        }
+        co_return;
+    }
+    // The step stays as it was, so that the user can try again.
+    m_committing = false;
+    render();
+    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+}
+
 // ==== connect ===================================================================================
 
 OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(params, parent)
+    : OnboardingConnectStepPage(params, parent)
     , m_provider(params.provider)
 {
     setObjectName(QStringLiteral("OnboardingConnectPage"));
@@ -241,7 +288,6 @@ OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
-    refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
 
@@ -408,14 +454,6 @@ QCoro::Task<void> OnboardingConnectPage::runBootstrap()
     render();
 }
 
-void OnboardingConnectPage::refreshConnections()
-{
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
-}
-
 QCoro::Task<void> OnboardingConnectPage::runRefresh()
 {
     QPointer<OnboardingConnectPage> self(this);
@@ -430,14 +468,6 @@ QCoro::Task<void> OnboardingConnectPage::runRefresh()
 }
 
 // ---- connecting -------------------------------------------------------------------------------
-
-void OnboardingConnectPage::handleConnect(const QString& provider)
-{
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(runConnect(provider));
-}
 
 QCoro::Task<void> OnboardingConnectPage::runConnect(QString provider)
 {
@@ -604,26 +634,9 @@ void OnboardingConnectPage::onSkip()
 
 QCoro::Task<void> OnboardingConnectPage::runCommit(QStringList providers, bool skipped)
 {
-    QPointer<OnboardingConnectPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_committing = true;
-    render();
-    QCoro::Task<bool> committing = succeeded(api->commitConnect(std::move(providers), skipped));
-    const bool landed = co_await std::move(committing);
-    if (!self) {
-        co_return;
-    }
-    if (landed) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    // The step stays as it was, so that the user can try again.
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSaveFailed), ToastVariant::error);
+    return commitStep([api, providers, skipped] { return api->commitConnect(providers, skipped); },
+                      QString::fromUtf8(kSaveFailed));
 }
 
 void OnboardingConnectPage::goBack()
@@ -853,11 +866,10 @@ void OnboardingConnectPage::render()
 // ==== conditional connect =======================================================================
 
 OnboardingConditionalConnectPage::OnboardingConditionalConnectPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingConnectStepPage(std::move(params), parent)
 {
     setObjectName(QStringLiteral("OnboardingConditionalConnectPage"));
     installFrame(true, QStringLiteral("One last thing: these unlock what you asked for"), false);
-    refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
 
@@ -1009,14 +1021,6 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runCommitEmpty()
     }
 }
 
-void OnboardingConditionalConnectPage::refreshConnections()
-{
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
-}
-
 QCoro::Task<void> OnboardingConditionalConnectPage::runRefresh()
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
@@ -1028,14 +1032,6 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runRefresh()
     }
     m_connections = mapConnections(connections);
     render();
-}
-
-void OnboardingConditionalConnectPage::handleConnect(const QString& provider)
-{
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(runConnect(provider));
 }
 
 QCoro::Task<void> OnboardingConditionalConnectPage::runConnect(QString provider)
@@ -1108,25 +1104,10 @@ void OnboardingConditionalConnectPage::onSkip()
 
 QCoro::Task<void> OnboardingConditionalConnectPage::runCommit(bool skipped)
 {
-    QPointer<OnboardingConditionalConnectPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_committing = true;
-    render();
-    QCoro::Task<bool> committing = succeeded(api->commitConditionalConnect(selectedProviders(), skipped));
-    const bool landed = co_await std::move(committing);
-    if (!self) {
-        co_return;
-    }
-    if (landed) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSaveFailed), ToastVariant::error);
+    return commitStep(
+        [this, api, skipped] { return api->commitConditionalConnect(selectedProviders(), skipped); },
+        QString::fromUtf8(kSaveFailed));
 }
 
 QWidget* OnboardingConditionalConnectPage::gapTile(const ConditionalConnectionGap& gap)
