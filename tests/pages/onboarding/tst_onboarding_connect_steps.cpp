@@ -102,7 +102,8 @@ private Q_SLOTS:
         QCOMPARE(stage.host.fake.requestsTo("GET", "/onboarding/persona-connections").first().query.toString(),
                  QStringLiteral("professionType=OTHER"));
         QCOMPARE(stage.page->canContinue(), hint.isEmpty());
-        QCOMPARE(planShows(stage.page.get(), QStringLiteral("continue.")), !hint.isEmpty());
+        // The redrawn labels show one turn of the event loop after the page is ready.
+        QTRY_COMPARE(planShows(stage.page.get(), QStringLiteral("continue.")), !hint.isEmpty());
         if (!hint.isEmpty()) {
             QCOMPARE(stage.page->continueHint(), hint);
             QTRY_VERIFY(planShows(stage.page.get(), hint));
