@@ -139,6 +139,23 @@ QCoro::Task<std::optional<bool>> OnboardingChoiceStepPage::commit(Json outputs, 
     co_return landed;
 }
 
+QCoro::Task<void> OnboardingChoiceStepPage::commitOrWarn(Json outputs, QString moduleId, QString substepId,
+                                                       QString failure, bool* busy)
+{
+    QPointer<OnboardingChoiceStepPage> self(this);
+    *busy = true;
+    render();
+    QCoro::Task<std::optional<bool>> committing =
+        commit(std::move(outputs), std::move(moduleId), std::move(substepId));
+    const std::optional<bool> landed = co_await std::move(committing);
+    if (!self || !landed || *landed) {
+        co_return;
+    }
+    *busy = false;
+    render();
+    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+}
+
 void OnboardingChoiceStepPage::goToWalker()
 {
     if (m_params.go) {
@@ -249,17 +266,8 @@ void OnboardingCompetitorsPage::onSkip()
 
 QCoro::Task<void> OnboardingCompetitorsPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingCompetitorsPage> self(this);
-    m_committing = true;
-    render();
-    const std::optional<bool> landed =
-        co_await commit(std::move(outputs), QStringLiteral("competitors"), QStringLiteral("confirm"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("competitors"), QStringLiteral("confirm"),
+                        std::move(failure), &m_committing);
 }
 
 void OnboardingCompetitorsPage::render()

@@ -433,17 +433,8 @@ void OnboardingImportantDatesPage::onSkip()
 
 QCoro::Task<void> OnboardingImportantDatesPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingImportantDatesPage> self(this);
-    m_saving = true;
-    render();
-    const std::optional<bool> landed = co_await commit(
-        std::move(outputs), QStringLiteral("important-dates"), QStringLiteral("confirm"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_saving = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("important-dates"), QStringLiteral("confirm"),
+                        std::move(failure), &m_saving);
 }
 
 // ---- drawing ----------------------------------------------------------------------------------

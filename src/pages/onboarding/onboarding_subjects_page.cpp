@@ -329,17 +329,8 @@ void OnboardingSubjectsPage::onSkip()
 
 QCoro::Task<void> OnboardingSubjectsPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingSubjectsPage> self(this);
-    m_saving = true;
-    render();
-    const std::optional<bool> landed =
-        co_await commit(std::move(outputs), QStringLiteral("subjects"), QStringLiteral("pick"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_saving = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("subjects"), QStringLiteral("pick"), std::move(failure),
+                        &m_saving);
 }
 
 // ---- connectors -------------------------------------------------------------------------------
