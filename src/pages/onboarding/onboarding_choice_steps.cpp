@@ -67,9 +67,7 @@ QWidget* tickCard(bool ticked, const QString& name, QWidget* content, std::funct
                   const QString& objectName)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     auto* tick = new ElegantTickBox(ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(name);
     tick->setObjectName(objectName + QStringLiteral("-tick"));
@@ -495,9 +493,7 @@ void OnboardingAchievementPage::render()
     case View::empty: {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("achievement-empty"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
+        auto* column = vbox(box, 12);
         column->addWidget(OnboardingPlanParts::text(
                               QStringLiteral("I'll line up your outcomes as I get to know you."),
                               TextStyles::rowHeading),
@@ -513,9 +509,7 @@ void OnboardingAchievementPage::render()
             retry = [this] { bootstrap(); };
         }
         auto* actions = new QWidget;
-        auto* row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        auto* row = hbox(actions, 12);
         row->addWidget(primary(m_submitting ? saving : QStringLiteral("Continue"), std::move(next),
                                QStringLiteral("achievement-empty-continue")));
         row->addWidget(textButton(QStringLiteral("Try again"), std::move(retry),
@@ -541,9 +535,7 @@ void OnboardingAchievementPage::render()
                 TextStyles::cardText, Ink::secondary));
         }
         auto* allTexts = new QWidget;
-        auto* allColumn = new QVBoxLayout(allTexts);
-        allColumn->setContentsMargins(0, 0, 0, 0);
-        allColumn->setSpacing(2);
+        auto* allColumn = vbox(allTexts, 2);
         allColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("Do it all for me"), TextStyles::rowTitle));
         allColumn->addWidget(OnboardingPlanParts::text(
             count >= 4 ? QStringLiteral("Take everything below off my plate.")
@@ -555,9 +547,7 @@ void OnboardingAchievementPage::render()
         for (int i = 0; i < count; ++i) {
             const AchievementProposalEntry& proposal = m_proposals.at(i);
             auto* texts = new QWidget;
-            auto* column = new QVBoxLayout(texts);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(6);
+            auto* column = vbox(texts, 6);
             auto* titleRow = new QHBoxLayout;
             titleRow->setSpacing(8);
             titleRow->addWidget(OnboardingPlanParts::text(proposal.title, TextStyles::rowTitle), 1);
@@ -792,9 +782,7 @@ void OnboardingFootprintPage::render()
     case Mode::singleLocation: {
         auto* inner = new QWidget;
         inner->setObjectName(QStringLiteral("footprint-single-location"));
-        auto* column = new QVBoxLayout(inner);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
+        auto* column = vbox(inner, 12);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
         auto* tile = new ElegantCard(new LineIconView(AppIcons::pin, 20, [](const QWidget*) {

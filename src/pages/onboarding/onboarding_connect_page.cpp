@@ -128,9 +128,7 @@ QWidget* hero(const QString& title, const QString& line)
 QWidget* tile(QWidget* glyph, QWidget* texts, QWidget* action, const QString& name)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    auto* row = hbox(inner, 14);
     row->addWidget(glyph, 0, Qt::AlignTop);
     row->addWidget(texts, 1, Qt::AlignVCenter);
     row->addWidget(action, 0, Qt::AlignVCenter);
@@ -142,9 +140,7 @@ QWidget* tile(QWidget* glyph, QWidget* texts, QWidget* action, const QString& na
 
 QVBoxLayout* textColumn(QWidget* box)
 {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(box, 4);
     return column;
 }
 
@@ -152,9 +148,7 @@ QVBoxLayout* textColumn(QWidget* box)
 QWidget* nameRow(const QString& name, QWidget* badge)
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = hbox(box, 8);
     auto* label = new ClampedTextLabel(name, TextStyles::rowHeading, &AppTheme::txtPrimary, 1);
     label->setObjectName(QStringLiteral("connect-tile-name"));
     row->addWidget(label, 0, Qt::AlignVCenter);
@@ -710,9 +704,7 @@ QWidget* OnboardingConnectPage::companyPicker()
 {
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("connect-company-picker"));
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = vbox(inner, 10);
     if (m_companyConfirmed) {
         QString chosen = QStringLiteral("your page");
         for (const LinkedInCompanyOption& option : m_companyOptions) {
@@ -721,9 +713,7 @@ QWidget* OnboardingConnectPage::companyPicker()
             }
         }
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        auto* line = hbox(row, 8);
         line->addWidget(new LineIconView(AppIcons::circleCheck, 18,
                                          [](const QWidget* w) { return AppTheme::successClr(w); }));
         auto* text = OnboardingPlanParts::text(QStringLiteral("I'll read ") + chosen + u'.', TextStyles::cardText);
@@ -742,9 +732,7 @@ QWidget* OnboardingConnectPage::companyPicker()
         auto* flow = new WrapLayout(chips, 8, 8);
         for (const LinkedInCompanyOption& option : m_companyOptions) {
             auto* chipBody = new QWidget;
-            auto* chipRow = new QHBoxLayout(chipBody);
-            chipRow->setContentsMargins(0, 0, 0, 0);
-            chipRow->setSpacing(6);
+            auto* chipRow = hbox(chipBody, 6);
             const bool selected = m_selectedSlug && *m_selectedSlug == option.slug;
             if (selected) {
                 chipRow->addWidget(new LineIconView(AppIcons::check, 14,

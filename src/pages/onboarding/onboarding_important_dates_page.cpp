@@ -64,9 +64,7 @@ ElegantCard* box(QWidget* content, std::function<void()> onTap = {})
 QWidget* iconRow(const AppIcon& icon, QWidget* label, const std::optional<AppIcon>& trailing = {})
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = hbox(row, 8);
     line->addWidget(new LineIconView(icon, 16, &AppTheme::txtSecondary));
     line->addWidget(label, 1);
     if (trailing) {
@@ -442,9 +440,7 @@ QCoro::Task<void> OnboardingImportantDatesPage::runCommit(Json outputs, QString 
 QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& proposal, int position)
 {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(content, 4);
     auto* title = OnboardingPlanParts::text(proposal.title, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("date-proposal-title"));
     column->addWidget(title);
@@ -452,9 +448,7 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
     const bool high = proposal.priority == QLatin1String("high");
     if (proposal.date || urgent || high) {
         auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = hbox(line, 8);
         if (proposal.date) {
             auto* day = OnboardingPlanParts::text(formatDate(*proposal.date), TextStyles::cardText, Ink::secondary);
             day->setObjectName(QStringLiteral("date-proposal-day"));
@@ -498,18 +492,12 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
 QWidget* OnboardingImportantDatesPage::customCard(const CustomDateEntry& entry)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     row->addWidget(new LineIconView(AppIcons::calendar, 20, &AppTheme::txtSecondary), 0, Qt::AlignTop);
     auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(texts, 4);
     auto* head = new QWidget;
-    auto* headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(8);
+    auto* headRow = hbox(head, 8);
     auto* title = new ClampedTextLabel(entry.title, TextStyles::rowTitle, &AppTheme::txtPrimary, 1);
     title->setObjectName(QStringLiteral("date-custom-title"));
     headRow->addWidget(title, 1);
@@ -539,15 +527,11 @@ QWidget* OnboardingImportantDatesPage::addForm()
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("dates-add-form"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = vbox(content, 10);
     column->addWidget(m_titleField);
     m_titleField->show();
     auto* pickers = new QWidget;
-    auto* pickerRow = new QHBoxLayout(pickers);
-    pickerRow->setContentsMargins(0, 0, 0, 0);
-    pickerRow->setSpacing(10);
+    auto* pickerRow = hbox(pickers, 10);
     auto* dayLabel = OnboardingPlanParts::text(m_formDate ? formatDate(*m_formDate) : QStringLiteral("Pick a date"),
                                                TextStyles::cardText, m_formDate ? Ink::primary : Ink::tertiary);
     dayLabel->setObjectName(QStringLiteral("dates-form-day"));

@@ -20,6 +20,22 @@
 
 namespace OnboardingStepControls {
 
+QVBoxLayout* vbox(QWidget* box, int spacing)
+{
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* hbox(QWidget* box, int spacing)
+{
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 PrimaryButton* primary(const QString& text, std::function<void()> action, const QString& objectName)
 {
     auto* button = new PrimaryButton(text, std::move(action));
@@ -48,9 +64,7 @@ TextActionButton* textButton(const QString& text, std::function<void()> action,
 QWidget* endRow(const QList<QWidget*>& widgets)
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(box, 12);
     row->addStretch(1);
     for (QWidget* widget : widgets) {
         row->addWidget(widget);
@@ -71,9 +85,7 @@ QWidget* errorView(const QString& title, const QString& detail, std::function<vo
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("step-error-view"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = vbox(box, 12);
     column->addWidget(OnboardingPlanParts::text(title, TextStyles::rowHeading), 0, Qt::AlignHCenter);
     auto* text = new ClampedTextLabel(detail, TextStyles::cardText, &AppTheme::txtTertiary, 3);
     text->setObjectName(QStringLiteral("step-error-detail"));
@@ -88,9 +100,7 @@ QWidget* emptyView(const QString& objectName, const QString& heading, const QStr
 {
     auto* box = new QWidget;
     box->setObjectName(objectName);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = vbox(box, 12);
     column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0, Qt::AlignHCenter);
     column->addWidget(OnboardingPlanParts::text(body, TextStyles::cardText, OnboardingPlanParts::Ink::tertiary), 0,
                       Qt::AlignHCenter);
@@ -111,9 +121,7 @@ StyledTextLabel* hint(const QString& text, const QString& objectName)
 QWidget* tickCard(const TickCard& card, QWidget* content)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     auto* tick = new ElegantTickBox(card.ticked,
                                     [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(card.accessibleName);

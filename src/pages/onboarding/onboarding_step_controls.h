@@ -14,7 +14,9 @@
 #include <optional>
 
 class PrimaryButton;
+class QHBoxLayout;
 class QObject;
+class QVBoxLayout;
 class QWidget;
 class StyledTextLabel;
 class TextActionButton;
@@ -22,6 +24,10 @@ class TextActionButton;
 // The pieces the onboarding choice, connect, subjects and important-dates steps share: the tick
 // cards, the footer buttons, the error and empty views and the connection status they read.
 namespace OnboardingStepControls {
+
+// A column (a row) laid out on `box`, without margins and `spacing` apart.
+[[nodiscard]] QVBoxLayout* vbox(QWidget* box, int spacing);
+[[nodiscard]] QHBoxLayout* hbox(QWidget* box, int spacing);
 
 // The primary button of a step (radius 8, height 44); an empty action disables it.
 [[nodiscard]] PrimaryButton* primary(const QString& text, std::function<void()> action,

@@ -518,9 +518,7 @@ QCoro::Task<void> OnboardingSubjectsPage::runSetupRequest(QString subjectLabel, 
     // since the dialog deletes the field when it closes.
     auto typed = std::make_shared<QString>();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = vbox(body, 12);
     column->addWidget(OnboardingPlanParts::text(QStringLiteral("Our team will reach out and get it set up for you."),
                                                 TextStyles::cardText, Ink::secondary));
     auto* field = new ElegantTextField;
@@ -580,18 +578,14 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("subject-connector-row"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    auto* line = hbox(row, 12);
     const QString name = connectorName(connector);
     // A slug the client does not know by sight shows the generic ledger icon.
     const ProviderGlyph::Chrome chrome = ProviderGlyph::chromeOf(connector.slug);
     const bool known = (chrome.color && !chrome.svgAsset.isEmpty()) || chrome.hasIcon;
     line->addWidget(new ProviderGlyph(known ? connector.slug : QStringLiteral("zoho_books")), 0, Qt::AlignTop);
     auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = vbox(texts, 2);
     auto* title = OnboardingPlanParts::text(name, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("subject-connector-name"));
     column->addWidget(title);
@@ -646,17 +640,11 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
 QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, int position)
 {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = vbox(content, 6);
     auto* head = new QWidget;
-    auto* headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(8);
+    auto* headRow = hbox(head, 8);
     auto* texts = new QWidget;
-    auto* textColumn = new QVBoxLayout(texts);
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(4);
+    auto* textColumn = vbox(texts, 4);
     auto* label = OnboardingPlanParts::text(entry.label, TextStyles::rowTitle);
     label->setObjectName(QStringLiteral("subject-label"));
     textColumn->addWidget(label);
@@ -728,9 +716,7 @@ void OnboardingSubjectsPage::render()
         }
         if (!m_catalog.isEmpty()) {
             auto* header = new QWidget;
-            auto* headerRow = new QHBoxLayout(header);
-            headerRow->setContentsMargins(0, 0, 0, 0);
-            headerRow->setSpacing(6);
+            auto* headerRow = hbox(header, 6);
             headerRow->addWidget(OnboardingPlanParts::text(QStringLiteral("More things we can watch"),
                                                            TextStyles::rowHeading));
             headerRow->addWidget(new LineIconView(m_expandCatalog ? AppIcons::chevronUp : AppIcons::chevronDown,
@@ -749,9 +735,7 @@ void OnboardingSubjectsPage::render()
         for (int i = 0; i < m_custom.size(); ++i) {
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("subjects-custom-row"));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(12);
+            auto* line = hbox(row, 12);
             auto* tick = new ElegantTickBox(true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
             tick->setEnabled(false);
             tick->setAccessibleName(m_custom.at(i));
@@ -766,9 +750,7 @@ void OnboardingSubjectsPage::render()
         }
         if (m_allowCustom) {
             auto* box = new QWidget;
-            auto* line = new QHBoxLayout(box);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(8);
+            auto* line = hbox(box, 8);
             line->addWidget(m_customField, 1);
             m_customField->show();
             line->addWidget(textButton(QStringLiteral("Add"), [this] { addCustomItem(); },
