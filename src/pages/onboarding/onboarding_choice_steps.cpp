@@ -309,10 +309,7 @@ void OnboardingCompetitorsPage::render()
             skip = [this] { onSkip(); };
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("competitors-skip")),
-             primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("competitors-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("competitors"), m_committing, std::move(skip), std::move(next)));
         break;
     }
     }

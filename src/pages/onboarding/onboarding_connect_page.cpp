@@ -1178,10 +1178,7 @@ void OnboardingConditionalConnectPage::render()
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("connect-skip")),
-             primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("connect-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), m_committing, std::move(skip), std::move(next)));
         break;
     }
     }

@@ -243,12 +243,7 @@ QCoro::Task<void> OnboardingImportantDatesPage::runBootstrap()
             sortByPriority(proposals);
             m_title = JsonRead::strictText(*config, "title", QString::fromUtf8(kDefaultTitle));
             m_proposals = std::move(proposals);
-            m_kept.clear();
-            for (const DateProposalEntry& proposal : m_proposals) {
-                if (!m_kept.contains(proposal.id)) {
-                    m_kept.append(proposal.id);
-                }
-            }
+            m_kept = distinctIds(m_proposals);
             m_loading = false;
         } catch (...) {
             m_loadError = AsyncErrors::describe(std::current_exception());
@@ -624,10 +619,7 @@ void OnboardingImportantDatesPage::render()
         if (!m_saving && !m_loading) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), skip, QStringLiteral("dates-skip")),
-             primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("dates-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("dates"), m_saving, skip, std::move(next)));
         break;
     }
     }

@@ -72,6 +72,14 @@ QWidget* endRow(const QList<QWidget*>& widgets)
     return box;
 }
 
+QWidget* skipAndContinue(const QString& prefix, bool saving, std::function<void()> skip,
+                         std::function<void()> next)
+{
+    return endRow({textButton(QStringLiteral("Skip for now"), std::move(skip), prefix + QStringLiteral("-skip")),
+                   primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
+                           prefix + QStringLiteral("-continue"))});
+}
+
 QWidget* centred(QWidget* content)
 {
     auto* box = new QWidget;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -37,6 +38,11 @@ namespace OnboardingStepControls {
                                            const QString& objectName);
 // The widgets in a row pushed to the end.
 [[nodiscard]] QWidget* endRow(const QList<QWidget*>& widgets);
+// The footer of a step: "Skip for now" (named "<prefix>-skip") and the primary button (named
+// "<prefix>-continue") that reads "Saving..." while `saving`, else "Continue", at the end of the row;
+// an empty action disables its button.
+[[nodiscard]] QWidget* skipAndContinue(const QString& prefix, bool saving, std::function<void()> skip,
+                                       std::function<void()> next);
 // A column centred on the page, 40 above and below.
 [[nodiscard]] QWidget* centred(QWidget* content);
 // The centred error view: `title`, `detail` (3 lines at most) and "Retry".
@@ -74,6 +80,19 @@ void refreshOnForeground(QObject* context, std::function<void()> refresh);
 [[nodiscard]] QCoro::Task<std::optional<QMap<QString, QString>>>
 signIn(QWidget* page, QString provider, std::optional<QString> product, QString failure,
        std::function<QCoro::Task<void>()> refresh, std::function<void(bool connected)> settle);
+
+// The ids of `entries` in order, each once.
+template <class Entry>
+[[nodiscard]] QStringList distinctIds(const QList<Entry>& entries)
+{
+    QStringList ids;
+    for (const Entry& entry : entries) {
+        if (!ids.contains(entry.id)) {
+            ids.append(entry.id);
+        }
+    }
+    return ids;
+}
 
 // Whether a failed sign-in was closed by the user (its text holds "CANCELED" or "cancelled").
 [[nodiscard]] bool isCancelled(const QString& failure);

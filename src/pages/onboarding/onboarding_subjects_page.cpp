@@ -179,13 +179,8 @@ QCoro::Task<void> OnboardingSubjectsPage::runBootstrap()
             m_connections = status.providers;
             m_productConnections = status.products;
         }
-        m_picks.clear();
+        m_picks = distinctIds(m_proposals);
         m_expanded.clear();
-        for (const SubjectProposalEntry& proposal : m_proposals) {
-            if (!m_picks.contains(proposal.id)) {
-                m_picks.append(proposal.id);
-            }
-        }
         m_loading = false;
     } catch (...) {
         m_loadError = AsyncErrors::describe(std::current_exception());
@@ -771,10 +766,7 @@ void OnboardingSubjectsPage::render()
         if (canContinue()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("subjects-skip")),
-             primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("subjects-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"), m_saving, std::move(skip), std::move(next)));
         break;
     }
     }
