@@ -171,8 +171,8 @@ inline QString planSentBody(const FakeService& fake, const QByteArray& method, c
                : QString();
 }
 
-// A step page over a window of 1100 x 1000 against the fake service, its routes recorded and its
-// timers stepped by the test.
+// A step page against the fake service, its routes recorded and its timers stepped by the test;
+// openAt() shows it over a window of 1100 x 1000. The page goes before the window that held it.
 template <class Page> struct PlanStepStage {
     LoopbackServiceHost host;
     PlanStepScheduler scheduler;
@@ -180,8 +180,8 @@ template <class Page> struct PlanStepStage {
     std::unique_ptr<OverlayHost> overlay;
     std::unique_ptr<Page> page;
 
-    // Opens the page under `path`; `configure` sets any further parameters.
-    void openAt(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    // Makes the page under `path` without showing it; `configure` sets any further parameters.
+    void makePage(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
     {
         typename Page::Params params;
         params.path = path;
@@ -191,6 +191,12 @@ template <class Page> struct PlanStepStage {
             configure(params);
         }
         page = std::make_unique<Page>(std::move(params));
+    }
+
+    // Makes the page and shows it over the window.
+    void openAt(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    {
+        makePage(path, configure);
         overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
     }
 

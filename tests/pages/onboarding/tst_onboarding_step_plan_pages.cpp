@@ -151,8 +151,9 @@ private Q_SLOTS:
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
         QVERIFY(stage.page->isWarming());
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Still looking")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Times shown in India time.")));
+        // The redrawn labels show one turn of the event loop after the page is ready.
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Still looking")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Times shown in India time.")));
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Track these for me (4)"));
         QVERIFY(!stage.page->continueButton()->isEnabled());
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{6000});
