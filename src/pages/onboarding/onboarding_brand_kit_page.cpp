@@ -1,5 +1,6 @@
 #include "pages/onboarding/onboarding_brand_kit_page.h"
 
+#include "pages/onboarding/onboarding_step_controls.h"
 #include "repositories/brand_kit_repository.h"
 #include "repositories/brand_kit_upload_exception.h"
 #include "services/onboarding/onboarding_brand_kit_ack_api.h"
@@ -32,9 +33,7 @@ using OnboardingPlanParts::Ink;
 QWidget* section(const QString& label, QWidget* content)
 {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = OnboardingStepControls::vbox(box, 8);
     column->addWidget(OnboardingPlanParts::text(label, TextStyles::rowTitle));
     column->addWidget(content);
     return box;
@@ -192,9 +191,7 @@ void OnboardingBrandKitPage::buildPage()
 
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("brand-kit-form"));
-    auto* form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(12);
+    auto* form = OnboardingStepControls::vbox(m_form, 12);
     form->addWidget(OnboardingPlanParts::text(QStringLiteral("Your brand kit"), TextStyles::headlineSmall));
     form->addWidget(OnboardingPlanParts::text(
         QStringLiteral("Optional. Give me your logo, colors, and voice and I'll keep your drafts "
@@ -202,17 +199,13 @@ void OnboardingBrandKitPage::buildPage()
         TextStyles::cardText, Ink::secondary));
 
     auto* inner = new QWidget;
-    auto* sections = new QVBoxLayout(inner);
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(18);
+    auto* sections = OnboardingStepControls::vbox(inner, 18);
     m_name = OnboardingBrandKitUi::field(QStringLiteral("e.g. Harbour & Pine Studio"), QStringLiteral("Name"));
     sections->addWidget(section(QStringLiteral("Name"), m_name));
 
     // The logo zone: a strip that opens the file picker.
     auto* strip = new QWidget;
-    auto* line = new QHBoxLayout(strip);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* line = OnboardingStepControls::hbox(strip, 10);
     auto* upload = new LineIconView(AppIcons::upload, 18, &AppTheme::txtSecondary);
     auto* check = new LineIconView(AppIcons::circleCheck, 18,
                                    [](const QWidget* w) { return AppTheme::successClr(w); });
@@ -239,9 +232,7 @@ void OnboardingBrandKitPage::buildPage()
     sections->addWidget(section(QStringLiteral("Logo"), zone));
 
     auto* colours = new QWidget;
-    auto* colourRow = new QHBoxLayout(colours);
-    colourRow->setContentsMargins(0, 0, 0, 0);
-    colourRow->setSpacing(12);
+    auto* colourRow = OnboardingStepControls::hbox(colours, 12);
     m_primary = OnboardingBrandKitUi::field(sampleHint("Primary", 0), QStringLiteral("Primary color"));
     m_secondary = OnboardingBrandKitUi::field(sampleHint("Secondary", 1), QStringLiteral("Secondary color"));
     m_accent = OnboardingBrandKitUi::field(sampleHint("Accent", 2), QStringLiteral("Accent color"));
@@ -259,9 +250,7 @@ void OnboardingBrandKitPage::buildPage()
     form->addWidget(m_errorBox);
 
     auto* footer = new QWidget;
-    auto* buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(12);
+    auto* buttons = OnboardingStepControls::hbox(footer, 12);
     buttons->addStretch(1);
     m_skipButton = new TextActionButton(QStringLiteral("Skip for now"), TextStyles::actionLabel,
                                         TextActionButton::ColorSource(&AppTheme::txtSecondary),

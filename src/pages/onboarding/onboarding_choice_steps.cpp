@@ -1,5 +1,6 @@
 #include "pages/onboarding/onboarding_choice_steps.h"
 
+#include "pages/onboarding/onboarding_step_controls.h"
 #include "services/dio_exception.h"
 #include "services/onboarding_walker_api.h"
 #include "theme/app_icons.h"
@@ -29,58 +30,11 @@ namespace OnboardingChoiceStepsUi {
 
 using Json = nlohmann::ordered_json;
 using OnboardingPlanParts::Ink;
+using namespace OnboardingStepControls;
 
 StyledTextLabel* errorText(const QString& text)
 {
     return ResearchUi::label(text, TextStyles::cardText, ResearchUi::Ink::error);
-}
-
-QWidget* centred(QWidget* content)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 40, 0, 40);
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    return box;
-}
-
-TextActionButton* textButton(const QString& text, std::function<void()> action,
-                             const QString& name)
-{
-    const bool enabled = static_cast<bool>(action);
-    auto* button = new TextActionButton(
-        text, TextStyles::actionLabel,
-        enabled ? TextActionButton::ColorSource(&AppTheme::txtSecondary)
-                : TextActionButton::ColorSource(&AppTheme::txtTertiary),
-        std::move(action));
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setEnabled(enabled);
-    return button;
-}
-
-PrimaryButton* primary(const QString& text, std::function<void()> action, const QString& name)
-{
-    auto* button = new PrimaryButton(text, std::move(action));
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setRadius(CornerRadii::all(8));
-    button->setHeight(44);
-    return button;
-}
-
-// A row of widgets pushed to the end.
-QWidget* endRow(const QList<QWidget*>& widgets)
-{
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addStretch(1);
-    for (QWidget* widget : widgets) {
-        row->addWidget(widget);
-    }
-    return box;
 }
 
 // A small round dot; green from 0.75, orange below, nothing at 0 or less.
@@ -113,9 +67,7 @@ QWidget* tickCard(bool ticked, const QString& name, QWidget* content, std::funct
                   const QString& objectName)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     auto* tick = new ElegantTickBox(ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(name);
     tick->setObjectName(objectName + QStringLiteral("-tick"));
@@ -185,6 +137,23 @@ QCoro::Task<std::optional<bool>> OnboardingChoiceStepPage::commit(Json outputs, 
     co_return landed;
 }
 
+QCoro::Task<void> OnboardingChoiceStepPage::commitOrWarn(Json outputs, QString moduleId, QString substepId,
+                                                       QString failure, bool* busy)
+{
+    QPointer<OnboardingChoiceStepPage> self(this);
+    *busy = true;
+    render();
+    QCoro::Task<std::optional<bool>> committing =
+        commit(std::move(outputs), std::move(moduleId), std::move(substepId));
+    const std::optional<bool> landed = co_await std::move(committing);
+    if (!self || !landed || *landed) {
+        co_return;
+    }
+    *busy = false;
+    render();
+    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+}
+
 void OnboardingChoiceStepPage::goToWalker()
 {
     if (m_params.go) {
@@ -195,19 +164,7 @@ void OnboardingChoiceStepPage::goToWalker()
 
 QWidget* OnboardingChoiceStepPage::errorView(const QString& heading, std::function<void()> retry)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("step-error-view"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0, Qt::AlignHCenter);
-    auto* detail = new ClampedTextLabel(m_loadError.value_or(QString()), TextStyles::cardText,
-                                        &AppTheme::txtTertiary, 3);
-    detail->setObjectName(QStringLiteral("step-error-detail"));
-    column->addWidget(detail, 0, Qt::AlignHCenter);
-    column->addWidget(primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
-                      Qt::AlignHCenter);
-    return centred(box);
+    return OnboardingStepControls::errorView(heading, m_loadError.value_or(QString()), std::move(retry));
 }
 
 // ---- competitors --------------------------------------------------------------------------
@@ -307,17 +264,8 @@ void OnboardingCompetitorsPage::onSkip()
 
 QCoro::Task<void> OnboardingCompetitorsPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingCompetitorsPage> self(this);
-    m_committing = true;
-    render();
-    const std::optional<bool> landed =
-        co_await commit(std::move(outputs), QStringLiteral("competitors"), QStringLiteral("confirm"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("competitors"), QStringLiteral("confirm"),
+                        std::move(failure), &m_committing);
 }
 
 void OnboardingCompetitorsPage::render()
@@ -332,27 +280,15 @@ void OnboardingCompetitorsPage::render()
                                       [this] { bootstrap(); }));
         break;
     case View::empty: {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("competitors-empty"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("We didn't find any competitors to suggest yet."),
-                              TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("You can always add some to keep an eye on later."),
-                              TextStyles::cardText, Ink::tertiary),
-                          0, Qt::AlignHCenter);
         std::function<void()> skip;
         if (!m_committing) {
             skip = [this] { onSkip(); };
         }
-        column->addWidget(primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
-                                  std::move(skip), QStringLiteral("competitors-empty-continue")),
-                          0, Qt::AlignHCenter);
-        m_column->addWidget(centred(box));
+        m_column->addWidget(emptyView(
+            QStringLiteral("competitors-empty"), QStringLiteral("We didn't find any competitors to suggest yet."),
+            QStringLiteral("You can always add some to keep an eye on later."),
+            {primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(skip),
+                     QStringLiteral("competitors-empty-continue"))}));
         break;
     }
     case View::ready: {
@@ -373,10 +309,7 @@ void OnboardingCompetitorsPage::render()
             skip = [this] { onSkip(); };
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("competitors-skip")),
-             primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("competitors-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("competitors"), m_committing, std::move(skip), std::move(next)));
         break;
     }
     }
@@ -557,9 +490,7 @@ void OnboardingAchievementPage::render()
     case View::empty: {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("achievement-empty"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
+        auto* column = vbox(box, 12);
         column->addWidget(OnboardingPlanParts::text(
                               QStringLiteral("I'll line up your outcomes as I get to know you."),
                               TextStyles::rowHeading),
@@ -575,9 +506,7 @@ void OnboardingAchievementPage::render()
             retry = [this] { bootstrap(); };
         }
         auto* actions = new QWidget;
-        auto* row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        auto* row = hbox(actions, 12);
         row->addWidget(primary(m_submitting ? saving : QStringLiteral("Continue"), std::move(next),
                                QStringLiteral("achievement-empty-continue")));
         row->addWidget(textButton(QStringLiteral("Try again"), std::move(retry),
@@ -603,9 +532,7 @@ void OnboardingAchievementPage::render()
                 TextStyles::cardText, Ink::secondary));
         }
         auto* allTexts = new QWidget;
-        auto* allColumn = new QVBoxLayout(allTexts);
-        allColumn->setContentsMargins(0, 0, 0, 0);
-        allColumn->setSpacing(2);
+        auto* allColumn = vbox(allTexts, 2);
         allColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("Do it all for me"), TextStyles::rowTitle));
         allColumn->addWidget(OnboardingPlanParts::text(
             count >= 4 ? QStringLiteral("Take everything below off my plate.")
@@ -617,9 +544,7 @@ void OnboardingAchievementPage::render()
         for (int i = 0; i < count; ++i) {
             const AchievementProposalEntry& proposal = m_proposals.at(i);
             auto* texts = new QWidget;
-            auto* column = new QVBoxLayout(texts);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(6);
+            auto* column = vbox(texts, 6);
             auto* titleRow = new QHBoxLayout;
             titleRow->setSpacing(8);
             titleRow->addWidget(OnboardingPlanParts::text(proposal.title, TextStyles::rowTitle), 1);
@@ -854,9 +779,7 @@ void OnboardingFootprintPage::render()
     case Mode::singleLocation: {
         auto* inner = new QWidget;
         inner->setObjectName(QStringLiteral("footprint-single-location"));
-        auto* column = new QVBoxLayout(inner);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
+        auto* column = vbox(inner, 12);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
         auto* tile = new ElegantCard(new LineIconView(AppIcons::pin, 20, [](const QWidget*) {

@@ -41,6 +41,10 @@ protected:
     // (it then returns to the walker at once).
     QCoro::Task<std::optional<bool>> commit(nlohmann::ordered_json outputs, QString moduleId,
                                             QString substepId);
+    // The same with `busy` set meanwhile: when the commit failed and the page still shows, `busy`
+    // is cleared and `failure` shown, so that the user can try again.
+    QCoro::Task<void> commitOrWarn(nlohmann::ordered_json outputs, QString moduleId, QString substepId,
+                                   QString failure, bool* busy);
     void goToWalker();
     virtual void render() = 0;
     // The centred error view: heading, the failure's text (3 lines at most) and "Retry".

@@ -28,7 +28,6 @@
 #include "widgets/onboarding/connection_plan_rows.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -129,9 +128,7 @@ QWidget* hero(const QString& title, const QString& line)
 QWidget* tile(QWidget* glyph, QWidget* texts, QWidget* action, const QString& name)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    auto* row = hbox(inner, 14);
     row->addWidget(glyph, 0, Qt::AlignTop);
     row->addWidget(texts, 1, Qt::AlignVCenter);
     row->addWidget(action, 0, Qt::AlignVCenter);
@@ -143,9 +140,7 @@ QWidget* tile(QWidget* glyph, QWidget* texts, QWidget* action, const QString& na
 
 QVBoxLayout* textColumn(QWidget* box)
 {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(box, 4);
     return column;
 }
 
@@ -153,9 +148,7 @@ QVBoxLayout* textColumn(QWidget* box)
 QWidget* nameRow(const QString& name, QWidget* badge)
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = hbox(box, 8);
     auto* label = new ClampedTextLabel(name, TextStyles::rowHeading, &AppTheme::txtPrimary, 1);
     label->setObjectName(QStringLiteral("connect-tile-name"));
     row->addWidget(label, 0, Qt::AlignVCenter);
@@ -190,20 +183,32 @@ QWidget* connectButton(const QString& text, std::function<void()> action, const 
     return button;
 }
 
-QWidget* errorView(const QString& title, const QString& detailText, std::function<void()> retry)
+// The end of a tile: `settled` when set, the spinner while `running`, else the button `label`,
+// which stays disabled while `enabled` is false.
+QWidget* tileAction(QWidget* settled, bool running, const QString& label, bool enabled, std::function<void()> act,
+                    const QString& name)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("step-error-view"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(OnboardingPlanParts::text(title, TextStyles::rowHeading), 0, Qt::AlignHCenter);
-    auto* detail = new ClampedTextLabel(detailText, TextStyles::cardText, &AppTheme::txtTertiary, 3);
-    detail->setObjectName(QStringLiteral("step-error-detail"));
-    column->addWidget(detail, 0, Qt::AlignHCenter);
-    column->addWidget(primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
-                      Qt::AlignHCenter);
-    return centred(box);
+    if (settled) {
+        return settled;
+    }
+    if (running) {
+        return spinner();
+    }
+    return connectButton(label, enabled ? std::move(act) : std::function<void()>(), name);
+}
+
+// The name column of a gap's tile: the name, its rationale and what it is needed for.
+QVBoxLayout* gapColumn(QWidget* texts, const QString& name, const ConditionalConnectionGap& gap)
+{
+    QVBoxLayout* column = textColumn(texts);
+    column->addWidget(nameRow(name, nullptr));
+    if (!gap.rationale.isEmpty()) {
+        column->addWidget(OnboardingPlanParts::text(gap.rationale, TextStyles::cardText, Ink::secondary));
+    }
+    if (!gap.achievementTypes.isEmpty()) {
+        column->addWidget(neededFor(gap.achievementTypes));
+    }
+    return column;
 }
 
 bool isLinkedIn(const QString& provider)
@@ -215,10 +220,57 @@ bool isLinkedIn(const QString& provider)
 
 using namespace OnboardingConnectUi;
 
+// ==== shared ====================================================================================
+
+OnboardingConnectStepPage::OnboardingConnectStepPage(Params params, QWidget* parent)
+    : OnboardingPlanStepPage(std::move(params), parent)
+{
+    refreshOnForeground(this, [this] { refreshConnections(); });
+}
+
+void OnboardingConnectStepPage::refreshConnections()
+{
+    if (m_loading) {
+        return;
+    }
+    AsyncErrors::detach(runRefresh());
+}
+
+void OnboardingConnectStepPage::handleConnect(const QString& provider)
+{
+    if (m_connecting) {
+        return;
+    }
+    AsyncErrors::detach(runConnect(provider));
+}
+
+QCoro::Task<void> OnboardingConnectStepPage::commitStep(std::function<QCoro::Task<void>()> commit, QString failure)
+{
+    QPointer<OnboardingConnectStepPage> self(this);
+    m_committing = true;
+    render();
+    QCoro::Task<bool> committing = succeeded(commit());
+    const bool landed = co_await std::move(committing);
+    if (!self) {
+        co_return;
+    }
+    if (landed) {
+        if (m_params.go) {
+            const auto go = m_params.go;
+            go(QStringLiteral("/onboarding/walker"));
+        }
+        co_return;
+    }
+    // The step stays as it was, so that the user can try again.
+    m_committing = false;
+    render();
+    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+}
+
 // ==== connect ===================================================================================
 
 OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(params, parent)
+    : OnboardingConnectStepPage(params, parent)
     , m_provider(params.provider)
 {
     setObjectName(QStringLiteral("OnboardingConnectPage"));
@@ -230,10 +282,6 @@ OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &OnboardingConnectPage::onApplicationState);
-    }
     bootstrap();
 }
 
@@ -351,13 +399,6 @@ QString OnboardingConnectPage::continueHint() const
     return QStringLiteral("Connect one account so we have somewhere to start.");
 }
 
-void OnboardingConnectPage::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive) {
-        refreshConnections();
-    }
-}
-
 // ---- loading ----------------------------------------------------------------------------------
 
 void OnboardingConnectPage::bootstrap()
@@ -407,14 +448,6 @@ QCoro::Task<void> OnboardingConnectPage::runBootstrap()
     render();
 }
 
-void OnboardingConnectPage::refreshConnections()
-{
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
-}
-
 QCoro::Task<void> OnboardingConnectPage::runRefresh()
 {
     QPointer<OnboardingConnectPage> self(this);
@@ -430,14 +463,6 @@ QCoro::Task<void> OnboardingConnectPage::runRefresh()
 
 // ---- connecting -------------------------------------------------------------------------------
 
-void OnboardingConnectPage::handleConnect(const QString& provider)
-{
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(runConnect(provider));
-}
-
 QCoro::Task<void> OnboardingConnectPage::runConnect(QString provider)
 {
     QPointer<OnboardingConnectPage> self(this);
@@ -450,24 +475,18 @@ QCoro::Task<void> OnboardingConnectPage::runConnect(QString provider)
         oauthProvider = target->provider;
         product = target->product;
     }
+    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
+        signIn(this, oauthProvider, product, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
+               [this](bool) {
+                   m_connecting.reset();
+                   render();
+               });
+    const std::optional<QMap<QString, QString>> result = co_await std::move(signing);
+    if (!self || !result) {
+        co_return;
+    }
     try {
-        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(oauthProvider, product);
-        const QMap<QString, QString> result = co_await std::move(connecting);
-        if (!self) {
-            co_return;
-        }
-        co_await runRefresh();
-        if (!self) {
-            co_return;
-        }
-        m_connecting.reset();
-        render();
-        if (result.value(QStringLiteral("status")) != QLatin1String("success")) {
-            const QString message = result.value(QStringLiteral("message"));
-            ContextUtils::safeShowSnackBar(this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-            co_return;
-        }
-        QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, result);
+        QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, *result);
         const OAuthAssetPickerResult picked = co_await std::move(picking);
         if (!self) {
             co_return;
@@ -496,7 +515,6 @@ QCoro::Task<void> OnboardingConnectPage::runConnect(QString provider)
         if (!self) {
             co_return;
         }
-        m_connecting.reset();
         render();
         if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
             ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
@@ -570,12 +588,8 @@ QCoro::Task<void> OnboardingConnectPage::runConfirmCompany(QString slug)
     m_companySaving = true;
     m_companyError.reset();
     render();
-    bool saved = true;
-    try {
-        co_await api->selectLinkedInCompany(slug);
-    } catch (...) {
-        saved = false;
-    }
+    QCoro::Task<bool> saving = succeeded(api->selectLinkedInCompany(slug));
+    const bool saved = co_await std::move(saving);
     if (!self) {
         co_return;
     }
@@ -614,30 +628,9 @@ void OnboardingConnectPage::onSkip()
 
 QCoro::Task<void> OnboardingConnectPage::runCommit(QStringList providers, bool skipped)
 {
-    QPointer<OnboardingConnectPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_committing = true;
-    render();
-    bool landed = true;
-    try {
-        co_await api->commitConnect(std::move(providers), skipped);
-    } catch (...) {
-        landed = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (landed) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    // The step stays as it was, so that the user can try again.
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSaveFailed), ToastVariant::error);
+    return commitStep([api, providers, skipped] { return api->commitConnect(providers, skipped); },
+                      QString::fromUtf8(kSaveFailed));
 }
 
 void OnboardingConnectPage::goBack()
@@ -700,18 +693,10 @@ QWidget* OnboardingConnectPage::providerTile(const PersonaConnectionEntry& entry
         reading->setObjectName(QStringLiteral("connect-reading-posts"));
         column->addWidget(reading);
     }
-    QWidget* action = nullptr;
-    if (isConnected(entry.provider)) {
-        action = ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true);
-    } else if (m_connecting == entry.provider) {
-        action = spinner();
-    } else {
-        std::function<void()> connectIt;
-        if (!m_connecting) {
-            connectIt = [this, provider = entry.provider] { handleConnect(provider); };
-        }
-        action = connectButton(QStringLiteral("Connect"), std::move(connectIt), name);
-    }
+    QWidget* action = tileAction(
+        isConnected(entry.provider) ? ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true) : nullptr,
+        m_connecting == entry.provider, QStringLiteral("Connect"), !m_connecting,
+        [this, provider = entry.provider] { handleConnect(provider); }, name);
     return tile(new ProviderGlyph(entry.provider), texts, action, name);
 }
 
@@ -719,9 +704,7 @@ QWidget* OnboardingConnectPage::companyPicker()
 {
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("connect-company-picker"));
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = vbox(inner, 10);
     if (m_companyConfirmed) {
         QString chosen = QStringLiteral("your page");
         for (const LinkedInCompanyOption& option : m_companyOptions) {
@@ -730,9 +713,7 @@ QWidget* OnboardingConnectPage::companyPicker()
             }
         }
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        auto* line = hbox(row, 8);
         line->addWidget(new LineIconView(AppIcons::circleCheck, 18,
                                          [](const QWidget* w) { return AppTheme::successClr(w); }));
         auto* text = OnboardingPlanParts::text(QStringLiteral("I'll read ") + chosen + u'.', TextStyles::cardText);
@@ -751,9 +732,7 @@ QWidget* OnboardingConnectPage::companyPicker()
         auto* flow = new WrapLayout(chips, 8, 8);
         for (const LinkedInCompanyOption& option : m_companyOptions) {
             auto* chipBody = new QWidget;
-            auto* chipRow = new QHBoxLayout(chipBody);
-            chipRow->setContentsMargins(0, 0, 0, 0);
-            chipRow->setSpacing(6);
+            auto* chipRow = hbox(chipBody, 6);
             const bool selected = m_selectedSlug && *m_selectedSlug == option.slug;
             if (selected) {
                 chipRow->addWidget(new LineIconView(AppIcons::check, 14,
@@ -812,27 +791,16 @@ void OnboardingConnectPage::render()
                                       m_loadError.value_or(QString()), [this] { bootstrap(); }));
         break;
     case View::empty: {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("connect-empty"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("Nothing to connect right now. We'll wire accounts in when we need them."),
-                              TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("Keep going. When an account is needed to deliver an outcome you "
-                                             "picked, we'll ask for it then."),
-                              TextStyles::cardText, Ink::tertiary),
-                          0, Qt::AlignHCenter);
         std::function<void()> skip;
         if (!m_committing) {
             skip = [this] { onSkip(); };
         }
-        column->addWidget(primary(QStringLiteral("Keep going"), std::move(skip), QStringLiteral("connect-keep-going")),
-                          0, Qt::AlignHCenter);
-        m_column->addWidget(centred(box));
+        m_column->addWidget(emptyView(
+            QStringLiteral("connect-empty"),
+            QStringLiteral("Nothing to connect right now. We'll wire accounts in when we need them."),
+            QStringLiteral("Keep going. When an account is needed to deliver an outcome you picked, we'll ask for it "
+                           "then."),
+            {primary(QStringLiteral("Keep going"), std::move(skip), QStringLiteral("connect-keep-going"))}));
         break;
     }
     case View::ready: {
@@ -858,10 +826,7 @@ void OnboardingConnectPage::render()
         }
         const bool allowed = canContinue();
         if (!allowed && !m_committing) {
-            auto* hint = OnboardingPlanParts::text(continueHint(), TextStyles::note, Ink::tertiary);
-            hint->setObjectName(QStringLiteral("connect-hint"));
-            hint->setAlignment(Qt::AlignRight);
-            m_column->addWidget(hint);
+            m_column->addWidget(hint(continueHint(), QStringLiteral("connect-hint")));
         }
         std::function<void()> next;
         if (allowed) {
@@ -889,14 +854,10 @@ void OnboardingConnectPage::render()
 // ==== conditional connect =======================================================================
 
 OnboardingConditionalConnectPage::OnboardingConditionalConnectPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingConnectStepPage(std::move(params), parent)
 {
     setObjectName(QStringLiteral("OnboardingConditionalConnectPage"));
     installFrame(true, QStringLiteral("One last thing: these unlock what you asked for"), false);
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &OnboardingConditionalConnectPage::onApplicationState);
-    }
     bootstrap();
 }
 
@@ -971,13 +932,6 @@ QStringList OnboardingConditionalConnectPage::selectedProviders() const
     return out;
 }
 
-void OnboardingConditionalConnectPage::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive) {
-        refreshConnections();
-    }
-}
-
 void OnboardingConditionalConnectPage::bootstrap()
 {
     m_loading = true;
@@ -1038,12 +992,8 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runCommitEmpty()
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    bool landed = true;
-    try {
-        co_await api->commitConditionalConnect({}, false);
-    } catch (...) {
-        landed = false;
-    }
+    QCoro::Task<bool> committing = succeeded(api->commitConditionalConnect({}, false));
+    const bool landed = co_await std::move(committing);
     if (!self) {
         co_return;
     }
@@ -1059,14 +1009,6 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runCommitEmpty()
     }
 }
 
-void OnboardingConditionalConnectPage::refreshConnections()
-{
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
-}
-
 QCoro::Task<void> OnboardingConditionalConnectPage::runRefresh()
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
@@ -1080,45 +1022,18 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runRefresh()
     render();
 }
 
-void OnboardingConditionalConnectPage::handleConnect(const QString& provider)
-{
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(runConnect(provider));
-}
-
 QCoro::Task<void> OnboardingConditionalConnectPage::runConnect(QString provider)
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
     m_connecting = provider;
     render();
-    try {
-        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(provider);
-        const QMap<QString, QString> result = co_await std::move(connecting);
-        if (!self) {
-            co_return;
-        }
-        co_await runRefresh();
-        if (!self) {
-            co_return;
-        }
-        m_connecting.reset();
-        render();
-        if (result.value(QStringLiteral("status")) != QLatin1String("success")) {
-            const QString message = result.value(QStringLiteral("message"));
-            ContextUtils::safeShowSnackBar(this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_connecting.reset();
-        render();
-        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
-            ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
-        }
-    }
+    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
+        signIn(this, provider, std::nullopt, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
+               [this](bool) {
+                   m_connecting.reset();
+                   render();
+               });
+    (void)co_await std::move(signing);
 }
 
 void OnboardingConditionalConnectPage::requestAssisted(const QString& category)
@@ -1144,12 +1059,8 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runAssisted(QString category
     }
     m_requesting = category;
     render();
-    bool sent = true;
-    try {
-        co_await api->requestAssistedConnect(category);
-    } catch (...) {
-        sent = false;
-    }
+    QCoro::Task<bool> sending = succeeded(api->requestAssistedConnect(category));
+    const bool sent = co_await std::move(sending);
     if (!self) {
         co_return;
     }
@@ -1181,57 +1092,25 @@ void OnboardingConditionalConnectPage::onSkip()
 
 QCoro::Task<void> OnboardingConditionalConnectPage::runCommit(bool skipped)
 {
-    QPointer<OnboardingConditionalConnectPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_committing = true;
-    render();
-    bool landed = true;
-    try {
-        co_await api->commitConditionalConnect(selectedProviders(), skipped);
-    } catch (...) {
-        landed = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (landed) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSaveFailed), ToastVariant::error);
+    return commitStep(
+        [this, api, skipped] { return api->commitConditionalConnect(selectedProviders(), skipped); },
+        QString::fromUtf8(kSaveFailed));
 }
 
 QWidget* OnboardingConditionalConnectPage::gapTile(const ConditionalConnectionGap& gap)
 {
     const QString name = gap.displayName.value_or(OnboardingConnectChrome::label(gap.provider));
     auto* texts = new QWidget;
-    QVBoxLayout* column = textColumn(texts);
-    column->addWidget(nameRow(name, nullptr));
-    if (!gap.rationale.isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(gap.rationale, TextStyles::cardText, Ink::secondary));
-    }
-    if (!gap.achievementTypes.isEmpty()) {
-        column->addWidget(neededFor(gap.achievementTypes));
-    }
-    QWidget* action = nullptr;
+    gapColumn(texts, name, gap);
+    QWidget* settled = nullptr;
     if (isConnected(gap.provider)) {
-        action = ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true);
+        settled = ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true);
     } else if (isCovered(gap)) {
-        action = ConnectionPlanRows::pill(QStringLiteral("Covered"), false, false);
-    } else if (m_connecting == gap.provider) {
-        action = spinner();
-    } else {
-        std::function<void()> connectIt;
-        if (!isBusy()) {
-            connectIt = [this, provider = gap.provider] { handleConnect(provider); };
-        }
-        action = connectButton(QStringLiteral("Connect"), std::move(connectIt), name);
+        settled = ConnectionPlanRows::pill(QStringLiteral("Covered"), false, false);
     }
+    QWidget* action = tileAction(settled, m_connecting == gap.provider, QStringLiteral("Connect"), !isBusy(),
+                                 [this, provider = gap.provider] { handleConnect(provider); }, name);
     return tile(new ProviderGlyph(gap.provider), texts, action, name);
 }
 
@@ -1241,14 +1120,7 @@ QWidget* OnboardingConditionalConnectPage::assistedTile(const ConditionalConnect
     const QString name = gap.displayName.value_or(OnboardingConnectChrome::fallbackName(key));
     const bool requested = isRequested(gap);
     auto* texts = new QWidget;
-    QVBoxLayout* column = textColumn(texts);
-    column->addWidget(nameRow(name, nullptr));
-    if (!gap.rationale.isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(gap.rationale, TextStyles::cardText, Ink::secondary));
-    }
-    if (!gap.achievementTypes.isEmpty()) {
-        column->addWidget(neededFor(gap.achievementTypes));
-    }
+    QVBoxLayout* column = gapColumn(texts, name, gap);
     auto* note = OnboardingPlanParts::text(
         requested ? QStringLiteral("A specialist will reach out within a day or two.")
                   : QStringLiteral("We don't have a one-click connection for this yet. Our team can set it up with you."),
@@ -1256,18 +1128,9 @@ QWidget* OnboardingConditionalConnectPage::assistedTile(const ConditionalConnect
     note->setObjectName(QStringLiteral("connect-assisted-note"));
     column->addWidget(note);
     const QString category = gap.category.value_or(QString());
-    QWidget* action = nullptr;
-    if (requested) {
-        action = ConnectionPlanRows::pill(QStringLiteral("On it"), true, false);
-    } else if (m_requesting == category) {
-        action = spinner();
-    } else {
-        std::function<void()> request;
-        if (!isBusy()) {
-            request = [this, category] { requestAssisted(category); };
-        }
-        action = connectButton(QStringLiteral("Request setup"), std::move(request), name);
-    }
+    QWidget* action = tileAction(requested ? ConnectionPlanRows::pill(QStringLiteral("On it"), true, false) : nullptr,
+                                 m_requesting == category, QStringLiteral("Request setup"), !isBusy(),
+                                 [this, category] { requestAssisted(category); }, name);
     const QString glyphKey = QStringLiteral("assisted:") +
                              (QStringList{QStringLiteral("erp"), QStringLiteral("crm"), QStringLiteral("pos"),
                                           QStringLiteral("camera_iot")}
@@ -1303,13 +1166,9 @@ void OnboardingConditionalConnectPage::render()
         }
         const bool allowed = allGapsSatisfied() && !m_committing;
         if (!allowed && !m_committing) {
-            auto* hint = OnboardingPlanParts::text(
-                QStringLiteral("Wire each account so we can deliver what you asked for. If now isn't the moment, "
-                               "skip and we'll nudge you later."),
-                TextStyles::note, Ink::tertiary);
-            hint->setObjectName(QStringLiteral("connect-hint"));
-            hint->setAlignment(Qt::AlignRight);
-            m_column->addWidget(hint);
+            m_column->addWidget(hint(QStringLiteral("Wire each account so we can deliver what you asked for. If now "
+                                                    "isn't the moment, skip and we'll nudge you later."),
+                                     QStringLiteral("connect-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
@@ -1319,10 +1178,7 @@ void OnboardingConditionalConnectPage::render()
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("connect-skip")),
-             primary(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("connect-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), m_committing, std::move(skip), std::move(next)));
         break;
     }
     }

@@ -13,6 +13,7 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class VerticalOnboardingProvider;
@@ -36,13 +37,43 @@ struct OnboardingOAuthTarget final {
     [[nodiscard]] static std::optional<OnboardingOAuthTarget> of(const QString& personaProvider);
 };
 
+// What the connect and conditional-connect steps share: the connection status, read again
+// whenever the application returns to the foreground (only the newest read counts), one
+// sign-in in the browser at a time, and the commit that hands back to the walker.
+class OnboardingConnectStepPage : public OnboardingPlanStepPage {
+public:
+    [[nodiscard]] bool isCommitting() const { return m_committing; }
+    [[nodiscard]] const std::optional<QString>& connectingProvider() const { return m_connecting; }
+
+    // Starts the sign-in of `provider` unless one is running.
+    void handleConnect(const QString& provider);
+    // Reads the connection status again (not while loading).
+    void refreshConnections();
+
+protected:
+    OnboardingConnectStepPage(Params params, QWidget* parent);
+
+    virtual QCoro::Task<void> runRefresh() = 0;
+    virtual QCoro::Task<void> runConnect(QString provider) = 0;
+    virtual void render() = 0;
+    // Sends the step's commit made by `commit`: the walker follows when it landed; otherwise
+    // the step stays as it was and shows `failure`, so that the user can try again.
+    QCoro::Task<void> commitStep(std::function<QCoro::Task<void>()> commit, QString failure);
+
+    QHash<QString, bool> m_connections;
+    // Counts the connection reads; an answer older than the newest read is dropped.
+    quint64 m_statusSerial = 0;
+    bool m_committing = false;
+    std::optional<QString> m_connecting;
+};
+
 // "/onboarding/connect": the accounts that suit the user's persona, connected one at a time in
 // the browser; a connected LinkedIn asks which page the assistant reads. Continue needs every
 // required account, one of each "atLeastOneOf" group and a confirmed LinkedIn page when one is
 // asked for; it commits the connected providers. Skip commits an empty list as skipped. Back
 // goes to the walker, or to the persona pick when the service has no earlier step. The
 // connection status is read again whenever the application returns to the foreground.
-class OnboardingConnectPage final : public OnboardingPlanStepPage {
+class OnboardingConnectPage final : public OnboardingConnectStepPage {
     Q_OBJECT
 public:
     static constexpr auto kConnectFailed = "Couldn't connect. Try again.";
@@ -67,8 +98,6 @@ public:
     [[nodiscard]] bool isConnected(const QString& provider) const;
     [[nodiscard]] bool canContinue() const;
     [[nodiscard]] QString continueHint() const;
-    [[nodiscard]] bool isCommitting() const { return m_committing; }
-    [[nodiscard]] const std::optional<QString>& connectingProvider() const { return m_connecting; }
     [[nodiscard]] const std::optional<QString>& justConnected() const { return m_justConnected; }
     [[nodiscard]] bool companyChoiceNeeded() const { return m_companyNeeded; }
     [[nodiscard]] bool companyConfirmed() const { return m_companyConfirmed; }
@@ -76,8 +105,6 @@ public:
     [[nodiscard]] QString professionType() const;
 
     void bootstrap();
-    void handleConnect(const QString& provider);
-    void refreshConnections();
     void selectCompany(const QString& slug);
     void confirmCompany();
     void onContinue();
@@ -86,27 +113,22 @@ public:
 
 private:
     QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runRefresh();
-    QCoro::Task<void> runConnect(QString provider);
+    QCoro::Task<void> runRefresh() override;
+    QCoro::Task<void> runConnect(QString provider) override;
     QCoro::Task<void> runCompanies();
     QCoro::Task<void> runConfirmCompany(QString slug);
     QCoro::Task<void> runCommit(QStringList providers, bool skipped);
     QCoro::Task<void> runGoBack();
     void fetchCompanies();
-    void onApplicationState(Qt::ApplicationState state);
-    void render();
+    void render() override;
     [[nodiscard]] QWidget* providerTile(const PersonaConnectionEntry& entry);
     [[nodiscard]] QWidget* companyPicker();
     [[nodiscard]] QStringList connectedProviders() const;
 
     const VerticalOnboardingProvider* m_provider = nullptr;
     QList<PersonaConnectionEntry> m_entries;
-    QHash<QString, bool> m_connections;
     QList<ProductConnection> m_products;
-    quint64 m_statusSerial = 0;
-    bool m_committing = false;
     bool m_goingBack = false;
-    std::optional<QString> m_connecting;
     bool m_scrapeStarted = false;
     std::optional<QString> m_justConnected;
     quint64 m_clearHandle = 0;
@@ -124,7 +146,7 @@ private:
 // "satisfyGroup" is connected); assisted gaps are requested from the service's staff. Continue
 // needs every native gap satisfied. With no gaps the page commits once and returns to the
 // walker; when that commit fails it shows the failure with Retry instead of going back.
-class OnboardingConditionalConnectPage final : public OnboardingPlanStepPage {
+class OnboardingConditionalConnectPage final : public OnboardingConnectStepPage {
     Q_OBJECT
 public:
     static constexpr auto kConnectFailed = "Couldn't connect. Try again.";
@@ -145,36 +167,27 @@ public:
     [[nodiscard]] bool isCovered(const ConditionalConnectionGap& gap) const;
     [[nodiscard]] bool allGapsSatisfied() const;
     [[nodiscard]] bool isRequested(const ConditionalConnectionGap& gap) const;
-    [[nodiscard]] bool isCommitting() const { return m_committing; }
-    [[nodiscard]] const std::optional<QString>& connectingProvider() const { return m_connecting; }
     [[nodiscard]] QStringList selectedProviders() const;
 
     void bootstrap();
-    void handleConnect(const QString& provider);
     void requestAssisted(const QString& category);
-    void refreshConnections();
     void onContinue();
     void onSkip();
 
 private:
     QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runRefresh();
-    QCoro::Task<void> runConnect(QString provider);
+    QCoro::Task<void> runRefresh() override;
+    QCoro::Task<void> runConnect(QString provider) override;
     QCoro::Task<void> runAssisted(QString category);
     QCoro::Task<void> runCommitEmpty();
     QCoro::Task<void> runCommit(bool skipped);
-    void onApplicationState(Qt::ApplicationState state);
-    void render();
+    void render() override;
     [[nodiscard]] QWidget* gapTile(const ConditionalConnectionGap& gap);
     [[nodiscard]] QWidget* assistedTile(const ConditionalConnectionGap& gap);
     [[nodiscard]] bool isBusy() const { return m_connecting || m_requesting; }
 
     QList<ConditionalConnectionGap> m_gaps;
-    QHash<QString, bool> m_connections;
-    quint64 m_statusSerial = 0;
-    bool m_committing = false;
     bool m_emptyCommitFailed = false;
-    std::optional<QString> m_connecting;
     std::optional<QString> m_requesting;
     QSet<QString> m_requested;
 };

@@ -1,5 +1,6 @@
 #include "pages/onboarding/onboarding_connection_plan_page.h"
 
+#include "pages/onboarding/onboarding_step_controls.h"
 #include "pages/settings/connectors/app_store_connect_setup_page.h"
 #include "pages/settings/connectors/google_play_console_setup_page.h"
 #include "services/oauth_connection_service.h"
@@ -20,7 +21,6 @@
 #include "widgets/common/context_utils.h"
 #include "widgets/onboarding/connection_plan_rows.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -62,10 +62,7 @@ OnboardingConnectionPlanPage::OnboardingConnectionPlanPage(Params params, QWidge
     setObjectName(QStringLiteral("OnboardingConnectionPlanPage"));
     m_api = std::make_shared<const OnboardingConnectionPlanApi>(client());
     installFrame(false, QStringLiteral("What I need access to"));
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &OnboardingConnectionPlanPage::onApplicationState);
-    }
+    OnboardingStepControls::refreshOnForeground(this, [this] { refreshPlan(); });
     bootstrap();
 }
 
@@ -94,13 +91,6 @@ QString OnboardingConnectionPlanPage::headerLine(int goals)
                                      : QStringLiteral("You picked ") + QString::number(goals) +
                                            QStringLiteral(" goals.");
     return first + QStringLiteral(" Here's what I need to work on them.");
-}
-
-void OnboardingConnectionPlanPage::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive) {
-        refreshPlan();
-    }
 }
 
 // ---- loading --------------------------------------------------------------------------------

@@ -64,7 +64,6 @@ private:
     QCoro::Task<void> runSetupPage(ConnectionPlanRow row);
     QCoro::Task<void> runAssisted(QString category);
     QCoro::Task<void> runContinue();
-    void onApplicationState(Qt::ApplicationState state);
     void render();
     [[nodiscard]] QWidget* buildShimmer() const;
     [[nodiscard]] QWidget* buildContent();

@@ -64,9 +64,7 @@ ElegantCard* box(QWidget* content, std::function<void()> onTap = {})
 QWidget* iconRow(const AppIcon& icon, QWidget* label, const std::optional<AppIcon>& trailing = {})
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = hbox(row, 8);
     line->addWidget(new LineIconView(icon, 16, &AppTheme::txtSecondary));
     line->addWidget(label, 1);
     if (trailing) {
@@ -245,12 +243,7 @@ QCoro::Task<void> OnboardingImportantDatesPage::runBootstrap()
             sortByPriority(proposals);
             m_title = JsonRead::strictText(*config, "title", QString::fromUtf8(kDefaultTitle));
             m_proposals = std::move(proposals);
-            m_kept.clear();
-            for (const DateProposalEntry& proposal : m_proposals) {
-                if (!m_kept.contains(proposal.id)) {
-                    m_kept.append(proposal.id);
-                }
-            }
+            m_kept = distinctIds(m_proposals);
             m_loading = false;
         } catch (...) {
             m_loadError = AsyncErrors::describe(std::current_exception());
@@ -433,17 +426,8 @@ void OnboardingImportantDatesPage::onSkip()
 
 QCoro::Task<void> OnboardingImportantDatesPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingImportantDatesPage> self(this);
-    m_saving = true;
-    render();
-    const std::optional<bool> landed = co_await commit(
-        std::move(outputs), QStringLiteral("important-dates"), QStringLiteral("confirm"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_saving = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("important-dates"), QStringLiteral("confirm"),
+                        std::move(failure), &m_saving);
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -451,9 +435,7 @@ QCoro::Task<void> OnboardingImportantDatesPage::runCommit(Json outputs, QString 
 QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& proposal, int position)
 {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(content, 4);
     auto* title = OnboardingPlanParts::text(proposal.title, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("date-proposal-title"));
     column->addWidget(title);
@@ -461,9 +443,7 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
     const bool high = proposal.priority == QLatin1String("high");
     if (proposal.date || urgent || high) {
         auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = hbox(line, 8);
         if (proposal.date) {
             auto* day = OnboardingPlanParts::text(formatDate(*proposal.date), TextStyles::cardText, Ink::secondary);
             day->setObjectName(QStringLiteral("date-proposal-day"));
@@ -507,18 +487,12 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
 QWidget* OnboardingImportantDatesPage::customCard(const CustomDateEntry& entry)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     row->addWidget(new LineIconView(AppIcons::calendar, 20, &AppTheme::txtSecondary), 0, Qt::AlignTop);
     auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = vbox(texts, 4);
     auto* head = new QWidget;
-    auto* headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(8);
+    auto* headRow = hbox(head, 8);
     auto* title = new ClampedTextLabel(entry.title, TextStyles::rowTitle, &AppTheme::txtPrimary, 1);
     title->setObjectName(QStringLiteral("date-custom-title"));
     headRow->addWidget(title, 1);
@@ -548,15 +522,11 @@ QWidget* OnboardingImportantDatesPage::addForm()
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("dates-add-form"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = vbox(content, 10);
     column->addWidget(m_titleField);
     m_titleField->show();
     auto* pickers = new QWidget;
-    auto* pickerRow = new QHBoxLayout(pickers);
-    pickerRow->setContentsMargins(0, 0, 0, 0);
-    pickerRow->setSpacing(10);
+    auto* pickerRow = hbox(pickers, 10);
     auto* dayLabel = OnboardingPlanParts::text(m_formDate ? formatDate(*m_formDate) : QStringLiteral("Pick a date"),
                                                TextStyles::cardText, m_formDate ? Ink::primary : Ink::tertiary);
     dayLabel->setObjectName(QStringLiteral("dates-form-day"));
@@ -593,6 +563,16 @@ void OnboardingImportantDatesPage::detachFormFields()
     }
 }
 
+QWidget* OnboardingImportantDatesPage::addButton()
+{
+    ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
+                                                                              TextStyles::cardText)),
+                           [this] { openAddForm(); });
+    add->setObjectName(QStringLiteral("dates-add-button"));
+    add->setAccessibleName(QStringLiteral("Add your own date"));
+    return add;
+}
+
 void OnboardingImportantDatesPage::render()
 {
     detachFormFields();
@@ -609,31 +589,13 @@ void OnboardingImportantDatesPage::render()
         m_column->addWidget(errorView(QStringLiteral("We couldn't load your important dates yet."),
                                       [this] { bootstrap(); }));
         break;
-    case View::empty: {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("dates-empty"));
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(QStringLiteral("We didn't find any important dates to suggest yet."),
-                                                    TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(OnboardingPlanParts::text(
-                              QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
-                              TextStyles::cardText, Ink::tertiary),
-                          0, Qt::AlignHCenter);
-        ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
-                                                                                  TextStyles::cardText)),
-                               [this] { openAddForm(); });
-        add->setObjectName(QStringLiteral("dates-add-button"));
-        add->setAccessibleName(QStringLiteral("Add your own date"));
-        column->addWidget(add, 0, Qt::AlignHCenter);
-        column->addWidget(primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
-                                  QStringLiteral("dates-empty-continue")),
-                          0, Qt::AlignHCenter);
-        m_column->addWidget(centred(content));
+    case View::empty:
+        m_column->addWidget(emptyView(
+            QStringLiteral("dates-empty"), QStringLiteral("We didn't find any important dates to suggest yet."),
+            QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
+            {addButton(), primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
+                                  QStringLiteral("dates-empty-continue"))}));
         break;
-    }
     case View::ready: {
         auto* heading = OnboardingPlanParts::text(m_title, TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("dates-title"));
@@ -651,21 +613,13 @@ void OnboardingImportantDatesPage::render()
         if (m_formOpen) {
             m_column->addWidget(addForm());
         } else {
-            ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
-                                                                                      TextStyles::cardText)),
-                                   [this] { openAddForm(); });
-            add->setObjectName(QStringLiteral("dates-add-button"));
-            add->setAccessibleName(QStringLiteral("Add your own date"));
-            m_column->addWidget(add);
+            m_column->addWidget(addButton());
         }
         std::function<void()> next;
         if (!m_saving && !m_loading) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), skip, QStringLiteral("dates-skip")),
-             primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("dates-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("dates"), m_saving, skip, std::move(next)));
         break;
     }
     }

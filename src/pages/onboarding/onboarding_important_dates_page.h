@@ -107,6 +107,8 @@ private:
     [[nodiscard]] QWidget* proposalCard(const DateProposalEntry& proposal, int position);
     [[nodiscard]] QWidget* customCard(const CustomDateEntry& entry);
     [[nodiscard]] QWidget* addForm();
+    // The card that opens the form for a date of the user's own.
+    [[nodiscard]] QWidget* addButton();
     void detachFormFields();
 
     QString m_title = QString::fromUtf8(kDefaultTitle);

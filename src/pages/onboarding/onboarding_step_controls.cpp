@@ -1,17 +1,40 @@
 #include "pages/onboarding/onboarding_step_controls.h"
 
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "utils/async_errors.h"
+#include "widgets/common/context_utils.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace OnboardingStepControls {
+
+QVBoxLayout* vbox(QWidget* box, int spacing)
+{
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* hbox(QWidget* box, int spacing)
+{
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
 
 PrimaryButton* primary(const QString& text, std::function<void()> action, const QString& objectName)
 {
@@ -41,14 +64,20 @@ TextActionButton* textButton(const QString& text, std::function<void()> action,
 QWidget* endRow(const QList<QWidget*>& widgets)
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(box, 12);
     row->addStretch(1);
     for (QWidget* widget : widgets) {
         row->addWidget(widget);
     }
     return box;
+}
+
+QWidget* skipAndContinue(const QString& prefix, bool saving, std::function<void()> skip,
+                         std::function<void()> next)
+{
+    return endRow({textButton(QStringLiteral("Skip for now"), std::move(skip), prefix + QStringLiteral("-skip")),
+                   primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
+                           prefix + QStringLiteral("-continue"))});
 }
 
 QWidget* centred(QWidget* content)
@@ -60,12 +89,47 @@ QWidget* centred(QWidget* content)
     return box;
 }
 
+QWidget* errorView(const QString& title, const QString& detail, std::function<void()> retry)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("step-error-view"));
+    auto* column = vbox(box, 12);
+    column->addWidget(OnboardingPlanParts::text(title, TextStyles::rowHeading), 0, Qt::AlignHCenter);
+    auto* text = new ClampedTextLabel(detail, TextStyles::cardText, &AppTheme::txtTertiary, 3);
+    text->setObjectName(QStringLiteral("step-error-detail"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addWidget(primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
+                      Qt::AlignHCenter);
+    return centred(box);
+}
+
+QWidget* emptyView(const QString& objectName, const QString& heading, const QString& body,
+                   const QList<QWidget*>& actions)
+{
+    auto* box = new QWidget;
+    box->setObjectName(objectName);
+    auto* column = vbox(box, 12);
+    column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0, Qt::AlignHCenter);
+    column->addWidget(OnboardingPlanParts::text(body, TextStyles::cardText, OnboardingPlanParts::Ink::tertiary), 0,
+                      Qt::AlignHCenter);
+    for (QWidget* action : actions) {
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    return centred(box);
+}
+
+StyledTextLabel* hint(const QString& text, const QString& objectName)
+{
+    StyledTextLabel* label = OnboardingPlanParts::text(text, TextStyles::note, OnboardingPlanParts::Ink::tertiary);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignRight);
+    return label;
+}
+
 QWidget* tickCard(const TickCard& card, QWidget* content)
 {
     auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = hbox(inner, 12);
     auto* tick = new ElegantTickBox(card.ticked,
                                     [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(card.accessibleName);
@@ -90,9 +154,66 @@ QWidget* tickCard(const TickCard& card, QWidget* content)
     return surface;
 }
 
+void refreshOnForeground(QObject* context, std::function<void()> refresh)
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, context,
+                         [refresh = std::move(refresh)](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive) {
+                                 refresh();
+                             }
+                         });
+    }
+}
+
+QCoro::Task<bool> succeeded(QCoro::Task<void> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
 bool isCancelled(const QString& failure)
 {
     return failure.contains(QLatin1String("CANCELED")) || failure.contains(QLatin1String("cancelled"));
+}
+
+QCoro::Task<std::optional<QMap<QString, QString>>>
+signIn(QWidget* page, QString provider, std::optional<QString> product, QString failure,
+       std::function<QCoro::Task<void>()> refresh, std::function<void(bool connected)> settle)
+{
+    QPointer<QWidget> self(page);
+    try {
+        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(provider, product);
+        const QMap<QString, QString> result = co_await std::move(connecting);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        QCoro::Task<void> refreshing = refresh();
+        co_await std::move(refreshing);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        const bool connected = result.value(QStringLiteral("status")) == QLatin1String("success");
+        settle(connected);
+        if (connected) {
+            co_return result;
+        }
+        const QString message = result.value(QStringLiteral("message"));
+        ContextUtils::safeShowSnackBar(page, message.isEmpty() ? failure : message);
+    } catch (...) {
+        if (!self) {
+            co_return std::nullopt;
+        }
+        settle(false);
+        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
+            ContextUtils::safeShowSnackBar(page, failure);
+        }
+    }
+    co_return std::nullopt;
 }
 
 QHash<QString, bool> mapConnections(const QList<OAuthConnection>& connections)

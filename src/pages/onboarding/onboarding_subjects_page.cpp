@@ -26,7 +26,6 @@
 #include "widgets/common/context_utils.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -112,10 +111,7 @@ OnboardingSubjectsPage::OnboardingSubjectsPage(Params params, QWidget* parent)
     connect(field, &ElegantTextField::submitted, this, [this] { addCustomItem(); });
     field->hide();
     m_customField = field;
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &OnboardingSubjectsPage::onApplicationState);
-    }
+    refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
 
@@ -141,13 +137,6 @@ OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
 bool OnboardingSubjectsPage::canContinue() const
 {
     return !m_saving && !m_loading && (!m_picks.isEmpty() || !m_custom.isEmpty());
-}
-
-void OnboardingSubjectsPage::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive) {
-        refreshConnections();
-    }
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -190,13 +179,8 @@ QCoro::Task<void> OnboardingSubjectsPage::runBootstrap()
             m_connections = status.providers;
             m_productConnections = status.products;
         }
-        m_picks.clear();
+        m_picks = distinctIds(m_proposals);
         m_expanded.clear();
-        for (const SubjectProposalEntry& proposal : m_proposals) {
-            if (!m_picks.contains(proposal.id)) {
-                m_picks.append(proposal.id);
-            }
-        }
         m_loading = false;
     } catch (...) {
         m_loadError = AsyncErrors::describe(std::current_exception());
@@ -340,17 +324,8 @@ void OnboardingSubjectsPage::onSkip()
 
 QCoro::Task<void> OnboardingSubjectsPage::runCommit(Json outputs, QString failure)
 {
-    QPointer<OnboardingSubjectsPage> self(this);
-    m_saving = true;
-    render();
-    const std::optional<bool> landed =
-        co_await commit(std::move(outputs), QStringLiteral("subjects"), QStringLiteral("pick"));
-    if (!self || !landed || *landed) {
-        co_return;
-    }
-    m_saving = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    return commitOrWarn(std::move(outputs), QStringLiteral("subjects"), QStringLiteral("pick"), std::move(failure),
+                        &m_saving);
 }
 
 // ---- connectors -------------------------------------------------------------------------------
@@ -514,36 +489,16 @@ QCoro::Task<void> OnboardingSubjectsPage::runConnectorConnect(SubjectConnectorEn
         co_return;
     }
     const std::optional<SubjectOAuthCall> call = resolveOAuthCall(slug);
-    try {
-        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(call->provider, call->product);
-        const QMap<QString, QString> result = co_await std::move(connecting);
-        if (!self) {
-            co_return;
-        }
-        co_await runRefresh();
-        if (!self) {
-            co_return;
-        }
-        m_connectingSlug.reset();
-        const bool connected = result.value(QStringLiteral("status")) == QLatin1String("success");
-        if (connected) {
-            recordConnected(seedId, slug);
-        }
-        render();
-        if (!connected) {
-            const QString message = result.value(QStringLiteral("message"));
-            ContextUtils::safeShowSnackBar(this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_connectingSlug.reset();
-        render();
-        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
-            ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
-        }
-    }
+    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
+        signIn(this, call->provider, call->product, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
+               [this, seedId, slug](bool connected) {
+                   m_connectingSlug.reset();
+                   if (connected) {
+                       recordConnected(seedId, slug);
+                   }
+                   render();
+               });
+    (void)co_await std::move(signing);
 }
 
 void OnboardingSubjectsPage::requestSetup(const SubjectProposalEntry& subject)
@@ -558,9 +513,7 @@ QCoro::Task<void> OnboardingSubjectsPage::runSetupRequest(QString subjectLabel, 
     // since the dialog deletes the field when it closes.
     auto typed = std::make_shared<QString>();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = vbox(body, 12);
     column->addWidget(OnboardingPlanParts::text(QStringLiteral("Our team will reach out and get it set up for you."),
                                                 TextStyles::cardText, Ink::secondary));
     auto* field = new ElegantTextField;
@@ -620,18 +573,14 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("subject-connector-row"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    auto* line = hbox(row, 12);
     const QString name = connectorName(connector);
     // A slug the client does not know by sight shows the generic ledger icon.
     const ProviderGlyph::Chrome chrome = ProviderGlyph::chromeOf(connector.slug);
     const bool known = (chrome.color && !chrome.svgAsset.isEmpty()) || chrome.hasIcon;
     line->addWidget(new ProviderGlyph(known ? connector.slug : QStringLiteral("zoho_books")), 0, Qt::AlignTop);
     auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = vbox(texts, 2);
     auto* title = OnboardingPlanParts::text(name, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("subject-connector-name"));
     column->addWidget(title);
@@ -686,17 +635,11 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
 QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, int position)
 {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = vbox(content, 6);
     auto* head = new QWidget;
-    auto* headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(8);
+    auto* headRow = hbox(head, 8);
     auto* texts = new QWidget;
-    auto* textColumn = new QVBoxLayout(texts);
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(4);
+    auto* textColumn = vbox(texts, 4);
     auto* label = OnboardingPlanParts::text(entry.label, TextStyles::rowTitle);
     label->setObjectName(QStringLiteral("subject-label"));
     textColumn->addWidget(label);
@@ -768,9 +711,7 @@ void OnboardingSubjectsPage::render()
         }
         if (!m_catalog.isEmpty()) {
             auto* header = new QWidget;
-            auto* headerRow = new QHBoxLayout(header);
-            headerRow->setContentsMargins(0, 0, 0, 0);
-            headerRow->setSpacing(6);
+            auto* headerRow = hbox(header, 6);
             headerRow->addWidget(OnboardingPlanParts::text(QStringLiteral("More things we can watch"),
                                                            TextStyles::rowHeading));
             headerRow->addWidget(new LineIconView(m_expandCatalog ? AppIcons::chevronUp : AppIcons::chevronDown,
@@ -789,9 +730,7 @@ void OnboardingSubjectsPage::render()
         for (int i = 0; i < m_custom.size(); ++i) {
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("subjects-custom-row"));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(12);
+            auto* line = hbox(row, 12);
             auto* tick = new ElegantTickBox(true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
             tick->setEnabled(false);
             tick->setAccessibleName(m_custom.at(i));
@@ -806,9 +745,7 @@ void OnboardingSubjectsPage::render()
         }
         if (m_allowCustom) {
             auto* box = new QWidget;
-            auto* line = new QHBoxLayout(box);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(8);
+            auto* line = hbox(box, 8);
             line->addWidget(m_customField, 1);
             m_customField->show();
             line->addWidget(textButton(QStringLiteral("Add"), [this] { addCustomItem(); },
@@ -819,10 +756,7 @@ void OnboardingSubjectsPage::render()
             }
         }
         if (!canContinue() && !m_saving) {
-            auto* hint = OnboardingPlanParts::text(QString::fromUtf8(kPickHint), TextStyles::note, Ink::tertiary);
-            hint->setObjectName(QStringLiteral("subjects-hint"));
-            hint->setAlignment(Qt::AlignRight);
-            m_column->addWidget(hint);
+            m_column->addWidget(hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
@@ -832,10 +766,7 @@ void OnboardingSubjectsPage::render()
         if (canContinue()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow(
-            {textButton(QStringLiteral("Skip for now"), std::move(skip), QStringLiteral("subjects-skip")),
-             primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                     QStringLiteral("subjects-continue"))}));
+        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"), m_saving, std::move(skip), std::move(next)));
         break;
     }
     }

@@ -147,7 +147,6 @@ private:
     QCoro::Task<void> runSetupRequest(QString subjectLabel, QString category);
     void recordConnected(const QString& seedId, const QString& slug);
     [[nodiscard]] QWidget* connectorRow(const SubjectConnectorEntry& connector, const SubjectProposalEntry& subject);
-    void onApplicationState(Qt::ApplicationState state);
     [[nodiscard]] QWidget* subjectCard(const SubjectProposalEntry& entry, int position);
     [[nodiscard]] QWidget* detailArea(const SubjectProposalEntry& entry);
 

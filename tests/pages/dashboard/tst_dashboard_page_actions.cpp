@@ -176,17 +176,23 @@ private Q_SLOTS:
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(done, kWaitMs);
-        QStringList sequence;
-        for (const auto& request : fake().requests()) {
-            if (!request.path.startsWith(u"/diagnostics")) {
-                sequence.append(QString::fromLatin1(request.method) + u' ' + request.path);
+        const auto requested = [this] {
+            QStringList sequence;
+            for (const auto& request : fake().requests()) {
+                if (!request.path.startsWith(u"/diagnostics")) {
+                    sequence.append(QString::fromLatin1(request.method) + u' ' + request.path);
+                }
             }
-        }
+            return sequence;
+        };
+        const QStringList sequence = requested();
         if (answer == u"dialogCancel") {
             QVERIFY(sequence.isEmpty());
         } else if (deleteStatus == 200) {
-            QCOMPARE(sequence, (QStringList{"DELETE /dashboard/config/customizations", "GET /dashboard/config",
-                                            "GET /dashboard/stream"}));
+            // The stream is asked for once the reset has answered; it may reach the service a turn later.
+            QTRY_COMPARE_WITH_TIMEOUT(requested(), (QStringList{"DELETE /dashboard/config/customizations",
+                                                                "GET /dashboard/config", "GET /dashboard/stream"}),
+                                      kWaitMs);
             QVERIFY(!fake().requestsTo("GET", kStream).first().query.hasQueryItem(QStringLiteral("modules")));
         } else {
             QCOMPARE(sequence, QStringList{"DELETE /dashboard/config/customizations"});

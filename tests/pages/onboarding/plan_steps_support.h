@@ -1,19 +1,27 @@
 #pragma once
 
 #include "support/fake_service.h"
+#include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 
 #include "state/onboarding/onboarding_scheduler.h"
+#include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/toast_log.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 // JSON written with apostrophes for quotes.
 inline QByteArray planQ(QByteArray text)
@@ -132,3 +140,69 @@ inline bool planOnScreen(const QWidget* widget, const QWidget* root)
     }
     return true;
 }
+
+// The first button named `name` under root that is part of what root shows now.
+inline PrimaryButton* planShownButton(QWidget* root, const QString& name)
+{
+    for (PrimaryButton* button : root->findChildren<PrimaryButton*>(name)) {
+        if (planOnScreen(button, root)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The titles of the toasts shown so far, joined with "|".
+inline QString planToasts()
+{
+    QStringList out;
+    for (const ToastRecord& record : ToastLog::entries()) {
+        out.append(record.title);
+    }
+    return out.join(u'|');
+}
+
+// The compact JSON text of the nth body sent with `method` to `path`; empty when fewer were sent.
+inline QString planSentBody(const FakeService& fake, const QByteArray& method, const QString& path, int nth = 0)
+{
+    const QList<FakeService::RecordedRequest> list = fake.requestsTo(method, path);
+    return nth < list.size()
+               ? QString::fromStdString(nlohmann::ordered_json::parse(list.at(nth).body.toStdString()).dump())
+               : QString();
+}
+
+// A step page against the fake service, its routes recorded and its timers stepped by the test;
+// openAt() shows it over a window of 1100 x 1000. The page goes before the window that held it.
+template <class Page> struct PlanStepStage {
+    LoopbackServiceHost host;
+    PlanStepScheduler scheduler;
+    QStringList routes;
+    std::unique_ptr<OverlayHost> overlay;
+    std::unique_ptr<Page> page;
+
+    // Makes the page under `path` without showing it; `configure` sets any further parameters.
+    void makePage(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    {
+        typename Page::Params params;
+        params.path = path;
+        params.go = [this](const QString& route) { routes.append(route); };
+        params.scheduler = &scheduler;
+        if (configure) {
+            configure(params);
+        }
+        page = std::make_unique<Page>(std::move(params));
+    }
+
+    // Makes the page and shows it over the window.
+    void openAt(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    {
+        makePage(path, configure);
+        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
+    }
+
+    // The compact JSON text of the nth body posted to `path`.
+    [[nodiscard]] QString sent(const QString& path, int nth = 0) const
+    {
+        return planSentBody(host.fake, "POST", path, nth);
+    }
+};

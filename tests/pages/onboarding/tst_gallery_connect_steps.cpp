@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -16,29 +17,31 @@
 
 namespace ConnectStepsGallery {
 
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
-
 QByteArray stateOf(const QByteArray& module, const QByteArray& config)
 {
     return "{'currentSubstep':{'moduleId':'" + module + "','substepId':'s','config':" + config +
            "},'progress':{'completed':6,'total':10}}";
 }
 
-template <class Page> typename Page::Params paramsFor(PlanStepScheduler& scheduler, const QString& path)
+// The step under `path` over `root` at `size`, in the row's look.
+template <class Page>
+Page* openScreen(Gallery::Backdrop& root, PlanStepScheduler& scheduler, const QString& path,
+                 bool dark, QSize size)
 {
     typename Page::Params params;
     params.path = path;
     params.scheduler = &scheduler;
     params.go = [](const QString&) {};
-    return params;
+    auto* page = new Page(std::move(params));
+    onboardingGalleryStage(root, page, dark, size);
+    return page;
+}
+
+// Saves `root` as `name` once what the page set off has settled; whether the picture was written.
+bool saveScreen(Gallery::Backdrop& root, const QString& name, QSize size)
+{
+    QTest::qWait(300);
+    return !Gallery::save(&root, name, size).isEmpty();
 }
 
 } // namespace ConnectStepsGallery
@@ -54,12 +57,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         host.fake.on("GET", "/oauth/connections",
                      planJson("{'data':[{'provider':'linkedin','connected':true},{'provider':'microsoft','connected':true}]}"));
@@ -78,14 +76,13 @@ private Q_SLOTS:
                          planJson("{'needsSelection':true,'options':[{'slug':'me','displayName':'Ada Lovelace'},"
                                   "{'slug':'acme','displayName':'Acme Bakery','isCompany':true}]}"));
             Gallery::Backdrop root;
-            auto* page = new OnboardingConnectPage(
-                paramsFor<OnboardingConnectPage>(scheduler, QStringLiteral("/onboarding/connect")));
-            stage(root, page, dark, QSize(1100, 1250));
+            auto* page = openScreen<OnboardingConnectPage>(
+                root, scheduler, QStringLiteral("/onboarding/connect"), dark, QSize(1100, 1250));
             QTRY_COMPARE(page->view(), OnboardingConnectPage::View::ready);
             QTRY_VERIFY(page->companyChoiceNeeded());
             page->selectCompany(QStringLiteral("acme"));
-            QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("onboarding_connect_") + tag, QSize(1100, 1250)).isEmpty());
+            QVERIFY(
+                saveScreen(root, QStringLiteral("onboarding_connect_") + tag, QSize(1100, 1250)));
         }
         {
             PlanStepScheduler scheduler;
@@ -99,13 +96,12 @@ private Q_SLOTS:
                                           "'requested':true,'achievementTypes':['close_books']},{'mode':'assisted',"
                                           "'category':'pos','rationale':'Till sales by the hour.'}]}")));
             Gallery::Backdrop root;
-            auto* page = new OnboardingConditionalConnectPage(
-                paramsFor<OnboardingConditionalConnectPage>(scheduler, QStringLiteral("/onboarding/conditional-connect")));
-            stage(root, page, dark, QSize(1100, 1100));
+            auto* page = openScreen<OnboardingConditionalConnectPage>(
+                root, scheduler, QStringLiteral("/onboarding/conditional-connect"), dark,
+                QSize(1100, 1100));
             QTRY_COMPARE(page->view(), OnboardingConditionalConnectPage::View::ready);
-            QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("onboarding_conditional_connect_") + tag, QSize(1100, 1100))
-                         .isEmpty());
+            QVERIFY(saveScreen(root, QStringLiteral("onboarding_conditional_connect_") + tag,
+                               QSize(1100, 1100)));
         }
         {
             PlanStepScheduler scheduler;
@@ -122,16 +118,15 @@ private Q_SLOTS:
                                  "'description':'Rain keeps people at home.'},{'id':'events','label':'Local events'}],"
                                  "'expandCatalog':true}")));
             Gallery::Backdrop root;
-            auto* page = new OnboardingSubjectsPage(
-                paramsFor<OnboardingSubjectsPage>(scheduler, QStringLiteral("/onboarding/subjects")));
-            stage(root, page, dark, QSize(1100, 1300));
+            auto* page = openScreen<OnboardingSubjectsPage>(
+                root, scheduler, QStringLiteral("/onboarding/subjects"), dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleExpanded(QStringLiteral("cash"));
             page->togglePick(QStringLiteral("weather"));
             page->customField()->setText(QStringLiteral("Footfall on market days"));
             page->addCustomItem();
-            QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("onboarding_subjects_") + tag, QSize(1100, 1300)).isEmpty());
+            QVERIFY(
+                saveScreen(root, QStringLiteral("onboarding_subjects_") + tag, QSize(1100, 1300)));
         }
         {
             PlanStepScheduler scheduler;
@@ -145,9 +140,9 @@ private Q_SLOTS:
                                           "'title':'Lease renewal','date':'2027-01-01','category':'property',"
                                           "'recurrence':'one-time'}]}")));
             Gallery::Backdrop root;
-            auto* page = new OnboardingImportantDatesPage(
-                paramsFor<OnboardingImportantDatesPage>(scheduler, QStringLiteral("/onboarding/important-dates")));
-            stage(root, page, dark, QSize(1100, 1400));
+            auto* page = openScreen<OnboardingImportantDatesPage>(
+                root, scheduler, QStringLiteral("/onboarding/important-dates"), dark,
+                QSize(1100, 1400));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleKept(QStringLiteral("d"));
             page->openAddForm();
@@ -156,9 +151,8 @@ private Q_SLOTS:
             page->submitAddForm();
             page->openAddForm();
             page->titleField()->setText(QStringLiteral("Staff party"));
-            QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("onboarding_important_dates_") + tag, QSize(1100, 1400))
-                         .isEmpty());
+            QVERIFY(saveScreen(root, QStringLiteral("onboarding_important_dates_") + tag,
+                               QSize(1100, 1400)));
         }
         for (const bool existing : {false, true}) {
             PlanStepScheduler scheduler;
@@ -169,19 +163,17 @@ private Q_SLOTS:
                                              "'accent':'#2D8B3D'}}}")
                                   : planJson("{}", 404));
             Gallery::Backdrop root;
-            auto* page = new OnboardingBrandKitPage(
-                paramsFor<OnboardingBrandKitPage>(scheduler, QStringLiteral("/onboarding/brand-kit")));
-            stage(root, page, dark, QSize(1100, 1000));
+            auto* page = openScreen<OnboardingBrandKitPage>(
+                root, scheduler, QStringLiteral("/onboarding/brand-kit"), dark, QSize(1100, 1000));
             QTRY_COMPARE(page->view(), OnboardingBrandKitPage::View::form);
             if (!existing) {
                 page->save();
             }
-            QTest::qWait(300);
-            QVERIFY(!Gallery::save(&root,
-                                   QStringLiteral("onboarding_brand_kit_") +
-                                       (existing ? QStringLiteral("existing_") : QStringLiteral("new_")) + tag,
-                                   QSize(1100, 1000))
-                         .isEmpty());
+            QVERIFY(saveScreen(
+                root,
+                QStringLiteral("onboarding_brand_kit_") +
+                    (existing ? QStringLiteral("existing_") : QStringLiteral("new_")) + tag,
+                QSize(1100, 1000)));
         }
     }
 };

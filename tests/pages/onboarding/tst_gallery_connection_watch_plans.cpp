@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
@@ -54,16 +55,6 @@ const QByteArray kGalleryWatchPlan =
     "your customers follow.','cadenceOptions':[]}]}],'automatic':[{'label':'Your Google reviews',"
     "'provider':'g'},{'label':'Mentions of your brand on X','provider':'x'}]}}";
 
-void galleryPlanStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
-
 template <class Page> Page* galleryPage(const QString& path, PlanStepScheduler* scheduler)
 {
     typename Page::Params params;
@@ -89,12 +80,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         WebAuthenticator::setInstance(std::make_unique<ScriptedWebAuthenticator>());
         host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':6,'total':9}}"));
@@ -111,7 +97,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingConnectionPlanPage>(
                 QStringLiteral("/onboarding/connection-plan"), &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 900));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             gallerySave(&root, QStringLiteral("connection_plan_loading_") + tag, QSize(1100, 900));
             QTRY_COMPARE_WITH_TIMEOUT(page->view(), OnboardingConnectionPlanPage::View::content, 5000);
             gallerySave(&root, QStringLiteral("connection_plan_") + tag, QSize(1100, 1700));
@@ -136,7 +122,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingConnectionPlanPage>(
                 QStringLiteral("/onboarding/connection-plan"), &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 600));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_VERIFY(page->view() != OnboardingConnectionPlanPage::View::loading);
             gallerySave(&root, name + tag, QSize(1100, 600));
         }
@@ -147,7 +133,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingConnectionPlanPage>(
                 QStringLiteral("/_dev/connection-plan"), &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 600));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingConnectionPlanPage::View::content);
             gallerySave(&root, QStringLiteral("connection_plan_empty_") + tag, QSize(1100, 600));
             page->onContinue();
@@ -162,7 +148,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingWatchPlanPage>(QStringLiteral("/onboarding/watch-plan"),
                                                               &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 900));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingWatchPlanPage::View::warming);
             gallerySave(&root, QStringLiteral("watch_plan_warming_") + tag, QSize(1100, 900));
         }
@@ -176,7 +162,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingWatchPlanPage>(QStringLiteral("/onboarding/watch-plan"),
                                                               &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 1700));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1700));
             QTRY_COMPARE(page->view(), OnboardingWatchPlanPage::View::ready);
             QTRY_VERIFY(!page->goalNames().isEmpty());
             page->toggleRow(0, 1);
@@ -197,7 +183,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingWatchPlanPage>(QStringLiteral("/_dev/watch-plan"),
                                                               &scheduler);
-            galleryPlanStage(root, page, dark, QSize(1100, 700));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_VERIFY(page->view() != OnboardingWatchPlanPage::View::loading);
             gallerySave(&root, name + tag, QSize(1100, 700));
         }

@@ -1,5 +1,6 @@
 #include "walker_test_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/await_task.h"
@@ -29,16 +30,6 @@
 #include <memory>
 
 namespace EntryGallery {
-
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
 
 // A card alone on the page background with a margin.
 void stageCard(Gallery::Backdrop& root, QWidget* card, bool dark, QSize size)
@@ -98,7 +89,7 @@ private Q_SLOTS:
         QTRY_VERIFY(provider.isHydrated());
         {
             Gallery::Backdrop root;
-            stage(root, new FlowChoicePage({{}, &provider, {}, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new FlowChoicePage({{}, &provider, {}, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("flow_choice"), dark, wide));
         }
         {
@@ -106,35 +97,35 @@ private Q_SLOTS:
             AiConsentPage::Params params;
             params.showDecision = true;
             params.inOnboardingFrame = true;
-            stage(root, new AiConsentPage(std::move(params)), dark, QSize(1000, 1400));
+            onboardingGalleryStage(root, new AiConsentPage(std::move(params)), dark, QSize(1000, 1400));
             QVERIFY(shoot(root, QStringLiteral("ai_consent"), dark, QSize(1000, 1400)));
         }
         {
             Gallery::Backdrop root;
-            stage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("vertical_picker"), dark, wide));
         }
         TestAwait::awaitTask(provider.selectVertical(QStringLiteral("poultry")));
         {
             Gallery::Backdrop root;
-            stage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("vertical_poultry"), dark, wide));
         }
         TestAwait::awaitTask(provider.select(QStringLiteral("subtype"), QStringLiteral("layer")));
         {
             Gallery::Backdrop root;
-            stage(root, new OnboardingReadyPage({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new OnboardingReadyPage({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("ready"), dark, wide));
         }
         {
             Gallery::Backdrop root;
-            stage(root, new StubLandingPage({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new StubLandingPage({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("stub_landing"), dark, wide));
         }
         {
             Gallery::Backdrop root;
             auto* page = new OnboardingPersonaPickPage({&provider, {}, nullptr, nullptr, nullptr});
-            stage(root, page, dark, QSize(1200, 1900));
+            onboardingGalleryStage(root, page, dark, QSize(1200, 1900));
             page->chooseAccountType(PersonaAccountType::self);
             page->pickRole(*page->shownRoles().first());
             QVERIFY(shoot(root, QStringLiteral("persona_pick"), dark, QSize(1200, 1900)));
@@ -143,7 +134,7 @@ private Q_SLOTS:
             // Below 620 wide the account tiles stand one above the other, Continue at full width.
             Gallery::Backdrop root;
             auto* page = new OnboardingPersonaPickPage({&provider, {}, nullptr, nullptr, nullptr});
-            stage(root, page, dark, QSize(560, 2600));
+            onboardingGalleryStage(root, page, dark, QSize(560, 2600));
             page->chooseAccountType(PersonaAccountType::business);
             page->pickRole(*page->shownRoles().first());
             QVERIFY(shoot(root, QStringLiteral("persona_pick_narrow"), dark, QSize(560, 2600)));
@@ -153,7 +144,7 @@ private Q_SLOTS:
             ModulePickerPage::Params params;
             params.cardApi = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
             auto* page = new ModulePickerPage(std::move(params));
-            stage(root, page, dark, wide);
+            onboardingGalleryStage(root, page, dark, wide);
             QTRY_COMPARE(page->card()->view(), AreasPickerCard::View::list);
             QVERIFY(shoot(root, QStringLiteral("module_picker"), dark, wide));
         }
@@ -162,7 +153,7 @@ private Q_SLOTS:
             TeamInvitesPage::Params params;
             params.client = &DioClient::instance();
             auto* page = new TeamInvitesPage(std::move(params));
-            stage(root, page, dark, wide);
+            onboardingGalleryStage(root, page, dark, wide);
             auto* card = page->findChild<TeamInvitesCard*>();
             card->addRow();
             card->submit();

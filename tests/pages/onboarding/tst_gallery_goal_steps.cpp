@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_clock.h"
@@ -18,16 +19,6 @@
 namespace GoalStepsGallery {
 
 using namespace std::chrono_literals;
-
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
 
 FakeService::Reply stepState(const QByteArray& module, const QByteArray& config)
 {
@@ -57,12 +48,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         const auto shoot = [&](Gallery::Backdrop& root, const QString& name, QSize size) {
             QTest::qWait(300);
@@ -79,7 +65,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             OnboardingChoiceStepPage::Params params;
             auto* page = new OnboardingCompetitorsPage(params);
-            stage(root, page, dark, QSize(1100, 900));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(QStringLiteral("b"));
             shoot(root, QStringLiteral("competitors"), QSize(1100, 900));
@@ -94,7 +80,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             OnboardingChoiceStepPage::Params params;
             auto* page = new OnboardingAchievementPage(params);
-            stage(root, page, dark, QSize(1100, 900));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(1, false);
             shoot(root, QStringLiteral("achievement"), QSize(1100, 900));
@@ -108,7 +94,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             OnboardingChoiceStepPage::Params params;
             auto* page = new OnboardingFootprintPage(params);
-            stage(root, page, dark, QSize(1100, 800));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->mode() == OnboardingFootprintPage::Mode::rows ||
                         page->mode() == OnboardingFootprintPage::Mode::singleLocation);
             shoot(root, single ? QStringLiteral("footprint_single") : QStringLiteral("footprint"), QSize(1100, 800));
@@ -120,7 +106,7 @@ private Q_SLOTS:
             OnboardingGoalsPage::Params params;
             params.scheduler = &scheduler;
             auto* page = new OnboardingGoalsPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 1500));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::list);
             page->customText()->setText(QStringLiteral("Open on Sundays"));
             page->addCustomItem();
@@ -136,7 +122,7 @@ private Q_SLOTS:
             OnboardingGoalsPage::Params params;
             params.scheduler = &scheduler;
             auto* page = new OnboardingGoalsPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 600));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::crafting);
             shoot(root, QStringLiteral("goals_crafting"), QSize(1100, 600));
         }
@@ -145,7 +131,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
             auto* page = new OnboardingGoalsPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 600));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::loadFailed);
             shoot(root, QStringLiteral("goals_error"), QSize(1100, 600));
         }
@@ -182,7 +168,7 @@ private Q_SLOTS:
             Gallery::Backdrop root;
             OnboardingStrategizePage::Params params;
             auto* page = new OnboardingStrategizePage(std::move(params));
-            stage(root, page, dark, QSize(1100, 1000));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("strategy-canvas")));
             QTest::qWait(500);
             QVERIFY(!Gallery::save(&root, QStringLiteral("strategize_") + Gallery::tag(dark, zoom), QSize(1100, 1000)).isEmpty());

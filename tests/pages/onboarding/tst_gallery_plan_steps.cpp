@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -37,16 +38,6 @@ const QByteArray kGallerySheets =
     "'routine','label':'Rhythm','value':'x|Tuesday|a how-to post'}]},{'sheetId':'s3','title':"
     "'Grow the list','approved':true,'approvedAt':'2025-03-07T10:00:00'}]}}";
 
-void planGalleryStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
-
 } // namespace
 
 class TestGalleryPlanSteps final : public QObject {
@@ -58,12 +49,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         host.fake.on("GET", "/onboarding/state",
                      planJson("{'progress':{'completed':7,'total':9}}"));
@@ -109,7 +95,7 @@ private Q_SLOTS:
             OnboardingPlanSheetPage::Params params;
             params.path = QStringLiteral("/onboarding/plan-sheets");
             auto* page = new OnboardingPlanSheetPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 2300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 2300));
             QTRY_COMPARE(page->view(), OnboardingPlanSheetPage::View::ready);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_") + tag, QSize(1100, 2300))
@@ -138,7 +124,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/plan-sheets", planJson("{'data':{'status':'generating'}}"));
             params.scheduler = &scheduler;
             auto* page = new OnboardingPlanSheetPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 800));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->isWarming());
             QTest::qWait(200);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_warming_") + tag, QSize(1100, 800))
@@ -149,7 +135,7 @@ private Q_SLOTS:
             OnboardingRulesPlanPage::Params params;
             params.path = QStringLiteral("/onboarding/rules-plan");
             auto* page = new OnboardingRulesPlanPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 1300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingRulesPlanPage::View::ready);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("rules_plan_") + tag, QSize(1100, 1300))
@@ -162,7 +148,7 @@ private Q_SLOTS:
             params.path = QStringLiteral("/onboarding/review-plan");
             params.scheduler = &scheduler;
             auto* page = new OnboardingReviewPlanPage(std::move(params));
-            planGalleryStage(root, page, dark, QSize(1100, 1200));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1200));
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::plan);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("review_plan_blockers_") + tag,

@@ -1,5 +1,6 @@
 #include "research_test_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 
@@ -25,16 +26,6 @@ const QByteArray kChapters =
     "'youtube','handle':''}],'website':'https://martin.test/'},{'id':'c2','name':'Le Fournil',"
     "'angle':'Sells online across the city'},{'id':'c3','name':'Pain & Co'}]}";
 
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
-
 } // namespace ResearchGallery
 
 class TestGalleryResearchStep final : public QObject {
@@ -46,12 +37,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         {
             // Generating: every piece loading, a hook in the strip.
             ResearchTest::Stage stage("{}", "{}", ResearchGallery::kPieces);
@@ -65,7 +51,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 1000));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->isGenerating(QStringLiteral("offer")));
             QTRY_VERIFY(page->visibleHook());
             QTest::qWait(400);
@@ -103,7 +89,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 3000));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 3000));
             QTRY_VERIFY(page->section(QStringLiteral("story")) &&
                         page->section(QStringLiteral("story"))->status ==
                             ResearchSectionState::Status::error);
@@ -144,7 +130,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 1300));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_VERIFY(page->isSkipped(QStringLiteral("offer")));
             QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kAutoSkipGather));
             QTest::qWait(400);
@@ -163,7 +149,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 1000));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->showsOperatesCandidates());
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_operates_candidates_") + tag,
@@ -181,7 +167,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 800));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_COMPARE(page->view(), OnboardingResearchPage::View::identityGate);
             QTest::qWait(400);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_identity_") + tag,
@@ -197,7 +183,7 @@ private Q_SLOTS:
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
             auto* page = new OnboardingResearchPage(std::move(params));
-            ResearchGallery::stage(root, page, dark, QSize(1100, 700));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_COMPARE(page->view(), OnboardingResearchPage::View::initError);
             QTest::qWait(300);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_init_error_") + tag,

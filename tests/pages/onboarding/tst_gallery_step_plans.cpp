@@ -1,5 +1,6 @@
 #include "plan_steps_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -15,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace StepPlanGallery {
-
-void stage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
 
 const QByteArray kTracking =
     "{'data':{'timezone':{'label':'India'},'sections':[{'key':'news','title':'News and press',"
@@ -106,12 +97,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':10}}"));
         for (const bool warming : {true, false}) {
@@ -122,7 +108,7 @@ private Q_SLOTS:
             params.path = QStringLiteral("/onboarding/tracking-plan");
             params.scheduler = &scheduler;
             auto* page = new OnboardingTrackingPlanPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 1900));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1900));
             QTRY_COMPARE(page->view(), OnboardingTrackingPlanPage::View::ready);
             if (!warming) {
                 host.fake.on("POST", "/onboarding/assisted-connect", planJson("{}"));
@@ -144,7 +130,7 @@ private Q_SLOTS:
             params.path = QStringLiteral("/onboarding/decisions-plan");
             params.scheduler = &scheduler;
             auto* page = new OnboardingDecisionsPlanPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 700));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_VERIFY(page->isWarming());
             QTest::qWait(200);
             QVERIFY(!Gallery::save(&root, QStringLiteral("decisions_plan_warming_") + tag, QSize(1100, 700))
@@ -165,7 +151,7 @@ private Q_SLOTS:
             params.path = QStringLiteral("/onboarding/area-cards");
             params.scheduler = &scheduler;
             auto* page = new OnboardingAreaCardsPage(std::move(params));
-            stage(root, page, dark, QSize(1100, 1500));
+            onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingAreaCardsPage::View::cards);
             QTest::qWait(300);
             QVERIFY(!Gallery::save(&root, QStringLiteral("area_cards_") +

@@ -1,5 +1,6 @@
 #include "walker_test_support.h"
 
+#include "gallery_steps_support.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -52,16 +53,6 @@ const QList<std::pair<QString, QByteArray>>& galleryBeats()
     return beats;
 }
 
-void galleryStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
-{
-    Gallery::applyLook(&root, dark, 1.0);
-    auto* layout = new QVBoxLayout(&root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    root.resize(size);
-    root.show();
-}
-
 } // namespace
 
 class TestGalleryWalker final : public QObject {
@@ -73,12 +64,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, zoom);
-        if (zoom != 1.0) {
-            QSKIP("light and dark at 100 % are enough for these screens");
-        }
-        const QString tag = Gallery::tag(dark, zoom);
+        ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         for (const auto& [name, beat] : galleryBeats()) {
             LoopbackServiceHost host;
             host.fake.on("GET", "/onboarding/state", walkerStateWith(beat));
@@ -89,7 +75,7 @@ private Q_SLOTS:
             for (const QSize size : {kWide, kNarrow}) {
                 Gallery::Backdrop root;
                 auto* page = new OnboardingWalkerPage({});
-                galleryStage(root, page, dark, size);
+                onboardingGalleryStage(root, page, dark, size);
                 QTRY_COMPARE(page->view(), OnboardingWalkerPage::View::beat);
                 QTest::qWait(400);
                 const QString suffix = size == kWide ? QString() : QStringLiteral("_narrow");
@@ -125,7 +111,7 @@ private Q_SLOTS:
         params.moduleId = QStringLiteral("research");
         params.substepId = QStringLiteral("bio");
         auto* card = new ResearchConfirmCard(std::move(params));
-        galleryStage(root, card, dark, QSize(720, 900));
+        onboardingGalleryStage(root, card, dark, QSize(720, 900));
         QTRY_COMPARE(card->view(), ResearchConfirmCard::View::result);
         QTest::qWait(400);
         QVERIFY(!Gallery::save(&root, QStringLiteral("walker_research_") + Gallery::tag(dark, zoom),
@@ -151,7 +137,7 @@ private Q_SLOTS:
         second.goalId = QStringLiteral("g2");
         Gallery::Backdrop root;
         auto* panel = new CategoryReviewPanel({first, second}, [] {});
-        galleryStage(root, panel, dark, QSize(720, 640));
+        onboardingGalleryStage(root, panel, dark, QSize(720, 640));
         QTest::qWait(300);
         QVERIFY(!Gallery::save(&root, QStringLiteral("walker_category_review_") +
                                           Gallery::tag(dark, zoom),
@@ -182,7 +168,7 @@ private Q_SLOTS:
                 params.completion = completion;
             }
             Gallery::Backdrop root;
-            galleryStage(root, new OnboardingCompletePage(std::move(params)), dark, kWide);
+            onboardingGalleryStage(root, new OnboardingCompletePage(std::move(params)), dark, kWide);
             QTest::qWait(300);
             QVERIFY(!Gallery::save(&root,
                                    QStringLiteral("walker_complete_") +

@@ -24,43 +24,23 @@ using Field = OnboardingBrandKitPage::Field;
 
 const QString kAck = QStringLiteral("/onboarding/brand-kit/ack");
 
-struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
+struct Stage : PlanStepStage<OnboardingBrandKitPage> {
     QString picked;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<OnboardingBrandKitPage> page;
 
     Stage() { host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':9}}")); }
 
     void open(const QString& path = QStringLiteral("/onboarding/brand-kit"))
     {
-        OnboardingBrandKitPage::Params params;
-        params.path = path;
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        params.pickLogo = [this](QWidget*) { return picked; };
-        page = std::make_unique<OnboardingBrandKitPage>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
+        openAt(path, [this](OnboardingBrandKitPage::Params& params) {
+            params.pickLogo = [this](QWidget*) { return picked; };
+        });
     }
 
     [[nodiscard]] QString body(const QByteArray& method, const QString& path, int nth = 0) const
     {
-        const QList<FakeService::RecordedRequest> list = host.fake.requestsTo(method, path);
-        return nth < list.size() ? QString::fromStdString(Json::parse(list.at(nth).body.toStdString()).dump())
-                                 : QString();
+        return planSentBody(host.fake, method, path, nth);
     }
 };
-
-QString toasts()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
-}
 
 } // namespace BrandKitStepTest
 
@@ -179,7 +159,7 @@ private Q_SLOTS:
         stage.page->pickLogo();
         stage.picked = dir.filePath(QStringLiteral("fake.png"));
         stage.page->pickLogo();
-        QCOMPARE(toasts(), QString::fromUtf8(OnboardingBrandKitPage::kNotAnImage));
+        QCOMPARE(planToasts(), QString::fromUtf8(OnboardingBrandKitPage::kNotAnImage));
         stage.picked = dir.filePath(QStringLiteral("logo.JPEG"));
         stage.page->pickLogo();
         QTRY_COMPARE(stage.page->logoFileId(), std::optional<QString>(QStringLiteral("file-7")));
@@ -190,7 +170,7 @@ private Q_SLOTS:
         ToastLog::clear();
         stage.host.fake.on("POST", "/upload/multiple", planJson("{'message':'Too big'}", 413));
         stage.page->pickLogo();
-        QTRY_VERIFY(!toasts().isEmpty());
+        QTRY_VERIFY(!planToasts().isEmpty());
         QTRY_VERIFY(!stage.page->isUploading());
         QCOMPARE(stage.page->logoFileId(), std::optional<QString>(QStringLiteral("file-7")));
     }

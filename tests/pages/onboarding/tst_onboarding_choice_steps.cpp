@@ -19,13 +19,7 @@ namespace ChoiceStepsTest {
 
 using Json = nlohmann::ordered_json;
 
-template <class Page> struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<Page> page;
-
+template <class Page> struct Stage : PlanStepStage<Page> {
     // The walker's current step of `module` with `config`; no step for an empty module.
     void state(const QString& module, const QByteArray& config, const QString& substep = QStringLiteral("s"))
     {
@@ -33,47 +27,12 @@ template <class Page> struct Stage {
                                     ? QByteArray("null")
                                     : "{'moduleId':'" + module.toUtf8() + "','substepId':'" +
                                           substep.toUtf8() + "','config':" + config + "}";
-        host.fake.on("GET", "/onboarding/state",
-                     planJson("{'currentSubstep':" + step + ",'progress':{'completed':2,'total':9}}"));
+        this->host.fake.on("GET", "/onboarding/state",
+                           planJson("{'currentSubstep':" + step + ",'progress':{'completed':2,'total':9}}"));
     }
 
-    void open()
-    {
-        typename Page::Params params;
-        params.path = QStringLiteral("/onboarding/step");
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        page = std::make_unique<Page>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
-    }
-
-    // The compact JSON text of the nth body sent to path.
-    [[nodiscard]] QString sent(const QString& path, int nth = 0) const
-    {
-        const QList<FakeService::RecordedRequest> list = host.fake.requestsTo("POST", path);
-        return nth < list.size() ? QString::fromStdString(Json::parse(list.at(nth).body.toStdString()).dump())
-                                 : QString();
-    }
+    void open() { this->openAt(QStringLiteral("/onboarding/step")); }
 };
-
-QString toasts()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
-}
-
-PrimaryButton* button(QWidget* root, const QString& name)
-{
-    for (PrimaryButton* b : root->findChildren<PrimaryButton*>(name)) {
-        if (planOnScreen(b, root)) {
-            return b;
-        }
-    }
-    return nullptr;
-}
 
 const QString kCompetitorsCommit = QStringLiteral("/onboarding/substep/competitors/confirm/commit");
 const QString kAchievementCommit = QStringLiteral("/onboarding/substep/achievement-proposal/pick/commit");
@@ -112,8 +71,8 @@ private Q_SLOTS:
         stage.page->toggleProposal(QStringLiteral("a"));
         QVERIFY(planShows(stage.page.get(), QStringLiteral("bolt.io")));
         stage.page->onContinue();
-        QCOMPARE(button(stage.page.get(), QStringLiteral("competitors-continue"))->text(), QStringLiteral("Saving..."));
-        QVERIFY(!button(stage.page.get(), QStringLiteral("competitors-continue"))->isEnabled());
+        QCOMPARE(planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->text(), QStringLiteral("Saving..."));
+        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->isEnabled());
         // The cards still toggle while the commit runs; a second Continue sends nothing.
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -131,7 +90,7 @@ private Q_SLOTS:
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
         QVERIFY(planShows(stage.page.get(), QStringLiteral("We didn't find any competitors to suggest yet.")));
-        QTest::mouseClick(button(stage.page.get(), QStringLiteral("competitors-empty-continue")), Qt::LeftButton);
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("competitors-empty-continue")), Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.sent(kCompetitorsCommit), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
@@ -146,9 +105,9 @@ private Q_SLOTS:
             QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
             stage.page->onSkip();
             QTRY_VERIFY(!stage.page->isCommitting());
-            QVERIFY(toasts().contains(QStringLiteral("Couldn't skip. Try again.")));
+            QVERIFY(planToasts().contains(QStringLiteral("Couldn't skip. Try again.")));
             stage.page->onContinue();
-            QTRY_VERIFY(toasts().contains(QStringLiteral("Couldn't save your picks. Try again.")));
+            QTRY_VERIFY(planToasts().contains(QStringLiteral("Couldn't save your picks. Try again.")));
             QTRY_VERIFY(!stage.page->isCommitting());
             QVERIFY(stage.routes.isEmpty());
         }
@@ -273,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(stage.page->findChild<QWidget*>(QStringLiteral("footprint-add-location")));
         stage.page->addRow();
         QCOMPARE(stage.page->rows().size(), size_t(3));
-        QTRY_VERIFY(!button(stage.page.get(), QStringLiteral("footprint-add-location")));
+        QTRY_VERIFY(!planShownButton(stage.page.get(), QStringLiteral("footprint-add-location")));
         stage.page->rows().at(2)->controller()->setText(QStringLiteral(" York "));
         // The head office moves; tapping it again leaves none; then the blank row takes it.
         stage.page->toggleHq(2);
@@ -302,11 +261,11 @@ private Q_SLOTS:
         auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("research-location-0"));
         QVERIFY(field);
         QCOMPARE(field->hintText(), QStringLiteral("Main location name"));
-        QVERIFY(!button(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
         stage.page->rows().at(0)->controller()->setText(QStringLiteral("   "));
-        QVERIFY(!button(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
         stage.page->rows().at(0)->controller()->setText(QStringLiteral("Leeds"));
-        QVERIFY(button(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
     }
 
     void footprintSingleLocation()

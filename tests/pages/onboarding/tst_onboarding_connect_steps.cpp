@@ -23,73 +23,34 @@ using Json = nlohmann::ordered_json;
 const QString kConnectCommit = QStringLiteral("/onboarding/substep/connect/connect/commit");
 const QString kConditionalCommit = QStringLiteral("/onboarding/substep/conditional-connect/pick/commit");
 
-template <class Page> struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
+template <class Page> struct Stage : PlanStepStage<Page> {
     ScriptedWebAuthenticator* auth = nullptr;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<Page> page;
 
     Stage()
     {
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         auth = authenticator.get();
         WebAuthenticator::setInstance(std::move(authenticator));
-        host.fake.on("POST", "/oauth/initiate-connection",
-                     planJson("{'connectionToken':'t0k3n','redirectUrl':'/oauth/consent'}"));
-        host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':4,'total':9}}"));
+        this->host.fake.on("POST", "/oauth/initiate-connection",
+                           planJson("{'connectionToken':'t0k3n','redirectUrl':'/oauth/consent'}"));
+        this->host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':4,'total':9}}"));
         connections("[]", "[]");
     }
     ~Stage()
     {
-        page.reset();
-        overlay.reset();
+        this->page.reset();
+        this->overlay.reset();
         WebAuthenticator::setInstance(nullptr);
     }
 
     void connections(const QByteArray& providers, const QByteArray& products)
     {
-        host.fake.on("GET", "/oauth/connections", planJson("{'data':" + providers + "}"));
-        host.fake.on("GET", "/oauth/product-connections", planJson("{'data':" + products + "}"));
+        this->host.fake.on("GET", "/oauth/connections", planJson("{'data':" + providers + "}"));
+        this->host.fake.on("GET", "/oauth/product-connections", planJson("{'data':" + products + "}"));
     }
 
-    void open()
-    {
-        typename Page::Params params;
-        params.path = QStringLiteral("/onboarding/connect");
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        page = std::make_unique<Page>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
-    }
-
-    [[nodiscard]] QString sent(const QString& path, int nth = 0) const
-    {
-        const QList<FakeService::RecordedRequest> list = host.fake.requestsTo("POST", path);
-        return nth < list.size() ? QString::fromStdString(Json::parse(list.at(nth).body.toStdString()).dump())
-                                 : QString();
-    }
+    void open() { this->openAt(QStringLiteral("/onboarding/connect")); }
 };
-
-QString toasts()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
-}
-
-PrimaryButton* shownButton(QWidget* root, const QString& name)
-{
-    for (PrimaryButton* b : root->findChildren<PrimaryButton*>(name)) {
-        if (planOnScreen(b, root)) {
-            return b;
-        }
-    }
-    return nullptr;
-}
 
 const QByteArray kPersona =
     "{'connections':[{'provider':'linkedin','requirement':'required','rationale':'Your posts'},"
@@ -141,11 +102,12 @@ private Q_SLOTS:
         QCOMPARE(stage.host.fake.requestsTo("GET", "/onboarding/persona-connections").first().query.toString(),
                  QStringLiteral("professionType=OTHER"));
         QCOMPARE(stage.page->canContinue(), hint.isEmpty());
-        QCOMPARE(planShows(stage.page.get(), QStringLiteral("continue.")), !hint.isEmpty());
+        // The redrawn labels show one turn of the event loop after the page is ready.
+        QTRY_COMPARE(planShows(stage.page.get(), QStringLiteral("continue.")), !hint.isEmpty());
         if (!hint.isEmpty()) {
             QCOMPARE(stage.page->continueHint(), hint);
             QTRY_VERIFY(planShows(stage.page.get(), hint));
-            QVERIFY(!shownButton(stage.page.get(), QStringLiteral("connect-continue"))->isEnabled());
+            QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("connect-continue"))->isEnabled());
         } else {
             // An account connected at opening starts the reading once.
             QTRY_COMPARE(stage.host.fake.count("POST", "/onboarding/scrape/trigger"), 1);
@@ -183,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingConnectPage::kJustConnectedFor));
         QVERIFY(!stage.page->justConnected());
         QTRY_VERIFY(!planShows(stage.page.get(), QString::fromUtf8(OnboardingConnectPage::kReadingPosts)));
-        QVERIFY(toasts().isEmpty());
+        QVERIFY(planToasts().isEmpty());
     }
 
     void connectFailuresAndCancel_data()
@@ -216,8 +178,8 @@ private Q_SLOTS:
         stage.page->handleConnect(QStringLiteral("twitter"));
         QVERIFY(stage.page->connectingProvider().has_value());
         QTRY_VERIFY(!stage.page->connectingProvider());
-        QTRY_COMPARE(toasts(), message);
-        QVERIFY(shownButton(stage.page.get(), QStringLiteral("connect-action"))->isEnabled());
+        QTRY_COMPARE(planToasts(), message);
+        QVERIFY(planShownButton(stage.page.get(), QStringLiteral("connect-action"))->isEnabled());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/scrape/trigger"), 0);
     }
 
@@ -234,7 +196,7 @@ private Q_SLOTS:
             QTRY_COMPARE(stage.page->view(), OnboardingConnectPage::View::ready);
             stage.page->onSkip();
             // A failed skip says so and stays.
-            QTRY_VERIFY(toasts().contains(QString::fromUtf8(OnboardingConnectPage::kSaveFailed)));
+            QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingConnectPage::kSaveFailed)));
             QTRY_VERIFY(!stage.page->isCommitting());
             QVERIFY(stage.routes.isEmpty());
             stage.page->onSkip();
@@ -259,10 +221,10 @@ private Q_SLOTS:
             stage.page->goBack();
             stage.page->goBack();
             if (route.isEmpty()) {
-                QTRY_VERIFY(toasts().contains(QString::fromUtf8(OnboardingConnectPage::kBackFailed)));
+                QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingConnectPage::kBackFailed)));
                 QVERIFY(stage.routes.isEmpty());
                 // "Keep going" commits the skip.
-                QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("connect-keep-going")), Qt::LeftButton);
+                QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("connect-keep-going")), Qt::LeftButton);
                 QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
                 QCOMPARE(stage.sent(kConnectCommit),
                          QStringLiteral(R"({"editedOutputs":{"selectedProviders":[],"skipped":true}})"));
@@ -325,7 +287,7 @@ private Q_SLOTS:
             QCOMPARE(stage.host.fake.count("POST", kConditionalCommit), 1);
             QVERIFY(stage.routes.isEmpty());
             stage.host.fake.on("POST", kConditionalCommit, planJson("{}"));
-            QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("step-retry")), Qt::LeftButton);
+            QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("step-retry")), Qt::LeftButton);
             QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
             // One more commit for the one Retry.
             QCOMPARE(stage.host.fake.count("POST", kConditionalCommit), 2);
@@ -388,7 +350,7 @@ private Q_SLOTS:
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(stage.page->allGapsSatisfied());
         stage.page->onSkip();
-        QTRY_VERIFY(toasts().contains(QString::fromUtf8(OnboardingConditionalConnectPage::kSaveFailed)));
+        QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingConditionalConnectPage::kSaveFailed)));
         QTRY_VERIFY(!stage.page->isCommitting());
         stage.page->onSkip();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});

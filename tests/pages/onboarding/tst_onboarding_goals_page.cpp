@@ -39,22 +39,11 @@ const QByteArray kProposals =
     "'proposals':[{'title':'Open a shop','confidence':0.8}]},{'subjectId':'s3','proposals':[{'title':''}]}],"
     "'ungrouped':[{'title':'Rest more','confidence':0.75},{'title':'Read'}]}";
 
-struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<OnboardingGoalsPage> page;
-
+struct Stage : PlanStepStage<OnboardingGoalsPage> {
     void open(std::chrono::milliseconds receive = 90000ms)
     {
-        OnboardingGoalsPage::Params params;
-        params.path = QStringLiteral("/onboarding/goals");
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        params.commitOptions.receiveTimeout = receive;
-        page = std::make_unique<OnboardingGoalsPage>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
+        openAt(QStringLiteral("/onboarding/goals"),
+               [receive](OnboardingGoalsPage::Params& params) { params.commitOptions.receiveTimeout = receive; });
     }
 
     [[nodiscard]] int reads() const { return host.fake.count("GET", "/onboarding/state"); }
@@ -65,15 +54,6 @@ struct Stage {
         return nth < list.size() ? Json::parse(list.at(nth).body.toStdString()) : Json();
     }
 };
-
-QString toasts()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
-}
 
 QString dumped(const Json& json)
 {
@@ -156,7 +136,7 @@ private Q_SLOTS:
         // A title of a proposal in another letter case is a duplicate.
         stage.page->customText()->setText(QStringLiteral("  grow SALES "));
         stage.page->addCustomItem();
-        QVERIFY(toasts().contains(QString::fromUtf8(OnboardingGoalsPage::kDuplicate)));
+        QVERIFY(planToasts().contains(QString::fromUtf8(OnboardingGoalsPage::kDuplicate)));
         QCOMPARE(stage.page->customGoals().size(), 0);
         QCOMPARE(stage.page->customText()->text(), QStringLiteral("  grow SALES "));
         stage.page->customText()->setText(QStringLiteral(" Write a book "));
@@ -175,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(stage.page->statusText(), QStringLiteral("Setting up your goals."));
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.host.fake.count("POST", kCommit), 1);
-        QVERIFY(toasts().contains(QStringLiteral("Some suggestions could not be set up. The rest are in.")));
+        QVERIFY(planToasts().contains(QStringLiteral("Some suggestions could not be set up. The rest are in.")));
         const Json sent = stage.sent();
         QCOMPARE(sent["editedOutputs"]["picks"].size(), size_t(5));
         QCOMPARE(dumped(sent["editedOutputs"]["custom"]), QStringLiteral(R"(["Write a book"])"));
@@ -336,7 +316,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
         stage.page->onContinue();
         QTRY_VERIFY(!stage.page->isCommitting());
-        QCOMPARE(toasts(), shown);
+        QCOMPARE(planToasts(), shown);
         QVERIFY(stage.page->canContinue());
         QVERIFY(stage.routes.isEmpty());
     }
@@ -364,7 +344,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!stage.page->isCommitting());
         QVERIFY(stage.scheduler.delays().isEmpty());
-        QVERIFY(toasts().contains(QString::fromUtf8(OnboardingGoalsPage::kPollEnded)));
+        QVERIFY(planToasts().contains(QString::fromUtf8(OnboardingGoalsPage::kPollEnded)));
         // The commit landed meanwhile: Continue reads the state and does not commit again.
         stage.host.fake.on("GET", "/onboarding/state", goalsState("{}", "achievement-proposal"));
         const int before = stage.reads();

@@ -28,27 +28,16 @@ const QByteArray kTwoSheets =
     "'answer':'yes:25000'}]},{'sheetId':'s2','title':'Grow the list','rows':[{'key':'channel',"
     "'type':'choice','label':'Channel','value':'Email','editableKeys':['value']}]}]}}";
 
-template <class Page> struct PlanStage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
-    // Declared before the page: the page goes first, then the window that held it.
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<Page> page;
-
+template <class Page> struct PlanStage : PlanStepStage<Page> {
     void open(const QString& path, bool inOverlay = false)
     {
-        typename Page::Params params;
-        params.path = path;
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        page = std::make_unique<Page>(std::move(params));
+        this->makePage(path);
         if (inOverlay) {
-            overlay.reset(openOverlayWindow(page.get(), QSize(1000, 900)));
+            this->overlay.reset(openOverlayWindow(this->page.get(), QSize(1000, 900)));
             return;
         }
-        page->resize(1000, 900);
-        page->show();
+        this->page->resize(1000, 900);
+        this->page->show();
     }
 };
 

@@ -33,26 +33,12 @@ namespace StepPlanPagesTest {
 
 using Json = nlohmann::ordered_json;
 
-template <class Page> struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<Page> page;
-
-    void open(const QString& path)
-    {
-        typename Page::Params params;
-        params.path = path;
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        page = std::make_unique<Page>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
-    }
+template <class Page> struct Stage : PlanStepStage<Page> {
+    void open(const QString& path) { this->openAt(path); }
 
     [[nodiscard]] QByteArray body(const QByteArray& method, const QString& path, int nth = 0) const
     {
-        const QList<FakeService::RecordedRequest> sent = host.fake.requestsTo(method, path);
+        const QList<FakeService::RecordedRequest> sent = this->host.fake.requestsTo(method, path);
         return nth < sent.size() ? sent.at(nth).body : QByteArray();
     }
 };
@@ -69,15 +55,6 @@ void scriptConnect(FakeService& fake, const QString& query, bool closed = false)
         authenticator->answerWith(QUrlQuery(query));
     }
     WebAuthenticator::setInstance(std::move(authenticator));
-}
-
-QString toastText()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
 }
 
 const QByteArray kTracking =
@@ -174,8 +151,9 @@ private Q_SLOTS:
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
         QVERIFY(stage.page->isWarming());
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Still looking")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Times shown in India time.")));
+        // The redrawn labels show one turn of the event loop after the page is ready.
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Still looking")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Times shown in India time.")));
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Track these for me (4)"));
         QVERIFY(!stage.page->continueButton()->isEnabled());
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{6000});
@@ -260,7 +238,7 @@ private Q_SLOTS:
         stage.page->continueCommit();
         QTRY_VERIFY(leaves ? !stage.routes.isEmpty() : !stage.page->isCommitting());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/tracking-plan/commit"), 1);
-        QCOMPARE(toastText(), toast);
+        QCOMPARE(planToasts(), toast);
         QCOMPARE(stage.page->isWarming(), polls);
         QCOMPARE(stage.scheduler.delays(), polls ? QList<qint64>{6000} : QList<qint64>{});
         if (leaves) {
@@ -327,7 +305,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!stage.page->connectingProvider());
         QCOMPARE(stage.page->sections()->at(0).providers.first().connected, connected);
         QVERIFY(!stage.page->sections()->at(1).providers.first().connected);
-        QCOMPARE(toastText(), toast);
+        QCOMPARE(planToasts(), toast);
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/assisted-connect"), 0);
     }
 
@@ -348,7 +326,7 @@ private Q_SLOTS:
             QVERIFY(!button->isEnabled());
         }
         QTRY_VERIFY(!stage.page->requestingCatalogKey());
-        QCOMPARE(toastText(), QString::fromUtf8(OnboardingTrackingPlanPage::kRequestFailed));
+        QCOMPARE(planToasts(), QString::fromUtf8(OnboardingTrackingPlanPage::kRequestFailed));
         QVERIFY(stage.page->requestedCatalogKeys().isEmpty());
         stage.page->requestCatalogEntry(QStringLiteral("crm"));
         QTRY_VERIFY(stage.page->requestedCatalogKeys().contains(QStringLiteral("crm")));
@@ -720,7 +698,7 @@ private Q_SLOTS:
                  planQ("{'sections':[{'key':'news','rows':[{'rowId':'p1','ticked':true,"
                        "'cadenceMinutes':60},{'rowId':'p2','ticked':false}]}]}"));
         QCOMPARE(stage.body("POST", "/onboarding/cards/social/commit"), planQ("{'sections':[]}"));
-        QCOMPARE(toastText(), QStringLiteral("I couldn't save Reviews or Social. Everything else is "
+        QCOMPARE(planToasts(), QStringLiteral("I couldn't save Reviews or Social. Everything else is "
                                              "saved — tap Continue to try again."));
         QVERIFY(stage.routes.isEmpty());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/cards/done"), 0);

@@ -26,62 +26,22 @@ using Json = nlohmann::ordered_json;
 const QString kSubjectsCommit = QStringLiteral("/onboarding/substep/subjects/pick/commit");
 const QString kDatesCommit = QStringLiteral("/onboarding/substep/important-dates/confirm/commit");
 
-template <class Page> struct Stage {
-    LoopbackServiceHost host;
-    PlanStepScheduler scheduler;
-    QStringList routes;
-    std::unique_ptr<OverlayHost> overlay;
-    std::unique_ptr<Page> page;
-
+template <class Page> struct Stage : PlanStepStage<Page> {
     Stage()
     {
-        host.fake.on("GET", "/oauth/connections", planJson("{'data':[]}"));
-        host.fake.on("GET", "/oauth/product-connections", planJson("{'data':[]}"));
+        this->host.fake.on("GET", "/oauth/connections", planJson("{'data':[]}"));
+        this->host.fake.on("GET", "/oauth/product-connections", planJson("{'data':[]}"));
     }
 
     void state(const QString& module, const QByteArray& config)
     {
-        host.fake.on("GET", "/onboarding/state",
-                     planJson("{'currentSubstep':{'moduleId':'" + module.toUtf8() + "','substepId':'s','config':" +
-                              config + "},'progress':{'completed':5,'total':9}}"));
+        this->host.fake.on("GET", "/onboarding/state",
+                           planJson("{'currentSubstep':{'moduleId':'" + module.toUtf8() +
+                                    "','substepId':'s','config':" + config + "},'progress':{'completed':5,'total':9}}"));
     }
 
-    void open()
-    {
-        typename Page::Params params;
-        params.path = QStringLiteral("/onboarding/step");
-        params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
-        page = std::make_unique<Page>(std::move(params));
-        overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));
-    }
-
-    [[nodiscard]] QString sent(const QString& path, int nth = 0) const
-    {
-        const QList<FakeService::RecordedRequest> list = host.fake.requestsTo("POST", path);
-        return nth < list.size() ? QString::fromStdString(Json::parse(list.at(nth).body.toStdString()).dump())
-                                 : QString();
-    }
+    void open() { this->openAt(QStringLiteral("/onboarding/step")); }
 };
-
-QString toasts()
-{
-    QStringList out;
-    for (const ToastRecord& record : ToastLog::entries()) {
-        out.append(record.title);
-    }
-    return out.join(u'|');
-}
-
-PrimaryButton* shownButton(QWidget* root, const QString& name)
-{
-    for (PrimaryButton* b : root->findChildren<PrimaryButton*>(name)) {
-        if (planOnScreen(b, root)) {
-            return b;
-        }
-    }
-    return nullptr;
-}
 
 const QByteArray kSubjects =
     "{'title':'Watch list','subjectProposals':[{'id':'rev','label':'Reviews','category':'reputation',"
@@ -154,7 +114,7 @@ private Q_SLOTS:
             ToastLog::clear();
             stage.page->customField()->setText(again);
             stage.page->addCustomItem();
-            QCOMPARE(toasts(), QString::fromUtf8(OnboardingSubjectsPage::kDuplicate));
+            QCOMPARE(planToasts(), QString::fromUtf8(OnboardingSubjectsPage::kDuplicate));
             QCOMPARE(stage.page->customField()->text(), again);
         }
         stage.page->customField()->setText(QStringLiteral("weather"));
@@ -166,7 +126,7 @@ private Q_SLOTS:
                  QStringLiteral(R"({"picks":["cash","press","weather","rev"],"custom":["Footfall","weather"]})"));
         ToastLog::clear();
         stage.page->onContinue();
-        QTRY_VERIFY(toasts().contains(QString::fromUtf8(OnboardingSubjectsPage::kCommitFailed)));
+        QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingSubjectsPage::kCommitFailed)));
         QTRY_VERIFY(!stage.page->isSaving());
         QCOMPARE(stage.page->custom().size(), 2);
         stage.page->onContinue();
@@ -185,7 +145,7 @@ private Q_SLOTS:
         stage.page->togglePick(QStringLiteral("a"));
         QVERIFY(!stage.page->canContinue());
         QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingSubjectsPage::kPickHint)));
-        QVERIFY(!shownButton(stage.page.get(), QStringLiteral("subjects-continue"))->isEnabled());
+        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("subjects-continue"))->isEnabled());
         stage.page->onContinue();
         stage.page->onSkip();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -219,7 +179,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::loadFailed);
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load the suggestions yet.")));
         stage.state(module, "{}");
-        QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("step-retry")), Qt::LeftButton);
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("step-retry")), Qt::LeftButton);
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         // With nothing proposed, a typed subject is what allows Continue.
         QVERIFY(!stage.page->canContinue());
@@ -308,7 +268,7 @@ private Q_SLOTS:
         stage.page->connectConnector(cash.connectors.at(1), cash);
         QTRY_VERIFY(!stage.page->connectingSlug());
         QCOMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 1);
-        QVERIFY(toasts().isEmpty());
+        QVERIFY(planToasts().isEmpty());
         QVERIFY(stage.page->connectedProviders().isEmpty());
 
         auth->answerWith(QUrlQuery(QStringLiteral("status=success&provider=zoho")));
@@ -406,7 +366,7 @@ private Q_SLOTS:
         stage.page->toggleKept(QStringLiteral("u1"));
         stage.page->openAddForm();
         stage.page->submitAddForm();
-        QCOMPARE(toasts(), QString::fromUtf8(OnboardingImportantDatesPage::kFormIncomplete));
+        QCOMPARE(planToasts(), QString::fromUtf8(OnboardingImportantDatesPage::kFormIncomplete));
         QVERIFY(stage.page->isFormOpen());
         stage.page->titleField()->setText(QStringLiteral("  Shop birthday "));
         stage.page->noteField()->setText(QStringLiteral("   "));
@@ -443,10 +403,10 @@ private Q_SLOTS:
         QCOMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         stage.page->cancelAddForm();
         QCOMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
-        QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
-        QTRY_VERIFY(toasts().contains(QString::fromUtf8(OnboardingImportantDatesPage::kSkipFailed)));
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
+        QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingImportantDatesPage::kSkipFailed)));
         QTRY_VERIFY(!stage.page->isSaving());
-        QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.sent(kDatesCommit, 1), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
