@@ -134,7 +134,8 @@ void TestMentionsPages::liveFailureShowsTheFixedCardAndRetries()
                         FakeService::Reply::json({{"success", false}, {"message", "Nope"}}));
     auto* page = show(new MentionsCurrentPage);
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("mentionsError")));
-    QVERIFY(showsText(page, QStringLiteral("I couldn't load your mentions.")));
+    // The card is made before it is filled in and shown.
+    QTRY_VERIFY(showsText(page, QStringLiteral("I couldn't load your mentions.")));
     // The failure's own text is not shown.
     QVERIFY(!showsText(page, QStringLiteral("Nope")));
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
