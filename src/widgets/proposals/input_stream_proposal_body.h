@@ -2,7 +2,9 @@
 
 #include "models/chat_resume_event.h"
 #include "models/message.h"
-#include "widgets/proposals/input_stream_proposal_card_state.h"
+#include "models/input_stream_spec.h"
+
+#include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,9 +15,20 @@
 class QWidget;
 struct HitlPayloadController;
 
+// A stream as proposed: its spec, whether it is new or changes a stream the user has, and the
+// name of that stream.
+struct InputStreamProposal {
+    InputStreamSpec spec;
+    InputStreamProposalDisposition disposition = InputStreamProposalDisposition::create;
+    std::optional<QString> existingStreamName = {};
+};
+
+// The provider as the cards name it: "Twitter", "CSV upload" and so on.
+[[nodiscard]] QString inputStreamProviderLabel(InputStreamProvider provider);
+
 // One payload entry: a map whose "spec" is a readable map, with its "disposition" and the name
 // of the stream it updates; none otherwise.
-[[nodiscard]] std::optional<InputStreamProposalCardState::Proposal>
+[[nodiscard]] std::optional<InputStreamProposal>
 parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry);
 
 // One stream: its editable ProposalItemCard. Two or more: the keep-or-drop table "Where

@@ -120,13 +120,15 @@ template <class State> nlohmann::ordered_json editedSpecOf(const State& state)
 } // namespace ProposalKindParts
 
 // The description of a batch kind whose items are whole records (a map read with the tolerant
-// reader) with a proposal index id and a spec: an item keeps its card state while both are the
-// same, and the confirm event and the batch table hold the spec (as the user left it on a shown
-// card).
+// reader) with a proposal index id and a spec: an item keeps its card state (made by
+// `makeState`) while both are the same, and the confirm event and the batch table hold the spec
+// (as `edited` reads it from a shown card).
 template <class Item, class State>
 [[nodiscard]] ProposalKindDescription<Item, State> indexedSpecKind(
     ChatPayloadKind kind, QString failureSentence, QString failureName,
-    std::function<QWidget*(QWidget*, const BatchKindRecord&, const std::vector<Item>&)> batchTable)
+    std::function<QWidget*(QWidget*, const BatchKindRecord&, const std::vector<Item>&)> batchTable,
+    std::function<std::shared_ptr<State>(const Item&)> makeState,
+    std::function<nlohmann::ordered_json(const State&)> edited)
 {
     const auto spec = [](const Item& item) { return item.spec().toJson(); };
     return {
@@ -140,9 +142,9 @@ template <class Item, class State>
                 return held.proposalIndexId() == read.proposalIndexId() &&
                        held.spec().toJson() == read.spec().toJson();
             },
-        .makeState = &ProposalKindParts::stateOf<Item, State>,
+        .makeState = std::move(makeState),
         .proposed = spec,
-        .edited = &ProposalKindParts::editedSpecOf<State>,
+        .edited = std::move(edited),
         .batchItem = spec,
         .batchTable = std::move(batchTable),
     };

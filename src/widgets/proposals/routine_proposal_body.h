@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class RoutineProposalCardState;
 class QWidget;
 struct HitlPayloadController;
 

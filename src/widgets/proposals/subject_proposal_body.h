@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class SubjectProposalCardState;
 class QWidget;
 struct HitlPayloadController;
 

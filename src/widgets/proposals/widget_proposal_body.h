@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class WidgetProposalCardState;
 class QWidget;
 struct HitlPayloadController;
 

@@ -8,7 +8,6 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/goal_proposal_body.h"
 #include "widgets/proposals/proposal_card_host.h"
-#include "widgets/proposals/goal_proposal_card_state.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
@@ -64,7 +63,6 @@ private Q_SLOTS:
     void updateHeadingAndBadge_data();
     void updateHeadingAndBadge();
     void editsSurviveLeavingEditMode();
-    void oneMapAndAStringIsOneCard();
     void newGoalsGetNewStates();
     void typedValue_data();
     void typedValue();
@@ -88,8 +86,15 @@ void TestGoalProposalBody::editableValueText()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    GoalProposalCardState state(GoalSpec({.targetValue = value}), std::nullopt);
-    QCOMPARE(state.targetValueText(), text);
+    Json spec = eggSpec();
+    spec["targetValue"] = value;
+    HitlPayloadController controller;
+    BodyHost host(&renderGoalProposalBody);
+    host.show(interruptMessage(Json{{"spec", spec}}), controller);
+    tapEditToggle(host.body);
+    ProposalTextField* field = fieldWithHint(host.body, QStringLiteral("e.g. 168"));
+    QVERIFY(field);
+    QCOMPARE(field->text(), text);
 }
 
 void TestGoalProposalBody::summaries_data()
@@ -143,9 +148,9 @@ void TestGoalProposalBody::summaries()
 {
     QFETCH(QString, spec);
     const GoalSpec goal = specOf(spec.toUtf8().constData());
-    QTEST(GoalProposalCardState::metricSummary(goal), "metric");
-    QTEST(GoalProposalCardState::targetSummary(goal), "target");
-    QTEST(GoalProposalCardState::horizonSummary(goal), "horizon");
+    QTEST(GoalProposalText::metricSummary(goal), "metric");
+    QTEST(GoalProposalText::targetSummary(goal), "target");
+    QTEST(GoalProposalText::horizonSummary(goal), "horizon");
 }
 
 void TestGoalProposalBody::windowSummaryStartsToday()
@@ -155,7 +160,7 @@ void TestGoalProposalBody::windowSummaryStartsToday()
     const GoalSpec goal = GoalSpec({.horizonKind = GoalHorizonKind::window,
                                     .horizonStart = Timestamp::now(),
                                     .horizonEnd = Timestamp::parseIso8601("2026-03-05T00:00:00Z")});
-    QCOMPARE(GoalProposalCardState::horizonSummary(goal),
+    QCOMPARE(GoalProposalText::horizonSummary(goal),
              QStringLiteral("Today  \u2192  5 Mar 2026"));
 }
 
@@ -179,8 +184,8 @@ void TestGoalProposalBody::recentOrToday()
     TestClock clock(midnight.addSecs(15 * 3600).toMSecsSinceEpoch() * 1000);
     const auto at = Timestamp::fromMicrosSinceEpoch(
         (midnight.toMSecsSinceEpoch() + offsetMinutes * 60000) * 1000, false);
-    QCOMPARE(GoalProposalCardState::isRecentOrToday(at), recent);
-    QCOMPARE(GoalProposalCardState::isRecentOrToday(std::nullopt), false);
+    QCOMPARE(GoalProposalText::isRecentOrToday(at), recent);
+    QCOMPARE(GoalProposalText::isRecentOrToday(std::nullopt), false);
 }
 
 void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
@@ -277,16 +282,6 @@ void TestGoalProposalBody::editsSurviveLeavingEditMode()
              QStringLiteral("Yield"));
     QCOMPARE(QString::fromStdString(sent["targetDescription"].get<std::string>()),
              QStringLiteral("Happy hens"));
-}
-
-void TestGoalProposalBody::oneMapAndAStringIsOneCard()
-{
-    // A list of one map and one string is one card, not a column.
-    const Message single = interruptMessage(Json::array({{{"spec", eggSpec()}}, "x"}));
-    HitlPayloadController other;
-    BodyHost alone(&renderGoalProposalBody);
-    alone.show(single, other);
-    QVERIFY(qobject_cast<ProposalItemCard*>(alone.body));
 }
 
 void TestGoalProposalBody::newGoalsGetNewStates()

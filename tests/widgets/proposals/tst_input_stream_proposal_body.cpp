@@ -6,7 +6,6 @@
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
-#include "widgets/proposals/input_stream_proposal_card_state.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/batch_table_row.h"
@@ -71,7 +70,6 @@ private Q_SLOTS:
     void readModeRows();
     void sourceNounDescribesTheSourceField();
     void editedSourceShowsInReadMode();
-    void oneReadableEntryIsACard();
     void batchRows();
 };
 
@@ -243,7 +241,7 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
         }
         QVERIFY2(found, provider);
     }
-    QCOMPARE(InputStreamProposalCardState::providerLabel(InputStreamProvider::manualCsv),
+    QCOMPARE(inputStreamProviderLabel(InputStreamProvider::manualCsv),
              QStringLiteral("CSV upload"));
 }
 
@@ -259,16 +257,6 @@ void TestInputStreamProposalBody::editedSourceShowsInReadMode()
     tapEditToggle(host.body);
     QCOMPARE(namedText(host.body, "streamSourceText"), QStringLiteral("@rival_eu"));
     QCOMPARE(shownItemCard(host.body)->heroTitle(), QStringLiteral("Rival tweets"));
-}
-
-void TestInputStreamProposalBody::oneReadableEntryIsACard()
-{
-    const Message message =
-        interruptMessage(Json::array({{{"spec", pollSpec()}}, {{"name", "no spec"}}, "x"}));
-    HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
-    host.show(message, controller);
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
 }
 
 void TestInputStreamProposalBody::batchRows()

@@ -9,7 +9,6 @@
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_body.h"
 #include "widgets/proposals/proposal_card_host.h"
-#include "widgets/proposals/mandate_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/update_badge.h"
 
@@ -188,7 +187,7 @@ void TestMandateProposalBody::boundToLabels_data()
 void TestMandateProposalBody::boundToLabels()
 {
     QFETCH(QString, entry);
-    QTEST(MandateProposalCardState::humanReadableBoundTo(entry), "label");
+    QTEST(MandateProposalText::humanReadableBoundTo(entry), "label");
 }
 
 void TestMandateProposalBody::actionLabels_data()
@@ -222,7 +221,7 @@ void TestMandateProposalBody::actionLabels()
 {
     QFETCH(QString, action);
     QFETCH(int, type);
-    QTEST(MandateProposalCardState::deriveActionLabel(action, MandateActionType(type)), "label");
+    QTEST(MandateProposalText::deriveActionLabel(action, MandateActionType(type)), "label");
 }
 
 void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()

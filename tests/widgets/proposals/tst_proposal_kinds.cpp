@@ -178,6 +178,23 @@ Json proposalKindsComic()
         "cadence": "A page a week", "targetDate": "2026-03-05"})");
 }
 
+// A home card proposal of one widget, with a headline.
+Json proposalKindsRivalWidget()
+{
+    return Json::array({{{"spec", Json::parse(R"({"shapeId": "common.competitors",
+        "subjectId": "subj-3", "synthesisFocus": "Price changes",
+        "actionPolicy": "Suggest replies", "order": 2})")},
+                         {"headline", "Rival bakeries"}}});
+}
+
+// Typing a new attention text and emptying the advice on that widget's card.
+QStringList proposalKindsRivalWidgetEdits()
+{
+    return {"type|e.g. \"Pay attention to pricing announcements and PR moves.\"|  "
+            "Launches and price cuts  ",
+            "type|e.g. \"Recommend pricing-response moves; never suggest marketing pivots.\"|   "};
+}
+
 Json proposalKindsVideo()
 {
     return Json::parse(R"({"script": "Why our eggs cost what they cost",
@@ -298,6 +315,16 @@ private Q_SLOTS:
     void editsSurviveRedraw();
     void severalItemsAreSeveralCards_data();
     void severalItemsAreSeveralCards();
+    void heroTitleOnlyInReadMode_data();
+    void heroTitleOnlyInReadMode();
+    void readModeShowsEdits_data();
+    void readModeShowsEdits();
+    void heardWhileEditingAndQuestions_data();
+    void heardWhileEditingAndQuestions();
+    void oneReadableEntryIsOneCard_data();
+    void oneReadableEntryIsOneCard();
+    void anotherProposalStartsAfresh_data();
+    void anotherProposalStartsAfresh();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -636,15 +663,8 @@ void TestProposalKinds::confirmAfterEdits_data()
         << QString() << QString();
     QTest::newRow("widget: trimmed")
         << "widget"
-        << Json::array({{{"spec", Json::parse(R"({"shapeId": "common.competitors",
-               "subjectId": "subj-3", "synthesisFocus": "Price changes",
-               "actionPolicy": "Suggest replies", "order": 2})")},
-                         {"headline", "Rival bakeries"}}})
-        << QStringList{"type|e.g. \"Pay attention to pricing announcements and PR moves.\"|  "
-                       "Launches and price cuts  ",
-                       "type|e.g. \"Recommend pricing-response moves; never suggest marketing "
-                       "pivots.\"|   ",
-                       "tap|large"}
+        << proposalKindsRivalWidget()
+        << proposalKindsRivalWidgetEdits() + QStringList{"tap|large"}
         << confirm(
                R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
         << QString() << QString();
@@ -1073,6 +1093,209 @@ void TestProposalKinds::severalItemsAreSeveralCards()
     }
     host.clear();
     QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), asProposed);
+}
+
+void TestProposalKinds::heroTitleOnlyInReadMode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("goal: the name") << "goal" << Json{{"spec", proposalKindsEggSpec()}}
+                                    << "168 eggs per bird";
+    QTest::newRow("subject: the name") << "subject" << Json{{"spec", proposalKindsAcmeSpec()}}
+                                       << "Acme Bakery";
+    QTest::newRow("inputStream: the name")
+        << "inputStream" << Json{{"spec", proposalKindsPollSpec()}} << "Rival tweets";
+    QTest::newRow("routine: the name") << "routine" << proposalKindsMorningProposal()
+                                       << "Morning mentions";
+    QTest::newRow("sequence: the name") << "sequence" << proposalKindsTastingProposal()
+                                        << "After the tasting";
+    QTest::newRow("project: the name")
+        << "project" << Json{{"proposalIndexId", "p-1"}, {"spec", {{"name", " Spring launch "}}}}
+        << "Spring launch";
+    QTest::newRow("widget: the headline")
+        << "widget"
+        << Json{{"spec", {{"shapeId", "common.competitors"}, {"synthesisFocus", "Price changes"}}},
+                {"headline", "Rivals"}}
+        << "Rivals";
+}
+
+// The large title shows in read mode only: it goes while editing and comes back after.
+void TestProposalKinds::heroTitleOnlyInReadMode()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, title);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    QCOMPARE(host.card()->heroTitle(), title);
+    tapEditToggle(host.body);
+    QCOMPARE(host.card()->heroTitle(), QString());
+    tapEditToggle(host.body);
+    QCOMPARE(host.card()->heroTitle(), title);
+}
+
+void TestProposalKinds::readModeShowsEdits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep).
+    QTest::addColumn<QStringList>("steps");
+    // "<block key>: <its texts joined by " / ">" once the edit toggle is tapped again.
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("widget: typed text trimmed, an emptied field as the dash")
+        << "widget"
+        << proposalKindsRivalWidget() << proposalKindsRivalWidgetEdits()
+        << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"};
+    QTest::newRow("routine: the typed action")
+        << "routine" << proposalKindsMorningProposal()
+        << QStringList{"type|e.g. \"Pull the overnight mentions and send me a short "
+                       "summary\"|Only the big stories"}
+        << QStringList{"action: Only the big stories"};
+}
+
+// Leaving edit mode shows what was typed. (The confirm event after such edits is a row of
+// confirmAfterEdits.)
+void TestProposalKinds::readModeShowsEdits()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, blocks);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    tapEditToggle(host.body);
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+    }
+    tapEditToggle(host.body);
+    QStringList shown;
+    for (const QString& block : blocks) {
+        const QString key = block.section(QStringLiteral(": "), 0, 0);
+        shown.append(key + QStringLiteral(": ") +
+                     blockTexts(host.card(), key).join(QStringLiteral(" / ")));
+    }
+    QCOMPARE(shown, blocks);
+}
+
+void TestProposalKinds::heardWhileEditingAndQuestions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // What the agent heard, shown while editing; empty: nothing shown.
+    QTest::addColumn<QString>("heard");
+    // The open questions after the fields, in both modes; empty: no section.
+    QTest::addColumn<QStringList>("questions");
+    Json routine = proposalKindsMorningProposal();
+    routine.update(Json::parse(R"({"reasoning": "You asked for a morning summary.",
+        "ambiguities": [{"field": "clockCron", "question": "Is 8:00 early enough?"},
+            {"field": "timezone", "question": "London time, or where you travel?"},
+            {"question": "no field: left out"}]})"));
+    QTest::newRow("routine: a question without a field is left out")
+        << "routine" << routine << "You asked for a morning summary."
+        << QStringList{"Is 8:00 early enough?", "London time, or where you travel?"};
+    QTest::newRow("routine: neither") << "routine" << proposalKindsMorningProposal() << QString()
+                                      << QStringList();
+    Json sequence = proposalKindsTastingProposal();
+    sequence.update(Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
+        {"field": "steps", "question": "Should the call ask come sooner?"}]})"));
+    QTest::newRow("sequence") << "sequence" << sequence << "They liked the sourdough."
+                              << QStringList{"Should the call ask come sooner?"};
+}
+
+// The reasoning shows only while editing; the open questions ("I'd like to clarify") always.
+void TestProposalKinds::heardWhileEditingAndQuestions()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, heard);
+    QFETCH(QStringList, questions);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    const auto shownHeard = [&host] {
+        auto* label = host.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
+        return label ? label->text() : QString();
+    };
+    const auto shownQuestions = [&host] {
+        QWidget* section = host.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"));
+        return section ? shownTexts(section) : QStringList();
+    };
+    const QStringList section =
+        questions.isEmpty() ? QStringList() : QStringList{"I'd like to clarify"} + questions;
+    QCOMPARE(shownHeard(), QString());
+    QCOMPARE(shownQuestions(), section);
+    tapEditToggle(host.body);
+    QCOMPARE(shownHeard(), heard);
+    QCOMPARE(shownQuestions(), section);
+}
+
+void TestProposalKinds::oneReadableEntryIsOneCard_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::newRow("goal: a map and a string")
+        << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}, "x"});
+    QTest::newRow("inputStream: among entries without a spec")
+        << "inputStream"
+        << Json::array({{{"spec", proposalKindsPollSpec()}}, {{"name", "no spec"}}, "x"});
+}
+
+// A list with one readable entry is that entry's card, not a column of one card.
+void TestProposalKinds::oneReadableEntryIsOneCard()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
+}
+
+void TestProposalKinds::anotherProposalStartsAfresh_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep).
+    QTest::addColumn<QStringList>("steps");
+    // A different proposal drawn under the same card next, and its hero title.
+    QTest::addColumn<Json>("other");
+    QTest::addColumn<QString>("hero");
+    Json plan = proposalKindsTastingProposal();
+    plan["spec"]["name"] = "Another plan";
+    QTest::newRow("sequence") << "sequence" << proposalKindsTastingProposal()
+                              << QStringList{"type|e.g. \"Post-meeting follow-up\"|Renamed"} << plan
+                              << "Another plan";
+    Json goal = proposalKindsEggSpec();
+    goal["name"] = "Feed cost";
+    QTest::newRow("goal") << "goal" << Json{{"spec", proposalKindsEggSpec()}}
+                          << QStringList{"type|e.g. \"168 eggs per bird this FY\"|Renamed"}
+                          << Json{{"spec", goal}} << "Feed cost";
+}
+
+// Edits belong to their proposal: a different one under the same card shows as proposed, not
+// being edited.
+void TestProposalKinds::anotherProposalStartsAfresh()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(Json, other);
+    QFETCH(QString, hero);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    proposalKindsStartEditing(host.body);
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+    }
+    host.show(interruptMessage(other), controller);
+    QCOMPARE(host.card()->heroTitle(), hero);
+    auto* toggle = host.body->findChild<EditModeToggle*>();
+    QVERIFY(toggle);
+    QVERIFY(!toggle->isEditing());
 }
 
 KELD_TEST(TestProposalKinds);

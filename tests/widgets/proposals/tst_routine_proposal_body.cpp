@@ -64,7 +64,6 @@ private Q_SLOTS:
     void adjustmentCard();
     void adjustmentFields_data();
     void adjustmentFields();
-    void reasoningAndQuestions();
     void batchHeading_data();
     void batchHeading();
     void batchRows_data();
@@ -177,32 +176,6 @@ void TestRoutineProposalBody::adjustmentFields()
         shown += blockTexts(h.card(), key);
     }
     QCOMPARE(shown, texts);
-}
-
-void TestRoutineProposalBody::reasoningAndQuestions()
-{
-    const Json item =
-        proposal(morningSpec(),
-                 Json::parse(R"({"reasoning": "You asked for a morning summary.", "ambiguities": [
-            {"field": "clockCron", "question": "Is 8:00 early enough?"},
-            {"field": "timezone", "question": "London time, or where you travel?"},
-            {"question": "no field: left out"}]})"));
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(interruptMessage(item), controller);
-    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalHeardText")));
-    QWidget* section = h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"));
-    QVERIFY(section);
-    QCOMPARE(shownTexts(section), (QStringList{"I'd like to clarify", "Is 8:00 early enough?",
-                                               "London time, or where you travel?"}));
-    tapEditToggle(h.body);
-    auto* heard = h.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
-    QVERIFY(heard);
-    QCOMPARE(heard->text(), QStringLiteral("You asked for a morning summary."));
-
-    HitlPayloadController second;
-    h.show(interruptMessage(proposal(morningSpec())), second);
-    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection")));
 }
 
 void TestRoutineProposalBody::batchHeading_data()

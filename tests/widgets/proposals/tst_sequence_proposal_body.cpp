@@ -4,7 +4,6 @@
 #include "proposal_test_support.h"
 #include "widgets/proposals/sequence_proposal_body.h"
 #include "widgets/proposals/proposal_card_host.h"
-#include "widgets/proposals/sequence_proposal_card_state.h"
 
 #include <QTest>
 
@@ -14,8 +13,6 @@ using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
 
 namespace {
-
-const QString kSequenceProposalBodyNameHint = QStringLiteral("e.g. \"Post-meeting follow-up\"");
 
 Json sequenceProposalBodyMeetingSpec()
 {
@@ -59,8 +56,6 @@ private Q_SLOTS:
     void readModeFields();
     void fieldsShownWhen_data();
     void fieldsShownWhen();
-    void reasoningAndQuestions();
-    void anotherPlanStartsAfresh();
     void batchRowSubtitle_data();
     void batchRowSubtitle();
 };
@@ -113,41 +108,6 @@ void TestSequenceProposalBody::fieldsShownWhen()
     if (keys.contains(QStringLiteral("steps"))) {
         QCOMPARE(blockTexts(h.card(), QStringLiteral("steps")), (QStringList{"Week 2", "Nudge"}));
     }
-}
-
-void TestSequenceProposalBody::reasoningAndQuestions()
-{
-    const Json item = sequenceProposalBodyProposal(
-        sequenceProposalBodyMeetingSpec(),
-        Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
-            {"field": "steps", "question": "Should the call ask come sooner?"}]})"));
-    HitlPayloadController controller;
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(interruptMessage(item), controller);
-    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("proposalHeardText")));
-    QCOMPARE(shownTexts(h.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"))),
-             (QStringList{"I'd like to clarify", "Should the call ask come sooner?"}));
-    tapEditToggle(h.body);
-    auto* heard = h.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
-    QVERIFY(heard);
-    QCOMPARE(heard->text(), QStringLiteral("They liked the sourdough."));
-}
-
-void TestSequenceProposalBody::anotherPlanStartsAfresh()
-{
-    const Message message =
-        interruptMessage(sequenceProposalBodyProposal(sequenceProposalBodyMeetingSpec()));
-    HitlPayloadController controller;
-    BodyHost h = sequenceProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kSequenceProposalBodyNameHint), QStringLiteral("Renamed"));
-    // A different plan under the same card starts afresh.
-    Json other = sequenceProposalBodyMeetingSpec();
-    other["name"] = "Another plan";
-    const Message changed = interruptMessage(sequenceProposalBodyProposal(other));
-    h.show(changed, controller);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Another plan"));
 }
 
 void TestSequenceProposalBody::batchRowSubtitle_data()

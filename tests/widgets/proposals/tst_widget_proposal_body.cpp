@@ -15,11 +15,6 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kFocusHint =
-    QStringLiteral("e.g. \"Pay attention to pricing announcements and PR moves.\"");
-const QString kPolicyHint =
-    QStringLiteral("e.g. \"Recommend pricing-response moves; never suggest marketing pivots.\"");
-
 Json rivalSpec()
 {
     return Json::parse(R"({"shapeId": "common.competitors", "subjectId": "subj-3",
@@ -52,34 +47,15 @@ QStringList chipLabels(QWidget* block, bool selectedOnly)
 class TestWidgetProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void editedTextShowsInReadMode();
     void sizeIsSentOnlyWhenPicked();
     void headingTitleAndBadge_data();
     void headingTitleAndBadge();
     void subjectAndShape_data();
     void subjectAndShape();
-    void heroTitleHidesWhileEditing();
 };
 
 // Leaving edit mode shows what was typed; an emptied field shows the dash. (The confirm event
 // after these edits is a row of the shared kind tables.)
-void TestWidgetProposalBody::editedTextShowsInReadMode()
-{
-    const Message message =
-        interruptMessage(Json::array({{{"spec", rivalSpec()}, {"headline", "Rival bakeries"}}}));
-    HitlPayloadController controller;
-    BodyHost h = widgetProposalBodyHost();
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kFocusHint), QStringLiteral("  Launches and price cuts  "));
-    typeInto(fieldWithHint(h.body, kPolicyHint), QStringLiteral("   "));
-    tapEditToggle(h.body);
-    QCOMPARE(blockTexts(h.card(), QStringLiteral("synthesisFocus")),
-             QStringList{QStringLiteral("Launches and price cuts")});
-    QCOMPARE(blockTexts(h.card(), QStringLiteral("actionPolicy")),
-             QStringList{QStringLiteral("\u2014")});
-}
-
 void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
 {
     const Message message = interruptMessage(Json{{"spec", rivalSpec()}});
@@ -179,18 +155,6 @@ void TestWidgetProposalBody::subjectAndShape()
             tapEditToggle(h.body);
         }
     }
-}
-
-void TestWidgetProposalBody::heroTitleHidesWhileEditing()
-{
-    HitlPayloadController controller;
-    BodyHost h = widgetProposalBodyHost();
-    h.show(interruptMessage(Json{{"spec", rivalSpec()}, {"headline", "Rivals"}}), controller);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Rivals"));
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QString());
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Rivals"));
 }
 
 KELD_TEST(TestWidgetProposalBody);
