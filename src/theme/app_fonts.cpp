@@ -33,18 +33,30 @@ bool AppFonts::ensureLoaded()
             g_textFamily = families.first();
         }
     }
+    // The styles name the family the design was drawn in; Inter carries it.
+    QFont::insertSubstitution(family(), g_textFamily);
+    return g_ok;
+}
+
+namespace {
+// The line-icon font (a megabyte of glyphs) is read when the first glyph icon asks for its
+// family, not at start: the sign-in page draws its icons from the SVGs.
+void ensureIconFontLoaded()
+{
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
     const int icons = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
     if (icons < 0) {
-        g_ok = false;
         debugPrint(QStringLiteral("[Fonts] could not load the line-icon font"));
     } else if (const QStringList families = QFontDatabase::applicationFontFamilies(icons);
                !families.isEmpty()) {
         g_iconFamily = families.first();
     }
-    // The styles name the family the design was drawn in; Inter carries it.
-    QFont::insertSubstitution(family(), g_textFamily);
-    return g_ok;
 }
+} // namespace
 
 QString AppFonts::family()
 {
@@ -54,6 +66,7 @@ QString AppFonts::family()
 QString AppFonts::iconFamily()
 {
     ensureLoaded();
+    ensureIconFontLoaded();
     return g_iconFamily;
 }
 

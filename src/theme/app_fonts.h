@@ -9,9 +9,10 @@ class AppFonts final {
 public:
     AppFonts() = delete;
 
-    // Loads the embedded faces once; later calls do nothing. Call after the application object
-    // exists and before the first text is laid out. Returns false when a face failed to load
-    // (the platform's sans serif then stands in).
+    // Loads the embedded text faces once; later calls do nothing. Call after the application
+    // object exists and before the first text is laid out. Returns false when a face failed to
+    // load (the platform's sans serif then stands in). The line-icon font is loaded on the first
+    // iconFamily().
     static bool ensureLoaded();
 
     // "NeueHaasGrotesk": the family every text style names.

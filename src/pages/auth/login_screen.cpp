@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -44,6 +46,38 @@ QFrame* thinRule(QWidget* parent)
     rule->setAutoFillBackground(true);
     return rule;
 }
+
+// The notice under the fields, in rich text. A label lays its text out afresh for every height
+// it is asked for, and the page's layouts ask again and again for the same widths while the page
+// is built and shown: the answer is kept for as long as the text, the font and the margins stay.
+class NoticeLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override
+    {
+        const Key key{width, text(), font(), contentsMargins(), margin(), indent(), wordWrap()};
+        if (!m_height || !(m_key == key)) {
+            m_height = QLabel::heightForWidth(width);
+            m_key = key;
+        }
+        return *m_height;
+    }
+
+private:
+    struct Key {
+        int width = 0;
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        bool wrap = false;
+        bool operator==(const Key&) const = default;
+    };
+    mutable Key m_key;
+    mutable std::optional<int> m_height;
+};
 
 } // namespace
 
@@ -133,7 +167,7 @@ QWidget* LoginScreen::buildForm()
         tr("Forgot password?"), [this] { m_state->navigateToForgotPassword(); }, form);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
 
-    m_aiNotice = new QLabel(form);
+    m_aiNotice = new NoticeLabel(form);
     m_aiNotice->setObjectName(u"LoginAiNotice"_s);
     m_aiNotice->setWordWrap(true);
     m_aiNotice->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/ui/text_measure.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -117,7 +118,7 @@ QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
 
 QSize StyledTextLabel::sizeHint() const
 {
-    const double widest = widestParagraph(m_text, QFontMetricsF(currentFont()));
+    const double widest = cachedWidestParagraph(m_text, currentFont());
     // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
     // width of exactly the advance would wrap the last letter onto a line of its own.
     const int width = int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;

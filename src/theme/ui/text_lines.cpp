@@ -1,14 +1,91 @@
 #include "theme/ui/text_lines.h"
 
+#include "theme/ui/text_measure.h"
+
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 
-QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
-                                 std::optional<int> maxLines)
+namespace {
+// The measurements of the run. While a screen is built its layouts ask every label for its size
+// hint and its height for a width many times over, and each answer shaped the text again (the
+// sign-in page alone shaped its dozen texts over 300 times). An answer depends only on the text,
+// the font and the width while the installed fonts and the screen stay the same: the cache is
+// emptied when either changes, and when it grows past its bound. Only the interface thread uses it.
+struct WrapKey {
+    QString text;
+    QFont font;
+    double width = 0;
+    std::optional<int> maxLines;
+    bool operator==(const WrapKey&) const = default;
+};
+
+size_t qHash(const WrapKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.maxLines.value_or(-1));
+}
+
+struct AdvanceKey {
+    QString text;
+    QFont font;
+    bool operator==(const AdvanceKey&) const = default;
+};
+
+size_t qHash(const AdvanceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+constexpr qsizetype kMaxEntries = 4096;
+
+struct Measurements {
+    QPointer<QGuiApplication> app;
+    QHash<WrapKey, QList<WrappedLine>> wraps;
+    QHash<AdvanceKey, double> widest;
+
+    void clear()
+    {
+        wraps.clear();
+        widest.clear();
+    }
+};
+
+// Null off the interface thread and without an application: the text is measured afresh there.
+Measurements* measurements()
+{
+    QGuiApplication* app = qGuiApp;
+    if (!app || QThread::currentThread() != app->thread()) {
+        return nullptr;
+    }
+    // Never destroyed: its fonts would outlive the application's font cache at exit.
+    static auto* cache = new Measurements;
+    if (cache->app != app) {
+        cache->clear();
+        cache->app = app;
+        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { cache->clear(); });
+        QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, [] { cache->clear(); });
+    }
+    return cache;
+}
+
+template <typename Key, typename Value>
+void remember(QHash<Key, Value>& table, Key key, Value value, Measurements& cache)
+{
+    if (table.size() >= kMaxEntries) {
+        cache.clear();
+    }
+    table.insert(std::move(key), std::move(value));
+}
+
+QList<WrappedLine> measureWrap(const QString& text, const QFont& font, double width,
+                               std::optional<int> maxLines)
 {
     const QFontMetricsF metrics(font);
     const double w = std::max(1.0, width);
@@ -52,6 +129,23 @@ QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double 
     }
     return lines;
 }
+} // namespace
+
+QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
+                                 std::optional<int> maxLines)
+{
+    Measurements* cache = measurements();
+    if (!cache) {
+        return measureWrap(text, font, width, maxLines);
+    }
+    WrapKey key{text, font, width, maxLines};
+    if (const auto it = cache->wraps.constFind(key); it != cache->wraps.constEnd()) {
+        return *it;
+    }
+    QList<WrappedLine> lines = measureWrap(text, font, width, maxLines);
+    remember(cache->wraps, std::move(key), lines, *cache);
+    return lines;
+}
 
 QStringList lineTexts(const QList<WrappedLine>& lines)
 {
@@ -69,6 +163,21 @@ double widestParagraph(const QString& text, const QFontMetricsF& metrics)
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     }
+    return widest;
+}
+
+double cachedWidestParagraph(const QString& text, const QFont& font)
+{
+    Measurements* cache = measurements();
+    if (!cache) {
+        return widestParagraph(text, QFontMetricsF(font));
+    }
+    AdvanceKey key{text, font};
+    if (const auto it = cache->widest.constFind(key); it != cache->widest.constEnd()) {
+        return *it;
+    }
+    const double widest = widestParagraph(text, QFontMetricsF(font));
+    remember(cache->widest, std::move(key), widest, *cache);
     return widest;
 }
 
