@@ -180,6 +180,8 @@ int main(int argc, char** argv)
     // The widgets of the bubble that each repaint painted.
     QSet<QString> paintedNames;
     std::vector<QString> repaintWidgets;
+    // The likely sender of each repaint (see below).
+    std::vector<QString> repaintCauses;
     // What the loop dispatched just before each repaint: the likely sender of the update.
     QString current;
     QString previous;
@@ -203,6 +205,7 @@ int main(int argc, char** argv)
         if (paintedThisDispatch) {
             repaintsAtMs.push_back(double(benchNowNs() - startNs) / 1e6);
             ++causes[previous];
+            repaintCauses.push_back(previous);
             QStringList names(paintedNames.begin(), paintedNames.end());
             names.sort();
             repaintWidgets.push_back(names.join(QLatin1Char(',')));
@@ -270,6 +273,14 @@ int main(int argc, char** argv)
     }
     for (const auto& [widgets, count] : close) {
         std::fprintf(stderr, "repaints within a frame: %s: %d\n", qPrintable(widgets), count);
+    }
+    // When each such pair came and after what.
+    for (size_t i = 1; i < repaintsAtMs.size(); ++i) {
+        if (repaintsAtMs[i] - repaintsAtMs[i - 1] < kFrameMs) {
+            std::fprintf(stderr, "  at %.1f ms, %.2f ms apart: after %s, then after %s\n",
+                         repaintsAtMs[i - 1], repaintsAtMs[i] - repaintsAtMs[i - 1],
+                         qPrintable(repaintCauses[i - 1]), qPrintable(repaintCauses[i]));
+        }
     }
 
     const double cost1k = costPerTokenUs(samples, 500, 1500, charsPerToken);

@@ -25,17 +25,13 @@ ChatService* ChatServiceConversationDataSource::service() const
 
 QList<ConversationMessage> ChatServiceConversationDataSource::messages() const
 {
-    QList<ConversationMessage> items;
+    return messageList().toList();
+}
+
+ConversationMessageList ChatServiceConversationDataSource::messageList() const
+{
     const ChatService* chat = service();
-    if (!chat) {
-        return items;
-    }
-    const QList<Message> messages = chat->messages();
-    items.reserve(messages.size());
-    for (const Message& message : messages) {
-        items.append(ConversationMessage::fromMessage(message));
-    }
-    return items;
+    return chat ? ConversationMessageList::ofChat(chat->messages()) : ConversationMessageList();
 }
 
 bool ChatServiceConversationDataSource::isInitialLoading() const

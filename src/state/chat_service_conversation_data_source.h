@@ -23,6 +23,8 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
     [[nodiscard]] QList<ConversationMessage> messages() const override;
+    // The chat's own list, shared.
+    [[nodiscard]] ConversationMessageList messageList() const override;
     [[nodiscard]] bool isInitialLoading() const override;
     [[nodiscard]] std::optional<QString> errorMessage() const override;
     [[nodiscard]] bool isLoadingOlder() const override;

@@ -4,21 +4,25 @@
 
 ConversationDataSource::~ConversationDataSource() = default;
 
-QList<TranscriptEntry> interleaveTranscript(const QList<ConversationMessage>& messages,
+QList<TranscriptEntry> interleaveTranscript(const ConversationMessageList& messages,
                                             const QList<HitlInterruptCell>& cells)
 {
     QList<TranscriptEntry> entries;
-    entries.reserve(messages.size() + cells.size());
-    for (int i = 0; i < int(messages.size()); ++i) {
-        entries.append(TranscriptEntry{messages.at(i).createdAt, i, i, -1});
-    }
-    const int offset = int(messages.size());
-    for (int j = 0; j < int(cells.size()); ++j) {
-        entries.append(TranscriptEntry{cells.at(j).createdAt, offset + j, -1, j});
-    }
+    const int count = messages.size();
+    entries.reserve(count + cells.size());
     if (cells.isEmpty()) {
-        // Messages alone keep their order: the transcript of a chat is never re-sorted.
+        // Messages alone keep their order: the transcript of a chat is never re-sorted, and no
+        // time needs reading.
+        for (int i = 0; i < count; ++i) {
+            entries.append(TranscriptEntry{QDateTime(), i, i, -1});
+        }
         return entries;
+    }
+    for (int i = 0; i < count; ++i) {
+        entries.append(TranscriptEntry{messages.createdAtAt(i), i, i, -1});
+    }
+    for (int j = 0; j < int(cells.size()); ++j) {
+        entries.append(TranscriptEntry{cells.at(j).createdAt, count + j, -1, j});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TranscriptEntry& a, const TranscriptEntry& b) {

@@ -43,7 +43,8 @@ struct TranscriptEntry {
 
 // Messages and cells in one list by time; on equal times by sequence (the messages first, in
 // their order, then the cells in theirs), so a message sorts before a cell of the same time.
-[[nodiscard]] QList<TranscriptEntry> interleaveTranscript(const QList<ConversationMessage>& messages,
+// Without cells the messages keep their order and no time is read (an entry's time is unset).
+[[nodiscard]] QList<TranscriptEntry> interleaveTranscript(const ConversationMessageList& messages,
                                                           const QList<HitlInterruptCell>& cells);
 
 // What a conversation view draws, wherever it comes from. Every change is announced through
@@ -57,6 +58,9 @@ public:
 
     // Oldest first.
     [[nodiscard]] virtual QList<ConversationMessage> messages() const = 0;
+    // The same messages for a reader that takes them one at a time (a view building the rows it
+    // shows); a source over a long store hands out the store instead of converting every message.
+    [[nodiscard]] virtual ConversationMessageList messageList() const { return messages(); }
     [[nodiscard]] virtual QList<HitlInterruptCell> hitlCells() const { return {}; }
     // The first load runs and there is nothing to show yet.
     [[nodiscard]] virtual bool isInitialLoading() const = 0;

@@ -60,9 +60,15 @@ bool WindowFramePacer::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose || type == QEvent::Paint) {
         // An expose (and the paint the platform asks for with it) paints the window at once,
-        // outside the update requests: it counts as the frame's paint.
-        if (m_window && watched == m_window->windowHandle()) {
-            m_sincePaint.start();
+        // outside the update requests, and so does a paint that reaches a widget of the window
+        // some other way: each counts as the frame's paint.
+        const bool ours =
+            m_window && (watched == m_window->windowHandle() ||
+                         (type == QEvent::Paint && watched->isWidgetType() &&
+                          static_cast<QWidget*>(watched)->window() == m_window));
+        if (ours && !m_passing) {
+            // A first paint or a resize takes a while: the frame counts from its end.
+            m_sincePaint.paintSeen(this);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -95,9 +101,13 @@ bool WindowFramePacer::eventFilter(QObject* watched, QEvent* event)
     // Qt sends no further update request for this widget until one is handled, so holding this
     // one coalesces everything marked dirty until the frame ends.
     ++m_held;
-    const qint64 remainingNs = frame - since;
-    m_release.start(int(std::clamp<qint64>((remainingNs + 999'999) / 1'000'000, 1, 1000)));
+    holdFor(frame - since);
     return true;
+}
+
+void WindowFramePacer::holdFor(qint64 remainingNs)
+{
+    m_release.start(int(std::clamp<qint64>((remainingNs + 999'999) / 1'000'000, 1, 1000)));
 }
 
 void WindowFramePacer::paintNow()
@@ -113,12 +123,19 @@ void WindowFramePacer::paintNow()
         }
     }
     m_passing = false;
-    m_sincePaint.start();
+    m_sincePaint.restart();
 }
 
 void WindowFramePacer::release()
 {
     if (!m_window) {
+        return;
+    }
+    // The window painted on its own (an expose) while the updates were held: they wait for a
+    // whole frame after that paint.
+    const qint64 frame = frameNs();
+    if (m_sincePaint.isValid() && m_sincePaint.nsecsElapsed() < frame) {
+        holdFor(frame - m_sincePaint.nsecsElapsed());
         return;
     }
     m_releasing = true;

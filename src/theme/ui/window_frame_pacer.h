@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "theme/ui/paint_end_clock.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,12 +34,14 @@ private:
     explicit WindowFramePacer(QWidget* window);
     void release();
     void paintNow();
+    // Paints the held updates once `remainingNs` have passed.
+    void holdFor(qint64 remainingNs);
 
     QPointer<QWidget> m_window;
     // The widgets whose update requests are held, each painted once at the frame's end.
     QList<QPointer<QWidget>> m_heldWidgets;
     QTimer m_release;
-    QElapsedTimer m_sincePaint;
+    PaintEndClock m_sincePaint;
     bool m_releasing = false;
     bool m_passing = false;
     int m_held = 0;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,7 +66,7 @@ bool transcriptSameMetadata(const std::optional<JsonObject>& a, const std::optio
 }
 
 // Calls `line` with the length of every line of `text`, without copying any.
-template <typename Line> void transcriptForEachLine(const QString& text, Line line)
+template <typename Line> void transcriptForEachLine(QStringView text, Line line)
 {
     qsizetype at = 0;
     for (;;) {
@@ -77,6 +78,34 @@ template <typename Line> void transcriptForEachLine(const QString& text, Line li
         line(end - at);
         at = end + 1;
     }
+}
+
+// The sum of `cost` (of a line's length) over the lines of `text`. A long text is read only up
+// to its last line break within its first kTranscriptSampleChars characters and the rest taken to
+// be like that part, so that estimating a long transcript never reads all of it.
+constexpr qsizetype kTranscriptSampleChars = 320;
+template <typename Cost> int transcriptLines(const QString& text, Cost cost)
+{
+    int lines = 0;
+    if (text.size() <= kTranscriptSampleChars) {
+        transcriptForEachLine(text, [&](qsizetype length) { lines += cost(length); });
+        return lines;
+    }
+    const QStringView head = QStringView(text).left(kTranscriptSampleChars);
+    qsizetype read = 0;
+    for (;;) {
+        const qsizetype end = head.indexOf(QLatin1Char('\n'), read);
+        if (end < 0) {
+            break;
+        }
+        lines += cost(end - read);
+        read = end + 1;
+    }
+    if (read == 0) {
+        // One long line as far as it was read: taken as one line.
+        return cost(text.size());
+    }
+    return int(std::lround(double(lines) * double(text.size()) / double(read)));
 }
 
 } // namespace
@@ -186,25 +215,23 @@ int TranscriptView::messageIndexOfRow(int row) const
     return row >= 0 && row < int(m_entries.size()) ? m_entries.at(row).messageIndex : -1;
 }
 
-TranscriptView::Signature TranscriptView::signatureOf(const ConversationMessage& message,
-                                                      bool first, bool last,
-                                                      const std::optional<QString>& statusMessage,
-                                                      const QString& key)
+TranscriptView::Signature
+TranscriptView::signatureOf(int index, int total, const std::optional<QString>& statusMessage) const
 {
     Signature signature;
-    if (message.chatMessage) {
+    if (const Message* chat = m_messages.chatMessageAt(index)) {
         // The chat message's own text and metadata: copies share them, so a comparison of an
         // unchanged message reads no characters.
-        signature.content = message.chatMessage->content();
-        signature.metadata = message.chatMessage->metadata();
-        signature.status = int(message.chatMessage->status());
-    } else {
-        signature.content = message.text;
-        signature.metadata = message.metadata;
+        signature.content = chat->content();
+        signature.metadata = chat->metadata();
+        signature.status = int(chat->status());
+    } else if (const ConversationMessage* message = m_messages.heldAt(index)) {
+        signature.content = message->text;
+        signature.metadata = message->metadata;
     }
-    signature.key = key;
-    signature.first = first;
-    signature.last = last;
+    signature.key = keyOf(index);
+    signature.first = index == 0;
+    signature.last = index == total - 1;
     signature.statusMessage = statusMessage;
     return signature;
 }
@@ -242,6 +269,62 @@ void TranscriptView::syncNow()
     sync();
 }
 
+QString TranscriptView::idOf(int entry) const
+{
+    const TranscriptEntry& at = m_entries.at(entry);
+    // Cell ids live apart from message ids: a draft may share its id with a message.
+    return at.isCell() ? QStringLiteral("\x1f") + m_cells.at(at.cellIndex).id
+                       : m_messages.idAt(at.messageIndex);
+}
+
+TranscriptView::Row TranscriptView::newRow(int entry, int width) const
+{
+    const TranscriptEntry& at = m_entries.at(entry);
+    const int total = m_messages.size();
+    Row row;
+    row.id = idOf(entry);
+    row.signature = at.isCell()
+                        ? signatureOf(m_cells.at(at.cellIndex))
+                        : signatureOf(at.messageIndex, total, statusFor(at.messageIndex, total));
+    // A new width estimates every row again in layoutRows().
+    row.height = width == m_layoutWidth ? estimateHeight(entry, width) : 0;
+    return row;
+}
+
+void TranscriptView::refreshRow(Row& row, int entry, const ChatMessageBubbleBuilder& bubbles,
+                                int width)
+{
+    const TranscriptEntry& at = m_entries.at(entry);
+    const bool isCell = at.isCell();
+    const int i = at.messageIndex;
+    const int total = m_messages.size();
+    const std::optional<QString> status = isCell ? std::nullopt : statusFor(i, total);
+    Signature signature =
+        isCell ? signatureOf(m_cells.at(at.cellIndex)) : signatureOf(i, total, status);
+    if (signature.sameAs(row.signature)) {
+        return;
+    }
+    const bool rekeyed = signature.key != row.signature.key;
+    row.signature = std::move(signature);
+    row.heights.clear();
+    row.measured = false;
+    row.blank = false;
+    if (row.view && (rekeyed || isCell)) {
+        releaseRow(row);
+    }
+    if (row.view) {
+        const Message* chat = m_messages.chatMessageAt(i);
+        if (chat && bubbles.updateMessageBubble(row.view, *chat, i, total, status)) {
+            ++m_rowUpdates;
+        } else {
+            releaseRow(row);
+        }
+    }
+    if (!row.view) {
+        row.height = width == m_layoutWidth ? estimateHeight(entry, width) : 0;
+    }
+}
+
 void TranscriptView::sync()
 {
     ++m_syncs;
@@ -257,96 +340,27 @@ void TranscriptView::sync()
         anchorOffset = scroll - m_tops[size_t(at)];
     }
 
-    m_messages = m_source ? m_source->messages() : QList<ConversationMessage>();
-    m_cells = m_source ? m_source->hitlCells() : QList<HitlInterruptCell>();
-    m_entries = interleaveTranscript(m_messages, m_cells);
-    const int total = int(m_messages.size());
-    const int entryCount = int(m_entries.size());
-    // Rows are found by id: at the same place first (the usual case of a transcript that grew or
-    // changed in place), through an index of the rest otherwise.
-    QHash<QString, size_t> oldById;
-    bool indexed = false;
-    std::vector<bool> kept(m_rows.size(), false);
-    size_t unmatched = m_rows.size();
-    const auto oldRowOf = [&](int i, const QString& id) -> std::optional<size_t> {
-        if (size_t(i) < m_rows.size() && !kept[size_t(i)] && m_rows[size_t(i)].id == id) {
-            return size_t(i);
-        }
-        if (unmatched == 0) {
-            return std::nullopt;
-        }
-        if (!indexed) {
-            indexed = true;
-            oldById.reserve(int(m_rows.size()));
-            for (size_t r = 0; r < m_rows.size(); ++r) {
-                if (!kept[r]) {
-                    oldById.insert(m_rows[r].id, r);
-                }
-            }
-        }
-        const auto found = oldById.constFind(id);
-        if (found == oldById.constEnd() || kept[*found]) {
-            return std::nullopt;
-        }
-        return *found;
-    };
-    std::vector<Row> rows;
-    rows.reserve(size_t(entryCount));
+    ConversationMessageList messages =
+        m_source ? m_source->messageList() : ConversationMessageList();
+    QList<HitlInterruptCell> cells = m_source ? m_source->hitlCells() : QList<HitlInterruptCell>();
+    // The very same messages, no cells before or now and no row keys (which may follow other
+    // state): every row but the newest (whose status line may have changed) is as it was, and
+    // nothing is read again.
+    const bool same = !m_recheckAll && !m_options.rowKey && m_cells.isEmpty() && cells.isEmpty() &&
+                      messages.sharesWith(m_messages) && m_rows.size() == size_t(messages.size());
+    m_recheckAll = false;
+    m_messages = std::move(messages);
+    m_cells = std::move(cells);
     const int width = contentWidth();
     const ChatMessageBubbleBuilder bubbles = builder();
-    for (int e = 0; e < entryCount; ++e) {
-        const TranscriptEntry& entry = m_entries.at(e);
-        const bool isCell = entry.isCell();
-        const int i = entry.messageIndex;
-        // Cell ids live apart from message ids: a draft may share its id with a message.
-        const QString id = isCell ? QStringLiteral("\x1f") + m_cells.at(entry.cellIndex).id
-                                  : m_messages.at(i).id;
-        const std::optional<QString> status = isCell ? std::nullopt : statusFor(i, total);
-        const Signature signature =
-            isCell ? signatureOf(m_cells.at(entry.cellIndex))
-                   : signatureOf(m_messages.at(i), i == 0, i == total - 1, status, keyOf(i));
-        if (const std::optional<size_t> found = oldRowOf(e, id)) {
-            kept[*found] = true;
-            --unmatched;
-            Row row = std::move(m_rows[*found]);
-            m_rows[*found].view = nullptr;
-            if (!signature.sameAs(row.signature)) {
-                const bool rekeyed = signature.key != row.signature.key;
-                row.signature = signature;
-                row.heights.clear();
-                row.measured = false;
-                row.blank = false;
-                if (row.view && (rekeyed || isCell)) {
-                    releaseRow(row);
-                }
-                if (row.view) {
-                    const auto& chat = m_messages.at(i).chatMessage;
-                    if (chat && bubbles.updateMessageBubble(row.view, *chat, i, total, status)) {
-                        ++m_rowUpdates;
-                    } else {
-                        releaseRow(row);
-                    }
-                }
-                if (!row.view) {
-                    row.height = width == m_layoutWidth ? estimateHeight(e, width) : 0;
-                }
-            }
-            rows.push_back(std::move(row));
-            continue;
+    if (same) {
+        if (!m_rows.empty()) {
+            refreshRow(m_rows.back(), int(m_rows.size()) - 1, bubbles, width);
         }
-        Row row;
-        row.id = id;
-        row.signature = signature;
-        // A new width estimates every row again in layoutRows().
-        row.height = width == m_layoutWidth ? estimateHeight(e, width) : 0;
-        rows.push_back(std::move(row));
+    } else {
+        m_entries = interleaveTranscript(m_messages, m_cells);
+        matchRows(bubbles, width);
     }
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (!kept[i]) {
-            releaseRow(m_rows[i]);
-        }
-    }
-    m_rows = std::move(rows);
     recomputeTops();
 
     int anchor = -1;
@@ -375,6 +389,76 @@ void TranscriptView::sync()
     m_heldAnchor = -1;
 }
 
+void TranscriptView::matchRows(const ChatMessageBubbleBuilder& bubbles, int width)
+{
+    const size_t entryCount = size_t(m_entries.size());
+    // Rows whose id is still the one at their place keep it, updated in place (a transcript that
+    // grew at its end or changed in place, the usual case); the rest are found by id, at the
+    // same place first, through an index of the remaining old rows otherwise.
+    size_t aligned = 0;
+    while (aligned < m_rows.size() && aligned < entryCount &&
+           m_rows[aligned].id == idOf(int(aligned))) {
+        refreshRow(m_rows[aligned], int(aligned), bubbles, width);
+        ++aligned;
+    }
+    if (aligned == m_rows.size()) {
+        m_rows.reserve(entryCount);
+        for (size_t e = aligned; e < entryCount; ++e) {
+            m_rows.push_back(newRow(int(e), width));
+        }
+        return;
+    }
+    QHash<QString, size_t> oldById;
+    bool indexed = false;
+    std::vector<bool> kept(m_rows.size(), false);
+    size_t unmatched = m_rows.size() - aligned;
+    const auto oldRowOf = [&](size_t e, const QString& id) -> std::optional<size_t> {
+        if (e < m_rows.size() && !kept[e] && m_rows[e].id == id) {
+            return e;
+        }
+        if (unmatched == 0) {
+            return std::nullopt;
+        }
+        if (!indexed) {
+            indexed = true;
+            oldById.reserve(int(m_rows.size() - aligned));
+            for (size_t r = aligned; r < m_rows.size(); ++r) {
+                oldById.insert(m_rows[r].id, r);
+            }
+        }
+        const auto found = oldById.constFind(id);
+        if (found == oldById.constEnd() || kept[*found]) {
+            return std::nullopt;
+        }
+        return *found;
+    };
+    std::vector<Row> rest;
+    rest.reserve(entryCount - aligned);
+    for (size_t e = aligned; e < entryCount; ++e) {
+        const QString id = idOf(int(e));
+        if (const std::optional<size_t> found = oldRowOf(e, id)) {
+            kept[*found] = true;
+            --unmatched;
+            Row row = std::move(m_rows[*found]);
+            m_rows[*found].view = nullptr;
+            refreshRow(row, int(e), bubbles, width);
+            rest.push_back(std::move(row));
+            continue;
+        }
+        rest.push_back(newRow(int(e), width));
+    }
+    for (size_t r = aligned; r < m_rows.size(); ++r) {
+        if (!kept[r]) {
+            releaseRow(m_rows[r]);
+        }
+    }
+    m_rows.resize(aligned);
+    m_rows.reserve(entryCount);
+    for (Row& row : rest) {
+        m_rows.push_back(std::move(row));
+    }
+}
+
 int TranscriptView::contentWidth() const
 {
     int width = viewport()->width() - 2 * m_options.horizontalPadding;
@@ -390,16 +474,16 @@ int TranscriptView::estimateHeight(int entryIndex, int width) const
     if (entry.isCell()) {
         return m_cells.at(entry.cellIndex).metadata.snapshot ? 160 : 0;
     }
-    const ConversationMessage& item = m_messages.at(entry.messageIndex);
-    if (!item.chatMessage) {
+    const Message* chat = m_messages.chatMessageAt(entry.messageIndex);
+    if (!chat) {
         const int perLine = std::max(16, (std::min(width - 64, 640) - 32) / 8);
-        int lines = 0;
-        transcriptForEachLine(item.text, [&](qsizetype length) {
-            lines += std::max<int>(1, int((length + perLine - 1) / perLine));
-        });
+        const int lines =
+            transcriptLines(m_messages.textAt(entry.messageIndex), [&](qsizetype length) {
+                return std::max<int>(1, int((length + perLine - 1) / perLine));
+            });
         return 24 + lines * 22 + 24;
     }
-    const Message& message = *item.chatMessage;
+    const Message& message = *chat;
     switch (ChatMessageBubbleBuilder::kindOf(message)) {
     case ChatMessageBubbleBuilder::BubbleKind::progress:
         return 0;
@@ -407,17 +491,15 @@ int TranscriptView::estimateHeight(int entryIndex, int width) const
         return 48;
     case ChatMessageBubbleBuilder::BubbleKind::user: {
         const int perLine = std::max(16, (std::min(width - 64, 640) - 32) / 8);
-        int lines = 0;
-        transcriptForEachLine(message.content(), [&](qsizetype length) {
-            lines += std::max<int>(1, int((length + perLine - 1) / perLine));
+        const int lines = transcriptLines(message.content(), [&](qsizetype length) {
+            return std::max<int>(1, int((length + perLine - 1) / perLine));
         });
         return 48 + 24 + lines * 22 + 24;
     }
     case ChatMessageBubbleBuilder::BubbleKind::assistant: {
         const int perLine = std::max(16, width / 8);
-        int lines = 0;
-        transcriptForEachLine(message.content(), [&](qsizetype length) {
-            lines += length == 0 ? 0 : int((length + perLine - 1) / perLine) + 1;
+        const int lines = transcriptLines(message.content(), [&](qsizetype length) {
+            return length == 0 ? 0 : int((length + perLine - 1) / perLine) + 1;
         });
         return 16 + 28 + lines * 24 + (message.thinkingRounds().isEmpty() ? 0 : 32);
     }
@@ -526,6 +608,7 @@ void TranscriptView::setConfig(const ChatBubbleHostConfig& config)
 
 void TranscriptView::rebuildAll()
 {
+    m_recheckAll = true;
     for (Row& row : m_rows) {
         releaseRow(row);
         row.blank = false;
@@ -560,14 +643,12 @@ void TranscriptView::buildRow(int index)
         }
     } else {
         const int i = entry.messageIndex;
-        const int total = int(m_messages.size());
-        const ConversationMessage& message = m_messages.at(i);
+        const int total = m_messages.size();
         const std::optional<QString> status = statusFor(i, total);
         if (m_options.bubbleBuilder) {
-            view = m_options.bubbleBuilder(viewport(), message, i, total, status);
-        } else if (message.chatMessage) {
-            view = builder().buildMessageBubble(*message.chatMessage, i, total, status,
-                                                viewport());
+            view = m_options.bubbleBuilder(viewport(), m_messages.at(i), i, total, status);
+        } else if (const Message* chat = m_messages.chatMessageAt(i)) {
+            view = builder().buildMessageBubble(*chat, i, total, status, viewport());
         }
     }
     if (view) {
@@ -765,20 +846,10 @@ void TranscriptView::scrollContentsBy(int, int)
 bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
-        m_sincePaint.start();
         // A long row (a streamed reply) takes a while to paint: the frame counts from the end of
         // the paint, once the window's update has been handled, so that the next repaint is a
         // whole frame after this one is on screen.
-        if (!m_paintEndPosted) {
-            m_paintEndPosted = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_paintEndPosted = false;
-                    m_sincePaint.start();
-                },
-                Qt::QueuedConnection);
-        }
+        m_sincePaint.paintSeen(this);
     }
     if (watched == viewport()) {
         // Shown for the first time without a size set before: the rows are laid out now.

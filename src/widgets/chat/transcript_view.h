@@ -3,6 +3,7 @@
 #include "services/chat_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/conversation_data_source.h"
+#include "theme/ui/paint_end_clock.h"
 #include "widgets/chat/chat_bubble_host_config.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 
@@ -140,18 +141,23 @@ private:
         QHash<int, int> heights;
     };
 
-    [[nodiscard]] static Signature signatureOf(const ConversationMessage& message, bool first,
-                                               bool last,
-                                               const std::optional<QString>& statusMessage,
-                                               const QString& key);
+    [[nodiscard]] Signature signatureOf(int index, int total,
+                                        const std::optional<QString>& statusMessage) const;
     [[nodiscard]] static Signature signatureOf(const HitlInterruptCell& cell);
     [[nodiscard]] QString keyOf(int index) const;
+    [[nodiscard]] QString idOf(int entry) const;
+    // A kept row brought up to its entry's signature: a built row is updated in place where it
+    // can be, built again otherwise.
+    void refreshRow(Row& row, int entry, const ChatMessageBubbleBuilder& bubbles, int width);
+    [[nodiscard]] Row newRow(int entry, int width) const;
     [[nodiscard]] ChatMessageBubbleBuilder builder() const;
     [[nodiscard]] std::optional<QString> statusFor(int index, int total) const;
     [[nodiscard]] int contentWidth() const;
     [[nodiscard]] int estimateHeight(int entry, int width) const;
     void scheduleSync();
     void sync();
+    // Matches the rows against the entries, keeping and updating those still there.
+    void matchRows(const ChatMessageBubbleBuilder& bubbles, int width);
     void layoutRows();
     void buildRow(int index);
     void releaseRow(Row& row);
@@ -169,7 +175,10 @@ private:
     // The chat behind the source, for the chat's own bubbles; null for other sources.
     QPointer<ChatService> m_chat;
     Options m_options;
-    QList<ConversationMessage> m_messages;
+    // Read one at a time: a row's message is made when the row is built.
+    ConversationMessageList m_messages;
+    // Every row is matched against its entry again at the next sync (rebuildAll()).
+    bool m_recheckAll = false;
     QList<HitlInterruptCell> m_cells;
     QList<TranscriptEntry> m_entries;
     std::vector<Row> m_rows;
@@ -187,9 +196,7 @@ private:
     // Since the last sync and since a row was last painted: the next sync waits for the rest of
     // a frame after both.
     QElapsedTimer m_sinceSync;
-    QElapsedTimer m_sincePaint;
-    // The end of a paint is awaited (see eventFilter).
-    bool m_paintEndPosted = false;
+    PaintEndClock m_sincePaint;
     bool m_pinned = true;
     bool m_adjusting = false;
     bool m_layingOut = false;

@@ -371,7 +371,7 @@ void ConversationView::syncState()
             next = State::skeleton;
         } else if (errorText) {
             next = State::error;
-        } else if (!source->messages().isEmpty() || !source->hitlCells().isEmpty()) {
+        } else if (!source->messageList().isEmpty() || !source->hitlCells().isEmpty()) {
             next = State::transcript;
         }
     }

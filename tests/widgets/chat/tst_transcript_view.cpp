@@ -4,6 +4,7 @@
 #include "services/chat_service.h"
 #include "widgets/chat/assistant_message_content.h"
 #include "widgets/chat/transcript_view.h"
+#include "widgets/chat/user_message_bubble.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QScrollBar>
@@ -28,6 +29,28 @@ Message messageAt(int i, const QString& content = {}, Status status = Status::Ac
             : content;
     fields.status = status;
     return Message(std::move(fields));
+}
+
+// An earlier message of the same conversation, with an id of its own.
+Message earlierAt(int i)
+{
+    Message::Fields fields;
+    fields.id = QStringLiteral("e%1").arg(i);
+    fields.direction = i % 2 == 0 ? MessageDirection::Outbound : MessageDirection::Inbound;
+    fields.content = QStringLiteral("Earlier message %1, from the page before.").arg(i);
+    return Message(std::move(fields));
+}
+
+// The text a built row shows: a reply's markdown or the user's own text.
+QString shownText(QWidget* row)
+{
+    if (auto* reply = row->findChild<AssistantMessageContent*>()) {
+        return reply->markdown() ? reply->markdown()->markdown() : QString();
+    }
+    if (auto* user = row->findChild<UserMessageBubble*>()) {
+        return user->text();
+    }
+    return {};
 }
 
 QList<Message> conversation(int count)
@@ -66,6 +89,10 @@ private Q_SLOTS:
     void followsTheEndWhilePinned();
     void scrollingReleasesFarRows();
     void removedAndReplacedMessages();
+    void rowsBuiltLaterShowTheirOwnMessage_data();
+    void rowsBuiltLaterShowTheirOwnMessage();
+    void heightsFollowAGrowingMessage_data();
+    void heightsFollowAGrowingMessage();
 };
 
 void TestTranscriptView::opensAtTheEndBuildingOnlyWhatShows()
@@ -190,6 +217,84 @@ void TestTranscriptView::removedAndReplacedMessages()
     QCOMPARE(f.view->rowCount(), 10);
     QVERIFY(f.view->rowView(9));
     QCOMPARE(f.view->rowTop(9) + f.view->rowView(9)->height() + 96, f.view->contentHeight());
+}
+
+void TestTranscriptView::rowsBuiltLaterShowTheirOwnMessage_data()
+{
+    QTest::addColumn<QString>("change");
+    // Scrolled to the head while the change waits for its frame, so rows are built before the
+    // view has seen it.
+    QTest::addColumn<bool>("scrollBeforeSync");
+    QTest::newRow("an older page put before") << QStringLiteral("prepend") << false;
+    QTest::newRow("an older page put before, scrolled first") << QStringLiteral("prepend") << true;
+    QTest::newRow("a message removed near the head") << QStringLiteral("remove") << false;
+    QTest::newRow("a message removed, scrolled first") << QStringLiteral("remove") << true;
+    QTest::newRow("a reply appended") << QStringLiteral("append") << false;
+}
+
+void TestTranscriptView::rowsBuiltLaterShowTheirOwnMessage()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, scrollBeforeSync);
+    Fixture f(400);
+    QList<Message> messages = conversation(400);
+    if (change == u"prepend") {
+        QList<Message> earlier;
+        for (int i = 0; i < 50; ++i) {
+            earlier.append(earlierAt(i));
+        }
+        messages = earlier + messages;
+    } else if (change == u"remove") {
+        messages.removeAt(3);
+    } else {
+        messages.append(messageAt(401, QStringLiteral("A reply that came in last.")));
+    }
+    f.service.setTranscript(messages);
+    QScrollBar* bar = f.view->verticalScrollBar();
+    if (scrollBeforeSync) {
+        f.service.notifyListeners();
+        bar->setValue(0);
+        QVERIFY(f.view->rowView(0));
+    }
+    f.view->syncNow();
+    QCOMPARE(f.view->rowCount(), int(messages.size()));
+    for (const int row : {0, 1, 2, 3, 4, int(messages.size()) / 2, int(messages.size()) - 1}) {
+        bar->setValue(f.view->rowTop(row));
+        QWidget* view = f.view->rowView(row);
+        QVERIFY2(view, qPrintable(QString::number(row)));
+        QCOMPARE(shownText(view), messages.at(row).content());
+    }
+}
+
+void TestTranscriptView::heightsFollowAGrowingMessage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("the newest reply, on screen") << 299;
+    QTest::newRow("a reply far above, not built") << 11;
+}
+
+void TestTranscriptView::heightsFollowAGrowingMessage()
+{
+    QFETCH(int, index);
+    Fixture f(300);
+    QList<Message> messages = conversation(300);
+    QString text = messages.at(index).content();
+    for (int i = 0; i < 4; ++i) {
+        text += QStringLiteral("\n\nAnother paragraph of a growing reply, long enough to wrap "
+                               "across the column at this width, and then some more words.");
+        messages[index] = messageAt(index, text);
+        f.service.setTranscript(messages);
+        f.view->syncNow();
+    }
+    f.view->verticalScrollBar()->setValue(f.view->rowTop(index));
+    QWidget* row = f.view->rowView(index);
+    QVERIFY(row);
+    QCOMPARE(shownText(row), text);
+    QCOMPARE(row->height(), row->heightForWidth(row->width()));
+    const int next = index + 1 < f.view->rowCount()
+                         ? f.view->rowTop(index + 1)
+                         : f.view->contentHeight() - f.view->bottomPadding();
+    QCOMPARE(next - f.view->rowTop(index), row->height());
 }
 
 KELD_TEST(TestTranscriptView);
