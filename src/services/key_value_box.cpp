@@ -9,11 +9,22 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <atomic>
 
 namespace {
+
+// A key goes to the database as its UTF-8 bytes, read as text there. Bound as UTF-16 text, a
+// leading U+FEFF or U+FFFE would be taken for a byte-order mark and dropped.
+QByteArray keyBytes(const QString& key)
+{
+    QByteArray bytes = key.toUtf8();
+    // A null array would bind as NULL.
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
@@ -116,8 +127,8 @@ std::optional<QByteArray> KeyValueBox::get(const QString& key)
         return std::nullopt;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT value FROM entries WHERE key = ?"));
-    query.addBindValue(key);
+    query.prepare(QStringLiteral("SELECT value FROM entries WHERE key = CAST(? AS TEXT)"));
+    query.addBindValue(keyBytes(key));
     if (!query.exec()) {
         fail(QStringLiteral("get"), query.lastError().text());
         return std::nullopt;
@@ -144,9 +155,9 @@ bool KeyValueBox::put(const QString& key, const QByteArray& value)
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     // An update in place keeps the key's first position in keys().
-    query.prepare(QStringLiteral("INSERT INTO entries (key, value) VALUES (?, ?) "
+    query.prepare(QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
                                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
-    query.addBindValue(key);
+    query.addBindValue(keyBytes(key));
     // An empty QByteArray would bind as NULL.
     query.addBindValue(value.isNull() ? QByteArray("") : value);
     if (!query.exec()) {
@@ -166,8 +177,8 @@ bool KeyValueBox::remove(const QString& key)
         return fail(QStringLiteral("remove"), QStringLiteral("box not open"));
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("DELETE FROM entries WHERE key = ?"));
-    query.addBindValue(key);
+    query.prepare(QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)"));
+    query.addBindValue(keyBytes(key));
     if (!query.exec()) {
         return fail(QStringLiteral("remove"), query.lastError().text());
     }
@@ -183,12 +194,15 @@ QStringList KeyValueBox::keys()
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT key FROM entries ORDER BY rowid"))) {
+    // The keys' own bytes, decoded here: the database's text reading turns the noncharacters
+    // U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
+    if (!query.exec(QStringLiteral("SELECT CAST(key AS BLOB) FROM entries ORDER BY rowid"))) {
         fail(QStringLiteral("keys"), query.lastError().text());
         return result;
     }
     while (query.next()) {
-        result.append(query.value(0).toString());
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        result.append(utf8(query.value(0).toByteArray()));
     }
     return result;
 }

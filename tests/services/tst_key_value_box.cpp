@@ -95,6 +95,27 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("kept")));
     }
 
+    // Every listed key reads back as listed, also one holding characters that the database's
+    // own text reading would replace (the noncharacters U+FFFE and U+FFFF) or a NUL.
+    void listedKeysReadBack_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("U+FFFF") << QStringLiteral("a\uFFFFb");
+        QTest::newRow("U+FFFE") << QStringLiteral("\uFFFE");
+        QTest::newRow("byte-order mark first") << QStringLiteral("\uFEFFkey");
+        QTest::newRow("NUL inside") << QString::fromUtf16(u"x\0y", 3);
+        QTest::newRow("outside the first plane") << QStringLiteral("\U0001F600 cake");
+    }
+
+    void listedKeysReadBack() {
+        QFETCH(QString, key);
+        const auto folder = freshFolder();
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("odd_keys")));
+        QVERIFY(box.putString(key, QStringLiteral("v")));
+        QCOMPARE(box.keys(), QStringList{key});
+        QCOMPARE(box.getString(box.keys().first()), std::optional<QString>(QStringLiteral("v")));
+    }
+
     void boxesAreIndependent() {
         const auto folder = freshFolder();
         KeyValueBox first;
