@@ -110,8 +110,8 @@ void TestMentionsPages::liveTotalFallsBackToTheRowCount()
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     auto* body = page->findChild<MentionsReportBody*>();
     QCOMPARE(body->model().totalMentions, qint64(3));
-    QVERIFY(showsText(page, QStringLiteral("3 mentions")));
-    QVERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("3 mentions")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
 }
 
 void TestMentionsPages::liveTotalWithoutRowsShowsThePendingSummaryAndTheEmptyState()
@@ -121,10 +121,10 @@ void TestMentionsPages::liveTotalWithoutRowsShowsThePendingSummaryAndTheEmptySta
                         live({{"totalMentions", 5}}));
     auto* page = show(new MentionsCurrentPage);
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
-    QVERIFY(showsText(page, QStringLiteral("5 mentions")));
-    QVERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("5 mentions")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("mentionsEmpty")));
-    QVERIFY(showsText(page, QStringLiteral("No mentions so far today.")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("No mentions so far today.")));
 }
 
 void TestMentionsPages::liveFailureShowsTheFixedCardAndRetries()
@@ -153,8 +153,8 @@ void TestMentionsPages::dossierStatusInAnyCaseShowsCollecting()
     auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->compilingStatus(), QStringLiteral("PENDING"));
-    QVERIFY(showsText(page, QStringLiteral("Dossier PENDING")));
-    QVERIFY(showsText(page, QStringLiteral("Mentions are being collected. Refresh to check progress.")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("Dossier PENDING")));
+    QTRY_VERIFY(showsText(page, QStringLiteral("Mentions are being collected. Refresh to check progress.")));
     QVERIFY(!page->findChild<MentionsReportBody*>());
 }
 

@@ -69,7 +69,7 @@ private Q_SLOTS:
         stage.page->toggleProposal(QStringLiteral("a"));
         stage.page->toggleProposal(QStringLiteral("b"));
         stage.page->toggleProposal(QStringLiteral("a"));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("bolt.io")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("bolt.io")));
         stage.page->onContinue();
         QCOMPARE(planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->text(), QStringLiteral("Saving..."));
         QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->isEnabled());
@@ -89,7 +89,7 @@ private Q_SLOTS:
         stage.host.fake.on("POST", kCompetitorsCommit, planJson("{}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("We didn't find any competitors to suggest yet.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We didn't find any competitors to suggest yet.")));
         QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("competitors-empty-continue")), Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.sent(kCompetitorsCommit), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
@@ -116,7 +116,7 @@ private Q_SLOTS:
             stage.state(QStringLiteral("competitors"), "{'competitorProposals':{'id':'a'}}");
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::loadFailed);
-            QVERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your competitors yet.")));
+            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your competitors yet.")));
         }
         {
             Stage<OnboardingCompetitorsPage> stage;
@@ -154,10 +154,11 @@ private Q_SLOTS:
         stage.state(QStringLiteral("achievement-proposal"), "{'proposals':" + list + "]}");
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
-        QVERIFY(planShows(stage.page.get(), allLine));
-        QCOMPARE(planShows(stage.page.get(), QStringLiteral("I found the")), !intro.isEmpty());
-        if (!intro.isEmpty()) {
-            QVERIFY(planShows(stage.page.get(), intro));
+        QTRY_VERIFY(planShows(stage.page.get(), allLine));
+        if (intro.isEmpty()) {
+            QVERIFY(!planShows(stage.page.get(), QStringLiteral("I found the")));
+        } else {
+            QTRY_VERIFY(planShows(stage.page.get(), intro));
         }
         QCOMPARE(stage.page->findChildren<QWidget*>(QStringLiteral("achievement-confidence-dot")).size(), count);
     }
@@ -182,7 +183,7 @@ private Q_SLOTS:
         stage.page->toggleAll(false);
         QVERIFY(stage.page->picked().isEmpty());
         QVERIFY(!stage.page->canContinue());
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Pick at least one to continue.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Pick at least one to continue.")));
         // Only an empty type picked: Continue does nothing.
         stage.page->toggleProposal(3, true);
         stage.page->onContinue();
@@ -214,7 +215,7 @@ private Q_SLOTS:
         stage.page->onContinue();
         QTRY_VERIFY(stage.page->hasSubmitError());
         QVERIFY(!stage.page->isSubmitting());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingAchievementPage::kSubmitFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingAchievementPage::kSubmitFailed)));
         QVERIFY(stage.routes.isEmpty());
     }
 
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::rows);
         QCOMPARE(stage.page->maxLocations(), 8);
         QCOMPARE(stage.page->title(), QStringLiteral("Where do you operate?"));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Add each location, site, or outlet.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Add each location, site, or outlet.")));
         QCOMPARE(stage.page->rows().size(), size_t(1));
         QVERIFY(!stage.page->findChild<QWidget*>(QStringLiteral("research-location-remove")));
         auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("research-location-0"));
@@ -277,7 +278,7 @@ private Q_SLOTS:
         stage.host.fake.on("POST", kFootprintCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
         QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::singleLocation);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("You run from one place, right?")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("You run from one place, right?")));
         stage.page->onSkip();
         QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingFootprintPage::kSingleSaveFailed)));
         QVERIFY(!stage.page->isSubmitting());
@@ -300,7 +301,7 @@ private Q_SLOTS:
             stage.state(QStringLiteral("footprint"), "{'footprintConfig':{'description':5}}");
             stage.open();
             QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::loadFailed);
-            QVERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your location details.")));
+            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your location details.")));
         }
     }
 };

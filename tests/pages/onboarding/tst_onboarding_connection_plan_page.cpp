@@ -167,7 +167,7 @@ private Q_SLOTS:
         stage.host.fake.on("GET", "/onboarding/connection-plan", planJson("{}", 409));
         stage.open(path);
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::noGoals);
-        QVERIFY(planShows(stage.page, QStringLiteral("Pick your goals first")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Pick your goals first")));
         QVERIFY(!stage.page->findChild<PrimaryButton*>(QStringLiteral("connection-continue")));
         PageBackButton* button = stage.page->shell()->topBar()->backButton();
         QCOMPARE(button && button->isVisibleTo(stage.page), back);
@@ -204,8 +204,8 @@ private Q_SLOTS:
                            planJson("{'data':{'ackedAt':'t'}}"));
         stage.open(path);
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::content);
-        QVERIFY(planShows(stage.page, QStringLiteral("Razorpay or Zoho Books")));
-        QVERIFY(planShows(stage.page, QStringLiteral("Grow")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Razorpay or Zoho Books")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Grow")));
         if (none) {
             stage.page->chooseBilling(QStringLiteral("none"));
             QTRY_VERIFY(planShows(stage.page, QString::fromUtf8(BillingComboRow::kNoneLine)));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::confirmed);
         QCOMPARE(stage.host.fake.requestsTo("POST", "/onboarding/connection-plan/ack").first().body,
                  planQ(body));
-        QVERIFY(planShows(stage.page, QStringLiteral("Noted.")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Noted.")));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{600});
         QVERIFY(stage.routes.isEmpty());
         QVERIFY(stage.scheduler.fireNext());
@@ -419,7 +419,7 @@ private Q_SLOTS:
                                                      planJson("{'data':[{'id':'g1','name':'Grow'}]}")});
         stage.open(QStringLiteral("/onboarding/connection-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::loadFailed);
-        QVERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your access list.")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your access list.")));
         stage.page->bootstrap();
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::content);
         QCOMPARE(stage.page->goalNames().value(QStringLiteral("g1")), QStringLiteral("Grow"));

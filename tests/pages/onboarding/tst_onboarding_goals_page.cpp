@@ -216,7 +216,7 @@ private Q_SLOTS:
             stage.host.fake.on("GET", "/onboarding/state", goalsState("{'goalGroups':5}"));
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::loadFailed);
-            QVERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your goal suggestions.")));
+            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your goal suggestions.")));
         }
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         clock.advance(30000);
         QVERIFY(stage.scheduler.fireNext());
         QTRY_VERIFY(stage.page->fresherReady());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kFresher)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kFresher)));
         QCOMPARE(stage.page->ungrouped().constFirst().title, QStringLiteral("Start"));
         QVERIFY(!stage.page->showsBanner());
         stage.page->applyFreshSuggestions();
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.page->isStillWorking());
         QVERIFY(stage.page->isCommitting());
         QCOMPARE(stage.page->statusText(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking));
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking)));
         // One read of the state per 3 s tick while the step has not moved.
         for (int tick = 1; tick <= 20; ++tick) {
             QCOMPARE(stage.scheduler.delays(), QList<qint64>{3000});

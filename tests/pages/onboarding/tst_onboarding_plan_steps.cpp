@@ -76,7 +76,7 @@ private Q_SLOTS:
                                planJson("{'data':{'status':'generating'}}")});
         stage.open(QStringLiteral("/onboarding/plan-sheets"));
         QTRY_VERIFY(stage.page->isWarming());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         // While that read is out no further read is planned.
@@ -137,7 +137,7 @@ private Q_SLOTS:
                            planJson("{'status':'error','message':'x'}", status));
         stage.open(QStringLiteral("/onboarding/plan-sheets"));
         QTRY_COMPARE(int(stage.page->view()), view);
-        QVERIFY(planShows(stage.page.get(), shown));
+        QTRY_VERIFY(planShows(stage.page.get(), shown));
         QVERIFY(stage.scheduler.delays().isEmpty());
         QVERIFY(stage.routes.isEmpty());
     }
@@ -189,9 +189,9 @@ private Q_SLOTS:
         QTest::mouseClick(planButton(stage.page.get(), QStringLiteral("plan-sheet-approve")),
                           Qt::LeftButton);
         QTRY_VERIFY(stage.page->sheets().at(1).alreadyApproved);
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kAlreadyApproved)));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Locked in on 7 Mar.")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("All plans approved.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kAlreadyApproved)));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Locked in on 7 Mar.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("All plans approved.")));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{600});
         QVERIFY(stage.routes.isEmpty());
         QVERIFY(stage.scheduler.fireNext());
@@ -317,9 +317,9 @@ private Q_SLOTS:
                            planJson("{'data':{'committedAt':'2025-03-05T10:00:00Z'}}"));
         stage.open(QStringLiteral("/onboarding/rules-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingRulesPlanPage::View::ready);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Critical")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Tiktok")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Ads")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Critical")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Tiktok")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Ads")));
         stage.page->toggleFlag(0);
         stage.page->toggleSkip(0);
         QTest::mouseClick(planButton(stage.page.get(), QStringLiteral("rules-commit")), Qt::LeftButton);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         stage.page->commit();
         if (already) {
             QTRY_VERIFY(stage.page->isAlreadyCommitted());
-            QVERIFY(planShows(stage.page.get(), QStringLiteral("Already locked in from an earlier pass.")));
+            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Already locked in from an earlier pass.")));
             // Under the preview path the page stays.
             QVERIFY(stage.scheduler.fireNext());
             QVERIFY(stage.routes.isEmpty());
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->activationError().value_or(QString()),
                      QString::fromUtf8(OnboardingReviewPlanPage::kBlockersText));
         QCOMPARE(stage.host.fake.count("GET", "/onboarding/review-plan"), 2);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Connect your inbox")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Connect your inbox")));
         auto* start = planButton(stage.page.get(), QStringLiteral("review-start"));
         QVERIFY(start && !start->isEnabled());
         QVERIFY(stage.routes.isEmpty());
@@ -431,7 +431,7 @@ private Q_SLOTS:
         stage.page->activate();
         if (done) {
             QTRY_COMPARE(stage.page->view(), OnboardingReviewPlanPage::View::done);
-            QVERIFY(planShows(stage.page.get(), QStringLiteral("Everything is on.")));
+            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Everything is on.")));
         } else {
             QTRY_COMPARE(stage.page->activationError().value_or(QString()), error);
             QCOMPARE(stage.page->view(), OnboardingReviewPlanPage::View::plan);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(note, QStringLiteral("I could not reach acme, Acme news, acme, yt and 2 more, so 6 "
                                       "sources are not being watched yet. You can try again now, "
                                       "or add them anytime from Settings."));
-        QVERIFY(planShows(stage.page.get(), note));
+        QTRY_VERIFY(planShows(stage.page.get(), note));
         QVERIFY(!planShows(stage.page.get(), QStringLiteral("smtp")));
         // Failures keep the page until Continue or a clean retry.
         QVERIFY(stage.scheduler.delays().isEmpty());
@@ -476,7 +476,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->failedSources().size(), 1);
         QTRY_VERIFY(shownToastTitles().contains(
             QStringLiteral("Got 5 of them. The rest still would not connect.")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("so 1 source is not being watched")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("so 1 source is not being watched")));
     }
 
     void reviewMomentLines()

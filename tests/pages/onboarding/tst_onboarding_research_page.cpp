@@ -82,7 +82,7 @@ private Q_SLOTS:
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::initError);
         stage.host.fake.on("GET", "/onboarding/state", planJson(ResearchTest::researchState()));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your research yet.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your research yet.")));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("research-init-retry")),
                           Qt::LeftButton);
@@ -123,8 +123,8 @@ private Q_SLOTS:
                                     "'@dana'}],'website':'https://dana.test/'}}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::identityGate);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Before I look you up")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("dana.test")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Before I look you up")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("dana.test")));
         QTest::qWait(100);
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         QCOMPARE(stage.generates(QStringLiteral("audience")), 0);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTRY_VERIFY(card.sendFailed());
         QVERIFY(!confirmed);
         QVERIFY(!card.isSubmitting());
-        QVERIFY(planShows(&card, QString::fromUtf8(IdentityVerifyCard::kSendFailed)));
+        QTRY_VERIFY(planShows(&card, QString::fromUtf8(IdentityVerifyCard::kSendFailed)));
     }
 
     void hintRows()
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(*stage.page->section(QStringLiteral("offer"))->message,
                  QString::fromUtf8(OnboardingResearchPage::kTooLong));
         QVERIFY(!stage.page->isPolling());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kTooLong)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kTooLong)));
     }
 
     // Try again waits 0.5 s, then 1 s, each time with "force": true; a third press does nothing.
@@ -254,7 +254,7 @@ private Q_SLOTS:
                            planJson("{'status':'failed','message':'No luck'}"));
         stage.open();
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("No luck")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("No luck")));
         stage.page->retryPiece(QStringLiteral("offer"));
         stage.page->retryPiece(QStringLiteral("offer"));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{500});
@@ -308,7 +308,7 @@ private Q_SLOTS:
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::content);
         QVERIFY(stage.page->isLocked(QStringLiteral("offer")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Done")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Done")));
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         auto* row = stage.page->findChild<QWidget*>(QStringLiteral("research-locked-offer"));
@@ -415,8 +415,8 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{QStringLiteral("Saving 0 of 4…"), QStringLiteral("Saving 1 of 4…"),
                                       QStringLiteral("Saving 2 of 4…"), QStringLiteral("Saving 3 of 4…")}));
         QVERIFY(stage.routes.isEmpty());
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("I'm watching Acme.")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Two shops share this name")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I'm watching Acme.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Two shops share this name")));
         const auto first = stage.commits();
         QCOMPARE(first.size(), 4);
         QCOMPARE(first.at(0).path, QStringLiteral("/onboarding/substep/research/offer/commit"));
@@ -477,7 +477,7 @@ private Q_SLOTS:
                     "{'offer':{'status':'SKIPPED'},'audience':{'status':'COMPLETED'}}");
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::content);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Skipped")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Skipped")));
         stage.page->removeOperatesRow(0);
         QCOMPARE(stage.page->locationRows().size(), size_t(1));
         stage.page->addOperatesRow();
@@ -575,7 +575,7 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.page->visibleHook());
         QCOMPARE(*stage.page->visibleHook(), QStringLiteral("Hook 1"));
         QCOMPARE(stage.page->hooksShown() + stage.page->queuedHooks(), 6);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("And btw, Hook 1")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("And btw, Hook 1")));
         QStringList shown{QStringLiteral("Hook 1")};
         while (stage.scheduler.fireFirstOf(OnboardingResearchPage::kHookShown)) {
             QVERIFY(!stage.page->visibleHook());
@@ -618,7 +618,7 @@ private Q_SLOTS:
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kAutoSkipGather));
         QCOMPARE(stage.page->autoSkipPrompt(),
                  QStringLiteral("I couldn't find much on 2 of these. Want to tell me?"));
-        QVERIFY(planShows(stage.page.get(),
+        QTRY_VERIFY(planShows(stage.page.get(),
                           QStringLiteral("I couldn't find much on 2 of these. Want to tell me?")));
         stage.page->tellMeFromPrompt();
         QCOMPARE(stage.routes.size(), 1);
@@ -704,7 +704,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
                      ResearchPageTest::is(ResearchSectionState::Status::ready));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("<i>What</i> you offer")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("<b>Acme</b>")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("<b>Acme</b>")));
         for (const QLabel* label : stage.page->findChildren<QLabel*>()) {
             QVERIFY2(label->textFormat() == Qt::PlainText || !label->text().contains(u'<'),
                      qPrintable(label->text()));

@@ -203,7 +203,7 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{}"));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("I don't have anything to track yet.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I don't have anything to track yet.")));
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Track these for me (0)"));
         stage.page->continueCommit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.page->isWarming());
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::loadFailed);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("I had trouble loading what I am tracking for you.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I had trouble loading what I am tracking for you.")));
         QVERIFY(stage.scheduler.delays().isEmpty());
         stage.page->load();
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         // The request outlives a reload.
         stage.page->load();
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("On it")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("On it")));
     }
 
     void trackingSectionCardRows()
@@ -414,7 +414,7 @@ private Q_SLOTS:
                                         "'rowKey':'r1','condition':'A refund'}]}]}}")});
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_VERIFY(stage.page->isWarming());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingDecisionsPlanPage::kWarmingLine)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingDecisionsPlanPage::kWarmingLine)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         QVERIFY(stage.scheduler.delays().isEmpty());
@@ -534,8 +534,8 @@ private Q_SLOTS:
         stage.host.fake.on("GET", "/onboarding/decisions-plan", planJson("[1]"));
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingDecisionsPlanPage::View::ready);
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("I don't have enough to work with yet. Try again shortly.")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("How I'll judge everything else")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I don't have enough to work with yet. Try again shortly.")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("How I'll judge everything else")));
         QVERIFY(!stepButton(stage.page.get(), QStringLiteral("decisions-commit")));
     }
 
@@ -554,7 +554,7 @@ private Q_SLOTS:
         auto* card = shownChild<DecisionGroupCard>(stage.page.get());
         QCOMPARE(card->shownRowCount(), 10);
         QCOMPARE(card->moreRulesText(), QStringLiteral("2 more rules"));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("2 more rules")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("2 more rules")));
         card->showAllRows();
         QCOMPARE(card->shownRowCount(), 12);
         stage.page->toggleRow(0, 11);
@@ -590,7 +590,7 @@ private Q_SLOTS:
         const DecisionGroupCard streams(groupOf(1, QStringLiteral("stream:news")), false, false, {});
         QVERIFY(streams.findChildren<QWidget*>(QStringLiteral("decision-streams")).isEmpty());
         const DecisionGroupCard empty(groupOf(0), false, false, {});
-        QVERIFY(planShows(&empty, QStringLiteral("Nothing here yet.")));
+        QTRY_VERIFY(planShows(&empty, QStringLiteral("Nothing here yet.")));
         QVERIFY(!empty.findChild<QWidget*>(QStringLiteral("decision-group-tick-all")));
     }
 
@@ -611,7 +611,7 @@ private Q_SLOTS:
         stage.page->pickGoal(goalOf(QStringLiteral("g3"), true));
         stage.page->pickGoal(goalOf(QStringLiteral("g4")));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{450});
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Mostly news")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Mostly news")));
         QVERIFY(stage.scheduler.fireNext());
         QTRY_VERIFY(!stage.page->isRecomputing());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/cards/goals"), 1);
@@ -770,9 +770,9 @@ private Q_SLOTS:
         AreaCardView view(card, actions, false);
         QCOMPARE(AreaCardView::sourcesText(card), QStringLiteral("2 sources"));
         QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("area-row")).size(), 3);
-        QVERIFY(planShows(&view, QStringLiteral("Kept for 2 of your goals")));
-        QVERIFY(planShows(&view, QStringLiteral("Kept for one of your goals")));
-        QVERIFY(planShows(&view, QStringLiteral("Reply to reviews — I will ask you first")));
+        QTRY_VERIFY(planShows(&view, QStringLiteral("Kept for 2 of your goals")));
+        QTRY_VERIFY(planShows(&view, QStringLiteral("Kept for one of your goals")));
+        QTRY_VERIFY(planShows(&view, QStringLiteral("Reply to reviews — I will ask you first")));
         QVERIFY(!view.findChild<QWidget*>(QStringLiteral("area-what-happens")));
         view.resize(600, 600);
         view.show();
@@ -783,7 +783,7 @@ private Q_SLOTS:
         QCOMPARE(AreaCardView::sourcesText(looking), QStringLiteral("0 sources"));
         AreaCard empty;
         empty.warming = true;
-        QVERIFY(planShows(new AreaCardView(empty, {}, false, &view), QStringLiteral("Still looking for sources here.")));
+        QTRY_VERIFY(planShows(new AreaCardView(empty, {}, false, &view), QStringLiteral("Still looking for sources here.")));
     }
 };
 

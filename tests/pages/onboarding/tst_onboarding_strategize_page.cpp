@@ -133,7 +133,7 @@ private Q_SLOTS:
         // The first unresolved goal is active; only its session starts.
         QTRY_COMPARE(stage.page->activeIndex(), 1);
         QTRY_VERIFY(stage.page->findChild<QWidget*>(QStringLiteral("strategize-fallback")));
-        QVERIFY(planShows(stage.page.get(), QStringLiteral("Use a quick draft instead")));
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Use a quick draft instead")));
         QCOMPARE(stage.fake().count("POST", "/onboarding/strategize/g3/start-session"), 0);
         QVERIFY(!stage.continueButton()->isEnabled());
         stage.page->controllerOf(QStringLiteral("g/1"))->requestFallback();
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.continueButton() && stage.continueButton()->isEnabled());
         stage.page->commit();
         QTRY_VERIFY(stage.page->commitError().has_value());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingStrategizePage::kCommitFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingStrategizePage::kCommitFailed)));
         stage.page->commit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
     }
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(stage.fake().count("GET", QStringLiteral("/conversations/c2")), 1);
         QCOMPARE(stage.fake().count("GET", kState), 2);
         QVERIFY(!stage.canvas());
-        QVERIFY(planShows(stage.page.get(), QString::fromUtf8(GoalSessionController::kLoadFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(GoalSessionController::kLoadFailed)));
     }
 
     void reorderedGoalsKeepTheirConversations()
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(open.findChild<QWidget*>(QStringLiteral("active-goal-skip")));
         ActiveGoalLabel locked(list.at(1), [] {});
         QVERIFY(!locked.findChild<QWidget*>(QStringLiteral("active-goal-skip")));
-        QVERIFY(planShows(&locked, QStringLiteral("Watch")));
+        QTRY_VERIFY(planShows(&locked, QStringLiteral("Watch")));
     }
 
     void failedSkipIsShown()

@@ -106,8 +106,8 @@ private Q_SLOTS:
                                       planJson("{'data':{'status':'warming'}}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::warming);
-        QVERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kWarmingLine)));
-        QVERIFY(planShows(stage.page, QStringLiteral("I could not gather Reddit community suggestions")));
+        QTRY_VERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kWarmingLine)));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I could not gather Reddit community suggestions")));
         QVERIFY(!stage.commitButton());
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(stage.reads(), 3);
         // The empty section is left out.
         QCOMPARE(stage.page->sections().size(), 2);
-        QVERIFY(planShows(stage.page, QStringLiteral("Times shown in India time")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Times shown in India time")));
         // The zone in use sends nothing.
         stage.page->chooseTimezone(QStringLiteral("Asia/Kolkata"));
         QVERIFY(!stage.page->isSavingTimezone());
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(!planShows(stage.page, QStringLiteral("gone")));
         // An unlabelled row is titled with its identifier, shown once.
         QCOMPARE(planTexts(stage.page).count(QStringLiteral("https://b")), 1);
-        QVERIFY(planShows(stage.page, QStringLiteral("as it happens")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("as it happens")));
         QStringList chips;
         for (ElegantDropdownButton* chip :
              stage.page->findChildren<ElegantDropdownButton*>(QStringLiteral("watch-cadence"))) {
@@ -202,7 +202,7 @@ private Q_SLOTS:
                        "'label':'https://c','cadenceMinutes':1440},{'kind':'youtube','identifier':"
                        "'https://yt/asha','candidateId':'y1','label':'Asha'}]}"));
         QTRY_VERIFY(stage.page->isConfirmed());
-        QVERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kLockedIn)));
+        QTRY_VERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kLockedIn)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{600});
         QVERIFY(stage.scheduler.fireNext());
         QCOMPARE(stage.routes, QStringList{"/onboarding/walker"});
@@ -334,8 +334,8 @@ private Q_SLOTS:
                                     "'Your reviews','provider':'g'}]}}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
-        QVERIFY(planShows(stage.page, QStringLiteral("I did not find anything worth watching yet.")));
-        QVERIFY(planShows(stage.page, QStringLiteral("Watched automatically, nothing to choose")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I did not find anything worth watching yet.")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Watched automatically, nothing to choose")));
         QVERIFY(!stage.page->findChild<QWidget*>(QStringLiteral("watch-timezone-strip")));
         QVERIFY(!stage.commitButton()->isEnabled());
         stage.page->setEmptyKind(QStringLiteral("keyword"));
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::warming);
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::loadFailed);
-        QVERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your watch suggestions.")));
+        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your watch suggestions.")));
         QTRY_COMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);

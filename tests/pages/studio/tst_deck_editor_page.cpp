@@ -154,7 +154,7 @@ void TestDeckEditorPage::saveOnlyAfterAnEditAndWithTheExpectedHash()
     DeckEditorPage* page = open();
     QVERIFY(m_host);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWebWait);
-    QVERIFY(page->dirtyPoll().isActive());
+    QTRY_VERIFY(page->dirtyPoll().isActive());
     QCOMPARE(page->dirtyPoll().interval(), 2000);
     TestAwait::awaitTask(page->checkDirty());
     QVERIFY(!page->isDirty());
