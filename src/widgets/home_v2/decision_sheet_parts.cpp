@@ -1,8 +1,10 @@
 #include "widgets/home_v2/decision_sheet_parts.h"
 
+#include "models/home_widget_preview_item.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
 #include "theme/text_style.h"
+#include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -105,6 +107,48 @@ void showError(StyledTextLabel* line, const QString& text)
 {
     line->setText(text);
     line->setVisible(!text.isEmpty());
+}
+
+std::optional<QString> metaText(const HomeWidgetPreviewItem& item, const char* key)
+{
+    const auto& meta = item.meta();
+    if (!meta || !meta->is_object()) {
+        return std::nullopt;
+    }
+    const auto it = meta->find(key);
+    if (it == meta->end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QCoro::Task<void> sendDecision(Decision decision)
+{
+    if (*decision.busy) {
+        co_return;
+    }
+    *decision.busy = true;
+    decision.error->reset();
+    decision.refresh();
+    QPointer<QWidget> sheet(decision.sheet);
+    bool failed = false;
+    try {
+        co_await decision.request();
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (!sheet) {
+        co_return;
+    }
+    if (failed) {
+        *decision.busy = false;
+        *decision.error = decision.failure;
+        decision.refresh();
+        co_return;
+    }
+    if (ElegantRoute* route = ElegantRoute::of(sheet)) {
+        route->pop(QVariant(decision.result));
+    }
 }
 
 } // namespace DecisionSheetParts

@@ -6,7 +6,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include <functional>
+#include <optional>
+
+class HomeWidgetPreviewItem;
+class QWidget;
 
 class IndeterminateSpinner;
 class StyledTextLabel;
@@ -48,5 +54,27 @@ void setTextTone(TextActionButton* button, TextTone tone);
 // The 12-point medium failure line under a sheet's content; hidden while `text` is empty.
 [[nodiscard]] StyledTextLabel* errorLine();
 void showError(StyledTextLabel* line, const QString& text);
+
+// The string under `key` in a card row's meta, or nothing when the meta is not an object or the
+// value is not a string.
+[[nodiscard]] std::optional<QString> metaText(const HomeWidgetPreviewItem& item, const char* key);
+
+// What a sheet's decision request needs: the sheet and its busy flag and failure text, how it
+// redraws, the request, the failure sentence and the value its route is closed with.
+struct Decision {
+    QWidget* sheet = nullptr;
+    bool* busy = nullptr;
+    std::optional<QString>* error = nullptr;
+    std::function<void()> refresh;
+    std::function<QCoro::Task<void>()> request;
+    QString failure;
+    int result = 0;
+};
+
+// Sends one decision: nothing while the sheet is already busy; otherwise the sheet turns busy
+// with no failure shown, and the request runs. Success closes the sheet's route with the result
+// (the sheet stays busy until it is gone); a failure gives the buttons back and shows the
+// failure sentence. The sheet may be closed while the request runs.
+QCoro::Task<void> sendDecision(Decision decision);
 
 } // namespace DecisionSheetParts

@@ -4,7 +4,6 @@
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
-#include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -24,19 +23,6 @@ namespace MemoryReviewLocal {
 const QString kFromChats = QStringLiteral("From our chats");
 const QString kSaveFailed = QStringLiteral("Could not save — try again?");
 const QString kDiscardFailed = QStringLiteral("Could not discard — try again?");
-
-std::optional<QString> metaText(const HomeWidgetPreviewItem& item, const char* key)
-{
-    const auto& meta = item.meta();
-    if (!meta || !meta->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = meta->find(key);
-    if (it == meta->end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(it->get<std::string>());
-}
 
 void setButtonLabel(TextActionButton* button, const QString& label)
 {
@@ -129,7 +115,7 @@ std::optional<QString> MemoryReviewSheet::editedText(bool editing, const QString
 
 QString MemoryReviewSheet::contentOf(const HomeWidgetPreviewItem& item)
 {
-    if (auto content = MemoryReviewLocal::metaText(item, "content")) {
+    if (auto content = metaText(item, "content")) {
         return *content;
     }
     return item.subtitle() ? *item.subtitle() : item.title();
@@ -137,7 +123,7 @@ QString MemoryReviewSheet::contentOf(const HomeWidgetPreviewItem& item)
 
 std::optional<QString> MemoryReviewSheet::subjectOf(const HomeWidgetPreviewItem& item)
 {
-    return MemoryReviewLocal::metaText(item, "subjectName");
+    return metaText(item, "subjectName");
 }
 
 QWidget* MemoryReviewSheet::button(const QString& name) const
@@ -211,70 +197,25 @@ void MemoryReviewSheet::refresh()
     showError(m_errorLine, m_error.value_or(QString()));
 }
 
-void MemoryReviewSheet::closeWith(MemoryReviewResult result)
-{
-    if (ElegantRoute* route = ElegantRoute::of(this)) {
-        route->pop(QVariant(static_cast<int>(result)));
-    }
-}
-
 QCoro::Task<void> MemoryReviewSheet::save()
 {
-    if (m_busy) {
-        co_return;
-    }
-    m_busy = true;
-    m_error.reset();
-    refresh();
     const std::optional<QString> edited =
         editedText(m_editing, m_field ? m_field->text() : QString(), m_capture.content);
-    QPointer<MemoryReviewSheet> self(this);
-    const QString id = m_capture.pendingActionId;
-    bool failed = false;
-    try {
-        co_await MemoryReviewApi::instance().approve(id, edited);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failed) {
-        m_busy = false;
-        m_error = MemoryReviewLocal::kSaveFailed;
-        refresh();
-        co_return;
-    }
-    // Stays busy until the route has taken the sheet away.
-    closeWith(MemoryReviewResult::approved);
+    return sendDecision({this, &m_busy, &m_error, [this] { refresh(); },
+                         [id = m_capture.pendingActionId, edited]() {
+                             return MemoryReviewApi::instance().approve(id, edited);
+                         },
+                         MemoryReviewLocal::kSaveFailed, static_cast<int>(MemoryReviewResult::approved)});
 }
 
 QCoro::Task<void> MemoryReviewSheet::discard()
 {
-    if (m_busy) {
-        co_return;
-    }
-    m_busy = true;
-    m_error.reset();
-    refresh();
-    QPointer<MemoryReviewSheet> self(this);
-    const QString id = m_capture.pendingActionId;
-    bool failed = false;
-    try {
-        co_await MemoryReviewApi::instance().reject(id);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failed) {
-        m_busy = false;
-        m_error = MemoryReviewLocal::kDiscardFailed;
-        refresh();
-        co_return;
-    }
-    closeWith(MemoryReviewResult::rejected);
+    return sendDecision({this, &m_busy, &m_error, [this] { refresh(); },
+                         [id = m_capture.pendingActionId]() {
+                             return MemoryReviewApi::instance().reject(id);
+                         },
+                         MemoryReviewLocal::kDiscardFailed,
+                         static_cast<int>(MemoryReviewResult::rejected)});
 }
 
 QCoro::Task<std::optional<MemoryReviewResult>>

@@ -61,7 +61,6 @@ public:
 
 private:
     void refresh();
-    void closeWith(MemoryReviewResult result);
 
     Capture m_capture;
     bool m_editing = false;

@@ -28,19 +28,6 @@ const QString kReport = QStringLiteral("Looks broken — fix it");
 const QString kDismiss = QStringLiteral("Dismiss for now");
 const QString kExpected = QStringLiteral("Yes, expected");
 
-std::optional<QString> metaText(const HomeWidgetPreviewItem& item, const char* key)
-{
-    const auto& meta = item.meta();
-    if (!meta || !meta->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = meta->find(key);
-    if (it == meta->end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(it->get<std::string>());
-}
-
 // Plain text in the monospaced family, in the primary text colour of the theme at paint time.
 class MonospaceLine final : public QLabel {
 public:
@@ -170,8 +157,8 @@ TrackingHealthSheet::Tracker TrackingHealthSheet::trackerOf(const HomeWidgetPrev
     tracker.title = item.title();
     tracker.subtitle = item.subtitle().value_or(QString());
     tracker.severity =
-        TrackingHealthLocal::metaText(item, "severity").value_or(QStringLiteral("quiet"));
-    tracker.lastError = TrackingHealthLocal::metaText(item, "lastError");
+        metaText(item, "severity").value_or(QStringLiteral("quiet"));
+    tracker.lastError = metaText(item, "lastError");
     return tracker;
 }
 
@@ -234,42 +221,21 @@ QCoro::Task<void> TrackingHealthSheet::reportBroken()
 
 QCoro::Task<void> TrackingHealthSheet::send(Request request)
 {
-    if (m_busy) {
-        co_return;
-    }
-    m_busy = true;
-    m_error.reset();
-    refresh();
-    QPointer<TrackingHealthSheet> self(this);
-    const QString id = m_tracker.streamId;
-    bool failed = false;
-    try {
-        const TrackingHealthApi api;
-        if (request == Request::pause) {
-            co_await api.pause(id);
-        } else {
-            co_await api.reportBroken(id);
-        }
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failed) {
-        m_busy = false;
-        m_error = request == Request::pause
-                      ? QStringLiteral("I couldn't pause this tracker — try again?")
-                      : QStringLiteral("I couldn't send the report — try again?");
-        refresh();
-        co_return;
-    }
-    // Stays busy until the route has taken the sheet away.
-    if (ElegantRoute* route = ElegantRoute::of(this)) {
-        route->pop(QVariant(static_cast<int>(request == Request::pause
-                                                 ? TrackingHealthDecision::paused
-                                                 : TrackingHealthDecision::reportedBroken)));
-    }
+    const bool pause = request == Request::pause;
+    return sendDecision(
+        {this, &m_busy, &m_error, [this] { refresh(); },
+         [id = m_tracker.streamId, pause]() -> QCoro::Task<void> {
+             const TrackingHealthApi api;
+             if (pause) {
+                 co_await api.pause(id);
+             } else {
+                 co_await api.reportBroken(id);
+             }
+         },
+         pause ? QStringLiteral("I couldn't pause this tracker — try again?")
+               : QStringLiteral("I couldn't send the report — try again?"),
+         static_cast<int>(pause ? TrackingHealthDecision::paused
+                                : TrackingHealthDecision::reportedBroken)});
 }
 
 QCoro::Task<std::optional<TrackingHealthDecision>>
