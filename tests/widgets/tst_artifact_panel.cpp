@@ -63,6 +63,13 @@ PanelIconButton* panelButton(QWidget* root, const QString& name)
     return nullptr;
 }
 
+// The tooltip of the shown button of that name; empty while a redraw has none shown.
+QString panelButtonTip(QWidget* root, const QString& name)
+{
+    const PanelIconButton* button = panelButton(root, name);
+    return button ? button->toolTip() : QString();
+}
+
 QString panelManuscript()
 {
     QString text = u"# The Book\n\nOpening words.\n\n"_s;
@@ -200,7 +207,7 @@ private Q_SLOTS:
         QTRY_VERIFY(panelButton(&view, u"Save"_s));
         QCOMPARE(panelButton(&view, u"Save"_s)->toolTip(), u"Preparing to edit"_s);
         QVERIFY(!panelButton(&view, u"Save"_s)->isActionable());
-        QTRY_COMPARE(panelButton(&view, u"Save"_s)->toolTip(), u"Locked by another editor"_s);
+        QTRY_COMPARE(panelButtonTip(&view, u"Save"_s), u"Locked by another editor"_s);
         QCOMPARE(view.bannerTexts(), QStringList{u"Ana is editing this document."_s});
         controller.close();
     }
