@@ -1,11 +1,11 @@
 #pragma once
 
 #include "widgets/proposals/connection_prerequisite_card_state.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -16,17 +16,12 @@
 
 // The body of a connection prerequisite: which service the agent needs, a connect tile that
 // connects it in place where the service allows (else opens the initiate address or the
-// accounts settings), a note on what "Save for later" does, and why the agent needs it. Bound
-// to its state, which counts as mounted while the card exists; the card draws itself again
-// whenever the state changes.
-class ConnectionPrerequisiteCard final : public QWidget {
+// accounts settings), a note on what "Save for later" does, and why the agent needs it.
+class ConnectionPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
-    static inline const QString kAccountsRoute = QStringLiteral("/settings/accounts");
-
     explicit ConnectionPrerequisiteCard(std::shared_ptr<ConnectionPrerequisiteCardState> state,
                                         QWidget* parent = nullptr);
-    ~ConnectionPrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<ConnectionPrerequisiteCardState>& state() const
     {
@@ -42,9 +37,9 @@ public:
     void openConnectFlow();
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
 
     std::shared_ptr<ConnectionPrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<PrerequisiteConnectTile> m_tile;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "widgets/proposals/source_adapter_prerequisite_card_state.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
+#include "widgets/proposals/source_adapter_prerequisite_card_state.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -24,14 +24,12 @@
 
 // The body of a source adapter prerequisite: what the source is for, and either the one
 // candidate the agent found, a radio list of its candidates (best first, preselected), or a
-// connect tile when it found none. Bound to its state, which counts as mounted while the card
-// exists; the card draws itself again whenever the state changes.
-class SourceAdapterPrerequisiteCard final : public QWidget {
+// connect tile when it found none.
+class SourceAdapterPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
     explicit SourceAdapterPrerequisiteCard(
         std::shared_ptr<SourceAdapterPrerequisiteCardState> state, QWidget* parent = nullptr);
-    ~SourceAdapterPrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<SourceAdapterPrerequisiteCardState>& state() const
     {
@@ -48,10 +46,10 @@ public:
     void handleConnectTap();
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
     [[nodiscard]] QWidget* buildConnectCta(const QString& label);
 
     std::shared_ptr<SourceAdapterPrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<PrerequisiteConnectTile> m_tile;
 };

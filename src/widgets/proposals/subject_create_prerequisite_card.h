@@ -1,12 +1,12 @@
 #pragma once
 
 #include "theme/ui/elegant/elegant_select.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/subject_create_prerequisite_card_state.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,15 +17,13 @@
 [[nodiscard]] QString subjectHintValueText(const nlohmann::ordered_json& value);
 
 // The body of a subject create prerequisite: the subject the agent would add, with its name and
-// kind to correct, why it wants it and what it already picked up. Bound to its state, which
-// counts as mounted while the card exists. Typing keeps the card as it is; choosing a kind
-// draws it again (the chip follows the choice).
-class SubjectCreatePrerequisiteCard final : public QWidget {
+// kind to correct, why it wants it and what it already picked up. Typing keeps the card as it
+// is; choosing a kind draws it again (the chip follows the choice).
+class SubjectCreatePrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
     explicit SubjectCreatePrerequisiteCard(
         std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent = nullptr);
-    ~SubjectCreatePrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<SubjectCreatePrerequisiteCardState>& state() const
     {
@@ -39,10 +37,10 @@ public:
     void chooseCategory(const QString& category);
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
 
     std::shared_ptr<SubjectCreatePrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<ProposalTextField> m_name;
     QPointer<ElegantSelect> m_picker;
 };
