@@ -2,6 +2,7 @@
 
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/prerequisite_kind.h"
 
 #include <QHash>
 #include <QVBoxLayout>
@@ -102,4 +103,21 @@ std::function<void()> ConnectionPrerequisiteCard::keepFocus(QWidget*)
             m_tile->setFocus(Qt::TabFocusReason);
         }
     };
+}
+
+QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<ConnectionPrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "A connection setup is needed \u2014 but the prerequisite payload was empty."),
+         .failureName = QStringLiteral("connectionPrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeConnectionPrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                          HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<ConnectionPrerequisiteCard>(message, controller);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 #include "widgets/proposals/connection_prerequisite_card_state.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
@@ -8,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+
+struct HitlPayloadController;
 
 // The service's name as the cards show it: a known provider by its table (matched without
 // case), "this vendor" for an empty one, any other split at "_" with each piece's first letter
@@ -20,6 +24,8 @@
 class ConnectionPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
+    using State = ConnectionPrerequisiteCardState;
+
     explicit ConnectionPrerequisiteCard(std::shared_ptr<ConnectionPrerequisiteCardState> state,
                                         QWidget* parent = nullptr);
 
@@ -43,3 +49,15 @@ private:
     std::shared_ptr<ConnectionPrerequisiteCardState> m_state;
     QPointer<PrerequisiteConnectTile> m_tile;
 };
+
+// The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
+// or, when the payload is not an object, a first-person sentence;
+// the card still offers its answers, and approving sends no edited payload.
+QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeConnectionPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);

@@ -9,6 +9,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/prerequisite_kind.h"
 #include "widgets/proposals/source_candidate_row.h"
 
 #include <QHBoxLayout>
@@ -221,4 +222,21 @@ std::function<void()> SourceAdapterPrerequisiteCard::keepFocus(QWidget* focused)
             m_tile->setFocus(Qt::TabFocusReason);
         }
     };
+}
+
+QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<SourceAdapterPrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "I wanted to discover a source but the payload looks empty \u2014 please try again."),
+         .failureName = QStringLiteral("sourceAdapterPrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeSourceAdapterPrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<SourceAdapterPrerequisiteCard>(message, controller);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 #include "widgets/proposals/source_adapter_prerequisite_card_state.h"
@@ -8,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+
+struct HitlPayloadController;
 
 // The name of a source kind (matched without case): "operator_csv" reads "CSV upload",
 // "erp_query" "ERP query", "subject_metadata" "Subject metadata", an empty kind "Source";
@@ -28,6 +32,8 @@
 class SourceAdapterPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
+    using State = SourceAdapterPrerequisiteCardState;
+
     explicit SourceAdapterPrerequisiteCard(
         std::shared_ptr<SourceAdapterPrerequisiteCardState> state, QWidget* parent = nullptr);
 
@@ -53,3 +59,15 @@ private:
     std::shared_ptr<SourceAdapterPrerequisiteCardState> m_state;
     QPointer<PrerequisiteConnectTile> m_tile;
 };
+
+// The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
+QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeSourceAdapterPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);

@@ -8,6 +8,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
+#include "widgets/proposals/prerequisite_kind.h"
 #include "widgets/proposals/proposal_card_support.h"
 #include "widgets/proposals/proposal_text_field.h"
 
@@ -129,4 +130,21 @@ std::function<void()> SubjectCreatePrerequisiteCard::keepFocus(QWidget* focused)
         return {};
     }
     return [this] { m_picker->pill()->setFocus(Qt::TabFocusReason); };
+}
+
+QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<SubjectCreatePrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "I wanted to add this but couldn't read the details. Please try again."),
+         .failureName = QStringLiteral("subjectCreatePrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeSubjectCreatePrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<SubjectCreatePrerequisiteCard>(message, controller);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/proposal_text_field.h"
@@ -12,6 +14,8 @@
 
 #include <memory>
 
+struct HitlPayloadController;
+
 // The plain text of a picked-up value: "—" for null, a text as it stands, a number in its
 // decimal form, true or false, and a list or object as compact JSON.
 [[nodiscard]] QString subjectHintValueText(const nlohmann::ordered_json& value);
@@ -22,6 +26,8 @@
 class SubjectCreatePrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
+    using State = SubjectCreatePrerequisiteCardState;
+
     explicit SubjectCreatePrerequisiteCard(
         std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent = nullptr);
 
@@ -44,3 +50,15 @@ private:
     QPointer<ProposalTextField> m_name;
     QPointer<ElegantSelect> m_picker;
 };
+
+// The body of "subject-create-prerequisite-v1": a SubjectCreatePrerequisiteCard of the payload
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
+QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeSubjectCreatePrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);

@@ -10,7 +10,6 @@
 #include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/connection_prerequisite_body.h"
 #include "widgets/proposals/connection_prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 

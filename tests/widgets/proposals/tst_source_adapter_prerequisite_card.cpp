@@ -6,7 +6,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
-#include "widgets/proposals/source_adapter_prerequisite_body.h"
 #include "widgets/proposals/source_adapter_prerequisite_card.h"
 #include "widgets/proposals/source_candidate_row.h"
 

@@ -7,7 +7,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include <QTest>
