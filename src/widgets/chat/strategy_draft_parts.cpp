@@ -18,6 +18,39 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+StrategyDraftAnswers::StrategyDraftAnswers(const QString& objectName, bool busy,
+                                           std::function<void()> onRefine, QWidget* parent)
+    : QWidget(parent)
+    , m_busy(busy)
+    , m_onRefine(std::move(onRefine))
+{
+    setObjectName(objectName);
+}
+
+void StrategyDraftAnswers::setBusy(bool busy)
+{
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    refreshBusy();
+}
+
+void StrategyDraftAnswers::addAnswers(QVBoxLayout* column)
+{
+    column->addLayout(StrategyDraftParts::lockInRow(&m_tweak, &m_lockIn));
+}
+
+void StrategyDraftAnswers::refreshAnswers(const std::function<void()>& lockIn)
+{
+    const auto runCopy = [this](const std::function<void()>& action) {
+        return m_busy || !action ? std::function<void()>()
+                                 : std::function<void()>([run = action] { run(); });
+    };
+    m_lockIn->setOnPressed(runCopy(lockIn));
+    m_tweak->setOnPressed(runCopy(m_onRefine));
+}
+
 StrategyDraftRichText::StrategyDraftRichText(const QString& html, const TextStyle& style,
                                              ColorSource color, QWidget* parent)
     : QLabel(parent)
@@ -157,6 +190,23 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
 
 } // namespace
 
+QColor deepAccent(const QWidget*)
+{
+    return AppTheme::color(AppTheme::accentDeep);
+}
+
+QColor softAccent(const QWidget*)
+{
+    return AppTheme::withOpacity(AppTheme::accent, 0.7);
+}
+
+LineIconView* rowGlyph(const AppIcon& glyph, double size)
+{
+    auto* view = new LineIconView(glyph, size, &softAccent);
+    view->setTopPadding(2);
+    return view;
+}
+
 QWidget* surface(QWidget* owner, QVBoxLayout** column)
 {
     auto* card = new ElegantCard(nullptr, owner);
@@ -198,12 +248,10 @@ QWidget* ribbon(const QString& title)
     layout->addWidget(new Avatar, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* heading = text(title, TextStyles::actionLabel,
-                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading = text(title, TextStyles::actionLabel, &AppTheme::txtPrimary);
     heading->setObjectName(QStringLiteral("strategyDraftRibbonTitle"));
     lines->addWidget(heading);
-    auto* by = text(byline(), TextStyles::note.withHeight(1.3),
-                    [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* by = text(byline(), TextStyles::note.withHeight(1.3), &AppTheme::txtTertiary);
     by->setObjectName(QStringLiteral("strategyDraftByline"));
     lines->addWidget(by);
     layout->addLayout(lines, 1);
@@ -219,16 +267,15 @@ QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(new GlyphTile(glyph), 0, Qt::AlignVCenter);
-    layout->addWidget(text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3),
-                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
-                      1, Qt::AlignVCenter);
+    layout->addWidget(
+        text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3), &AppTheme::txtPrimary),
+        1, Qt::AlignVCenter);
     return row;
 }
 
 QWidget* subLabel(const QString& value)
 {
-    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2),
-                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2), &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("strategyDraftSubLabel"));
     return label;
 }
@@ -264,13 +311,24 @@ QWidget* section(const QString& objectName, const AppIcon& glyph, const QString&
     return block;
 }
 
+QWidget* section(const QString& objectName, const AppIcon& glyph, const QString& title, int spacing,
+                 double headingGap, const QList<QWidget*>& rows)
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* block = section(objectName, glyph, title, spacing, headingGap, &layout);
+    for (QWidget* row : rows) {
+        layout->addWidget(row);
+    }
+    return block;
+}
+
 QHBoxLayout* lockInRow(TextActionButton** tweak, PrimaryButton** lockIn)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
     *tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
-                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+                                  &AppTheme::txtSecondary);
     (*tweak)->setAccessibleName(QStringLiteral("Tweak something"));
     row->addWidget(*tweak);
     *lockIn = new PrimaryButton(QStringLiteral("Lock it in"));
