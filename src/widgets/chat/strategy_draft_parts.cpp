@@ -100,36 +100,6 @@ namespace {
 constexpr double kHairlineOpacity = 0.14;
 constexpr double kSurfaceRadius = 16;
 
-class Avatar final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, 32);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
-        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawEllipse(box);
-        const double side = box.width() * 0.5;
-        AppIcons::paint(
-            painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            AppIcons::stars, AppTheme::color(AppTheme::accent));
-    }
-};
-
 class Hairline final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -146,16 +116,25 @@ protected:
     }
 };
 
-class GlyphTile final : public QWidget {
+// A square of `side` holding `glyph` centred at `glyphShare` of the side in `glyphColor`, over
+// what `background` paints into the square.
+class GlyphSquare final : public QWidget {
 public:
-    explicit GlyphTile(const AppIcon& glyph)
-        : m_glyph(glyph)
+    using Background = std::function<void(QPainter&, const QRectF&, const QWidget*)>;
+
+    GlyphSquare(double side, const AppIcon& glyph, double glyphShare, QColor (*glyphColor)(),
+                Background background)
+        : m_side(side)
+        , m_glyph(glyph)
+        , m_glyphShare(glyphShare)
+        , m_glyphColor(glyphColor)
+        , m_background(std::move(background))
     {
     }
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int side = ZoomScope::pxi(this, 24);
+        const int side = ZoomScope::pxi(this, m_side);
         return {side, side};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -166,19 +145,51 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        const double radius = ZoomScope::px(this, 6);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
-        painter.drawRoundedRect(box, radius, radius);
-        const double side = box.width() * 0.58;
+        m_background(painter, box, this);
+        const double side = box.width() * m_glyphShare;
         AppIcons::paint(
             painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            m_glyph, AppTheme::color(AppTheme::accentDeep));
+            m_glyph, m_glyphColor());
     }
 
 private:
+    double m_side;
     AppIcon m_glyph;
+    double m_glyphShare;
+    QColor (*m_glyphColor)();
+    Background m_background;
 };
+
+// The round avatar of the ribbon: the accent in a diagonal gradient, the stars glyph in the
+// accent.
+QWidget* avatar()
+{
+    return new GlyphSquare(
+        32, AppIcons::stars, 0.5, [] { return AppTheme::color(AppTheme::accent); },
+        [](QPainter& painter, const QRectF& box, const QWidget*) {
+            QLinearGradient gradient(box.topLeft(), box.bottomRight());
+            gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
+            gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
+            painter.setBrush(gradient);
+            painter.drawEllipse(box);
+        });
+}
+
+// The tile of a section heading: a rounded square tinted with the accent at 12 %, the glyph in
+// the deep accent.
+QWidget* glyphTile(const AppIcon& glyph)
+{
+    return new GlyphSquare(
+        24, glyph, 0.58, [] { return AppTheme::color(AppTheme::accentDeep); },
+        [](QPainter& painter, const QRectF& box, const QWidget* tile) {
+            const double radius = ZoomScope::px(tile, 6);
+            painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
+            painter.drawRoundedRect(box, radius, radius);
+        });
+}
+
+} // namespace
 
 StyledTextLabel* text(const QString& value, const TextStyle& style,
                       StyledTextLabel::ColorSource color)
@@ -187,8 +198,6 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
     label->setAccessibleName(value);
     return label;
 }
-
-} // namespace
 
 QColor deepAccent(const QWidget*)
 {
@@ -245,7 +254,7 @@ QWidget* ribbon(const QString& title)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new Avatar, 0, Qt::AlignVCenter);
+    layout->addWidget(avatar(), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
     auto* heading = text(title, TextStyles::actionLabel, &AppTheme::txtPrimary);
@@ -266,7 +275,7 @@ QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new GlyphTile(glyph), 0, Qt::AlignVCenter);
+    layout->addWidget(glyphTile(glyph), 0, Qt::AlignVCenter);
     layout->addWidget(
         text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3), &AppTheme::txtPrimary),
         1, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class LineIconView;
+class StyledTextLabel;
 class PrimaryButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -79,6 +80,10 @@ inline constexpr AppIcon kRadio{0xE142, "radio"};
 inline constexpr AppIcon kCalendarClock{0xE304, "calendar-clock"};
 inline constexpr AppIcon kCalendarDays{0xE2B9, "calendar-days"};
 inline constexpr AppIcon kZap{0xE1B4, "zap"};
+
+// A label of `value` in `style` and `color`, named for screen readers by its text.
+[[nodiscard]] StyledTextLabel* text(const QString& value, const TextStyle& style,
+                                    std::function<QColor(const QWidget*)> color);
 
 // The text colours the card and the sheet name.
 [[nodiscard]] QColor deepAccent(const QWidget* context);

@@ -28,9 +28,9 @@ void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 
 QWidget* fieldLabel(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::chipLabelStrong, &AppTheme::txtPrimary);
+    StyledTextLabel* label =
+        StrategyDraftParts::text(text, TextStyles::chipLabelStrong, &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("strategySheetFieldLabel"));
-    label->setAccessibleName(text);
     return label;
 }
 
