@@ -7,6 +7,7 @@
 #include "widgets/proposals/source_adapter_prerequisite_card.h"
 #include "widgets/proposals/source_candidate_row.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void tappingARowSelectsIt();
     void sameIdSelectsBothRows();
     void redrawKeepsTheSelection();
+    void choosingFromTheKeyboardKeepsTheFocus();
 
 private:
     SourceAdapterPrerequisiteCard* mount(const Json& payload);
@@ -154,6 +156,24 @@ void TestSourceAdapterPrerequisiteCard::redrawKeepsTheSelection()
     QCOMPARE(eventText(composeSourceAdapterPrerequisiteConfirmEvent(nullptr, *m_body.message,
                                                                     m_body.controller)),
              uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
+}
+
+// Choosing redraws the card: the keyboard user stays on the row they chose.
+void TestSourceAdapterPrerequisiteCard::choosingFromTheKeyboardKeepsTheFocus()
+{
+    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+        "candidates": [{"id": "a", "label": "Warehouse A", "confidence": 0.8},
+                       {"id": "b", "label": "Warehouse B", "confidence": 0.2}]})"));
+    QApplication::setActiveWindow(m_body.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_body.window.get()));
+    SourceCandidateRow* second = card->findChildren<SourceCandidateRow*>().at(1);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Space);
+    QTRY_COMPARE(shownParts(card), u"list: Warehouse A+, Warehouse B*"_s);
+    const auto* focused = qobject_cast<const SourceCandidateRow*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->label(), u"Warehouse B"_s);
+    QVERIFY(card->isAncestorOf(focused));
 }
 
 KELD_TEST(TestSourceAdapterPrerequisiteCard);

@@ -7,6 +7,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/subject_create_prerequisite_card.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void pickerOffersEveryKindInOrder();
     void editsSurviveARedrawAndAreSent();
     void clearedNameIsSentEmpty();
+    void choosingAKindKeepsThePickerFocused();
 
 private:
     SubjectCreatePrerequisiteCard* mount(const Json& payload);
@@ -95,6 +97,25 @@ void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
         eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
                                                                m_body.controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"TOPIC","proposedName":""}})"_s);
+}
+
+// Choosing a kind redraws the card: a keyboard user on the picker stays on the new picker.
+void TestSubjectCreatePrerequisiteCard::choosingAKindKeepsThePickerFocused()
+{
+    SubjectCreatePrerequisiteCard* card =
+        mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
+    QApplication::setActiveWindow(m_body.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_body.window.get()));
+    ElegantSelect* before = card->categoryPicker();
+    before->pill()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), before->pill());
+    Q_EMIT before->changed(u"EVENT"_s);
+    QVERIFY(card->categoryPicker() != before);
+    QCOMPARE(QApplication::focusWidget(), card->categoryPicker()->pill());
+    // Typing in the name keeps the card as it is.
+    ProposalTextField* name = card->nameField();
+    ProposalTest::typeInto(name, u"Acme Events"_s);
+    QCOMPARE(card->nameField(), name);
 }
 
 KELD_TEST(TestSubjectCreatePrerequisiteCard);
