@@ -3,6 +3,7 @@
 #include "prerequisite_test_support.h"
 #include "proposal_test_support.h"
 
+#include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/subject_create_prerequisite_card.h"
