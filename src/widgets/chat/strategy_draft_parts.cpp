@@ -18,6 +18,39 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+StrategyDraftAnswers::StrategyDraftAnswers(const QString& objectName, bool busy,
+                                           std::function<void()> onRefine, QWidget* parent)
+    : QWidget(parent)
+    , m_busy(busy)
+    , m_onRefine(std::move(onRefine))
+{
+    setObjectName(objectName);
+}
+
+void StrategyDraftAnswers::setBusy(bool busy)
+{
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    refreshBusy();
+}
+
+void StrategyDraftAnswers::addAnswers(QVBoxLayout* column)
+{
+    column->addLayout(StrategyDraftParts::lockInRow(&m_tweak, &m_lockIn));
+}
+
+void StrategyDraftAnswers::refreshAnswers(const std::function<void()>& lockIn)
+{
+    const auto runCopy = [this](const std::function<void()>& action) {
+        return m_busy || !action ? std::function<void()>()
+                                 : std::function<void()>([run = action] { run(); });
+    };
+    m_lockIn->setOnPressed(runCopy(lockIn));
+    m_tweak->setOnPressed(runCopy(m_onRefine));
+}
+
 StrategyDraftRichText::StrategyDraftRichText(const QString& html, const TextStyle& style,
                                              ColorSource color, QWidget* parent)
     : QLabel(parent)
@@ -67,36 +100,6 @@ namespace {
 constexpr double kHairlineOpacity = 0.14;
 constexpr double kSurfaceRadius = 16;
 
-class Avatar final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int side = ZoomScope::pxi(this, 32);
-        return {side, side};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
-        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawEllipse(box);
-        const double side = box.width() * 0.5;
-        AppIcons::paint(
-            painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            AppIcons::stars, AppTheme::color(AppTheme::accent));
-    }
-};
-
 class Hairline final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -113,16 +116,25 @@ protected:
     }
 };
 
-class GlyphTile final : public QWidget {
+// A square of `side` holding `glyph` centred at `glyphShare` of the side in `glyphColor`, over
+// what `background` paints into the square.
+class GlyphSquare final : public QWidget {
 public:
-    explicit GlyphTile(const AppIcon& glyph)
-        : m_glyph(glyph)
+    using Background = std::function<void(QPainter&, const QRectF&, const QWidget*)>;
+
+    GlyphSquare(double side, const AppIcon& glyph, double glyphShare, QColor (*glyphColor)(),
+                Background background)
+        : m_side(side)
+        , m_glyph(glyph)
+        , m_glyphShare(glyphShare)
+        , m_glyphColor(glyphColor)
+        , m_background(std::move(background))
     {
     }
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int side = ZoomScope::pxi(this, 24);
+        const int side = ZoomScope::pxi(this, m_side);
         return {side, side};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -133,19 +145,51 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        const double radius = ZoomScope::px(this, 6);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
-        painter.drawRoundedRect(box, radius, radius);
-        const double side = box.width() * 0.58;
+        m_background(painter, box, this);
+        const double side = box.width() * m_glyphShare;
         AppIcons::paint(
             painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            m_glyph, AppTheme::color(AppTheme::accentDeep));
+            m_glyph, m_glyphColor());
     }
 
 private:
+    double m_side;
     AppIcon m_glyph;
+    double m_glyphShare;
+    QColor (*m_glyphColor)();
+    Background m_background;
 };
+
+// The round avatar of the ribbon: the accent in a diagonal gradient, the stars glyph in the
+// accent.
+QWidget* avatar()
+{
+    return new GlyphSquare(
+        32, AppIcons::stars, 0.5, [] { return AppTheme::color(AppTheme::accent); },
+        [](QPainter& painter, const QRectF& box, const QWidget*) {
+            QLinearGradient gradient(box.topLeft(), box.bottomRight());
+            gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
+            gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
+            painter.setBrush(gradient);
+            painter.drawEllipse(box);
+        });
+}
+
+// The tile of a section heading: a rounded square tinted with the accent at 12 %, the glyph in
+// the deep accent.
+QWidget* glyphTile(const AppIcon& glyph)
+{
+    return new GlyphSquare(
+        24, glyph, 0.58, [] { return AppTheme::color(AppTheme::accentDeep); },
+        [](QPainter& painter, const QRectF& box, const QWidget* tile) {
+            const double radius = ZoomScope::px(tile, 6);
+            painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
+            painter.drawRoundedRect(box, radius, radius);
+        });
+}
+
+} // namespace
 
 StyledTextLabel* text(const QString& value, const TextStyle& style,
                       StyledTextLabel::ColorSource color)
@@ -155,7 +199,22 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
     return label;
 }
 
-} // namespace
+QColor deepAccent(const QWidget*)
+{
+    return AppTheme::color(AppTheme::accentDeep);
+}
+
+QColor softAccent(const QWidget*)
+{
+    return AppTheme::withOpacity(AppTheme::accent, 0.7);
+}
+
+LineIconView* rowGlyph(const AppIcon& glyph, double size)
+{
+    auto* view = new LineIconView(glyph, size, &softAccent);
+    view->setTopPadding(2);
+    return view;
+}
 
 QWidget* surface(QWidget* owner, QVBoxLayout** column)
 {
@@ -195,15 +254,13 @@ QWidget* ribbon(const QString& title)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new Avatar, 0, Qt::AlignVCenter);
+    layout->addWidget(avatar(), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* heading = text(title, TextStyles::actionLabel,
-                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading = text(title, TextStyles::actionLabel, &AppTheme::txtPrimary);
     heading->setObjectName(QStringLiteral("strategyDraftRibbonTitle"));
     lines->addWidget(heading);
-    auto* by = text(byline(), TextStyles::note.withHeight(1.3),
-                    [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* by = text(byline(), TextStyles::note.withHeight(1.3), &AppTheme::txtTertiary);
     by->setObjectName(QStringLiteral("strategyDraftByline"));
     lines->addWidget(by);
     layout->addLayout(lines, 1);
@@ -218,17 +275,16 @@ QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new GlyphTile(glyph), 0, Qt::AlignVCenter);
-    layout->addWidget(text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3),
-                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
-                      1, Qt::AlignVCenter);
+    layout->addWidget(glyphTile(glyph), 0, Qt::AlignVCenter);
+    layout->addWidget(
+        text(title, TextStyles::rowHeading.withWeight(700).withHeight(1.3), &AppTheme::txtPrimary),
+        1, Qt::AlignVCenter);
     return row;
 }
 
 QWidget* subLabel(const QString& value)
 {
-    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2),
-                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2), &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("strategyDraftSubLabel"));
     return label;
 }
@@ -264,13 +320,24 @@ QWidget* section(const QString& objectName, const AppIcon& glyph, const QString&
     return block;
 }
 
+QWidget* section(const QString& objectName, const AppIcon& glyph, const QString& title, int spacing,
+                 double headingGap, const QList<QWidget*>& rows)
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* block = section(objectName, glyph, title, spacing, headingGap, &layout);
+    for (QWidget* row : rows) {
+        layout->addWidget(row);
+    }
+    return block;
+}
+
 QHBoxLayout* lockInRow(TextActionButton** tweak, PrimaryButton** lockIn)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
     *tweak = new TextActionButton(QStringLiteral("Tweak something"), TextStyles::actionLabel,
-                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+                                  &AppTheme::txtSecondary);
     (*tweak)->setAccessibleName(QStringLiteral("Tweak something"));
     row->addWidget(*tweak);
     *lockIn = new PrimaryButton(QStringLiteral("Lock it in"));

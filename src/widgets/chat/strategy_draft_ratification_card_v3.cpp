@@ -8,10 +8,8 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "widgets/chat/strategy_draft_chip.h"
 #include "widgets/chat/strategy_draft_parts.h"
@@ -76,7 +74,7 @@ StrategyDraftChip* topicChip(const QString& topic)
     StrategyDraftChip::Style style;
     style.fill = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.07); };
     style.border = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.18); };
-    style.text = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
+    style.text = &StrategyDraftParts::deepAccent;
     auto* chip = new StrategyDraftChip(topic, style);
     chip->setObjectName(QStringLiteral("strategyDraftTopicChip"));
     return chip;
@@ -100,12 +98,27 @@ QWidget* whyInline(const QString& label, const QString& text)
         QStringLiteral("<span style=\"color:%1; font-weight:700; font-style:italic\">%2 "
                        "\u00B7 </span><i>%3</i>")
             .arg(AppTheme::color(AppTheme::accentDeep).name(), escaped(label), escaped(text));
-    auto* line = new StrategyDraftRichText(
-        html, TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* line = new StrategyDraftRichText(html, TextStyles::readingText, &AppTheme::txtSecondary);
     line->setObjectName(QStringLiteral("strategyDraftWhyInline"));
     line->setAccessibleName(label + QStringLiteral(" \u00B7 ") + text);
     line->setContentsMargins(6, 0, 0, 0);
     return line;
+}
+
+// A group of the track section, `gap` under what comes before: its sub-label, the chips, then
+// the reasoning when there is one.
+void addChipGroup(QVBoxLayout* track, double gap, const QString& label,
+                  const QList<StrategyDraftChip*>& chips, const QString& whyLabel,
+                  const std::optional<QString>& why)
+{
+    track->addWidget(new ScaledGap(gap));
+    track->addWidget(StrategyDraftParts::subLabel(label));
+    track->addWidget(new ScaledGap(8));
+    track->addWidget(chipRow(chips));
+    if (why) {
+        track->addWidget(new ScaledGap(8));
+        track->addWidget(whyInline(whyLabel, *why));
+    }
 }
 
 // One row of "What I will do": a disclosure glyph, then the cadence (when given) above the
@@ -120,21 +133,20 @@ public:
         setRadius(CornerRadii::all(8));
         auto* row = new QHBoxLayout(this);
         row->setSpacing(10);
-        m_glyph = new LineIconView(AppIcons::chevronRight, 16, glyphColor());
+        m_glyph = StrategyDraftParts::rowGlyph(AppIcons::chevronRight, 16);
         m_glyph->setObjectName(QStringLiteral("strategyDraftBulletGlyph"));
-        m_glyph->setTopPadding(2);
         row->addWidget(m_glyph, 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
         if (bullet.cadence) {
-            auto* cadence = new StyledTextLabel(
-                *bullet.cadence, TextStyles::eyebrow.withSpacing(0.8),
-                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
+            auto* cadence =
+                new StyledTextLabel(*bullet.cadence, TextStyles::eyebrow.withSpacing(0.8),
+                                    &StrategyDraftParts::deepAccent);
             cadence->setObjectName(QStringLiteral("strategyDraftBulletCadence"));
             lines->addWidget(cadence);
         }
         m_text = new StyledTextLabel(bullet.title, TextStyles::cardText.withWeight(500),
-                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+                                     &AppTheme::txtPrimary);
         m_text->setObjectName(QStringLiteral("strategyDraftBulletText"));
         lines->addWidget(m_text);
         row->addLayout(lines, 1);
@@ -144,17 +156,13 @@ public:
 
     void setExpanded(bool expanded)
     {
-        m_glyph->setIcon(expanded ? AppIcons::chevronDown : AppIcons::chevronRight, glyphColor());
+        m_glyph->setIcon(expanded ? AppIcons::chevronDown : AppIcons::chevronRight,
+                         &StrategyDraftParts::softAccent);
         m_text->setText(expanded ? m_bullet.body : m_bullet.title);
         setAccessibleName(m_text->text());
     }
 
 private:
-    static LineIconView::ColorSource glyphColor()
-    {
-        return [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.7); };
-    }
-
     Digest m_bullet;
     LineIconView* m_glyph = nullptr;
     StyledTextLabel* m_text = nullptr;
@@ -167,15 +175,13 @@ StrategyDraftRatificationCardV3::StrategyDraftRatificationCardV3(StrategyDraftPa
                                                                  std::function<void()> onFinalize,
                                                                  std::function<void()> onRefine,
                                                                  QWidget* parent)
-    : QWidget(parent)
+    : StrategyDraftAnswers(QStringLiteral("strategyDraftRatificationCard"), busy,
+                           std::move(onRefine), parent)
     , m_draft(std::move(draft))
-    , m_busy(busy)
     , m_onFinalize(std::move(onFinalize))
-    , m_onRefine(std::move(onRefine))
 {
-    setObjectName(QStringLiteral("strategyDraftRatificationCard"));
     build();
-    refreshButtons();
+    refreshBusy();
 }
 
 void StrategyDraftRatificationCardV3::build()
@@ -183,9 +189,8 @@ void StrategyDraftRatificationCardV3::build()
     namespace Parts = StrategyDraftParts;
     namespace D = StrategyDraftDigest;
     QVBoxLayout* column = Parts::sheet(this, QStringLiteral("Drafted for you"));
-    auto* hero = new ClampedTextLabel(
-        D::heroTitle(m_draft), TextStyles::hero,
-        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 3);
+    auto* hero =
+        new ClampedTextLabel(D::heroTitle(m_draft), TextStyles::hero, &AppTheme::txtPrimary, 3);
     hero->setObjectName(QStringLiteral("strategyDraftHeroTitle"));
     hero->setAccessibleName(hero->text());
     column->addWidget(hero);
@@ -193,7 +198,7 @@ void StrategyDraftRatificationCardV3::build()
     auto* intro = new StyledTextLabel(
         QStringLiteral("Here's what I'd put in motion for you. Tap anything to change, or lock it "
                        "in below."),
-        TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        TextStyles::readingText, &AppTheme::txtSecondary);
     intro->setObjectName(QStringLiteral("strategyDraftIntro"));
     column->addWidget(intro);
     addDivider(column);
@@ -206,62 +211,44 @@ void StrategyDraftRatificationCardV3::build()
             Parts::section(QStringLiteral("strategyDraftTrackSection"), AppIcons::eye,
                            QStringLiteral("What I will track for you"), 0, 0, &track);
         if (!accounts.isEmpty()) {
-            track->addWidget(new ScaledGap(12));
-            track->addWidget(Parts::subLabel(QStringLiteral("Accounts")));
-            track->addWidget(new ScaledGap(8));
             QList<StrategyDraftChip*> chips;
             for (const D::Account& account : accounts) {
                 chips.append(accountChip(account));
             }
-            track->addWidget(chipRow(chips));
-            if (const auto why = D::accountsReasoning(m_draft)) {
-                track->addWidget(new ScaledGap(8));
-                track->addWidget(whyInline(QStringLiteral("Why these accounts"), *why));
-            }
+            addChipGroup(track, 12, QStringLiteral("Accounts"), chips,
+                         QStringLiteral("Why these accounts"), D::accountsReasoning(m_draft));
         }
         if (!topics.isEmpty()) {
-            track->addWidget(new ScaledGap(accounts.isEmpty() ? 12 : 20));
-            track->addWidget(Parts::subLabel(QStringLiteral("Topics")));
-            track->addWidget(new ScaledGap(8));
             QList<StrategyDraftChip*> chips;
             for (const QString& topic : topics) {
                 chips.append(topicChip(topic));
             }
-            track->addWidget(chipRow(chips));
-            if (const auto why = D::topicsReasoning(m_draft)) {
-                track->addWidget(new ScaledGap(8));
-                track->addWidget(whyInline(QStringLiteral("Why these topics"), *why));
-            }
+            addChipGroup(track, accounts.isEmpty() ? 12 : 20, QStringLiteral("Topics"), chips,
+                         QStringLiteral("Why these topics"), D::topicsReasoning(m_draft));
         }
         column->addWidget(section);
         addDivider(column);
     }
 
     if (const qint64 minutes = D::minCadenceMinutes(m_draft); minutes > 0) {
-        QVBoxLayout* cadence = nullptr;
-        QWidget* section =
-            Parts::section(QStringLiteral("strategyDraftCadenceSection"), AppIcons::clock,
-                           QStringLiteral("How often I will check"), 0, 10, &cadence);
         const QString checked = D::checkedWords(!accounts.isEmpty(), !topics.isEmpty());
         const QString words = D::cadenceWords(minutes);
         auto* prose = new StrategyDraftRichText(
             QStringLiteral("I can check %1 <span style=\"color:%2; font-weight:700\">%3</span>.")
                 .arg(escaped(checked), AppTheme::color(AppTheme::accentDeep).name(),
                      escaped(words)),
-            TextStyles::readingText, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+            TextStyles::readingText, &AppTheme::txtSecondary);
         prose->setObjectName(QStringLiteral("strategyDraftCadenceProse"));
         prose->setAccessibleName(QStringLiteral("I can check ") + checked + u' ' + words + u'.');
-        cadence->addWidget(prose);
-        column->addWidget(section);
+        column->addWidget(Parts::section(QStringLiteral("strategyDraftCadenceSection"),
+                                         AppIcons::clock, QStringLiteral("How often I will check"),
+                                         0, 10, {prose}));
         addDivider(column);
     }
 
     const QList<D::Bullet> bullets = D::bullets(m_draft);
     if (!bullets.isEmpty()) {
-        QVBoxLayout* actions = nullptr;
-        QWidget* section =
-            Parts::section(QStringLiteral("strategyDraftActionsSection"), Parts::kZap,
-                           QStringLiteral("What I will do"), 2, 6, &actions);
+        QList<QWidget*> rows;
         for (const D::Bullet& bullet : bullets) {
             auto* row = new BulletRow(bullet);
             if (bullet.expandable) {
@@ -269,48 +256,31 @@ void StrategyDraftRatificationCardV3::build()
                 row->setOnTap([this, index] { toggleRow(index); });
             }
             m_rows.append(row);
-            actions->addWidget(row);
+            rows.append(row);
         }
-        column->addWidget(section);
+        column->addWidget(Parts::section(QStringLiteral("strategyDraftActionsSection"), Parts::kZap,
+                                         QStringLiteral("What I will do"), 2, 6, rows));
         addDivider(column);
     }
 
     if (const QString narrative = m_draft.narrative().trimmed(); !narrative.isEmpty()) {
-        QVBoxLayout* why = nullptr;
-        QWidget* section =
-            Parts::section(QStringLiteral("strategyDraftNarrativeSection"), AppIcons::lightbulb,
-                           QStringLiteral("Why I think this will work"), 0, 10, &why);
         auto* text = new StyledTextLabel(narrative, TextStyles::readingText, [](const QWidget* w) {
             return AppTheme::txtSecondary(w);
         });
         text->setObjectName(QStringLiteral("strategyDraftNarrative"));
         text->setAccessibleName(narrative);
-        why->addWidget(text);
-        column->addWidget(section);
+        column->addWidget(
+            Parts::section(QStringLiteral("strategyDraftNarrativeSection"), AppIcons::lightbulb,
+                           QStringLiteral("Why I think this will work"), 0, 10, {text}));
         column->addWidget(new ScaledGap(22));
     }
 
-    column->addLayout(Parts::lockInRow(&m_tweak, &m_lockIn));
+    addAnswers(column);
 }
 
-void StrategyDraftRatificationCardV3::setBusy(bool busy)
+void StrategyDraftRatificationCardV3::refreshBusy()
 {
-    if (m_busy == busy) {
-        return;
-    }
-    m_busy = busy;
-    refreshButtons();
-}
-
-void StrategyDraftRatificationCardV3::refreshButtons()
-{
-    // The callbacks may replace this card: each runs a copy.
-    m_lockIn->setOnPressed(m_busy || !m_onFinalize
-                               ? std::function<void()>()
-                               : std::function<void()>([run = m_onFinalize] { run(); }));
-    m_tweak->setOnPressed(m_busy || !m_onRefine
-                              ? std::function<void()>()
-                              : std::function<void()>([run = m_onRefine] { run(); }));
+    refreshAnswers(m_onFinalize);
 }
 
 void StrategyDraftRatificationCardV3::toggleRow(int index)

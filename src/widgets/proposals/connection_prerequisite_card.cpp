@@ -1,16 +1,9 @@
 #include "widgets/proposals/connection_prerequisite_card.h"
 
-#include "services/oauth_connect_launcher.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
-#include "theme/ui/scaled_gap.h"
-#include "theme/ui/styled_text_label.h"
-#include "utils/async_errors.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
-#include "widgets/proposals/prerequisite_connect_tile.h"
-#include "widgets/proposals/proposal_card_support.h"
+#include "widgets/proposals/prerequisite_kind.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QVBoxLayout>
 
@@ -44,33 +37,16 @@ QString providerLabel(const QString& provider)
     if (known != kLabels.constEnd()) {
         return known.value();
     }
-    QStringList pieces = provider.split(QLatin1Char('_'));
-    for (QString& piece : pieces) {
-        if (!piece.isEmpty()) {
-            piece[0] = piece.at(0).toUpper();
-        }
-    }
-    return pieces.join(QLatin1Char(' '));
+    return PrerequisiteCardParts::identifierWords(provider);
 }
 
 ConnectionPrerequisiteCard::ConnectionPrerequisiteCard(
     std::shared_ptr<ConnectionPrerequisiteCardState> state, QWidget* parent)
-    : QWidget(parent)
+    : PrerequisiteCard(QStringLiteral("ConnectionPrerequisiteCard"),
+                       QStringLiteral("connectionPrerequisiteFrame"), state, state.get(), parent)
     , m_state(std::move(state))
 {
-    setObjectName(QStringLiteral("ConnectionPrerequisiteCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_state->attach();
-    connect(m_state.get(), &PrerequisiteConnectState::changed, this,
-            &ConnectionPrerequisiteCard::rebuild);
     rebuild();
-}
-
-ConnectionPrerequisiteCard::~ConnectionPrerequisiteCard()
-{
-    m_state->detach();
 }
 
 QString ConnectionPrerequisiteCard::label() const
@@ -80,12 +56,7 @@ QString ConnectionPrerequisiteCard::label() const
 
 void ConnectionPrerequisiteCard::openConnectFlow()
 {
-    if (!m_state->isIdle()) {
-        return;
-    }
-    const std::optional<OAuthConnectTarget> target = resolveOAuthConnectTarget(m_state->provider());
-    if (target) {
-        AsyncErrors::detach(m_state->connectInPlace(this, *target));
+    if (!m_state->isIdle() || startInPlaceConnect(*m_state, m_state->provider())) {
         return;
     }
     if (const std::optional<QString> address = m_state->initiateUrl()) {
@@ -101,61 +72,52 @@ void ConnectionPrerequisiteCard::openConnectFlow()
     PrerequisiteCardParts::openRoute(kAccountsRoute, kConnectionPrerequisiteCardTag);
 }
 
-void ConnectionPrerequisiteCard::rebuild()
+void ConnectionPrerequisiteCard::fill(QVBoxLayout* column)
 {
     const QString name = label();
-    const bool connected = m_state->isConnected();
-    QVBoxLayout* column = nullptr;
-    ElegantCard* card = PrerequisiteCardParts::frame(column);
-    card->setObjectName(QStringLiteral("connectionPrerequisiteFrame"));
     column->addWidget(
         PrerequisiteCardParts::header(name, QStringLiteral("I'd need to connect this first")));
     column->addWidget(new ElegantSectionLabel(QStringLiteral("What I need")));
-
-    using Phase = PrerequisiteConnectTile::Phase;
-    const Phase phase = m_state->isConnecting() ? Phase::connecting
-                        : connected             ? Phase::connected
-                                                : Phase::idle;
-    const QString text = phase == Phase::connected ? name + QStringLiteral(" connected")
-                         : phase == Phase::connecting
-                             ? QStringLiteral("Connecting ") + name + QChar(0x2026)
-                             : QStringLiteral("Connect ") + name;
     QPointer<ConnectionPrerequisiteCard> self(this);
-    auto* tile = new PrerequisiteConnectTile(text, phase, [self] {
-        if (self) {
-            self->openConnectFlow();
-        }
-    });
-    auto* tileBlock = new QWidget;
-    auto* tileColumn = new QVBoxLayout(tileBlock);
-    tileColumn->setContentsMargins(0, 0, 0, 0);
-    tileColumn->setSpacing(0);
-    tileColumn->addWidget(tile);
-    tileColumn->addWidget(new ScaledGap(8));
-    StyledTextLabel* note = PrerequisiteCardParts::secondaryText(
-        PrerequisiteCardParts::saveForLaterNote(name, connected));
-    note->setObjectName(QStringLiteral("prerequisiteNote"));
-    tileColumn->addWidget(note);
-    if (m_state->showsFailure()) {
-        tileColumn->addWidget(new ScaledGap(8));
-        tileColumn->addWidget(
-            PrerequisiteCardParts::failureLine(PrerequisiteConnectState::failureText()));
-    }
-    column->addWidget(tileBlock);
+    column->addWidget(connectBlock(
+        *m_state,
+        {.idle = QStringLiteral("Connect ") + name,
+         .connecting = QStringLiteral("Connecting ") + name + QChar(0x2026),
+         .connected = name + QStringLiteral(" connected")},
+        name,
+        [self] {
+            if (self) {
+                self->openConnectFlow();
+            }
+        },
+        m_tile));
     if (QWidget* why = PrerequisiteCardParts::whyBlock(m_state->reason())) {
         column->addWidget(why);
     }
+}
 
-    QWidget* focused = QApplication::focusWidget();
-    const bool hadFocus = m_card && focused && m_card->isAncestorOf(focused);
-    if (m_card) {
-        // The old tile may be running this rebuild: take it out now, delete it later.
-        ProposalCardSupport::retire(layout(), m_card);
-    }
-    m_card = card;
-    m_tile = tile;
-    layout()->addWidget(card);
-    if (hadFocus && tile->isTappable()) {
-        tile->setFocus(Qt::TabFocusReason);
-    }
+std::function<void()> ConnectionPrerequisiteCard::keepFocus(QWidget*)
+{
+    return [this] {
+        if (m_tile && m_tile->isTappable()) {
+            m_tile->setFocus(Qt::TabFocusReason);
+        }
+    };
+}
+
+QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<ConnectionPrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "A connection setup is needed \u2014 but the prerequisite payload was empty."),
+         .failureName = QStringLiteral("connectionPrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeConnectionPrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                          HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<ConnectionPrerequisiteCard>(message, controller);
 }

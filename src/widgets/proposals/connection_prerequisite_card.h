@@ -1,13 +1,17 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 #include "widgets/proposals/connection_prerequisite_card_state.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
+
+struct HitlPayloadController;
 
 // The service's name as the cards show it: a known provider by its table (matched without
 // case), "this vendor" for an empty one, any other split at "_" with each piece's first letter
@@ -16,17 +20,14 @@
 
 // The body of a connection prerequisite: which service the agent needs, a connect tile that
 // connects it in place where the service allows (else opens the initiate address or the
-// accounts settings), a note on what "Save for later" does, and why the agent needs it. Bound
-// to its state, which counts as mounted while the card exists; the card draws itself again
-// whenever the state changes.
-class ConnectionPrerequisiteCard final : public QWidget {
+// accounts settings), a note on what "Save for later" does, and why the agent needs it.
+class ConnectionPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
-    static inline const QString kAccountsRoute = QStringLiteral("/settings/accounts");
+    using State = ConnectionPrerequisiteCardState;
 
     explicit ConnectionPrerequisiteCard(std::shared_ptr<ConnectionPrerequisiteCardState> state,
                                         QWidget* parent = nullptr);
-    ~ConnectionPrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<ConnectionPrerequisiteCardState>& state() const
     {
@@ -42,9 +43,21 @@ public:
     void openConnectFlow();
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
 
     std::shared_ptr<ConnectionPrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<PrerequisiteConnectTile> m_tile;
 };
+
+// The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
+// or, when the payload is not an object, a first-person sentence;
+// the card still offers its answers, and approving sends no edited payload.
+QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeConnectionPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                          HitlPayloadController& controller);

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 
 // What a connection prerequisite card keeps for as long as its interrupt card lives: the
@@ -14,22 +13,15 @@
 class ConnectionPrerequisiteCardState final : public PrerequisiteConnectState {
     Q_OBJECT
 public:
-    explicit ConnectionPrerequisiteCardState(const nlohmann::ordered_json& payload);
-    ~ConnectionPrerequisiteCardState() override;
-
-    void setPayload(const nlohmann::ordered_json& payload);
-    [[nodiscard]] const nlohmann::ordered_json& payload() const { return *m_payload; }
+    using PrerequisiteConnectState::PrerequisiteConnectState;
 
     // "provider", trimmed; empty when absent.
-    [[nodiscard]] QString provider() const;
+    [[nodiscard]] QString provider() const { return text("provider"); }
     // "oauthInitiateUrl", trimmed; none when absent or blank.
     [[nodiscard]] std::optional<QString> initiateUrl() const;
     // "reason", trimmed.
-    [[nodiscard]] QString reason() const;
+    [[nodiscard]] QString reason() const { return text("reason"); }
 
     // {"provider", "oauthInitiateUrl" only when there is one}.
     [[nodiscard]] nlohmann::ordered_json composeEditedPayload() const;
-
-private:
-    std::shared_ptr<const nlohmann::ordered_json> m_payload;
 };

@@ -105,22 +105,39 @@ QWidget* failureLine(const QString& text)
     return row;
 }
 
+QWidget* section(const QString& label, QWidget* content)
+{
+    auto* block = new QWidget;
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ElegantSectionLabel(label));
+    layout->addWidget(new ScaledGap(6));
+    layout->addWidget(content);
+    return block;
+}
+
 QWidget* whyBlock(const QString& reason)
 {
     if (reason.isEmpty()) {
         return nullptr;
     }
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("prerequisiteWhy"));
-    auto* layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new ElegantSectionLabel(QStringLiteral("Why")));
-    layout->addWidget(new ScaledGap(6));
     StyledTextLabel* text = secondaryText(reason);
     text->setObjectName(QStringLiteral("prerequisiteReason"));
-    layout->addWidget(text);
+    QWidget* block = section(QStringLiteral("Why"), text);
+    block->setObjectName(QStringLiteral("prerequisiteWhy"));
     return block;
+}
+
+QString identifierWords(const QString& identifier)
+{
+    QStringList pieces = identifier.split(QLatin1Char('_'));
+    for (QString& piece : pieces) {
+        if (!piece.isEmpty()) {
+            piece[0] = piece.at(0).toUpper();
+        }
+    }
+    return pieces.join(QLatin1Char(' '));
 }
 
 void openRoute(const QString& route, const QString& tag)

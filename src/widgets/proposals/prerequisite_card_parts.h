@@ -33,8 +33,13 @@ namespace PrerequisiteCardParts {
 [[nodiscard]] QString saveForLaterNote(const std::optional<QString>& label, bool connected);
 // The short message of a failed in-place connection.
 [[nodiscard]] QWidget* failureLine(const QString& text);
-// The section label "Why" over the reason, or null for an empty reason.
+// A section label with `content` 6 px under it.
+[[nodiscard]] QWidget* section(const QString& label, QWidget* content);
+// The section "Why" over the reason, or null for an empty reason.
 [[nodiscard]] QWidget* whyBlock(const QString& reason);
+// An identifier read as words: split at "_", each piece's first letter raised, the rest as
+// written ("google_ads" reads "Google Ads").
+[[nodiscard]] QString identifierWords(const QString& identifier);
 
 // Pushes an in-app route; a failure is caught and logged under `tag`.
 void openRoute(const QString& route, const QString& tag);

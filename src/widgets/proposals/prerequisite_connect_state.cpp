@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QTimer>
 
-PrerequisiteConnectState::PrerequisiteConnectState(QObject* parent)
+PrerequisiteConnectState::PrerequisiteConnectState(const nlohmann::ordered_json& payload,
+                                                   QObject* parent)
     : QObject(parent)
+    , PrerequisiteCardState(payload)
     , m_failureTimer(new QTimer(this))
 {
     m_failureTimer->setSingleShot(true);

@@ -1,26 +1,26 @@
 #pragma once
 
 #include "models/oauth_connect_target.h"
+#include "widgets/proposals/prerequisite_card_state.h"
 
 #include <QObject>
 #include <QString>
 
 #include <qcorotask.h>
 
-#include <algorithm>
-
 class QTimer;
 
-// The connect tile's side of a prerequisite card's state: whether an in-place connection runs,
+// The state of a prerequisite card with a connect tile: whether an in-place connection runs,
 // whether the last one started from this card succeeded, and the short failure message. Held
 // in the interrupt card's controller, so a redraw of the body keeps the flags and a running
 // connection reports to whichever card shows the state when it ends. Interface thread only.
-class PrerequisiteConnectState : public QObject {
+class PrerequisiteConnectState : public QObject, public PrerequisiteCardState {
     Q_OBJECT
 public:
     static constexpr int kFailureMessageMs = 4000;
 
-    explicit PrerequisiteConnectState(QObject* parent = nullptr);
+    explicit PrerequisiteConnectState(const nlohmann::ordered_json& payload,
+                                      QObject* parent = nullptr);
     ~PrerequisiteConnectState() override;
 
     [[nodiscard]] bool isConnecting() const { return m_connecting; }
@@ -31,11 +31,6 @@ public:
     // "Couldn't connect. Try again." while it shows (4 seconds after a failed connection).
     [[nodiscard]] bool showsFailure() const;
     [[nodiscard]] static QString failureText();
-
-    // Whether a card shows this state now.
-    [[nodiscard]] bool isMounted() const { return m_mounts > 0; }
-    void attach() { ++m_mounts; }
-    void detach() { m_mounts = std::max(0, m_mounts - 1); }
 
     // Connects `target` in place from `context` (the card that asked); does nothing unless idle.
     // Connecting is set before the first suspension, so a second tap in the meantime finds it
@@ -50,6 +45,5 @@ Q_SIGNALS:
 private:
     bool m_connecting = false;
     bool m_connected = false;
-    int m_mounts = 0;
     QTimer* m_failureTimer = nullptr;
 };

@@ -13,21 +13,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <memory>
 
 // What one prerequisite kind says about itself; renderPrerequisiteKind and
 // composePrerequisiteKindConfirm do the rest for every kind: the card of the payload object,
 // one card state kept across redraws (so a running connection and the user's picks survive)
 // and given the payload as read now, and the confirm event with the edited payload while a
-// card shows the state.
-template <class State> struct PrerequisiteKindDescription {
+// card shows the state. A kind's card names its state as `State`.
+struct PrerequisiteKindDescription {
     // The sentence shown, in the muted label style, when the payload is not an object, and its
     // object name. Approving still answers the run: it saves the plan without details, so the
     // controller is not marked unreadable.
     QString failureSentence;
     QString failureName;
-    std::function<QWidget*(const std::shared_ptr<State>&, QWidget* context)> card;
 };
 
 // The prerequisite's record in an interrupt card's controller (by value in `kindState`).
@@ -35,11 +33,12 @@ template <class State> struct PrerequisiteKindRecord {
     std::shared_ptr<State> state;
 };
 
-// The body of a prerequisite of `kind`.
-template <class State>
-QWidget* renderPrerequisiteKind(const PrerequisiteKindDescription<State>& kind, QWidget* context,
+// The body of a prerequisite shown by `Card`.
+template <class Card>
+QWidget* renderPrerequisiteKind(const PrerequisiteKindDescription& kind, QWidget* context,
                                 const Message& message, HitlPayloadController& controller)
 {
+    using State = typename Card::State;
     const nlohmann::ordered_json* payload = PrerequisiteCardParts::payloadObject(message);
     if (!payload) {
         auto* text = new StyledTextLabel(kind.failureSentence, AppTheme::bodyMedium,
@@ -55,15 +54,16 @@ QWidget* renderPrerequisiteKind(const PrerequisiteKindDescription<State>& kind, 
     } else {
         record->state->setPayload(*payload);
     }
-    return kind.card(record->state, context);
+    return new Card(record->state, context);
 }
 
 // "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
 // without one, the proposal id only.
-template <class State>
+template <class Card>
 std::shared_ptr<const ChatResumeEvent>
 composePrerequisiteKindConfirm(const Message& message, HitlPayloadController& controller)
 {
+    using State = typename Card::State;
     const QString proposalId = payloadProposalId(message);
     const auto* record = std::any_cast<PrerequisiteKindRecord<State>>(&controller.kindState);
     if (!record || !record->state || !record->state->isMounted()) {

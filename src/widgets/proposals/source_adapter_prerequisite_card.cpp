@@ -1,24 +1,17 @@
 #include "widgets/proposals/source_adapter_prerequisite_card.h"
 
-#include "services/oauth_connect_launcher.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "utils/async_errors.h"
-#include "widgets/proposals/connection_prerequisite_card.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
-#include "widgets/proposals/prerequisite_connect_tile.h"
+#include "widgets/proposals/prerequisite_kind.h"
 #include "widgets/proposals/source_candidate_row.h"
-#include "widgets/proposals/proposal_card_support.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,17 +59,6 @@ protected:
     }
 };
 
-QString splitAndRaise(const QString& word)
-{
-    QStringList pieces = word.split(QLatin1Char('_'));
-    for (QString& piece : pieces) {
-        if (!piece.isEmpty()) {
-            piece[0] = piece.at(0).toUpper();
-        }
-    }
-    return pieces.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 QString adapterKindLabel(const QString& adapterKind)
@@ -94,7 +76,7 @@ QString adapterKindLabel(const QString& adapterKind)
     if (key.isEmpty()) {
         return QStringLiteral("Source");
     }
-    return splitAndRaise(adapterKind);
+    return PrerequisiteCardParts::identifierWords(adapterKind);
 }
 
 QString sourceDisplayLabel(const QString& channelLabel, const QString& adapterKind)
@@ -132,22 +114,11 @@ QString sourceWhySentence(const QString& intent, const QString& label)
 
 SourceAdapterPrerequisiteCard::SourceAdapterPrerequisiteCard(
     std::shared_ptr<SourceAdapterPrerequisiteCardState> state, QWidget* parent)
-    : QWidget(parent)
+    : PrerequisiteCard(QStringLiteral("SourceAdapterPrerequisiteCard"),
+                       QStringLiteral("sourceAdapterPrerequisiteFrame"), state, state.get(), parent)
     , m_state(std::move(state))
 {
-    setObjectName(QStringLiteral("SourceAdapterPrerequisiteCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_state->attach();
-    connect(m_state.get(), &PrerequisiteConnectState::changed, this,
-            &SourceAdapterPrerequisiteCard::rebuild);
     rebuild();
-}
-
-SourceAdapterPrerequisiteCard::~SourceAdapterPrerequisiteCard()
-{
-    m_state->detach();
 }
 
 QString SourceAdapterPrerequisiteCard::displayLabel() const
@@ -157,74 +128,39 @@ QString SourceAdapterPrerequisiteCard::displayLabel() const
 
 void SourceAdapterPrerequisiteCard::handleConnectTap()
 {
-    if (!m_state->isIdle()) {
-        return;
+    if (m_state->isIdle() && !startInPlaceConnect(*m_state, displayLabel())) {
+        PrerequisiteCardParts::openRoute(kAccountsRoute, kTag);
     }
-    const std::optional<OAuthConnectTarget> target = resolveOAuthConnectTarget(displayLabel());
-    if (!target) {
-        PrerequisiteCardParts::openRoute(ConnectionPrerequisiteCard::kAccountsRoute, kTag);
-        return;
-    }
-    AsyncErrors::detach(m_state->connectInPlace(this, *target));
 }
 
 QWidget* SourceAdapterPrerequisiteCard::buildConnectCta(const QString& label)
 {
-    using Phase = PrerequisiteConnectTile::Phase;
-    const bool connected = m_state->isConnected();
-    const Phase phase = m_state->isConnecting() ? Phase::connecting
-                        : connected             ? Phase::connected
-                                                : Phase::idle;
-    QString text;
-    switch (phase) {
-    case Phase::connected:
-        text = label.isEmpty() ? QStringLiteral("Account connected")
-                               : label + QStringLiteral(" connected");
-        break;
-    case Phase::connecting:
-        text = label.isEmpty() ? QStringLiteral("Connecting") + QChar(0x2026)
-                               : QStringLiteral("Connecting ") + label + QChar(0x2026);
-        break;
-    case Phase::idle:
-        text = label.isEmpty()
-                   ? QStringLiteral("Connect an account to enable this")
-                   : QStringLiteral("Connect ") + label + QStringLiteral(" to enable this");
-        break;
-    }
+    const bool named = !label.isEmpty();
     QPointer<SourceAdapterPrerequisiteCard> self(this);
-    m_tile = new PrerequisiteConnectTile(text, phase, [self] {
-        if (self) {
-            self->handleConnectTap();
-        }
-    });
-    auto* block = new QWidget;
+    QWidget* block = connectBlock(
+        *m_state,
+        {.idle = named ? QStringLiteral("Connect ") + label + QStringLiteral(" to enable this")
+                       : QStringLiteral("Connect an account to enable this"),
+         .connecting = named ? QStringLiteral("Connecting ") + label + QChar(0x2026)
+                             : QStringLiteral("Connecting") + QChar(0x2026),
+         .connected =
+             named ? label + QStringLiteral(" connected") : QStringLiteral("Account connected")},
+        named ? std::optional<QString>(label) : std::nullopt,
+        [self] {
+            if (self) {
+                self->handleConnectTap();
+            }
+        },
+        m_tile);
     block->setObjectName(QStringLiteral("sourceConnectCta"));
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_tile);
-    column->addWidget(new ScaledGap(8));
-    StyledTextLabel* note =
-        PrerequisiteCardParts::secondaryText(PrerequisiteCardParts::saveForLaterNote(
-            label.isEmpty() ? std::nullopt : std::optional<QString>(label), connected));
-    note->setObjectName(QStringLiteral("prerequisiteNote"));
-    column->addWidget(note);
-    if (m_state->showsFailure()) {
-        column->addWidget(new ScaledGap(8));
-        column->addWidget(
-            PrerequisiteCardParts::failureLine(PrerequisiteConnectState::failureText()));
-    }
     return block;
 }
 
-void SourceAdapterPrerequisiteCard::rebuild()
+void SourceAdapterPrerequisiteCard::fill(QVBoxLayout* column)
 {
     const QString label = displayLabel();
     const QString intent = m_state->sourceIntent();
     const bool connection = m_state->isConnection();
-    QVBoxLayout* column = nullptr;
-    ElegantCard* card = PrerequisiteCardParts::frame(column);
-    card->setObjectName(QStringLiteral("sourceAdapterPrerequisiteFrame"));
     const QString chip = !label.isEmpty() ? label
                          : connection     ? QStringLiteral("Account")
                                           : QStringLiteral("Source");
@@ -266,27 +202,41 @@ void SourceAdapterPrerequisiteCard::rebuild()
     } else {
         column->addWidget(buildConnectCta(label));
     }
+}
 
-    // Keyboard users keep their place: the row with the same label, else the tile.
-    QWidget* focused = QApplication::focusWidget();
+// Keyboard users keep their place: the selected row with the same label, else the tile.
+std::function<void()> SourceAdapterPrerequisiteCard::keepFocus(QWidget* focused)
+{
     const auto* focusedRow = qobject_cast<const SourceCandidateRow*>(focused);
-    const bool hadFocus = m_card && focused && m_card->isAncestorOf(focused);
-    const QString focusedLabel = focusedRow ? focusedRow->label() : QString();
-    if (m_card) {
-        // The old row or tile may be running this rebuild: take it out now, delete it later.
-        ProposalCardSupport::retire(layout(), m_card);
-    }
-    m_card = card;
-    layout()->addWidget(card);
-    if (hadFocus) {
-        for (auto* row : card->findChildren<SourceCandidateRow*>()) {
-            if (focusedRow && row->label() == focusedLabel && row->isSelected()) {
-                row->setFocus(Qt::TabFocusReason);
-                return;
+    return [this, wasRow = focusedRow != nullptr,
+            label = focusedRow ? focusedRow->label() : QString()] {
+        if (wasRow) {
+            for (auto* row : findChildren<SourceCandidateRow*>()) {
+                if (row->label() == label && row->isSelected()) {
+                    row->setFocus(Qt::TabFocusReason);
+                    return;
+                }
             }
         }
         if (m_tile && m_tile->isTappable()) {
             m_tile->setFocus(Qt::TabFocusReason);
         }
-    }
+    };
+}
+
+QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<SourceAdapterPrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "I wanted to discover a source but the payload looks empty \u2014 please try again."),
+         .failureName = QStringLiteral("sourceAdapterPrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeSourceAdapterPrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<SourceAdapterPrerequisiteCard>(message, controller);
 }

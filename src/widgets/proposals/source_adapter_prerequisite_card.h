@@ -1,13 +1,17 @@
 #pragma once
 
-#include "widgets/proposals/source_adapter_prerequisite_card_state.h"
+#include "models/chat_resume_event.h"
+#include "models/message.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
+#include "widgets/proposals/source_adapter_prerequisite_card_state.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
+
+struct HitlPayloadController;
 
 // The name of a source kind (matched without case): "operator_csv" reads "CSV upload",
 // "erp_query" "ERP query", "subject_metadata" "Subject metadata", an empty kind "Source";
@@ -24,14 +28,14 @@
 
 // The body of a source adapter prerequisite: what the source is for, and either the one
 // candidate the agent found, a radio list of its candidates (best first, preselected), or a
-// connect tile when it found none. Bound to its state, which counts as mounted while the card
-// exists; the card draws itself again whenever the state changes.
-class SourceAdapterPrerequisiteCard final : public QWidget {
+// connect tile when it found none.
+class SourceAdapterPrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
+    using State = SourceAdapterPrerequisiteCardState;
+
     explicit SourceAdapterPrerequisiteCard(
         std::shared_ptr<SourceAdapterPrerequisiteCardState> state, QWidget* parent = nullptr);
-    ~SourceAdapterPrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<SourceAdapterPrerequisiteCardState>& state() const
     {
@@ -48,10 +52,22 @@ public:
     void handleConnectTap();
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
     [[nodiscard]] QWidget* buildConnectCta(const QString& label);
 
     std::shared_ptr<SourceAdapterPrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<PrerequisiteConnectTile> m_tile;
 };
+
+// The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
+QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeSourceAdapterPrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);

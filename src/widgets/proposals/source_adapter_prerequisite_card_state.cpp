@@ -1,7 +1,6 @@
 #include "widgets/proposals/source_adapter_prerequisite_card_state.h"
 
 #include "utils/json_read.h"
-#include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +49,7 @@ QList<SourceAdapterCandidate> rankedSourceCandidates(const nlohmann::ordered_jso
 
 SourceAdapterPrerequisiteCardState::SourceAdapterPrerequisiteCardState(
     const nlohmann::ordered_json& payload)
-    : m_payload(std::make_shared<const nlohmann::ordered_json>(payload))
+    : PrerequisiteConnectState(payload)
 {
     const QList<SourceAdapterCandidate> ranked = candidates();
     if (!ranked.isEmpty()) {
@@ -60,26 +59,6 @@ SourceAdapterPrerequisiteCardState::SourceAdapterPrerequisiteCardState(
 
 SourceAdapterPrerequisiteCardState::~SourceAdapterPrerequisiteCardState() = default;
 
-void SourceAdapterPrerequisiteCardState::setPayload(const nlohmann::ordered_json& payload)
-{
-    m_payload = std::make_shared<const nlohmann::ordered_json>(payload);
-}
-
-QString SourceAdapterPrerequisiteCardState::adapterKind() const
-{
-    return PrerequisiteCardParts::payloadText(*m_payload, "adapterKind");
-}
-
-QString SourceAdapterPrerequisiteCardState::sourceIntent() const
-{
-    return PrerequisiteCardParts::payloadText(*m_payload, "sourceIntent");
-}
-
-QString SourceAdapterPrerequisiteCardState::channelLabel() const
-{
-    return PrerequisiteCardParts::payloadText(*m_payload, "channelLabel");
-}
-
 bool SourceAdapterPrerequisiteCardState::isConnection() const
 {
     return adapterKind().toLower() == QLatin1String("connection");
@@ -87,7 +66,7 @@ bool SourceAdapterPrerequisiteCardState::isConnection() const
 
 QList<SourceAdapterCandidate> SourceAdapterPrerequisiteCardState::candidates() const
 {
-    return rankedSourceCandidates(*m_payload);
+    return rankedSourceCandidates(payload());
 }
 
 void SourceAdapterPrerequisiteCardState::select(const QString& id)

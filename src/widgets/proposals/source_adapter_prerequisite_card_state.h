@@ -7,7 +7,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 
 // One source the agent found for a prerequisite. Id and label are taken as they stand.
@@ -36,13 +35,10 @@ public:
     explicit SourceAdapterPrerequisiteCardState(const nlohmann::ordered_json& payload);
     ~SourceAdapterPrerequisiteCardState() override;
 
-    void setPayload(const nlohmann::ordered_json& payload);
-    [[nodiscard]] const nlohmann::ordered_json& payload() const { return *m_payload; }
-
     // "adapterKind", "sourceIntent" and "channelLabel", trimmed.
-    [[nodiscard]] QString adapterKind() const;
-    [[nodiscard]] QString sourceIntent() const;
-    [[nodiscard]] QString channelLabel() const;
+    [[nodiscard]] QString adapterKind() const { return text("adapterKind"); }
+    [[nodiscard]] QString sourceIntent() const { return text("sourceIntent"); }
+    [[nodiscard]] QString channelLabel() const { return text("channelLabel"); }
     // The adapter kind, lower-cased, is "connection".
     [[nodiscard]] bool isConnection() const;
     // Read afresh from the payload.
@@ -56,6 +52,5 @@ public:
     [[nodiscard]] nlohmann::ordered_json composeEditedPayload() const;
 
 private:
-    std::shared_ptr<const nlohmann::ordered_json> m_payload;
     std::optional<QString> m_selectedId;
 };

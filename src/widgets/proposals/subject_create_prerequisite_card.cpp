@@ -5,16 +5,13 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/surfaces/elegant_section_label.h"
-#include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
-#include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/prerequisite_kind.h"
 #include "widgets/proposals/proposal_card_support.h"
+#include "widgets/proposals/proposal_text_field.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -23,19 +20,6 @@
 namespace {
 
 constexpr double kHintNameWidth = 120;
-
-// A label with the field under it, 6 px apart.
-QWidget* section(const QString& label, QWidget* field)
-{
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ElegantSectionLabel(label));
-    column->addWidget(new ScaledGap(6));
-    column->addWidget(field);
-    return block;
-}
 
 // One picked-up fact: the field name in a fixed column, the value beside it, both top-aligned.
 QWidget* hintRow(const QString& name, const QString& value)
@@ -72,22 +56,11 @@ QString subjectHintValueText(const nlohmann::ordered_json& value)
 
 SubjectCreatePrerequisiteCard::SubjectCreatePrerequisiteCard(
     std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent)
-    : QWidget(parent)
+    : PrerequisiteCard(QStringLiteral("SubjectCreatePrerequisiteCard"),
+                       QStringLiteral("subjectCreatePrerequisiteFrame"), state, nullptr, parent)
     , m_state(std::move(state))
 {
-    setObjectName(QStringLiteral("SubjectCreatePrerequisiteCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_state->attach();
     rebuild();
-}
-
-SubjectCreatePrerequisiteCard::~SubjectCreatePrerequisiteCard()
-{
-    // The field goes first, while the state it writes to is still held.
-    delete m_card.data();
-    m_state->detach();
 }
 
 void SubjectCreatePrerequisiteCard::chooseCategory(const QString& category)
@@ -96,12 +69,9 @@ void SubjectCreatePrerequisiteCard::chooseCategory(const QString& category)
     rebuild();
 }
 
-void SubjectCreatePrerequisiteCard::rebuild()
+void SubjectCreatePrerequisiteCard::fill(QVBoxLayout* column)
 {
     using State = SubjectCreatePrerequisiteCardState;
-    QVBoxLayout* column = nullptr;
-    ElegantCard* card = PrerequisiteCardParts::frame(column);
-    card->setObjectName(QStringLiteral("subjectCreatePrerequisiteFrame"));
     column->addWidget(
         PrerequisiteCardParts::header(State::categoryLabel(m_state->category()),
                                       QStringLiteral("I'd like to add this to your Subjects")));
@@ -109,7 +79,7 @@ void SubjectCreatePrerequisiteCard::rebuild()
     auto* name = ProposalCardSupport::boundField(
         std::weak_ptr<State>(m_state), m_state->nameText(), QStringLiteral("Subject name"), {},
         &State::setNameText, QStringLiteral("Subject name"));
-    column->addWidget(section(QStringLiteral("Name"), name));
+    column->addWidget(PrerequisiteCardParts::section(QStringLiteral("Name"), name));
 
     QList<ElegantSelectOption> options;
     for (const QString& category : State::categories()) {
@@ -130,7 +100,7 @@ void SubjectCreatePrerequisiteCard::rebuild()
     pickerLayout->setContentsMargins(0, 0, 0, 0);
     pickerLayout->addWidget(picker);
     pickerLayout->addStretch(1);
-    column->addWidget(section(QStringLiteral("Kind"), pickerRow));
+    column->addWidget(PrerequisiteCardParts::section(QStringLiteral("Kind"), pickerRow));
 
     if (QWidget* why = PrerequisiteCardParts::whyBlock(m_state->reason())) {
         column->addWidget(why);
@@ -146,20 +116,35 @@ void SubjectCreatePrerequisiteCard::rebuild()
             rowsLayout->addWidget(
                 hintRow(QString::fromStdString(key), subjectHintValueText(value)));
         }
-        column->addWidget(section(QStringLiteral("What I picked up"), rows));
+        column->addWidget(PrerequisiteCardParts::section(QStringLiteral("What I picked up"), rows));
     }
 
-    QWidget* focused = QApplication::focusWidget();
-    const bool pickerHadFocus = m_picker && focused && m_picker->isAncestorOf(focused);
-    if (m_card) {
-        // The old picker may be running this rebuild: take it out now, delete it later.
-        ProposalCardSupport::retire(layout(), m_card);
-    }
-    m_card = card;
     m_name = name;
     m_picker = picker;
-    layout()->addWidget(card);
-    if (pickerHadFocus) {
-        picker->pill()->setFocus(Qt::TabFocusReason);
+}
+
+// A keyboard user on the kind's picker stays on it.
+std::function<void()> SubjectCreatePrerequisiteCard::keepFocus(QWidget* focused)
+{
+    if (!m_picker || !m_picker->isAncestorOf(focused)) {
+        return {};
     }
+    return [this] { m_picker->pill()->setFocus(Qt::TabFocusReason); };
+}
+
+QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return renderPrerequisiteKind<SubjectCreatePrerequisiteCard>(
+        {.failureSentence = QStringLiteral(
+             "I wanted to add this but couldn't read the details. Please try again."),
+         .failureName = QStringLiteral("subjectCreatePrerequisiteUnreadable")},
+        context, message, controller);
+}
+
+std::shared_ptr<const ChatResumeEvent>
+composeSubjectCreatePrerequisiteConfirmEvent(QWidget*, const Message& message,
+                                             HitlPayloadController& controller)
+{
+    return composePrerequisiteKindConfirm<SubjectCreatePrerequisiteCard>(message, controller);
 }

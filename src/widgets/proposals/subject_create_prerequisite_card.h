@@ -1,31 +1,35 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
+#include "models/message.h"
 #include "theme/ui/elegant/elegant_select.h"
+#include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/subject_create_prerequisite_card_state.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+
+struct HitlPayloadController;
 
 // The plain text of a picked-up value: "—" for null, a text as it stands, a number in its
 // decimal form, true or false, and a list or object as compact JSON.
 [[nodiscard]] QString subjectHintValueText(const nlohmann::ordered_json& value);
 
 // The body of a subject create prerequisite: the subject the agent would add, with its name and
-// kind to correct, why it wants it and what it already picked up. Bound to its state, which
-// counts as mounted while the card exists. Typing keeps the card as it is; choosing a kind
-// draws it again (the chip follows the choice).
-class SubjectCreatePrerequisiteCard final : public QWidget {
+// kind to correct, why it wants it and what it already picked up. Typing keeps the card as it
+// is; choosing a kind draws it again (the chip follows the choice).
+class SubjectCreatePrerequisiteCard final : public PrerequisiteCard {
     Q_OBJECT
 public:
+    using State = SubjectCreatePrerequisiteCardState;
+
     explicit SubjectCreatePrerequisiteCard(
         std::shared_ptr<SubjectCreatePrerequisiteCardState> state, QWidget* parent = nullptr);
-    ~SubjectCreatePrerequisiteCard() override;
 
     [[nodiscard]] const std::shared_ptr<SubjectCreatePrerequisiteCardState>& state() const
     {
@@ -39,10 +43,22 @@ public:
     void chooseCategory(const QString& category);
 
 private:
-    void rebuild();
+    void fill(QVBoxLayout* column) override;
+    [[nodiscard]] std::function<void()> keepFocus(QWidget* focused) override;
 
     std::shared_ptr<SubjectCreatePrerequisiteCardState> m_state;
-    QPointer<QWidget> m_card;
     QPointer<ProposalTextField> m_name;
     QPointer<ElegantSelect> m_picker;
 };
+
+// The body of "subject-create-prerequisite-v1": a SubjectCreatePrerequisiteCard of the payload
+// object, or, when the payload is not an object, a first-person sentence; the
+// card still offers its answers, and approving sends no edited payload.
+QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);
+
+// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
+// without one, the proposal id only.
+std::shared_ptr<const ChatResumeEvent>
+composeSubjectCreatePrerequisiteConfirmEvent(QWidget* context, const Message& message,
+                                             HitlPayloadController& controller);

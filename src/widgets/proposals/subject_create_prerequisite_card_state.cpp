@@ -1,7 +1,6 @@
 #include "widgets/proposals/subject_create_prerequisite_card_state.h"
 
 #include "utils/json_read.h"
-#include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +12,7 @@ const QString kOther = QStringLiteral("OTHER");
 
 SubjectCreatePrerequisiteCardState::SubjectCreatePrerequisiteCardState(
     const nlohmann::ordered_json& payload)
-    : m_payload(std::make_shared<const nlohmann::ordered_json>(payload))
+    : PrerequisiteCardState(payload)
     , m_name(JsonRead::lenientText(payload, "proposedName").value_or(QString()))
 {
     setCategory(JsonRead::lenientText(payload, "category").value_or(QString()).toUpper());
@@ -50,28 +49,19 @@ QString SubjectCreatePrerequisiteCardState::categoryLabel(const QString& categor
     return index < 0 ? kLabels.last() : kLabels.at(index);
 }
 
-void SubjectCreatePrerequisiteCardState::setPayload(const nlohmann::ordered_json& payload)
-{
-    m_payload = std::make_shared<const nlohmann::ordered_json>(payload);
-}
-
 void SubjectCreatePrerequisiteCardState::setCategory(const QString& category)
 {
     m_category = categories().contains(category) ? category : kOther;
 }
 
-QString SubjectCreatePrerequisiteCardState::reason() const
-{
-    return PrerequisiteCardParts::payloadText(*m_payload, "reason");
-}
-
 const nlohmann::ordered_json* SubjectCreatePrerequisiteCardState::hintFields() const
 {
-    if (!m_payload->is_object()) {
+    const nlohmann::ordered_json& proposed = payload();
+    if (!proposed.is_object()) {
         return nullptr;
     }
-    const auto found = m_payload->find("hintFields");
-    return found != m_payload->end() && found->is_object() ? &*found : nullptr;
+    const auto found = proposed.find("hintFields");
+    return found != proposed.end() && found->is_object() ? &*found : nullptr;
 }
 
 nlohmann::ordered_json SubjectCreatePrerequisiteCardState::composeEditedPayload() const

@@ -127,12 +127,6 @@ private Q_SLOTS:
         QCOMPARE(sheet->noteField()->hintText(),
                  QStringLiteral("A line or two on what this plan does for you"));
         QVERIFY(!sheet->isNoteOpen());
-        QCOMPARE(
-            sheet->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftRibbonTitle"))->text(),
-            QStringLiteral("Ready to go live"));
-        // The brand's own word, not the app's name.
-        QCOMPARE(sheet->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftByline"))->text(),
-                 QStringLiteral("Quobel \u00B7 just now"));
     }
 
     void routineLinesShowTheTrimmedCadence_data()
@@ -238,6 +232,8 @@ private Q_SLOTS:
         QCOMPARE(handed.refined, 0);
     }
 
+    // The buttons follow the busy flag as the card's do (see TestStrategyDraftGenerations); the
+    // fields go with them, the source rows do not.
     void busyLocksFieldsAndButtonsButNotTheSources()
     {
         Json json = baseDraft();
@@ -249,18 +245,13 @@ private Q_SLOTS:
         sheet->setBusy(true);
         QVERIFY(!sheet->nameField()->editor()->isEnabled());
         QVERIFY(!sheet->noteField()->editor()->isEnabled());
-        QVERIFY(!sheet->lockInButton()->isEnabled());
-        QVERIFY(!sheet->tweakButton()->isEnabled());
-        QTest::mouseClick(sheet->lockInButton(), Qt::LeftButton);
-        QTest::mouseClick(sheet->tweakButton(), Qt::LeftButton);
-        QCOMPARE(handed.finalized + handed.refined, 0);
         QVERIFY(sheet->watchRows().first()->trigger()->isTappable());
         // The edit outlives the busy spell.
         sheet->setBusy(false);
+        QVERIFY(sheet->nameField()->editor()->isEnabled());
+        QVERIFY(sheet->noteField()->editor()->isEnabled());
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Edited"));
-        QTest::mouseClick(sheet->tweakButton(), Qt::LeftButton);
-        QCOMPARE(handed.refined, 1);
-        QCOMPARE(handed.finalized, 0);
+        QCOMPARE(handed.finalized + handed.refined, 0);
     }
 };
 

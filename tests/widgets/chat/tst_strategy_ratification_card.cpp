@@ -1,14 +1,11 @@
 #include "support/test_registry.h"
 
-#include "config/brand_config.h"
 #include "models/strategy_draft_payload_v1.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "widgets/chat/strategy_draft_chip.h"
 #include "widgets/chat/strategy_draft_ratification_card_v3.h"
 
@@ -104,8 +101,6 @@ private Q_SLOTS:
         QCOMPARE(
             card->findChild<ClampedTextLabel*>(QStringLiteral("strategyDraftHeroTitle"))->text(),
             QStringLiteral("Fill the Saturday tables"));
-        QCOMPARE(card->findChild<StyledTextLabel*>(QStringLiteral("strategyDraftByline"))->text(),
-                 BrandConfig::brandWord() + QStringLiteral(" \u00B7 just now"));
         QCOMPARE(chipLabels(card.get(), QStringLiteral("strategyDraftAccountChip")),
                  (QStringList{"@crumbco", "crumb.co"}));
         QCOMPARE(chipLabels(card.get(), QStringLiteral("strategyDraftTopicChip")),
@@ -203,26 +198,11 @@ private Q_SLOTS:
         QCOMPARE(rowText(first), QStringLiteral("Reply to every brunch post"));
     }
 
-    void answersRunTheCallbacksUnlessBusy()
+    // The answers follow the busy flag (see TestStrategyDraftGenerations); the rows do not.
+    void rowsStillOpenWhileBusy()
     {
-        int finalized = 0;
-        int refined = 0;
-        auto card = cardOf(fullDraft(), &finalized, &refined);
+        auto card = cardOf(fullDraft(), nullptr, nullptr, true);
         QVERIFY(QTest::qWaitForWindowExposed(card.get()));
-        QCOMPARE(card->lockInButton()->accessibleName(), QStringLiteral("Lock it in"));
-        QCOMPARE(card->tweakButton()->accessibleName(), QStringLiteral("Tweak something"));
-        QTest::mouseClick(card->lockInButton(), Qt::LeftButton);
-        QTest::mouseClick(card->tweakButton(), Qt::LeftButton);
-        QCOMPARE(finalized, 1);
-        QCOMPARE(refined, 1);
-        card->setBusy(true);
-        QVERIFY(!card->lockInButton()->isEnabled());
-        QVERIFY(!card->tweakButton()->isEnabled());
-        QTest::mouseClick(card->lockInButton(), Qt::LeftButton);
-        QTest::mouseClick(card->tweakButton(), Qt::LeftButton);
-        QCOMPARE(finalized, 1);
-        QCOMPARE(refined, 1);
-        // Rows still open while busy.
         QTest::mouseClick(card->bulletRow(0), Qt::LeftButton);
         QCOMPARE(card->expandedRows(), QSet<int>{0});
     }

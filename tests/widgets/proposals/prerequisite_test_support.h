@@ -8,10 +8,18 @@
 #include "models/chat_resume_event.h"
 #include "services/oauth_asset_picker.h"
 #include "services/web_authenticator.h"
+#include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/payload_kind_functions.h"
+#include "widgets/chat/payload_kind_registry.h"
+#include "widgets/proposals/connection_prerequisite_card.h"
+#include "widgets/proposals/prerequisite_connect_tile.h"
+#include "widgets/proposals/proposal_text_field.h"
+#include "widgets/proposals/source_adapter_prerequisite_card.h"
+#include "widgets/proposals/source_candidate_row.h"
+#include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include <QSize>
 #include <QStringList>
@@ -40,6 +48,114 @@ inline QString prerequisiteLabelText(const QWidget* root, const QString& name)
     return label ? label->text() : QStringLiteral("<none>");
 }
 
+// The accessible name of the card's chip, or "<none>".
+inline QString chipOf(const QWidget* root)
+{
+    const auto* chip = root->findChild<QWidget*>(QStringLiteral("prerequisiteChip"));
+    return chip ? chip->accessibleName() : QStringLiteral("<none>");
+}
+
+// The connect tile a card shows now, or null.
+inline PrerequisiteConnectTile* tileOf(const QWidget* root)
+{
+    return root->findChild<PrerequisiteConnectTile*>();
+}
+
+// What a prerequisite card shows under its header, a part a line in a fixed order and only
+// the parts it has: the connect tile, the note under it, the source's intent, its one candidate
+// or its rows (with "*" when selected and "+" with "Best match"), the subject's name and kind,
+// what it picked up ("name=value" a row) and the reason.
+inline QString shownParts(const QWidget* card)
+{
+    QStringList parts;
+    const auto text = [card](const char* name) {
+        const auto* label = card->findChild<StyledTextLabel*>(QString::fromLatin1(name));
+        return label ? std::optional<QString>(label->text()) : std::nullopt;
+    };
+    if (const auto* tile = tileOf(card)) {
+        parts.append(QStringLiteral("tile: ") + tile->text());
+    }
+    if (const auto note = text("prerequisiteNote")) {
+        parts.append(QStringLiteral("note: ") + *note);
+    }
+    if (const auto intent = text("sourceIntent")) {
+        parts.append(QStringLiteral("intent: ") + *intent);
+    }
+    if (const auto one = text("sourceSingleCandidateLabel")) {
+        // A single candidate has no radio rows.
+        const bool rows = card->findChild<SourceCandidateRow*>() != nullptr;
+        parts.append(QStringLiteral("one: ") + *one +
+                     (rows ? QStringLiteral(" (with rows)") : QString()));
+    } else if (const QList<SourceCandidateRow*> rows = card->findChildren<SourceCandidateRow*>();
+               !rows.isEmpty()) {
+        QStringList shown;
+        for (const SourceCandidateRow* row : rows) {
+            shown.append(row->label() + (row->isSelected() ? QStringLiteral("*") : QString()) +
+                         (row->showsBestMatch() ? QStringLiteral("+") : QString()));
+        }
+        parts.append(QStringLiteral("list: ") + shown.join(QStringLiteral(", ")));
+    }
+    if (const auto* name = card->findChild<ProposalTextField*>()) {
+        parts.append(QStringLiteral("name: ") + name->text());
+    }
+    if (const auto* picker = card->findChild<ElegantSelect*>()) {
+        parts.append(QStringLiteral("kind: ") + picker->shownText());
+    }
+    if (card->findChild<QWidget*>(QStringLiteral("subjectHints"))) {
+        QStringList rows;
+        for (const QWidget* row : card->findChildren<QWidget*>(QStringLiteral("subjectHintRow"))) {
+            rows.append(prerequisiteLabelText(row, QStringLiteral("subjectHintName")) +
+                        QLatin1Char('=') +
+                        prerequisiteLabelText(row, QStringLiteral("subjectHintValue")));
+        }
+        parts.append(QStringLiteral("hints: ") + rows.join(QStringLiteral("; ")));
+    }
+    if (const auto reason = text("prerequisiteReason")) {
+        parts.append(QStringLiteral("why: ") + *reason);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+// The three prerequisite kinds, as a test row names them ("connection", "source adapter",
+// "subject create"): their body, their confirm event, the window they are tried in and their
+// wire name.
+struct PrerequisiteKindUnderTest {
+    PayloadRenderFn render;
+    PayloadComposeFn confirm;
+    QSize size;
+    ChatPayloadKind payloadKind;
+    const char* wireName;
+};
+
+inline const PrerequisiteKindUnderTest& prerequisiteKind(const QString& name)
+{
+    static const PrerequisiteKindUnderTest connection{&renderConnectionPrerequisiteBody,
+                                                      &composeConnectionPrerequisiteConfirmEvent,
+                                                      {520, 420},
+                                                      ChatPayloadKind::connectionPrerequisiteV1,
+                                                      "connection-prerequisite-v1"};
+    static const PrerequisiteKindUnderTest sourceAdapter{
+        &renderSourceAdapterPrerequisiteBody,
+        &composeSourceAdapterPrerequisiteConfirmEvent,
+        {520, 520},
+        ChatPayloadKind::sourceAdapterPrerequisiteV1,
+        "source-adapter-prerequisite-v1"};
+    static const PrerequisiteKindUnderTest subjectCreate{
+        &renderSubjectCreatePrerequisiteBody,
+        &composeSubjectCreatePrerequisiteConfirmEvent,
+        {520, 620},
+        ChatPayloadKind::subjectCreatePrerequisiteV1,
+        "subject-create-prerequisite-v1"};
+    if (name == QLatin1String("connection")) {
+        return connection;
+    }
+    if (name == QLatin1String("source adapter")) {
+        return sourceAdapter;
+    }
+    Q_ASSERT(name == QLatin1String("subject create"));
+    return subjectCreate;
+}
+
 // A shown window of `size` that a prerequisite body renders into, with the message it reads and
 // the controller that keeps its card state across renders.
 struct PrerequisiteBodyWindow {
@@ -58,6 +174,24 @@ struct PrerequisiteBodyWindow {
         window->resize(size);
         window->show();
         return body;
+    }
+    // Renders `kind`'s body of `payload` into a new shown window.
+    QWidget* mount(const PrerequisiteKindUnderTest& kind, const nlohmann::ordered_json& payload,
+                   const QString& interruptId = QStringLiteral("int-1"))
+    {
+        return mount(kind.render, payload, kind.size, interruptId);
+    }
+    // Renders the body again into the same window, with the same controller.
+    QWidget* renderAgain(const PayloadRenderFn& render)
+    {
+        QWidget* body = render(window.get(), *message, controller);
+        window->layout()->addWidget(body);
+        return body;
+    }
+    // The exact JSON of the event `compose` gives for the mounted message now.
+    QString eventOf(const PayloadComposeFn& compose)
+    {
+        return eventText(compose(nullptr, *message, controller));
     }
     void reset()
     {

@@ -1,13 +1,13 @@
 #include "support/test_registry.h"
 
 #include "proposal_gallery_support.h"
-#include "widgets/proposals/connection_prerequisite_body.h"
+#include "widgets/proposals/connection_prerequisite_card.h"
 #include "widgets/proposals/manuscript_change_row.h"
 #include "widgets/proposals/manuscript_edit_proposal_body.h"
 #include "widgets/proposals/project_proposal_body.h"
 #include "widgets/proposals/proposal_card_host.h"
-#include "widgets/proposals/source_adapter_prerequisite_body.h"
-#include "widgets/proposals/subject_create_prerequisite_body.h"
+#include "widgets/proposals/source_adapter_prerequisite_card.h"
+#include "widgets/proposals/subject_create_prerequisite_card.h"
 
 #include <QTest>
 #include <QVBoxLayout>

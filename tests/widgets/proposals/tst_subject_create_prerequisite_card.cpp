@@ -3,15 +3,13 @@
 #include "prerequisite_test_support.h"
 #include "proposal_test_support.h"
 
+#include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
-#include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
-#include "widgets/proposals/subject_create_prerequisite_body.h"
 #include "widgets/proposals/subject_create_prerequisite_card.h"
 
+#include <QApplication>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -19,40 +17,17 @@ using namespace PrerequisiteTest;
 using namespace Qt::Literals::StringLiterals;
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-QString chipOf(const QWidget* root)
-{
-    const auto* chip = root->findChild<QWidget*>(u"prerequisiteChip"_s);
-    return chip ? chip->accessibleName() : u"<none>"_s;
-}
-
-// "name=value" per picked-up row, in order; "<none>" without the block.
-QString hintsOf(const QWidget* root)
-{
-    if (!root->findChild<QWidget*>(u"subjectHints"_s)) {
-        return u"<none>"_s;
-    }
-    QStringList rows;
-    for (const QWidget* row : root->findChildren<QWidget*>(u"subjectHintRow"_s)) {
-        rows.append(prerequisiteLabelText(row, u"subjectHintName"_s) + u'=' +
-                    prerequisiteLabelText(row, u"subjectHintValue"_s));
-    }
-    return rows.join(u"; "_s);
-}
-
-} // namespace
-
+// What only the subject create prerequisite does; what it shares with the other kinds is in
+// TestPrerequisiteCards.
 class TestSubjectCreatePrerequisiteCard final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup();
 
-    void bodyAndEditedPayload_data();
-    void bodyAndEditedPayload();
     void pickerOffersEveryKindInOrder();
     void editsSurviveARedrawAndAreSent();
     void clearedNameIsSentEmpty();
+    void choosingAKindKeepsThePickerFocused();
 
 private:
     SubjectCreatePrerequisiteCard* mount(const Json& payload);
@@ -68,86 +43,7 @@ void TestSubjectCreatePrerequisiteCard::cleanup()
 SubjectCreatePrerequisiteCard* TestSubjectCreatePrerequisiteCard::mount(const Json& payload)
 {
     return qobject_cast<SubjectCreatePrerequisiteCard*>(
-        m_body.mount(&renderSubjectCreatePrerequisiteBody, payload, {520, 620}));
-}
-
-void TestSubjectCreatePrerequisiteCard::bodyAndEditedPayload_data()
-{
-    QTest::addColumn<QString>("payload");
-    QTest::addColumn<QString>("chip");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<QString>("hints");
-    QTest::addColumn<QString>("event");
-
-    QTest::newRow("lower-case kind is raised; blanks around the name shown, sent trimmed")
-        << R"({"proposedName": "  Ada Lovelace ", "category": "person", "reason": " She is your co-founder. ",
-               "hintFields": {"role": "CTO", "age": 36, "score": 2.5, "email": null, "tags": ["a", "b"], "active": true}})"
-        << "Person"
-        << "  Ada Lovelace "
-        << "She is your co-founder."
-        << "role=CTO; age=36; score=2.5; email=\u2014; tags=[\"a\",\"b\"]; active=true"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"PERSON","proposedName":"Ada Lovelace","hintFields":{"role":"CTO","age":36,"score":2.5,"email":null,"tags":["a","b"],"active":true}}})";
-    QTest::newRow("a kind with blanks is outside the list: Other")
-        << R"({"proposedName": "Acme", "category": " person"})"
-        << "Other"
-        << "Acme"
-        << "<none>"
-        << "<none>"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"OTHER","proposedName":"Acme"}})";
-    QTest::newRow("absent kind and name")
-        << R"({"reason": "   "})"
-        << "Other"
-        << ""
-        << "<none>"
-        << "<none>"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"OTHER","proposedName":""}})";
-    QTest::newRow("hint fields that are not an object: no block, not sent")
-        << R"({"proposedName": "Rotterdam", "category": "REGION", "hintFields": ["port"]})"
-        << "Region"
-        << "Rotterdam"
-        << "<none>"
-        << "<none>"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"REGION","proposedName":"Rotterdam"}})";
-    QTest::newRow("empty hint fields: no block, but sent")
-        << R"({"proposedName": "Night owls", "category": "Cohort", "hintFields": {}})"
-        << "Cohort"
-        << "Night owls"
-        << "<none>"
-        << "<none>"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"COHORT","proposedName":"Night owls","hintFields":{}}})";
-    QTest::newRow("media outlet")
-        << R"({"proposedName": "The Gazette", "category": "media_outlet"})"
-        << "Media outlet"
-        << "The Gazette"
-        << "<none>"
-        << "<none>"
-        << R"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"MEDIA_OUTLET","proposedName":"The Gazette"}})";
-}
-
-void TestSubjectCreatePrerequisiteCard::bodyAndEditedPayload()
-{
-    QFETCH(QString, payload);
-    QFETCH(QString, chip);
-    QFETCH(QString, name);
-    QFETCH(QString, reason);
-    QFETCH(QString, hints);
-    QFETCH(QString, event);
-    SubjectCreatePrerequisiteCard* card = mount(Json::parse(payload.toStdString()));
-    QVERIFY(card);
-    QCOMPARE(chipOf(card), chip);
-    QCOMPARE(card->categoryPicker()->shownText(), chip);
-    QCOMPARE(prerequisiteLabelText(card, u"prerequisiteHeaderText"_s),
-             u"I'd like to add this to your Subjects"_s);
-    QCOMPARE(card->nameField()->text(), name);
-    QCOMPARE(card->nameField()->hint(), u"Subject name"_s);
-    QCOMPARE(prerequisiteLabelText(card, u"prerequisiteReason"_s), reason);
-    QCOMPARE(hintsOf(card), hints);
-    QCOMPARE(eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                                    m_body.controller)),
-             event);
-    QCOMPARE(eventText(composePrerequisiteCancelEvent(nullptr, *m_body.message, m_body.controller)),
-             uR"({"kind":"cancel-prerequisite-v1","proposalId":"int-1"})"_s);
+        m_body.mount(prerequisiteKind(u"subject create"_s), payload));
 }
 
 void TestSubjectCreatePrerequisiteCard::pickerOffersEveryKindInOrder()
@@ -171,14 +67,15 @@ void TestSubjectCreatePrerequisiteCard::editsSurviveARedrawAndAreSent()
 {
     SubjectCreatePrerequisiteCard* card =
         mount(Json{{"proposedName", "Acme"}, {"category", "ORGANIZATION"}});
+    QCOMPARE(card->nameField()->hint(), u"Subject name"_s);
     ProposalTest::typeInto(card->nameField(), u"  Acme Holdings  "_s);
     Q_EMIT card->categoryPicker()->changed(u"SELF"_s);
     QCOMPARE(chipOf(card), u"You / your org"_s);
     QCOMPARE(card->categoryPicker()->shownText(), u"You / your org"_s);
     QCOMPARE(card->nameField()->text(), u"  Acme Holdings  "_s);
     delete card;
-    auto* again = qobject_cast<SubjectCreatePrerequisiteCard*>(renderSubjectCreatePrerequisiteBody(
-        m_body.window.get(), *m_body.message, m_body.controller));
+    auto* again = qobject_cast<SubjectCreatePrerequisiteCard*>(
+        m_body.renderAgain(&renderSubjectCreatePrerequisiteBody));
     QVERIFY(again);
     QCOMPARE(again->nameField()->text(), u"  Acme Holdings  "_s);
     QCOMPARE(chipOf(again), u"You / your org"_s);
@@ -201,6 +98,25 @@ void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
         eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
                                                                m_body.controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"TOPIC","proposedName":""}})"_s);
+}
+
+// Choosing a kind redraws the card: a keyboard user on the picker stays on the new picker.
+void TestSubjectCreatePrerequisiteCard::choosingAKindKeepsThePickerFocused()
+{
+    SubjectCreatePrerequisiteCard* card =
+        mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
+    QApplication::setActiveWindow(m_body.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_body.window.get()));
+    ElegantSelect* before = card->categoryPicker();
+    before->pill()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), before->pill());
+    Q_EMIT before->changed(u"EVENT"_s);
+    QVERIFY(card->categoryPicker() != before);
+    QCOMPARE(QApplication::focusWidget(), card->categoryPicker()->pill());
+    // Typing in the name keeps the card as it is.
+    ProposalTextField* name = card->nameField();
+    ProposalTest::typeInto(name, u"Acme Events"_s);
+    QCOMPARE(card->nameField(), name);
 }
 
 KELD_TEST(TestSubjectCreatePrerequisiteCard);

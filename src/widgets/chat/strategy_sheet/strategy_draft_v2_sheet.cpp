@@ -6,10 +6,8 @@
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "widgets/chat/expandable_reveal.h"
 #include "widgets/chat/rotating_chevron.h"
 #include "widgets/chat/strategy_draft_parts.h"
@@ -30,10 +28,9 @@ void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 
 QWidget* fieldLabel(const QString& text)
 {
-    auto* label = new StyledTextLabel(text, TextStyles::chipLabelStrong,
-                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    StyledTextLabel* label =
+        StrategyDraftParts::text(text, TextStyles::chipLabelStrong, &AppTheme::txtPrimary);
     label->setObjectName(QStringLiteral("strategySheetFieldLabel"));
-    label->setAccessibleName(text);
     return label;
 }
 
@@ -44,23 +41,19 @@ QWidget* routineLine(const CommittedRoutineRef& routine)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(10);
-    auto* bullet = new LineIconView(AppIcons::check, 15, [](const QWidget*) {
-        return AppTheme::withOpacity(AppTheme::accent, 0.7);
-    });
-    bullet->setTopPadding(2);
-    row->addWidget(bullet, 0, Qt::AlignTop);
+    row->addWidget(StrategyDraftParts::rowGlyph(AppIcons::check, 15), 0, Qt::AlignTop);
     auto* texts = new QHBoxLayout;
     texts->setSpacing(0);
     auto* name = new StyledTextLabel(routine.name(), TextStyles::cardText.withWeight(500),
-                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+                                     &AppTheme::txtPrimary);
     name->setObjectName(QStringLiteral("strategySheetRoutineName"));
     name->setWordWrap(false);
     texts->addWidget(name, 0, Qt::AlignBaseline);
     QString spoken = routine.name();
     if (const QString cadence = routine.cadenceLabel().trimmed(); !cadence.isEmpty()) {
-        auto* when = new StyledTextLabel(
-            QStringLiteral("  \u00B7  ") + cadence, TextStyles::note.withHeight(1.45),
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* when =
+            new StyledTextLabel(QStringLiteral("  \u00B7  ") + cadence,
+                                TextStyles::note.withHeight(1.45), &AppTheme::txtSecondary);
         when->setObjectName(QStringLiteral("strategySheetRoutineCadence"));
         when->setWordWrap(false);
         texts->addWidget(when, 0, Qt::AlignBaseline);
@@ -72,18 +65,29 @@ QWidget* routineLine(const CommittedRoutineRef& routine)
     return line;
 }
 
+// A section of source rows, one a stream, each also kept in `rows`.
+QWidget* streamBlock(const QString& objectName, const AppIcon& glyph, const QString& title,
+                     const QList<CommittedStreamRef>& streams, QList<SourceCadenceRow*>& rows)
+{
+    QList<QWidget*> shown;
+    for (const CommittedStreamRef& stream : streams) {
+        auto* row = new SourceCadenceRow(stream);
+        rows.append(row);
+        shown.append(row);
+    }
+    return StrategyDraftParts::section(objectName, glyph, title, 2, 6, shown);
+}
+
 } // namespace
 
 StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool busy,
                                            Finalize onFinalize, std::function<void()> onRefine,
                                            QWidget* parent)
-    : QWidget(parent)
+    : StrategyDraftAnswers(QStringLiteral("strategyDraftV2Sheet"), busy, std::move(onRefine),
+                           parent)
     , m_draft(std::move(draft))
-    , m_busy(busy)
     , m_onFinalize(std::move(onFinalize))
-    , m_onRefine(std::move(onRefine))
 {
-    setObjectName(QStringLiteral("strategyDraftV2Sheet"));
     build();
     refreshBusy();
 }
@@ -128,44 +132,29 @@ void StrategyDraftV2Sheet::build()
     if (!m_draft.streams().isEmpty() || hasRoutines) {
         strategyDraftV2SheetAddDivider(column);
         if (!watch.isEmpty()) {
-            QVBoxLayout* rows = nullptr;
-            QWidget* block =
-                Parts::section(QStringLiteral("strategySheetWatchBlock"), Parts::kRadio,
-                               QStringLiteral("What I'll watch for you"), 2, 6, &rows);
-            for (const CommittedStreamRef& stream : watch) {
-                auto* row = new SourceCadenceRow(stream);
-                m_watchRows.append(row);
-                rows->addWidget(row);
-            }
-            column->addWidget(block);
+            column->addWidget(streamBlock(QStringLiteral("strategySheetWatchBlock"), Parts::kRadio,
+                                          QStringLiteral("What I'll watch for you"), watch,
+                                          m_watchRows));
         }
         if (!watch.isEmpty() && hasRoutines) {
             column->addWidget(new ScaledGap(14));
         }
         if (hasRoutines) {
-            QVBoxLayout* rows = nullptr;
-            QWidget* block =
-                Parts::section(QStringLiteral("strategySheetRoutinesBlock"), Parts::kCalendarClock,
-                               QStringLiteral("What I'll do"), 2, 6, &rows);
+            QList<QWidget*> lines;
             for (const CommittedRoutineRef& routine : m_draft.routines()) {
-                rows->addWidget(routineLine(routine));
+                lines.append(routineLine(routine));
             }
-            column->addWidget(block);
+            column->addWidget(Parts::section(QStringLiteral("strategySheetRoutinesBlock"),
+                                             Parts::kCalendarClock, QStringLiteral("What I'll do"),
+                                             2, 6, lines));
         }
         if (hasRoutines && !calendars.isEmpty()) {
             column->addWidget(new ScaledGap(14));
         }
         if (!calendars.isEmpty()) {
-            QVBoxLayout* rows = nullptr;
-            QWidget* block =
-                Parts::section(QStringLiteral("strategySheetCalendarBlock"), Parts::kCalendarDays,
-                               QStringLiteral("Key dates"), 2, 6, &rows);
-            for (const CommittedStreamRef& stream : calendars) {
-                auto* row = new SourceCadenceRow(stream);
-                m_calendarRows.append(row);
-                rows->addWidget(row);
-            }
-            column->addWidget(block);
+            column->addWidget(streamBlock(QStringLiteral("strategySheetCalendarBlock"),
+                                          Parts::kCalendarDays, QStringLiteral("Key dates"),
+                                          calendars, m_calendarRows));
         }
     }
 
@@ -176,10 +165,10 @@ void StrategyDraftV2Sheet::build()
     m_noteToggle->setRadius(CornerRadii::all(6));
     auto* toggleRow = new QHBoxLayout(m_noteToggle);
     toggleRow->setSpacing(8);
-    toggleRow->addWidget(
-        new StyledTextLabel(QStringLiteral("Add a note"), TextStyles::rowTitle.withWeight(500),
-                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
-        1);
+    toggleRow->addWidget(new StyledTextLabel(QStringLiteral("Add a note"),
+                                             TextStyles::rowTitle.withWeight(500),
+                                             &AppTheme::txtSecondary),
+                         1);
     m_noteChevron = new RotatingChevron(16);
     toggleRow->addWidget(m_noteChevron, 0, Qt::AlignVCenter);
     m_noteToggle->setPadding(QMarginsF(2, 6, 4, 6));
@@ -204,7 +193,7 @@ void StrategyDraftV2Sheet::build()
     column->addWidget(m_noteReveal);
 
     strategyDraftV2SheetAddDivider(column);
-    column->addLayout(Parts::lockInRow(&m_tweak, &m_lockIn));
+    addAnswers(column);
 }
 
 bool StrategyDraftV2Sheet::isNoteOpen() const
@@ -217,26 +206,16 @@ void StrategyDraftV2Sheet::toggleNote()
     const bool open = !m_noteReveal->isOpen();
     m_noteReveal->setOpen(open);
     m_noteChevron->setOpen(open);
-    if (open && !m_busy) {
+    if (open && !isBusy()) {
         m_narrative->editor()->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void StrategyDraftV2Sheet::setBusy(bool busy)
-{
-    if (m_busy == busy) {
-        return;
-    }
-    m_busy = busy;
-    refreshBusy();
-}
-
 void StrategyDraftV2Sheet::refreshBusy()
 {
-    m_name->setEnabled(!m_busy);
-    m_narrative->setEnabled(!m_busy);
-    m_lockIn->setOnPressed(m_busy ? std::function<void()>() : [this] { handleLockIn(); });
-    m_tweak->setOnPressed(m_busy || !m_onRefine ? std::function<void()>() : m_onRefine);
+    m_name->setEnabled(!isBusy());
+    m_narrative->setEnabled(!isBusy());
+    refreshAnswers([this] { handleLockIn(); });
 }
 
 QString StrategyDraftV2Sheet::lockInName() const
@@ -253,7 +232,7 @@ QString StrategyDraftV2Sheet::lockInNarrative() const
 
 void StrategyDraftV2Sheet::handleLockIn()
 {
-    if (m_busy || !m_onFinalize) {
+    if (isBusy() || !m_onFinalize) {
         return;
     }
     // Copies: the callback may replace this sheet.

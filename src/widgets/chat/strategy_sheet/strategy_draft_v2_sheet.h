@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/strategy_draft_payload_v2.h"
+#include "widgets/chat/strategy_draft_parts.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +13,8 @@ class ElegantAdvisoryCard;
 class ElegantTextField;
 class ExpandableReveal;
 class InkTapSurface;
-class PrimaryButton;
 class RotatingChevron;
 class SourceCadenceRow;
-class TextActionButton;
 
 // A second-version strategy draft, whose pieces the service already set up, for the user to
 // name, optionally describe and lock in: the plan name, the watched sources (each saves its own
@@ -23,16 +22,13 @@ class TextActionButton;
 // "Lock it in". The name and note are edited here and handed over only with "Lock it in"; the
 // sheet sends nothing itself. While busy the two fields and both buttons are disabled; the
 // source rows stay usable.
-class StrategyDraftV2Sheet final : public QWidget {
+class StrategyDraftV2Sheet final : public StrategyDraftAnswers {
     Q_OBJECT
 public:
     using Finalize = std::function<void(const QString& name, const QString& narrative)>;
 
     StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool busy, Finalize onFinalize,
                          std::function<void()> onRefine, QWidget* parent = nullptr);
-
-    void setBusy(bool busy);
-    [[nodiscard]] bool isBusy() const { return m_busy; }
 
     [[nodiscard]] ElegantTextField* nameField() const { return m_name; }
     [[nodiscard]] ElegantTextField* noteField() const { return m_narrative; }
@@ -42,8 +38,6 @@ public:
     [[nodiscard]] ElegantAdvisoryCard* attachNotice() const { return m_attachNotice; }
     [[nodiscard]] const QList<SourceCadenceRow*>& watchRows() const { return m_watchRows; }
     [[nodiscard]] const QList<SourceCadenceRow*>& calendarRows() const { return m_calendarRows; }
-    [[nodiscard]] PrimaryButton* lockInButton() const { return m_lockIn; }
-    [[nodiscard]] TextActionButton* tweakButton() const { return m_tweak; }
 
     // The plan name and narrative that "Lock it in" hands over: the edited texts trimmed, each
     // falling back to the proposed one (trimmed) when left blank.
@@ -52,14 +46,12 @@ public:
 
 private:
     void build();
-    void refreshBusy();
+    void refreshBusy() override;
     void handleLockIn();
     void toggleNote();
 
     StrategyDraftPayloadV2 m_draft;
-    bool m_busy;
     Finalize m_onFinalize;
-    std::function<void()> m_onRefine;
 
     ElegantTextField* m_name = nullptr;
     ElegantTextField* m_narrative = nullptr;
@@ -69,6 +61,4 @@ private:
     ElegantAdvisoryCard* m_attachNotice = nullptr;
     QList<SourceCadenceRow*> m_watchRows;
     QList<SourceCadenceRow*> m_calendarRows;
-    PrimaryButton* m_lockIn = nullptr;
-    TextActionButton* m_tweak = nullptr;
 };
