@@ -2,7 +2,6 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/document_proposal_body.h"
-#include "widgets/proposals/document_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QTest>
