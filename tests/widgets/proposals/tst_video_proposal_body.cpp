@@ -1,10 +1,9 @@
 #include "support/test_registry.h"
 
 #include "single_proposal_test_support.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/video_parts_proposal_card.h"
 #include "widgets/proposals/video_proposal_body.h"
-#include "widgets/proposals/single_proposal_card_frame.h"
-#include "widgets/proposals/video_proposal_card_state.h"
 
 #include <QTest>
 
@@ -66,7 +65,7 @@ void TestVideoProposalBody::oneVideoOrParts()
     Host host(&renderVideoProposalBody);
     host.render(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(qobject_cast<SingleProposalCard*>(host.body));
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
     QCOMPARE(host.body->objectName(), QStringLiteral("VideoProposalCard"));
     QCOMPARE(card->heading(), QStringLiteral("Here's the video I'd make"));
     QCOMPARE(card->heroTitle(), QStringLiteral("Egg prices explained"));
