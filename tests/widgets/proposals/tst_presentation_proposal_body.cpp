@@ -3,7 +3,6 @@
 #include "single_proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "widgets/proposals/presentation_proposal_body.h"
-#include "widgets/proposals/presentation_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
