@@ -2,7 +2,6 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
-#include "widgets/proposals/presentation_edit_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QLineEdit>
@@ -326,7 +325,7 @@ void TestPresentationEditProposalBody::parsePosition()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
-    const auto parsed = PresentationEditProposalCardState::parsePosition(text);
+    const auto parsed = parsePresentationEditPosition(text);
     QCOMPARE(parsed ? int(*parsed) : -1, index);
 }
 
