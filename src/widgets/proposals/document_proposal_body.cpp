@@ -81,21 +81,19 @@ QList<ProposalFieldSchema> documentSchema(DocumentCardState& state,
                        return plainText(brief, secondaryText(), QStringLiteral("documentBrief"));
                    }});
     schema.append(state.textBlock(QStringLiteral("title")));
-    schema.append(segmentField(QStringLiteral("quality"), QStringLiteral("Quality"),
-                               documentQualityText(document.quality()), qualitySegments(),
-                               document.quality(), pick([](Document& d, const QVariant& v) {
-                                   d = d.copyWith({.quality = v.toString()});
-                               })));
+    schema.append(segmentField(
+        QStringLiteral("quality"), QStringLiteral("Quality"),
+        documentQualityText(document.quality()), qualitySegments(), document.quality(),
+        pick([](Document& d, const QVariant& v) { d = d.copyWith({.quality = v.toString()}); })));
     schema.append(segmentField(QStringLiteral("register"), QStringLiteral("Writing"),
                                documentRegisterText(document.writingRegister()), writingSegments(),
-                               document.writingRegister(),
-                               pick([](Document& d, const QVariant& v) {
+                               document.writingRegister(), pick([](Document& d, const QVariant& v) {
                                    d = d.copyWith({.writingRegister = v.toString()});
                                })));
-    const auto pickWords = pick([](Document& d, const QVariant& v) {
-        d = d.copyWith({.targetWords = v.toLongLong()});
-    });
-    schema.append({QStringLiteral("targetWords"), QStringLiteral("Length"), documentLengthHint(document),
+    const auto pickWords = pick(
+        [](Document& d, const QVariant& v) { d = d.copyWith({.targetWords = v.toLongLong()}); });
+    schema.append({QStringLiteral("targetWords"), QStringLiteral("Length"),
+                   documentLengthHint(document),
                    [current = document.targetWords(), pickWords](QWidget*) -> QWidget* {
                        return lengthControl(kPresetWords, current, QStringLiteral("%1"),
                                             QStringLiteral("%1 words"), pickWords);

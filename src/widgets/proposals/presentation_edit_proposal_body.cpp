@@ -119,7 +119,8 @@ QHash<QString, QString> positionErrors(const DeckEditCardState& state)
                        ? QStringLiteral(" Until then I'll keep position %1.").arg(*kept + 1)
                        : QStringLiteral(" Until then I'll keep slide %1.").arg(*kept + 1);
     }
-    return {{editsTarget(item) ? QStringLiteral("toIndex") : QStringLiteral("slideIndex"), message}};
+    return {
+        {editsTarget(item) ? QStringLiteral("toIndex") : QStringLiteral("slideIndex"), message}};
 }
 
 // The title from the proposed slides' headings ("New slide", "Updated slide", ...).
@@ -184,8 +185,8 @@ QList<ProposalFieldSchema> deckEditSchema(DeckEditCardState& state,
     const DeckEdit edited = editedDeckEdit(state);
     QList<ProposalFieldSchema> schema;
     schema.append({QStringLiteral("change"), QStringLiteral("What's changing"), QString(),
-                   [sentence = deckEditChangeSentence(item, edited.slideIndex(),
-                                                      edited.toIndex())](QWidget*) -> QWidget* {
+                   [sentence = deckEditChangeSentence(item, edited.slideIndex(), edited.toIndex())](
+                       QWidget*) -> QWidget* {
                        return plainText(sentence, primaryText(),
                                         QStringLiteral("presentationEditChange"));
                    }});
@@ -247,26 +248,23 @@ const ProposalCardDescription<DeckEdit>& deckEditCard()
     return card;
 }
 
-
 const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState>&
 presentationEditKind()
 {
-    static const ProposalKindDescription<PresentationEditProposalPayloadV1,
-                                         DeckEditCardState>
-        kind{
-            .kind = ChatPayloadKind::presentationEditProposalV1,
-            .failureSentence =
-                QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
-                               "Please try again."),
-            .failureName = QStringLiteral("presentationEditProposalUnreadable"),
-            .failureColor = SingleProposal::secondaryText(),
-            .read = &readTolerantRecord<PresentationEditProposalPayloadV1>,
-            .same = &ProposalKindParts::sameProposalIndexId<PresentationEditProposalPayloadV1>,
-            .makeState = DeckEditCardState::maker(&deckEditCard),
-            .proposed = &ProposalKindParts::jsonOf<PresentationEditProposalPayloadV1>,
-            .edited = [](const DeckEditCardState& state) { return editedDeckEdit(state).toJson(); },
-            .firstMapOnly = true,
-        };
+    static const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState> kind{
+        .kind = ChatPayloadKind::presentationEditProposalV1,
+        .failureSentence =
+            QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
+                           "Please try again."),
+        .failureName = QStringLiteral("presentationEditProposalUnreadable"),
+        .failureColor = SingleProposal::secondaryText(),
+        .read = &readTolerantRecord<PresentationEditProposalPayloadV1>,
+        .same = &ProposalKindParts::sameProposalIndexId<PresentationEditProposalPayloadV1>,
+        .makeState = DeckEditCardState::maker(&deckEditCard),
+        .proposed = &ProposalKindParts::jsonOf<PresentationEditProposalPayloadV1>,
+        .edited = [](const DeckEditCardState& state) { return editedDeckEdit(state).toJson(); },
+        .firstMapOnly = true,
+    };
     return kind;
 }
 

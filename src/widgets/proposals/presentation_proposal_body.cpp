@@ -35,7 +35,6 @@ QString slideSummaryLine(int index, const PresentationProposalSlideV1& slide)
     return detail.isEmpty() ? head : head + QStringLiteral(" \u2014 ") + detail;
 }
 
-
 constexpr PresentationAspectRatio kRatios[] = {
     PresentationAspectRatio::widescreen,     PresentationAspectRatio::standard,
     PresentationAspectRatio::wide,           PresentationAspectRatio::vertical,
@@ -87,10 +86,9 @@ QList<ProposalFieldSchema> deckSchema(DeckCardState& state, const std::function<
         return state.pick<const QVariant&>(rebuild, change);
     };
     QList<ProposalFieldSchema> schema;
-    schema.append({QStringLiteral("slides"), QStringLiteral("Slides"), QString(),
-                   [slides = spec.slides()](QWidget*) -> QWidget* {
-                       return slideSummaryList(slides);
-                   }});
+    schema.append(
+        {QStringLiteral("slides"), QStringLiteral("Slides"), QString(),
+         [slides = spec.slides()](QWidget*) -> QWidget* { return slideSummaryList(slides); }});
     const auto pickTheme = then([](Spec& s, const QVariant& v) {
         s = s.copyWith(presentationThemeFromWire(v.toString()));
     });
@@ -101,8 +99,8 @@ QList<ProposalFieldSchema> deckSchema(DeckCardState& state, const std::function<
                             {wireString(PresentationTheme::dark), QStringLiteral("Dark")}},
                            theme, pickTheme, QStringLiteral("Theme")));
                    }});
-    const auto flipWatermark = then(
-        [](Spec& s, const QVariant& v) { s = s.copyWith(std::nullopt, v.toBool()); });
+    const auto flipWatermark =
+        then([](Spec& s, const QVariant& v) { s = s.copyWith(std::nullopt, v.toBool()); });
     schema.append(
         {QStringLiteral("watermark"), QStringLiteral("Watermark"), QString(),
          [on = spec.watermark(), flipWatermark](QWidget*) -> QWidget* {
@@ -118,36 +116,34 @@ QList<ProposalFieldSchema> deckSchema(DeckCardState& state, const std::function<
          }});
     const bool withPreset = spec.placementPreset().has_value();
     if (withPreset) {
-        const auto pickPreset = then([](Spec& s, const QVariant& v) {
-            choosePreset(s, v.toString());
-        });
-        schema.append(
-            {QStringLiteral("aspectRatio"), QStringLiteral("Shape"),
-             QStringLiteral("Where this deck is headed. Pick a different placement to "
-                            "change the shape."),
-             [current = *spec.placementPreset(), pickPreset](QWidget*) -> QWidget* {
-                 QList<ElegantSelectOption> options;
-                 for (const PlacementPreset& preset : PlacementPreset::all()) {
-                     options.append({preset.id(), preset.label()});
-                 }
-                 return startAligned(select(options, current, pickPreset, QStringLiteral("Shape")));
-             }});
+        const auto pickPreset =
+            then([](Spec& s, const QVariant& v) { choosePreset(s, v.toString()); });
+        schema.append({QStringLiteral("aspectRatio"), QStringLiteral("Shape"),
+                       QStringLiteral("Where this deck is headed. Pick a different placement to "
+                                      "change the shape."),
+                       [current = *spec.placementPreset(), pickPreset](QWidget*) -> QWidget* {
+                           QList<ElegantSelectOption> options;
+                           for (const PlacementPreset& preset : PlacementPreset::all()) {
+                               options.append({preset.id(), preset.label()});
+                           }
+                           return startAligned(
+                               select(options, current, pickPreset, QStringLiteral("Shape")));
+                       }});
         return schema;
     }
     const auto pickRatio = then([](Spec& s, const QVariant& v) {
-        s = s.copyWith(std::nullopt, std::nullopt,
-                                 presentationAspectRatioFromWire(v.toString()));
+        s = s.copyWith(std::nullopt, std::nullopt, presentationAspectRatioFromWire(v.toString()));
     });
-    schema.append(
-        {QStringLiteral("aspectRatio"), QStringLiteral("Shape"),
-         QStringLiteral("The slide proportions. Pick what fits where you'll show this."),
-         [current = wireString(spec.aspectRatio()), pickRatio](QWidget*) -> QWidget* {
-             QList<ElegantSelectOption> options;
-             for (const PresentationAspectRatio ratio : kRatios) {
-                 options.append({wireString(ratio), pickerLabel(ratio)});
-             }
-             return startAligned(select(options, current, pickRatio, QStringLiteral("Shape")));
-         }});
+    schema.append({QStringLiteral("aspectRatio"), QStringLiteral("Shape"),
+                   QStringLiteral("The slide proportions. Pick what fits where you'll show this."),
+                   [current = wireString(spec.aspectRatio()), pickRatio](QWidget*) -> QWidget* {
+                       QList<ElegantSelectOption> options;
+                       for (const PresentationAspectRatio ratio : kRatios) {
+                           options.append({wireString(ratio), pickerLabel(ratio)});
+                       }
+                       return startAligned(
+                           select(options, current, pickRatio, QStringLiteral("Shape")));
+                   }});
     return schema;
 }
 
@@ -168,33 +164,25 @@ const ProposalCardDescription<PresentationProposalSpecV1>& deckCard()
     return card;
 }
 
-const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>&
-presentationKind()
+const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>& presentationKind()
 {
-    static const ProposalKindDescription<PresentationProposalPayloadV1,
-                                         DeckCardState>
-        kind{
-            .kind = ChatPayloadKind::presentationProposalV1,
-            .failureSentence = QStringLiteral(
-                "I drafted a deck but couldn't load its details here. Please try again."),
-            .failureName = QStringLiteral("presentationProposalUnreadable"),
-            .failureColor = SingleProposal::secondaryText(),
-            .read = &readTolerantRecord<PresentationProposalPayloadV1>,
-            .same = &ProposalKindParts::sameProposalIndexId<PresentationProposalPayloadV1>,
-            .makeState =
-                [](const PresentationProposalPayloadV1& payload) {
-                    return std::make_shared<DeckCardState>(deckCard(), payload.spec());
-                },
-            .proposed =
-                [](const PresentationProposalPayloadV1& payload) {
-                    return payload.spec().toJson();
-                },
-            .edited =
-                [](const DeckCardState& state) {
-                    return state.item().toJson();
-                },
-            .firstMapOnly = true,
-        };
+    static const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState> kind{
+        .kind = ChatPayloadKind::presentationProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a deck but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("presentationProposalUnreadable"),
+        .failureColor = SingleProposal::secondaryText(),
+        .read = &readTolerantRecord<PresentationProposalPayloadV1>,
+        .same = &ProposalKindParts::sameProposalIndexId<PresentationProposalPayloadV1>,
+        .makeState =
+            [](const PresentationProposalPayloadV1& payload) {
+                return std::make_shared<DeckCardState>(deckCard(), payload.spec());
+            },
+        .proposed =
+            [](const PresentationProposalPayloadV1& payload) { return payload.spec().toJson(); },
+        .edited = [](const DeckCardState& state) { return state.item().toJson(); },
+        .firstMapOnly = true,
+    };
     return kind;
 }
 

@@ -74,8 +74,7 @@ QWidget* partRow(const VideoProposalPayloadV1& part, int index, bool selected,
 } // namespace
 
 VideoPartsProposalCardState::VideoPartsProposalCardState(
-    std::vector<std::shared_ptr<VideoCardState>> states,
-    std::vector<VideoProposalPayloadV1> items)
+    std::vector<std::shared_ptr<VideoCardState>> states, std::vector<VideoProposalPayloadV1> items)
     : m_states(std::move(states))
     , m_items(std::move(items))
 {
@@ -147,9 +146,9 @@ VideoPartsProposalCard::VideoPartsProposalCard(std::shared_ptr<VideoPartsProposa
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->setSpacing(0);
-        pageLayout->addWidget(new ProposalItemCard(
-            m_state->states()[size_t(i)], nullptr,
-            QStringLiteral("Part %1 of %2").arg(i + 1).arg(count)));
+        pageLayout->addWidget(
+            new ProposalItemCard(m_state->states()[size_t(i)], nullptr,
+                                 QStringLiteral("Part %1 of %2").arg(i + 1).arg(count)));
         pageLayout->addStretch(1);
         m_stack->addWidget(page);
     }

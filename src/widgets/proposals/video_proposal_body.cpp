@@ -163,8 +163,7 @@ QList<ProposalFieldSchema> videoSchema(VideoCardState& state, const std::functio
                      videoQualityText(item.quality()), qualitySegments(), item.quality(),
                      change([](const QVariant& v) { return Changes{.quality = v.toString()}; })));
     schema.append(segmentField(
-        QStringLiteral("visualStyle"), QStringLiteral("Look"),
-        videoLookText(item.visualStyle()),
+        QStringLiteral("visualStyle"), QStringLiteral("Look"), videoLookText(item.visualStyle()),
         choiceSegments(
             {{"restrained", "Restrained"}, {"expressive", "Expressive"}, {"bold", "Bold"}}),
         item.visualStyle(),
