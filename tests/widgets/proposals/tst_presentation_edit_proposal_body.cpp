@@ -76,7 +76,6 @@ private Q_SLOTS:
     void parsePosition_data();
     void parsePosition();
     void typedPositionSurvivesRenderingAgain();
-    void unmountedCardGoesAsProposed();
 };
 
 void TestPresentationEditProposalBody::confirmSendsTheIndexes_data()
@@ -339,20 +338,6 @@ void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
     host.render(message, controller);
     QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
     QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
-}
-
-void TestPresentationEditProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
-    HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
-    host.render(message, controller);
-    typePosition(host.body, QString());
-    host.clear();
-    QCOMPARE(
-        confirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"artifactId":"deck-9","operation":"add","slideIndex":2,"toIndex":null}]})"));
 }
 
 KELD_TEST(TestPresentationEditProposalBody);

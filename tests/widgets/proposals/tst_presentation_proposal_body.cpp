@@ -15,19 +15,6 @@ using namespace SingleProposalTest;
 
 namespace {
 
-Json deck(const Json& spec = Json::object())
-{
-    Json base = Json::parse(R"({"title": "Spring market plan", "slides": [
-        {"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
-        {"heading": "Plan", "subheading": "Three stalls"},
-        {"heading": "   ", "bullets": [" Growth ", "Costs"]},
-        {"heading": "Plan"}]})");
-    for (const auto& [key, value] : spec.items()) {
-        base[key] = value;
-    }
-    return Json{{"proposalIndexId", "deck-1"}, {"spec", base}};
-}
-
 QString presentationProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
     return confirmJson(&composePresentationProposalConfirmEvent, message, controller);

@@ -20,15 +20,6 @@ using namespace SingleProposalTest;
 
 namespace {
 
-Json comic()
-{
-    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
-        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
-        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
-        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
-        "cadence": "A page a week", "targetDate": "2026-03-05"})");
-}
-
 QString storyProjectProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
     return confirmJson(&composeStoryProjectProposalConfirmEvent, message, controller);
