@@ -35,7 +35,6 @@ class TestDocumentProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void showsTheProposal();
-    void onlyTheFirstProposalIsShownAndSent();
     void choosingAPresetLengthDropsTheOddOne();
     void lengthHint_data();
     void lengthHint();
@@ -71,22 +70,6 @@ void TestDocumentProposalBody::showsTheProposal()
     QCOMPARE(segmentLabels(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing"))),
              (QStringList{"Straightforward", "Creative", "Highly creative"}));
     QVERIFY(!controller.unreadable);
-}
-
-void TestDocumentProposalBody::onlyTheFirstProposalIsShownAndSent()
-{
-    Json second = memo();
-    second["proposalId"] = "doc-2";
-    second["title"] = "Second";
-    const Message message = interruptMessage(Json::array({memo(), second}));
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
-    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Feed costs"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
-    QCOMPARE(int(event["editedPayload"].size()), 1);
-    QCOMPARE(dumped(event["editedPayload"][0]["proposalId"]), dumped(Json("doc-1")));
 }
 
 void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()

@@ -300,6 +300,8 @@ private Q_SLOTS:
     void anotherProposalStartsAfresh();
     void lengthChoices_data();
     void lengthChoices();
+    void onlyTheFirstProposalCounts_data();
+    void onlyTheFirstProposalCounts();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -1369,6 +1371,60 @@ void TestProposalKinds::lengthChoices()
         QCOMPARE(selectedSegment(segmented), shown);
     }
     QTEST(fieldDescription(host.body, key), "description");
+}
+
+void TestProposalKinds::onlyTheFirstProposalCounts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("hero");
+    // A key of the one item sent and its value.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Json>("value");
+    Json memo = SingleProposalTest::memo();
+    memo["proposalId"] = "doc-2";
+    memo["title"] = "Second";
+    QTest::newRow("document") << "document" << Json::array({SingleProposalTest::memo(), memo})
+                              << "Feed costs"
+                              << "proposalId" << Json("doc-1");
+    Json deck = SingleProposalTest::deck(Json{{"title", "Second deck"}});
+    deck["proposalIndexId"] = "deck-2";
+    QTest::newRow("presentation") << "presentation" << Json::array({SingleProposalTest::deck(), deck})
+                                  << "Spring market plan"
+                                  << "title" << Json("Spring market plan");
+    Json comic = SingleProposalTest::comic();
+    comic["proposalId"] = "story-2";
+    comic["title"] = "Second";
+    QTest::newRow("storyProject") << "storyProject"
+                                  << Json::array({SingleProposalTest::comic(), comic})
+                                  << "The Hen Who Knew"
+                                  << "proposalId" << Json("story-1");
+    QTest::newRow("presentationEdit")
+        << "presentationEdit"
+        << Json::parse(R"([{"artifactId": "deck-9", "proposalIndexId": "e-1", "operation": "remove",
+            "slideIndex": 1}, {"artifactId": "deck-8", "proposalIndexId": "e-2",
+            "operation": "add"}])")
+        << "Remove slide"
+        << "artifactId" << Json("deck-9");
+}
+
+// A kind that proposes one item shows and sends the payload's first map only.
+void TestProposalKinds::onlyTheFirstProposalCounts()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, key);
+    QFETCH(Json, value);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
+    QTEST(host.card()->heroTitle(), "hero");
+    const Json sent = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"];
+    QCOMPARE(int(sent.size()), 1);
+    QCOMPARE(jsonText(sent[0][key.toStdString()]), jsonText(value));
 }
 
 KELD_TEST(TestProposalKinds);
