@@ -48,12 +48,6 @@ void TestDocumentProposalBody::showsTheProposal()
     HitlPayloadController controller;
     Host host(&renderDocumentProposalBody);
     host.render(interruptMessage(memo()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(card);
-    QCOMPARE(card->heading(), QStringLiteral("Here's the memo I'd write"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Feed costs"));
-    QCOMPARE(card->fieldKeys(),
-             (QStringList{"brief", "title", "quality", "register", "targetWords"}));
     QCOMPARE(fieldText(host.body, "brief", "documentBrief"),
              QStringLiteral("A memo on the Q3 feed costs"));
     QCOMPARE(fieldDescription(host.body, "quality"),

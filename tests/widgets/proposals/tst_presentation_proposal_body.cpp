@@ -53,10 +53,6 @@ void TestPresentationProposalBody::showsTheDeck()
     HitlPayloadController controller;
     Host host(&renderPresentationProposalBody);
     host.render(interruptMessage(deck()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->heading(), QStringLiteral("Here's the deck I drafted"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Spring market plan"));
-    QCOMPARE(card->fieldKeys(), (QStringList{"slides", "theme", "watermark", "aspectRatio"}));
     QCOMPARE(fieldDescription(host.body, "aspectRatio"),
              QStringLiteral("The slide proportions. Pick what fits where you'll show this."));
     auto* theme = named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"));

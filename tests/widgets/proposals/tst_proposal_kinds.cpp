@@ -302,6 +302,8 @@ private Q_SLOTS:
     void lengthChoices();
     void onlyTheFirstProposalCounts_data();
     void onlyTheFirstProposalCounts();
+    void cardShowsTheProposal_data();
+    void cardShowsTheProposal();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -1425,6 +1427,69 @@ void TestProposalKinds::onlyTheFirstProposalCounts()
     const Json sent = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"];
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(jsonText(sent[0][key.toStdString()]), jsonText(value));
+}
+
+void TestProposalKinds::cardShowsTheProposal_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hero");
+    // The keys of the field blocks as first shown, in order.
+    QTest::addColumn<QStringList>("keys");
+    // Whether the card opens read-only behind an edit toggle (else every control is live).
+    QTest::addColumn<bool>("toggle");
+    QTest::newRow("document: the kind in the heading")
+        << "document" << SingleProposalTest::memo() << "DocumentProposalCard"
+        << "Here's the memo I'd write"
+        << "Feed costs" << QStringList{"brief", "title", "quality", "register", "targetWords"}
+        << false;
+    QTest::newRow("presentation") << "presentation" << SingleProposalTest::deck()
+                                  << "PresentationProposalCard"
+                                  << "Here's the deck I drafted"
+                                  << "Spring market plan"
+                                  << QStringList{"slides", "theme", "watermark", "aspectRatio"}
+                                  << false;
+    QTest::newRow("video: the summary as the title")
+        << "video" << SingleProposalTest::video() << "VideoProposalCard"
+        << "Here's the video I'd make"
+        << "Egg prices explained"
+        << QStringList{"script", "style",  "quality",      "visualStyle",
+                       "durationSec", "aspect", "writingStyle", "audio"}
+        << false;
+    QTest::newRow("presentationEdit: a move edits the target")
+        << "presentationEdit"
+        << Json::parse(R"({"artifactId": "deck-9", "proposalIndexId": "e-1",
+            "operation": "reorder", "slideIndex": 4, "toIndex": 1})")
+        << "PresentationEditProposalCard"
+        << "Here's the change I'm proposing"
+        << "Move slide" << QStringList{"change", "toIndex"} << false;
+    QTest::newRow("storyProject: read-only without the title")
+        << "storyProject" << SingleProposalTest::comic() << "StoryProjectProposalCard"
+        << "Here's what I'd start for you"
+        << "The Hen Who Knew"
+        << QStringList{"workKind",    "premise",     "characters", "setting",
+                       "visualStyle", "chapterPlan", "cadence",    "targetDate"}
+        << true;
+}
+
+// The single card of a proposal: its name, heading, title and fields as first drawn.
+void TestProposalKinds::cardShowsTheProposal()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(bool, toggle);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
+    QTEST(host.body->objectName(), "name");
+    QTEST(host.card()->heading(), "heading");
+    QTEST(host.card()->heroTitle(), "hero");
+    QTEST(host.card()->fieldKeys(), "keys");
+    QCOMPARE(host.body->findChild<EditModeToggle*>() != nullptr, toggle);
+    QVERIFY(!controller.unreadable);
 }
 
 KELD_TEST(TestProposalKinds);

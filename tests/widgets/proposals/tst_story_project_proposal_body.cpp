@@ -91,11 +91,6 @@ void TestStoryProjectProposalBody::readOnlyView()
     Host host(&renderStoryProjectProposalBody);
     host.render(interruptMessage(comic()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->heading(), QStringLiteral("Here's what I'd start for you"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("The Hen Who Knew"));
-    QCOMPARE(card->fieldKeys(),
-             (QStringList{"workKind", "premise", "characters", "setting", "visualStyle",
-                          "chapterPlan", "cadence", "targetDate"}));
     QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
              QStringList{"Comic"});
     QCOMPARE(card->fieldBlock("targetDate")->findChild<ReadOnlyValue*>()->shownLines(),

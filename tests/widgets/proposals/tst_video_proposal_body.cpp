@@ -54,12 +54,6 @@ void TestVideoProposalBody::oneVideoOrParts()
     Host host(&renderVideoProposalBody);
     host.render(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
-    QCOMPARE(host.body->objectName(), QStringLiteral("VideoProposalCard"));
-    QCOMPARE(card->heading(), QStringLiteral("Here's the video I'd make"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Egg prices explained"));
-    QCOMPARE(card->fieldKeys(), (QStringList{"script", "style", "quality", "visualStyle",
-                                             "durationSec", "aspect", "writingStyle", "audio"}));
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
     QCOMPARE(fieldDescription(host.body, "script"),
              QStringLiteral("The voice-over is written from this."));
