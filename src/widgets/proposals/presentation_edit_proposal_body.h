@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 struct HitlPayloadController;
@@ -15,6 +16,10 @@ struct HitlPayloadController;
 // the payload. Keeps the card state in `controller` across renders while the proposal index id
 // is the same, so a typed position survives a redraw. A payload that cannot be read shows a
 // first-person sentence instead and sets controller.unreadable.
+// A typed slide position: 1 and up give that number minus 1; blank, 0 and anything that is not a
+// whole number give none.
+[[nodiscard]] std::optional<qint64> parsePresentationEditPosition(const QString& text);
+
 QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& message,
                                             HitlPayloadController& controller);
 

@@ -36,12 +36,19 @@ std::function<void()> ProposalCardHost::rebuildLater()
 
 void ProposalCardHost::rebuild()
 {
-    ProposalCardSupport::swapCard(this, m_card, new InteractiveProposalCard(buildConfig(), this));
+    auto* next = new InteractiveProposalCard(buildConfig(), this);
+    if (keepsFocusByName()) {
+        ProposalCardSupport::swapCardKeepingNamedFocus(this, m_card, next);
+    } else {
+        ProposalCardSupport::swapCard(this, m_card, next);
+    }
 }
 
-ProposalItemCard::ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent)
+ProposalItemCard::ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent,
+                                   QString heading)
     : ProposalCardHost(parent)
     , m_state(std::move(state))
+    , m_heading(std::move(heading))
 {
     setObjectName(m_state->cardName());
     m_state->attach();
@@ -63,12 +70,19 @@ void ProposalItemCard::toggleEditing()
 InteractiveProposalCard::Config ProposalItemCard::buildConfig()
 {
     QPointer<ProposalItemCard> self(this);
-    auto* toggle = new EditModeToggle(m_state->isEditing(), [self] {
-        if (self) {
-            self->toggleEditing();
-        }
-    });
-    return m_state->cardConfig(rebuildLater(), toggle);
+    QWidget* toggle = nullptr;
+    if (m_state->hasEditToggle()) {
+        toggle = new EditModeToggle(m_state->isEditing(), [self] {
+            if (self) {
+                self->toggleEditing();
+            }
+        });
+    }
+    InteractiveProposalCard::Config config = m_state->cardConfig(rebuildLater(), toggle);
+    if (!m_heading.isEmpty()) {
+        config.heading = m_heading;
+    }
+    return config;
 }
 
 QWidget* clarifySection(const QStringList& questions)

@@ -35,6 +35,10 @@ protected:
     void releaseCard();
     // A callback that rebuilds this card if it still exists.
     [[nodiscard]] std::function<void()> rebuildLater();
+    // Whether a rebuild hands the keyboard focus to the control of the same accessible name
+    // (a card whose every control may run a rebuild), rather than to the same chip or radio row,
+    // else the edit toggle.
+    [[nodiscard]] virtual bool keepsFocusByName() const { return false; }
 
 private:
     QPointer<InteractiveProposalCard> m_card;
@@ -57,18 +61,25 @@ public:
     // heading row unless it says otherwise) and whose ownership passes to the config.
     [[nodiscard]] virtual InteractiveProposalCard::Config
     cardConfig(const std::function<void()>& rebuild, QWidget* editToggle) = 0;
+    // A card whose every control is live at once has no edit toggle (`editToggle` is null).
+    [[nodiscard]] virtual bool hasEditToggle() const { return true; }
+    // See ProposalCardHost::keepsFocusByName().
+    [[nodiscard]] virtual bool keepsFocusByName() const { return false; }
 
 private:
     bool m_editing = false;
 };
 
 // The single-item card every editable proposal kind shows: the kind's state drawn as an
-// InteractiveProposalCard with an edit toggle, drawn again on every change. While the card
-// exists its state counts as mounted and the confirm event reads the user's edits from it.
+// InteractiveProposalCard with an edit toggle (unless the kind's controls are live at once),
+// drawn again on every change. While the card exists its state counts as mounted and the
+// confirm event reads the user's edits from it. A non-empty `heading` stands for the kind's
+// (a part of several).
 class ProposalItemCard final : public ProposalCardHost {
     Q_OBJECT
 public:
-    explicit ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent = nullptr);
+    explicit ProposalItemCard(std::shared_ptr<ProposalItemState> state, QWidget* parent = nullptr,
+                              QString heading = {});
     ~ProposalItemCard() override;
 
     [[nodiscard]] const std::shared_ptr<ProposalItemState>& state() const { return m_state; }
@@ -77,9 +88,11 @@ public:
 
 protected:
     [[nodiscard]] InteractiveProposalCard::Config buildConfig() override;
+    [[nodiscard]] bool keepsFocusByName() const override { return m_state->keepsFocusByName(); }
 
 private:
     std::shared_ptr<ProposalItemState> m_state;
+    QString m_heading;
 };
 
 // The section after the fields of a proposal with open questions: "I'd like to clarify", 6 px,

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace ProposalCardSupport {
@@ -143,6 +145,76 @@ void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
     host->layout()->addWidget(next);
     if (focusTarget) {
         focusTarget->setFocus(Qt::TabFocusReason);
+    }
+}
+
+namespace {
+
+// The widget in `card` that stands where `focused` stood in the card it replaces: found by the
+// accessible name of the nearest named widget around `focused` (a select's pill is found
+// through the select), then the widget of `focused`'s own class inside it, else the first one
+// inside it that takes the focus.
+QWidget* counterpart(QWidget* focused, const QWidget* oldCard, QWidget* card)
+{
+    for (QWidget* named = focused; named && named != oldCard; named = named->parentWidget()) {
+        if (named->accessibleName().isEmpty()) {
+            continue;
+        }
+        for (QWidget* candidate : card->findChildren<QWidget*>()) {
+            if (candidate->accessibleName() != named->accessibleName() ||
+                candidate->metaObject() != named->metaObject()) {
+                continue;
+            }
+            if (named == focused) {
+                return candidate;
+            }
+            QWidget* takesFocus = nullptr;
+            for (QWidget* inner : candidate->findChildren<QWidget*>()) {
+                if (inner->metaObject() == focused->metaObject()) {
+                    return inner;
+                }
+                if (!takesFocus && inner->focusPolicy() != Qt::NoFocus) {
+                    takesFocus = inner;
+                }
+            }
+            return takesFocus ? takesFocus : candidate;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void swapCardKeepingNamedFocus(QWidget* host, QPointer<InteractiveProposalCard>& current,
+                               InteractiveProposalCard* next)
+{
+    QWidget* focusTarget = nullptr;
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+    int cursor = -1;
+    if (current) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && current->isAncestorOf(focused)) {
+            focusTarget = counterpart(focused, current, next);
+            if (const auto* line = qobject_cast<const QLineEdit*>(focused)) {
+                cursor = line->cursorPosition();
+            }
+            // A control that showed its focus ring shows it again.
+            if (const auto* pressable = qobject_cast<const ElegantPressable*>(focused)) {
+                reason = pressable->showsFocusRing() ? Qt::TabFocusReason : Qt::MouseFocusReason;
+            }
+        }
+        retire(host->layout(), current);
+    }
+    current = next;
+    host->layout()->addWidget(next);
+    if (focusTarget) {
+        if (QWidget* proxy = focusTarget->focusProxy()) {
+            focusTarget = proxy;
+        }
+        focusTarget->setFocus(reason);
+        if (auto* line = qobject_cast<QLineEdit*>(focusTarget); line && cursor >= 0) {
+            line->setCursorPosition(cursor);
+        }
     }
 }
 

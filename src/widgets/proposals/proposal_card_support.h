@@ -95,5 +95,11 @@ void retire(QLayout* layout, QWidget* old);
 // is done. A keyboard user keeps their place: the same chip or radio row, else the edit toggle.
 void swapCard(QWidget* host, QPointer<InteractiveProposalCard>& current,
               InteractiveProposalCard* next);
+// The same swap for a card whose every control may run a redraw (a segment, a switch, a typed
+// key): a control that had the keyboard focus hands it to its counterpart in the new card (the
+// same accessible name), a text field with its cursor in place, showing its focus ring again
+// when it showed one.
+void swapCardKeepingNamedFocus(QWidget* host, QPointer<InteractiveProposalCard>& current,
+                               InteractiveProposalCard* next);
 
 } // namespace ProposalCardSupport

@@ -85,6 +85,12 @@ template <class Item> struct ProposalCardDescription {
                                                   const std::function<void()>& rebuild,
                                                   QWidget* editToggle)>
         config;
+    // A card whose every control is live at once: no edit toggle (`editToggle` is null), and a
+    // rebuild keeps the focus on the control of the same accessible name (a typed key, a
+    // segment).
+    bool live = false;
+    // A card with an edit toggle whose rebuilds keep the focus as a live card's do.
+    bool focusByName = false;
 };
 
 // An item's card state made from its kind's card description: the item (with the user's picks
@@ -113,6 +119,11 @@ public:
     }
 
     [[nodiscard]] QString cardName() const override { return m_description.cardName; }
+    [[nodiscard]] bool hasEditToggle() const override { return !m_description.live; }
+    [[nodiscard]] bool keepsFocusByName() const override
+    {
+        return m_description.live || m_description.focusByName;
+    }
     [[nodiscard]] InteractiveProposalCard::Config cardConfig(const std::function<void()>& rebuild,
                                                              QWidget* editToggle) override
     {

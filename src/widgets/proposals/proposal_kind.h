@@ -83,11 +83,6 @@ template <class Item, class State> struct ProposalKindDescription {
 // Pieces of a description that many kinds share.
 namespace ProposalKindParts {
 
-// A card state made from the item alone.
-template <class Item, class State> std::shared_ptr<State> stateOf(const Item& item)
-{
-    return std::make_shared<State>(item);
-}
 // Items that hold a `spec`: the same item while the spec is the same, and the spec is what the
 // confirm event sends of an item whose card is not shown.
 template <class Item> bool sameSpec(const Item& held, const Item& read)
@@ -110,11 +105,6 @@ template <class Item> bool sameProposalId(const Item& held, const Item& read)
 template <class Item> bool sameProposalIndexId(const Item& held, const Item& read)
 {
     return held.proposalIndexId() == read.proposalIndexId();
-}
-// The spec as the user left it on the card.
-template <class State> nlohmann::ordered_json editedSpecOf(const State& state)
-{
-    return state.composeEditedSpec().toJson();
 }
 
 } // namespace ProposalKindParts

@@ -6,14 +6,14 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "widgets/proposals/single_proposal_card_frame.h"
-#include "widgets/proposals/video_proposal_card_state.h"
 #include "widgets/proposals/proposal_card_support.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +73,52 @@ QWidget* partRow(const VideoProposalPayloadV1& part, int index, bool selected,
 
 } // namespace
 
+VideoPartsProposalCardState::VideoPartsProposalCardState(
+    std::vector<std::shared_ptr<VideoCardState>> states, std::vector<VideoProposalPayloadV1> items)
+    : m_states(std::move(states))
+    , m_items(std::move(items))
+{
+}
+
+void VideoPartsProposalCardState::select(int index)
+{
+    m_selected = std::clamp(index, 0, std::max(0, partCount() - 1));
+}
+
+std::vector<VideoProposalPayloadV1> VideoPartsProposalCardState::composeEditedAll() const
+{
+    std::vector<VideoProposalPayloadV1> parts;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const auto& state = i < m_states.size() ? m_states[i] : nullptr;
+        parts.push_back(state && state->isMounted() ? state->item() : m_items[i]);
+    }
+    return parts;
+}
+
+QString VideoPartsProposalCardState::totalLabel() const
+{
+    qint64 total = 0;
+    for (const VideoProposalPayloadV1& part : composeEditedAll()) {
+        total += part.durationSec();
+    }
+    return totalLabelFor(total);
+}
+
+QString VideoPartsProposalCardState::totalLabelFor(qint64 seconds)
+{
+    if (seconds < 60) {
+        return QStringLiteral("%1 seconds in total").arg(seconds);
+    }
+    const qint64 minutes = seconds / 60;
+    const qint64 rest = seconds % 60;
+    const QString minuteText =
+        minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes);
+    if (rest != 0) {
+        return minuteText + QStringLiteral(" %1 seconds in total").arg(rest);
+    }
+    return minuteText + QStringLiteral(" in total");
+}
+
 VideoPartsProposalCard::VideoPartsProposalCard(std::shared_ptr<VideoPartsProposalCardState> state,
                                                QWidget* parent)
     : QWidget(parent)
@@ -100,8 +146,9 @@ VideoPartsProposalCard::VideoPartsProposalCard(std::shared_ptr<VideoPartsProposa
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->setSpacing(0);
-        pageLayout->addWidget(videoProposalCard(
-            m_state->states()[size_t(i)], QStringLiteral("Part %1 of %2").arg(i + 1).arg(count)));
+        pageLayout->addWidget(
+            new ProposalItemCard(m_state->states()[size_t(i)], nullptr,
+                                 QStringLiteral("Part %1 of %2").arg(i + 1).arg(count)));
         pageLayout->addStretch(1);
         m_stack->addWidget(page);
     }
@@ -125,10 +172,10 @@ QList<QWidget*> VideoPartsProposalCard::rows() const
     return list;
 }
 
-SingleProposalCard* VideoPartsProposalCard::partCard(int index) const
+ProposalItemCard* VideoPartsProposalCard::partCard(int index) const
 {
     QWidget* page = m_stack->widget(index);
-    return page ? page->findChild<SingleProposalCard*>() : nullptr;
+    return page ? page->findChild<ProposalItemCard*>() : nullptr;
 }
 
 void VideoPartsProposalCard::selectPart(int index)

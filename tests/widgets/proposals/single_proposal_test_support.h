@@ -13,11 +13,54 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 // Drivers for the cards of the single-proposal kinds: render a body into a shown window, read
 // the confirm event's JSON text, and reach the card's controls by their accessible names.
 namespace SingleProposalTest {
+
+// The proposals the single-proposal kinds' tests start from.
+inline nlohmann::ordered_json memo()
+{
+    return nlohmann::ordered_json::parse(R"({"proposalId": "doc-1",
+        "brief": "A memo on the Q3 feed costs", "title": "  Feed costs  ", "documentKind": "memo",
+        "quality": "good", "register": "straightforward", "targetWords": 900})");
+}
+
+inline nlohmann::ordered_json comic()
+{
+    return nlohmann::ordered_json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
+        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
+        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
+        "cadence": "A page a week", "targetDate": "2026-03-05"})");
+}
+
+inline nlohmann::ordered_json video(const char* id = "vid-1", int seconds = 15)
+{
+    auto item = nlohmann::ordered_json::parse(R"({"script": "Why our eggs cost what they cost",
+        "summary": "Egg prices explained", "scriptWordCount": 7})");
+    item["proposalId"] = id;
+    item["durationSec"] = seconds;
+    return item;
+}
+
+// A deck of four slides, with `spec`'s keys laid over its spec.
+inline nlohmann::ordered_json
+deck(const nlohmann::ordered_json& spec = nlohmann::ordered_json::object())
+{
+    auto base = nlohmann::ordered_json::parse(R"({"title": "Spring market plan", "slides": [
+        {"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
+        {"heading": "Plan", "subheading": "Three stalls"},
+        {"heading": "   ", "bullets": [" Growth ", "Costs"]},
+        {"heading": "Plan"}]})");
+    for (const auto& [key, value] : spec.items()) {
+        base[key] = value;
+    }
+    return {{"proposalIndexId", "deck-1"}, {"spec", base}};
+}
 
 struct Host {
     PayloadRenderFn renderFn;

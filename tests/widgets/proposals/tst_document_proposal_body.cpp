@@ -2,7 +2,6 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/document_proposal_body.h"
-#include "widgets/proposals/document_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QTest>
@@ -14,13 +13,6 @@ using namespace ProposalTest;
 using namespace SingleProposalTest;
 
 namespace {
-
-Json memo()
-{
-    return Json::parse(R"({"proposalId": "doc-1", "brief": "A memo on the Q3 feed costs",
-        "title": "  Feed costs  ", "documentKind": "memo", "quality": "good",
-        "register": "straightforward", "targetWords": 900})");
-}
 
 QString confirm(const Message& message, HitlPayloadController& controller)
 {
@@ -43,16 +35,12 @@ class TestDocumentProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void showsTheProposal();
-    void onlyTheFirstProposalIsShownAndSent();
-    void lengthChoices_data();
-    void lengthChoices();
     void choosingAPresetLengthDropsTheOddOne();
     void lengthHint_data();
     void lengthHint();
     void typedTitle_data();
     void typedTitle();
     void unknownQualityIsSentUnchanged();
-    void anotherProposalStartsAfresh();
 };
 
 void TestDocumentProposalBody::showsTheProposal()
@@ -60,12 +48,6 @@ void TestDocumentProposalBody::showsTheProposal()
     HitlPayloadController controller;
     Host host(&renderDocumentProposalBody);
     host.render(interruptMessage(memo()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(card);
-    QCOMPARE(card->heading(), QStringLiteral("Here's the memo I'd write"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Feed costs"));
-    QCOMPARE(card->fieldKeys(),
-             (QStringList{"brief", "title", "quality", "register", "targetWords"}));
     QCOMPARE(fieldText(host.body, "brief", "documentBrief"),
              QStringLiteral("A memo on the Q3 feed costs"));
     QCOMPARE(fieldDescription(host.body, "quality"),
@@ -82,69 +64,6 @@ void TestDocumentProposalBody::showsTheProposal()
     QCOMPARE(segmentLabels(named<ElegantSegmentedControl>(host.body, QStringLiteral("Writing"))),
              (QStringList{"Straightforward", "Creative", "Highly creative"}));
     QVERIFY(!controller.unreadable);
-}
-
-void TestDocumentProposalBody::onlyTheFirstProposalIsShownAndSent()
-{
-    Json second = memo();
-    second["proposalId"] = "doc-2";
-    second["title"] = "Second";
-    const Message message = interruptMessage(Json::array({memo(), second}));
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
-    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("Feed costs"));
-    const Json event = Json::parse(confirm(message, controller).toStdString());
-    QCOMPARE(int(event["editedPayload"].size()), 1);
-    QCOMPARE(dumped(event["editedPayload"][0]["proposalId"]), dumped(Json("doc-1")));
-}
-
-void TestDocumentProposalBody::lengthChoices_data()
-{
-    QTest::addColumn<int>("words");
-    QTest::addColumn<QStringList>("segments");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("a preset: four segments")
-        << 900 << QStringList{"400", "900", "1500", "3000"} << QStringList() << "900";
-    QTest::newRow("between presets: a select")
-        << 1200 << QStringList()
-        << QStringList{"400 words", "900 words", "1200 words", "1500 words", "3000 words"}
-        << "1200 words";
-    QTest::newRow("below every preset")
-        << 100 << QStringList()
-        << QStringList{"100 words", "400 words", "900 words", "1500 words", "3000 words"}
-        << "100 words";
-}
-
-void TestDocumentProposalBody::lengthChoices()
-{
-    QFETCH(int, words);
-    QFETCH(QStringList, segments);
-    QFETCH(QStringList, options);
-    QFETCH(QString, shown);
-    Json proposal = memo();
-    proposal["targetWords"] = words;
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(interruptMessage(proposal), controller);
-    auto* segmentedLength = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
-    auto* selectLength = named<ElegantSelect>(host.body, QStringLiteral("Length"));
-    if (segments.isEmpty()) {
-        QVERIFY(!segmentedLength);
-        QVERIFY(selectLength);
-        QCOMPARE(selectLabels(selectLength), options);
-        QCOMPARE(selectLength->shownText(), shown);
-        QCOMPARE(selectLength->placeholder(), QStringLiteral("Select"));
-        QVERIFY(selectLength->isEnabled());
-        QCOMPARE(selectLength->menuWidth(), 240.0);
-    } else {
-        QVERIFY(!selectLength);
-        QVERIFY(segmentedLength);
-        QCOMPARE(segmentLabels(segmentedLength), segments);
-        QCOMPARE(selectedSegment(segmentedLength), shown);
-    }
 }
 
 void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()
@@ -245,20 +164,6 @@ void TestDocumentProposalBody::unknownQualityIsSentUnchanged()
                 .endsWith(QStringLiteral("Good for a first pass or something internal.")));
     event = Json::parse(confirm(message, controller).toStdString());
     QCOMPARE(dumped(event["editedPayload"][0]["quality"]), dumped(Json("regular")));
-}
-
-void TestDocumentProposalBody::anotherProposalStartsAfresh()
-{
-    const Message message = interruptMessage(Json::array({memo()}));
-    HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
-    host.render(message, controller);
-    typeInto(titleField(host.body), QStringLiteral("Kept"));
-    // Another proposal starts afresh.
-    Json other = memo();
-    other["proposalId"] = "doc-9";
-    host.render(interruptMessage(other), controller);
-    QCOMPARE(titleField(host.body)->text(), QStringLiteral("Feed costs"));
 }
 
 KELD_TEST(TestDocumentProposalBody);

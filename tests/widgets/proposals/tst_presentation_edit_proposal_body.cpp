@@ -2,7 +2,6 @@
 
 #include "single_proposal_test_support.h"
 #include "widgets/proposals/presentation_edit_proposal_body.h"
-#include "widgets/proposals/presentation_edit_proposal_card_state.h"
 #include "widgets/proposals/proposal_text_field.h"
 
 #include <QLineEdit>
@@ -77,7 +76,6 @@ private Q_SLOTS:
     void parsePosition_data();
     void parsePosition();
     void typedPositionSurvivesRenderingAgain();
-    void unmountedCardGoesAsProposed();
 };
 
 void TestPresentationEditProposalBody::confirmSendsTheIndexes_data()
@@ -326,7 +324,7 @@ void TestPresentationEditProposalBody::parsePosition()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
-    const auto parsed = PresentationEditProposalCardState::parsePosition(text);
+    const auto parsed = parsePresentationEditPosition(text);
     QCOMPARE(parsed ? int(*parsed) : -1, index);
 }
 
@@ -340,20 +338,6 @@ void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
     host.render(message, controller);
     QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
     QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
-}
-
-void TestPresentationEditProposalBody::unmountedCardGoesAsProposed()
-{
-    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
-    HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
-    host.render(message, controller);
-    typePosition(host.body, QString());
-    host.clear();
-    QCOMPARE(
-        confirm(message, controller),
-        QStringLiteral(
-            R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"artifactId":"deck-9","operation":"add","slideIndex":2,"toIndex":null}]})"));
 }
 
 KELD_TEST(TestPresentationEditProposalBody);

@@ -3,7 +3,6 @@
 #include "single_proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "widgets/proposals/presentation_proposal_body.h"
-#include "widgets/proposals/presentation_proposal_card_state.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
@@ -15,19 +14,6 @@ using namespace ProposalTest;
 using namespace SingleProposalTest;
 
 namespace {
-
-Json deck(const Json& spec = Json::object())
-{
-    Json base = Json::parse(R"({"title": "Spring market plan", "slides": [
-        {"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
-        {"heading": "Plan", "subheading": "Three stalls"},
-        {"heading": "   ", "bullets": [" Growth ", "Costs"]},
-        {"heading": "Plan"}]})");
-    for (const auto& [key, value] : spec.items()) {
-        base[key] = value;
-    }
-    return Json{{"proposalIndexId", "deck-1"}, {"spec", base}};
-}
 
 QString presentationProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
@@ -67,10 +53,6 @@ void TestPresentationProposalBody::showsTheDeck()
     HitlPayloadController controller;
     Host host(&renderPresentationProposalBody);
     host.render(interruptMessage(deck()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->heading(), QStringLiteral("Here's the deck I drafted"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Spring market plan"));
-    QCOMPARE(card->fieldKeys(), (QStringList{"slides", "theme", "watermark", "aspectRatio"}));
     QCOMPARE(fieldDescription(host.body, "aspectRatio"),
              QStringLiteral("The slide proportions. Pick what fits where you'll show this."));
     auto* theme = named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"));

@@ -154,29 +154,8 @@ const QString kProposalKindsBare =
 const QString kProposalKindsBareMessage =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})");
 
-Json proposalKindsMemo()
-{
-    return Json::parse(R"({"proposalId": "doc-1", "brief": "A memo on the Q3 feed costs",
-        "title": "  Feed costs  ", "documentKind": "memo", "quality": "good",
-        "register": "straightforward", "targetWords": 900})");
-}
 
-Json proposalKindsDeck()
-{
-    return Json::parse(R"({"proposalIndexId": "deck-1", "spec": {"title": "Spring market plan",
-        "slides": [{"heading": "Where we are", "bullets": ["  Sales up 12 %  ", "Costs flat"]},
-            {"heading": "Plan", "subheading": "Three stalls"},
-            {"heading": "   ", "bullets": [" Growth ", "Costs"]}, {"heading": "Plan"}]}})");
-}
 
-Json proposalKindsComic()
-{
-    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
-        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
-        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
-        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
-        "cadence": "A page a week", "targetDate": "2026-03-05"})");
-}
 
 // A home card proposal of one widget, with a headline.
 Json proposalKindsRivalWidget()
@@ -195,12 +174,6 @@ QStringList proposalKindsRivalWidgetEdits()
             "type|e.g. \"Recommend pricing-response moves; never suggest marketing pivots.\"|   "};
 }
 
-Json proposalKindsVideo()
-{
-    return Json::parse(R"({"script": "Why our eggs cost what they cost",
-        "summary": "Egg prices explained", "scriptWordCount": 7, "proposalId": "vid-1",
-        "durationSec": 15})");
-}
 
 // The text field with `hint`, or with the accessible name `name`.
 ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const QString& key)
@@ -325,6 +298,12 @@ private Q_SLOTS:
     void oneReadableEntryIsOneCard();
     void anotherProposalStartsAfresh_data();
     void anotherProposalStartsAfresh();
+    void lengthChoices_data();
+    void lengthChoices();
+    void onlyTheFirstProposalCounts_data();
+    void onlyTheFirstProposalCounts();
+    void cardShowsTheProposal_data();
+    void cardShowsTheProposal();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -685,7 +664,7 @@ void TestProposalKinds::confirmAfterEdits_data()
         << QString() << QStringLiteral("April launch");
     // The single-proposal kinds: every choice live at once.
     QTest::newRow("document: choices in key order")
-        << "document" << Json::array({proposalKindsMemo()})
+        << "document" << Json::array({SingleProposalTest::memo()})
         << QStringList{"field|Title|  Feed costs, Q3  ", "segment|Quality|Best",
                        "segment|Writing|Highly creative", "segment|Length|1500"}
         << confirm(
@@ -694,7 +673,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"proposalId":"doc-1","brief":"A memo on the Q3 feed costs","title":"Feed costs","documentKind":"memo","quality":"good","register":"straightforward","targetWords":900})")
         << QString();
     QTest::newRow("presentation: choices in key order")
-        << "presentation" << Json::array({proposalKindsDeck()})
+        << "presentation" << Json::array({SingleProposalTest::deck()})
         << QStringList{"segment|Theme|Dark", "switch|Watermark", "select|Shape|Print (US Letter)"}
         << confirm(
                R"({"title":"Spring market plan","slides":[],"theme":"dark","watermark":false,"aspectRatio":"Letter"})")
@@ -702,7 +681,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"})")
         << QString();
     QTest::newRow("video: every key in order")
-        << "video" << Json::array({proposalKindsVideo()})
+        << "video" << Json::array({SingleProposalTest::video()})
         << QStringList{"segment|Quality|Best",     "segment|Look|Bold",
                        "segment|Length|45s",       "segment|Shape|Tall",
                        "segment|Writing|Creative", "switch|Background music"}
@@ -710,7 +689,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"proposalId":"vid-1","script":"Why our eggs cost what they cost","narrationText":null,"covers":"Why our eggs cost what they cost","summary":"Egg prices explained","style":"motion","durationSec":45,"aspect":"9:16","quality":"best","writingStyle":"creative","visualStyle":"bold","scriptIsProse":false,"scriptWordCount":7,"narration":true,"backgroundMusic":true})")
         << QString() << QString();
     QTest::newRow("storyProject: edits in key order")
-        << "storyProject" << Json::array({proposalKindsComic()})
+        << "storyProject" << Json::array({SingleProposalTest::comic()})
         << QStringList{"field|Title|  The Hen Who Knew Too Much ",
                        "field|Premise|A hen who reads the sky",
                        "field|Setting|",
@@ -780,6 +759,20 @@ void TestProposalKinds::unmountedCardGoesAsProposed_data()
     QTest::newRow("inputStream") << "inputStream" << Json{{"spec", proposalKindsPollSpec()}}
                                  << "e.g. @keldcoffee (Twitter handle)"
                                  << InputStreamSpec::fromJson(proposalKindsPollSpec()).toJson();
+    QTest::newRow("storyProject")
+        << "storyProject" << SingleProposalTest::comic() << "What should I call it?"
+        << Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+            "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
+            "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
+            "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", "Drought", "Harvest"],
+            "cadence": "A page a week", "targetDate": "2026-03-05"})");
+    QTest::newRow("presentationEdit")
+        << "presentationEdit"
+        << Json::parse(R"({"operation": "add", "slideIndex": 2, "artifactId": "deck-9",
+            "proposalIndexId": "edit-1", "summary": "not sent"})")
+        << "End of deck"
+        << Json::parse(R"({"artifactId": "deck-9", "operation": "add", "slideIndex": 2,
+            "toIndex": null})");
 }
 
 void TestProposalKinds::unmountedCardGoesAsProposed()
@@ -795,7 +788,7 @@ void TestProposalKinds::unmountedCardGoesAsProposed()
     QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
     BodyHost host(entry.render);
     host.show(message, controller);
-    tapEditToggle(host.body);
+    proposalKindsStartEditing(host.body);
     typeInto(fieldWithHint(host.body, hint), QStringLiteral("Typed but gone"));
     host.clear();
     const Json sent = entry.confirm(nullptr, message, controller)->toJson();
@@ -834,14 +827,14 @@ void TestProposalKinds::editsSurviveRedraw_data()
                                  << Json::array({{{"spec", proposalKindsPollSpec()}}})
                                  << QStringList{"type|e.g. @keldcoffee (Twitter handle)|@rival_eu"}
                                  << Json{{"source", "@rival_eu"}};
-    QTest::newRow("presentation") << "presentation" << proposalKindsDeck()
+    QTest::newRow("presentation") << "presentation" << SingleProposalTest::deck()
                                   << QStringList{"segment|Theme|Dark", "switch|Watermark",
                                                  "select|Shape|Square (1:1)"}
                                   << Json{{"theme", "dark"}, {"watermark", false}};
-    QTest::newRow("document") << "document" << Json::array({proposalKindsMemo()})
+    QTest::newRow("document") << "document" << Json::array({SingleProposalTest::memo()})
                               << QStringList{"field|Title|Kept", "segment|Quality|Best"}
                               << Json{{"title", "Kept"}, {"quality", "best"}};
-    QTest::newRow("storyProject") << "storyProject" << Json::array({proposalKindsComic()})
+    QTest::newRow("storyProject") << "storyProject" << Json::array({SingleProposalTest::comic()})
                                   << QStringList{"field|Premise|Kept premise", "press|Add chapter"}
                                   << Json{{"premise", "Kept premise"}};
 }
@@ -1263,16 +1256,23 @@ void TestProposalKinds::anotherProposalStartsAfresh_data()
     // A different proposal drawn under the same card next, and its hero title.
     QTest::addColumn<Json>("other");
     QTest::addColumn<QString>("hero");
+    // What the control of the last step shows then, when the row pins it.
+    QTest::addColumn<QString>("shown");
     Json plan = proposalKindsTastingProposal();
     plan["spec"]["name"] = "Another plan";
     QTest::newRow("sequence") << "sequence" << proposalKindsTastingProposal()
                               << QStringList{"type|e.g. \"Post-meeting follow-up\"|Renamed"} << plan
-                              << "Another plan";
+                              << "Another plan" << QString();
     Json goal = proposalKindsEggSpec();
     goal["name"] = "Feed cost";
     QTest::newRow("goal") << "goal" << Json{{"spec", proposalKindsEggSpec()}}
                           << QStringList{"type|e.g. \"168 eggs per bird this FY\"|Renamed"}
-                          << Json{{"spec", goal}} << "Feed cost";
+                          << Json{{"spec", goal}} << "Feed cost" << QString();
+    Json memo = SingleProposalTest::memo();
+    memo["proposalId"] = "doc-9";
+    QTest::newRow("document") << "document" << Json::array({SingleProposalTest::memo()})
+                              << QStringList{"field|Title|Kept"} << memo << "Feed costs"
+                              << "Feed costs";
 }
 
 // Edits belong to their proposal: a different one under the same card shows as proposed, not
@@ -1284,6 +1284,7 @@ void TestProposalKinds::anotherProposalStartsAfresh()
     QFETCH(QStringList, steps);
     QFETCH(Json, other);
     QFETCH(QString, hero);
+    QFETCH(QString, shown);
     HitlPayloadController controller;
     BodyHost host(proposalKindsEntry(kind).render);
     host.show(interruptMessage(payload), controller);
@@ -1293,9 +1294,202 @@ void TestProposalKinds::anotherProposalStartsAfresh()
     }
     host.show(interruptMessage(other), controller);
     QCOMPARE(host.card()->heroTitle(), hero);
+    if (!shown.isEmpty()) {
+        QCOMPARE(proposalKindsShown(host.body, steps.last()), shown);
+    }
+    // A kind with an edit toggle shows the other proposal read-only; the others are live.
     auto* toggle = host.body->findChild<EditModeToggle*>();
-    QVERIFY(toggle);
-    QVERIFY(!toggle->isEditing());
+    QCOMPARE(toggle != nullptr, kind != QLatin1String("document"));
+    QVERIFY(!toggle || !toggle->isEditing());
+}
+
+void TestProposalKinds::lengthChoices_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // The segments shown for a preset length, else the select's options.
+    QTest::addColumn<QStringList>("segments");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("description");
+    const auto document = [](int words) {
+        Json proposal = SingleProposalTest::memo();
+        proposal["targetWords"] = words;
+        return proposal;
+    };
+    QTest::newRow("document: a preset, four segments")
+        << "document" << document(900) << QStringList{"400", "900", "1500", "3000"}
+        << QStringList() << "900" << "targetWords" << "900 words \u00B7 ~4 min to read";
+    QTest::newRow("document: between presets, a select")
+        << "document" << document(1200) << QStringList()
+        << QStringList{"400 words", "900 words", "1200 words", "1500 words", "3000 words"}
+        << "1200 words" << "targetWords" << "1200 words \u00B7 ~5 min to read";
+    QTest::newRow("document: below every preset")
+        << "document" << document(100) << QStringList()
+        << QStringList{"100 words", "400 words", "900 words", "1500 words", "3000 words"}
+        << "100 words" << "targetWords" << "100 words \u00B7 under a minute to read";
+    QTest::newRow("video: a preset, four segments")
+        << "video" << SingleProposalTest::video("v", 30) << QStringList{"15s", "30s", "45s", "60s"}
+        << QStringList() << "30s" << "durationSec" << QString();
+    QTest::newRow("video: between presets, a select")
+        << "video" << SingleProposalTest::video("v", 20) << QStringList()
+        << QStringList{"15 seconds", "20 seconds", "30 seconds", "45 seconds", "60 seconds"}
+        << "20 seconds" << "durationSec" << QString();
+    QTest::newRow("video: over 30 seconds warns")
+        << "video" << SingleProposalTest::video("v", 45) << QStringList{"15s", "30s", "45s", "60s"}
+        << QStringList() << "45s" << "durationSec"
+        << "Longer videos have less happening on screen. Under 30 seconds is the sweet spot.";
+}
+
+// The length is a segmented control while it is a preset, else a select of the presets with the
+// proposed length among them.
+void TestProposalKinds::lengthChoices()
+{
+    using namespace SingleProposalTest;
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, segments);
+    QFETCH(QStringList, options);
+    QFETCH(QString, shown);
+    QFETCH(QString, key);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    auto* segmented = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
+    auto* select = named<ElegantSelect>(host.body, QStringLiteral("Length"));
+    if (segments.isEmpty()) {
+        QVERIFY(!segmented);
+        QVERIFY(select);
+        QCOMPARE(selectLabels(select), options);
+        QCOMPARE(select->shownText(), shown);
+        QCOMPARE(select->placeholder(), QStringLiteral("Select"));
+        QVERIFY(select->isEnabled());
+        QCOMPARE(select->menuWidth(), 240.0);
+    } else {
+        QVERIFY(!select);
+        QVERIFY(segmented);
+        QCOMPARE(segmentLabels(segmented), segments);
+        QCOMPARE(selectedSegment(segmented), shown);
+    }
+    QTEST(fieldDescription(host.body, key), "description");
+}
+
+void TestProposalKinds::onlyTheFirstProposalCounts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("hero");
+    // A key of the one item sent and its value.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Json>("value");
+    Json memo = SingleProposalTest::memo();
+    memo["proposalId"] = "doc-2";
+    memo["title"] = "Second";
+    QTest::newRow("document") << "document" << Json::array({SingleProposalTest::memo(), memo})
+                              << "Feed costs"
+                              << "proposalId" << Json("doc-1");
+    Json deck = SingleProposalTest::deck(Json{{"title", "Second deck"}});
+    deck["proposalIndexId"] = "deck-2";
+    QTest::newRow("presentation") << "presentation" << Json::array({SingleProposalTest::deck(), deck})
+                                  << "Spring market plan"
+                                  << "title" << Json("Spring market plan");
+    Json comic = SingleProposalTest::comic();
+    comic["proposalId"] = "story-2";
+    comic["title"] = "Second";
+    QTest::newRow("storyProject") << "storyProject"
+                                  << Json::array({SingleProposalTest::comic(), comic})
+                                  << "The Hen Who Knew"
+                                  << "proposalId" << Json("story-1");
+    QTest::newRow("presentationEdit")
+        << "presentationEdit"
+        << Json::parse(R"([{"artifactId": "deck-9", "proposalIndexId": "e-1", "operation": "remove",
+            "slideIndex": 1}, {"artifactId": "deck-8", "proposalIndexId": "e-2",
+            "operation": "add"}])")
+        << "Remove slide"
+        << "artifactId" << Json("deck-9");
+}
+
+// A kind that proposes one item shows and sends the payload's first map only.
+void TestProposalKinds::onlyTheFirstProposalCounts()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, key);
+    QFETCH(Json, value);
+    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
+    QTEST(host.card()->heroTitle(), "hero");
+    const Json sent = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"];
+    QCOMPARE(int(sent.size()), 1);
+    QCOMPARE(jsonText(sent[0][key.toStdString()]), jsonText(value));
+}
+
+void TestProposalKinds::cardShowsTheProposal_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hero");
+    // The keys of the field blocks as first shown, in order.
+    QTest::addColumn<QStringList>("keys");
+    // Whether the card opens read-only behind an edit toggle (else every control is live).
+    QTest::addColumn<bool>("toggle");
+    QTest::newRow("document: the kind in the heading")
+        << "document" << SingleProposalTest::memo() << "DocumentProposalCard"
+        << "Here's the memo I'd write"
+        << "Feed costs" << QStringList{"brief", "title", "quality", "register", "targetWords"}
+        << false;
+    QTest::newRow("presentation") << "presentation" << SingleProposalTest::deck()
+                                  << "PresentationProposalCard"
+                                  << "Here's the deck I drafted"
+                                  << "Spring market plan"
+                                  << QStringList{"slides", "theme", "watermark", "aspectRatio"}
+                                  << false;
+    QTest::newRow("video: the summary as the title")
+        << "video" << SingleProposalTest::video() << "VideoProposalCard"
+        << "Here's the video I'd make"
+        << "Egg prices explained"
+        << QStringList{"script", "style",  "quality",      "visualStyle",
+                       "durationSec", "aspect", "writingStyle", "audio"}
+        << false;
+    QTest::newRow("presentationEdit: a move edits the target")
+        << "presentationEdit"
+        << Json::parse(R"({"artifactId": "deck-9", "proposalIndexId": "e-1",
+            "operation": "reorder", "slideIndex": 4, "toIndex": 1})")
+        << "PresentationEditProposalCard"
+        << "Here's the change I'm proposing"
+        << "Move slide" << QStringList{"change", "toIndex"} << false;
+    QTest::newRow("storyProject: read-only without the title")
+        << "storyProject" << SingleProposalTest::comic() << "StoryProjectProposalCard"
+        << "Here's what I'd start for you"
+        << "The Hen Who Knew"
+        << QStringList{"workKind",    "premise",     "characters", "setting",
+                       "visualStyle", "chapterPlan", "cadence",    "targetDate"}
+        << true;
+}
+
+// The single card of a proposal: its name, heading, title and fields as first drawn.
+void TestProposalKinds::cardShowsTheProposal()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(bool, toggle);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
+    QTEST(host.body->objectName(), "name");
+    QTEST(host.card()->heading(), "heading");
+    QTEST(host.card()->heroTitle(), "hero");
+    QTEST(host.card()->fieldKeys(), "keys");
+    QCOMPARE(host.body->findChild<EditModeToggle*>() != nullptr, toggle);
+    QVERIFY(!controller.unreadable);
 }
 
 KELD_TEST(TestProposalKinds);

@@ -8,7 +8,6 @@
 #include "theme/ui/text_action_button.h"
 #include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/story_project_proposal_body.h"
-#include "widgets/proposals/story_project_proposal_card.h"
 #include "widgets/proposals/supporting_value.h"
 
 #include <QTest>
@@ -20,15 +19,6 @@ using namespace ProposalTest;
 using namespace SingleProposalTest;
 
 namespace {
-
-Json comic()
-{
-    return Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
-        "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
-        "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
-        "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", 7, "Drought", "Harvest"],
-        "cadence": "A page a week", "targetDate": "2026-03-05"})");
-}
 
 QString storyProjectProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
@@ -101,11 +91,6 @@ void TestStoryProjectProposalBody::readOnlyView()
     Host host(&renderStoryProjectProposalBody);
     host.render(interruptMessage(comic()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->heading(), QStringLiteral("Here's what I'd start for you"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("The Hen Who Knew"));
-    QCOMPARE(card->fieldKeys(),
-             (QStringList{"workKind", "premise", "characters", "setting", "visualStyle",
-                          "chapterPlan", "cadence", "targetDate"}));
     QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
              QStringList{"Comic"});
     QCOMPARE(card->fieldBlock("targetDate")->findChild<ReadOnlyValue*>()->shownLines(),
@@ -280,7 +265,7 @@ void TestStoryProjectProposalBody::dates()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    QCOMPARE(StoryProjectProposalCardState::formatDate(stored), shown);
+    QCOMPARE(StoryProjectProposalText::formatDate(stored), shown);
 }
 
 void TestStoryProjectProposalBody::pickerStart_data()
@@ -300,17 +285,16 @@ void TestStoryProjectProposalBody::pickerStart()
     QFETCH(QDate, start);
     Json proposal = comic();
     proposal["targetDate"] = stored.toStdString();
-    StoryProjectProposalCardState state(*StoryProjectProposalPayloadV1::fromJson(proposal));
-    QCOMPARE(state.pickerStart(QDate(2026, 6, 10)), start);
+    const auto read = StoryProjectProposalPayloadV1::fromJson(proposal);
+    QCOMPARE(StoryProjectProposalText::pickerStart(read->targetDate(), QDate(2026, 6, 10)), start);
 }
 
 void TestStoryProjectProposalBody::pickedDateIsStoredAsCalendarDate()
 {
-    StoryProjectProposalCardState state(*StoryProjectProposalPayloadV1::fromJson(comic()));
-    state.setTargetDate(QDate(2027, 1, 9));
-    QCOMPARE(state.targetDate(), std::optional<QString>(QStringLiteral("2027-01-09")));
-    QCOMPARE(dumped(state.composeEditedSpec().toJson()["targetDate"]),
-             QStringLiteral("\"2027-01-09\""));
+    QCOMPARE(StoryProjectProposalText::calendarDate(QDate(2027, 1, 9)),
+             QStringLiteral("2027-01-09"));
+    QCOMPARE(StoryProjectProposalText::calendarDate(QDate(987, 11, 30)),
+             QStringLiteral("0987-11-30"));
 }
 
 KELD_TEST(TestStoryProjectProposalBody);

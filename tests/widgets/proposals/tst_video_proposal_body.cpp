@@ -1,10 +1,9 @@
 #include "support/test_registry.h"
 
 #include "single_proposal_test_support.h"
+#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/video_parts_proposal_card.h"
 #include "widgets/proposals/video_proposal_body.h"
-#include "widgets/proposals/single_proposal_card_frame.h"
-#include "widgets/proposals/video_proposal_card_state.h"
 
 #include <QTest>
 
@@ -15,15 +14,6 @@ using namespace ProposalTest;
 using namespace SingleProposalTest;
 
 namespace {
-
-Json video(const char* id = "vid-1", int seconds = 15)
-{
-    Json item = Json::parse(R"({"script": "Why our eggs cost what they cost",
-        "summary": "Egg prices explained", "scriptWordCount": 7})");
-    item["proposalId"] = id;
-    item["durationSec"] = seconds;
-    return item;
-}
 
 QString videoProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
@@ -48,8 +38,6 @@ private Q_SLOTS:
     void oneVideoOrParts();
     void spokenWords_data();
     void spokenWords();
-    void lengthChoices_data();
-    void lengthChoices();
     void presenterKeepsTheVoiceOverValue();
     void sound_data();
     void sound();
@@ -66,12 +54,6 @@ void TestVideoProposalBody::oneVideoOrParts()
     Host host(&renderVideoProposalBody);
     host.render(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
-    QVERIFY(qobject_cast<SingleProposalCard*>(host.body));
-    QCOMPARE(host.body->objectName(), QStringLiteral("VideoProposalCard"));
-    QCOMPARE(card->heading(), QStringLiteral("Here's the video I'd make"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Egg prices explained"));
-    QCOMPARE(card->fieldKeys(), (QStringList{"script", "style", "quality", "visualStyle",
-                                             "durationSec", "aspect", "writingStyle", "audio"}));
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
     QCOMPARE(fieldDescription(host.body, "script"),
              QStringLiteral("The voice-over is written from this."));
@@ -133,50 +115,6 @@ void TestVideoProposalBody::spokenWords()
         QCOMPARE(fieldDescription(host.body, "writingStyle"),
                  QStringLiteral("Your script will be read out exactly as written."));
     }
-}
-
-void TestVideoProposalBody::lengthChoices_data()
-{
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<QStringList>("segmentLabels");
-    QTest::addColumn<QStringList>("selectLabels");
-    QTest::addColumn<bool>("longHint");
-    QTest::newRow("a preset: four segments")
-        << 30 << QStringList{"15s", "30s", "45s", "60s"} << QStringList() << false;
-    QTest::newRow("between presets: a select")
-        << 20 << QStringList()
-        << QStringList{"15 seconds", "20 seconds", "30 seconds", "45 seconds", "60 seconds"}
-        << false;
-    QTest::newRow("over 30 seconds warns")
-        << 45 << QStringList{"15s", "30s", "45s", "60s"} << QStringList() << true;
-}
-
-void TestVideoProposalBody::lengthChoices()
-{
-    QFETCH(int, seconds);
-    QFETCH(QStringList, segmentLabels);
-    QFETCH(QStringList, selectLabels);
-    QFETCH(bool, longHint);
-    HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
-    host.render(interruptMessage(video("v", seconds)), controller);
-    auto* segmented = segments(host.body, "Length");
-    auto* select = named<ElegantSelect>(host.body, QStringLiteral("Length"));
-    if (segmentLabels.isEmpty()) {
-        QVERIFY(!segmented);
-        QVERIFY(select);
-        QCOMPARE(SingleProposalTest::selectLabels(select), selectLabels);
-        QCOMPARE(select->shownText(), QStringLiteral("%1 seconds").arg(seconds));
-        QCOMPARE(select->placeholder(), QStringLiteral("Select"));
-    } else {
-        QVERIFY(!select);
-        QCOMPARE(SingleProposalTest::segmentLabels(segmented), segmentLabels);
-        QCOMPARE(selectedSegment(segmented), QStringLiteral("%1s").arg(seconds));
-    }
-    QCOMPARE(fieldDescription(host.body, "durationSec"),
-             longHint ? QStringLiteral("Longer videos have less happening on screen. Under 30 "
-                                       "seconds is the sweet spot.")
-                      : QString());
 }
 
 void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
