@@ -4,6 +4,8 @@
 #include "support/overlay_window.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant_calendar_widget.h"
+#include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/proposals/read_only_value.h"
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void dates();
     void pickerStart_data();
     void pickerStart();
+    void pickedDateIsSentInTheConfirm();
     void pickedDateIsStoredAsCalendarDate();
 };
 
@@ -287,6 +290,37 @@ void TestStoryProjectProposalBody::pickerStart()
     proposal["targetDate"] = stored.toStdString();
     const auto read = StoryProjectProposalPayloadV1::fromJson(proposal);
     QCOMPARE(StoryProjectProposalText::pickerStart(read->targetDate(), QDate(2026, 6, 10)), start);
+}
+
+void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
+{
+    const Message message = interruptMessage(comic());
+    HitlPayloadController controller;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QWidget* body = renderStoryProjectProposalBody(page, message, controller);
+    layout->addWidget(body);
+    layout->addStretch(1);
+    const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));
+    QVERIFY(window);
+    tapEditToggle(body);
+    QApplication::processEvents();
+    // The proposed date has passed, so the picker opens on today's month.
+    tap(named<ElegantDropdownButton>(body, QStringLiteral("Target date")));
+    ElegantDatePickerPanel* panel = nullptr;
+    QTRY_VERIFY((panel = window->findChild<ElegantDatePickerPanel*>()) != nullptr);
+    const QDate today = QDate::currentDate();
+    QWidget* cell = panel->calendar()->dayCell(today.day());
+    QVERIFY(cell);
+    cell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cell, Qt::Key_Space);
+    QTest::keyClick(panel->doneButton(), Qt::Key_Space);
+    QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Target date"))->label(),
+                 StoryProjectProposalText::formatDate(today.toString(Qt::ISODate)));
+    const Json event =
+        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
+    QCOMPARE(dumped(event["editedPayload"][0]["targetDate"]),
+             QStringLiteral("\"%1\"").arg(today.toString(Qt::ISODate)));
 }
 
 void TestStoryProjectProposalBody::pickedDateIsStoredAsCalendarDate()
