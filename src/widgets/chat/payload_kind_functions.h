@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/chat_payload_kind.h"
 #include "models/chat_resume_event.h"
 #include "models/message.h"
 
@@ -24,3 +25,21 @@ using PayloadComposeFn = std::function<std::shared_ptr<const ChatResumeEvent>(
 // payload item it came from, so that the body shows the user's edits; returns the item to draw.
 using PayloadRestoreFn = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& item,
                                                               const nlohmann::ordered_json& saved)>;
+
+// A kind's body and answer composers.
+struct PayloadKindEntry {
+    PayloadRenderFn render;
+    PayloadComposeFn confirmEvent;
+    // Never empty in a registered entry.
+    PayloadComposeFn cancelEvent;
+    // Empty for the kinds whose items carry their fields under "spec": the saved entry's keys
+    // are laid over that map.
+    PayloadRestoreFn restoreEdits = {};
+};
+
+// A kind with its entry, as a kind that describes itself hands them to the registry (an empty
+// cancelEvent is the registry's default).
+struct DescribedPayloadKind {
+    ChatPayloadKind kind;
+    PayloadKindEntry entry;
+};

@@ -1,6 +1,5 @@
 #include "widgets/chat/payload_kind_registry.h"
 
-#include "models/cancel_prerequisite_event_v1.h"
 #include "models/cancel_proposal_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/interrupt_payload.h"
@@ -45,6 +44,13 @@ void PayloadKindRegistry::registerKind(ChatPayloadKind kind, PayloadRenderFn ren
                                             std::move(cancelEvent), std::move(restoreEdits)});
 }
 
+void PayloadKindRegistry::registerKind(const DescribedPayloadKind& described)
+{
+    const PayloadKindEntry& entry = described.entry;
+    registerKind(described.kind, entry.render, entry.confirmEvent, entry.cancelEvent,
+                 entry.restoreEdits);
+}
+
 const PayloadKindEntry* PayloadKindRegistry::entry(ChatPayloadKind kind) const
 {
     const auto found = m_entries.constFind(kind);
@@ -57,12 +63,6 @@ std::shared_ptr<const ChatResumeEvent> defaultCancelEvent(QWidget*, const Messag
     return std::make_shared<CancelProposalEventV1>(payloadProposalId(message));
 }
 
-std::shared_ptr<const ChatResumeEvent>
-composePrerequisiteCancelEvent(QWidget*, const Message& message, HitlPayloadController&)
-{
-    return std::make_shared<CancelPrerequisiteEventV1>(payloadProposalId(message));
-}
-
 void registerDefaultPayloadKinds()
 {
     static bool registered = false;
@@ -70,52 +70,25 @@ void registerDefaultPayloadKinds()
         return;
     }
     registered = true;
-    using K = ChatPayloadKind;
     PayloadKindRegistry& registry = PayloadKindRegistry::instance();
     // In the order of the kinds' table; the registry keeps it.
-    registry.registerKind(K::goalProposalV1, &renderGoalProposalBody,
-                          &composeGoalProposalConfirmEvent);
-    registry.registerKind(K::mandateProposalV1, &renderMandateProposalBody,
-                          &composeMandateProposalConfirmEvent);
-    registry.registerKind(K::subjectCreatePrerequisiteV1, &renderSubjectCreatePrerequisiteBody,
-                          &composeSubjectCreatePrerequisiteConfirmEvent,
-                          &composePrerequisiteCancelEvent);
-    registry.registerKind(K::sourceAdapterPrerequisiteV1, &renderSourceAdapterPrerequisiteBody,
-                          &composeSourceAdapterPrerequisiteConfirmEvent,
-                          &composePrerequisiteCancelEvent);
-    registry.registerKind(K::inputStreamProposalV1, &renderInputStreamProposalBody,
-                          &composeInputStreamProposalConfirmEvent);
-    registry.registerKind(K::widgetProposalV1, &renderWidgetProposalBody,
-                          &composeWidgetProposalConfirmEvent);
-    registry.registerKind(K::subjectProposalV1, &renderSubjectProposalBody,
-                          &composeSubjectProposalConfirmEvent);
-    registry.registerKind(K::playbookProposalV1, &renderPlaybookProposalBody,
-                          &composePlaybookProposalConfirmEvent);
-    registry.registerKind(K::connectionPrerequisiteV1, &renderConnectionPrerequisiteBody,
-                          &composeConnectionPrerequisiteConfirmEvent,
-                          &composePrerequisiteCancelEvent);
-    registry.registerKind(K::routineProposalV1, &renderRoutineProposalBody,
-                          &composeRoutineProposalConfirmEvent);
-    registry.registerKind(K::sequenceProposalV1, &renderSequenceProposalBody,
-                          &composeSequenceProposalConfirmEvent);
-    registry.registerKind(K::projectProposalV1, &renderProjectProposalBody,
-                          &composeProjectProposalConfirmEvent);
-    registry.registerKind(K::storyProjectProposalV1, &renderStoryProjectProposalBody,
-                          &composeStoryProjectProposalConfirmEvent, {},
-                          &restoreStoryProjectProposalEdits);
-    registry.registerKind(K::manuscriptEditProposalV1, &renderManuscriptEditProposalBody,
-                          &composeManuscriptEditProposalConfirmEvent);
-    registry.registerKind(K::presentationEditProposalV1, &renderPresentationEditProposalBody,
-                          &composePresentationEditProposalConfirmEvent, {},
-                          &restorePresentationEditProposalEdits);
-    registry.registerKind(K::presentationProposalV1, &renderPresentationProposalBody,
-                          &composePresentationProposalConfirmEvent, {},
-                          &restorePresentationProposalEdits);
-    registry.registerKind(K::documentProposalV1, &renderDocumentProposalBody,
-                          &composeDocumentProposalConfirmEvent, {}, &restoreDocumentProposalEdits);
-    registry.registerKind(K::videoProposalV1, &renderVideoProposalBody,
-                          &composeVideoProposalConfirmEvent, {}, &restoreVideoProposalEdits);
-    registry.registerKind(K::broadcastBatchApprovalV1, &renderBroadcastBatchApprovalBody,
-                          &composeBroadcastBatchApprovalConfirmEvent,
-                          &composeBroadcastBatchApprovalCancelEvent);
+    registry.registerKind(goalProposalKind());
+    registry.registerKind(mandateProposalKind());
+    registry.registerKind(subjectCreatePrerequisiteKind());
+    registry.registerKind(sourceAdapterPrerequisiteKind());
+    registry.registerKind(inputStreamProposalKind());
+    registry.registerKind(widgetProposalKind());
+    registry.registerKind(subjectProposalKind());
+    registry.registerKind(playbookProposalKind());
+    registry.registerKind(connectionPrerequisiteKind());
+    registry.registerKind(routineProposalKind());
+    registry.registerKind(sequenceProposalKind());
+    registry.registerKind(projectProposalKind());
+    registry.registerKind(storyProjectProposalKind());
+    registry.registerKind(manuscriptEditProposalKind());
+    registry.registerKind(presentationEditProposalKind());
+    registry.registerKind(presentationProposalKind());
+    registry.registerKind(documentProposalKind());
+    registry.registerKind(videoProposalKind());
+    registry.registerKind(broadcastBatchApprovalKind());
 }

@@ -13,17 +13,6 @@
 class QWidget;
 struct HitlPayloadController;
 
-// A kind's body and answer composers.
-struct PayloadKindEntry {
-    PayloadRenderFn render;
-    PayloadComposeFn confirmEvent;
-    // Never empty in a registered entry.
-    PayloadComposeFn cancelEvent;
-    // Empty for the kinds whose items carry their fields under "spec": the saved entry's keys
-    // are laid over that map.
-    PayloadRestoreFn restoreEdits = {};
-};
-
 // The human-in-the-loop payload kinds that the interrupt card answers, each with its body and
 // its answer composers. One instance for the run; interface thread only.
 class PayloadKindRegistry final {
@@ -34,6 +23,7 @@ public:
     // order); an empty `cancelEvent` becomes defaultCancelEvent.
     void registerKind(ChatPayloadKind kind, PayloadRenderFn render, PayloadComposeFn confirmEvent,
                       PayloadComposeFn cancelEvent = {}, PayloadRestoreFn restoreEdits = {});
+    void registerKind(const DescribedPayloadKind& described);
     // The entry of `kind`, or null.
     [[nodiscard]] const PayloadKindEntry* entry(ChatPayloadKind kind) const;
     [[nodiscard]] bool contains(ChatPayloadKind kind) const { return entry(kind) != nullptr; }
@@ -49,10 +39,6 @@ private:
 // "cancel-proposal-v1" with the message's proposal id.
 [[nodiscard]] std::shared_ptr<const ChatResumeEvent>
 defaultCancelEvent(QWidget* context, const Message& message, HitlPayloadController& controller);
-// "cancel-prerequisite-v1" with the message's proposal id.
-[[nodiscard]] std::shared_ptr<const ChatResumeEvent>
-composePrerequisiteCancelEvent(QWidget* context, const Message& message,
-                               HitlPayloadController& controller);
 
 // Fills the registry with the built-in kinds, in their order: every kind except the question
 // card and the two strategy drafts, which have message controls of their own. Does its work

@@ -13,6 +13,7 @@ namespace {
 const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>& broadcastBatchKind()
 {
     static const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1> kind{
+        .kind = ChatPayloadKind::broadcastBatchApprovalV1,
         .failureSentence = QStringLiteral("I put a batch together for you to review but couldn't "
                                           "load its details here. Please try again."),
         .failureName = QStringLiteral("broadcastBatchUnreadable"),
@@ -22,6 +23,19 @@ const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>& broadcastBa
                    QWidget* context) -> QWidget* {
             return new BroadcastBatchApprovalCardBody(std::move(payload), message.conversationId(),
                                                       payloadProposalId(message), context);
+        },
+        // "release-broadcast-v1" for the batch (its saga id, or the empty text), scope
+        // "remainder".
+        .confirmEvent = [](QWidget*, const Message& message,
+                           HitlPayloadController&) -> std::shared_ptr<const ChatResumeEvent> {
+            return std::make_shared<ReleaseBroadcastEventV1>(
+                payloadProposalId(message), extractBroadcastSagaId(message).value_or(QString()));
+        },
+        // "cancel-broadcast-v1" for the batch, by the same saga id rule.
+        .cancelEvent = [](QWidget*, const Message& message,
+                          HitlPayloadController&) -> std::shared_ptr<const ChatResumeEvent> {
+            return std::make_shared<CancelBroadcastEventV1>(
+                payloadProposalId(message), extractBroadcastSagaId(message).value_or(QString()));
         },
     };
     return kind;
@@ -42,22 +56,7 @@ std::optional<QString> extractBroadcastSagaId(const Message& message)
     return QString::fromStdString(found->get<std::string>());
 }
 
-QWidget* renderBroadcastBatchApprovalBody(QWidget* context, const Message& message,
-                                          HitlPayloadController& controller)
+DescribedPayloadKind broadcastBatchApprovalKind()
 {
-    return renderWholeProposalKind(broadcastBatchKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeBroadcastBatchApprovalConfirmEvent(QWidget*, const Message& message, HitlPayloadController&)
-{
-    return std::make_shared<ReleaseBroadcastEventV1>(
-        payloadProposalId(message), extractBroadcastSagaId(message).value_or(QString()));
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeBroadcastBatchApprovalCancelEvent(QWidget*, const Message& message, HitlPayloadController&)
-{
-    return std::make_shared<CancelBroadcastEventV1>(
-        payloadProposalId(message), extractBroadcastSagaId(message).value_or(QString()));
+    return describedPayloadKind(broadcastBatchKind());
 }

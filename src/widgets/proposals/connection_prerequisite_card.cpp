@@ -105,19 +105,11 @@ std::function<void()> ConnectionPrerequisiteCard::keepFocus(QWidget*)
     };
 }
 
-QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
-                                          HitlPayloadController& controller)
+DescribedPayloadKind connectionPrerequisiteKind()
 {
-    return renderPrerequisiteKind<ConnectionPrerequisiteCard>(
-        {.failureSentence = QStringLiteral(
+    return describedPrerequisiteKind<ConnectionPrerequisiteCard>(
+        {.kind = ChatPayloadKind::connectionPrerequisiteV1,
+         .failureSentence = QStringLiteral(
              "A connection setup is needed \u2014 but the prerequisite payload was empty."),
-         .failureName = QStringLiteral("connectionPrerequisiteUnreadable")},
-        context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeConnectionPrerequisiteConfirmEvent(QWidget*, const Message& message,
-                                          HitlPayloadController& controller)
-{
-    return composePrerequisiteKindConfirm<ConnectionPrerequisiteCard>(message, controller);
+         .failureName = QStringLiteral("connectionPrerequisiteUnreadable")});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
-#include "models/message.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/connection_prerequisite_card_state.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
@@ -10,8 +9,6 @@
 #include <QString>
 
 #include <memory>
-
-struct HitlPayloadController;
 
 // The service's name as the cards show it: a known provider by its table (matched without
 // case), "this vendor" for an empty one, any other split at "_" with each piece's first letter
@@ -50,14 +47,9 @@ private:
     QPointer<PrerequisiteConnectTile> m_tile;
 };
 
-// The body of "connection-prerequisite-v1": a ConnectionPrerequisiteCard of the payload object,
-// or, when the payload is not an object, a first-person sentence;
-// the card still offers its answers, and approving sends no edited payload.
-QWidget* renderConnectionPrerequisiteBody(QWidget* context, const Message& message,
-                                          HitlPayloadController& controller);
-
-// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
-// without one, the proposal id only.
-std::shared_ptr<const ChatResumeEvent>
-composeConnectionPrerequisiteConfirmEvent(QWidget* context, const Message& message,
-                                          HitlPayloadController& controller);
+// The kind as the chat's registry serves it. The body of "connection-prerequisite-v1": a
+// ConnectionPrerequisiteCard of the payload object, or, when the payload is not an object, a
+// first-person sentence; the card still offers its answers, and approving sends no edited payload.
+// Its confirm event is "confirm-prerequisite-v1" with the card's edited payload while a card shows
+// the state (the proposal id only without one); its cancel event "cancel-prerequisite-v1".
+[[nodiscard]] DescribedPayloadKind connectionPrerequisiteKind();

@@ -122,6 +122,15 @@ const ProposalCardDescription<DocumentProposalPayloadV1>& documentCard()
     return card;
 }
 
+// The payload item with a saved draft entry (a document as the confirm event sends it) laid
+// over its fields; the item as it is when the entry is of another proposal or the result
+// cannot be read.
+nlohmann::ordered_json restoreDocumentEdits(const nlohmann::ordered_json& item,
+                                            const nlohmann::ordered_json& saved)
+{
+    return SingleProposal::restoreSavedEdits<DocumentProposalPayloadV1>(item, saved);
+}
+
 const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState>& documentKind()
 {
     static const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState> kind{
@@ -143,27 +152,14 @@ const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState>& doc
         .proposed = &ProposalKindParts::jsonOf<DocumentProposalPayloadV1>,
         .edited = [](const DocumentCardState& state) { return editedDocument(state).toJson(); },
         .firstMapOnly = true,
+        .restoreEdits = &restoreDocumentEdits,
     };
     return kind;
 }
 
 } // namespace
 
-QWidget* renderDocumentProposalBody(QWidget* context, const Message& message,
-                                    HitlPayloadController& controller)
+DescribedPayloadKind documentProposalKind()
 {
-    return renderProposalKind(documentKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeDocumentProposalConfirmEvent(QWidget*, const Message& message,
-                                    HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(documentKind(), message, controller);
-}
-
-nlohmann::ordered_json restoreDocumentProposalEdits(const nlohmann::ordered_json& item,
-                                                    const nlohmann::ordered_json& saved)
-{
-    return SingleProposal::restoreSavedEdits<DocumentProposalPayloadV1>(item, saved);
+    return describedPayloadKind(documentKind());
 }

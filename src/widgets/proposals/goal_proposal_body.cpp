@@ -256,16 +256,9 @@ GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& ent
     return envelope;
 }
 
-QWidget* renderGoalProposalBody(QWidget* context, const Message& message,
-                                HitlPayloadController& controller)
+DescribedPayloadKind goalProposalKind()
 {
-    return renderProposalKind(goalKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeGoalProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(goalKind(), message, controller);
+    return describedPayloadKind(goalKind());
 }
 
 QString GoalProposalText::metricSummary(const GoalSpec& spec)

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
 #include "models/goal_spec.h"
-#include "models/message.h"
+#include "widgets/chat/payload_kind_functions.h"
 
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
-struct HitlPayloadController;
 
 // One payload entry: a map with a "spec" map (and an optional text "existingGoalName"), or a
 // bare spec (a map with both "name" and "anchorSubjectId"). A spec that cannot be read (a value
@@ -43,16 +38,9 @@ namespace GoalProposalText {
 [[nodiscard]] bool isRecentOrToday(const std::optional<Timestamp>& time);
 } // namespace GoalProposalText
 
-// The body of a goal proposal: one ProposalItemCard per goal read from the payload (a column of
-// cards 12 px apart for several). Keeps the card states in `controller` across renders while
-// the goals are the same, so edits survive a redraw. A payload with no readable goal shows a
-// first-person sentence instead and sets controller.unreadable.
-QWidget* renderGoalProposalBody(QWidget* context, const Message& message,
-                                HitlPayloadController& controller);
-
-// "confirm-proposal-v1" with every goal as the user left it (goals whose card is not shown go as
-// read), each the bare spec map; without a goal record in the controller the event carries the
-// proposal id only.
-std::shared_ptr<const ChatResumeEvent>
-composeGoalProposalConfirmEvent(QWidget* context, const Message& message,
-                                HitlPayloadController& controller);
+// The kind as the chat's registry serves it, from its description. The body of a goal proposal: one
+// ProposalItemCard per goal read from the payload (a column of cards 12 px apart for several).
+// Keeps the card states in `controller` across renders while the goals are the same, so edits
+// survive a redraw. A payload with no readable goal shows a first-person sentence instead and sets
+// controller.unreadable.
+[[nodiscard]] DescribedPayloadKind goalProposalKind();

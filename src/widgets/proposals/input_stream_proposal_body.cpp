@@ -310,17 +310,9 @@ inputStreamKind()
 
 } // namespace
 
-QWidget* renderInputStreamProposalBody(QWidget* context, const Message& message,
-                                       HitlPayloadController& controller)
+DescribedPayloadKind inputStreamProposalKind()
 {
-    return renderProposalKind(inputStreamKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeInputStreamProposalConfirmEvent(QWidget*, const Message& message,
-                                       HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(inputStreamKind(), message, controller);
+    return describedPayloadKind(inputStreamKind());
 }
 
 QString inputStreamProviderLabel(InputStreamProvider provider)

@@ -387,17 +387,9 @@ parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
     return proposal;
 }
 
-QWidget* renderMandateProposalBody(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller)
+DescribedPayloadKind mandateProposalKind()
 {
-    return renderProposalKind(mandateKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeMandateProposalConfirmEvent(QWidget*, const Message& message,
-                                   HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(mandateKind(), message, controller);
+    return describedPayloadKind(mandateKind());
 }
 
 QString MandateProposalText::humanReadableBoundTo(const QString& entry)

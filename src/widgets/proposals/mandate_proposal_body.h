@@ -1,20 +1,15 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
-#include "models/message.h"
 #include "models/mandate_spec.h"
+#include "widgets/chat/payload_kind_functions.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
-struct HitlPayloadController;
 
 // A rule as proposed: its spec, whether it is new, changes or extends a rule the user has, the
 // names of those rules and the scopes an extension adds.
@@ -42,16 +37,8 @@ namespace MandateProposalText {
 [[nodiscard]] std::optional<MandateProposal>
 parseMandateProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The body of a rule proposal: one ProposalItemCard per rule (a column of cards 12 px apart
-// for several), the card states kept in `controller` across renders while the rules are the
-// same. A payload with no readable rule shows a first-person sentence instead and sets
-// controller.unreadable.
-QWidget* renderMandateProposalBody(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller);
-
-// "confirm-proposal-v1" with every rule as the user left it (rules whose card is not shown go
-// as read), each the bare spec map; without a rule record the event carries the proposal id
-// only.
-std::shared_ptr<const ChatResumeEvent>
-composeMandateProposalConfirmEvent(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller);
+// The kind as the chat's registry serves it, from its description. The body of a rule proposal: one
+// ProposalItemCard per rule (a column of cards 12 px apart for several), the card states kept in
+// `controller` across renders while the rules are the same. A payload with no readable rule shows a
+// first-person sentence instead and sets controller.unreadable.
+[[nodiscard]] DescribedPayloadKind mandateProposalKind();

@@ -9,6 +9,7 @@ namespace {
 const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>& manuscriptEditKind()
 {
     static const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1> kind{
+        .kind = ChatPayloadKind::manuscriptEditProposalV1,
         .failureSentence = QStringLiteral("I drafted some chapter changes but couldn't load the "
                                           "details here. Please try again."),
         .failureName = QStringLiteral("manuscriptEditProposalUnreadable"),
@@ -16,6 +17,11 @@ const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>& manuscriptE
         .read = &readManuscriptEditProposal,
         .card = [](ManuscriptEditProposalPayloadV1 payload, const Message&, QWidget* context)
             -> QWidget* { return new ManuscriptEditProposalCard(std::move(payload), context); },
+        // The proposal is taken as a whole: its id only.
+        .confirmEvent = [](QWidget*, const Message& message,
+                           HitlPayloadController&) -> std::shared_ptr<const ChatResumeEvent> {
+            return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
+        },
     };
     return kind;
 }
@@ -31,14 +37,7 @@ std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const 
     return readTolerantRecord<ManuscriptEditProposalPayloadV1>(*record);
 }
 
-QWidget* renderManuscriptEditProposalBody(QWidget* context, const Message& message,
-                                          HitlPayloadController& controller)
+DescribedPayloadKind manuscriptEditProposalKind()
 {
-    return renderWholeProposalKind(manuscriptEditKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeManuscriptEditProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController&)
-{
-    return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
+    return describedPayloadKind(manuscriptEditKind());
 }

@@ -441,15 +441,7 @@ playbookKind()
 
 } // namespace
 
-QWidget* renderPlaybookProposalBody(QWidget* context, const Message& message,
-                                    HitlPayloadController& controller)
+DescribedPayloadKind playbookProposalKind()
 {
-    return renderProposalKind(playbookKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composePlaybookProposalConfirmEvent(QWidget*, const Message& message,
-                                    HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(playbookKind(), message, controller);
+    return describedPayloadKind(playbookKind());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/cancel_prerequisite_event_v1.h"
+#include "models/chat_payload_kind.h"
 #include "models/confirm_prerequisite_event_v1.h"
 #include "models/interrupt_payload.h"
 #include "models/message.h"
@@ -7,6 +9,7 @@
 #include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <QString>
@@ -21,6 +24,7 @@
 // and given the payload as read now, and the confirm event with the edited payload while a
 // card shows the state. A kind's card names its state as `State`.
 struct PrerequisiteKindDescription {
+    ChatPayloadKind kind;
     // The sentence shown, in the muted label style, when the payload is not an object, and its
     // object name. Approving still answers the run: it saves the plan without details, so the
     // controller is not marked unreadable.
@@ -71,4 +75,31 @@ composePrerequisiteKindConfirm(const Message& message, HitlPayloadController& co
     }
     return std::make_shared<ConfirmPrerequisiteEventV1>(proposalId,
                                                         record->state->composeEditedPayload());
+}
+
+// "cancel-prerequisite-v1" with the message's proposal id.
+[[nodiscard]] inline std::shared_ptr<const ChatResumeEvent>
+composePrerequisiteCancelEvent(QWidget*, const Message& message, HitlPayloadController&)
+{
+    return std::make_shared<CancelPrerequisiteEventV1>(payloadProposalId(message));
+}
+
+// The prerequisite kind shown by `Card` as the chat's registry serves it: its body is
+// renderPrerequisiteKind's, its confirm event composePrerequisiteKindConfirm's and its cancel
+// event composePrerequisiteCancelEvent's.
+template <class Card>
+[[nodiscard]] DescribedPayloadKind describedPrerequisiteKind(PrerequisiteKindDescription kind)
+{
+    const ChatPayloadKind payloadKind = kind.kind;
+    return {payloadKind,
+            {.render =
+                 [kind = std::move(kind)](QWidget* context, const Message& message,
+                                          HitlPayloadController& controller) {
+                     return renderPrerequisiteKind<Card>(kind, context, message, controller);
+                 },
+             .confirmEvent =
+                 [](QWidget*, const Message& message, HitlPayloadController& controller) {
+                     return composePrerequisiteKindConfirm<Card>(message, controller);
+                 },
+             .cancelEvent = &composePrerequisiteCancelEvent}};
 }

@@ -248,43 +248,11 @@ const ProposalCardDescription<DeckEdit>& deckEditCard()
     return card;
 }
 
-const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState>&
-presentationEditKind()
-{
-    static const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState> kind{
-        .kind = ChatPayloadKind::presentationEditProposalV1,
-        .failureSentence =
-            QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
-                           "Please try again."),
-        .failureName = QStringLiteral("presentationEditProposalUnreadable"),
-        .failureColor = SingleProposal::secondaryText(),
-        .read = &readTolerantRecord<PresentationEditProposalPayloadV1>,
-        .same = &ProposalKindParts::sameProposalIndexId<PresentationEditProposalPayloadV1>,
-        .makeState = DeckEditCardState::maker(&deckEditCard),
-        .proposed = &ProposalKindParts::jsonOf<PresentationEditProposalPayloadV1>,
-        .edited = [](const DeckEditCardState& state) { return editedDeckEdit(state).toJson(); },
-        .firstMapOnly = true,
-    };
-    return kind;
-}
-
-} // namespace
-
-QWidget* renderPresentationEditProposalBody(QWidget* context, const Message& message,
-                                            HitlPayloadController& controller)
-{
-    return renderProposalKind(presentationEditKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composePresentationEditProposalConfirmEvent(QWidget*, const Message& message,
-                                            HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(presentationEditKind(), message, controller);
-}
-
-nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::ordered_json& item,
-                                                            const nlohmann::ordered_json& saved)
+// The payload item with a saved draft entry (the edit as the confirm event sends it: the deck,
+// the operation and the two positions) laid over its fields. The item as it is when the entry
+// is of another deck or operation or the result cannot be read.
+nlohmann::ordered_json restorePresentationEditEdits(const nlohmann::ordered_json& item,
+                                                    const nlohmann::ordered_json& saved)
 {
     const auto proposed = readTolerantRecord<PresentationEditProposalPayloadV1>(item);
     if (!proposed || !saved.is_object()) {
@@ -301,6 +269,34 @@ nlohmann::ordered_json restorePresentationEditProposalEdits(const nlohmann::orde
     }
     nlohmann::ordered_json restored = withSavedFields(item, saved);
     return readTolerantRecord<PresentationEditProposalPayloadV1>(restored) ? restored : item;
+}
+
+const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState>&
+presentationEditKind()
+{
+    static const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState> kind{
+        .kind = ChatPayloadKind::presentationEditProposalV1,
+        .failureSentence =
+            QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
+                           "Please try again."),
+        .failureName = QStringLiteral("presentationEditProposalUnreadable"),
+        .failureColor = SingleProposal::secondaryText(),
+        .read = &readTolerantRecord<PresentationEditProposalPayloadV1>,
+        .same = &ProposalKindParts::sameProposalIndexId<PresentationEditProposalPayloadV1>,
+        .makeState = DeckEditCardState::maker(&deckEditCard),
+        .proposed = &ProposalKindParts::jsonOf<PresentationEditProposalPayloadV1>,
+        .edited = [](const DeckEditCardState& state) { return editedDeckEdit(state).toJson(); },
+        .firstMapOnly = true,
+        .restoreEdits = &restorePresentationEditEdits,
+    };
+    return kind;
+}
+
+} // namespace
+
+DescribedPayloadKind presentationEditProposalKind()
+{
+    return describedPayloadKind(presentationEditKind());
 }
 
 std::optional<qint64> parsePresentationEditPosition(const QString& text)

@@ -164,6 +164,30 @@ const ProposalCardDescription<PresentationProposalSpecV1>& deckCard()
     return card;
 }
 
+// The payload item with a saved draft entry (the deck's spec as the confirm event sends it)
+// laid over its "spec"; the proposed slides stay, as the event sends none. The item as it is
+// when the entry is of another deck or the result cannot be read.
+nlohmann::ordered_json restorePresentationEdits(const nlohmann::ordered_json& item,
+                                                const nlohmann::ordered_json& saved)
+{
+    const auto proposed = readTolerantRecord<PresentationProposalPayloadV1>(item);
+    const auto edited = readTolerantRecord<PresentationProposalSpecV1>(saved);
+    if (!proposed || !edited || proposed->spec().title() != edited->title()) {
+        return item;
+    }
+    nlohmann::ordered_json spec = withSavedFields(item.at("spec"), saved);
+    if (edited->slides().isEmpty()) {
+        if (const auto slides = item.at("spec").find("slides"); slides != item.at("spec").end()) {
+            spec["slides"] = *slides;
+        } else {
+            spec.erase("slides");
+        }
+    }
+    nlohmann::ordered_json restored = item;
+    restored["spec"] = std::move(spec);
+    return readTolerantRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
+}
+
 const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>& presentationKind()
 {
     static const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState> kind{
@@ -182,42 +206,14 @@ const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>& pre
             [](const PresentationProposalPayloadV1& payload) { return payload.spec().toJson(); },
         .edited = [](const DeckCardState& state) { return state.item().toJson(); },
         .firstMapOnly = true,
+        .restoreEdits = &restorePresentationEdits,
     };
     return kind;
 }
 
 } // namespace
 
-QWidget* renderPresentationProposalBody(QWidget* context, const Message& message,
-                                        HitlPayloadController& controller)
+DescribedPayloadKind presentationProposalKind()
 {
-    return renderProposalKind(presentationKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composePresentationProposalConfirmEvent(QWidget*, const Message& message,
-                                        HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(presentationKind(), message, controller);
-}
-
-nlohmann::ordered_json restorePresentationProposalEdits(const nlohmann::ordered_json& item,
-                                                        const nlohmann::ordered_json& saved)
-{
-    const auto proposed = readTolerantRecord<PresentationProposalPayloadV1>(item);
-    const auto edited = readTolerantRecord<PresentationProposalSpecV1>(saved);
-    if (!proposed || !edited || proposed->spec().title() != edited->title()) {
-        return item;
-    }
-    nlohmann::ordered_json spec = withSavedFields(item.at("spec"), saved);
-    if (edited->slides().isEmpty()) {
-        if (const auto slides = item.at("spec").find("slides"); slides != item.at("spec").end()) {
-            spec["slides"] = *slides;
-        } else {
-            spec.erase("slides");
-        }
-    }
-    nlohmann::ordered_json restored = item;
-    restored["spec"] = std::move(spec);
-    return readTolerantRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
+    return describedPayloadKind(presentationKind());
 }

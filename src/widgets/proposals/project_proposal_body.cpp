@@ -186,15 +186,7 @@ std::optional<QString> projectBatchSubtitle(const std::optional<QString>& brief)
     return cut + QStringLiteral("...");
 }
 
-QWidget* renderProjectProposalBody(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller)
+DescribedPayloadKind projectProposalKind()
 {
-    return renderProposalKind(projectKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeProjectProposalConfirmEvent(QWidget*, const Message& message,
-                                   HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(projectKind(), message, controller);
+    return describedPayloadKind(projectKind());
 }

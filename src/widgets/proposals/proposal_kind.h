@@ -9,6 +9,7 @@
 #include "theme/control_styles.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/tolerant_record.h"
@@ -78,6 +79,10 @@ template <class Item, class State> struct ProposalKindDescription {
     std::function<QWidget*(QWidget* context, const BatchKindRecord& record,
                            const std::vector<Item>& items)>
         batchTable = {};
+
+    // Puts a saved draft entry (an item as the confirm event sent it) back into its payload
+    // item; empty for the kinds whose items carry their fields under "spec".
+    PayloadRestoreFn restoreEdits = {};
 };
 
 // Pieces of a description that many kinds share.
@@ -272,17 +277,42 @@ composeProposalKindConfirm(const ProposalKindDescription<Item, State>& kind, con
     return std::make_shared<ConfirmProposalEventV1>(proposalId, std::move(items));
 }
 
+// The kind as the chat's registry serves it: its body is renderProposalKind's, its confirm event
+// composeProposalKindConfirm's, its cancel event the registry's default. `kind` is held by
+// reference: a kind keeps its description in a function's static.
+template <class Item, class State>
+[[nodiscard]] DescribedPayloadKind
+describedPayloadKind(const ProposalKindDescription<Item, State>& kind)
+{
+    return {
+        kind.kind,
+        {.render =
+             [&kind](QWidget* context, const Message& message, HitlPayloadController& controller) {
+                 return renderProposalKind(kind, context, message, controller);
+             },
+         .confirmEvent =
+             [&kind](QWidget*, const Message& message, HitlPayloadController& controller) {
+                 return composeProposalKindConfirm(kind, message, controller);
+             },
+         .cancelEvent = {},
+         .restoreEdits = kind.restoreEdits}};
+}
+
 // What a kind that is approved or declined as a whole says about itself (a manuscript edit, a
 // broadcast batch): how its proposal is read from the message, the failure sentence shown (and
 // the controller marked unreadable) when it cannot be, and the card of the proposal. It keeps
 // nothing in the controller; its answers are composed from the message alone.
 template <class Item> struct WholeProposalKindDescription {
+    ChatPayloadKind kind;
     QString failureSentence;
     QString failureName;
     const LabelStyle* failureStyle = nullptr;
     StyledTextLabel::ColorSource failureColor = {};
     std::function<std::optional<Item>(const Message&)> read;
     std::function<QWidget*(Item item, const Message&, QWidget* context)> card;
+    // The answers; an empty cancelEvent is the registry's default.
+    PayloadComposeFn confirmEvent;
+    PayloadComposeFn cancelEvent = {};
 };
 
 // The body of an approval card of `kind`.
@@ -297,4 +327,21 @@ QWidget* renderWholeProposalKind(const WholeProposalKindDescription<Item>& kind,
                                    kind.failureStyle, kind.failureColor);
     }
     return kind.card(std::move(*item), message, context);
+}
+
+// The kind as the chat's registry serves it: its body is renderWholeProposalKind's, its answers
+// the description's. `kind` is held by reference: a kind keeps its description in a function's
+// static.
+template <class Item>
+[[nodiscard]] DescribedPayloadKind
+describedPayloadKind(const WholeProposalKindDescription<Item>& kind)
+{
+    return {
+        kind.kind,
+        {.render =
+             [&kind](QWidget* context, const Message& message, HitlPayloadController& controller) {
+                 return renderWholeProposalKind(kind, context, message, controller);
+             },
+         .confirmEvent = kind.confirmEvent,
+         .cancelEvent = kind.cancelEvent}};
 }

@@ -226,15 +226,7 @@ const ProposalKindDescription<RoutineProposalPayloadV1, RoutineCardState>& routi
 
 } // namespace
 
-QWidget* renderRoutineProposalBody(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller)
+DescribedPayloadKind routineProposalKind()
 {
-    return renderProposalKind(routineKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeRoutineProposalConfirmEvent(QWidget*, const Message& message,
-                                   HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(routineKind(), message, controller);
+    return describedPayloadKind(routineKind());
 }

@@ -181,15 +181,7 @@ const ProposalKindDescription<SequenceProposalPayloadV1, SequenceCardState>& seq
 
 } // namespace
 
-QWidget* renderSequenceProposalBody(QWidget* context, const Message& message,
-                                    HitlPayloadController& controller)
+DescribedPayloadKind sequenceProposalKind()
 {
-    return renderProposalKind(sequenceKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeSequenceProposalConfirmEvent(QWidget*, const Message& message,
-                                    HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(sequenceKind(), message, controller);
+    return describedPayloadKind(sequenceKind());
 }

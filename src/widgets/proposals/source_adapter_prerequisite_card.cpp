@@ -224,19 +224,11 @@ std::function<void()> SourceAdapterPrerequisiteCard::keepFocus(QWidget* focused)
     };
 }
 
-QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller)
+DescribedPayloadKind sourceAdapterPrerequisiteKind()
 {
-    return renderPrerequisiteKind<SourceAdapterPrerequisiteCard>(
-        {.failureSentence = QStringLiteral(
+    return describedPrerequisiteKind<SourceAdapterPrerequisiteCard>(
+        {.kind = ChatPayloadKind::sourceAdapterPrerequisiteV1,
+         .failureSentence = QStringLiteral(
              "I wanted to discover a source but the payload looks empty \u2014 please try again."),
-         .failureName = QStringLiteral("sourceAdapterPrerequisiteUnreadable")},
-        context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeSourceAdapterPrerequisiteConfirmEvent(QWidget*, const Message& message,
-                                             HitlPayloadController& controller)
-{
-    return composePrerequisiteKindConfirm<SourceAdapterPrerequisiteCard>(message, controller);
+         .failureName = QStringLiteral("sourceAdapterPrerequisiteUnreadable")});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
-#include "models/message.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/prerequisite_connect_tile.h"
 #include "widgets/proposals/source_adapter_prerequisite_card_state.h"
@@ -10,8 +9,6 @@
 #include <QString>
 
 #include <memory>
-
-struct HitlPayloadController;
 
 // The name of a source kind (matched without case): "operator_csv" reads "CSV upload",
 // "erp_query" "ERP query", "subject_metadata" "Subject metadata", an empty kind "Source";
@@ -60,14 +57,9 @@ private:
     QPointer<PrerequisiteConnectTile> m_tile;
 };
 
-// The body of "source-adapter-prerequisite-v1": a SourceAdapterPrerequisiteCard of the payload
-// object, or, when the payload is not an object, a first-person sentence; the
-// card still offers its answers, and approving sends no edited payload.
-QWidget* renderSourceAdapterPrerequisiteBody(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller);
-
-// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
-// without one, the proposal id only.
-std::shared_ptr<const ChatResumeEvent>
-composeSourceAdapterPrerequisiteConfirmEvent(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller);
+// The kind as the chat's registry serves it. The body of "source-adapter-prerequisite-v1": a
+// SourceAdapterPrerequisiteCard of the payload object, or, when the payload is not an object, a
+// first-person sentence; the card still offers its answers, and approving sends no edited payload.
+// Its confirm event is "confirm-prerequisite-v1" with the card's edited payload while a card shows
+// the state (the proposal id only without one); its cancel event "cancel-prerequisite-v1".
+[[nodiscard]] DescribedPayloadKind sourceAdapterPrerequisiteKind();

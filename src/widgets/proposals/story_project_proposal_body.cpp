@@ -370,6 +370,17 @@ const ProposalCardDescription<StoryProjectItem>& storyProjectCard()
     return card;
 }
 
+// The payload item with a saved draft entry (the proposal as the confirm event sends it) laid
+// over its fields; a cadence or date the entry leaves out was cleared and goes. The item as it
+// is when the entry is of another proposal or the result cannot be read.
+nlohmann::ordered_json restoreStoryProjectEdits(const nlohmann::ordered_json& item,
+                                                const nlohmann::ordered_json& saved)
+{
+    // The confirm event leaves out a blank cadence and date.
+    return SingleProposal::restoreSavedEdits<StoryProjectProposalPayloadV1>(
+        item, saved, {"cadence", "targetDate"});
+}
+
 const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState>& storyProjectKind()
 {
     static const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState> kind{
@@ -388,31 +399,16 @@ const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState>& st
         .proposed = &ProposalKindParts::jsonOf<StoryProjectProposalPayloadV1>,
         .edited = [](const StoryCardState& state) { return editedStoryProject(state).toJson(); },
         .firstMapOnly = true,
+        .restoreEdits = &restoreStoryProjectEdits,
     };
     return kind;
 }
 
 } // namespace
 
-QWidget* renderStoryProjectProposalBody(QWidget* context, const Message& message,
-                                        HitlPayloadController& controller)
+DescribedPayloadKind storyProjectProposalKind()
 {
-    return renderProposalKind(storyProjectKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeStoryProjectProposalConfirmEvent(QWidget*, const Message& message,
-                                        HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(storyProjectKind(), message, controller);
-}
-
-nlohmann::ordered_json restoreStoryProjectProposalEdits(const nlohmann::ordered_json& item,
-                                                        const nlohmann::ordered_json& saved)
-{
-    // The confirm event leaves out a blank cadence and date.
-    return SingleProposal::restoreSavedEdits<StoryProjectProposalPayloadV1>(
-        item, saved, {"cadence", "targetDate"});
+    return describedPayloadKind(storyProjectKind());
 }
 
 QString StoryProjectProposalText::kindLabel(StoryWorkKind kind)

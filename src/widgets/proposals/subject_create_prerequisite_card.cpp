@@ -132,19 +132,11 @@ std::function<void()> SubjectCreatePrerequisiteCard::keepFocus(QWidget* focused)
     return [this] { m_picker->pill()->setFocus(Qt::TabFocusReason); };
 }
 
-QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller)
+DescribedPayloadKind subjectCreatePrerequisiteKind()
 {
-    return renderPrerequisiteKind<SubjectCreatePrerequisiteCard>(
-        {.failureSentence = QStringLiteral(
+    return describedPrerequisiteKind<SubjectCreatePrerequisiteCard>(
+        {.kind = ChatPayloadKind::subjectCreatePrerequisiteV1,
+         .failureSentence = QStringLiteral(
              "I wanted to add this but couldn't read the details. Please try again."),
-         .failureName = QStringLiteral("subjectCreatePrerequisiteUnreadable")},
-        context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeSubjectCreatePrerequisiteConfirmEvent(QWidget*, const Message& message,
-                                             HitlPayloadController& controller)
-{
-    return composePrerequisiteKindConfirm<SubjectCreatePrerequisiteCard>(message, controller);
+         .failureName = QStringLiteral("subjectCreatePrerequisiteUnreadable")});
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
-#include "models/message.h"
 #include "theme/ui/elegant/elegant_select.h"
+#include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/prerequisite_card.h"
 #include "widgets/proposals/proposal_text_field.h"
 #include "widgets/proposals/subject_create_prerequisite_card_state.h"
@@ -13,8 +12,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
-
-struct HitlPayloadController;
 
 // The plain text of a picked-up value: "—" for null, a text as it stands, a number in its
 // decimal form, true or false, and a list or object as compact JSON.
@@ -51,14 +48,9 @@ private:
     QPointer<ElegantSelect> m_picker;
 };
 
-// The body of "subject-create-prerequisite-v1": a SubjectCreatePrerequisiteCard of the payload
-// object, or, when the payload is not an object, a first-person sentence; the
-// card still offers its answers, and approving sends no edited payload.
-QWidget* renderSubjectCreatePrerequisiteBody(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller);
-
-// "confirm-prerequisite-v1" with the card's edited payload while a card shows the state;
-// without one, the proposal id only.
-std::shared_ptr<const ChatResumeEvent>
-composeSubjectCreatePrerequisiteConfirmEvent(QWidget* context, const Message& message,
-                                             HitlPayloadController& controller);
+// The kind as the chat's registry serves it. The body of "subject-create-prerequisite-v1": a
+// SubjectCreatePrerequisiteCard of the payload object, or, when the payload is not an object, a
+// first-person sentence; the card still offers its answers, and approving sends no edited payload.
+// Its confirm event is "confirm-prerequisite-v1" with the card's edited payload while a card shows
+// the state (the proposal id only without one); its cancel event "cancel-prerequisite-v1".
+[[nodiscard]] DescribedPayloadKind subjectCreatePrerequisiteKind();

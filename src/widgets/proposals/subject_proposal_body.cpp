@@ -352,15 +352,7 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>& subjec
 
 } // namespace
 
-QWidget* renderSubjectProposalBody(QWidget* context, const Message& message,
-                                   HitlPayloadController& controller)
+DescribedPayloadKind subjectProposalKind()
 {
-    return renderProposalKind(subjectKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeSubjectProposalConfirmEvent(QWidget*, const Message& message,
-                                   HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(subjectKind(), message, controller);
+    return describedPayloadKind(subjectKind());
 }

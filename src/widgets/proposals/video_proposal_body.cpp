@@ -256,6 +256,15 @@ const ProposalCardDescription<VideoProposalPayloadV1>& videoCard()
     return card;
 }
 
+// The payload item with a saved draft entry (a video as the confirm event sends it) laid over
+// its fields; the item as it is when the entry is of another video or the result cannot be
+// read.
+nlohmann::ordered_json restoreVideoEdits(const nlohmann::ordered_json& item,
+                                         const nlohmann::ordered_json& saved)
+{
+    return SingleProposal::restoreSavedEdits<VideoProposalPayloadV1>(item, saved);
+}
+
 const VideoKind& videoKind()
 {
     static const VideoKind kind{
@@ -279,27 +288,14 @@ const VideoKind& videoKind()
             }
             return new VideoPartsProposalCard(std::any_cast<Parts>(record.view), context);
         },
+        .restoreEdits = &restoreVideoEdits,
     };
     return kind;
 }
 
 } // namespace
 
-QWidget* renderVideoProposalBody(QWidget* context, const Message& message,
-                                 HitlPayloadController& controller)
+DescribedPayloadKind videoProposalKind()
 {
-    return renderProposalKind(videoKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeVideoProposalConfirmEvent(QWidget*, const Message& message,
-                                 HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(videoKind(), message, controller);
-}
-
-nlohmann::ordered_json restoreVideoProposalEdits(const nlohmann::ordered_json& item,
-                                                 const nlohmann::ordered_json& saved)
-{
-    return SingleProposal::restoreSavedEdits<VideoProposalPayloadV1>(item, saved);
+    return describedPayloadKind(videoKind());
 }

@@ -207,15 +207,7 @@ const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>& widgetKi
 
 } // namespace
 
-QWidget* renderWidgetProposalBody(QWidget* context, const Message& message,
-                                  HitlPayloadController& controller)
+DescribedPayloadKind widgetProposalKind()
 {
-    return renderProposalKind(widgetKind(), context, message, controller);
-}
-
-std::shared_ptr<const ChatResumeEvent>
-composeWidgetProposalConfirmEvent(QWidget*, const Message& message,
-                                  HitlPayloadController& controller)
-{
-    return composeProposalKindConfirm(widgetKind(), message, controller);
+    return describedPayloadKind(widgetKind());
 }

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "models/chat_resume_event.h"
-#include "models/message.h"
 #include "models/widget_spec.h"
+#include "widgets/chat/payload_kind_functions.h"
 
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
-struct HitlPayloadController;
 
 // One proposed home card as read from the payload.
 struct WidgetProposalEnvelope {
@@ -30,15 +25,9 @@ struct WidgetProposalEnvelope {
 [[nodiscard]] std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry);
 
-// The body of a home card proposal: one editable ProposalItemCard per proposed card (a column
-// of cards 12 px apart for several; there is no keep-or-drop table for this kind). Keeps the
-// card states in `controller` across renders while the cards are the same. A payload with no
-// readable card shows a first-person sentence instead and sets controller.unreadable.
-QWidget* renderWidgetProposalBody(QWidget* context, const Message& message,
-                                  HitlPayloadController& controller);
-
-// Approve: every proposed card as the user left it (as proposed when its card is not shown), in
-// payload order; the proposal id alone without a record of this kind in the controller.
-std::shared_ptr<const ChatResumeEvent>
-composeWidgetProposalConfirmEvent(QWidget* context, const Message& message,
-                                  HitlPayloadController& controller);
+// The kind as the chat's registry serves it, from its description. The body of a home card
+// proposal: one editable ProposalItemCard per proposed card (a column of cards 12 px apart for
+// several; there is no keep-or-drop table for this kind). Keeps the card states in `controller`
+// across renders while the cards are the same. A payload with no readable card shows a first-person
+// sentence instead and sets controller.unreadable.
+[[nodiscard]] DescribedPayloadKind widgetProposalKind();

@@ -126,7 +126,11 @@ void TestPayloadKindRegistry::cancelComposers()
     const Message message = messageOf(interruptJson(
         "m-1", withInterruptId ? std::optional("int-1") : std::nullopt, Json::array()));
     HitlPayloadController controller;
-    QCOMPARE(dump(prerequisite ? composePrerequisiteCancelEvent(nullptr, message, controller)
+    registerDefaultPayloadKinds();
+    const PayloadKindEntry* connection =
+        PayloadKindRegistry::instance().entry(ChatPayloadKind::connectionPrerequisiteV1);
+    QVERIFY(connection);
+    QCOMPARE(dump(prerequisite ? connection->cancelEvent(nullptr, message, controller)
                                : defaultCancelEvent(nullptr, message, controller)),
              expected);
 }

@@ -117,35 +117,35 @@ inline QString shownParts(const QWidget* card)
 }
 
 // The three prerequisite kinds, as a test row names them ("connection", "source adapter",
-// "subject create"): their body, their confirm event, the window they are tried in and their
-// wire name.
+// "subject create"): their body and answers as the chat's registry serves them, the window they
+// are tried in and their wire name.
 struct PrerequisiteKindUnderTest {
     PayloadRenderFn render;
     PayloadComposeFn confirm;
+    PayloadComposeFn cancel;
     QSize size;
     ChatPayloadKind payloadKind;
     const char* wireName;
+
+    PrerequisiteKindUnderTest(const DescribedPayloadKind& kind, QSize size, const char* wireName)
+        : render(kind.entry.render)
+        , confirm(kind.entry.confirmEvent)
+        , cancel(kind.entry.cancelEvent)
+        , size(size)
+        , payloadKind(kind.kind)
+        , wireName(wireName)
+    {
+    }
 };
 
 inline const PrerequisiteKindUnderTest& prerequisiteKind(const QString& name)
 {
-    static const PrerequisiteKindUnderTest connection{&renderConnectionPrerequisiteBody,
-                                                      &composeConnectionPrerequisiteConfirmEvent,
-                                                      {520, 420},
-                                                      ChatPayloadKind::connectionPrerequisiteV1,
-                                                      "connection-prerequisite-v1"};
+    static const PrerequisiteKindUnderTest connection{
+        connectionPrerequisiteKind(), {520, 420}, "connection-prerequisite-v1"};
     static const PrerequisiteKindUnderTest sourceAdapter{
-        &renderSourceAdapterPrerequisiteBody,
-        &composeSourceAdapterPrerequisiteConfirmEvent,
-        {520, 520},
-        ChatPayloadKind::sourceAdapterPrerequisiteV1,
-        "source-adapter-prerequisite-v1"};
+        sourceAdapterPrerequisiteKind(), {520, 520}, "source-adapter-prerequisite-v1"};
     static const PrerequisiteKindUnderTest subjectCreate{
-        &renderSubjectCreatePrerequisiteBody,
-        &composeSubjectCreatePrerequisiteConfirmEvent,
-        {520, 620},
-        ChatPayloadKind::subjectCreatePrerequisiteV1,
-        "subject-create-prerequisite-v1"};
+        subjectCreatePrerequisiteKind(), {520, 620}, "subject-create-prerequisite-v1"};
     if (name == QLatin1String("connection")) {
         return connection;
     }

@@ -63,7 +63,7 @@ struct BroadcastBatchApprovalBodyHost {
 
     QWidget* render(const Message& message, HitlPayloadController& controller)
     {
-        body = renderBroadcastBatchApprovalBody(window.get(), message, controller);
+        body = broadcastBatchApprovalKind().entry.render(window.get(), message, controller);
         layout->addWidget(body);
         window->resize(560, 600);
         window->show();
@@ -132,15 +132,15 @@ void TestBroadcastBatchApprovalBody::answersNameTheSaga()
     QFETCH(QString, interruptId);
     const Message message = broadcastMessage(payload, interruptId);
     HitlPayloadController controller;
-    QTEST(QString::fromStdString(
-              composeBroadcastBatchApprovalConfirmEvent(nullptr, message, controller)
-                  ->toJson()
-                  .dump()),
+    QTEST(QString::fromStdString(broadcastBatchApprovalKind()
+                                     .entry.confirmEvent(nullptr, message, controller)
+                                     ->toJson()
+                                     .dump()),
           "release");
-    QTEST(QString::fromStdString(
-              composeBroadcastBatchApprovalCancelEvent(nullptr, message, controller)
-                  ->toJson()
-                  .dump()),
+    QTEST(QString::fromStdString(broadcastBatchApprovalKind()
+                                     .entry.cancelEvent(nullptr, message, controller)
+                                     ->toJson()
+                                     .dump()),
           "cancel");
 }
 

@@ -112,7 +112,7 @@ void TestConnectionPrerequisiteCard::redrawKeepsTheConnectedTile()
     ProposalTest::tap(first->tile());
     delete first;
     auto* second = qobject_cast<ConnectionPrerequisiteCard*>(
-        m_body.renderAgain(&renderConnectionPrerequisiteBody));
+        m_body.renderAgain(connectionPrerequisiteKind().entry.render));
     QVERIFY(second);
     QCOMPARE(second->tile()->text(), u"Connecting YouTube\u2026"_s);
     QTRY_COMPARE(second->tile()->text(), u"YouTube connected"_s);

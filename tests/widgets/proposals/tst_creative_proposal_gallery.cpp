@@ -57,7 +57,8 @@ void TestCreativeProposalGallery::documentCard()
         "register": "straightforward", "targetWords": 1200})"));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    ProposalGallery::mountBody(&root, dark, zoom, &renderDocumentProposalBody, message, controller);
+    ProposalGallery::mountBody(&root, dark, zoom, documentProposalKind().entry.render, message,
+                               controller);
     creativeGalleryShoot(&root, "document_proposal", dark, zoom, {640, 760});
 }
 
@@ -71,7 +72,8 @@ void TestCreativeProposalGallery::videoCard()
         "backgroundMusic": true})"));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    ProposalGallery::mountBody(&root, dark, zoom, &renderVideoProposalBody, message, controller);
+    ProposalGallery::mountBody(&root, dark, zoom, videoProposalKind().entry.render, message,
+                               controller);
     creativeGalleryShoot(&root, "video_proposal", dark, zoom, {640, 1180});
 }
 
@@ -88,8 +90,8 @@ void TestCreativeProposalGallery::videoParts()
     const Message message = ProposalTest::interruptMessage(parts);
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, &renderVideoProposalBody, message,
-                                               controller);
+    QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, videoProposalKind().entry.render,
+                                               message, controller);
     // The second part, with spoken words, selected.
     qobject_cast<VideoPartsProposalCard*>(body)->selectPart(1);
     creativeGalleryShoot(&root, "video_parts_proposal", dark, zoom, {640, 1300});
@@ -108,7 +110,7 @@ void TestCreativeProposalGallery::storyProjectCard()
         HitlPayloadController controller;
         Gallery::Backdrop root;
         QWidget* body = ProposalGallery::mountBody(
-            &root, dark, zoom, &renderStoryProjectProposalBody, message, controller);
+            &root, dark, zoom, storyProjectProposalKind().entry.render, message, controller);
         if (editing) {
             root.show();
             ProposalTest::tapEditToggle(body);
@@ -137,8 +139,8 @@ void TestCreativeProposalGallery::presentationCard()
             ProposalTest::interruptMessage(Json{{"proposalIndexId", "p1"}, {"spec", spec}});
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        ProposalGallery::mountBody(&root, dark, zoom, &renderPresentationProposalBody, message,
-                                   controller);
+        ProposalGallery::mountBody(&root, dark, zoom, presentationProposalKind().entry.render,
+                                   message, controller);
         const QString name = preset ? QStringLiteral("presentation_proposal_preset")
                                     : QStringLiteral("presentation_proposal");
         creativeGalleryShoot(&root, name, dark, zoom, {640, 700});
@@ -157,7 +159,7 @@ void TestCreativeProposalGallery::presentationEditCard()
         HitlPayloadController controller;
         Gallery::Backdrop root;
         QWidget* body = ProposalGallery::mountBody(
-            &root, dark, zoom, &renderPresentationEditProposalBody, message, controller);
+            &root, dark, zoom, presentationEditProposalKind().entry.render, message, controller);
         if (cleared) {
             root.show();
             ProposalTest::typeInto(body->findChild<ProposalTextField*>(), QString());

@@ -16,7 +16,7 @@ namespace {
 
 QString confirm(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(&composeDocumentProposalConfirmEvent, message, controller);
+    return confirmJson(documentProposalKind().entry.confirmEvent, message, controller);
 }
 
 ProposalTextField* titleField(QWidget* root)
@@ -46,7 +46,7 @@ private Q_SLOTS:
 void TestDocumentProposalBody::showsTheProposal()
 {
     HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
+    Host host(documentProposalKind().entry.render);
     host.render(interruptMessage(memo()), controller);
     QCOMPARE(fieldText(host.body, "brief", "documentBrief"),
              QStringLiteral("A memo on the Q3 feed costs"));
@@ -72,7 +72,7 @@ void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()
     proposal["targetWords"] = 1200;
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
+    Host host(documentProposalKind().entry.render);
     host.render(message, controller);
     choose(named<ElegantSelect>(host.body, QStringLiteral("Length")), QStringLiteral("3000 words"));
     QVERIFY(!named<ElegantSelect>(host.body, QStringLiteral("Length")));
@@ -110,7 +110,7 @@ void TestDocumentProposalBody::lengthHint()
     proposal["documentKind"] = kind.toStdString();
     proposal["targetWords"] = words;
     HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
+    Host host(documentProposalKind().entry.render);
     host.render(interruptMessage(proposal), controller);
     QCOMPARE(fieldDescription(host.body, "targetWords"), hint);
 }
@@ -133,7 +133,7 @@ void TestDocumentProposalBody::typedTitle()
     QFETCH(QString, sent);
     const Message message = interruptMessage(memo());
     HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
+    Host host(documentProposalKind().entry.render);
     host.render(message, controller);
     typeInto(titleField(host.body), typed);
     // The hero title is the proposal's, whatever is typed.
@@ -149,7 +149,7 @@ void TestDocumentProposalBody::unknownQualityIsSentUnchanged()
     proposal["register"] = "poetic";
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderDocumentProposalBody);
+    Host host(documentProposalKind().entry.render);
     host.render(message, controller);
     QCOMPARE(fieldDescription(host.body, "quality"), QString());
     QCOMPARE(fieldDescription(host.body, "register"), QString());

@@ -89,7 +89,7 @@ void TestGoalProposalBody::editableValueText()
     Json spec = eggSpec();
     spec["targetValue"] = value;
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     tapEditToggle(host.body);
     ProposalTextField* field = fieldWithHint(host.body, QStringLiteral("e.g. 168"));
@@ -192,7 +192,7 @@ void TestGoalProposalBody::readModeShowsSummariesUnderHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     InteractiveProposalCard* card = shownItemCard(host.body);
     QVERIFY(card);
@@ -251,7 +251,7 @@ void TestGoalProposalBody::updateHeadingAndBadge()
     const Message message =
         interruptMessage(Json::array({{{"spec", spec}, {"existingGoalName", existingName}}}));
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     QCOMPARE(shownItemCard(host.body)->heading(), heading);
     auto* shownBadge = host.body->findChild<UpdateBadge*>();
@@ -262,7 +262,7 @@ void TestGoalProposalBody::editsSurviveLeavingEditMode()
 {
     const Message message = interruptMessage(Json::array({{{"spec", eggSpec()}}}));
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("Metric name")), QStringLiteral("Yield"));
@@ -276,8 +276,9 @@ void TestGoalProposalBody::editsSurviveLeavingEditMode()
     tapEditToggle(host.body);
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("Metric name"))->text(),
              QStringLiteral("Yield"));
-    const Json sent =
-        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    const Json sent = goalProposalKind()
+                          .entry.confirmEvent(nullptr, message, controller)
+                          ->toJson()["editedPayload"][0];
     QCOMPARE(QString::fromStdString(sent["metricName"].get<std::string>()),
              QStringLiteral("Yield"));
     QCOMPARE(QString::fromStdString(sent["targetDescription"].get<std::string>()),
@@ -287,7 +288,7 @@ void TestGoalProposalBody::editsSurviveLeavingEditMode()
 void TestGoalProposalBody::newGoalsGetNewStates()
 {
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(interruptMessage(Json{{"spec", eggSpec()}}), controller);
     const auto first = itemCard(host.body)->state();
     host.show(interruptMessage(Json{{"spec", eggSpec()}}), controller);
@@ -329,11 +330,12 @@ void TestGoalProposalBody::typedValue()
     QFETCH(QString, sent);
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), typed);
-    const Json event = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json event =
+        goalProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(QString::fromStdString(event["editedPayload"][0]["targetValue"].dump()), sent);
 }
 
@@ -341,7 +343,7 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
@@ -355,8 +357,9 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
     tap(chipLabelled(host.body, QStringLiteral("Numeric")));
     QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("180"));
     tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
-    const Json sent =
-        composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    const Json sent = goalProposalKind()
+                          .entry.confirmEvent(nullptr, message, controller)
+                          ->toJson()["editedPayload"][0];
     QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
     QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));
     QCOMPARE(sent["targetValue"].dump(), std::string("180.0"));
@@ -366,7 +369,7 @@ void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, QStringLiteral("e.g. \"168 eggs per bird this FY\"")),
@@ -376,7 +379,7 @@ void TestGoalProposalBody::emptiedNameRemovesHeroTitle()
     QVERIFY(card->heroTitle().isEmpty());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
-    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json sent = goalProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["name"].dump(), std::string(R"("")"));
 }
 
@@ -384,7 +387,7 @@ void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
 {
     const Message message = interruptMessage(Json{{"spec", eggSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderGoalProposalBody);
+    BodyHost host(goalProposalKind().entry.render);
     host.show(message, controller);
     QApplication::setActiveWindow(host.window.get());
     QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
@@ -399,7 +402,7 @@ void TestGoalProposalBody::keyboardPicksKeepTheirPlace()
     QVERIFY(picked != chip);
     QVERIFY(picked->isSelected());
     QCOMPARE(QApplication::focusWidget(), picked);
-    const Json sent = composeGoalProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json sent = goalProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["horizonKind"].get<std::string>(),
              std::string("lifespan_of_anchor"));
 }

@@ -32,8 +32,8 @@ void TestGoalProposalGallery::goalCard()
     for (const bool editing : {false, true}) {
         HitlPayloadController controller;
         Gallery::Backdrop root;
-        QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, &renderGoalProposalBody,
-                                                   message, controller);
+        QWidget* body = ProposalGallery::mountBody(
+            &root, dark, zoom, goalProposalKind().entry.render, message, controller);
         if (editing) {
             root.show();
             ProposalTest::tapEditToggle(body);
@@ -60,8 +60,8 @@ void TestGoalProposalGallery::severalGoals()
         ProposalTest::interruptMessage(Json::array({{{"spec", first}}, {{"spec", second}}}));
     HitlPayloadController controller;
     Gallery::Backdrop root;
-    QWidget* body =
-        ProposalGallery::mountBody(&root, dark, zoom, &renderGoalProposalBody, message, controller);
+    QWidget* body = ProposalGallery::mountBody(&root, dark, zoom, goalProposalKind().entry.render,
+                                               message, controller);
     // The first goal open for editing: the qualitative target's multi-line field.
     body->findChildren<ProposalItemCard*>().first()->toggleEditing();
     ProposalGallery::save(&root, QStringLiteral("goal_proposal_several"), dark, zoom,

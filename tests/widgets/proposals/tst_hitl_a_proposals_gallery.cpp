@@ -47,7 +47,7 @@ void TestHitlAProposalsGallery::broadcast()
                            {"platform": "voice", "count": 1, "mode": "auto"}],
         "totalPosts": 7, "flaggedCount": 2, "reviewState": "AWAITING_REVIEW"})");
     ProposalGallery::shoot(dark, zoom, QStringLiteral("broadcast_batch"), QSize(600, 260),
-                           &renderBroadcastBatchApprovalBody, batch);
+                           broadcastBatchApprovalKind().entry.render, batch);
     const Json single = Json::parse(R"({"sagaId": "saga-2", "title": "Friday opening hours",
         "channelSummary": [{"platform": "x", "count": 1, "mode": "auto"}], "totalPosts": 1,
         "reviewState": "PARTIALLY_RELEASED",
@@ -55,7 +55,7 @@ void TestHitlAProposalsGallery::broadcast()
           "text": "We open an hour early this Friday. First flat white is on us if you bring a friend who has never been in.",
           "media": [{"type": "image"}, {"type": "video"}, {"type": "pdf"}, {"type": "voice"}]}})");
     ProposalGallery::shoot(dark, zoom, QStringLiteral("broadcast_single"), QSize(600, 400),
-                           &renderBroadcastBatchApprovalBody, single);
+                           broadcastBatchApprovalKind().entry.render, single);
 }
 
 void TestHitlAProposalsGallery::mandate()
@@ -63,13 +63,13 @@ void TestHitlAProposalsGallery::mandate()
     QFETCH(bool, dark);
     QFETCH(double, zoom);
     ProposalGallery::shoot(dark, zoom, QStringLiteral("mandate_proposal_read"), QSize(600, 640),
-                           &renderMandateProposalBody,
+                           mandateProposalKind().entry.render,
                            Json{{"spec", mandateSpec()},
                                 {"disposition", "extend"},
                                 {"extendsMandateName", "Competitor launches"},
                                 {"boundToAddenda", {"twitter.layer2", "youtube"}}});
     ProposalGallery::shoot(dark, zoom, QStringLiteral("mandate_proposal_edit"), QSize(600, 900),
-                           &renderMandateProposalBody,
+                           mandateProposalKind().entry.render,
                            Json{{"spec", mandateSpec()},
                                 {"disposition", "update"},
                                 {"existingMandateName", "Competitor launches"}},
@@ -84,14 +84,15 @@ void TestHitlAProposalsGallery::inputStream()
         "source": "@rivalroasters", "kind": "POLL", "cadenceMinutes": 60})");
     ProposalGallery::shoot(
         dark, zoom, QStringLiteral("input_stream_proposal_edit"), QSize(600, 560),
-        &renderInputStreamProposalBody,
+        inputStreamProposalKind().entry.render,
         Json{{"spec", poll}, {"disposition", "update"}, {"existingStreamName", "Rival tweets"}},
         &ProposalGallery::openForEditing);
     const Json hook = Json::parse(R"({"name": "Order webhook", "provider": "webhook_generic",
         "source": "shop.example.com/orders", "kind": "WEBHOOK", "aggregationWindowMinutes": 30,
         "subjectId": ""})");
     ProposalGallery::shoot(dark, zoom, QStringLiteral("input_stream_proposal_read"),
-                           QSize(600, 460), &renderInputStreamProposalBody, Json{{"spec", hook}});
+                           QSize(600, 460), inputStreamProposalKind().entry.render,
+                           Json{{"spec", hook}});
     const Json batch =
         Json::array({{{"spec", poll}},
                      {{"spec", Json::parse(R"({"name": "Barista videos", "provider": "youtube",
@@ -99,7 +100,7 @@ void TestHitlAProposalsGallery::inputStream()
                      {{"spec", Json::parse(R"({"name": "Coffee prices", "provider": "news",
              "source": "arabica futures", "kind": "CLOCK"})")}}});
     ProposalGallery::shoot(dark, zoom, QStringLiteral("input_stream_proposal_batch"),
-                           QSize(600, 320), &renderInputStreamProposalBody, batch);
+                           QSize(600, 320), inputStreamProposalKind().entry.render, batch);
 }
 
 void TestHitlAProposalsGallery::playbook()
@@ -110,7 +111,7 @@ void TestHitlAProposalsGallery::playbook()
         "scope": "playbook:temporary", "subjectId": "0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b",
         "validity": {"from": "2026-03-01T00:00:00Z", "until": "2026-05-31T00:00:00Z"}})");
     ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_merge"), QSize(600, 700),
-                           &renderPlaybookProposalBody,
+                           playbookProposalKind().entry.render,
                            Json{{"spec", spec},
                                 {"disposition", "merge-into-existing"},
                                 {"existingNoteContent", "No meetings before 9 AM"}});
@@ -118,7 +119,7 @@ void TestHitlAProposalsGallery::playbook()
     conflict["scope"] = "playbook:custom";
     conflict["customTag"] = "Studio";
     ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_conflict"),
-                           QSize(600, 900), &renderPlaybookProposalBody,
+                           QSize(600, 900), playbookProposalKind().entry.render,
                            Json{{"spec", conflict},
                                 {"disposition", "conflicts-with-existing"},
                                 {"conflictsWith",
@@ -126,7 +127,7 @@ void TestHitlAProposalsGallery::playbook()
                                    {"reason", "A 9 AM stand-up is a meeting before 10 AM."}},
                                   {{"content", "Client calls can be booked from 8 AM"}}}}});
     ProposalGallery::shoot(dark, zoom, QStringLiteral("playbook_proposal_edit"), QSize(600, 620),
-                           &renderPlaybookProposalBody, Json{{"spec", spec}},
+                           playbookProposalKind().entry.render, Json{{"spec", spec}},
                            &ProposalGallery::openForEditing);
 }
 

@@ -69,11 +69,12 @@ void TestHitlBProposalsGallery::subjects()
         {"spec": {"name": "Sourdough prices", "aliases": ["flour costs"], "category": "TOPIC"},
          "watchOn": [{"platform": "linkedin"}]}])");
     for (const Shot& shot : {
-             Shot{QStringLiteral("subject_proposal_read"), &renderSubjectProposalBody, single},
-             Shot{QStringLiteral("subject_proposal_match_edit"), &renderSubjectProposalBody,
+             Shot{QStringLiteral("subject_proposal_read"), subjectProposalKind().entry.render,
+                  single},
+             Shot{QStringLiteral("subject_proposal_match_edit"), subjectProposalKind().entry.render,
                   matched, true, 760},
-             Shot{QStringLiteral("subject_proposal_batch"), &renderSubjectProposalBody, batch,
-                  false, 460},
+             Shot{QStringLiteral("subject_proposal_batch"), subjectProposalKind().entry.render,
+                  batch, false, 460},
          }) {
         saveShot(shot, dark, zoom);
     }
@@ -93,12 +94,12 @@ void TestHitlBProposalsGallery::widgets()
                   "synthesisFocus": "Reviews and press mentions."}},
         {"spec": {"shapeId": "vet.clinic-pulse", "subjectId": "subj-9", "size": "small"}}])");
     for (const Shot& shot : {
-             Shot{QStringLiteral("widget_proposal_update_read"), &renderWidgetProposalBody, update,
-                  false, 640},
-             Shot{QStringLiteral("widget_proposal_update_edit"), &renderWidgetProposalBody, update,
-                  true, 780},
-             Shot{QStringLiteral("widget_proposal_several"), &renderWidgetProposalBody, several,
-                  false, 980},
+             Shot{QStringLiteral("widget_proposal_update_read"), widgetProposalKind().entry.render,
+                  update, false, 640},
+             Shot{QStringLiteral("widget_proposal_update_edit"), widgetProposalKind().entry.render,
+                  update, true, 780},
+             Shot{QStringLiteral("widget_proposal_several"), widgetProposalKind().entry.render,
+                  several, false, 980},
          }) {
         saveShot(shot, dark, zoom);
     }
@@ -132,12 +133,12 @@ void TestHitlBProposalsGallery::routines()
     yearly["cadenceLabel"] = "Every 1 January";
     batch.push_back({{"proposalIndexId", "p-3"}, {"spec", yearly}});
     for (const Shot& shot : {
-             Shot{QStringLiteral("routine_proposal_edit"), &renderRoutineProposalBody, created,
-                  true, 820},
-             Shot{QStringLiteral("routine_proposal_adjust"), &renderRoutineProposalBody, adjusted,
-                  false, 480},
-             Shot{QStringLiteral("routine_proposal_batch"), &renderRoutineProposalBody, batch,
-                  false, 420},
+             Shot{QStringLiteral("routine_proposal_edit"), routineProposalKind().entry.render,
+                  created, true, 820},
+             Shot{QStringLiteral("routine_proposal_adjust"), routineProposalKind().entry.render,
+                  adjusted, false, 480},
+             Shot{QStringLiteral("routine_proposal_batch"), routineProposalKind().entry.render,
+                  batch, false, 420},
          }) {
         saveShot(shot, dark, zoom);
     }
@@ -166,10 +167,10 @@ void TestHitlBProposalsGallery::sequences()
          {{"proposalIndexId", "p-2"},
           {"spec", {{"name", "New wholesale leads"}, {"description", "A short hello."}}}}});
     for (const Shot& shot : {
-             Shot{QStringLiteral("sequence_proposal_read"), &renderSequenceProposalBody, single,
-                  false, 600},
-             Shot{QStringLiteral("sequence_proposal_batch"), &renderSequenceProposalBody, batch,
-                  false, 340},
+             Shot{QStringLiteral("sequence_proposal_read"), sequenceProposalKind().entry.render,
+                  single, false, 600},
+             Shot{QStringLiteral("sequence_proposal_batch"), sequenceProposalKind().entry.render,
+                  batch, false, 340},
          }) {
         saveShot(shot, dark, zoom);
     }

@@ -19,7 +19,6 @@
 #include <vector>
 
 using Json = nlohmann::ordered_json;
-using RenderFn = QWidget* (*)(QWidget*, const Message&, HitlPayloadController&);
 
 namespace {
 
@@ -29,7 +28,7 @@ struct Page {
     std::vector<std::unique_ptr<HitlPayloadController>> controllers;
     std::vector<QWidget*> bodies;
 
-    Page(bool dark, double zoom, RenderFn render, const std::vector<Json>& payloads)
+    Page(bool dark, double zoom, const PayloadRenderFn& render, const std::vector<Json>& payloads)
     {
         Gallery::applyLook(&root, dark, zoom);
         auto* layout = new QVBoxLayout(&root);
@@ -67,7 +66,7 @@ void TestHitlCProposalsGallery::connectionPrerequisite()
 {
     QFETCH(bool, dark);
     QFETCH(double, zoom);
-    Page page(dark, zoom, &renderConnectionPrerequisiteBody,
+    Page page(dark, zoom, connectionPrerequisiteKind().entry.render,
               {Json{{"provider", "linkedin"},
                     {"reason", "Your launch posts go out from the company page, so I need "
                                "access to it before I can schedule them."}},
@@ -81,7 +80,7 @@ void TestHitlCProposalsGallery::sourceAdapterPrerequisite()
     QFETCH(bool, dark);
     QFETCH(double, zoom);
     Page page(
-        dark, zoom, &renderSourceAdapterPrerequisiteBody,
+        dark, zoom, sourceAdapterPrerequisiteKind().entry.render,
         {Json::parse(
              R"({"adapterKind": "erp_query", "sourceIntent": "Track stock levels for the spring range.",
                   "candidates": [{"id": "a", "label": "Warehouse A · Rotterdam", "confidence": 0.4},
@@ -100,7 +99,7 @@ void TestHitlCProposalsGallery::subjectCreatePrerequisite()
 {
     QFETCH(bool, dark);
     QFETCH(double, zoom);
-    Page page(dark, zoom, &renderSubjectCreatePrerequisiteBody,
+    Page page(dark, zoom, subjectCreatePrerequisiteKind().entry.render,
               {Json::parse(R"({"proposedName": "Ada Lovelace", "category": "person",
                   "reason": "You mentioned her in three plans; tracking her keeps the notes together.",
                   "hintFields": {"role": "Co-founder", "company": "Analytical Engines Ltd",
@@ -128,7 +127,7 @@ void TestHitlCProposalsGallery::projectProposal()
     const Json batch = Json::parse(R"([
         {"proposalIndexId": "a", "spec": {"name": "Website refresh", "brief": "New landing pages and a faster checkout for the summer campaign and beyond."}},
         {"proposalIndexId": "b", "spec": {"name": "Hiring round", "brief": "Two engineers and a designer."}}])");
-    Page page(dark, zoom, &renderProjectProposalBody, {launch, batch});
+    Page page(dark, zoom, projectProposalKind().entry.render, {launch, batch});
     ProposalGallery::save(&page.root, QStringLiteral("project_proposal"), dark, zoom,
                           QSize(600, 940));
     // The card open for renaming.
@@ -149,7 +148,7 @@ void TestHitlCProposalsGallery::manuscriptEditProposal()
           {"operation": "retitle", "summary": "Rename chapter 3 to \"Landfall\""},
           {"operation": "reorder", "summary": "Move the storm chapter before the mutiny"},
           {"operation": "remove", "summary": "Drop the epilogue"}]})");
-    Page page(dark, zoom, &renderManuscriptEditProposalBody, {proposal});
+    Page page(dark, zoom, manuscriptEditProposalKind().entry.render, {proposal});
     page.root.resize(QSize(600, 900) * zoom);
     page.root.show();
     page.bodies.front()->findChildren<ManuscriptChangeRow*>().front()->toggleExpanded();

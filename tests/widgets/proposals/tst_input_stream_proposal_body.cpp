@@ -98,12 +98,12 @@ void TestInputStreamProposalBody::typedCadence()
     QFETCH(QString, typed);
     const Message message = interruptMessage(Json{{"spec", spec}});
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kCadenceHint), typed);
     const Json sent =
-        composeInputStreamProposalConfirmEvent(nullptr, message, controller)->toJson();
+        inputStreamProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QTEST(QString::fromStdString(sent["editedPayload"][0].value("cadenceMinutes", Json()).dump()),
           "sent");
 }
@@ -112,7 +112,7 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
 {
     const Message message = interruptMessage(Json{{"spec", pollSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(message, controller);
     QVERIFY(!fieldWithHint(host.body, kCadenceHint));
     QCOMPARE(namedText(host.body, "streamKindChip"),
@@ -132,12 +132,13 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
     clock["kind"] = "clock";
     const Message clockMessage = interruptMessage(Json{{"spec", clock}});
     HitlPayloadController other;
-    BodyHost clockHost(&renderInputStreamProposalBody);
+    BodyHost clockHost(inputStreamProposalKind().entry.render);
     clockHost.show(clockMessage, other);
     tapEditToggle(clockHost.body);
     QVERIFY(!fieldWithHint(clockHost.body, kCadenceHint));
     QVERIFY(!shownItemCard(clockHost.body)->fieldKeys().contains(QStringLiteral("cadenceMinutes")));
-    QCOMPARE(composeInputStreamProposalConfirmEvent(nullptr, clockMessage, other)
+    QCOMPARE(inputStreamProposalKind()
+                 .entry.confirmEvent(nullptr, clockMessage, other)
                  ->toJson()["editedPayload"][0]["cadenceMinutes"]
                  .dump(),
              std::string("60"));
@@ -167,7 +168,7 @@ void TestInputStreamProposalBody::headingAndBadge()
     QFETCH(QString, badge);
     envelope["spec"] = pollSpec();
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(interruptMessage(envelope), controller);
     QTEST(shownItemCard(host.body)->heading(), "heading");
     auto* shown = host.body->findChild<UpdateBadge*>();
@@ -210,7 +211,7 @@ void TestInputStreamProposalBody::readModeRows()
     QFETCH(Json, spec);
     QFETCH(QStringList, keys);
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QCOMPARE(shownItemCard(host.body)->fieldKeys(), keys);
     QTEST(namedText(host.body, "streamAggregation"), "aggregation");
@@ -231,7 +232,7 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
     };
     for (const auto& [provider, noun] : cases) {
         HitlPayloadController controller;
-        BodyHost host(&renderInputStreamProposalBody);
+        BodyHost host(inputStreamProposalKind().entry.render);
         host.show(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
         tapEditToggle(host.body);
         QWidget* block = shownItemCard(host.body)->fieldBlock(QStringLiteral("source"));
@@ -249,7 +250,7 @@ void TestInputStreamProposalBody::editedSourceShowsInReadMode()
 {
     const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@rival_eu"));
@@ -266,7 +267,7 @@ void TestInputStreamProposalBody::batchRows()
          {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
          {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
     HitlPayloadController controller;
-    BodyHost host(&renderInputStreamProposalBody);
+    BodyHost host(inputStreamProposalKind().entry.render);
     host.show(message, controller);
     auto* table = qobject_cast<BatchProposalTable*>(host.body);
     QVERIFY(table);

@@ -110,7 +110,7 @@ void TestMandateProposalBody::headingsAndBadges()
     QFETCH(QString, badge);
     envelope["spec"] = launchSpec();
     HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(interruptMessage(envelope), controller);
     QTEST(shownItemCard(host.body)->heading(), "heading");
     QString shown;
@@ -154,7 +154,7 @@ void TestMandateProposalBody::extendSentence()
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
     HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(interruptMessage(envelope), controller);
     auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
     QVERIFY(badge);
@@ -231,7 +231,7 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
     HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     InteractiveProposalCard* card = shownItemCard(host.body);
     QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
@@ -254,7 +254,7 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["requiresApproval"] = false;
     spec["actionType"] = "nonsense";
     HitlPayloadController other;
-    BodyHost plain(&renderMandateProposalBody, {560, 1000});
+    BodyHost plain(mandateProposalKind().entry.render, {560, 1000});
     plain.show(interruptMessage(Json{{"spec", spec}}), other);
     QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
     auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
@@ -265,10 +265,11 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->tone(), ElegantTone::success);
     // An unknown action type reads as NOTIFY.
     QCOMPARE(namedChip(plain.body, "mandateActionTypeChip")->label(), QStringLiteral("Notify me"));
-    QCOMPARE(QString::fromStdString(composeMandateProposalConfirmEvent(
-                                        nullptr, interruptMessage(Json{{"spec", spec}}), other)
-                                        ->toJson()["editedPayload"][0]["actionType"]
-                                        .get<std::string>()),
+    QCOMPARE(QString::fromStdString(
+                 mandateProposalKind()
+                     .entry.confirmEvent(nullptr, interruptMessage(Json{{"spec", spec}}), other)
+                     ->toJson()["editedPayload"][0]["actionType"]
+                     .get<std::string>()),
              QStringLiteral("NOTIFY"));
 }
 
@@ -276,7 +277,7 @@ void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
 {
     const Message message = interruptMessage(Json{{"spec", launchSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(message, controller);
     tapEditToggle(host.body);
     QCOMPARE(shownItemCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
@@ -296,7 +297,7 @@ void TestMandateProposalBody::newRulesGetNewStates()
     const Message message =
         interruptMessage(Json::array({{{"spec", launchSpec()}}, {{"spec", second}}}));
     HitlPayloadController controller;
-    BodyHost host(&renderMandateProposalBody, {560, 1000});
+    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(message, controller);
     const auto cards = host.body->findChildren<ProposalItemCard*>();
     QCOMPARE(cards.size(), 2);

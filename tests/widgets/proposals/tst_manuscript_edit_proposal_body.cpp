@@ -70,7 +70,8 @@ QWidget* TestManuscriptEditProposalBody::mount(const Json& payload, const QStrin
     m_message = ProposalTest::interruptMessage(payload, interruptId);
     m_window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(m_window.get());
-    QWidget* body = renderManuscriptEditProposalBody(m_window.get(), *m_message, m_controller);
+    QWidget* body =
+        manuscriptEditProposalKind().entry.render(m_window.get(), *m_message, m_controller);
     column->addWidget(body);
     m_window->resize(560, 640);
     m_window->show();
@@ -210,14 +211,14 @@ void TestManuscriptEditProposalBody::approveSendsOnlyTheProposalId()
     const Json payload =
         proposal(u"Book"_s, Json::array({{{"operation", "add"}, {"summary", "S"}}}));
     mount(payload);
-    QCOMPARE(
-        eventText(composeManuscriptEditProposalConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
+    QCOMPARE(eventText(manuscriptEditProposalKind().entry.confirmEvent(nullptr, *m_message,
+                                                                       m_controller)),
+             uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
     // Without an interrupt id the message id; the payload's own id is never used.
     mount(payload, QString());
-    QCOMPARE(
-        eventText(composeManuscriptEditProposalConfirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"_s);
+    QCOMPARE(eventText(manuscriptEditProposalKind().entry.confirmEvent(nullptr, *m_message,
+                                                                       m_controller)),
+             uR"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"_s);
 }
 
 KELD_TEST(TestManuscriptEditProposalBody);

@@ -36,7 +36,7 @@ Json meetingSpec()
 QString playbookConfirmJson(const Message& message, HitlPayloadController& controller)
 {
     return QString::fromStdString(
-        composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson().dump());
+        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson().dump());
 }
 
 QString namedText(QWidget* root, const char* name)
@@ -126,7 +126,7 @@ void TestPlaybookProposalBody::dispositions()
                         {"existingNoteContent", "  No meetings before 9 AM  "},
                         {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(interruptMessage(envelope), controller);
     InteractiveProposalCard* card = shownItemCard(host.body);
     QTEST(card->heading(), "heading");
@@ -157,7 +157,7 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
               {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
     const Message message = interruptMessage(envelope);
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     QCOMPARE(panelTexts(host.body), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
     const auto reasons =
@@ -170,7 +170,8 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
     tap(radio(host.body, QStringLiteral("Keep both (decide later)")));
     QVERIFY(radio(host.body, QStringLiteral("Keep both (decide later)"))->isSelected());
     QVERIFY(!radio(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
-    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+    const Json sent = playbookProposalKind()
+                          .entry.confirmEvent(nullptr, message, controller)
                           ->toJson()["editedPayload"];
     QCOMPARE(QString::fromStdString(sent.dump()),
              QStringLiteral(R"([{"spec":)") +
@@ -184,11 +185,12 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
                                                   {"disposition", "conflicts-with-existing"},
                                                   {"conflictsWith", "not a list"}});
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     QVERIFY(!host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
     QVERIFY(host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
-    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+    const Json sent = playbookProposalKind()
+                          .entry.confirmEvent(nullptr, message, controller)
                           ->toJson()["editedPayload"];
     QCOMPARE(sent[0]["conflictResolution"].get<std::string>(), std::string("keep-new"));
 }
@@ -200,7 +202,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
                               {"disposition", "merge-into-existing"},
                               {"existingNoteContent", "  No meetings before 9 AM  "}});
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     QCOMPARE(panelTexts(host.body),
              QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
@@ -219,7 +221,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 
     // A merge without the related rule's text shows no panels.
     HitlPayloadController other;
-    BodyHost bare(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost bare(playbookProposalKind().entry.render, {560, 1100});
     bare.show(interruptMessage(Json{{"spec", meetingSpec()},
                                     {"disposition", "merge-into-existing"},
                                     {"existingNoteContent", 5}}),
@@ -255,7 +257,7 @@ void TestPlaybookProposalBody::scopeChips()
         spec["customTag"] = tag;
     }
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookScopeChip"), "chip");
 }
@@ -277,7 +279,7 @@ void TestPlaybookProposalBody::anchors()
     Json spec = meetingSpec();
     spec["subjectId"] = subjectId;
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookAnchor"), "text");
 }
@@ -310,7 +312,7 @@ void TestPlaybookProposalBody::validityRows()
         spec["validity"] = validity;
     }
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
     QTEST(namedText(host.body, "playbookValidity"), "text");
 }
@@ -319,7 +321,7 @@ void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     QVERIFY(!shownItemCard(host.body)->fieldKeys().contains(QStringLiteral("validity")));
     tapEditToggle(host.body);
@@ -335,14 +337,15 @@ void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
 {
     const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("   "));
     // Edits survive the interrupt card drawing its body again.
     host.show(message, controller);
     QCOMPARE(fieldWithHint(host.body, kContentHint)->text(), QStringLiteral("   "));
-    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json sent =
+        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(sent["editedPayload"][0]["spec"]["content"].dump(), std::string(R"("")"));
     tapEditToggle(host.body);
     QCOMPARE(shownItemCard(host.body)
@@ -363,11 +366,12 @@ void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
     HitlPayloadController controller;
     QCOMPARE(playbookConfirmJson(message, controller),
              QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     QCOMPARE(host.body->findChildren<ProposalItemCard*>().size(), 2);
     host.clear();
-    const Json sent = composePlaybookProposalConfirmEvent(nullptr, message, controller)->toJson();
+    const Json sent =
+        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     const Json expected = Json::array({{{"spec", PlaybookSpec::fromJson(meetingSpec()).toJson()}},
                                        {{"spec", PlaybookSpec::fromJson(second).toJson()}}});
     QCOMPARE(sent["editedPayload"].dump(), expected.dump());
@@ -382,13 +386,14 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                               {"disposition", "conflicts-with-existing"},
                               {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}});
     HitlPayloadController controller;
-    BodyHost host(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
     tapEditToggle(host.body);
     typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("No calls before 11 AM"));
     tap(chipLabelled(host.body, QStringLiteral("Operations")));
     tap(radio(host.body, QStringLiteral("Keep old (discard new)")));
-    const Json saved = composePlaybookProposalConfirmEvent(nullptr, message, controller)
+    const Json saved = playbookProposalKind()
+                           .entry.confirmEvent(nullptr, message, controller)
                            ->toJson()["editedPayload"];
     Json merged = meetingSpec();
     for (const auto& [key, value] : saved[0].items()) {
@@ -399,7 +404,7 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
                       {"disposition", "conflicts-with-existing"},
                       {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}}}));
     HitlPayloadController fresh;
-    BodyHost again(&renderPlaybookProposalBody, {560, 1100});
+    BodyHost again(playbookProposalKind().entry.render, {560, 1100});
     again.show(restored, fresh);
     QCOMPARE(shownItemCard(again.body)
                  ->fieldBlock(QStringLiteral("content"))
@@ -408,7 +413,8 @@ void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
              QStringList{QStringLiteral("No calls before 11 AM")});
     QCOMPARE(namedText(again.body, "playbookScopeChip"), QStringLiteral("Operations"));
     QVERIFY(radio(again.body, QStringLiteral("Keep old (discard new)"))->isSelected());
-    QCOMPARE(composePlaybookProposalConfirmEvent(nullptr, restored, fresh)
+    QCOMPARE(playbookProposalKind()
+                 .entry.confirmEvent(nullptr, restored, fresh)
                  ->toJson()["editedPayload"]
                  .dump(),
              saved.dump());

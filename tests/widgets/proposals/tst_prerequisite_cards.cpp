@@ -240,7 +240,7 @@ void TestPrerequisiteCards::bodyAndEditedPayload()
     QCOMPARE(m_body.eventOf(under.confirm),
              uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":)"_s +
                  edited + u'}');
-    QCOMPARE(m_body.eventOf(&composePrerequisiteCancelEvent),
+    QCOMPARE(m_body.eventOf(under.cancel),
              uR"({"kind":"cancel-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 

@@ -26,7 +26,7 @@ Json change(const char* json)
 
 QString confirm(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(&composePresentationEditProposalConfirmEvent, message, controller);
+    return confirmJson(presentationEditProposalKind().entry.confirmEvent, message, controller);
 }
 
 ProposalTextField* positionField(QWidget* root)
@@ -130,7 +130,7 @@ void TestPresentationEditProposalBody::confirmSendsTheIndexes()
     QFETCH(QString, sent);
     const Message message = interruptMessage(Json::array({change(item.toUtf8().constData())}));
     HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
+    Host host(presentationEditProposalKind().entry.render);
     host.render(message, controller);
     if (edit) {
         typePosition(host.body, typed);
@@ -224,7 +224,7 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges()
     QFETCH(QString, field);
     QFETCH(QString, hint);
     HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
+    Host host(presentationEditProposalKind().entry.render);
     host.render(interruptMessage(change(item.toUtf8().constData())), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->heading(), QStringLiteral("Here's the change I'm proposing"));
@@ -286,7 +286,7 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
     QFETCH(QString, sentence);
     QFETCH(QString, error);
     HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
+    Host host(presentationEditProposalKind().entry.render);
     host.render(interruptMessage(change(item.toUtf8().constData())), controller);
     typePosition(host.body, QStringLiteral("0"));
     typePosition(host.body, typed);
@@ -300,7 +300,7 @@ void TestPresentationEditProposalBody::positionFieldTakesDigitsOnly()
     const Message message =
         interruptMessage(change(R"({"operation": "replace", "slideIndex": 1})"));
     HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
+    Host host(presentationEditProposalKind().entry.render);
     host.render(message, controller);
     typePosition(host.body, QStringLiteral("3x-1"));
     QCOMPARE(positionField(host.body)->text(), QStringLiteral("31"));
@@ -332,7 +332,7 @@ void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
 {
     const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
     HitlPayloadController controller;
-    Host host(&renderPresentationEditProposalBody);
+    Host host(presentationEditProposalKind().entry.render);
     host.render(message, controller);
     typePosition(host.body, QStringLiteral("9"));
     host.render(message, controller);

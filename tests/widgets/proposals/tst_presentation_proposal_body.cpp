@@ -17,7 +17,7 @@ namespace {
 
 QString presentationProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(&composePresentationProposalConfirmEvent, message, controller);
+    return confirmJson(presentationProposalKind().entry.confirmEvent, message, controller);
 }
 
 QStringList slideLines(QWidget* root)
@@ -51,7 +51,7 @@ private Q_SLOTS:
 void TestPresentationProposalBody::showsTheDeck()
 {
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(interruptMessage(deck()), controller);
     QCOMPARE(fieldDescription(host.body, "aspectRatio"),
              QStringLiteral("The slide proportions. Pick what fits where you'll show this."));
@@ -70,7 +70,7 @@ void TestPresentationProposalBody::showsTheDeck()
 void TestPresentationProposalBody::slideLines()
 {
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(interruptMessage(deck()), controller);
     QCOMPARE(::slideLines(host.body),
              (QStringList{"Where we are \u2014 Sales up 12 %", "Plan \u2014 Three stalls",
@@ -83,7 +83,7 @@ void TestPresentationProposalBody::deckWithoutSlides()
     proposal["spec"].erase("slides");
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(message, controller);
     QCOMPARE(shownCard(host.body)->fieldBlock("slides")->findChild<ReadOnlyValue*>()->shownLines(),
              QStringList{"\u2014"});
@@ -119,7 +119,7 @@ void TestPresentationProposalBody::readingTheSettings()
     QFETCH(bool, watermark);
     QFETCH(QString, shape);
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(interruptMessage(deck(Json::parse(spec.toStdString()))), controller);
     QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"))),
              theme);
@@ -130,7 +130,7 @@ void TestPresentationProposalBody::readingTheSettings()
 void TestPresentationProposalBody::ratioPickerOffersEveryRatio()
 {
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(interruptMessage(deck()), controller);
     QCOMPARE(
         selectLabels(shape(host.body)),
@@ -144,7 +144,7 @@ void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
     const Message message =
         interruptMessage(deck(Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}}));
     HitlPayloadController controller;
-    Host host(&renderPresentationProposalBody);
+    Host host(presentationProposalKind().entry.render);
     host.render(message, controller);
     QCOMPARE(fieldDescription(host.body, "aspectRatio"),
              QStringLiteral("Where this deck is headed. Pick a different placement to change the "

@@ -96,7 +96,7 @@ QWidget* TestProjectProposalBody::mount(const Json& payload)
     m_message = ProposalTest::interruptMessage(payload);
     m_window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(m_window.get());
-    QWidget* body = renderProjectProposalBody(m_window.get(), *m_message, m_controller);
+    QWidget* body = projectProposalKind().entry.render(m_window.get(), *m_message, m_controller);
     column->addWidget(body);
     m_window->resize(560, 720);
     m_window->show();
@@ -205,24 +205,24 @@ void TestProjectProposalBody::renameSurvivesARedraw()
     const QString bare =
         uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Old name","initialMemberLinks":[]}]})"_s;
     // No card shows the state: the project goes as proposed.
-    QCOMPARE(eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
+    QCOMPARE(eventText(projectProposalKind().entry.confirmEvent(nullptr, *m_message, m_controller)),
              bare);
     auto* again = qobject_cast<ProposalItemCard*>(
-        renderProjectProposalBody(m_window.get(), *m_message, m_controller));
+        projectProposalKind().entry.render(m_window.get(), *m_message, m_controller));
     QVERIFY(again);
     QVERIFY(again->state()->isEditing());
     QCOMPARE(ProposalTest::fieldWithHint(again, u"e.g. \"Q3 website refresh\""_s)->text(),
              QString());
     // An emptied name is sent empty.
     QCOMPARE(
-        eventText(composeProjectProposalConfirmEvent(nullptr, *m_message, m_controller)),
+        eventText(projectProposalKind().entry.confirmEvent(nullptr, *m_message, m_controller)),
         uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"","initialMemberLinks":[]}]})"_s);
     delete again;
     // Another project under the same card starts afresh.
     m_message = ProposalTest::interruptMessage(
         Json{{"proposalIndexId", "p-2"}, {"spec", {{"name", "New one"}}}});
     auto* other = qobject_cast<ProposalItemCard*>(
-        renderProjectProposalBody(m_window.get(), *m_message, m_controller));
+        projectProposalKind().entry.render(m_window.get(), *m_message, m_controller));
     QVERIFY(other);
     QCOMPARE(other->proposalCard()->heroTitle(), u"New one"_s);
     delete other;

@@ -43,52 +43,40 @@ using namespace ProposalTest;
 
 namespace {
 
-// The body and confirm composer of each editable kind, by the name the rows use.
-struct ProposalKindsEntry {
-    PayloadRenderFn render;
-    PayloadComposeFn confirm;
-};
-
-ProposalKindsEntry proposalKindsEntry(const QString& kind)
+// The body and confirm composer of each kind, by the name the rows use: the entry the chat's
+// registry serves for it.
+PayloadKindEntry proposalKindsEntry(const QString& kind)
 {
-    static const QHash<QString, ProposalKindsEntry> entries{
-        {QStringLiteral("goal"), {&renderGoalProposalBody, &composeGoalProposalConfirmEvent}},
-        {QStringLiteral("mandate"),
-         {&renderMandateProposalBody, &composeMandateProposalConfirmEvent}},
-        {QStringLiteral("playbook"),
-         {&renderPlaybookProposalBody, &composePlaybookProposalConfirmEvent}},
-        {QStringLiteral("widget"), {&renderWidgetProposalBody, &composeWidgetProposalConfirmEvent}},
-        {QStringLiteral("subject"),
-         {&renderSubjectProposalBody, &composeSubjectProposalConfirmEvent}},
-        {QStringLiteral("routine"),
-         {&renderRoutineProposalBody, &composeRoutineProposalConfirmEvent}},
-        {QStringLiteral("sequence"),
-         {&renderSequenceProposalBody, &composeSequenceProposalConfirmEvent}},
-        {QStringLiteral("project"),
-         {&renderProjectProposalBody, &composeProjectProposalConfirmEvent}},
-        {QStringLiteral("inputStream"),
-         {&renderInputStreamProposalBody, &composeInputStreamProposalConfirmEvent}},
-        {QStringLiteral("document"),
-         {&renderDocumentProposalBody, &composeDocumentProposalConfirmEvent}},
-        {QStringLiteral("presentation"),
-         {&renderPresentationProposalBody, &composePresentationProposalConfirmEvent}},
-        {QStringLiteral("presentationEdit"),
-         {&renderPresentationEditProposalBody, &composePresentationEditProposalConfirmEvent}},
-        {QStringLiteral("storyProject"),
-         {&renderStoryProjectProposalBody, &composeStoryProjectProposalConfirmEvent}},
-        {QStringLiteral("video"), {&renderVideoProposalBody, &composeVideoProposalConfirmEvent}},
-        {QStringLiteral("manuscriptEdit"),
-         {&renderManuscriptEditProposalBody, &composeManuscriptEditProposalConfirmEvent}},
-        {QStringLiteral("broadcast"),
-         {&renderBroadcastBatchApprovalBody, &composeBroadcastBatchApprovalConfirmEvent}},
-        {QStringLiteral("connection"),
-         {&renderConnectionPrerequisiteBody, &composeConnectionPrerequisiteConfirmEvent}},
-        {QStringLiteral("sourceAdapter"),
-         {&renderSourceAdapterPrerequisiteBody, &composeSourceAdapterPrerequisiteConfirmEvent}},
-        {QStringLiteral("subjectCreate"),
-         {&renderSubjectCreatePrerequisiteBody, &composeSubjectCreatePrerequisiteConfirmEvent}},
+    using K = ChatPayloadKind;
+    static const QHash<QString, ChatPayloadKind> kinds{
+        {QStringLiteral("goal"), K::goalProposalV1},
+        {QStringLiteral("mandate"), K::mandateProposalV1},
+        {QStringLiteral("playbook"), K::playbookProposalV1},
+        {QStringLiteral("widget"), K::widgetProposalV1},
+        {QStringLiteral("subject"), K::subjectProposalV1},
+        {QStringLiteral("routine"), K::routineProposalV1},
+        {QStringLiteral("sequence"), K::sequenceProposalV1},
+        {QStringLiteral("project"), K::projectProposalV1},
+        {QStringLiteral("inputStream"), K::inputStreamProposalV1},
+        {QStringLiteral("document"), K::documentProposalV1},
+        {QStringLiteral("presentation"), K::presentationProposalV1},
+        {QStringLiteral("presentationEdit"), K::presentationEditProposalV1},
+        {QStringLiteral("storyProject"), K::storyProjectProposalV1},
+        {QStringLiteral("video"), K::videoProposalV1},
+        {QStringLiteral("manuscriptEdit"), K::manuscriptEditProposalV1},
+        {QStringLiteral("broadcast"), K::broadcastBatchApprovalV1},
+        {QStringLiteral("connection"), K::connectionPrerequisiteV1},
+        {QStringLiteral("sourceAdapter"), K::sourceAdapterPrerequisiteV1},
+        {QStringLiteral("subjectCreate"), K::subjectCreatePrerequisiteV1},
     };
-    return entries.value(kind);
+    registerDefaultPayloadKinds();
+    const auto found = kinds.constFind(kind);
+    const PayloadKindEntry* entry =
+        found == kinds.constEnd() ? nullptr : PayloadKindRegistry::instance().entry(*found);
+    if (!entry) {
+        qFatal("no payload kind entry for \"%s\"", qPrintable(kind));
+    }
+    return *entry;
 }
 
 Json proposalKindsEggSpec()
@@ -549,7 +537,7 @@ void TestProposalKinds::failureSentence()
     QFETCH(Json, payload);
     QFETCH(QString, interruptId);
     QFETCH(QString, sentence);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload, interruptId);
     HitlPayloadController controller;
     BodyHost host(entry.render);
@@ -560,7 +548,7 @@ void TestProposalKinds::failureSentence()
     QCOMPARE(shownTexts(host.window.get()), QStringList{sentence});
     QTEST(controller.unreadable, "unreadable");
     QVERIFY(!controller.kindState.has_value());
-    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "confirm");
 }
 
 void TestProposalKinds::confirmAfterEdits_data()
@@ -711,14 +699,14 @@ void TestProposalKinds::confirmAfterEdits()
     QFETCH(QStringList, steps);
     QFETCH(QString, untouched);
     QFETCH(QString, heroAfter);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
-    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
     BodyHost host(entry.render, {600, 1100});
     host.show(message, controller);
     QApplication::processEvents();
-    const QString asProposed = eventJson(entry.confirm(nullptr, message, controller));
+    const QString asProposed = eventJson(entry.confirmEvent(nullptr, message, controller));
     if (!untouched.isEmpty()) {
         QCOMPARE(asProposed, untouched);
     }
@@ -729,13 +717,13 @@ void TestProposalKinds::confirmAfterEdits()
             QCOMPARE(proposalKindsShown(host.body, step), QStringLiteral("selected"));
         }
     }
-    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "confirm");
+    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "confirm");
     if (!heroAfter.isEmpty()) {
         tapEditToggle(host.body);
         QTRY_COMPARE(host.card()->heroTitle(), heroAfter);
     }
     host.clear();
-    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), asProposed);
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), asProposed);
     HitlPayloadController other;
     QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
              QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
@@ -781,17 +769,17 @@ void TestProposalKinds::unmountedCardGoesAsProposed()
     QFETCH(Json, payload);
     QFETCH(QString, hint);
     QFETCH(Json, proposed);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     // Never drawn: the proposal id alone.
-    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
     BodyHost host(entry.render);
     host.show(message, controller);
     proposalKindsStartEditing(host.body);
     typeInto(fieldWithHint(host.body, hint), QStringLiteral("Typed but gone"));
     host.clear();
-    const Json sent = entry.confirm(nullptr, message, controller)->toJson();
+    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(jsonText(sent["editedPayload"]), jsonText(Json::array({proposed})));
 }
 
@@ -845,7 +833,7 @@ void TestProposalKinds::editsSurviveRedraw()
     QFETCH(Json, payload);
     QFETCH(QStringList, steps);
     QFETCH(Json, sent);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     BodyHost host(entry.render, {600, 1100});
@@ -873,7 +861,8 @@ void TestProposalKinds::editsSurviveRedraw()
     for (qsizetype i = 0; i < steps.size(); ++i) {
         QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
     }
-    const Json item = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"][0];
+    const Json item =
+        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         QCOMPARE(jsonText(item[it.key()]), jsonText(it.value()));
     }
@@ -963,7 +952,7 @@ void TestProposalKinds::batchEvents()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(QList<int>, dropped);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     BodyHost host(entry.render);
@@ -977,9 +966,9 @@ void TestProposalKinds::batchEvents()
     for (const int index : dropped) {
         QVERIFY(!host.table()->row(index)->isKept());
     }
-    QTEST(eventJson(entry.confirm(nullptr, message, controller)), "event");
+    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "event");
     host.clear();
-    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), kProposalKindsBare);
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
 }
 
 void TestProposalKinds::severalItemsAreSeveralCards_data()
@@ -1049,7 +1038,7 @@ void TestProposalKinds::severalItemsAreSeveralCards()
     QFETCH(bool, redraw);
     QFETCH(QString, key);
     QFETCH(QStringList, sent);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     BodyHost host(entry.render, {560, 1000});
@@ -1059,7 +1048,7 @@ void TestProposalKinds::severalItemsAreSeveralCards()
     for (qsizetype i = 0; i < heroes.size(); ++i) {
         QCOMPARE(shown.at(i)->proposalCard()->heroTitle(), heroes.at(i));
     }
-    const QString asProposed = eventJson(entry.confirm(nullptr, message, controller));
+    const QString asProposed = eventJson(entry.confirmEvent(nullptr, message, controller));
     QSet<int> editing;
     for (const QString& step : steps) {
         const int index = step.section(QLatin1Char('|'), 0, 0).toInt();
@@ -1073,7 +1062,7 @@ void TestProposalKinds::severalItemsAreSeveralCards()
     if (redraw) {
         host.show(message, controller);
     }
-    const QString event = eventJson(entry.confirm(nullptr, message, controller));
+    const QString event = eventJson(entry.confirmEvent(nullptr, message, controller));
     if (key.isEmpty()) {
         QCOMPARE(QStringList{event}, sent);
     } else {
@@ -1085,7 +1074,7 @@ void TestProposalKinds::severalItemsAreSeveralCards()
         QCOMPARE(values, sent);
     }
     host.clear();
-    QCOMPARE(eventJson(entry.confirm(nullptr, message, controller)), asProposed);
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), asProposed);
 }
 
 void TestProposalKinds::heroTitleOnlyInReadMode_data()
@@ -1417,14 +1406,14 @@ void TestProposalKinds::onlyTheFirstProposalCounts()
     QFETCH(Json, payload);
     QFETCH(QString, key);
     QFETCH(Json, value);
-    const ProposalKindsEntry entry = proposalKindsEntry(kind);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
     const Message message = interruptMessage(payload);
     HitlPayloadController controller;
     BodyHost host(entry.render);
     host.show(message, controller);
     QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
     QTEST(host.card()->heroTitle(), "hero");
-    const Json sent = entry.confirm(nullptr, message, controller)->toJson()["editedPayload"];
+    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(jsonText(sent[0][key.toStdString()]), jsonText(value));
 }

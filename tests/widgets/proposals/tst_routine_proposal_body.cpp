@@ -47,12 +47,12 @@ Json adjustment(Json extra = Json::object())
 
 QString routineProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
-    return eventJson(composeRoutineProposalConfirmEvent(nullptr, message, controller));
+    return eventJson(routineProposalKind().entry.confirmEvent(nullptr, message, controller));
 }
 
 BodyHost host()
 {
-    return BodyHost(&renderRoutineProposalBody);
+    return BodyHost(routineProposalKind().entry.render);
 }
 
 } // namespace

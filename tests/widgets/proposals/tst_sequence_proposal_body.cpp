@@ -36,7 +36,7 @@ Json sequenceProposalBodyProposal(Json spec, Json extra = Json::object())
 
 BodyHost sequenceProposalBodyHost()
 {
-    return BodyHost(&renderSequenceProposalBody);
+    return BodyHost(sequenceProposalKind().entry.render);
 }
 
 QString stepsOf(int count)

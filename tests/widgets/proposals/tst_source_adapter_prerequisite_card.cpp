@@ -124,8 +124,8 @@ void TestSourceAdapterPrerequisiteCard::tappingARowSelectsIt()
     QTest::keyClick(first, Qt::Key_Space);
     QTRY_COMPARE(shownParts(card), u"list: Warehouse B*+, Warehouse A"_s);
     QCOMPARE(
-        eventText(composeSourceAdapterPrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                               m_body.controller)),
+        eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
+                                                                     m_body.controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"adapterKind":"erp_query","selectedCandidateId":"b"}})"_s);
 }
 
@@ -148,13 +148,13 @@ void TestSourceAdapterPrerequisiteCard::redrawKeepsTheSelection()
     card->state()->select(u"b"_s);
     delete card;
     auto* again = qobject_cast<SourceAdapterPrerequisiteCard*>(
-        m_body.renderAgain(&renderSourceAdapterPrerequisiteBody));
+        m_body.renderAgain(sourceAdapterPrerequisiteKind().entry.render));
     QVERIFY(again);
     QCOMPARE(shownParts(again), u"list: A+, B*"_s);
     delete again;
     // Approving while no card shows the state sends no edited payload.
-    QCOMPARE(eventText(composeSourceAdapterPrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                                    m_body.controller)),
+    QCOMPARE(eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
+                                                                          m_body.controller)),
              uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 QString storyProjectProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(&composeStoryProjectProposalConfirmEvent, message, controller);
+    return confirmJson(storyProjectProposalKind().entry.confirmEvent, message, controller);
 }
 
 ProposalTextField* field(QWidget* root, const QString& name)
@@ -91,7 +91,7 @@ private Q_SLOTS:
 void TestStoryProjectProposalBody::readOnlyView()
 {
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(interruptMessage(comic()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
@@ -124,7 +124,7 @@ void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
     proposal["chapterPlan"] = Json::array({"Opening", "   ", "  Storm  "});
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(message, controller);
     QCOMPARE(bullets(host.body), (QStringList{"Opening", "Storm"}));
     const Json event =
@@ -137,7 +137,7 @@ void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
 {
     const Message message = interruptMessage(comic());
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(message, controller);
     tapEditToggle(host.body);
     QApplication::processEvents();
@@ -168,7 +168,7 @@ void TestStoryProjectProposalBody::blankCadenceIsAbsent()
     proposal.erase("targetDate");
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(message, controller);
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("cadence"));
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("targetDate"));
@@ -186,7 +186,7 @@ void TestStoryProjectProposalBody::clearedTitleShowsTheKindsDefault()
 {
     const Message message = interruptMessage(comic());
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(message, controller);
     tapEditToggle(host.body);
     QApplication::processEvents();
@@ -205,7 +205,7 @@ void TestStoryProjectProposalBody::unknownKindReadsAsStory()
     proposal["workKind"] = "novel";
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(&renderStoryProjectProposalBody);
+    Host host(storyProjectProposalKind().entry.render);
     host.render(message, controller);
     QCOMPARE(
         shownCard(host.body)->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
@@ -223,7 +223,7 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
     HitlPayloadController controller;
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    QWidget* body = renderStoryProjectProposalBody(page, message, controller);
+    QWidget* body = storyProjectProposalKind().entry.render(page, message, controller);
     layout->addWidget(body);
     layout->addStretch(1);
     const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));
@@ -298,7 +298,7 @@ void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
     HitlPayloadController controller;
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    QWidget* body = renderStoryProjectProposalBody(page, message, controller);
+    QWidget* body = storyProjectProposalKind().entry.render(page, message, controller);
     layout->addWidget(body);
     layout->addStretch(1);
     const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));

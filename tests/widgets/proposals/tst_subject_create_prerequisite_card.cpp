@@ -75,17 +75,17 @@ void TestSubjectCreatePrerequisiteCard::editsSurviveARedrawAndAreSent()
     QCOMPARE(card->nameField()->text(), u"  Acme Holdings  "_s);
     delete card;
     auto* again = qobject_cast<SubjectCreatePrerequisiteCard*>(
-        m_body.renderAgain(&renderSubjectCreatePrerequisiteBody));
+        m_body.renderAgain(subjectCreatePrerequisiteKind().entry.render));
     QVERIFY(again);
     QCOMPARE(again->nameField()->text(), u"  Acme Holdings  "_s);
     QCOMPARE(chipOf(again), u"You / your org"_s);
     QCOMPARE(
-        eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                               m_body.controller)),
+        eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
+                                                                     m_body.controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"SELF","proposedName":"Acme Holdings"}})"_s);
     delete again;
-    QCOMPARE(eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                                    m_body.controller)),
+    QCOMPARE(eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
+                                                                          m_body.controller)),
              uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
@@ -95,8 +95,8 @@ void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
         mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
     ProposalTest::typeInto(card->nameField(), QString());
     QCOMPARE(
-        eventText(composeSubjectCreatePrerequisiteConfirmEvent(nullptr, *m_body.message,
-                                                               m_body.controller)),
+        eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
+                                                                     m_body.controller)),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"TOPIC","proposedName":""}})"_s);
 }
 

@@ -35,12 +35,12 @@ Json entry(Json spec, Json extra = Json::object())
 
 QString subjectProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
-    return eventJson(composeSubjectProposalConfirmEvent(nullptr, message, controller));
+    return eventJson(subjectProposalKind().entry.confirmEvent(nullptr, message, controller));
 }
 
 BodyHost subjectProposalBodyHost()
 {
-    return BodyHost(&renderSubjectProposalBody);
+    return BodyHost(subjectProposalKind().entry.render);
 }
 
 } // namespace

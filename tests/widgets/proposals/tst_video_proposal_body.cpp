@@ -17,7 +17,7 @@ namespace {
 
 QString videoProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(&composeVideoProposalConfirmEvent, message, controller);
+    return confirmJson(videoProposalKind().entry.confirmEvent, message, controller);
 }
 
 ElegantSegmentedControl* segments(QWidget* root, const char* name)
@@ -51,7 +51,7 @@ private Q_SLOTS:
 void TestVideoProposalBody::oneVideoOrParts()
 {
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
@@ -64,7 +64,7 @@ void TestVideoProposalBody::oneVideoOrParts()
     QCOMPARE(selectedSegment(segments(host.body, "Style")), QStringLiteral("Animated"));
 
     HitlPayloadController partsController;
-    Host parts(&renderVideoProposalBody);
+    Host parts(videoProposalKind().entry.render);
     parts.render(interruptMessage(
                      Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
                  partsController);
@@ -92,7 +92,7 @@ void TestVideoProposalBody::spokenWords()
     item["covers"] = "Three charts on feed and energy";
     item["narrationText"] = ("  " + std::string(size_t(length), 'w') + "  ");
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(item), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->fieldKeys().contains("narrationText"), spoken);
@@ -121,7 +121,7 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
 {
     const Message message = interruptMessage(video());
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(message, controller);
     QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->isEnabled());
     tapSegment(segments(host.body, "Style"), QStringLiteral("Presenter"));
@@ -160,7 +160,7 @@ void TestVideoProposalBody::sound()
     QFETCH(bool, music);
     QFETCH(QString, description);
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(video()), controller);
     // Reached by flipping the switches from the defaults (voice on, music off).
     if (!narration) {
@@ -177,7 +177,7 @@ void TestVideoProposalBody::sound()
 void TestVideoProposalBody::voiceOverOffRemovesTheWritingChoice()
 {
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(video()), controller);
     QVERIFY(segments(host.body, "Writing"));
     flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
@@ -207,7 +207,7 @@ void TestVideoProposalBody::totalOfTheParts()
         items.push_back(video(QStringLiteral("p%1").arg(i).toUtf8().constData(), seconds[i]));
     }
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(items), controller);
     QCOMPARE(partsCard(host.body)->summaryText(), line);
 }
@@ -217,7 +217,7 @@ void TestVideoProposalBody::editingOnePartOfThree()
     const Message message =
         interruptMessage(Json::array({video("p1", 30), video("p2", 45), video("p3", 45)}));
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(message, controller);
     tap(partsCard(host.body)->rows().at(1));
     QApplication::processEvents();
@@ -247,7 +247,7 @@ void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
     const Json first = video("p1");
     const Json second = video("p2");
     HitlPayloadController controller;
-    Host host(&renderVideoProposalBody);
+    Host host(videoProposalKind().entry.render);
     host.render(interruptMessage(Json::array({first, second})), controller);
     tap(partsCard(host.body)->rows().at(1));
     QApplication::processEvents();

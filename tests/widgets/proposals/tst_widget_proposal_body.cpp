@@ -23,12 +23,12 @@ Json rivalSpec()
 
 QString widgetProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
 {
-    return eventJson(composeWidgetProposalConfirmEvent(nullptr, message, controller));
+    return eventJson(widgetProposalKind().entry.confirmEvent(nullptr, message, controller));
 }
 
 BodyHost widgetProposalBodyHost()
 {
-    return BodyHost(&renderWidgetProposalBody);
+    return BodyHost(widgetProposalKind().entry.render);
 }
 
 QStringList chipLabels(QWidget* block, bool selectedOnly)
