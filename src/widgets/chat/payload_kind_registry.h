@@ -23,6 +23,7 @@ public:
     // order); an empty `cancelEvent` becomes defaultCancelEvent.
     void registerKind(ChatPayloadKind kind, PayloadRenderFn render, PayloadComposeFn confirmEvent,
                       PayloadComposeFn cancelEvent = {}, PayloadRestoreFn restoreEdits = {});
+    // The same for a kind that describes itself (its description gives the entry).
     void registerKind(const DescribedPayloadKind& described);
     // The entry of `kind`, or null.
     [[nodiscard]] const PayloadKindEntry* entry(ChatPayloadKind kind) const;
