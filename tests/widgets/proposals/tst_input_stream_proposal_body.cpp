@@ -1,39 +1,25 @@
 #include "support/test_registry.h"
 
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
-#include "theme/ui/clamped_text_label.h"
-#include "theme/ui/elegant/painted_pressable.h"
-#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/interactive_proposal_card.h"
-#include "widgets/proposals/update_badge.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
 
 namespace {
 
-const QString kSourceHint = QStringLiteral("e.g. @keldcoffee (Twitter handle)");
 const QString kCadenceHint = QStringLiteral("60");
-
-Json pollSpec()
-{
-    return Json::parse(R"({"name": "Rival tweets", "provider": "twitter", "source": "@rival",
-        "kind": "POLL", "cadenceMinutes": 60, "tags": ["competitors"], "updatesStreamId": "st-1"})");
-}
 
 Json spec(const char* provider, const char* kind, const Json& extra = Json::object())
 {
@@ -42,75 +28,21 @@ Json spec(const char* provider, const char* kind, const Json& extra = Json::obje
     return json;
 }
 
-QString namedText(QWidget* root, const char* name)
-{
-    if (auto* chip = root->findChild<ElegantToneChip*>(QString::fromLatin1(name))) {
-        return chip->label();
-    }
-    if (auto* clamped = root->findChild<ClampedTextLabel*>(QString::fromLatin1(name))) {
-        return clamped->text();
-    }
-    if (auto* styled = root->findChild<StyledTextLabel*>(QString::fromLatin1(name))) {
-        return styled->text();
-    }
-    return QStringLiteral("<none>");
-}
-
 } // namespace
 
 class TestInputStreamProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typedCadence_data();
-    void typedCadence();
     void cadenceFieldOnlyForPollWhileEditing();
-    void headingAndBadge_data();
-    void headingAndBadge();
     void readModeRows_data();
     void readModeRows();
     void sourceNounDescribesTheSourceField();
-    void editedSourceShowsInReadMode();
     void batchRows();
 };
 
-void TestInputStreamProposalBody::typedCadence_data()
-{
-    QTest::addColumn<Json>("spec");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("sent");
-    QTest::newRow("letters keep the proposed cadence") << pollSpec() << "often"
-                                                       << "60";
-    QTest::newRow("empty keeps the proposed cadence") << pollSpec() << ""
-                                                      << "60";
-    QTest::newRow("a fraction is not a whole number") << pollSpec() << "7.5"
-                                                      << "60";
-    QTest::newRow("out of the suggested range is sent as typed") << pollSpec() << "2"
-                                                                 << "2";
-    Json none = pollSpec();
-    none.erase("cadenceMinutes");
-    QTest::newRow("no proposed cadence stays absent") << none << "x"
-                                                      << "null";
-}
-
-void TestInputStreamProposalBody::typedCadence()
-{
-    QFETCH(Json, spec);
-    QFETCH(QString, typed);
-    const Message message = interruptMessage(Json{{"spec", spec}});
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kCadenceHint), typed);
-    const Json sent =
-        inputStreamProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
-    QTEST(QString::fromStdString(sent["editedPayload"][0].value("cadenceMinutes", Json()).dump()),
-          "sent");
-}
-
 void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
 {
-    const Message message = interruptMessage(Json{{"spec", pollSpec()}});
+    const Message message = interruptMessage(Json{{"spec", streamPollSpec()}});
     HitlPayloadController controller;
     BodyHost host(inputStreamProposalKind().entry.render);
     host.show(message, controller);
@@ -128,7 +60,7 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
     QCOMPARE(namedText(host.body, "streamKindChip"), QStringLiteral("Check every 90 min"));
 
     // A clock stream has no cadence field and sends its proposed cadence.
-    Json clock = pollSpec();
+    Json clock = streamPollSpec();
     clock["kind"] = "clock";
     const Message clockMessage = interruptMessage(Json{{"spec", clock}});
     HitlPayloadController other;
@@ -142,37 +74,6 @@ void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
                  ->toJson()["editedPayload"][0]["cadenceMinutes"]
                  .dump(),
              std::string("60"));
-}
-
-void TestInputStreamProposalBody::headingAndBadge_data()
-{
-    QTest::addColumn<Json>("envelope");
-    QTest::addColumn<QString>("heading");
-    QTest::addColumn<QString>("badge");
-    QTest::newRow("update in any letter case")
-        << Json{{"disposition", "UPDATE"}, {"existingStreamName", " Rival tweets "}}
-        << "Here's the update I drafted"
-        << "I found \"Rival tweets\" already \u2014 I'll update it in place.";
-    QTest::newRow("blank name") << Json{{"disposition", "update"}, {"existingStreamName", "  "}}
-                                << "Here's the update I drafted"
-                                << "I found this stream already \u2014 I'll update it in place.";
-    QTest::newRow("unknown disposition")
-        << Json{{"disposition", "replace"}, {"existingStreamName", "x"}}
-        << "Here's the stream I drafted"
-        << "";
-}
-
-void TestInputStreamProposalBody::headingAndBadge()
-{
-    QFETCH(Json, envelope);
-    QFETCH(QString, badge);
-    envelope["spec"] = pollSpec();
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(interruptMessage(envelope), controller);
-    QTEST(shownItemCard(host.body)->heading(), "heading");
-    auto* shown = host.body->findChild<UpdateBadge*>();
-    QCOMPARE(shown ? shown->text() : QString(), badge);
 }
 
 void TestInputStreamProposalBody::readModeRows_data()
@@ -246,24 +147,10 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
              QStringLiteral("CSV upload"));
 }
 
-void TestInputStreamProposalBody::editedSourceShowsInReadMode()
-{
-    const Message message = interruptMessage(Json::array({{{"spec", pollSpec()}}}));
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kSourceHint), QStringLiteral("@rival_eu"));
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    QCOMPARE(namedText(host.body, "streamSourceText"), QStringLiteral("@rival_eu"));
-    QCOMPARE(shownItemCard(host.body)->heroTitle(), QStringLiteral("Rival tweets"));
-}
-
 void TestInputStreamProposalBody::batchRows()
 {
     const Message message = interruptMessage(Json::array(
-        {{{"spec", pollSpec()}},
+        {{{"spec", streamPollSpec()}},
          {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
          {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
     HitlPayloadController controller;

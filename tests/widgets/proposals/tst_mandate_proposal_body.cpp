@@ -1,23 +1,18 @@
 #include "support/test_registry.h"
 
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
-#include "widgets/proposals/update_badge.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
@@ -27,15 +22,6 @@ namespace {
 const QString kConditionHint = QStringLiteral("Describe the trigger");
 const QString kActionHint =
     QStringLiteral("Describe the action \u2014 leave blank to observe only");
-
-Json launchSpec()
-{
-    return Json::parse(
-        R"({"name": "Competitor launches", "condition": "A rival announces a product",
-        "action": "Notify me with a summary", "boundTo": ["news", "twitter.layer3"],
-        "actionType": "NOTIFY", "priority": "HIGH", "anchorSubjectIds": ["subj-1"],
-        "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
-}
 
 QWidget* block(QWidget* root, const QString& key)
 {
@@ -65,8 +51,6 @@ ElegantToneChip* namedChip(QWidget* root, const char* name)
 class TestMandateProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void headingsAndBadges_data();
-    void headingsAndBadges();
     void extendSentence_data();
     void extendSentence();
     void boundToLabels_data();
@@ -75,53 +59,7 @@ private Q_SLOTS:
     void actionLabels();
     void readModeShowsChipsAndPlaceholders();
     void editedConditionShowsOnceEditingIsDone();
-    void newRulesGetNewStates();
 };
-
-void TestMandateProposalBody::headingsAndBadges_data()
-{
-    QTest::addColumn<Json>("envelope");
-    QTest::addColumn<QString>("heading");
-    QTest::addColumn<QString>("badge");
-    QTest::newRow("extend in capitals") << Json{{"disposition", "EXTEND"},
-                                                {"extendsMandateName", " Launch watch "},
-                                                {"boundToAddenda", {"youtube"}}}
-                                        << "Here's what I'd add to the rule"
-                                        << "I'm extending \"Launch watch\" \u2014 adding YouTube.";
-    QTest::newRow("update with a name")
-        << Json{{"disposition", "Update"}, {"existingMandateName", "  Launch watch "}}
-        << "Here's the update I drafted"
-        << "I found \"Launch watch\" already \u2014 I'll update it in place.";
-    QTest::newRow("update with a name that is not text")
-        << Json{{"disposition", "update"}, {"existingMandateName", 3}}
-        << "Here's the update I drafted"
-        << "I found this rule already \u2014 I'll update it in place.";
-    QTest::newRow("another word is a new rule")
-        << Json{{"disposition", "merge"}, {"existingMandateName", "Launch watch"}}
-        << "Here's the rule I drafted"
-        << "";
-    QTest::newRow("no disposition") << Json::object() << "Here's the rule I drafted"
-                                    << "";
-}
-
-void TestMandateProposalBody::headingsAndBadges()
-{
-    QFETCH(Json, envelope);
-    QFETCH(QString, badge);
-    envelope["spec"] = launchSpec();
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(envelope), controller);
-    QTEST(shownItemCard(host.body)->heading(), "heading");
-    QString shown;
-    if (auto* update = host.body->findChild<UpdateBadge*>()) {
-        shown = update->text();
-    } else if (auto* extend =
-                   host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"))) {
-        shown = extend->accessibleName();
-    }
-    QCOMPARE(shown, badge);
-}
 
 void TestMandateProposalBody::extendSentence_data()
 {
@@ -149,7 +87,7 @@ void TestMandateProposalBody::extendSentence()
 {
     QFETCH(Json, addenda);
     QFETCH(QStringList, chips);
-    const Json envelope{{"spec", launchSpec()},
+    const Json envelope{{"spec", mandateLaunchSpec()},
                         {"disposition", "extend"},
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
@@ -226,7 +164,7 @@ void TestMandateProposalBody::actionLabels()
 
 void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
 {
-    Json spec = launchSpec();
+    Json spec = mandateLaunchSpec();
     spec["priority"] = "urgent";
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
@@ -275,7 +213,7 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
 
 void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
 {
-    const Message message = interruptMessage(Json{{"spec", launchSpec()}});
+    const Message message = interruptMessage(Json{{"spec", mandateLaunchSpec()}});
     HitlPayloadController controller;
     BodyHost host(mandateProposalKind().entry.render, {560, 1000});
     host.show(message, controller);
@@ -288,22 +226,6 @@ void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
     auto* condition = block(host.body, QStringLiteral("condition"))->findChild<ReadOnlyValue*>();
     QCOMPARE(condition->shownLines(), QStringList{QStringLiteral("A rival cuts prices")});
     QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
-}
-
-void TestMandateProposalBody::newRulesGetNewStates()
-{
-    Json second = launchSpec();
-    second["name"] = "Price watch";
-    const Message message =
-        interruptMessage(Json::array({{{"spec", launchSpec()}}, {{"spec", second}}}));
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(message, controller);
-    const auto cards = host.body->findChildren<ProposalItemCard*>();
-    QCOMPARE(cards.size(), 2);
-    const auto first = cards.at(0)->state();
-    host.show(interruptMessage(Json{{"spec", second}}), controller);
-    QVERIFY(itemCard(host.body)->state() != first);
 }
 
 KELD_TEST(TestMandateProposalBody);

@@ -1,23 +1,18 @@
 #include "support/test_registry.h"
 
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
-#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/playbook_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
@@ -26,34 +21,6 @@ namespace {
 
 const QString kContentHint = QStringLiteral("e.g. \"Never schedule meetings before 10 AM\"");
 
-Json meetingSpec()
-{
-    return Json::parse(R"({"content": "No meetings before 10 AM", "scope": "playbook:business",
-        "subjectId": "0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b", "customTag": "Ops",
-        "updatesNoteId": "note-3"})");
-}
-
-QString playbookConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return QString::fromStdString(
-        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson().dump());
-}
-
-QString namedText(QWidget* root, const char* name)
-{
-    const QString objectName = QString::fromLatin1(name);
-    if (auto* chip = root->findChild<ElegantToneChip*>(objectName)) {
-        return chip->label();
-    }
-    if (auto* clamped = root->findChild<ClampedTextLabel*>(objectName)) {
-        return clamped->text();
-    }
-    if (auto* styled = root->findChild<StyledTextLabel*>(objectName)) {
-        return styled->text();
-    }
-    return QStringLiteral("<none>");
-}
-
 QStringList panelTexts(QWidget* root)
 {
     QStringList texts;
@@ -61,16 +28,6 @@ QStringList panelTexts(QWidget* root)
         texts.append(panel->accessibleName());
     }
     return texts;
-}
-
-ElegantRadioRow* radio(QWidget* root, const QString& label)
-{
-    for (auto* row : root->findChildren<ElegantRadioRow*>()) {
-        if (row->label() == label) {
-            return row;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -90,9 +47,6 @@ private Q_SLOTS:
     void validityRows_data();
     void validityRows();
     void pickingTemporaryShowsValidityAtOnce();
-    void emptiedContentIsSentEmpty();
-    void unmountedCardGoesAsReadWithoutResolution();
-    void restoredDraftBringsBackTheEdits();
 };
 
 void TestPlaybookProposalBody::dispositions_data()
@@ -121,7 +75,7 @@ void TestPlaybookProposalBody::dispositions()
     QFETCH(QString, disposition);
     QFETCH(QString, badge);
     QFETCH(QString, after);
-    const Json envelope{{"spec", meetingSpec()},
+    const Json envelope{{"spec", playbookMeetingRule()},
                         {"disposition", disposition.toStdString()},
                         {"existingNoteContent", "  No meetings before 9 AM  "},
                         {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
@@ -132,13 +86,7 @@ void TestPlaybookProposalBody::dispositions()
     QTEST(card->heading(), "heading");
     QVERIFY(card->heroTitle().isEmpty());
     QCOMPARE(card->fieldKeys().first(), QStringLiteral("content"));
-    QString shownBadge;
-    for (const char* name : {"playbookMergeBadge", "playbookConflictBadge"}) {
-        if (auto* widget = host.body->findChild<QWidget*>(QString::fromLatin1(name))) {
-            shownBadge = widget->accessibleName();
-        }
-    }
-    QCOMPARE(shownBadge, badge);
+    QCOMPARE(shownBadge(host.body), badge);
     for (const char* name : {"playbookMergeDiff", "playbookConflictBlock"}) {
         QCOMPARE(bool(host.body->findChild<QWidget*>(QString::fromLatin1(name))),
                  after == QLatin1String(name));
@@ -148,7 +96,7 @@ void TestPlaybookProposalBody::dispositions()
 void TestPlaybookProposalBody::conflictChoiceIsSent()
 {
     const Json envelope{
-        {"spec", meetingSpec()},
+        {"spec", playbookMeetingRule()},
         {"disposition", "conflicts-with-existing"},
         {"conflictsWith",
          Json::array(
@@ -165,23 +113,24 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
     QCOMPARE(reasons.size(), 1);
     QCOMPARE(reasons.first()->text(), QStringLiteral(" Earlier "));
     QVERIFY(reasons.first()->isItalic());
-    QVERIFY(radio(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
-    QVERIFY(!radio(host.body, QStringLiteral("Keep old (discard new)"))->isSelected());
-    tap(radio(host.body, QStringLiteral("Keep both (decide later)")));
-    QVERIFY(radio(host.body, QStringLiteral("Keep both (decide later)"))->isSelected());
-    QVERIFY(!radio(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
+    QVERIFY(radioLabelled(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
+    QVERIFY(!radioLabelled(host.body, QStringLiteral("Keep old (discard new)"))->isSelected());
+    tap(radioLabelled(host.body, QStringLiteral("Keep both (decide later)")));
+    QVERIFY(radioLabelled(host.body, QStringLiteral("Keep both (decide later)"))->isSelected());
+    QVERIFY(!radioLabelled(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
     const Json sent = playbookProposalKind()
                           .entry.confirmEvent(nullptr, message, controller)
                           ->toJson()["editedPayload"];
-    QCOMPARE(QString::fromStdString(sent.dump()),
-             QStringLiteral(R"([{"spec":)") +
-                 QString::fromStdString(PlaybookSpec::fromJson(meetingSpec()).toJson().dump()) +
-                 QStringLiteral(R"(,"conflictResolution":"keep-both"}])"));
+    QCOMPARE(
+        QString::fromStdString(sent.dump()),
+        QStringLiteral(R"([{"spec":)") +
+            QString::fromStdString(PlaybookSpec::fromJson(playbookMeetingRule()).toJson().dump()) +
+            QStringLiteral(R"(,"conflictResolution":"keep-both"}])"));
 }
 
 void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 {
-    const Message message = interruptMessage(Json{{"spec", meetingSpec()},
+    const Message message = interruptMessage(Json{{"spec", playbookMeetingRule()},
                                                   {"disposition", "conflicts-with-existing"},
                                                   {"conflictsWith", "not a list"}});
     HitlPayloadController controller;
@@ -198,7 +147,7 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 {
     const Message message =
-        interruptMessage(Json{{"spec", meetingSpec()},
+        interruptMessage(Json{{"spec", playbookMeetingRule()},
                               {"disposition", "merge-into-existing"},
                               {"existingNoteContent", "  No meetings before 9 AM  "}});
     HitlPayloadController controller;
@@ -222,7 +171,7 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
     // A merge without the related rule's text shows no panels.
     HitlPayloadController other;
     BodyHost bare(playbookProposalKind().entry.render, {560, 1100});
-    bare.show(interruptMessage(Json{{"spec", meetingSpec()},
+    bare.show(interruptMessage(Json{{"spec", playbookMeetingRule()},
                                     {"disposition", "merge-into-existing"},
                                     {"existingNoteContent", 5}}),
               other);
@@ -249,7 +198,7 @@ void TestPlaybookProposalBody::scopeChips()
 {
     QFETCH(QString, scope);
     QFETCH(Json, tag);
-    Json spec = meetingSpec();
+    Json spec = playbookMeetingRule();
     spec["scope"] = scope.toStdString();
     if (tag.is_null()) {
         spec.erase("customTag");
@@ -276,7 +225,7 @@ void TestPlaybookProposalBody::anchors_data()
 void TestPlaybookProposalBody::anchors()
 {
     QFETCH(Json, subjectId);
-    Json spec = meetingSpec();
+    Json spec = playbookMeetingRule();
     spec["subjectId"] = subjectId;
     HitlPayloadController controller;
     BodyHost host(playbookProposalKind().entry.render, {560, 1100});
@@ -306,7 +255,7 @@ void TestPlaybookProposalBody::validityRows()
 {
     QFETCH(QString, scope);
     QFETCH(Json, validity);
-    Json spec = meetingSpec();
+    Json spec = playbookMeetingRule();
     spec["scope"] = scope.toStdString();
     if (!validity.is_null()) {
         spec["validity"] = validity;
@@ -319,7 +268,7 @@ void TestPlaybookProposalBody::validityRows()
 
 void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
-    const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
+    const Message message = interruptMessage(Json{{"spec", playbookMeetingRule()}});
     HitlPayloadController controller;
     BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(message, controller);
@@ -331,93 +280,6 @@ void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
              QStringList({"content", "scope", "subjectId", "validity"}));
     QVERIFY(chipLabelled(host.body, QStringLiteral("Temporary rule"))->isSelected());
     QCOMPARE(namedText(host.body, "playbookValidity"), QStringLiteral("No sunset date set"));
-}
-
-void TestPlaybookProposalBody::emptiedContentIsSentEmpty()
-{
-    const Message message = interruptMessage(Json{{"spec", meetingSpec()}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("   "));
-    // Edits survive the interrupt card drawing its body again.
-    host.show(message, controller);
-    QCOMPARE(fieldWithHint(host.body, kContentHint)->text(), QStringLiteral("   "));
-    const Json sent =
-        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(sent["editedPayload"][0]["spec"]["content"].dump(), std::string(R"("")"));
-    tapEditToggle(host.body);
-    QCOMPARE(shownItemCard(host.body)
-                 ->fieldBlock(QStringLiteral("content"))
-                 ->findChild<ReadOnlyValue*>()
-                 ->shownLines(),
-             QStringList{QStringLiteral("\u2014")});
-}
-
-void TestPlaybookProposalBody::unmountedCardGoesAsReadWithoutResolution()
-{
-    Json second = meetingSpec();
-    second["content"] = "Invoices go out on Mondays";
-    const Message message = interruptMessage(
-        Json::array({{{"spec", meetingSpec()}, {"disposition", "conflicts-with-existing"}},
-                     {{"content", "no spec"}},
-                     {{"spec", second}}}));
-    HitlPayloadController controller;
-    QCOMPARE(playbookConfirmJson(message, controller),
-             QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"));
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QCOMPARE(host.body->findChildren<ProposalItemCard*>().size(), 2);
-    host.clear();
-    const Json sent =
-        playbookProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
-    const Json expected = Json::array({{{"spec", PlaybookSpec::fromJson(meetingSpec()).toJson()}},
-                                       {{"spec", PlaybookSpec::fromJson(second).toJson()}}});
-    QCOMPARE(sent["editedPayload"].dump(), expected.dump());
-}
-
-void TestPlaybookProposalBody::restoredDraftBringsBackTheEdits()
-{
-    // The approval card restores a saved draft by merging each sent item into the entry's
-    // "spec"; for this kind the sent item wraps the edited spec under "spec" itself.
-    const Message message =
-        interruptMessage(Json{{"spec", meetingSpec()},
-                              {"disposition", "conflicts-with-existing"},
-                              {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kContentHint), QStringLiteral("No calls before 11 AM"));
-    tap(chipLabelled(host.body, QStringLiteral("Operations")));
-    tap(radio(host.body, QStringLiteral("Keep old (discard new)")));
-    const Json saved = playbookProposalKind()
-                           .entry.confirmEvent(nullptr, message, controller)
-                           ->toJson()["editedPayload"];
-    Json merged = meetingSpec();
-    for (const auto& [key, value] : saved[0].items()) {
-        merged[key] = value;
-    }
-    const Message restored = interruptMessage(
-        Json::array({{{"spec", merged},
-                      {"disposition", "conflicts-with-existing"},
-                      {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}}}));
-    HitlPayloadController fresh;
-    BodyHost again(playbookProposalKind().entry.render, {560, 1100});
-    again.show(restored, fresh);
-    QCOMPARE(shownItemCard(again.body)
-                 ->fieldBlock(QStringLiteral("content"))
-                 ->findChild<ReadOnlyValue*>()
-                 ->shownLines(),
-             QStringList{QStringLiteral("No calls before 11 AM")});
-    QCOMPARE(namedText(again.body, "playbookScopeChip"), QStringLiteral("Operations"));
-    QVERIFY(radio(again.body, QStringLiteral("Keep old (discard new)"))->isSelected());
-    QCOMPARE(playbookProposalKind()
-                 .entry.confirmEvent(nullptr, restored, fresh)
-                 ->toJson()["editedPayload"]
-                 .dump(),
-             saved.dump());
 }
 
 KELD_TEST(TestPlaybookProposalBody);

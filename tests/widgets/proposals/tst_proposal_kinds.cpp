@@ -3,8 +3,10 @@
 #include "models/goal_spec.h"
 #include "models/input_stream_spec.h"
 #include "models/mandate_spec.h"
+#include "models/playbook_spec.h"
 #include "models/subject_spec.h"
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "single_proposal_test_support.h"
 #include "support/json_metatype.h"
@@ -60,62 +62,21 @@ PayloadKindEntry proposalKindsEntry(const QString& kind)
     return *entry;
 }
 
-Json proposalKindsEggSpec()
-{
-    return Json::parse(R"({"name": "168 eggs per bird", "anchorSubjectId": "subj-1",
-        "touches": ["t1"], "metricName": "Eggs per bird", "metricUnit": "eggs",
-        "metricDirection": "higher_is_better", "targetKind": "numeric", "targetValue": 168,
-        "horizonKind": "window", "horizonEnd": "2026-03-05T00:00:00Z",
-        "derivation": {"source": "chat"}})");
-}
-
-Json proposalKindsLaunchSpec()
-{
-    return Json::parse(
-        R"({"name": "Competitor launches", "condition": "A rival announces a product",
-        "action": "Notify me with a summary", "boundTo": ["news", "twitter.layer3"],
-        "actionType": "NOTIFY", "priority": "HIGH", "anchorSubjectIds": ["subj-1"],
-        "extendsMandateId": "m-2", "boundToAddenda": ["linkedin"]})");
-}
-
-Json proposalKindsMeetingRule()
-{
-    return Json::parse(R"({"content": "No meetings before 10 AM", "scope": "playbook:business",
-        "subjectId": "0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b", "customTag": "Ops",
-        "updatesNoteId": "note-3"})");
-}
-
-Json proposalKindsAcmeSpec()
-{
-    return Json::parse(R"({"name": "Acme Bakery", "aliases": ["@acme", "Acme"],
-        "category": "ORGANIZATION", "metadata": {"city": "Leeds"}, "canonicalId": "wd:Q42",
-        "matchesExistingSubjectId": "subj-7"})");
-}
-
-Json proposalKindsPollSpec()
-{
-    return Json::parse(R"({"name": "Rival tweets", "provider": "twitter", "source": "@rival",
-        "kind": "POLL", "cadenceMinutes": 60, "tags": ["competitors"], "updatesStreamId": "st-1"})");
-}
+// The sample proposals, by the names the rows use.
+constexpr auto proposalKindsEggSpec = &goalEggSpec;
+constexpr auto proposalKindsLaunchSpec = &mandateLaunchSpec;
+constexpr auto proposalKindsMeetingRule = &playbookMeetingRule;
+constexpr auto proposalKindsAcmeSpec = &subjectAcmeSpec;
+constexpr auto proposalKindsPollSpec = &streamPollSpec;
 
 Json proposalKindsMorningProposal()
 {
-    return Json{{"proposalIndexId", "p-1"}, {"spec", Json::parse(R"({"name": "Morning mentions",
-                    "intent": "Start the day informed", "action": "Summarise overnight mentions",
-                    "clockCron": "0 8 * * 1-5", "timezone": "Europe/London",
-                    "cadenceLabel": "Weekdays at 8:00"})")}};
+    return indexedProposal(routineMorningSpec());
 }
 
 Json proposalKindsTastingProposal()
 {
-    return Json{{"proposalIndexId", "p-1"}, {"spec", Json::parse(R"({"name": "After the tasting",
-            "description": "Thank them and book a call",
-            "steps": [
-                {"order": 2, "offsetDays": 3, "channel": "email", "brief": " Ask for a call ",
-                 "cadenceLabel": "  "},
-                {"order": 1, "offsetDays": 0, "offsetHours": 2, "channel": "email",
-                 "brief": "Say thanks", "cadenceLabel": "Same day"}],
-            "stopOnReply": true, "maxSteps": 4, "enrollContactIds": ["c-1", "c-2"]})")}};
+    return indexedProposal(sequenceTastingSpec());
 }
 
 const QString kProposalKindsBare =
@@ -129,10 +90,7 @@ const QString kProposalKindsBareMessage =
 // A home card proposal of one widget, with a headline.
 Json proposalKindsRivalWidget()
 {
-    return Json::array({{{"spec", Json::parse(R"({"shapeId": "common.competitors",
-        "subjectId": "subj-3", "synthesisFocus": "Price changes",
-        "actionPolicy": "Suggest replies", "order": 2})")},
-                         {"headline", "Rival bakeries"}}});
+    return Json::array({specEntry(widgetRivalSpec(), {{"headline", "Rival bakeries"}})});
 }
 
 // Typing a new attention text and emptying the advice on that widget's card.
@@ -162,7 +120,8 @@ ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const Q
 // Runs one step of a row's script on the body: "type|<field hint>|<text>" and
 // "field|<accessible name>|<text>" type into a text field, "tap|<chip label>" taps the chip,
 // "segment|<name>|<label>" taps a segment, "switch|<name>" flips a switch,
-// "select|<name>|<label>" chooses an option and "press|<name>" presses a text button.
+// "select|<name>|<label>" chooses an option, "press|<name>" presses a text button and
+// "radio|<label>" taps a radio row.
 void proposalKindsStep(QWidget* body, const QString& step)
 {
     using namespace SingleProposalTest;
@@ -188,6 +147,10 @@ void proposalKindsStep(QWidget* body, const QString& step)
         auto* button = named<TextActionButton>(body, parts.at(1));
         QVERIFY2(button, qPrintable(step));
         tap(button);
+    } else if (how == QLatin1String("radio")) {
+        ElegantRadioRow* row = radioLabelled(body, parts.at(1));
+        QVERIFY2(row, qPrintable(step));
+        tap(row);
     } else {
         auto* control = named<ElegantSelect>(body, parts.at(1));
         QVERIFY2(control, qPrintable(step));
@@ -210,6 +173,10 @@ QString proposalKindsShown(QWidget* body, const QString& step)
     if (how == QLatin1String("tap")) {
         ProposalChoiceChip* chip = chipLabelled(body, parts.at(1));
         return chip && chip->isSelected() ? QStringLiteral("selected") : QStringLiteral("-");
+    }
+    if (how == QLatin1String("radio")) {
+        ElegantRadioRow* row = radioLabelled(body, parts.at(1));
+        return row && row->isSelected() ? QStringLiteral("selected") : QStringLiteral("-");
     }
     if (how == QLatin1String("segment")) {
         auto* control = named<ElegantSegmentedControl>(body, parts.at(1));
@@ -234,6 +201,42 @@ void proposalKindsStartEditing(QWidget* body)
     if (body->findChild<EditModeToggle*>()) {
         tapEditToggle(body);
         QApplication::processEvents();
+    }
+}
+
+// What the card shows for rows of "<block key>: <its texts joined by " / ">", in the same form.
+QStringList proposalKindsBlocks(const InteractiveProposalCard* card, const QStringList& blocks)
+{
+    QStringList shown;
+    for (const QString& block : blocks) {
+        const QString key = block.section(QStringLiteral(": "), 0, 0);
+        shown.append(key + QStringLiteral(": ") +
+                     blockTexts(card, key).join(QStringLiteral(" / ")));
+    }
+    return shown;
+}
+
+// What the body shows for rows of "<object name>: <text>" (see namedText), in the same form.
+QStringList proposalKindsNamed(const QWidget* body, const QStringList& named)
+{
+    QStringList shown;
+    for (const QString& row : named) {
+        const QString name = row.section(QStringLiteral(": "), 0, 0);
+        shown.append(name + QStringLiteral(": ") + namedText(body, qPrintable(name)));
+    }
+    return shown;
+}
+
+// Each value of `sent` (JSON pointers to values) beside the item's value at that pointer, as
+// text ("<absent>" where the item has none).
+void proposalKindsCompareSent(const Json& item, const Json& sent)
+{
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const Json::json_pointer pointer(it.key());
+        const QString shown =
+            item.contains(pointer) ? jsonText(item.at(pointer)) : QStringLiteral("<absent>");
+        const QString key = QString::fromStdString(it.key()) + u'=';
+        QCOMPARE(key + shown, key + jsonText(it.value()));
     }
 }
 
@@ -273,6 +276,24 @@ private Q_SLOTS:
     void onlyTheFirstProposalCounts();
     void cardShowsTheProposal_data();
     void cardShowsTheProposal();
+
+    // The editable kinds' cards, each with its edit toggle.
+    void fieldsInBothModes_data();
+    void fieldsInBothModes();
+    void headingAndBadge_data();
+    void headingAndBadge();
+    void editsOutliveUnmountAndReadMode_data();
+    void editsOutliveUnmountAndReadMode();
+    void newProposalsGetNewStates_data();
+    void newProposalsGetNewStates();
+    void keyboardPickKeepsItsPlace_data();
+    void keyboardPickKeepsItsPlace();
+    void typedNumber_data();
+    void typedNumber();
+    void emptiedNameRemovesHeroTitle_data();
+    void emptiedNameRemovesHeroTitle();
+    void restoredDraftBringsBackTheEdits_data();
+    void restoredDraftBringsBackTheEdits();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -510,6 +531,16 @@ void TestProposalKinds::failureSentence_data()
         "subjectCreate",
         QStringLiteral("I wanted to add this but couldn't read the details. Please try again."),
         "absent", none);
+    // Entries with no spec map, or a payload of text.
+    const QString subject = QStringLiteral(
+        "I wanted to add this but couldn't read the details \u2014 please try again.");
+    const auto subjectRow = [&](const char* name, const char* payload) {
+        QTest::addRow("subject: %s", name)
+            << "subject" << Json::parse(payload) << QStringLiteral("int-1") << subject
+            << kProposalKindsBare << true;
+    };
+    subjectRow("entries without a spec map", R"([{"name": "Acme"}, {"spec": []}])");
+    subjectRow("text", R"("Acme")");
 }
 
 void TestProposalKinds::failureSentence()
@@ -742,6 +773,18 @@ void TestProposalKinds::unmountedCardGoesAsProposed_data()
         << "End of deck"
         << Json::parse(R"({"artifactId": "deck-9", "operation": "add", "slideIndex": 2,
             "toIndex": null})");
+    // Several items; the conflict's resolution is not sent once the card is gone.
+    Json invoices = playbookMeetingRule();
+    invoices["content"] = "Invoices go out on Mondays";
+    QTest::newRow("playbook: the readable items without a resolution")
+        << "playbook"
+        << Json::array(
+               {specEntry(playbookMeetingRule(), {{"disposition", "conflicts-with-existing"}}),
+                {{"content", "no spec"}},
+                specEntry(invoices)})
+        << "e.g. \"Never schedule meetings before 10 AM\""
+        << Json::array({{{"spec", PlaybookSpec::fromJson(playbookMeetingRule()).toJson()}},
+                        {{"spec", PlaybookSpec::fromJson(invoices).toJson()}}});
 }
 
 void TestProposalKinds::unmountedCardGoesAsProposed()
@@ -761,7 +804,9 @@ void TestProposalKinds::unmountedCardGoesAsProposed()
     typeInto(fieldWithHint(host.body, hint), QStringLiteral("Typed but gone"));
     host.clear();
     const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(jsonText(sent["editedPayload"]), jsonText(Json::array({proposed})));
+    // A row of several items names them all.
+    const Json items = proposed.is_array() ? proposed : Json::array({proposed});
+    QCOMPARE(jsonText(sent["editedPayload"]), jsonText(items));
 }
 
 void TestProposalKinds::editsSurviveRedraw_data()
@@ -924,6 +969,10 @@ void TestProposalKinds::batchEvents_data()
     }
     rows("inputStream", streamPayload, QString::fromStdString(streamItems.dump()),
          {{1}, {}, {0}, {0, 1, 2}});
+    rows("subject", Json::parse(R"([{"spec": {"name": "A"}}, {"spec": {"name": "B"}}])"),
+         QStringLiteral(R"([{"name":"A","aliases":[],"category":"OTHER","metadata":{}},)"
+                        R"({"name":"B","aliases":[],"category":"OTHER","metadata":{}}])"),
+         {{0}});
 }
 
 // A batch of two or more is a keep-or-drop table; the flags survive a redraw, and a table no
@@ -946,6 +995,7 @@ void TestProposalKinds::batchEvents()
     QCOMPARE(host.table()->droppedIndices(), dropped);
     for (const int index : dropped) {
         QVERIFY(!host.table()->row(index)->isKept());
+        QCOMPARE(host.table()->row(index)->keepText(), QStringLiteral("Drop"));
     }
     QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "event");
     host.clear();
@@ -1005,6 +1055,17 @@ void TestProposalKinds::severalItemsAreSeveralCards_data()
         << true << QString()
         << QStringList{QStringLiteral(
                R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"shapeId":"a.one","subjectId":"","synthesisFocus":"one","actionPolicy":"","size":"small"},{"shapeId":"b.two","subjectId":"","synthesisFocus":"two","actionPolicy":""},{"shapeId":"c.three","subjectId":"","synthesisFocus":"third, edited","actionPolicy":""}]})")};
+    Json invoices = playbookMeetingRule();
+    invoices["content"] = "Invoices go out on Mondays";
+    QTest::newRow("playbook: a card for each readable rule")
+        << "playbook"
+        << Json::array(
+               {specEntry(playbookMeetingRule()), {{"content", "no spec"}}, specEntry(invoices)})
+        << 2 << QStringList()
+        << QStringList{"1|type|e.g. \"Never schedule meetings before 10 AM\"|Invoices on Tuesdays"}
+        << true << QString()
+        << QStringList{QStringLiteral(
+               R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"spec":{"content":"No meetings before 10 AM","scope":"playbook:business","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}},{"spec":{"content":"Invoices on Tuesdays","scope":"playbook:business","subjectId":"0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b","customTag":"Ops","updatesNoteId":"note-3"}}]})")};
 }
 
 // A payload of several items is a column of cards, one per readable item; each item is sent
@@ -1116,6 +1177,13 @@ void TestProposalKinds::readModeShowsEdits_data()
         << QStringList{"type|e.g. \"Pull the overnight mentions and send me a short "
                        "summary\"|Only the big stories"}
         << QStringList{"action: Only the big stories"};
+    QTest::newRow("goal: the typed metric in its summary")
+        << "goal" << Json{{"spec", goalEggSpec()}}
+        << QStringList{"type|Metric name|Yield", "tap|lower is better"}
+        << QStringList{"metric: Yield / Lower is better"};
+    QTest::newRow("subject: the picked kind as its chip")
+        << "subject" << specEntry(subjectAcmeSpec()) << QStringList{"tap|Place / region"}
+        << QStringList{"category: Place / region"};
 }
 
 // Leaving edit mode shows what was typed. (The confirm event after such edits is a row of
@@ -1243,6 +1311,11 @@ void TestProposalKinds::anotherProposalStartsAfresh_data()
     QTest::newRow("document") << "document" << Json::array({SingleProposalTest::memo()})
                               << QStringList{"field|Title|Kept"} << memo << "Feed costs"
                               << "Feed costs";
+    QTest::newRow("project") << "project"
+                             << Json{{"proposalIndexId", "p-1"}, {"spec", {{"name", "Old name"}}}}
+                             << QStringList{"type|e.g. \"Q3 website refresh\"|"}
+                             << Json{{"proposalIndexId", "p-2"}, {"spec", {{"name", "New one"}}}}
+                             << "New one" << QString();
 }
 
 // Edits belong to their proposal: a different one under the same card shows as proposed, not
@@ -1442,6 +1515,21 @@ void TestProposalKinds::cardShowsTheProposal_data()
         << QStringList{"workKind",    "premise",     "characters", "setting",
                        "visualStyle", "chapterPlan", "cadence",    "targetDate"}
         << true;
+    // The readable entries of a subject payload: one of them is its card.
+    const auto subjectRow = [](const char* name, const char* payload, const char* hero,
+                               const QStringList& keys) {
+        QTest::addRow("subject: %s", name)
+            << "subject" << Json::parse(payload) << "SubjectProposalCard"
+            << "Here's the entity I'm setting up to watch" << hero << keys << true;
+    };
+    subjectRow("one readable among unreadable entries",
+               R"([{"spec": {"name": "Acme"}}, "text", {"spec": "not a map"}])", "Acme",
+               {"category", "aliases"});
+    subjectRow("one map", R"({"spec": {"name": "Leeds", "category": "REGION"}})", "Leeds",
+               {"category", "aliases"});
+    subjectRow("a spec of the wrong shape is skipped",
+               R"([{"spec": {"name": "Acme", "aliases": "a, b"}}, {"spec": {"name": "Bolt"}}])",
+               "Bolt", {"category", "aliases"});
 }
 
 // The single card of a proposal: its name, heading, title and fields as first drawn.
@@ -1460,6 +1548,623 @@ void TestProposalKinds::cardShowsTheProposal()
     QTEST(host.card()->fieldKeys(), "keys");
     QCOMPARE(host.body->findChild<EditModeToggle*>() != nullptr, toggle);
     QVERIFY(!controller.unreadable);
+}
+
+void TestProposalKinds::fieldsInBothModes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hero");
+    // The keys of the field blocks in read mode, in order.
+    QTest::addColumn<QStringList>("keys");
+    // "<block key>: <its texts joined by " / ">" in read mode.
+    QTest::addColumn<QStringList>("blocks");
+    // The keys once the edit toggle is tapped, and the blocks shown then (as `blocks`).
+    QTest::addColumn<QStringList>("editKeys");
+    QTest::addColumn<QStringList>("editBlocks");
+    // The hints of the text fields that take several lines while editing.
+    QTest::addColumn<QStringList>("multiline");
+    QTest::newRow("goal: summaries under the hero title")
+        << "goal" << Json{{"spec", goalEggSpec()}} << "Here's what I drafted for you"
+        << "168 eggs per bird" << QStringList{"metric", "target", "horizon"}
+        << QStringList{"metric: Eggs per bird / Higher is better", "target: 168 eggs",
+                       "horizon: ?  \u2192  5 Mar 2026"}
+        << QStringList{"name", "metric", "target", "horizon"} << QStringList() << QStringList();
+    const QString watch = QStringLiteral("Here's the entity I'm setting up to watch");
+    QTest::newRow("subject: chips and the reference")
+        << "subject" << specEntry(subjectAcmeSpec()) << watch << "Acme Bakery"
+        << QStringList{"category", "aliases", "canonicalId"}
+        << QStringList{"category: Organisation", "aliases: @acme / Acme",
+                       "canonicalId: matched: wd:Q42"}
+        << QStringList{"name", "category", "aliases", "canonicalId"} << QStringList()
+        << QStringList();
+    Json plainSubject = subjectAcmeSpec();
+    plainSubject["aliases"] = Json::array();
+    plainSubject["canonicalId"] = "   ";
+    QTest::newRow("subject: no aliases is the dash, a blank reference no field")
+        << "subject" << specEntry(plainSubject) << watch << "Acme Bakery"
+        << QStringList{"category", "aliases"}
+        << QStringList{"category: Organisation", "aliases: \u2014"}
+        << QStringList{"name", "category", "aliases"} << QStringList() << QStringList();
+    const QString checkIn = QStringLiteral("Here's a check-in I'd schedule for you");
+    const QString actionHint =
+        QStringLiteral("e.g. \"Pull the overnight mentions and send me a short summary\"");
+    QTest::newRow("routine: what, when and why")
+        << "routine" << indexedProposal(routineMorningSpec()) << checkIn << "Morning mentions"
+        << QStringList{"action", "cadenceLabel", "intent"}
+        << QStringList{"action: Summarise overnight mentions", "cadenceLabel: Weekdays at 8:00",
+                       "intent: Start the day informed"}
+        << QStringList{"name", "action", "cadenceLabel", "intent"} << QStringList()
+        << QStringList{actionHint};
+    Json unlabelled = routineMorningSpec();
+    unlabelled["cadenceLabel"] = "  ";
+    unlabelled["intent"] = " ";
+    QTest::newRow("routine: a blank schedule label and purpose show no when and no why")
+        << "routine" << indexedProposal(unlabelled) << checkIn << "Morning mentions"
+        << QStringList{"action"} << QStringList{"action: Summarise overnight mentions"}
+        << QStringList{"name", "action"} << QStringList() << QStringList{actionHint};
+    const QString plan = QStringLiteral("Here's a follow-up plan I'd set up for you");
+    // List order, not the steps' order numbers; a blank label falls back to the day.
+    QTest::newRow("sequence: steps in list order")
+        << "sequence" << indexedProposal(sequenceTastingSpec()) << plan << "After the tasting"
+        << QStringList{"description", "steps", "stopOnReply"}
+        << QStringList{"description: Thank them and book a call",
+                       "steps: Day 3 / Ask for a call / Same day / Say thanks",
+                       "stopOnReply: Stops automatically when they reply."}
+        << QStringList{"name", "description", "steps", "stopOnReply"} << QStringList()
+        << QStringList();
+    QTest::newRow("sequence: a bare plan keeps going")
+        << "sequence" << indexedProposal(Json{{"name", "Bare"}}) << plan << "Bare"
+        << QStringList{"stopOnReply"}
+        << QStringList{"stopOnReply: Keeps going even after they reply."}
+        << QStringList{"name", "stopOnReply"} << QStringList() << QStringList();
+    QTest::newRow("sequence: a blank description, one step")
+        << "sequence" << indexedProposal(Json::parse(R"({"name": "N", "description": "  ",
+               "steps": [{"cadenceLabel": "Week 2", "brief": "Nudge"}], "stopOnReply": false})"))
+        << plan << "N" << QStringList{"steps", "stopOnReply"}
+        << QStringList{"steps: Week 2 / Nudge", "stopOnReply: Keeps going even after they reply."}
+        << QStringList{"name", "steps", "stopOnReply"} << QStringList() << QStringList();
+    const QString project = QStringLiteral("Here's a project I'd set up for you");
+    QTest::newRow("project: brief, date and members")
+        << "project" << indexedProposal(Json::parse(R"({"name": "Spring launch",
+               "brief": "Everything for the April launch.", "targetDate": "2025-03-07",
+               "initialMemberLinks": [{"memberKind": "task", "memberId": "t-1",
+                                       "memberName": "Book venue"}]})"))
+        << project << "Spring launch" << QStringList{"brief", "targetDate", "members"}
+        << QStringList{"brief: Everything for the April launch.", "targetDate: 7 Mar 2025"}
+        << QStringList{"name", "brief", "targetDate", "members"} << QStringList() << QStringList();
+    QTest::newRow("project: a name only is the title and no fields")
+        << "project" << indexedProposal(Json{{"name", "Quiet project"}}) << project
+        << "Quiet project" << QStringList() << QStringList() << QStringList{"name"} << QStringList()
+        << QStringList();
+    QTest::newRow("project: a blank brief and date are left out")
+        << "project"
+        << indexedProposal(Json::parse(
+               R"({"name": "P", "brief": "   ", "targetDate": " ", "initialMemberLinks": []})"))
+        << project << "P" << QStringList() << QStringList() << QStringList{"name"} << QStringList()
+        << QStringList();
+    QTest::newRow("project: a date in words shows as written")
+        << "project" << indexedProposal(Json{{"name", "P"}, {"targetDate", "next spring"}})
+        << project << "P" << QStringList{"targetDate"} << QStringList{"targetDate: next spring"}
+        << QStringList{"name", "targetDate"} << QStringList() << QStringList();
+    // A widget's subject and shape are not edited: they show the same in both modes.
+    const QStringList widgetKeys{"subjectId", "synthesisFocus", "actionPolicy", "shapeId", "size"};
+    const QString widget = QStringLiteral("Here's the widget I drafted");
+    const auto widgetRow = [&](const char* name, const char* item, const char* hero,
+                               const QString& subject, const QString& shape) {
+        const QStringList blocks{QStringLiteral("subjectId: ") + subject,
+                                 QStringLiteral("shapeId: ") + shape};
+        QTest::addRow("widget: %s", name)
+            << "widget" << Json::parse(item) << widget << hero << widgetKeys << blocks << widgetKeys
+            << blocks << QStringList();
+    };
+    widgetRow("the headline as the subject, a known shape",
+              R"({"headline": " Rival bakeries ",
+                  "spec": {"shapeId": "common.mentions-dossier", "subjectId": "s"}})",
+              "Rival bakeries", "Rival bakeries", "Mentions dossier");
+    widgetRow("no headline, no subject yet",
+              R"({"headline": "  ", "spec": {"shapeId": "retail.floor-pulse"}})", "",
+              QStringLiteral("(new \u2014 will create on confirm)"), "Retail floor pulse");
+    widgetRow("no headline, a subject id",
+              R"({"spec": {"shapeId": "vet.clinic-pulse", "subjectId": "s-9"}})", "",
+              "(unknown Subject)", "vet.clinic-pulse");
+    widgetRow("a blank shape reads as the default",
+              R"({"spec": {"shapeId": "   ", "subjectId": "s-9"}})", "", "(unknown Subject)",
+              "Subject pulse");
+}
+
+// The card as first drawn, read-only under its hero title, and once the edit toggle is tapped:
+// the toggle says so, the title goes and the fields to edit come first.
+void TestProposalKinds::fieldsInBothModes()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, editBlocks);
+    QFETCH(QStringList, multiline);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render);
+    host.show(interruptMessage(payload), controller);
+    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
+    QTEST(host.card()->heading(), "heading");
+    QTEST(host.card()->heroTitle(), "hero");
+    QTEST(host.card()->fieldKeys(), "keys");
+    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
+    tapEditToggle(host.body);
+    QCOMPARE(host.body->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
+    QCOMPARE(host.card()->heroTitle(), QString());
+    QTEST(host.card()->fieldKeys(), "editKeys");
+    QCOMPARE(proposalKindsBlocks(host.card(), editBlocks), editBlocks);
+    for (const QString& hint : multiline) {
+        ProposalTextField* field = fieldWithHint(host.body, hint);
+        QVERIFY2(field && field->isMultiline(), qPrintable(hint));
+    }
+}
+
+void TestProposalKinds::headingAndBadge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hero");
+    // The update badge's text, or the kind's own badge's accessible name; empty: none.
+    QTest::addColumn<QString>("badge");
+    const QString goalUpdate = QStringLiteral("Here's the update I drafted");
+    const QString thisGoal =
+        QStringLiteral("I found this goal already \u2014 I'll update it in place.");
+    const auto goalRow = [&](const char* name, bool updates, const Json& existingName,
+                             const QString& heading, const QString& badge) {
+        Json spec = goalEggSpec();
+        if (updates) {
+            spec["updatesGoalId"] = "goal-9";
+        }
+        QTest::addRow("goal: %s", name)
+            << "goal" << Json::array({specEntry(spec, {{"existingGoalName", existingName}})})
+            << heading << "168 eggs per bird" << badge;
+    };
+    goalRow("a named goal, trimmed", true, Json("  Q3 revenue  "), goalUpdate,
+            QStringLiteral("I found \"Q3 revenue\" already \u2014 I'll update it in place."));
+    goalRow("a blank name", true, Json("   "), goalUpdate, thisGoal);
+    goalRow("a name that is not text", true, Json(42), goalUpdate, thisGoal);
+    goalRow("no update, no badge", false, Json("Q3 revenue"),
+            QStringLiteral("Here's what I drafted for you"), QString());
+    // A bare spec (both "name" and "anchorSubjectId") is read as a goal without a name to update.
+    Json bare = goalEggSpec();
+    bare["existingGoalName"] = "Ignored";
+    bare["updatesGoalId"] = "goal-1";
+    QTest::newRow("goal: a bare spec has no name to update")
+        << "goal" << bare << goalUpdate << "168 eggs per bird" << thisGoal;
+
+    const auto mandateRow = [&](const char* name, Json envelope, const char* heading,
+                                const QString& badge) {
+        envelope["spec"] = mandateLaunchSpec();
+        QTest::addRow("mandate: %s", name)
+            << "mandate" << envelope << heading << "Competitor launches" << badge;
+    };
+    mandateRow("extend in capitals",
+               Json{{"disposition", "EXTEND"},
+                    {"extendsMandateName", " Launch watch "},
+                    {"boundToAddenda", {"youtube"}}},
+               "Here's what I'd add to the rule",
+               QStringLiteral("I'm extending \"Launch watch\" \u2014 adding YouTube."));
+    mandateRow("update with a name",
+               Json{{"disposition", "Update"}, {"existingMandateName", "  Launch watch "}},
+               "Here's the update I drafted",
+               QStringLiteral("I found \"Launch watch\" already \u2014 I'll update it in place."));
+    mandateRow("update with a name that is not text",
+               Json{{"disposition", "update"}, {"existingMandateName", 3}},
+               "Here's the update I drafted",
+               QStringLiteral("I found this rule already \u2014 I'll update it in place."));
+    mandateRow("another word is a new rule",
+               Json{{"disposition", "merge"}, {"existingMandateName", "Launch watch"}},
+               "Here's the rule I drafted", QString());
+    mandateRow("no disposition", Json::object(), "Here's the rule I drafted", QString());
+
+    const QString matched = QStringLiteral("I already track this \u2014 confirm to keep using it");
+    const QString knownThis =
+        QStringLiteral("I already know this \u2014 using the existing entry. Confirm to proceed.");
+    const QString watch = QStringLiteral("Here's the entity I'm setting up to watch");
+    const auto subjectRow = [&](const char* name, const char* extra, const QString& heading,
+                                const QString& badge) {
+        QTest::addRow("subject: %s", name)
+            << "subject" << specEntry(subjectAcmeSpec(), Json::parse(extra)) << heading
+            << "Acme Bakery" << badge;
+    };
+    subjectRow("match with a name",
+               R"({"disposition": "match-existing", "matchesExistingSubjectName": "  Acme  "})",
+               matched,
+               QStringLiteral("I already know \"Acme\" \u2014 using the existing entry. Confirm "
+                              "to proceed."));
+    subjectRow("match with a blank name",
+               R"({"disposition": "matchExisting", "matchesExistingSubjectName": "  "})", matched,
+               knownThis);
+    subjectRow("capitals match, a name that is not text is none",
+               R"({"disposition": "MATCH-EXISTING", "matchesExistingSubjectName": 5})", matched,
+               knownThis);
+    subjectRow("an underscore reads as create",
+               R"({"disposition": "match_existing", "matchesExistingSubjectName": "Acme"})", watch,
+               QString());
+    subjectRow("create", "{}", watch, QString());
+
+    const auto streamRow = [&](const char* name, Json envelope, const char* heading,
+                               const QString& badge) {
+        envelope["spec"] = streamPollSpec();
+        QTest::addRow("inputStream: %s", name)
+            << "inputStream" << envelope << heading << "Rival tweets" << badge;
+    };
+    streamRow("update in any letter case",
+              Json{{"disposition", "UPDATE"}, {"existingStreamName", " Rival tweets "}},
+              "Here's the update I drafted",
+              QStringLiteral("I found \"Rival tweets\" already \u2014 I'll update it in place."));
+    streamRow("a blank name", Json{{"disposition", "update"}, {"existingStreamName", "  "}},
+              "Here's the update I drafted",
+              QStringLiteral("I found this stream already \u2014 I'll update it in place."));
+    streamRow("an unknown disposition",
+              Json{{"disposition", "replace"}, {"existingStreamName", "x"}},
+              "Here's the stream I drafted", QString());
+
+    const QString refresh = QStringLiteral("Here's the refresh I drafted");
+    const auto widgetRow = [&](const char* name, const char* extra, const QString& heading,
+                               const char* hero, const QString& badge) {
+        QTest::addRow("widget: %s", name)
+            << "widget" << specEntry(widgetRivalSpec(), Json::parse(extra)) << heading << hero
+            << badge;
+    };
+    widgetRow("an update names the existing card",
+              R"({"disposition": "update", "existingWidgetName": " Weekly pulse "})", refresh,
+              "Weekly pulse",
+              QStringLiteral("I found \"Weekly pulse\" already \u2014 I'll refresh it in place."));
+    widgetRow("an update in capitals without a name",
+              R"({"disposition": "UPDATE", "headline": "Rivals"})", refresh, "Rivals",
+              QStringLiteral("I found this widget already \u2014 I'll refresh it in place."));
+    widgetRow("the headline wins over the existing name",
+              R"({"disposition": "update", "headline": " Rivals ", "existingWidgetName": "Old"})",
+              refresh, "Rivals",
+              QStringLiteral("I found \"Old\" already \u2014 I'll refresh it in place."));
+    widgetRow("create, a blank headline, no title",
+              R"({"disposition": "create", "headline": "  ", "existingWidgetName": 7})",
+              QStringLiteral("Here's the widget I drafted"), "", QString());
+}
+
+// An update or a match says so in its heading and a badge beside it; a new item has neither.
+void TestProposalKinds::headingAndBadge()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render, {560, 1000});
+    host.show(interruptMessage(payload), controller);
+    QTEST(host.card()->heading(), "heading");
+    QTEST(host.card()->heroTitle(), "hero");
+    QTEST(shownBadge(host.body), "badge");
+}
+
+void TestProposalKinds::editsOutliveUnmountAndReadMode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep).
+    QTest::addColumn<QStringList>("steps");
+    // The exact confirm event while no card is shown, when the row pins it (it is always the
+    // untouched card's).
+    QTest::addColumn<QString>("proposed");
+    // The exact confirm event once the card is drawn again, when the row pins it.
+    QTest::addColumn<QString>("confirm");
+    // JSON pointers into the sent item, and the values they must have.
+    QTest::addColumn<Json>("sent");
+    // Once editing is done: the hero title, and "<block key>: <texts joined by " / ">".
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("goal") << "goal" << Json::array({specEntry(goalEggSpec())})
+                          << QStringList{"type|Metric name|Yield", "tap|Qualitative",
+                                         "type|Describe the outcome|Happy hens"}
+                          << QString() << QString()
+                          << Json{{"/metricName", "Yield"},
+                                  {"/targetKind", "qualitative"},
+                                  {"/targetDescription", "Happy hens"}}
+                          << "168 eggs per bird"
+                          << QStringList{"metric: Yield / Higher is better", "target: Happy hens"};
+    QTest::newRow("inputStream: the source shows in read mode")
+        << "inputStream" << Json::array({specEntry(streamPollSpec())})
+        << QStringList{"type|e.g. @keldcoffee (Twitter handle)|@rival_eu"} << QString() << QString()
+        << Json{{"/source", "@rival_eu"}} << "Rival tweets"
+        << QStringList{"source: Twitter / @rival_eu"};
+    QTest::newRow("playbook: an emptied rule is sent empty and shows the dash")
+        << "playbook" << specEntry(playbookMeetingRule())
+        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|   "} << QString()
+        << QString() << Json{{"/spec/content", ""}} << QString() << QStringList{"content: \u2014"};
+    QTest::newRow("project: an emptied name is sent empty")
+        << "project" << Json{{"proposalIndexId", "p-1"}, {"spec", {{"name", "Old name"}}}}
+        << QStringList{"type|e.g. \"Q3 website refresh\"|"}
+        << QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[{"name":"Old name","initialMemberLinks":[]}]})")
+        << QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[{"name":"","initialMemberLinks":[]}]})")
+        << Json::object() << QString() << QStringList();
+}
+
+// Edits live in the proposal's state, not in its card: a card no longer shown is not read (the
+// item goes as proposed), the card drawn again shows the edits still being made, and they stay
+// through leaving edit mode and coming back.
+void TestProposalKinds::editsOutliveUnmountAndReadMode()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, proposed);
+    QFETCH(QString, confirm);
+    QFETCH(Json, sent);
+    QFETCH(QStringList, blocks);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    const QString untouched = eventJson(entry.confirmEvent(nullptr, message, controller));
+    tapEditToggle(host.body);
+    QStringList shown;
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+        shown.append(proposalKindsShown(host.body, step));
+    }
+    host.clear();
+    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), untouched);
+    if (!proposed.isEmpty()) {
+        QCOMPARE(untouched, proposed);
+    }
+    host.show(message, controller);
+    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    const auto compareShown = [&] {
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
+        }
+    };
+    compareShown();
+    const auto event = entry.confirmEvent(nullptr, message, controller);
+    if (!confirm.isEmpty()) {
+        QCOMPARE(eventJson(event), confirm);
+    }
+    proposalKindsCompareSent(event->toJson()["editedPayload"][0], sent);
+    tapEditToggle(host.body);
+    QTEST(host.card()->heroTitle(), "hero");
+    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
+    tapEditToggle(host.body);
+    compareShown();
+}
+
+void TestProposalKinds::newProposalsGetNewStates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // Drawn next under the same card; its first item's state is the first one's when `same`.
+    QTest::addColumn<Json>("next");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("goal: the same goal again")
+        << "goal" << specEntry(goalEggSpec()) << specEntry(goalEggSpec()) << true;
+    Json changed = goalEggSpec();
+    changed["targetValue"] = 170;
+    QTest::newRow("goal: a changed goal")
+        << "goal" << specEntry(goalEggSpec()) << specEntry(changed) << false;
+    Json second = mandateLaunchSpec();
+    second["name"] = "Price watch";
+    QTest::newRow("mandate: the second of two rules alone")
+        << "mandate" << Json::array({specEntry(mandateLaunchSpec()), specEntry(second)})
+        << specEntry(second) << false;
+}
+
+// A proposal drawn again keeps its state; a different one gets a state of its own.
+void TestProposalKinds::newProposalsGetNewStates()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(Json, next);
+    QFETCH(bool, same);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render, {560, 1000});
+    host.show(interruptMessage(payload), controller);
+    const auto first = itemCard(host.body)->state();
+    QVERIFY(first);
+    host.show(interruptMessage(next), controller);
+    QCOMPARE(itemCard(host.body)->state() == first, same);
+}
+
+void TestProposalKinds::keyboardPickKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("chip");
+    // A JSON pointer into the sent item and the value the pick gives it.
+    QTest::addColumn<Json>("sent");
+    QTest::newRow("goal") << "goal" << specEntry(goalEggSpec()) << "Lifespan of anchor"
+                          << Json{{"/horizonKind", "lifespan_of_anchor"}};
+    QTest::newRow("mandate") << "mandate" << specEntry(mandateLaunchSpec()) << "low"
+                             << Json{{"/priority", "LOW"}};
+}
+
+// Picking a chip from the keyboard redraws the card with the focus on the new chip in its place.
+void TestProposalKinds::keyboardPickKeepsItsPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, chip);
+    QFETCH(Json, sent);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    QApplication::setActiveWindow(host.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
+    auto* toggle = host.body->findChild<EditModeToggle*>()->button();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QTRY_VERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    ProposalChoiceChip* before = chipLabelled(host.body, chip);
+    QVERIFY(before);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Space);
+    ProposalChoiceChip* picked = chipLabelled(host.body, chip);
+    QVERIFY(picked != before);
+    QVERIFY(picked->isSelected());
+    QCOMPARE(QApplication::focusWidget(), picked);
+    proposalKindsCompareSent(
+        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0], sent);
+}
+
+void TestProposalKinds::typedNumber_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("typed");
+    // A JSON pointer into the sent item, and its value as text ("null" where it has none).
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sent");
+    const auto goalRow = [](const char* name, const char* typed, const char* sent) {
+        QTest::addRow("goal: %s", name)
+            << "goal" << specEntry(goalEggSpec()) << "e.g. 168" << typed << "/targetValue" << sent;
+    };
+    goalRow("letters keep the proposed value", "lots", "168.0");
+    goalRow("empty keeps the proposed value", "", "168.0");
+    goalRow("a number", " 200 ", "200.0");
+    goalRow("a fraction", "2.75", "2.75");
+    goalRow("infinite keeps the proposed value", "1e999", "168.0");
+    goalRow("not a number keeps the proposed value", "nan", "168.0");
+    const auto streamRow = [](const char* name, const Json& spec, const char* typed,
+                              const char* sent) {
+        QTest::addRow("inputStream: %s", name)
+            << "inputStream" << specEntry(spec) << "60" << typed << "/cadenceMinutes" << sent;
+    };
+    streamRow("letters keep the proposed cadence", streamPollSpec(), "often", "60");
+    streamRow("empty keeps the proposed cadence", streamPollSpec(), "", "60");
+    streamRow("a fraction is not a whole number", streamPollSpec(), "7.5", "60");
+    streamRow("out of the suggested range is sent as typed", streamPollSpec(), "2", "2");
+    Json none = streamPollSpec();
+    none.erase("cadenceMinutes");
+    streamRow("no proposed cadence stays absent", none, "x", "null");
+}
+
+// A number field sends what was typed when it reads as a number, else the proposed value.
+void TestProposalKinds::typedNumber()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, hint);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    tapEditToggle(host.body);
+    ProposalTextField* field = fieldWithHint(host.body, hint);
+    QVERIFY(field);
+    typeInto(field, typed);
+    const Json item =
+        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    QTEST(QString::fromStdString(item.value(Json::json_pointer(key.toStdString()), Json()).dump()),
+          "sent");
+}
+
+void TestProposalKinds::emptiedNameRemovesHeroTitle_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("goal") << "goal" << specEntry(goalEggSpec())
+                          << "e.g. \"168 eggs per bird this FY\"";
+    QTest::newRow("subject") << "subject" << specEntry(subjectAcmeSpec())
+                             << "e.g. \"Harbour Street Bakery\"";
+}
+
+// A name emptied to blanks leaves no hero title and no name field in read mode, and is sent
+// empty.
+void TestProposalKinds::emptiedNameRemovesHeroTitle()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, hint);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    tapEditToggle(host.body);
+    typeInto(fieldWithHint(host.body, hint), QStringLiteral("   "));
+    tapEditToggle(host.body);
+    InteractiveProposalCard* card = host.card();
+    QCOMPARE(card->heroTitle(), QString());
+    QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
+    QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
+    QVERIFY(!card->fieldBlock(QStringLiteral("name")));
+    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
+}
+
+void TestProposalKinds::restoredDraftBringsBackTheEdits_data()
+{
+    QTest::addColumn<QString>("kind");
+    // One entry: its spec under "spec", with the envelope's other keys beside it.
+    QTest::addColumn<Json>("payload");
+    // After the edit toggle, one step after another (see proposalKindsStep); the radio rows
+    // tapped are selected again after the restore.
+    QTest::addColumn<QStringList>("steps");
+    // In the restored card, read-only: "<block key>: <texts joined by " / ">", and
+    // "<object name>: <text>" of the kind's own chips and labels (see namedText).
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("playbook: the sent item wraps the spec under spec itself")
+        << "playbook"
+        << specEntry(playbookMeetingRule(),
+                     {{"disposition", "conflicts-with-existing"},
+                      {"conflictsWith", Json::array({{{"content", "Stand-up at 9"}}})}})
+        << QStringList{"type|e.g. \"Never schedule meetings before 10 AM\"|No calls before 11 AM",
+                       "tap|Operations", "radio|Keep old (discard new)"}
+        << QStringList{"content: No calls before 11 AM"}
+        << QStringList{"playbookScopeChip: Operations"};
+    QTest::newRow("goal") << "goal" << specEntry(goalEggSpec())
+                          << QStringList{"type|Metric name|Yield", "tap|lower is better"}
+                          << QStringList{"metric: Yield / Lower is better"} << QStringList();
+}
+
+// The approval card restores a saved draft by merging each sent item into its entry's "spec":
+// the card drawn from the merged entry shows the edits and sends the same items again.
+void TestProposalKinds::restoredDraftBringsBackTheEdits()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, named);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render);
+    host.show(message, controller);
+    tapEditToggle(host.body);
+    for (const QString& step : steps) {
+        proposalKindsStep(host.body, step);
+    }
+    const Json saved = entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
+    Json merged = payload;
+    for (const auto& [key, value] : saved[0].items()) {
+        merged["spec"][key] = value;
+    }
+    const Message restored = interruptMessage(Json::array({merged}));
+    HitlPayloadController fresh;
+    BodyHost again(entry.render);
+    again.show(restored, fresh);
+    QCOMPARE(proposalKindsBlocks(again.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(again.body, named), named);
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("radio|"))) {
+            QCOMPARE(proposalKindsShown(again.body, step), QStringLiteral("selected"));
+        }
+    }
+    QCOMPARE(jsonText(entry.confirmEvent(nullptr, restored, fresh)->toJson()["editedPayload"]),
+             jsonText(saved));
 }
 
 KELD_TEST(TestProposalKinds);
