@@ -1,25 +1,19 @@
 #include "support/test_registry.h"
 
-#include "prerequisite_test_support.h"
+#include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_proposal_table.h"
-#include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/project_member_chip.h"
 #include "widgets/proposals/project_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
-#include "widgets/proposals/read_only_value.h"
-#include "widgets/proposals/supporting_value.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
-#include <memory>
-
-using namespace PrerequisiteTest;
+using namespace ProposalTest;
 using namespace Qt::Literals::StringLiterals;
 using Json = nlohmann::ordered_json;
 
@@ -36,6 +30,7 @@ const char* const kLaunch =
              {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
              {"memberKind": "note", "memberId": "n-1"}]}})";
 
+// The member chips under `root` as "<name>/<kind>", joined by ", ".
 QString chipsOf(const QWidget* root)
 {
     QStringList chips;
@@ -45,122 +40,49 @@ QString chipsOf(const QWidget* root)
     return chips.join(u", "_s);
 }
 
-QString fieldText(const InteractiveProposalCard* card, const QString& key)
-{
-    QWidget* block = card->fieldBlock(key);
-    if (!block) {
-        return u"<none>"_s;
-    }
-    if (const auto* value = block->findChild<ReadOnlyValue*>()) {
-        return value->shownLines().join(u'\n');
-    }
-    if (const auto* value = block->findChild<SupportingValue*>()) {
-        return value->text();
-    }
-    return chipsOf(block);
-}
-
 } // namespace
 
 class TestProjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup();
-
-    void readOnlyCard();
-    void fieldsShownOnlyWhenPresent_data();
-    void fieldsShownOnlyWhenPresent();
+    void membersAndOpenQuestions();
     void memberKinds_data();
     void memberKinds();
-    void renameSurvivesARedraw();
     void batchTable();
     void batchSubtitles_data();
     void batchSubtitles();
-
-private:
-    QWidget* mount(const Json& payload);
-
-    HitlPayloadController m_controller;
-    std::unique_ptr<QWidget> m_window;
-    std::optional<Message> m_message;
 };
 
-void TestProjectProposalBody::cleanup()
+// The members as chips, and the open questions in the project's own section after the fields.
+// (The fields, the reasoning shown while editing and the edits are rows of the shared kind
+// tables.)
+void TestProjectProposalBody::membersAndOpenQuestions()
 {
-    m_window.reset();
-    m_controller = HitlPayloadController();
-}
-
-QWidget* TestProjectProposalBody::mount(const Json& payload)
-{
-    m_message = ProposalTest::interruptMessage(payload);
-    m_window = std::make_unique<QWidget>();
-    auto* column = new QVBoxLayout(m_window.get());
-    QWidget* body = projectProposalKind().entry.render(m_window.get(), *m_message, m_controller);
-    column->addWidget(body);
-    m_window->resize(560, 720);
-    m_window->show();
-    return body;
-}
-
-void TestProjectProposalBody::readOnlyCard()
-{
-    auto* card = qobject_cast<ProposalItemCard*>(mount(Json::array({Json::parse(kLaunch)})));
-    QVERIFY(card);
-    InteractiveProposalCard* shell = card->proposalCard();
-    QCOMPARE(shell->heading(), u"Here's a project I'd set up for you"_s);
-    QCOMPARE(shell->heroTitle(), u"Spring launch"_s);
-    QCOMPARE(shell->fieldKeys(), (QStringList{u"brief"_s, u"targetDate"_s, u"members"_s}));
-    QCOMPARE(fieldText(shell, u"brief"_s), u"Everything for the April launch."_s);
-    QCOMPARE(fieldText(shell, u"targetDate"_s), u"7 Mar 2025"_s);
+    HitlPayloadController controller;
+    BodyHost host(projectProposalKind().entry.render, {560, 720});
+    host.show(interruptMessage(Json::parse(kLaunch)), controller);
+    InteractiveProposalCard* card = host.card();
     // The link without a name was left out by the reader.
-    QCOMPARE(fieldText(shell, u"members"_s),
+    QCOMPARE(chipsOf(card->fieldBlock(u"members"_s)),
              u"Weekly check/Scheduled check-in, Odd one/Routine, Book venue/Task"_s);
-    // The reasoning shows only while editing; the open questions always.
-    QVERIFY(!shell->findChild<QWidget*>(u"proposalHeardText"_s));
     QStringList questions;
-    for (const ElegantBulletRow* row : shell->findChildren<ElegantBulletRow*>()) {
+    for (const ElegantBulletRow* row : card->findChildren<ElegantBulletRow*>()) {
         questions.append(row->textLabel()->text());
     }
     QCOMPARE(questions,
              (QStringList{u"Is the launch date fixed?"_s, u"Should the design notes join too?"_s}));
-    card->toggleEditing();
-    shell = card->proposalCard();
-    QCOMPARE(shell->heroTitle(), QString());
-    QCOMPARE(shell->fieldKeys(),
-             (QStringList{u"name"_s, u"brief"_s, u"targetDate"_s, u"members"_s}));
-    const auto* heard = shell->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
+    // The reasoning shows only while editing; the open questions always.
+    QVERIFY(!card->findChild<QWidget*>(u"proposalHeardText"_s));
+    tapEditToggle(host.body);
+    const auto* heard = host.card()->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
     QVERIFY(heard);
     QCOMPARE(heard->text(), u"You asked to pull the launch together."_s);
-    QVERIFY(ProposalTest::fieldWithHint(shell, u"e.g. \"Q3 website refresh\""_s));
-}
+    QCOMPARE(host.card()->findChildren<ElegantBulletRow*>().size(), questions.size());
 
-void TestProjectProposalBody::fieldsShownOnlyWhenPresent_data()
-{
-    QTest::addColumn<QString>("spec");
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QString>("date");
-    QTest::newRow("name only: the title and no fields")
-        << R"({"name": "Quiet project"})" << QStringList() << "<none>";
-    QTest::newRow("blank brief and date are left out")
-        << R"({"name": "P", "brief": "   ", "targetDate": " ", "initialMemberLinks": []})"
-        << QStringList() << "<none>";
-    QTest::newRow("a date in words shows as written")
-        << R"({"name": "P", "targetDate": "next spring"})" << QStringList{u"targetDate"_s}
-        << "next spring";
-}
-
-void TestProjectProposalBody::fieldsShownOnlyWhenPresent()
-{
-    QFETCH(QString, spec);
-    QFETCH(QStringList, keys);
-    QFETCH(QString, date);
-    Json item{{"proposalIndexId", "p-1"}, {"spec", Json::parse(spec.toStdString())}};
-    auto* card = qobject_cast<ProposalItemCard*>(mount(item));
-    QVERIFY(card);
-    QCOMPARE(card->proposalCard()->fieldKeys(), keys);
-    QCOMPARE(fieldText(card->proposalCard(), u"targetDate"_s), date);
-    QVERIFY(!card->proposalCard()->findChild<QWidget*>(u"projectClarify"_s));
+    // Without open questions there is no section for them.
+    HitlPayloadController other;
+    host.show(interruptMessage(indexedProposal(Json{{"name", "Quiet project"}})), other);
+    QVERIFY(!host.card()->findChild<QWidget*>(u"projectClarify"_s));
 }
 
 void TestProjectProposalBody::memberKinds_data()
@@ -194,47 +116,16 @@ void TestProjectProposalBody::memberKinds()
     QCOMPARE(int(memberKindIcon(kind).codePoint), icon);
 }
 
-void TestProjectProposalBody::renameSurvivesARedraw()
-{
-    const Json item{{"proposalIndexId", "p-1"}, {"spec", {{"name", "Old name"}}}};
-    auto* card = qobject_cast<ProposalItemCard*>(mount(item));
-    card->toggleEditing();
-    ProposalTest::typeInto(ProposalTest::fieldWithHint(card, u"e.g. \"Q3 website refresh\""_s),
-                           QString());
-    delete card;
-    const QString bare =
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"Old name","initialMemberLinks":[]}]})"_s;
-    // No card shows the state: the project goes as proposed.
-    QCOMPARE(eventText(projectProposalKind().entry.confirmEvent(nullptr, *m_message, m_controller)),
-             bare);
-    auto* again = qobject_cast<ProposalItemCard*>(
-        projectProposalKind().entry.render(m_window.get(), *m_message, m_controller));
-    QVERIFY(again);
-    QVERIFY(again->state()->isEditing());
-    QCOMPARE(ProposalTest::fieldWithHint(again, u"e.g. \"Q3 website refresh\""_s)->text(),
-             QString());
-    // An emptied name is sent empty.
-    QCOMPARE(
-        eventText(projectProposalKind().entry.confirmEvent(nullptr, *m_message, m_controller)),
-        uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"","initialMemberLinks":[]}]})"_s);
-    delete again;
-    // Another project under the same card starts afresh.
-    m_message = ProposalTest::interruptMessage(
-        Json{{"proposalIndexId", "p-2"}, {"spec", {{"name", "New one"}}}});
-    auto* other = qobject_cast<ProposalItemCard*>(
-        projectProposalKind().entry.render(m_window.get(), *m_message, m_controller));
-    QVERIFY(other);
-    QCOMPARE(other->proposalCard()->heroTitle(), u"New one"_s);
-    delete other;
-}
-
 void TestProjectProposalBody::batchTable()
 {
     const Json payload =
         Json::array({Json::parse(kLaunch), Json::parse(R"({"proposalIndexId": "p-2",
           "spec": {"name": "Hiring", "brief": ""}})"),
                      Json{{"proposalIndexId", "p-3"}}});
-    auto* table = qobject_cast<BatchProposalTable*>(mount(payload));
+    HitlPayloadController controller;
+    BodyHost host(projectProposalKind().entry.render, {560, 720});
+    host.show(interruptMessage(payload), controller);
+    BatchProposalTable* table = host.table();
     QVERIFY(table);
     QCOMPARE(table->heading(), u"Projects I'd start for you"_s);
     QCOMPARE(table->rowCount(), 2);

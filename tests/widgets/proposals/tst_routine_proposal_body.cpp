@@ -1,10 +1,10 @@
 #include "support/test_registry.h"
 
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "widgets/proposals/routine_proposal_body.h"
-#include "widgets/proposals/proposal_card_host.h"
 
 #include <QTest>
 
@@ -19,29 +19,11 @@ const QString kNameHint = QStringLiteral("e.g. \"Morning news round-up\"");
 const QString kActionHint =
     QStringLiteral("e.g. \"Pull the overnight mentions and send me a short summary\"");
 
-Json morningSpec()
+Json adjustment(const Json& extra = Json::object())
 {
-    return Json::parse(R"({"name": "Morning mentions", "intent": "Start the day informed",
-        "action": "Summarise overnight mentions", "clockCron": "0 8 * * 1-5",
-        "timezone": "Europe/London", "cadenceLabel": "Weekdays at 8:00"})");
-}
-
-Json proposal(Json spec, Json extra = Json::object())
-{
-    Json item = Json{{"proposalIndexId", "p-1"}, {"spec", std::move(spec)}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) {
-        item[it.key()] = it.value();
-    }
-    return item;
-}
-
-Json adjustment(Json extra = Json::object())
-{
-    Json item = proposal(morningSpec(), Json{{"disposition", "adjust-existing"},
-                                             {"existingRoutineName", "Daily mentions"}});
-    for (auto it = extra.begin(); it != extra.end(); ++it) {
-        item[it.key()] = it.value();
-    }
+    Json item = indexedProposal(routineMorningSpec(), {{"disposition", "adjust-existing"},
+                                                       {"existingRoutineName", "Daily mentions"}});
+    item.update(extra);
     return item;
 }
 
@@ -60,7 +42,6 @@ BodyHost host()
 class TestRoutineProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void newRoutineFields();
     void adjustmentCard();
     void adjustmentFields_data();
     void adjustmentFields();
@@ -70,40 +51,15 @@ private Q_SLOTS:
     void batchRows();
 };
 
-void TestRoutineProposalBody::newRoutineFields()
-{
-    HitlPayloadController controller;
-    BodyHost h = host();
-    h.show(interruptMessage(proposal(morningSpec())), controller);
-    InteractiveProposalCard* card = h.card();
-    QCOMPARE(card->heading(), QStringLiteral("Here's a check-in I'd schedule for you"));
-    QCOMPARE(card->heroTitle(), QStringLiteral("Morning mentions"));
-    QCOMPARE(card->fieldKeys(), (QStringList{"action", "cadenceLabel", "intent"}));
-    QCOMPARE(blockTexts(card, QStringLiteral("action")),
-             QStringList{QStringLiteral("Summarise overnight mentions")});
-    QCOMPARE(blockTexts(card, QStringLiteral("cadenceLabel")),
-             QStringList{QStringLiteral("Weekdays at 8:00")});
-    QCOMPARE(blockTexts(card, QStringLiteral("intent")),
-             QStringList{QStringLiteral("Start the day informed")});
-    QVERIFY(!card->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->fieldKeys(), (QStringList{"name", "action", "cadenceLabel", "intent"}));
-    QVERIFY(fieldWithHint(h.body, kActionHint)->isMultiline());
-
-    // Blank schedule label and purpose: no "When" and no "Why".
-    Json spec = morningSpec();
-    spec["cadenceLabel"] = "  ";
-    spec["intent"] = " ";
-    HitlPayloadController second;
-    h.show(interruptMessage(proposal(spec)), second);
-    QCOMPARE(h.card()->fieldKeys(), QStringList{QStringLiteral("action")});
-}
-
 void TestRoutineProposalBody::adjustmentCard()
 {
+    HitlPayloadController fresh;
+    BodyHost h = host();
+    h.show(interruptMessage(indexedProposal(routineMorningSpec())), fresh);
+    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
+
     const Message message = interruptMessage(adjustment());
     HitlPayloadController controller;
-    BodyHost h = host();
     h.show(message, controller);
     InteractiveProposalCard* card = h.card();
     QCOMPARE(card->heading(),
@@ -161,9 +117,9 @@ void TestRoutineProposalBody::adjustmentFields()
     QFETCH(QString, cadence);
     QFETCH(QStringList, keys);
     QFETCH(QStringList, texts);
-    Json spec = morningSpec();
+    Json spec = routineMorningSpec();
     spec["cadenceLabel"] = cadence.toStdString();
-    Json item = proposal(spec, Json{{"disposition", "adjust-existing"}});
+    Json item = indexedProposal(spec, Json{{"disposition", "adjust-existing"}});
     if (note != QLatin1String("-")) {
         item["adjustmentNote"] = note.toStdString();
     }
@@ -196,9 +152,9 @@ void TestRoutineProposalBody::batchHeading()
     QFETCH(QString, heading);
     Json payload = Json::array();
     for (const QString& cron : crons) {
-        Json spec = morningSpec();
+        Json spec = routineMorningSpec();
         spec["clockCron"] = cron.toStdString();
-        payload.push_back(proposal(spec));
+        payload.push_back(indexedProposal(spec));
     }
     HitlPayloadController controller;
     BodyHost h = host();
@@ -250,10 +206,10 @@ void TestRoutineProposalBody::batchRows()
     QFETCH(QString, title);
     QFETCH(QString, tag);
     QFETCH(QString, subtitle);
-    Json spec = morningSpec();
+    Json spec = routineMorningSpec();
     spec["cadenceLabel"] = cadence.toStdString();
-    const Json payload =
-        Json::array({proposal(spec, Json::parse(extra.toStdString())), proposal(morningSpec())});
+    const Json payload = Json::array({indexedProposal(spec, Json::parse(extra.toStdString())),
+                                      indexedProposal(routineMorningSpec())});
     HitlPayloadController controller;
     BodyHost h = host();
     h.show(interruptMessage(payload), controller);
