@@ -40,12 +40,8 @@ private Q_SLOTS:
     void conflictChoiceIsSent();
     void conflictWithoutListStillSendsResolution();
     void mergeShowsEditedTextAfterEditing();
-    void scopeChips_data();
-    void scopeChips();
-    void anchors_data();
-    void anchors();
-    void validityRows_data();
-    void validityRows();
+    void readModeLines_data();
+    void readModeLines();
     void pickingTemporaryShowsValidityAtOnce();
 };
 
@@ -179,91 +175,76 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
     QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }
 
-void TestPlaybookProposalBody::scopeChips_data()
+void TestPlaybookProposalBody::readModeLines_data()
 {
-    QTest::addColumn<QString>("scope");
-    QTest::addColumn<Json>("tag");
-    QTest::addColumn<QString>("chip");
-    QTest::newRow("custom with a tag") << "playbook:custom" << Json("Press") << "Custom: Press";
-    QTest::newRow("custom tag kept untrimmed")
-        << "playbook:custom" << Json(" Press ") << "Custom:  Press ";
-    QTest::newRow("custom with a blank tag") << "playbook:custom" << Json("  ") << "Custom";
-    QTest::newRow("tag ignored for other scopes")
-        << "playbook:operations" << Json("Press") << "Operations";
-    QTest::newRow("unknown scope is business")
-        << "playbook:Business" << Json() << "Business preference";
+    // Keys laid over the rule (a null value is kept as null), and keys taken out of it.
+    QTest::addColumn<Json>("patch");
+    QTest::addColumn<QStringList>("erased");
+    // The object name of the chip or label, and its text ("<none>" without one).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const auto scopeRow = [](const char* row, const char* scope, const Json& tag,
+                             const char* chip) {
+        const bool untagged = tag.is_null();
+        Json patch{{"scope", scope}};
+        if (!untagged) {
+            patch["customTag"] = tag;
+        }
+        QTest::addRow("scope: %s", row)
+            << patch << (untagged ? QStringList{"customTag"} : QStringList()) << "playbookScopeChip"
+            << chip;
+    };
+    scopeRow("custom with a tag", "playbook:custom", Json("Press"), "Custom: Press");
+    scopeRow("custom tag kept untrimmed", "playbook:custom", Json(" Press "), "Custom:  Press ");
+    scopeRow("custom with a blank tag", "playbook:custom", Json("  "), "Custom");
+    scopeRow("tag ignored for other scopes", "playbook:operations", Json("Press"), "Operations");
+    scopeRow("unknown scope is business", "playbook:Business", Json(), "Business preference");
+    const auto anchorRow = [](const char* row, const Json& subjectId, const QString& text) {
+        QTest::addRow("anchor: %s", row)
+            << Json{{"subjectId", subjectId}} << QStringList() << "playbookAnchor" << text;
+    };
+    anchorRow("long id", Json("0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b"),
+              QStringLiteral("Subject 0f6a1c2e\u2026"));
+    anchorRow("short id", Json("abc"), QStringLiteral("Subject abc\u2026"));
+    anchorRow("none", Json(), QStringLiteral("Generic (applies broadly)"));
+    anchorRow("blank", Json("   "), QStringLiteral("Generic (applies broadly)"));
+    const auto validityRow = [](const char* row, const char* scope, const Json& validity,
+                                const QString& text) {
+        Json patch{{"scope", scope}};
+        if (!validity.is_null()) {
+            patch["validity"] = validity;
+        }
+        QTest::addRow("validity: %s", row) << patch << QStringList() << "playbookValidity" << text;
+    };
+    validityRow("both dates", "playbook:temporary",
+                Json{{"from", "2026-03-01T00:00:00Z"}, {"until", "2026-05-31T00:00:00Z"}},
+                QStringLiteral("From 1 Mar 2026  \u00B7  Until 31 May 2026"));
+    validityRow("only an end", "playbook:temporary", Json{{"until", "2026-05-31T00:00:00Z"}},
+                QStringLiteral("Until 31 May 2026"));
+    validityRow("no validity", "playbook:temporary", Json(), QStringLiteral("No sunset date set"));
+    validityRow("open on both sides", "playbook:temporary", Json::object(),
+                QStringLiteral("No sunset date set"));
+    validityRow("permanent rule has no row", "playbook:permanent",
+                Json{{"until", "2026-05-31T00:00:00Z"}}, QStringLiteral("<none>"));
 }
 
-void TestPlaybookProposalBody::scopeChips()
+// The scope chip, the anchor and the validity line of a rule in read mode.
+void TestPlaybookProposalBody::readModeLines()
 {
-    QFETCH(QString, scope);
-    QFETCH(Json, tag);
+    QFETCH(Json, patch);
+    QFETCH(QStringList, erased);
+    QFETCH(QString, name);
     Json spec = playbookMeetingRule();
-    spec["scope"] = scope.toStdString();
-    if (tag.is_null()) {
-        spec.erase("customTag");
-    } else {
-        spec["customTag"] = tag;
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        spec[it.key()] = it.value();
+    }
+    for (const QString& key : erased) {
+        spec.erase(key.toStdString());
     }
     HitlPayloadController controller;
     BodyHost host(playbookProposalKind().entry.render, {560, 1100});
     host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QTEST(namedText(host.body, "playbookScopeChip"), "chip");
-}
-
-void TestPlaybookProposalBody::anchors_data()
-{
-    QTest::addColumn<Json>("subjectId");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("long id") << Json("0f6a1c2e-9b7d-4a55-8e21-3c4d5e6f7a8b")
-                             << "Subject 0f6a1c2e\u2026";
-    QTest::newRow("short id") << Json("abc") << "Subject abc\u2026";
-    QTest::newRow("none") << Json() << "Generic (applies broadly)";
-    QTest::newRow("blank") << Json("   ") << "Generic (applies broadly)";
-}
-
-void TestPlaybookProposalBody::anchors()
-{
-    QFETCH(Json, subjectId);
-    Json spec = playbookMeetingRule();
-    spec["subjectId"] = subjectId;
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QTEST(namedText(host.body, "playbookAnchor"), "text");
-}
-
-void TestPlaybookProposalBody::validityRows_data()
-{
-    QTest::addColumn<QString>("scope");
-    QTest::addColumn<Json>("validity");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("both dates") << "playbook:temporary"
-                                << Json{{"from", "2026-03-01T00:00:00Z"},
-                                        {"until", "2026-05-31T00:00:00Z"}}
-                                << "From 1 Mar 2026  \u00B7  Until 31 May 2026";
-    QTest::newRow("only an end") << "playbook:temporary" << Json{{"until", "2026-05-31T00:00:00Z"}}
-                                 << "Until 31 May 2026";
-    QTest::newRow("no validity") << "playbook:temporary" << Json() << "No sunset date set";
-    QTest::newRow("open on both sides")
-        << "playbook:temporary" << Json::object() << "No sunset date set";
-    QTest::newRow("permanent rule has no row")
-        << "playbook:permanent" << Json{{"until", "2026-05-31T00:00:00Z"}} << "<none>";
-}
-
-void TestPlaybookProposalBody::validityRows()
-{
-    QFETCH(QString, scope);
-    QFETCH(Json, validity);
-    Json spec = playbookMeetingRule();
-    spec["scope"] = scope.toStdString();
-    if (!validity.is_null()) {
-        spec["validity"] = validity;
-    }
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QTEST(namedText(host.body, "playbookValidity"), "text");
+    QTEST(namedText(host.body, qPrintable(name)), "text");
 }
 
 void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()

@@ -27,16 +27,6 @@ Json adjustment(const Json& extra = Json::object())
     return item;
 }
 
-QString routineProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return eventJson(routineProposalKind().entry.confirmEvent(nullptr, message, controller));
-}
-
-BodyHost host()
-{
-    return BodyHost(routineProposalKind().entry.render);
-}
-
 } // namespace
 
 class TestRoutineProposalBody final : public QObject {
@@ -54,7 +44,7 @@ private Q_SLOTS:
 void TestRoutineProposalBody::adjustmentCard()
 {
     HitlPayloadController fresh;
-    BodyHost h = host();
+    BodyHost h(routineProposalKind().entry.render);
     h.show(interruptMessage(indexedProposal(routineMorningSpec())), fresh);
     QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
 
@@ -78,7 +68,7 @@ void TestRoutineProposalBody::adjustmentCard()
     tapEditToggle(h.body);
     QCOMPARE(h.card()->heroTitle(), QStringLiteral("Adjusting: Daily mentions"));
     const Json sent =
-        Json::parse(routineProposalBodyConfirmJson(message, controller).toStdString());
+        routineProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
     QCOMPARE(jsonText(sent["editedPayload"][0]["action"]),
              jsonText(Json("Summarise overnight mentions")));
@@ -124,7 +114,7 @@ void TestRoutineProposalBody::adjustmentFields()
         item["adjustmentNote"] = note.toStdString();
     }
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h(routineProposalKind().entry.render);
     h.show(interruptMessage(item), controller);
     QCOMPARE(h.card()->fieldKeys(), keys);
     QStringList shown;
@@ -157,7 +147,7 @@ void TestRoutineProposalBody::batchHeading()
         payload.push_back(indexedProposal(spec));
     }
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h(routineProposalKind().entry.render);
     h.show(interruptMessage(payload), controller);
     QVERIFY(h.table());
     QCOMPARE(h.table()->heading(), heading);
@@ -211,7 +201,7 @@ void TestRoutineProposalBody::batchRows()
     const Json payload = Json::array({indexedProposal(spec, Json::parse(extra.toStdString())),
                                       indexedProposal(routineMorningSpec())});
     HitlPayloadController controller;
-    BodyHost h = host();
+    BodyHost h(routineProposalKind().entry.render);
     h.show(interruptMessage(payload), controller);
     QVERIFY(h.table());
     const BatchProposalRow& row = h.table()->row(0)->row();

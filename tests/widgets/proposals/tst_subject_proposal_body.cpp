@@ -12,20 +12,6 @@
 using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
 
-namespace {
-
-QString subjectProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return eventJson(subjectProposalKind().entry.confirmEvent(nullptr, message, controller));
-}
-
-BodyHost subjectProposalBodyHost()
-{
-    return BodyHost(subjectProposalKind().entry.render);
-}
-
-} // namespace
-
 class TestSubjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -55,20 +41,20 @@ void TestSubjectProposalBody::aliasesText()
     QFETCH(QString, aliases);
     const Message message = interruptMessage(specEntry(subjectAcmeSpec()));
     HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
+    BodyHost h(subjectProposalKind().entry.render);
     h.show(message, controller);
     tapEditToggle(h.body);
     typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"@harbourbakes, Harbour Bakery\"")),
              typed);
     const Json sent =
-        Json::parse(subjectProposalBodyConfirmJson(message, controller).toStdString());
+        subjectProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(QString::fromStdString(sent["editedPayload"][0]["aliases"].dump()), aliases);
 }
 
 void TestSubjectProposalBody::pickerOffersElevenKinds()
 {
     HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
+    BodyHost h(subjectProposalKind().entry.render);
     h.show(interruptMessage(specEntry(subjectAcmeSpec())), controller);
     tapEditToggle(h.body);
     QWidget* kinds = h.card()->fieldBlock(QStringLiteral("category"));
@@ -92,7 +78,7 @@ void TestSubjectProposalBody::batchRows()
                      {"platform": 3}]},
         {"spec": {"name": "Leeds", "category": "REGION", "canonicalId": "  "}, "watchOn": "x"}])");
     HitlPayloadController controller;
-    BodyHost h = subjectProposalBodyHost();
+    BodyHost h(subjectProposalKind().entry.render);
     h.show(interruptMessage(payload), controller);
     BatchProposalTable* table = h.table();
     QVERIFY(table);

@@ -12,20 +12,6 @@
 using Json = nlohmann::ordered_json;
 using namespace ProposalTest;
 
-namespace {
-
-QString widgetProposalBodyConfirmJson(const Message& message, HitlPayloadController& controller)
-{
-    return eventJson(widgetProposalKind().entry.confirmEvent(nullptr, message, controller));
-}
-
-BodyHost widgetProposalBodyHost()
-{
-    return BodyHost(widgetProposalKind().entry.render);
-}
-
-} // namespace
-
 class TestWidgetProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,7 +24,7 @@ void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
 {
     const Message message = interruptMessage(Json{{"spec", widgetRivalSpec()}});
     HitlPayloadController controller;
-    BodyHost h = widgetProposalBodyHost();
+    BodyHost h(widgetProposalKind().entry.render);
     h.show(message, controller);
     QCOMPARE(blockTexts(h.card(), QStringLiteral("size")), QStringList{QStringLiteral("medium")});
     tapEditToggle(h.body);
@@ -47,10 +33,10 @@ void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
         choiceChipLabels(sizes, false),
         (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
     QCOMPARE(choiceChipLabels(sizes, true), QStringList{QStringLiteral("medium")});
-    Json sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
+    Json sent = widgetProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QVERIFY(!sent["editedPayload"][0].contains("size"));
     tap(chipLabelled(h.body, QStringLiteral("medium")));
-    sent = Json::parse(widgetProposalBodyConfirmJson(message, controller).toStdString());
+    sent = widgetProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(jsonText(sent["editedPayload"][0]["size"]), jsonText(Json("medium")));
 }
 
