@@ -204,6 +204,32 @@ void proposalKindsStartEditing(QWidget* body)
     }
 }
 
+// A kind's body for a payload, shown in a window, with the events it composes.
+struct ProposalKindsShown {
+    ProposalKindsShown(const QString& kind, const Json& payload, QSize size = {560, 900})
+        : entry(proposalKindsEntry(kind))
+        , message(interruptMessage(payload))
+        , host(entry.render, size)
+    {
+        host.show(message, controller);
+    }
+    [[nodiscard]] QString event()
+    {
+        return eventJson(entry.confirmEvent(nullptr, message, controller));
+    }
+    // The items the confirm event sends, and the first of them.
+    [[nodiscard]] Json sent()
+    {
+        return entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
+    }
+    [[nodiscard]] Json sentItem() { return sent()[0]; }
+
+    PayloadKindEntry entry;
+    Message message;
+    HitlPayloadController controller;
+    BodyHost host;
+};
+
 // What the card shows for rows of "<block key>: <its texts joined by " / ">", in the same form.
 QStringList proposalKindsBlocks(const InteractiveProposalCard* card, const QStringList& blocks)
 {
@@ -1683,9 +1709,8 @@ void TestProposalKinds::fieldsInBothModes()
     QFETCH(QStringList, blocks);
     QFETCH(QStringList, editBlocks);
     QFETCH(QStringList, multiline);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
+    ProposalKindsShown shown(kind, payload);
+    BodyHost& host = shown.host;
     QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
     QTEST(host.card()->heading(), "heading");
     QTEST(host.card()->heroTitle(), "hero");
@@ -1832,12 +1857,10 @@ void TestProposalKinds::headingAndBadge()
 {
     QFETCH(QString, kind);
     QFETCH(Json, payload);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render, {560, 1000});
-    host.show(interruptMessage(payload), controller);
-    QTEST(host.card()->heading(), "heading");
-    QTEST(host.card()->heroTitle(), "hero");
-    QTEST(shownBadge(host.body), "badge");
+    ProposalKindsShown shown(kind, payload, {560, 1000});
+    QTEST(shown.host.card()->heading(), "heading");
+    QTEST(shown.host.card()->heroTitle(), "hero");
+    QTEST(shownBadge(shown.host.body), "badge");
 }
 
 void TestProposalKinds::editsOutliveUnmountAndReadMode_data()
@@ -1896,12 +1919,9 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
     QFETCH(QString, confirm);
     QFETCH(Json, sent);
     QFETCH(QStringList, blocks);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    const QString untouched = eventJson(entry.confirmEvent(nullptr, message, controller));
+    ProposalKindsShown kindShown(kind, payload);
+    BodyHost& host = kindShown.host;
+    const QString untouched = kindShown.event();
     tapEditToggle(host.body);
     QStringList shown;
     for (const QString& step : steps) {
@@ -1909,11 +1929,11 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
         shown.append(proposalKindsShown(host.body, step));
     }
     host.clear();
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), untouched);
+    QCOMPARE(kindShown.event(), untouched);
     if (!proposed.isEmpty()) {
         QCOMPARE(untouched, proposed);
     }
-    host.show(message, controller);
+    host.show(kindShown.message, kindShown.controller);
     QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
     const auto compareShown = [&] {
         for (qsizetype i = 0; i < steps.size(); ++i) {
@@ -1921,11 +1941,10 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
         }
     };
     compareShown();
-    const auto event = entry.confirmEvent(nullptr, message, controller);
     if (!confirm.isEmpty()) {
-        QCOMPARE(eventJson(event), confirm);
+        QCOMPARE(kindShown.event(), confirm);
     }
-    proposalKindsCompareSent(event->toJson()["editedPayload"][0], sent);
+    proposalKindsCompareSent(kindShown.sentItem(), sent);
     tapEditToggle(host.body);
     QTEST(host.card()->heroTitle(), "hero");
     QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
@@ -1960,13 +1979,11 @@ void TestProposalKinds::newProposalsGetNewStates()
     QFETCH(Json, payload);
     QFETCH(Json, next);
     QFETCH(bool, same);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render, {560, 1000});
-    host.show(interruptMessage(payload), controller);
-    const auto first = itemCard(host.body)->state();
+    ProposalKindsShown shown(kind, payload, {560, 1000});
+    const auto first = itemCard(shown.host.body)->state();
     QVERIFY(first);
-    host.show(interruptMessage(next), controller);
-    QCOMPARE(itemCard(host.body)->state() == first, same);
+    shown.host.show(interruptMessage(next), shown.controller);
+    QCOMPARE(itemCard(shown.host.body)->state() == first, same);
 }
 
 void TestProposalKinds::keyboardPickKeepsItsPlace_data()
@@ -1989,11 +2006,8 @@ void TestProposalKinds::keyboardPickKeepsItsPlace()
     QFETCH(Json, payload);
     QFETCH(QString, chip);
     QFETCH(Json, sent);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
+    ProposalKindsShown shown(kind, payload);
+    BodyHost& host = shown.host;
     QApplication::setActiveWindow(host.window.get());
     QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
     auto* toggle = host.body->findChild<EditModeToggle*>()->button();
@@ -2008,8 +2022,7 @@ void TestProposalKinds::keyboardPickKeepsItsPlace()
     QVERIFY(picked != before);
     QVERIFY(picked->isSelected());
     QCOMPARE(QApplication::focusWidget(), picked);
-    proposalKindsCompareSent(
-        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0], sent);
+    proposalKindsCompareSent(shown.sentItem(), sent);
 }
 
 void TestProposalKinds::typedNumber_data()
@@ -2053,17 +2066,12 @@ void TestProposalKinds::typedNumber()
     QFETCH(QString, hint);
     QFETCH(QString, typed);
     QFETCH(QString, key);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    ProposalTextField* field = fieldWithHint(host.body, hint);
+    ProposalKindsShown shown(kind, payload);
+    tapEditToggle(shown.host.body);
+    ProposalTextField* field = fieldWithHint(shown.host.body, hint);
     QVERIFY(field);
     typeInto(field, typed);
-    const Json item =
-        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    const Json item = shown.sentItem();
     QTEST(QString::fromStdString(item.value(Json::json_pointer(key.toStdString()), Json()).dump()),
           "sent");
 }
@@ -2086,21 +2094,16 @@ void TestProposalKinds::emptiedNameRemovesHeroTitle()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(QString, hint);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, hint), QStringLiteral("   "));
-    tapEditToggle(host.body);
-    InteractiveProposalCard* card = host.card();
+    ProposalKindsShown shown(kind, payload);
+    tapEditToggle(shown.host.body);
+    typeInto(fieldWithHint(shown.host.body, hint), QStringLiteral("   "));
+    tapEditToggle(shown.host.body);
+    InteractiveProposalCard* card = shown.host.card();
     QCOMPARE(card->heroTitle(), QString());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
     QVERIFY(!card->fieldBlock(QStringLiteral("name")));
-    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
+    QCOMPARE(jsonText(shown.sentItem()["name"]), jsonText(Json("")));
 }
 
 void TestProposalKinds::restoredDraftBringsBackTheEdits_data()
@@ -2138,33 +2141,25 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, blocks);
     QFETCH(QStringList, named);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
+    ProposalKindsShown shown(kind, payload);
+    tapEditToggle(shown.host.body);
     for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
+        proposalKindsStep(shown.host.body, step);
     }
-    const Json saved = entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
+    const Json saved = shown.sent();
     Json merged = payload;
     for (const auto& [key, value] : saved[0].items()) {
         merged["spec"][key] = value;
     }
-    const Message restored = interruptMessage(Json::array({merged}));
-    HitlPayloadController fresh;
-    BodyHost again(entry.render);
-    again.show(restored, fresh);
-    QCOMPARE(proposalKindsBlocks(again.card(), blocks), blocks);
-    QCOMPARE(proposalKindsNamed(again.body, named), named);
+    ProposalKindsShown again(kind, Json::array({merged}));
+    QCOMPARE(proposalKindsBlocks(again.host.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(again.host.body, named), named);
     for (const QString& step : steps) {
         if (step.startsWith(QLatin1String("radio|"))) {
-            QCOMPARE(proposalKindsShown(again.body, step), QStringLiteral("selected"));
+            QCOMPARE(proposalKindsShown(again.host.body, step), QStringLiteral("selected"));
         }
     }
-    QCOMPARE(jsonText(entry.confirmEvent(nullptr, restored, fresh)->toJson()["editedPayload"]),
-             jsonText(saved));
+    QCOMPARE(jsonText(again.sent()), jsonText(saved));
 }
 
 KELD_TEST(TestProposalKinds);
