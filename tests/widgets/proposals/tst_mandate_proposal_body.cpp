@@ -8,7 +8,6 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_body.h"
-#include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
 
@@ -19,7 +18,6 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kConditionHint = QStringLiteral("Describe the trigger");
 const QString kActionHint =
     QStringLiteral("Describe the action \u2014 leave blank to observe only");
 
@@ -58,7 +56,7 @@ private Q_SLOTS:
     void actionLabels_data();
     void actionLabels();
     void readModeShowsChipsAndPlaceholders();
-    void editedConditionShowsOnceEditingIsDone();
+    void typedActionNamesTheChip();
 };
 
 void TestMandateProposalBody::extendSentence_data()
@@ -211,20 +209,16 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
              QStringLiteral("NOTIFY"));
 }
 
-void TestMandateProposalBody::editedConditionShowsOnceEditingIsDone()
+// The typed action names the action chip once editing is done. (The fields in both modes and
+// the typed trigger in read mode are rows of the shared kind tables.)
+void TestMandateProposalBody::typedActionNamesTheChip()
 {
-    const Message message = interruptMessage(Json{{"spec", mandateLaunchSpec()}});
     HitlPayloadController controller;
     BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(message, controller);
+    host.show(interruptMessage(Json{{"spec", mandateLaunchSpec()}}), controller);
     tapEditToggle(host.body);
-    QCOMPARE(shownItemCard(host.body)->fieldKeys().first(), QStringLiteral("name"));
-    QVERIFY(fieldWithHint(host.body, kConditionHint)->isMultiline());
-    typeInto(fieldWithHint(host.body, kConditionHint), QStringLiteral("A rival cuts prices"));
     typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("or escalate, at once"));
     tapEditToggle(host.body);
-    auto* condition = block(host.body, QStringLiteral("condition"))->findChild<ReadOnlyValue*>();
-    QCOMPARE(condition->shownLines(), QStringList{QStringLiteral("A rival cuts prices")});
     QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
 }
 

@@ -255,7 +255,6 @@ void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
     host.show(message, controller);
     QVERIFY(!shownItemCard(host.body)->fieldKeys().contains(QStringLiteral("validity")));
     tapEditToggle(host.body);
-    QCOMPARE(fieldWithHint(host.body, kContentHint)->isMultiline(), true);
     tap(chipLabelled(host.body, QStringLiteral("Temporary rule")));
     QCOMPARE(shownItemCard(host.body)->fieldKeys(),
              QStringList({"content", "scope", "subjectId", "validity"}));

@@ -1210,6 +1210,10 @@ void TestProposalKinds::readModeShowsEdits_data()
     QTest::newRow("subject: the picked kind as its chip")
         << "subject" << specEntry(subjectAcmeSpec()) << QStringList{"tap|Place / region"}
         << QStringList{"category: Place / region"};
+    QTest::newRow("mandate: the typed trigger")
+        << "mandate" << specEntry(mandateLaunchSpec())
+        << QStringList{"type|Describe the trigger|A rival cuts prices"}
+        << QStringList{"condition: A rival cuts prices"};
 }
 
 // Leaving edit mode shows what was typed. (The confirm event after such edits is a row of
@@ -1698,6 +1702,20 @@ void TestProposalKinds::fieldsInBothModes_data()
     widgetRow("a blank shape reads as the default",
               R"({"spec": {"shapeId": "   ", "subjectId": "s-9"}})", "", "(unknown Subject)",
               "Subject pulse");
+    QTest::newRow("mandate: the rule under its name")
+        << "mandate" << specEntry(mandateLaunchSpec()) << "Here's the rule I drafted"
+        << "Competitor launches" << QStringList{"condition", "action",     "boundTo",
+                                                "priority",  "actionType", "requiresApproval"}
+        << QStringList{"condition: A rival announces a product"}
+        << QStringList{"name",     "condition",  "action",          "boundTo",
+                       "priority", "actionType", "requiresApproval"}
+        << QStringList() << QStringList{"Describe the trigger"};
+    QTest::newRow("playbook: a rule has no title")
+        << "playbook" << specEntry(playbookMeetingRule()) << "Here's the rule I'm capturing"
+        << "" << QStringList{"content", "scope", "subjectId"}
+        << QStringList{"content: No meetings before 10 AM"}
+        << QStringList{"content", "scope", "subjectId"} << QStringList()
+        << QStringList{"e.g. \"Never schedule meetings before 10 AM\""};
 }
 
 // The card as first drawn, read-only under its hero title, and once the edit toggle is tapped:
