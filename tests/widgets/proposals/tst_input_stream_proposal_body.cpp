@@ -5,8 +5,6 @@
 #include "proposal_test_support.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/batch_proposal_table.h"
-#include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/input_stream_proposal_body.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 
@@ -37,7 +35,6 @@ private Q_SLOTS:
     void readModeRows_data();
     void readModeRows();
     void sourceNounDescribesTheSourceField();
-    void batchRows();
 };
 
 void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
@@ -145,31 +142,6 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
     }
     QCOMPARE(inputStreamProviderLabel(InputStreamProvider::manualCsv),
              QStringLiteral("CSV upload"));
-}
-
-void TestInputStreamProposalBody::batchRows()
-{
-    const Message message = interruptMessage(Json::array(
-        {{{"spec", streamPollSpec()}},
-         {{"spec", spec("youtube", "manual", {{"name", "Channel"}, {"source", "   "}})}},
-         {{"spec", spec("news", "webhook", {{"name", "Headlines"}, {"source", " AI chips "}})}}}));
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(message, controller);
-    auto* table = qobject_cast<BatchProposalTable*>(host.body);
-    QVERIFY(table);
-    QCOMPARE(table->heading(), QStringLiteral("Where I'll check"));
-    QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(table->row(0)->row().title, QStringLiteral("Rival tweets"));
-    QCOMPARE(table->row(0)->row().subtitle.value_or(QString()),
-             QStringLiteral("Twitter \u00B7 @rival \u2014 ") +
-                 describeWithCadence(InputStreamKind::poll, 60));
-    QCOMPARE(table->row(1)->row().subtitle.value_or(QString()),
-             QStringLiteral("YouTube \u2014 When you upload"));
-    QCOMPARE(table->row(2)->row().subtitle.value_or(QString()),
-             QStringLiteral("News \u00B7 AI chips \u2014 Push when ready"));
-    QVERIFY(!table->row(0)->row().tag);
-    QVERIFY(table->row(0)->row().detailLines.isEmpty());
 }
 
 KELD_TEST(TestInputStreamProposalBody);

@@ -7,7 +7,6 @@
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/project_member_chip.h"
 #include "widgets/proposals/project_proposal_body.h"
 
@@ -48,7 +47,6 @@ private Q_SLOTS:
     void membersAndOpenQuestions();
     void memberKinds_data();
     void memberKinds();
-    void batchTable();
     void batchSubtitles_data();
     void batchSubtitles();
 };
@@ -114,27 +112,6 @@ void TestProjectProposalBody::memberKinds()
     QFETCH(int, icon);
     QCOMPARE(memberKindLabel(kind), label);
     QCOMPARE(int(memberKindIcon(kind).codePoint), icon);
-}
-
-void TestProjectProposalBody::batchTable()
-{
-    const Json payload =
-        Json::array({Json::parse(kLaunch), Json::parse(R"({"proposalIndexId": "p-2",
-          "spec": {"name": "Hiring", "brief": ""}})"),
-                     Json{{"proposalIndexId", "p-3"}}});
-    HitlPayloadController controller;
-    BodyHost host(projectProposalKind().entry.render, {560, 720});
-    host.show(interruptMessage(payload), controller);
-    BatchProposalTable* table = host.table();
-    QVERIFY(table);
-    QCOMPARE(table->heading(), u"Projects I'd start for you"_s);
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->row(0)->row().title, u"Spring launch"_s);
-    QCOMPARE(table->row(0)->row().subtitle,
-             std::optional<QString>(u"Everything for the April launch."_s));
-    QVERIFY(!table->row(0)->row().tag);
-    QVERIFY(table->row(0)->row().detailLines.isEmpty());
-    QCOMPARE(table->row(1)->row().subtitle, std::optional<QString>());
 }
 
 void TestProjectProposalBody::batchSubtitles_data()

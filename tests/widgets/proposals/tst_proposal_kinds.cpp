@@ -320,6 +320,8 @@ private Q_SLOTS:
     void emptiedNameRemovesHeroTitle();
     void restoredDraftBringsBackTheEdits_data();
     void restoredDraftBringsBackTheEdits();
+    void batchRowShows_data();
+    void batchRowShows();
 };
 
 void TestProposalKinds::failureSentence_data()
@@ -2178,6 +2180,154 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
         }
     }
     QCOMPARE(jsonText(again.sent()), jsonText(saved));
+}
+
+void TestProposalKinds::batchRowShows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("rows");
+    // The row compared, and what it shows ("<none>": no tag or subtitle).
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QStringList>("details");
+    QTest::addColumn<QStringList>("platforms");
+    const QString none = QStringLiteral("<none>");
+
+    const Json subjects = Json::parse(R"([
+        {"spec": {"name": "Acme Bakery", "aliases": ["@acme", "Acme"], "category": "ORGANIZATION",
+                  "canonicalId": "wd:Q42"},
+         "watchOn": [{"platform": "  X  "}, {"platform": ""}, {"platform": "LinkedIn"}, "x",
+                     {"platform": 3}]},
+        {"spec": {"name": "Leeds", "category": "REGION", "canonicalId": "  "}, "watchOn": "x"}])");
+    const QString watch = QStringLiteral("Who and what I'll watch for you");
+    QTest::newRow("subject: tag, aliases, reference and platforms")
+        << "subject" << subjects << watch << 2 << 0 << "Acme Bakery"
+        << "Organisation" << QStringLiteral("@acme \u00B7 Acme") << QStringList{"matched: wd:Q42"}
+        << QStringList{"x", "linkedin"};
+    QTest::newRow("subject: a blank reference and no platforms")
+        << "subject" << subjects << watch << 2 << 1 << "Leeds"
+        << "Place / region" << none << QStringList() << QStringList();
+
+    const Json streams = Json::array(
+        {specEntry(streamPollSpec()),
+         specEntry(Json{
+             {"name", "Channel"}, {"provider", "youtube"}, {"source", "   "}, {"kind", "manual"}}),
+         specEntry(Json{{"name", "Headlines"},
+                        {"provider", "news"},
+                        {"source", " AI chips "},
+                        {"kind", "webhook"}})});
+    const QString check = QStringLiteral("Where I'll check");
+    QTest::newRow("inputStream: provider, source and cadence")
+        << "inputStream" << streams << check << 3 << 0 << "Rival tweets" << none
+        << QStringLiteral("Twitter \u00B7 @rival \u2014 Check every hour") << QStringList()
+        << QStringList();
+    QTest::newRow("inputStream: a blank source is left out")
+        << "inputStream" << streams << check << 3 << 1 << "Channel" << none
+        << QStringLiteral("YouTube \u2014 When you upload") << QStringList() << QStringList();
+    QTest::newRow("inputStream: the source trimmed")
+        << "inputStream" << streams << check << 3 << 2 << "Headlines" << none
+        << QStringLiteral("News \u00B7 AI chips \u2014 Push when ready") << QStringList()
+        << QStringList();
+
+    // A check-in's row: the first of two, the second a plain morning check-in.
+    const auto routineRow = [&](const char* name, const char* extra, const char* cadence,
+                                const char* title, const QString& tag, const QString& subtitle) {
+        Json spec = routineMorningSpec();
+        spec["cadenceLabel"] = cadence;
+        QTest::addRow("routine: %s", name)
+            << "routine"
+            << Json::array({indexedProposal(spec, Json::parse(extra)),
+                            indexedProposal(routineMorningSpec())})
+            << "Check-ins I'd schedule" << 2 << 0 << title << tag << subtitle << QStringList()
+            << QStringList();
+    };
+    routineRow("a new check-in", "{}", "Weekdays at 8:00", "Morning mentions", none,
+               QStringLiteral("Weekdays at 8:00"));
+    routineRow("a new check-in without a schedule label", "{}", "", "Morning mentions", none, none);
+    routineRow("an adjustment with a note",
+               R"({"disposition": "adjust-existing", "existingRoutineName": " Daily mentions ",
+                   "adjustmentNote": " Earlier "})",
+               "Weekdays at 7:00", "Adjusting: Daily mentions", QStringLiteral("Adjustment"),
+               QStringLiteral("Earlier"));
+    routineRow("an adjustment of a blank name, without a note",
+               R"({"disposition": "adjust-existing", "existingRoutineName": "  "})",
+               "Weekdays at 7:00", "Adjusting: Morning mentions", QStringLiteral("Adjustment"),
+               QStringLiteral("Weekdays at 7:00"));
+    routineRow("another disposition reads as new", R"({"disposition": "Adjust-Existing"})",
+               "Weekdays at 8:00", "Morning mentions", none, QStringLiteral("Weekdays at 8:00"));
+    // The heading: dates when every check-in is yearly.
+    const auto cronRow = [&](const char* name, const QStringList& crons, const char* heading) {
+        Json payload = Json::array();
+        for (const QString& cron : crons) {
+            Json spec = routineMorningSpec();
+            spec["clockCron"] = cron.toStdString();
+            payload.push_back(indexedProposal(spec));
+        }
+        QTest::addRow("routine: %s", name)
+            << "routine" << payload << heading << 2 << 0 << "Morning mentions" << none
+            << QStringLiteral("Weekdays at 8:00") << QStringList() << QStringList();
+    };
+    cronRow("every one yearly", {"0 0 1 1 *", "0 0 1 1 *"}, "Dates I'll keep an eye on");
+    cronRow("one of them daily", {"0 0 1 1 *", "0 8 * * *"}, "Check-ins I'd schedule");
+    cronRow("close but not the same text", {"0 0 1 1 *", " 0 0 1 1 *"}, "Check-ins I'd schedule");
+
+    // A plan's row: the first of two, the second the tasting plan.
+    const auto sequenceRow = [&](const char* name, const Json& spec, const QString& subtitle) {
+        QTest::addRow("sequence: %s", name)
+            << "sequence"
+            << Json::array({indexedProposal(spec), indexedProposal(sequenceTastingSpec())})
+            << "Plans I'd set up for you" << 2 << 0 << "A" << none << subtitle << QStringList()
+            << QStringList();
+    };
+    const auto steps = [](int count) {
+        return Json::array_t(std::size_t(count), Json{{"brief", "b"}});
+    };
+    sequenceRow("one step", Json{{"name", "A"}, {"steps", steps(1)}}, QStringLiteral("1 step"));
+    sequenceRow("four steps", Json{{"name", "A"}, {"description", "d"}, {"steps", steps(4)}},
+                QStringLiteral("4 steps"));
+    sequenceRow("no steps: the description", Json{{"name", "A"}, {"description", "Say hi"}},
+                QStringLiteral("Say hi"));
+    sequenceRow("no steps, no description", Json{{"name", "A"}}, none);
+
+    // An entry without a spec is no row.
+    const Json projects = Json::parse(R"([
+        {"proposalIndexId": "p-1", "spec": {"name": "Spring launch",
+         "brief": "Everything for the April launch.", "targetDate": "2025-03-07"}},
+        {"proposalIndexId": "p-2", "spec": {"name": "Hiring", "brief": ""}},
+        {"proposalIndexId": "p-3"}])");
+    const QString start = QStringLiteral("Projects I'd start for you");
+    QTest::newRow("project: the brief as the subtitle")
+        << "project" << projects << start << 2 << 0 << "Spring launch" << none
+        << QStringLiteral("Everything for the April launch.") << QStringList() << QStringList();
+    QTest::newRow("project: an empty brief is none")
+        << "project" << projects << start << 2 << 1 << "Hiring" << none << none << QStringList()
+        << QStringList();
+}
+
+// A batch of two or more is a table under the kind's heading, a row for each readable item.
+void TestProposalKinds::batchRowShows()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(int, row);
+    QFETCH(QStringList, details);
+    ProposalKindsShown shown(kind, payload);
+    BatchProposalTable* table = shown.host.table();
+    QVERIFY(table);
+    QVERIFY(!shown.controller.unreadable);
+    QTEST(table->heading(), "heading");
+    QTEST(table->rowCount(), "rows");
+    const BatchProposalRow& shownRow = table->row(row)->row();
+    QTEST(shownRow.title, "title");
+    QTEST(shownRow.tag.value_or(QStringLiteral("<none>")), "tag");
+    QTEST(shownRow.subtitle.value_or(QStringLiteral("<none>")), "subtitle");
+    QCOMPARE(shownRow.detailLines, details);
+    QCOMPARE(table->row(row)->hasDetails(), !details.isEmpty());
+    QTEST(shownRow.platforms, "platforms");
 }
 
 KELD_TEST(TestProposalKinds);

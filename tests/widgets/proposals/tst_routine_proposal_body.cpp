@@ -35,10 +35,6 @@ private Q_SLOTS:
     void adjustmentCard();
     void adjustmentFields_data();
     void adjustmentFields();
-    void batchHeading_data();
-    void batchHeading();
-    void batchRows_data();
-    void batchRows();
 };
 
 void TestRoutineProposalBody::adjustmentCard()
@@ -122,95 +118,6 @@ void TestRoutineProposalBody::adjustmentFields()
         shown += blockTexts(h.card(), key);
     }
     QCOMPARE(shown, texts);
-}
-
-void TestRoutineProposalBody::batchHeading_data()
-{
-    QTest::addColumn<QStringList>("crons");
-    QTest::addColumn<QString>("heading");
-    QTest::newRow("every one yearly")
-        << QStringList{"0 0 1 1 *", "0 0 1 1 *"} << "Dates I'll keep an eye on";
-    QTest::newRow("one of them daily")
-        << QStringList{"0 0 1 1 *", "0 8 * * *"} << "Check-ins I'd schedule";
-    QTest::newRow("close but not the same text")
-        << QStringList{"0 0 1 1 *", " 0 0 1 1 *"} << "Check-ins I'd schedule";
-}
-
-void TestRoutineProposalBody::batchHeading()
-{
-    QFETCH(QStringList, crons);
-    QFETCH(QString, heading);
-    Json payload = Json::array();
-    for (const QString& cron : crons) {
-        Json spec = routineMorningSpec();
-        spec["clockCron"] = cron.toStdString();
-        payload.push_back(indexedProposal(spec));
-    }
-    HitlPayloadController controller;
-    BodyHost h(routineProposalKind().entry.render);
-    h.show(interruptMessage(payload), controller);
-    QVERIFY(h.table());
-    QCOMPARE(h.table()->heading(), heading);
-}
-
-void TestRoutineProposalBody::batchRows_data()
-{
-    QTest::addColumn<QString>("extra");
-    QTest::addColumn<QString>("cadence");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("tag");      // empty: none
-    QTest::addColumn<QString>("subtitle"); // empty: none
-    QTest::newRow("new routine") << "{}"
-                                 << "Weekdays at 8:00"
-                                 << "Morning mentions"
-                                 << ""
-                                 << "Weekdays at 8:00";
-    QTest::newRow("new routine without a schedule label") << "{}"
-                                                          << ""
-                                                          << "Morning mentions"
-                                                          << ""
-                                                          << "";
-    QTest::newRow("adjustment with a note")
-        << R"({"disposition":"adjust-existing","existingRoutineName":" Daily mentions ","adjustmentNote":" Earlier "})"
-        << "Weekdays at 7:00"
-        << "Adjusting: Daily mentions"
-        << "Adjustment"
-        << "Earlier";
-    QTest::newRow("adjustment of a blank name, without a note")
-        << R"({"disposition":"adjust-existing","existingRoutineName":"  "})"
-        << "Weekdays at 7:00"
-        << "Adjusting: Morning mentions"
-        << "Adjustment"
-        << "Weekdays at 7:00";
-    QTest::newRow("other disposition reads as new") << R"({"disposition":"Adjust-Existing"})"
-                                                    << "Weekdays at 8:00"
-                                                    << "Morning mentions"
-                                                    << ""
-                                                    << "Weekdays at 8:00";
-}
-
-void TestRoutineProposalBody::batchRows()
-{
-    QFETCH(QString, extra);
-    QFETCH(QString, cadence);
-    QFETCH(QString, title);
-    QFETCH(QString, tag);
-    QFETCH(QString, subtitle);
-    Json spec = routineMorningSpec();
-    spec["cadenceLabel"] = cadence.toStdString();
-    const Json payload = Json::array({indexedProposal(spec, Json::parse(extra.toStdString())),
-                                      indexedProposal(routineMorningSpec())});
-    HitlPayloadController controller;
-    BodyHost h(routineProposalKind().entry.render);
-    h.show(interruptMessage(payload), controller);
-    QVERIFY(h.table());
-    const BatchProposalRow& row = h.table()->row(0)->row();
-    QCOMPARE(row.title, title);
-    QCOMPARE(row.tag.value_or(QString()), tag);
-    QCOMPARE(row.subtitle.has_value(), !subtitle.isEmpty());
-    QCOMPARE(row.subtitle.value_or(QString()), subtitle);
-    QVERIFY(row.detailLines.isEmpty());
-    QVERIFY(row.platforms.isEmpty());
 }
 
 KELD_TEST(TestRoutineProposalBody);

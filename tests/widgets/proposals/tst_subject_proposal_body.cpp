@@ -18,7 +18,6 @@ private Q_SLOTS:
     void aliasesText_data();
     void aliasesText();
     void pickerOffersElevenKinds();
-    void batchRows();
 };
 
 void TestSubjectProposalBody::aliasesText_data()
@@ -67,36 +66,6 @@ void TestSubjectProposalBody::pickerOffersElevenKinds()
     // shared kind tables.)
     tap(chipLabelled(h.body, QStringLiteral("Organisation")));
     QVERIFY(chipLabelled(h.body, QStringLiteral("Organisation"))->isSelected());
-}
-
-void TestSubjectProposalBody::batchRows()
-{
-    const Json payload = Json::parse(R"([
-        {"spec": {"name": "Acme Bakery", "aliases": ["@acme", "Acme"], "category": "ORGANIZATION",
-                  "canonicalId": "wd:Q42"},
-         "watchOn": [{"platform": "  X  "}, {"platform": ""}, {"platform": "LinkedIn"}, "x",
-                     {"platform": 3}]},
-        {"spec": {"name": "Leeds", "category": "REGION", "canonicalId": "  "}, "watchOn": "x"}])");
-    HitlPayloadController controller;
-    BodyHost h(subjectProposalKind().entry.render);
-    h.show(interruptMessage(payload), controller);
-    BatchProposalTable* table = h.table();
-    QVERIFY(table);
-    QVERIFY(!controller.unreadable);
-    QCOMPARE(table->heading(), QStringLiteral("Who and what I'll watch for you"));
-    QCOMPARE(table->rowCount(), 2);
-    const BatchProposalRow& first = table->row(0)->row();
-    QCOMPARE(first.title, QStringLiteral("Acme Bakery"));
-    QCOMPARE(first.tag, std::optional<QString>(QStringLiteral("Organisation")));
-    QCOMPARE(first.subtitle, std::optional<QString>(QStringLiteral("@acme \u00B7 Acme")));
-    QCOMPARE(first.detailLines, QStringList{QStringLiteral("matched: wd:Q42")});
-    QCOMPARE(first.platforms, (QStringList{QStringLiteral("x"), QStringLiteral("linkedin")}));
-    const BatchProposalRow& second = table->row(1)->row();
-    QCOMPARE(second.tag, std::optional<QString>(QStringLiteral("Place / region")));
-    QCOMPARE(second.subtitle, std::optional<QString>());
-    QCOMPARE(second.detailLines, QStringList());
-    QCOMPARE(second.platforms, QStringList());
-    QVERIFY(!table->row(1)->hasDetails());
 }
 
 KELD_TEST(TestSubjectProposalBody);
