@@ -314,8 +314,8 @@ private Q_SLOTS:
     void newProposalsGetNewStates();
     void keyboardPickKeepsItsPlace_data();
     void keyboardPickKeepsItsPlace();
-    void typedNumber_data();
-    void typedNumber();
+    void typedFieldIsSent_data();
+    void typedFieldIsSent();
     void emptiedNameRemovesHeroTitle_data();
     void emptiedNameRemovesHeroTitle();
     void restoredDraftBringsBackTheEdits_data();
@@ -2045,7 +2045,7 @@ void TestProposalKinds::keyboardPickKeepsItsPlace()
     proposalKindsCompareSent(shown.sentItem(), sent);
 }
 
-void TestProposalKinds::typedNumber_data()
+void TestProposalKinds::typedFieldIsSent_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<Json>("payload");
@@ -2076,10 +2076,21 @@ void TestProposalKinds::typedNumber_data()
     Json none = streamPollSpec();
     none.erase("cadenceMinutes");
     streamRow("no proposed cadence stays absent", none, "x", "null");
+    const auto aliasRow = [](const char* name, const char* typed, const char* sent) {
+        QTest::addRow("subject: %s", name)
+            << "subject" << specEntry(subjectAcmeSpec()) << "e.g. \"@harbourbakes, Harbour Bakery\""
+            << typed << "/aliases" << sent;
+    };
+    aliasRow("empty pieces dropped", ", a,, b", R"(["a","b"])");
+    aliasRow("blanks only", "   ", "[]");
+    aliasRow("empty", "", "[]");
+    aliasRow("order kept, inner blanks kept", " New York Times , nyt ",
+             R"(["New York Times","nyt"])");
 }
 
-// A number field sends what was typed when it reads as a number, else the proposed value.
-void TestProposalKinds::typedNumber()
+// A typed field is sent as the kind reads it: a number only when the text reads as one (else
+// the proposed value), a list split at its commas.
+void TestProposalKinds::typedFieldIsSent()
 {
     QFETCH(QString, kind);
     QFETCH(Json, payload);

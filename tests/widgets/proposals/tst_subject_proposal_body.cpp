@@ -15,40 +15,8 @@ using namespace ProposalTest;
 class TestSubjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void aliasesText_data();
-    void aliasesText();
     void pickerOffersElevenKinds();
 };
-
-void TestSubjectProposalBody::aliasesText_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("aliases");
-    QTest::newRow("empty pieces dropped") << ", a,, b"
-                                          << R"(["a","b"])";
-    QTest::newRow("blanks only") << "   "
-                                 << "[]";
-    QTest::newRow("empty") << ""
-                           << "[]";
-    QTest::newRow("order kept, inner blanks kept") << " New York Times , nyt "
-                                                   << R"(["New York Times","nyt"])";
-}
-
-void TestSubjectProposalBody::aliasesText()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, aliases);
-    const Message message = interruptMessage(specEntry(subjectAcmeSpec()));
-    HitlPayloadController controller;
-    BodyHost h(subjectProposalKind().entry.render);
-    h.show(message, controller);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, QStringLiteral("e.g. \"@harbourbakes, Harbour Bakery\"")),
-             typed);
-    const Json sent =
-        subjectProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(QString::fromStdString(sent["editedPayload"][0]["aliases"].dump()), aliases);
-}
 
 void TestSubjectProposalBody::pickerOffersElevenKinds()
 {
