@@ -194,6 +194,24 @@ QString proposalKindsShown(QWidget* body, const QString& step)
     return control ? control->shownText() : QStringLiteral("<no control>");
 }
 
+// Runs the steps one after another, each shown as typed (a chip tapped as selected); returns
+// what the control of each step shows then.
+QStringList proposalKindsRunSteps(QWidget* body, const QStringList& steps)
+{
+    QStringList shown;
+    for (const QString& step : steps) {
+        proposalKindsStep(body, step);
+        shown.append(proposalKindsShown(body, step));
+        const QStringList parts = step.split(QLatin1Char('|'));
+        if (parts.first() == QLatin1String("type") || parts.first() == QLatin1String("field")) {
+            [&] { QCOMPARE(shown.last(), parts.at(2)); }();
+        } else if (parts.first() == QLatin1String("tap")) {
+            [&] { QCOMPARE(shown.last(), QStringLiteral("selected")); }();
+        }
+    }
+    return shown;
+}
+
 // Opens the card for editing where the kind has an edit toggle (its other kinds are live at
 // once).
 void proposalKindsStartEditing(QWidget* body)
@@ -893,16 +911,9 @@ void TestProposalKinds::editsSurviveRedraw()
     BodyHost host(entry.render, {600, 1100});
     host.show(message, controller);
     proposalKindsStartEditing(host.body);
-    QStringList shown;
-    for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
-        shown.append(proposalKindsShown(host.body, step));
-        const QStringList parts = step.split(QLatin1Char('|'));
-        if (parts.first() == QLatin1String("type") || parts.first() == QLatin1String("field")) {
-            QCOMPARE(shown.last(), parts.at(2));
-        } else if (parts.first() == QLatin1String("tap")) {
-            QCOMPARE(shown.last(), QStringLiteral("selected"));
-        }
+    const QStringList shown = proposalKindsRunSteps(host.body, steps);
+    if (QTest::currentTestFailed()) {
+        return;
     }
 
     // The interrupt card draws its body again (a note opened, a chat notification): the new
@@ -1943,10 +1954,9 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
     BodyHost& host = kindShown.host;
     const QString untouched = kindShown.event();
     tapEditToggle(host.body);
-    QStringList shown;
-    for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
-        shown.append(proposalKindsShown(host.body, step));
+    const QStringList shown = proposalKindsRunSteps(host.body, steps);
+    if (QTest::currentTestFailed()) {
+        return;
     }
     host.clear();
     QCOMPARE(kindShown.event(), untouched);
