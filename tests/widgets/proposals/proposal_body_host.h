@@ -12,6 +12,7 @@
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_card_host.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSize>
 #include <QVBoxLayout>
@@ -46,6 +47,13 @@ struct BodyHost {
         layout->addWidget(body);
         window->resize(size);
         window->show();
+        return body;
+    }
+    // Shown, and settled: cards it replaced are gone after the event that replaced them.
+    QWidget* showSettled(const Message& message, HitlPayloadController& controller)
+    {
+        show(message, controller);
+        QApplication::processEvents();
         return body;
     }
     void clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
@@ -14,8 +15,6 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 // Drivers for the cards of the single-proposal kinds: render a body into a shown window, read
 // the confirm event's JSON text, and reach the card's controls by their accessible names.
@@ -62,46 +61,21 @@ deck(const nlohmann::ordered_json& spec = nlohmann::ordered_json::object())
     return {{"proposalIndexId", "deck-1"}, {"spec", base}};
 }
 
-struct Host {
-    PayloadRenderFn renderFn;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
+// The window the single-proposal kinds' cards are drawn in.
+inline constexpr QSize kCardWindow{600, 1100};
 
-    explicit Host(PayloadRenderFn fn)
-        : renderFn(std::move(fn))
-    {
-    }
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        controller.unreadable = false;
-        body = renderFn(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(600, 1100);
-        window->show();
-        // Replaced cards go away after the event that replaced them.
-        QApplication::processEvents();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
-// JSON as text, for comparing values of an event.
-inline QString dumped(const nlohmann::ordered_json& json)
-{
-    return QString::fromStdString(json.dump());
-}
-
+// The JSON text of the event `compose` builds now.
 inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,
                            HitlPayloadController& controller)
 {
-    return QString::fromStdString(compose(nullptr, message, controller)->toJson().dump());
+    return ProposalTest::eventJson(compose(nullptr, message, controller));
+}
+
+// The item at `index` of the edited payload that `compose` sends now.
+inline nlohmann::ordered_json sentItem(const PayloadComposeFn& compose, const Message& message,
+                                       HitlPayloadController& controller, int index = 0)
+{
+    return compose(nullptr, message, controller)->toJson()["editedPayload"][index];
 }
 
 // The proposal card shown now (the body may hold several; the visible one wins).
@@ -121,6 +95,18 @@ template <typename T> T* named(QWidget* root, const QString& accessibleName)
     for (auto* widget : scope->findChildren<T*>()) {
         if (widget->accessibleName() == accessibleName) {
             return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The text field whose editor has that accessible name, in the card shown now.
+inline ProposalTextField* fieldNamed(QWidget* root, const QString& accessibleName)
+{
+    QWidget* scope = shownCard(root) ? static_cast<QWidget*>(shownCard(root)) : root;
+    for (auto* field : scope->findChildren<ProposalTextField*>()) {
+        if (field->editor()->accessibleName() == accessibleName) {
+            return field;
         }
     }
     return nullptr;
