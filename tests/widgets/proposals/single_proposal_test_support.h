@@ -5,10 +5,12 @@
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/read_only_value.h"
 
 #include <QApplication>
 #include <QTest>
@@ -199,6 +201,28 @@ inline QString fieldText(QWidget* root, const QString& key, const QString& objec
     QWidget* block = card ? card->fieldBlock(key) : nullptr;
     auto* label = block ? block->findChild<StyledTextLabel*>(objectName) : nullptr;
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+// The lines a read-only value shows in the field block of `key`.
+inline QStringList readOnlyValueLines(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    auto* value = block ? block->findChild<ReadOnlyValue*>() : nullptr;
+    return value ? value->shownLines() : QStringList{QStringLiteral("<no value>")};
+}
+
+// The accessible names of the bullet rows in the field block of `key`, top to bottom.
+inline QStringList bulletLines(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    QStringList lines;
+    for (auto* row :
+         block ? block->findChildren<ElegantBulletRow*>() : QList<ElegantBulletRow*>()) {
+        lines.append(row->accessibleName());
+    }
+    return lines;
 }
 
 } // namespace SingleProposalTest

@@ -1,9 +1,7 @@
 #include "support/test_registry.h"
 
 #include "single_proposal_test_support.h"
-#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "widgets/proposals/presentation_proposal_body.h"
-#include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
 
@@ -18,15 +16,6 @@ namespace {
 Json presentationProposalBodySent(const Message& message, HitlPayloadController& controller)
 {
     return sentItem(presentationProposalKind().entry.confirmEvent, message, controller);
-}
-
-QStringList slideLines(QWidget* root)
-{
-    QStringList lines;
-    for (auto* row : shownCard(root)->fieldBlock("slides")->findChildren<ElegantBulletRow*>()) {
-        lines.append(row->accessibleName());
-    }
-    return lines;
 }
 
 ElegantSelect* shape(QWidget* root)
@@ -68,7 +57,7 @@ void TestPresentationProposalBody::slideLines()
     HitlPayloadController controller;
     BodyHost host(presentationProposalKind().entry.render, kCardWindow);
     host.showSettled(interruptMessage(deck()), controller);
-    QCOMPARE(::slideLines(host.body),
+    QCOMPARE(bulletLines(host.body, "slides"),
              (QStringList{"Where we are \u2014 Sales up 12 %", "Plan \u2014 Three stalls",
                           "Slide 3 \u2014 Growth", "Plan"}));
 }
@@ -81,8 +70,7 @@ void TestPresentationProposalBody::deckWithoutSlides()
     HitlPayloadController controller;
     BodyHost host(presentationProposalKind().entry.render, kCardWindow);
     host.showSettled(message, controller);
-    QCOMPARE(shownCard(host.body)->fieldBlock("slides")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"\u2014"});
+    QCOMPARE(readOnlyValueLines(host.body, "slides"), QStringList{"\u2014"});
     QCOMPARE(jsonText(presentationProposalBodySent(message, controller)["slides"]),
              QStringLiteral("[]"));
 }

@@ -3,12 +3,10 @@
 #include "single_proposal_test_support.h"
 #include "support/overlay_window.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/text_action_button.h"
-#include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/story_project_proposal_body.h"
 #include "widgets/proposals/supporting_value.h"
 
@@ -46,21 +44,6 @@ struct StoryProjectOverlayPage {
         }
     }
 };
-
-TextActionButton* button(QWidget* root, const QString& name)
-{
-    return named<TextActionButton>(root, name);
-}
-
-QStringList bullets(QWidget* root)
-{
-    QStringList texts;
-    QWidget* block = shownCard(root)->fieldBlock(QStringLiteral("chapterPlan"));
-    for (auto* row : block->findChildren<ElegantBulletRow*>()) {
-        texts.append(row->accessibleName());
-    }
-    return texts;
-}
 
 QStringList chapterHints(QWidget* root)
 {
@@ -104,16 +87,12 @@ void TestStoryProjectProposalBody::readOnlyView()
     HitlPayloadController controller;
     BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
     host.showSettled(interruptMessage(comic()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"Comic"});
-    QCOMPARE(card->fieldBlock("targetDate")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"5 Mar 2026"});
-    QCOMPARE(bullets(host.body), (QStringList{"Rain", "Drought", "Harvest"}));
+    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Comic"});
+    QCOMPARE(readOnlyValueLines(host.body, "targetDate"), QStringList{"5 Mar 2026"});
+    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Rain", "Drought", "Harvest"}));
     tapEditToggle(host.body);
     QApplication::processEvents();
-    card = shownCard(host.body);
-    QCOMPARE(card->fieldKeys(),
+    QCOMPARE(shownCard(host.body)->fieldKeys(),
              (QStringList{"workKind", "title", "premise", "characters", "setting", "visualStyle",
                           "chapterPlan", "cadence", "targetDate"}));
     QCOMPARE(fieldNamed(host.body, "Cadence")->hint(),
@@ -132,7 +111,7 @@ void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
     HitlPayloadController controller;
     BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
     host.showSettled(message, controller);
-    QCOMPARE(bullets(host.body), (QStringList{"Opening", "Storm"}));
+    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Opening", "Storm"}));
     QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
              QStringLiteral(R"(["Opening","Storm"])"));
 }
@@ -148,18 +127,16 @@ void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
     QCOMPARE(chapterHints(host.body),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Drought",
                           "Chapter 3 title=Harvest"}));
-    pressAndSettle(button(host.body, "Remove chapter 2"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 2"));
     QCOMPARE(chapterHints(host.body),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Harvest"}));
     // The list may be emptied; read-only it then shows the dash.
-    pressAndSettle(button(host.body, "Remove chapter 1"));
-    pressAndSettle(button(host.body, "Remove chapter 1"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
     QCOMPARE(chapterHints(host.body), QStringList());
     tapEditToggle(host.body);
     QApplication::processEvents();
-    QCOMPARE(
-        shownCard(host.body)->fieldBlock("chapterPlan")->findChild<ReadOnlyValue*>()->shownLines(),
-        QStringList{"\u2014"});
+    QCOMPARE(readOnlyValueLines(host.body, "chapterPlan"), QStringList{"\u2014"});
     QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
              QStringLiteral("[]"));
 }
@@ -192,9 +169,7 @@ void TestStoryProjectProposalBody::unknownKindReadsAsStory()
     HitlPayloadController controller;
     BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
     host.showSettled(message, controller);
-    QCOMPARE(
-        shownCard(host.body)->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
-        QStringList{"Story"});
+    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Story"});
     QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["workKind"]),
              QStringLiteral("\"story\""));
 }
