@@ -1,12 +1,10 @@
 #pragma once
 
-#include "models/chat_payload_kind.h"
 #include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "support/gallery_support.h"
 #include "support/json_metatype.h"
 #include "widgets/chat/hitl_payload_controller.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/manuscript_change_row.h"
 #include "widgets/proposals/proposal_card_host.h"
 #include "widgets/proposals/proposal_text_field.h"
@@ -91,10 +89,7 @@ inline void shootRow()
     QFETCH(bool, stacked);
     QFETCH(bool, dark);
     QFETCH(double, zoom);
-    registerDefaultPayloadKinds();
-    const std::optional<ChatPayloadKind> kind = chatPayloadKindFromWire(wire);
-    QVERIFY(kind);
-    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(*kind);
+    const PayloadKindEntry* entry = ProposalTest::registeredEntry(wire);
     QVERIFY(entry);
 
     std::vector<Message> messages;

@@ -1,6 +1,5 @@
 #include "support/test_registry.h"
 
-#include "models/chat_payload_kind.h"
 #include "models/goal_spec.h"
 #include "models/input_stream_spec.h"
 #include "models/mandate_spec.h"
@@ -117,6 +116,14 @@ Json proposalKindsTastingProposal()
                 {"order": 1, "offsetDays": 0, "offsetHours": 2, "channel": "email",
                  "brief": "Say thanks", "cadenceLabel": "Same day"}],
             "stopOnReply": true, "maxSteps": 4, "enrollContactIds": ["c-1", "c-2"]})")}};
+}
+
+// The confirm event that sends `item` as the one edited item.
+QString proposalKindsConfirm(const char* item)
+{
+    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[%1]})")
+        .arg(QString::fromUtf8(item));
 }
 
 const QString kProposalKindsBare =
@@ -547,11 +554,7 @@ void TestProposalKinds::confirmAfterEdits_data()
     QTest::addColumn<QString>("untouched");
     // The hero title once the edit toggle is tapped again, when the row pins it.
     QTest::addColumn<QString>("heroAfter");
-    const auto confirm = [](const char* item) {
-        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
-                              R"("editedPayload":[%1]})")
-            .arg(QString::fromUtf8(item));
-    };
+    const auto& confirm = proposalKindsConfirm;
     QTest::newRow("goal: bare spec in key order")
         << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
         << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
@@ -1478,44 +1481,40 @@ void TestProposalKinds::answersAsProposed_data()
     QTest::addColumn<bool>("state");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("cancel");
-    const auto edited = [](const char* items) {
-        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
-                              R"("editedPayload":%1})")
-            .arg(QString::fromUtf8(items));
-    };
+    const auto& edited = proposalKindsConfirm;
     const QString cancel = QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
     // The fewest keys a proposal needs, the rest filled in.
     QTest::newRow("document: the defaults")
         << "document-proposal-v1" << Json::parse(R"({"proposalId": "d", "brief": "b"})") << "int-1"
         << true << "DocumentProposalCard" << true
         << edited(
-               R"([{"proposalId":"d","brief":"b","title":"Untitled","documentKind":"document","quality":"good","register":"straightforward","targetWords":900}])")
+               R"({"proposalId":"d","brief":"b","title":"Untitled","documentKind":"document","quality":"good","register":"straightforward","targetWords":900})")
         << cancel;
     QTest::newRow("video: the defaults")
         << "video-proposal-v1" << Json::parse(R"({"proposalId": "v", "script": "s"})") << "int-1"
         << true << "VideoProposalCard" << true
         << edited(
-               R"([{"proposalId":"v","script":"s","narrationText":null,"covers":"s","summary":"s","style":"motion","durationSec":15,"aspect":"16:9","quality":"good","writingStyle":"straightforward","visualStyle":"expressive","scriptIsProse":false,"scriptWordCount":0,"narration":true,"backgroundMusic":false}])")
+               R"({"proposalId":"v","script":"s","narrationText":null,"covers":"s","summary":"s","style":"motion","durationSec":15,"aspect":"16:9","quality":"good","writingStyle":"straightforward","visualStyle":"expressive","scriptIsProse":false,"scriptWordCount":0,"narration":true,"backgroundMusic":false})")
         << cancel;
     QTest::newRow("storyProject: the defaults")
         << "story-project-proposal-v1" << Json::parse(R"({"proposalId": "s", "title": "T"})")
         << "int-1" << true << "StoryProjectProposalCard" << true
         << edited(
-               R"([{"proposalId":"s","workKind":"story","title":"T","premise":"","characters":"","setting":"","visualStyle":"","chapterPlan":[]}])")
+               R"({"proposalId":"s","workKind":"story","title":"T","premise":"","characters":"","setting":"","visualStyle":"","chapterPlan":[]})")
         << cancel;
     QTest::newRow("presentation: the defaults")
         << "presentation-proposal-v1"
         << Json::parse(R"({"proposalIndexId": "p", "spec": {"title": "T"}})") << "int-1" << true
         << "PresentationProposalCard" << true
         << edited(
-               R"([{"title":"T","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"}])")
+               R"({"title":"T","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"})")
         << cancel;
     QTest::newRow("presentationEdit: a fractional index is cut")
         << "presentation-edit-proposal-v1"
         << Json::parse(R"({"artifactId": "a", "proposalIndexId": "p", "operation": "remove",
             "slideIndex": 1.9})")
         << "int-1" << true << "PresentationEditProposalCard" << true
-        << edited(R"([{"artifactId":"a","operation":"remove","slideIndex":1,"toIndex":null}])")
+        << edited(R"({"artifactId":"a","operation":"remove","slideIndex":1,"toIndex":null})")
         << cancel;
     // Approved as a whole: the proposal id alone, the payload's own id never.
     const Json chapters = Json::parse(R"({"proposalId": "mp-1", "artifactId": "art-1",
@@ -1563,10 +1562,7 @@ void TestProposalKinds::answersAsProposed()
     QFETCH(QString, interruptId);
     QFETCH(bool, drawn);
     QFETCH(QString, card);
-    registerDefaultPayloadKinds();
-    const std::optional<ChatPayloadKind> kind = chatPayloadKindFromWire(wire);
-    QVERIFY(kind);
-    const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(*kind);
+    const PayloadKindEntry* entry = registeredEntry(wire);
     QVERIFY(entry);
     const Message message = interruptMessage(payload, interruptId);
     HitlPayloadController controller;
