@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/chat_payload_kind.h"
 #include "models/chat_resume_event.h"
 #include "models/message.h"
 #include "theme/ui/clamped_text_label.h"
@@ -7,11 +8,13 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_functions.h"
+#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/batch_proposal_table.h"
 #include "widgets/proposals/batch_table_row.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_card_host.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSize>
 #include <QVBoxLayout>
@@ -46,6 +49,13 @@ struct BodyHost {
         layout->addWidget(body);
         window->resize(size);
         window->show();
+        return body;
+    }
+    // Shown, and settled: cards it replaced are gone after the event that replaced them.
+    QWidget* showSettled(const Message& message, HitlPayloadController& controller)
+    {
+        show(message, controller);
+        QApplication::processEvents();
         return body;
     }
     void clear()
@@ -133,6 +143,14 @@ inline QStringList blockTexts(const InteractiveProposalCard* card, const QString
 inline QString jsonText(const nlohmann::ordered_json& json)
 {
     return QString::fromStdString(json.dump());
+}
+
+// The entry the chat's registry serves for the kind of that wire name; none for an unknown name.
+inline const PayloadKindEntry* registeredEntry(const QString& wire)
+{
+    registerDefaultPayloadKinds();
+    const std::optional<ChatPayloadKind> kind = chatPayloadKindFromWire(wire);
+    return kind ? PayloadKindRegistry::instance().entry(*kind) : nullptr;
 }
 
 inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_functions.h"
 #include "widgets/proposals/interactive_proposal_card.h"
+#include "widgets/proposals/read_only_value.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 // Drivers for the cards of the single-proposal kinds: render a body into a shown window, read
 // the confirm event's JSON text, and reach the card's controls by their accessible names.
@@ -62,46 +63,21 @@ deck(const nlohmann::ordered_json& spec = nlohmann::ordered_json::object())
     return {{"proposalIndexId", "deck-1"}, {"spec", base}};
 }
 
-struct Host {
-    PayloadRenderFn renderFn;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
+// The window the single-proposal kinds' cards are drawn in.
+inline constexpr QSize kCardWindow{600, 1100};
 
-    explicit Host(PayloadRenderFn fn)
-        : renderFn(std::move(fn))
-    {
-    }
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        delete body;
-        controller.unreadable = false;
-        body = renderFn(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(600, 1100);
-        window->show();
-        // Replaced cards go away after the event that replaced them.
-        QApplication::processEvents();
-        return body;
-    }
-    void clear()
-    {
-        delete body;
-        body = nullptr;
-    }
-};
-
-// JSON as text, for comparing values of an event.
-inline QString dumped(const nlohmann::ordered_json& json)
-{
-    return QString::fromStdString(json.dump());
-}
-
+// The JSON text of the event `compose` builds now.
 inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,
                            HitlPayloadController& controller)
 {
-    return QString::fromStdString(compose(nullptr, message, controller)->toJson().dump());
+    return ProposalTest::eventJson(compose(nullptr, message, controller));
+}
+
+// The item at `index` of the edited payload that `compose` sends now.
+inline nlohmann::ordered_json sentItem(const PayloadComposeFn& compose, const Message& message,
+                                       HitlPayloadController& controller, int index = 0)
+{
+    return compose(nullptr, message, controller)->toJson()["editedPayload"][index];
 }
 
 // The proposal card shown now (the body may hold several; the visible one wins).
@@ -121,6 +97,18 @@ template <typename T> T* named(QWidget* root, const QString& accessibleName)
     for (auto* widget : scope->findChildren<T*>()) {
         if (widget->accessibleName() == accessibleName) {
             return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The text field whose editor has that accessible name, in the card shown now.
+inline ProposalTextField* fieldNamed(QWidget* root, const QString& accessibleName)
+{
+    QWidget* scope = shownCard(root) ? static_cast<QWidget*>(shownCard(root)) : root;
+    for (auto* field : scope->findChildren<ProposalTextField*>()) {
+        if (field->editor()->accessibleName() == accessibleName) {
+            return field;
         }
     }
     return nullptr;
@@ -213,6 +201,28 @@ inline QString fieldText(QWidget* root, const QString& key, const QString& objec
     QWidget* block = card ? card->fieldBlock(key) : nullptr;
     auto* label = block ? block->findChild<StyledTextLabel*>(objectName) : nullptr;
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+// The lines a read-only value shows in the field block of `key`.
+inline QStringList readOnlyValueLines(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    auto* value = block ? block->findChild<ReadOnlyValue*>() : nullptr;
+    return value ? value->shownLines() : QStringList{QStringLiteral("<no value>")};
+}
+
+// The accessible names of the bullet rows in the field block of `key`, top to bottom.
+inline QStringList bulletLines(QWidget* root, const QString& key)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    QWidget* block = card ? card->fieldBlock(key) : nullptr;
+    QStringList lines;
+    for (auto* row :
+         block ? block->findChildren<ElegantBulletRow*>() : QList<ElegantBulletRow*>()) {
+        lines.append(row->accessibleName());
+    }
+    return lines;
 }
 
 } // namespace SingleProposalTest

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "proposal_body_host.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 
 using Json = nlohmann::ordered_json;
+using ProposalTest::eventJson;
 
 namespace {
 
@@ -63,11 +65,6 @@ Json routineItems(int count)
                          {"spec", {{"name", "Routine " + std::to_string(i + 1)}}}});
     }
     return items;
-}
-
-QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
-{
-    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("null");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/broadcast_batch_approval_payload_v1.h"
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "support/loopback_service_host.h"
@@ -10,7 +11,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
-#include "widgets/chat/payload_kind_registry.h"
 #include "widgets/proposals/broadcast_batch_approval_body.h"
 #include "widgets/proposals/broadcast_batch_approval_card_body.h"
 #include "widgets/proposals/broadcast_media_chip.h"
@@ -18,7 +18,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -56,20 +55,10 @@ Message broadcastMessage(const Json& payload, const QString& interruptId = QStri
     return Message(std::move(fields));
 }
 
-struct BroadcastBatchApprovalBodyHost {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout* layout = new QVBoxLayout(window.get());
-    QWidget* body = nullptr;
-
-    QWidget* render(const Message& message, HitlPayloadController& controller)
-    {
-        body = broadcastBatchApprovalKind().entry.render(window.get(), message, controller);
-        layout->addWidget(body);
-        window->resize(560, 600);
-        window->show();
-        return body;
-    }
-};
+BodyHost broadcastBatchApprovalBodyHost()
+{
+    return BodyHost(broadcastBatchApprovalKind().entry.render, {560, 600});
+}
 
 QString labelText(QWidget* root, const char* name)
 {
@@ -79,14 +68,13 @@ QString labelText(QWidget* root, const char* name)
 
 } // namespace
 
+// The batch review's own layout; what releasing and holding back send are rows of the kinds'
+// shared tables.
 class TestBroadcastBatchApprovalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { ChatLinkEnvironment::current() = ChatLinkEnvironment::defaults(); }
 
-    void answersNameTheSaga_data();
-    void answersNameTheSaga();
-    void registeredEntryReleasesTheRemainder();
     void stateChips_data();
     void stateChips();
     void summaries_data();
@@ -101,69 +89,6 @@ private Q_SLOTS:
     void reviewOpensInTheArtifactPanel();
     void reviewWithoutPanelDoesNothing();
 };
-
-void TestBroadcastBatchApprovalBody::answersNameTheSaga_data()
-{
-    QTest::addColumn<Json>("payload");
-    QTest::addColumn<QString>("interruptId");
-    QTest::addColumn<QString>("release");
-    QTest::addColumn<QString>("cancel");
-    QTest::newRow("a map")
-        << batch(3, 0, false) << "int-1"
-        << R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"saga-7","scope":"remainder"})"
-        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":"saga-7"})";
-    QTest::newRow("first entry of a list, no interrupt id")
-        << Json::array({batch(1, 0, true), {{"sagaId", "other"}}}) << ""
-        << R"({"kind":"release-broadcast-v1","proposalId":"msg-1","sagaId":"saga-7","scope":"remainder"})"
-        << R"({"kind":"cancel-broadcast-v1","proposalId":"msg-1","sagaId":"saga-7"})";
-    QTest::newRow("no saga id in a readable place")
-        << Json::array({"x", batch(1, 0, true)}) << "int-2"
-        << R"({"kind":"release-broadcast-v1","proposalId":"int-2","sagaId":"","scope":"remainder"})"
-        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-2","sagaId":""})";
-    QTest::newRow("a saga id that is not text")
-        << Json{{"sagaId", 7}} << "int-3"
-        << R"({"kind":"release-broadcast-v1","proposalId":"int-3","sagaId":"","scope":"remainder"})"
-        << R"({"kind":"cancel-broadcast-v1","proposalId":"int-3","sagaId":""})";
-}
-
-void TestBroadcastBatchApprovalBody::answersNameTheSaga()
-{
-    QFETCH(Json, payload);
-    QFETCH(QString, interruptId);
-    const Message message = broadcastMessage(payload, interruptId);
-    HitlPayloadController controller;
-    QTEST(QString::fromStdString(broadcastBatchApprovalKind()
-                                     .entry.confirmEvent(nullptr, message, controller)
-                                     ->toJson()
-                                     .dump()),
-          "release");
-    QTEST(QString::fromStdString(broadcastBatchApprovalKind()
-                                     .entry.cancelEvent(nullptr, message, controller)
-                                     ->toJson()
-                                     .dump()),
-          "cancel");
-}
-
-void TestBroadcastBatchApprovalBody::registeredEntryReleasesTheRemainder()
-{
-    registerDefaultPayloadKinds();
-    const PayloadKindEntry* entry =
-        PayloadKindRegistry::instance().entry(ChatPayloadKind::broadcastBatchApprovalV1);
-    QVERIFY(entry);
-    const Message message = broadcastMessage(batch(1, 0, true));
-    HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.body = entry->render(host.window.get(), message, controller);
-    QVERIFY(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body));
-    QVERIFY(!controller.kindState.has_value());
-    QCOMPARE(
-        QString::fromStdString(entry->confirmEvent(nullptr, message, controller)->toJson().dump()),
-        QStringLiteral(
-            R"({"kind":"release-broadcast-v1","proposalId":"int-1","sagaId":"saga-7","scope":"remainder"})"));
-    QCOMPARE(
-        QString::fromStdString(entry->cancelEvent(nullptr, message, controller)->toJson().dump()),
-        QStringLiteral(R"({"kind":"cancel-broadcast-v1","proposalId":"int-1","sagaId":"saga-7"})"));
-}
 
 void TestBroadcastBatchApprovalBody::stateChips_data()
 {
@@ -194,8 +119,8 @@ void TestBroadcastBatchApprovalBody::stateChips()
     Json payload = batch(3, 0, false);
     payload["reviewState"] = state.toStdString();
     HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(payload), controller);
+    BodyHost host = broadcastBatchApprovalBodyHost();
+    host.show(broadcastMessage(payload), controller);
     auto* chip = host.body->findChild<ElegantToneChip*>(QStringLiteral("broadcastStateChip"));
     QVERIFY(chip);
     QCOMPARE(chip->label(), text);
@@ -231,8 +156,8 @@ void TestBroadcastBatchApprovalBody::summaries()
 {
     QFETCH(Json, payload);
     HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(payload), controller);
+    BodyHost host = broadcastBatchApprovalBodyHost();
+    host.show(broadcastMessage(payload), controller);
     QTEST(labelText(host.body, "broadcastSummary"), "summary");
 }
 
@@ -248,8 +173,8 @@ void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton()
 {
     QFETCH(Json, payload);
     HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(payload), controller);
+    BodyHost host = broadcastBatchApprovalBodyHost();
+    host.show(broadcastMessage(payload), controller);
     auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
     QVERIFY(body);
     QTEST(body->reviewButton()->accessibleName(), "label");
@@ -265,8 +190,8 @@ void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
         payload["singleItemPreview"]["media"] = Json::array(
             {{{"type", "image"}, {"url", "https://cdn.example.com/a.png"}}, {{"type", "pdf"}}});
         HitlPayloadController controller;
-        BroadcastBatchApprovalBodyHost host;
-        host.render(broadcastMessage(payload), controller);
+        BodyHost host = broadcastBatchApprovalBodyHost();
+        host.show(broadcastMessage(payload), controller);
         auto* preview = host.body->findChild<BroadcastSingleItemPreviewBlock*>();
         QVERIFY(preview);
         QCOMPARE(preview->channelLine(), QStringLiteral("X (Twitter) \u00B7 To @keldcafe"));
@@ -279,8 +204,8 @@ void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
     plain["singleItemPreview"]["targetLabel"] = "";
     plain["singleItemPreview"]["platform"] = "voice";
     HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(plain), controller);
+    BodyHost host = broadcastBatchApprovalBodyHost();
+    host.show(broadcastMessage(plain), controller);
     QCOMPARE(host.body->findChild<BroadcastSingleItemPreviewBlock*>()->channelLine(),
              QStringLiteral("Voice call"));
 }
@@ -374,8 +299,8 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
     for (const bool single : {false, true}) {
         panel->close();
         HitlPayloadController controller;
-        BroadcastBatchApprovalBodyHost host;
-        host.render(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
+        BodyHost host = broadcastBatchApprovalBodyHost();
+        host.show(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
         auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
         tap(body->reviewButton());
         QVERIFY(grid());
@@ -401,8 +326,8 @@ void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
         return static_cast<ArtifactPanelController*>(nullptr);
     };
     HitlPayloadController controller;
-    BroadcastBatchApprovalBodyHost host;
-    host.render(broadcastMessage(batch(3, 0, false)), controller);
+    BodyHost host = broadcastBatchApprovalBodyHost();
+    host.show(broadcastMessage(batch(3, 0, false)), controller);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no artifact panel")));
     tap(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body)->reviewButton());
 }

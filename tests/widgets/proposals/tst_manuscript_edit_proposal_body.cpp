@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "prerequisite_test_support.h"
+#include "proposal_body_host.h"
 #include "proposal_test_support.h"
 
 #include "theme/ui/ink_tap_surface.h"
@@ -14,11 +14,9 @@
 #include "widgets/unified_markdown_widget.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
-using namespace PrerequisiteTest;
 using namespace Qt::Literals::StringLiterals;
 using Json = nlohmann::ordered_json;
 
@@ -38,6 +36,8 @@ Json proposal(const QString& title, Json changes, std::optional<QString> summary
 
 } // namespace
 
+// The chapter changes' own layout; what approving and declining send are rows of the kinds'
+// shared tables.
 class TestManuscriptEditProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,33 +49,25 @@ private Q_SLOTS:
     void previewOpensAndCloses();
     void operationGlyphs_data();
     void operationGlyphs();
-    void approveSendsOnlyTheProposalId();
 
 private:
-    QWidget* mount(const Json& payload, const QString& interruptId = u"int-1"_s);
+    QWidget* mount(const Json& payload);
 
     HitlPayloadController m_controller;
-    std::unique_ptr<QWidget> m_window;
-    std::optional<Message> m_message;
+    std::unique_ptr<ProposalTest::BodyHost> m_host;
 };
 
 void TestManuscriptEditProposalBody::cleanup()
 {
-    m_window.reset();
+    m_host.reset();
     m_controller = HitlPayloadController();
 }
 
-QWidget* TestManuscriptEditProposalBody::mount(const Json& payload, const QString& interruptId)
+QWidget* TestManuscriptEditProposalBody::mount(const Json& payload)
 {
-    m_message = ProposalTest::interruptMessage(payload, interruptId);
-    m_window = std::make_unique<QWidget>();
-    auto* column = new QVBoxLayout(m_window.get());
-    QWidget* body =
-        manuscriptEditProposalKind().entry.render(m_window.get(), *m_message, m_controller);
-    column->addWidget(body);
-    m_window->resize(560, 640);
-    m_window->show();
-    return body;
+    m_host = std::make_unique<ProposalTest::BodyHost>(manuscriptEditProposalKind().entry.render,
+                                                      QSize(560, 640));
+    return m_host->show(ProposalTest::interruptMessage(payload), m_controller);
 }
 
 // A list of two proposals shows the first; unreadable changes are left out of the list.
@@ -204,21 +196,6 @@ void TestManuscriptEditProposalBody::operationGlyphs()
     auto* mark = card->findChild<ManuscriptOperationGlyph*>();
     QVERIFY(mark);
     QCOMPARE(int(mark->icon().codePoint), glyph);
-}
-
-void TestManuscriptEditProposalBody::approveSendsOnlyTheProposalId()
-{
-    const Json payload =
-        proposal(u"Book"_s, Json::array({{{"operation", "add"}, {"summary", "S"}}}));
-    mount(payload);
-    QCOMPARE(eventText(manuscriptEditProposalKind().entry.confirmEvent(nullptr, *m_message,
-                                                                       m_controller)),
-             uR"({"kind":"confirm-proposal-v1","proposalId":"int-1"})"_s);
-    // Without an interrupt id the message id; the payload's own id is never used.
-    mount(payload, QString());
-    QCOMPARE(eventText(manuscriptEditProposalKind().entry.confirmEvent(nullptr, *m_message,
-                                                                       m_controller)),
-             uR"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"_s);
 }
 
 KELD_TEST(TestManuscriptEditProposalBody);

@@ -130,8 +130,8 @@ void TestPresentationEditProposalBody::confirmSendsTheIndexes()
     QFETCH(QString, sent);
     const Message message = interruptMessage(Json::array({change(item.toUtf8().constData())}));
     HitlPayloadController controller;
-    Host host(presentationEditProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     if (edit) {
         typePosition(host.body, typed);
     }
@@ -224,8 +224,8 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges()
     QFETCH(QString, field);
     QFETCH(QString, hint);
     HitlPayloadController controller;
-    Host host(presentationEditProposalKind().entry.render);
-    host.render(interruptMessage(change(item.toUtf8().constData())), controller);
+    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->heading(), QStringLiteral("Here's the change I'm proposing"));
     QCOMPARE(card->heroTitle(), hero);
@@ -286,8 +286,8 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
     QFETCH(QString, sentence);
     QFETCH(QString, error);
     HitlPayloadController controller;
-    Host host(presentationEditProposalKind().entry.render);
-    host.render(interruptMessage(change(item.toUtf8().constData())), controller);
+    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
     typePosition(host.body, QStringLiteral("0"));
     typePosition(host.body, typed);
     QCOMPARE(::sentence(host.body), sentence);
@@ -300,8 +300,8 @@ void TestPresentationEditProposalBody::positionFieldTakesDigitsOnly()
     const Message message =
         interruptMessage(change(R"({"operation": "replace", "slideIndex": 1})"));
     HitlPayloadController controller;
-    Host host(presentationEditProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     typePosition(host.body, QStringLiteral("3x-1"));
     QCOMPARE(positionField(host.body)->text(), QStringLiteral("31"));
     QCOMPARE(::sentence(host.body), QStringLiteral("Replacing slide 31 with new content."));
@@ -332,10 +332,10 @@ void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
 {
     const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
     HitlPayloadController controller;
-    Host host(presentationEditProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     typePosition(host.body, QStringLiteral("9"));
-    host.render(message, controller);
+    host.showSettled(message, controller);
     QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
     QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
 }

@@ -1,9 +1,7 @@
 #include "support/test_registry.h"
 
 #include "single_proposal_test_support.h"
-#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "widgets/proposals/presentation_proposal_body.h"
-#include "widgets/proposals/read_only_value.h"
 
 #include <QTest>
 
@@ -15,18 +13,9 @@ using namespace SingleProposalTest;
 
 namespace {
 
-QString presentationProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
+Json presentationProposalBodySent(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(presentationProposalKind().entry.confirmEvent, message, controller);
-}
-
-QStringList slideLines(QWidget* root)
-{
-    QStringList lines;
-    for (auto* row : shownCard(root)->fieldBlock("slides")->findChildren<ElegantBulletRow*>()) {
-        lines.append(row->accessibleName());
-    }
-    return lines;
+    return sentItem(presentationProposalKind().entry.confirmEvent, message, controller);
 }
 
 ElegantSelect* shape(QWidget* root)
@@ -36,28 +25,24 @@ ElegantSelect* shape(QWidget* root)
 
 } // namespace
 
+// What only a deck does; its field descriptions and choices as first shown are rows of the
+// kinds' shared tables.
 class TestPresentationProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void showsTheDeck();
+    void watermarkSaysWhetherItIsOn();
     void slideLines();
     void deckWithoutSlides();
     void readingTheSettings_data();
     void readingTheSettings();
-    void ratioPickerOffersEveryRatio();
     void presetPickerSetsRatioAndPreset();
 };
 
-void TestPresentationProposalBody::showsTheDeck()
+void TestPresentationProposalBody::watermarkSaysWhetherItIsOn()
 {
     HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(interruptMessage(deck()), controller);
-    QCOMPARE(fieldDescription(host.body, "aspectRatio"),
-             QStringLiteral("The slide proportions. Pick what fits where you'll show this."));
-    auto* theme = named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"));
-    QCOMPARE(segmentLabels(theme), (QStringList{"Light", "Dark"}));
-    QCOMPARE(selectedSegment(theme), QStringLiteral("Light"));
+    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(deck()), controller);
     auto* watermark = named<ElegantSwitch>(host.body, QStringLiteral("Watermark"));
     QVERIFY(watermark->value());
     QCOMPARE(watermark->label(), QStringLiteral("Stamped with your mark"));
@@ -70,9 +55,9 @@ void TestPresentationProposalBody::showsTheDeck()
 void TestPresentationProposalBody::slideLines()
 {
     HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(interruptMessage(deck()), controller);
-    QCOMPARE(::slideLines(host.body),
+    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(deck()), controller);
+    QCOMPARE(bulletLines(host.body, "slides"),
              (QStringList{"Where we are \u2014 Sales up 12 %", "Plan \u2014 Three stalls",
                           "Slide 3 \u2014 Growth", "Plan"}));
 }
@@ -83,13 +68,11 @@ void TestPresentationProposalBody::deckWithoutSlides()
     proposal["spec"].erase("slides");
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(message, controller);
-    QCOMPARE(shownCard(host.body)->fieldBlock("slides")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"\u2014"});
-    const Json event =
-        Json::parse(presentationProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["slides"]), QStringLiteral("[]"));
+    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
+    QCOMPARE(readOnlyValueLines(host.body, "slides"), QStringList{"\u2014"});
+    QCOMPARE(jsonText(presentationProposalBodySent(message, controller)["slides"]),
+             QStringLiteral("[]"));
 }
 
 void TestPresentationProposalBody::readingTheSettings_data()
@@ -119,24 +102,12 @@ void TestPresentationProposalBody::readingTheSettings()
     QFETCH(bool, watermark);
     QFETCH(QString, shape);
     HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(interruptMessage(deck(Json::parse(spec.toStdString()))), controller);
+    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(deck(Json::parse(spec.toStdString()))), controller);
     QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"))),
              theme);
     QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Watermark"))->value(), watermark);
     QCOMPARE(::shape(host.body)->shownText(), shape);
-}
-
-void TestPresentationProposalBody::ratioPickerOffersEveryRatio()
-{
-    HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(interruptMessage(deck()), controller);
-    QCOMPARE(
-        selectLabels(shape(host.body)),
-        (QStringList{"16:9", "4:3", "16:10", "Vertical (9:16)", "Portrait (3:4)", "Square (1:1)",
-                     "Portrait (4:5)", "Print (A4)", "Print (US Letter)", "Portrait (2:3)"}));
-    QCOMPARE(shape(host.body)->placeholder(), QStringLiteral("Select"));
 }
 
 void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
@@ -144,23 +115,13 @@ void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
     const Message message =
         interruptMessage(deck(Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}}));
     HitlPayloadController controller;
-    Host host(presentationProposalKind().entry.render);
-    host.render(message, controller);
-    QCOMPARE(fieldDescription(host.body, "aspectRatio"),
-             QStringLiteral("Where this deck is headed. Pick a different placement to change the "
-                            "shape."));
-    QCOMPARE(selectLabels(shape(host.body)),
-             (QStringList{"LinkedIn carousel", "Instagram portrait post", "Story / Reel",
-                          "Square post", "Print (A4)", "Print (US Letter)", "Poster / Pin (2:3)",
-                          "Widescreen deck", "Classic deck"}));
-    QCOMPARE(shape(host.body)->shownText(), QStringLiteral("Square post"));
+    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     choose(shape(host.body), QStringLiteral("Story / Reel"));
     // Still the preset picker: a proposed placement never turns back into a bare ratio.
     QCOMPARE(shape(host.body)->shownText(), QStringLiteral("Story / Reel"));
-    const Json event =
-        Json::parse(presentationProposalBodyConfirm(message, controller).toStdString());
     QCOMPARE(
-        dumped(event["editedPayload"][0]),
+        jsonText(presentationProposalBodySent(message, controller)),
         QStringLiteral(
             R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"9:16","placementPreset":"story-reel"})"));
 }

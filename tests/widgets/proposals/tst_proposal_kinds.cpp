@@ -79,6 +79,14 @@ Json proposalKindsTastingProposal()
     return indexedProposal(sequenceTastingSpec());
 }
 
+// The confirm event that sends `item` as the one edited item.
+QString proposalKindsConfirm(const char* item)
+{
+    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[%1]})")
+        .arg(QString::fromUtf8(item));
+}
+
 const QString kProposalKindsBare =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})");
 const QString kProposalKindsBareMessage =
@@ -105,16 +113,8 @@ QStringList proposalKindsRivalWidgetEdits()
 // The text field with `hint`, or with the accessible name `name`.
 ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const QString& key)
 {
-    if (how == QLatin1String("type")) {
-        return fieldWithHint(body, key);
-    }
-    QWidget* scope = SingleProposalTest::shownCard(body);
-    for (auto* field : (scope ? scope : body)->findChildren<ProposalTextField*>()) {
-        if (field->editor()->accessibleName() == key) {
-            return field;
-        }
-    }
-    return nullptr;
+    return how == QLatin1String("type") ? fieldWithHint(body, key)
+                                        : SingleProposalTest::fieldNamed(body, key);
 }
 
 // Runs one step of a row's script on the body: "type|<field hint>|<text>" and
@@ -320,6 +320,15 @@ private Q_SLOTS:
     void onlyTheFirstProposalCounts();
     void cardShowsTheProposal_data();
     void cardShowsTheProposal();
+
+    void answersAsProposed_data();
+    void answersAsProposed();
+    void fieldDescriptions_data();
+    void fieldDescriptions();
+    void choiceLabels_data();
+    void choiceLabels();
+    void typedTitle_data();
+    void typedTitle();
 
     // The editable kinds' cards, each with its edit toggle.
     void fieldsInBothModes_data();
@@ -622,11 +631,7 @@ void TestProposalKinds::confirmAfterEdits_data()
     QTest::addColumn<QString>("untouched");
     // The hero title once the edit toggle is tapped again, when the row pins it.
     QTest::addColumn<QString>("heroAfter");
-    const auto confirm = [](const char* item) {
-        return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
-                              R"("editedPayload":[%1]})")
-            .arg(QString::fromUtf8(item));
-    };
+    const auto& confirm = proposalKindsConfirm;
     QTest::newRow("goal: bare spec in key order")
         << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
         << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
@@ -1591,6 +1596,306 @@ void TestProposalKinds::cardShowsTheProposal()
     QTEST(host.card()->fieldKeys(), "keys");
     QCOMPARE(host.body->findChild<EditModeToggle*>() != nullptr, toggle);
     QVERIFY(!controller.unreadable);
+}
+
+void TestProposalKinds::answersAsProposed_data()
+{
+    // The kind as the wire names it: the registry serves its entry.
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<Json>("payload");
+    // An empty interrupt id makes the message's id the proposal id.
+    QTest::addColumn<QString>("interruptId");
+    // Whether the body is drawn before the events are composed, its object name (when the row
+    // pins it) and whether the controller keeps state for it then.
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<bool>("state");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("cancel");
+    const auto& edited = proposalKindsConfirm;
+    const QString cancel = QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
+    // The fewest keys a proposal needs, the rest filled in.
+    QTest::newRow("document: the defaults")
+        << "document-proposal-v1" << Json::parse(R"({"proposalId": "d", "brief": "b"})") << "int-1"
+        << true << "DocumentProposalCard" << true
+        << edited(
+               R"({"proposalId":"d","brief":"b","title":"Untitled","documentKind":"document","quality":"good","register":"straightforward","targetWords":900})")
+        << cancel;
+    QTest::newRow("video: the defaults")
+        << "video-proposal-v1" << Json::parse(R"({"proposalId": "v", "script": "s"})") << "int-1"
+        << true << "VideoProposalCard" << true
+        << edited(
+               R"({"proposalId":"v","script":"s","narrationText":null,"covers":"s","summary":"s","style":"motion","durationSec":15,"aspect":"16:9","quality":"good","writingStyle":"straightforward","visualStyle":"expressive","scriptIsProse":false,"scriptWordCount":0,"narration":true,"backgroundMusic":false})")
+        << cancel;
+    QTest::newRow("storyProject: the defaults")
+        << "story-project-proposal-v1" << Json::parse(R"({"proposalId": "s", "title": "T"})")
+        << "int-1" << true << "StoryProjectProposalCard" << true
+        << edited(
+               R"({"proposalId":"s","workKind":"story","title":"T","premise":"","characters":"","setting":"","visualStyle":"","chapterPlan":[]})")
+        << cancel;
+    QTest::newRow("presentation: the defaults")
+        << "presentation-proposal-v1"
+        << Json::parse(R"({"proposalIndexId": "p", "spec": {"title": "T"}})") << "int-1" << true
+        << "PresentationProposalCard" << true
+        << edited(
+               R"({"title":"T","slides":[],"theme":"light","watermark":true,"aspectRatio":"16:9"})")
+        << cancel;
+    QTest::newRow("presentationEdit: a fractional index is cut")
+        << "presentation-edit-proposal-v1"
+        << Json::parse(R"({"artifactId": "a", "proposalIndexId": "p", "operation": "remove",
+            "slideIndex": 1.9})")
+        << "int-1" << true << "PresentationEditProposalCard" << true
+        << edited(R"({"artifactId":"a","operation":"remove","slideIndex":1,"toIndex":null})")
+        << cancel;
+    // Approved as a whole: the proposal id alone, the payload's own id never.
+    const Json chapters = Json::parse(R"({"proposalId": "mp-1", "artifactId": "art-1",
+        "documentTitle": "Book", "changes": [{"operation": "add", "summary": "S"}]})");
+    QTest::newRow("manuscriptEdit: the proposal id alone")
+        << "manuscript-edit-proposal-v1" << chapters << "int-1" << true
+        << "ManuscriptEditProposalCard" << false
+        << R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})" << cancel;
+    QTest::newRow("manuscriptEdit: without an interrupt id, the message id")
+        << "manuscript-edit-proposal-v1" << chapters << "" << true << "ManuscriptEditProposalCard"
+        << false << R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})"
+        << R"({"kind":"cancel-proposal-v1","proposalId":"msg-1"})";
+    // A batch of posts: releasing the rest of the saga, or holding it back.
+    const Json batch = Json::parse(R"({"sagaId": "saga-7", "title": "Spring launch",
+        "totalPosts": 3, "flaggedCount": 0, "reviewState": "AWAITING_REVIEW"})");
+    Json single = batch;
+    single["totalPosts"] = 1;
+    single["singleItemPreview"] = {
+        {"platform", "x"}, {"text", "Our spring menu is here."}, {"targetLabel", "@keldcafe"}};
+    const auto broadcast = [](const char* name, const Json& payload, const char* interruptId,
+                              bool drawn, const char* proposalId, const char* sagaId) {
+        QTest::addRow("broadcast: %s", name)
+            << "broadcast-batch-approval-v1" << payload << interruptId << drawn
+            << (drawn ? "broadcastBatchApprovalBody" : "") << false
+            << QStringLiteral(R"({"kind":"release-broadcast-v1","proposalId":"%1","sagaId":"%2",)"
+                              R"("scope":"remainder"})")
+                   .arg(QLatin1String(proposalId), QLatin1String(sagaId))
+            << QStringLiteral(R"({"kind":"cancel-broadcast-v1","proposalId":"%1","sagaId":"%2"})")
+                   .arg(QLatin1String(proposalId), QLatin1String(sagaId));
+    };
+    broadcast("a map", batch, "int-1", false, "int-1", "saga-7");
+    broadcast("first entry of a list, no interrupt id",
+              Json::array({single, {{"sagaId", "other"}}}), "", false, "msg-1", "saga-7");
+    broadcast("no saga id in a readable place", Json::array({"x", single}), "int-2", false, "int-2",
+              "");
+    broadcast("a saga id that is not text", Json{{"sagaId", 7}}, "int-3", false, "int-3", "");
+    broadcast("drawn, one post", single, "int-1", true, "int-1", "saga-7");
+}
+
+// What a kind sends for a proposal left as it is: approved and declined.
+void TestProposalKinds::answersAsProposed()
+{
+    QFETCH(QString, wire);
+    QFETCH(Json, payload);
+    QFETCH(QString, interruptId);
+    QFETCH(bool, drawn);
+    QFETCH(QString, card);
+    const PayloadKindEntry* entry = registeredEntry(wire);
+    QVERIFY(entry);
+    const Message message = interruptMessage(payload, interruptId);
+    HitlPayloadController controller;
+    BodyHost host(entry->render, SingleProposalTest::kCardWindow);
+    if (drawn) {
+        host.showSettled(message, controller);
+        QCOMPARE(host.body->objectName(), card);
+        QVERIFY(!controller.unreadable);
+        QTEST(controller.kindState.has_value(), "state");
+    }
+    QTEST(eventJson(entry->confirmEvent(nullptr, message, controller)), "confirm");
+    QTEST(eventJson(entry->cancelEvent(nullptr, message, controller)), "cancel");
+}
+
+void TestProposalKinds::fieldDescriptions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // Whether the card is opened for editing first (where it has an edit toggle).
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("description");
+    const Json memo = SingleProposalTest::memo();
+    QTest::newRow("document: quality")
+        << "document" << memo << false << "quality"
+        << "The balance most work wants \u2014 noticeably better writing, still quick.";
+    QTest::newRow("document: register")
+        << "document" << memo << false << "register"
+        << "Clear and explanatory \u2014 plain words, structure you can skim. Best when the job "
+           "is to be understood.";
+    // The length's reading or speaking time, by the kind of document.
+    const auto length = [&memo](const char* name, const char* documentKind, int words,
+                                const char* hint) {
+        Json proposal = memo;
+        proposal["documentKind"] = documentKind;
+        proposal["targetWords"] = words;
+        QTest::addRow("document: length, %s", name)
+            << "document" << proposal << false << "targetWords" << hint;
+    };
+    length("read", "document", 900, "900 words \u00B7 ~4 min to read");
+    length("under a minute", "document", 100, "100 words \u00B7 under a minute to read");
+    length("a half rounds up", "document", 375, "375 words \u00B7 ~2 min to read");
+    length("a script is spoken, any case", "Video Script", 400, "400 words \u00B7 ~3 min spoken");
+    length("one spoken minute exactly", "script", 150, "150 words \u00B7 ~1 min spoken");
+    const Json video = SingleProposalTest::video();
+    QTest::newRow("video: script") << "video" << video << false << "script"
+                                   << "The voice-over is written from this.";
+    QTest::newRow("video: style") << "video" << video << false << "style"
+                                  << "Animated graphics and type. No one on screen.";
+    QTest::newRow("video: aspect") << "video" << video << false << "aspect"
+                                   << "Wide \u2014 YouTube, a website, a screen in the room.";
+    QTest::newRow("presentation: a ratio")
+        << "presentation" << SingleProposalTest::deck() << false << "aspectRatio"
+        << "The slide proportions. Pick what fits where you'll show this.";
+    QTest::newRow("presentation: a placement")
+        << "presentation"
+        << SingleProposalTest::deck(
+               Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}})
+        << false << "aspectRatio"
+        << "Where this deck is headed. Pick a different placement to change the shape.";
+    const Json comic = SingleProposalTest::comic();
+    QTest::newRow("storyProject: none while read-only")
+        << "storyProject" << comic << false << "chapterPlan"
+        << "";
+    QTest::newRow("storyProject: chapters while editing")
+        << "storyProject" << comic << true << "chapterPlan"
+        << "The planned reading order.";
+    QTest::newRow("storyProject: cadence while editing")
+        << "storyProject" << comic << true << "cadence"
+        << "Optional \u2014 how often you'll add to it.";
+}
+
+// The line under a field's label that says what the value means.
+void TestProposalKinds::fieldDescriptions()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(bool, editing);
+    QFETCH(QString, key);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render, SingleProposalTest::kCardWindow);
+    host.showSettled(interruptMessage(payload), controller);
+    if (editing) {
+        proposalKindsStartEditing(host.body);
+    }
+    QTEST(SingleProposalTest::fieldDescription(host.body, key), "description");
+}
+
+void TestProposalKinds::choiceLabels_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    // The accessible name of a segmented control or a select.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("labels");
+    // The segment selected, or the text the select shows.
+    QTest::addColumn<QString>("chosen");
+    const Json memo = SingleProposalTest::memo();
+    QTest::newRow("document: quality")
+        << "document" << memo << "Quality" << QStringList{"Regular", "Good", "Best"} << "Good";
+    QTest::newRow("document: writing")
+        << "document" << memo << "Writing"
+        << QStringList{"Straightforward", "Creative", "Highly creative"} << "Straightforward";
+    QTest::newRow("video: style") << "video" << SingleProposalTest::video() << "Style"
+                                  << QStringList{"Animated", "Presenter"} << "Animated";
+    QTest::newRow("presentation: theme") << "presentation" << SingleProposalTest::deck() << "Theme"
+                                         << QStringList{"Light", "Dark"} << "Light";
+    QTest::newRow("presentation: every ratio")
+        << "presentation" << SingleProposalTest::deck() << "Shape"
+        << QStringList{"16:9",
+                       "4:3",
+                       "16:10",
+                       "Vertical (9:16)",
+                       "Portrait (3:4)",
+                       "Square (1:1)",
+                       "Portrait (4:5)",
+                       "Print (A4)",
+                       "Print (US Letter)",
+                       "Portrait (2:3)"}
+        << "16:9";
+    QTest::newRow("presentation: every placement")
+        << "presentation"
+        << SingleProposalTest::deck(
+               Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}})
+        << "Shape" << QStringList{"LinkedIn carousel",  "Instagram portrait post",
+                                  "Story / Reel",       "Square post",
+                                  "Print (A4)",         "Print (US Letter)",
+                                  "Poster / Pin (2:3)", "Widescreen deck",
+                                  "Classic deck"}
+        << "Square post";
+}
+
+// The options of a choice as first shown, and the proposed one chosen.
+void TestProposalKinds::choiceLabels()
+{
+    using namespace SingleProposalTest;
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, name);
+    HitlPayloadController controller;
+    BodyHost host(proposalKindsEntry(kind).render, kCardWindow);
+    host.showSettled(interruptMessage(payload), controller);
+    if (auto* segments = named<ElegantSegmentedControl>(host.body, name)) {
+        QTEST(segmentLabels(segments), "labels");
+        QTEST(selectedSegment(segments), "chosen");
+        return;
+    }
+    auto* select = named<ElegantSelect>(host.body, name);
+    QVERIFY(select);
+    QTEST(selectLabels(select), "labels");
+    QTEST(select->shownText(), "chosen");
+    QCOMPARE(select->placeholder(), QStringLiteral("Select"));
+}
+
+void TestProposalKinds::typedTitle_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Json>("payload");
+    QTest::addColumn<QString>("typed");
+    // The hero title once typed (read-only again, where the card has an edit toggle).
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QString>("sent");
+    const Json memo = SingleProposalTest::memo();
+    // A document's hero title is the proposal's, whatever is typed.
+    QTest::newRow("document: cleared keeps the proposed title") << "document" << memo << ""
+                                                                << "Feed costs"
+                                                                << "Feed costs";
+    QTest::newRow("document: blanks keep the proposed title") << "document" << memo << "   "
+                                                              << "Feed costs"
+                                                              << "Feed costs";
+    QTest::newRow("document: typed title trimmed") << "document" << memo << "  Costs of feed  "
+                                                   << "Feed costs"
+                                                   << "Costs of feed";
+    QTest::newRow("storyProject: blanks show the kind's default, send none")
+        << "storyProject" << SingleProposalTest::comic() << "   "
+        << "New comic"
+        << "";
+}
+
+void TestProposalKinds::typedTitle()
+{
+    using namespace SingleProposalTest;
+    QFETCH(QString, kind);
+    QFETCH(Json, payload);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const PayloadKindEntry entry = proposalKindsEntry(kind);
+    const Message message = interruptMessage(payload);
+    HitlPayloadController controller;
+    BodyHost host(entry.render, kCardWindow);
+    host.showSettled(message, controller);
+    proposalKindsStartEditing(host.body);
+    ProposalTextField* title = fieldNamed(host.body, QStringLiteral("Title"));
+    QVERIFY(title);
+    typeInto(title, typed);
+    if (host.body->findChild<EditModeToggle*>()) {
+        tapEditToggle(host.body);
+        QApplication::processEvents();
+    }
+    QTEST(shownCard(host.body)->heroTitle(), "hero");
+    QCOMPARE(jsonText(sentItem(entry.confirmEvent, message, controller)["title"]),
+             jsonText(Json(sent.toStdString())));
 }
 
 void TestProposalKinds::fieldsInBothModes_data()

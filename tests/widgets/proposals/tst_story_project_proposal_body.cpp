@@ -3,12 +3,10 @@
 #include "single_proposal_test_support.h"
 #include "support/overlay_window.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/text_action_button.h"
-#include "widgets/proposals/read_only_value.h"
 #include "widgets/proposals/story_project_proposal_body.h"
 #include "widgets/proposals/supporting_value.h"
 
@@ -22,35 +20,30 @@ using namespace SingleProposalTest;
 
 namespace {
 
-QString storyProjectProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
+Json storyProjectProposalBodySent(const Message& message, HitlPayloadController& controller)
 {
-    return confirmJson(storyProjectProposalKind().entry.confirmEvent, message, controller);
+    return sentItem(storyProjectProposalKind().entry.confirmEvent, message, controller);
 }
 
-ProposalTextField* field(QWidget* root, const QString& name)
-{
-    for (auto* f : root->findChildren<ProposalTextField*>()) {
-        if (f->editor()->accessibleName() == name) {
-            return f;
+// The body in a window that shows popups (the type menu, the date picker), open for editing.
+struct StoryProjectOverlayPage {
+    QWidget* page = new QWidget;
+    QWidget* body = nullptr;
+    std::unique_ptr<OverlayHost> window;
+
+    StoryProjectOverlayPage(const Message& message, HitlPayloadController& controller)
+    {
+        auto* layout = new QVBoxLayout(page);
+        body = storyProjectProposalKind().entry.render(page, message, controller);
+        layout->addWidget(body);
+        layout->addStretch(1);
+        window.reset(openOverlayWindow(page, QSize(640, 1100)));
+        if (window) {
+            tapEditToggle(body);
+            QApplication::processEvents();
         }
     }
-    return nullptr;
-}
-
-TextActionButton* button(QWidget* root, const QString& name)
-{
-    return named<TextActionButton>(root, name);
-}
-
-QStringList bullets(QWidget* root)
-{
-    QStringList texts;
-    QWidget* block = shownCard(root)->fieldBlock(QStringLiteral("chapterPlan"));
-    for (auto* row : block->findChildren<ElegantBulletRow*>()) {
-        texts.append(row->accessibleName());
-    }
-    return texts;
-}
+};
 
 QStringList chapterHints(QWidget* root)
 {
@@ -70,6 +63,8 @@ void pressAndSettle(QWidget* widget)
 
 } // namespace
 
+// What only a story project does; its field descriptions and title are rows of the kinds'
+// shared tables.
 class TestStoryProjectProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -77,7 +72,6 @@ private Q_SLOTS:
     void chaptersAreTrimmedAndBlanksLeftOut();
     void removingAChapterRenumbersTheRest();
     void blankCadenceIsAbsent();
-    void clearedTitleShowsTheKindsDefault();
     void unknownKindReadsAsStory();
     void typePickerChangesTheKind();
     void dates_data();
@@ -91,27 +85,18 @@ private Q_SLOTS:
 void TestStoryProjectProposalBody::readOnlyView()
 {
     HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(interruptMessage(comic()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
-    QCOMPARE(card->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"Comic"});
-    QCOMPARE(card->fieldBlock("targetDate")->findChild<ReadOnlyValue*>()->shownLines(),
-             QStringList{"5 Mar 2026"});
-    QCOMPARE(bullets(host.body), (QStringList{"Rain", "Drought", "Harvest"}));
-    // Descriptions only while editing.
-    QCOMPARE(fieldDescription(host.body, "chapterPlan"), QString());
+    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(comic()), controller);
+    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Comic"});
+    QCOMPARE(readOnlyValueLines(host.body, "targetDate"), QStringList{"5 Mar 2026"});
+    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Rain", "Drought", "Harvest"}));
     tapEditToggle(host.body);
     QApplication::processEvents();
-    card = shownCard(host.body);
-    QCOMPARE(card->fieldKeys(),
+    QCOMPARE(shownCard(host.body)->fieldKeys(),
              (QStringList{"workKind", "title", "premise", "characters", "setting", "visualStyle",
                           "chapterPlan", "cadence", "targetDate"}));
-    QCOMPARE(fieldDescription(host.body, "chapterPlan"),
-             QStringLiteral("The planned reading order."));
-    QCOMPARE(fieldDescription(host.body, "cadence"),
-             QStringLiteral("Optional \u2014 how often you'll add to it."));
-    QCOMPARE(field(host.body, "Cadence")->hint(), QStringLiteral("e.g. \"One page every week\""));
+    QCOMPARE(fieldNamed(host.body, "Cadence")->hint(),
+             QStringLiteral("e.g. \"One page every week\""));
     QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
              QStringLiteral("5 Mar 2026"));
     QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Type"))->label(),
@@ -124,12 +109,10 @@ void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
     proposal["chapterPlan"] = Json::array({"Opening", "   ", "  Storm  "});
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(message, controller);
-    QCOMPARE(bullets(host.body), (QStringList{"Opening", "Storm"}));
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]),
+    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
+    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Opening", "Storm"}));
+    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
              QStringLiteral(R"(["Opening","Storm"])"));
 }
 
@@ -137,28 +120,25 @@ void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
 {
     const Message message = interruptMessage(comic());
     HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     tapEditToggle(host.body);
     QApplication::processEvents();
     QCOMPARE(chapterHints(host.body),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Drought",
                           "Chapter 3 title=Harvest"}));
-    pressAndSettle(button(host.body, "Remove chapter 2"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 2"));
     QCOMPARE(chapterHints(host.body),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Harvest"}));
     // The list may be emptied; read-only it then shows the dash.
-    pressAndSettle(button(host.body, "Remove chapter 1"));
-    pressAndSettle(button(host.body, "Remove chapter 1"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
+    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
     QCOMPARE(chapterHints(host.body), QStringList());
     tapEditToggle(host.body);
     QApplication::processEvents();
-    QCOMPARE(
-        shownCard(host.body)->fieldBlock("chapterPlan")->findChild<ReadOnlyValue*>()->shownLines(),
-        QStringList{"\u2014"});
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["chapterPlan"]), QStringLiteral("[]"));
+    QCOMPARE(readOnlyValueLines(host.body, "chapterPlan"), QStringList{"\u2014"});
+    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
+             QStringLiteral("[]"));
 }
 
 void TestStoryProjectProposalBody::blankCadenceIsAbsent()
@@ -168,35 +148,17 @@ void TestStoryProjectProposalBody::blankCadenceIsAbsent()
     proposal.erase("targetDate");
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("cadence"));
     QVERIFY(!shownCard(host.body)->fieldKeys().contains("targetDate"));
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QVERIFY(!event["editedPayload"][0].contains("cadence"));
-    QVERIFY(!event["editedPayload"][0].contains("targetDate"));
+    const Json sent = storyProjectProposalBodySent(message, controller);
+    QVERIFY(!sent.contains("cadence"));
+    QVERIFY(!sent.contains("targetDate"));
     tapEditToggle(host.body);
     QApplication::processEvents();
     QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
              QStringLiteral("Not set"));
-}
-
-void TestStoryProjectProposalBody::clearedTitleShowsTheKindsDefault()
-{
-    const Message message = interruptMessage(comic());
-    HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(message, controller);
-    tapEditToggle(host.body);
-    QApplication::processEvents();
-    typeInto(field(host.body, "Title"), QStringLiteral("   "));
-    tapEditToggle(host.body);
-    QApplication::processEvents();
-    QCOMPARE(shownCard(host.body)->heroTitle(), QStringLiteral("New comic"));
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["title"]), QStringLiteral("\"\""));
 }
 
 void TestStoryProjectProposalBody::unknownKindReadsAsStory()
@@ -205,14 +167,11 @@ void TestStoryProjectProposalBody::unknownKindReadsAsStory()
     proposal["workKind"] = "novel";
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    Host host(storyProjectProposalKind().entry.render);
-    host.render(message, controller);
-    QCOMPARE(
-        shownCard(host.body)->fieldBlock("workKind")->findChild<ReadOnlyValue*>()->shownLines(),
-        QStringList{"Story"});
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"story\""));
+    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
+    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Story"});
+    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["workKind"]),
+             QStringLiteral("\"story\""));
 }
 
 void TestStoryProjectProposalBody::typePickerChangesTheKind()
@@ -221,18 +180,12 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
     proposal["title"] = "";
     const Message message = interruptMessage(proposal);
     HitlPayloadController controller;
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    QWidget* body = storyProjectProposalKind().entry.render(page, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));
-    QVERIFY(window);
-    tapEditToggle(body);
-    QApplication::processEvents();
+    StoryProjectOverlayPage page(message, controller);
+    QVERIFY(page.window);
+    QWidget* body = page.body;
     tap(named<ElegantDropdownButton>(body, QStringLiteral("Type")));
     ElegantPopupMenu* menu = nullptr;
-    QTRY_VERIFY((menu = window->findChild<ElegantPopupMenu*>()) != nullptr);
+    QTRY_VERIFY((menu = page.window->findChild<ElegantPopupMenu*>()) != nullptr);
     QStringList labels;
     for (const auto& item : menu->items()) {
         labels.append(item.label + (item.selected ? QStringLiteral(" *") : QString()));
@@ -243,9 +196,8 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
     QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Type"))->label(),
                  QStringLiteral("Course"));
     QCOMPARE(shownCard(body)->heroTitle(), QStringLiteral("New course"));
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["workKind"]), QStringLiteral("\"course\""));
+    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["workKind"]),
+             QStringLiteral("\"course\""));
 }
 
 void TestStoryProjectProposalBody::dates_data()
@@ -296,19 +248,13 @@ void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
 {
     const Message message = interruptMessage(comic());
     HitlPayloadController controller;
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    QWidget* body = storyProjectProposalKind().entry.render(page, message, controller);
-    layout->addWidget(body);
-    layout->addStretch(1);
-    const std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(640, 1100)));
-    QVERIFY(window);
-    tapEditToggle(body);
-    QApplication::processEvents();
+    StoryProjectOverlayPage page(message, controller);
+    QVERIFY(page.window);
+    QWidget* body = page.body;
     // The proposed date has passed, so the picker opens on today's month.
     tap(named<ElegantDropdownButton>(body, QStringLiteral("Target date")));
     ElegantDatePickerPanel* panel = nullptr;
-    QTRY_VERIFY((panel = window->findChild<ElegantDatePickerPanel*>()) != nullptr);
+    QTRY_VERIFY((panel = page.window->findChild<ElegantDatePickerPanel*>()) != nullptr);
     const QDate today = QDate::currentDate();
     QWidget* cell = panel->calendar()->dayCell(today.day());
     QVERIFY(cell);
@@ -317,9 +263,7 @@ void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
     QTest::keyClick(panel->doneButton(), Qt::Key_Space);
     QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Target date"))->label(),
                  StoryProjectProposalText::formatDate(today.toString(Qt::ISODate)));
-    const Json event =
-        Json::parse(storyProjectProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["targetDate"]),
+    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["targetDate"]),
              QStringLiteral("\"%1\"").arg(today.toString(Qt::ISODate)));
 }
 

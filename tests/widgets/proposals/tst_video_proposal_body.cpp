@@ -15,11 +15,6 @@ using namespace SingleProposalTest;
 
 namespace {
 
-QString videoProposalBodyConfirm(const Message& message, HitlPayloadController& controller)
-{
-    return confirmJson(videoProposalKind().entry.confirmEvent, message, controller);
-}
-
 ElegantSegmentedControl* segments(QWidget* root, const char* name)
 {
     return named<ElegantSegmentedControl>(root, QString::fromLatin1(name));
@@ -32,6 +27,8 @@ VideoPartsProposalCard* partsCard(QWidget* root)
 
 } // namespace
 
+// What only a video does; its field descriptions, choices and length are rows of the kinds'
+// shared tables.
 class TestVideoProposalBody final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -51,8 +48,8 @@ private Q_SLOTS:
 void TestVideoProposalBody::oneVideoOrParts()
 {
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(video()), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(video()), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
     QCOMPARE(fieldDescription(host.body, "script"),
@@ -64,10 +61,10 @@ void TestVideoProposalBody::oneVideoOrParts()
     QCOMPARE(selectedSegment(segments(host.body, "Style")), QStringLiteral("Animated"));
 
     HitlPayloadController partsController;
-    Host parts(videoProposalKind().entry.render);
-    parts.render(interruptMessage(
-                     Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
-                 partsController);
+    BodyHost parts(videoProposalKind().entry.render, kCardWindow);
+    parts.showSettled(interruptMessage(Json::array(
+                          {video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
+                      partsController);
     VideoPartsProposalCard* partCard = partsCard(parts.body);
     QVERIFY(partCard);
     QCOMPARE(partCard->rows().size(), 3);
@@ -92,8 +89,8 @@ void TestVideoProposalBody::spokenWords()
     item["covers"] = "Three charts on feed and energy";
     item["narrationText"] = ("  " + std::string(size_t(length), 'w') + "  ");
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(item), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(item), controller);
     InteractiveProposalCard* card = shownCard(host.body);
     QCOMPARE(card->fieldKeys().contains("narrationText"), spoken);
     QCOMPARE(card->fieldBlock("script")->accessibleName(),
@@ -121,8 +118,8 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
 {
     const Message message = interruptMessage(video());
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->isEnabled());
     tapSegment(segments(host.body, "Style"), QStringLiteral("Presenter"));
     auto* voiceOver = named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"));
@@ -136,9 +133,9 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
         QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
     // A tap on the disabled switch changes nothing.
     flip(voiceOver);
-    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
-    QCOMPARE(dumped(event["editedPayload"][0]["style"]), QStringLiteral("\"avatar\""));
-    QCOMPARE(dumped(event["editedPayload"][0]["narration"]), QStringLiteral("true"));
+    const Json sent = sentItem(videoProposalKind().entry.confirmEvent, message, controller);
+    QCOMPARE(jsonText(sent["style"]), QStringLiteral("\"avatar\""));
+    QCOMPARE(jsonText(sent["narration"]), QStringLiteral("true"));
 }
 
 void TestVideoProposalBody::sound_data()
@@ -160,8 +157,8 @@ void TestVideoProposalBody::sound()
     QFETCH(bool, music);
     QFETCH(QString, description);
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(video()), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(video()), controller);
     // Reached by flipping the switches from the defaults (voice on, music off).
     if (!narration) {
         flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
@@ -177,8 +174,8 @@ void TestVideoProposalBody::sound()
 void TestVideoProposalBody::voiceOverOffRemovesTheWritingChoice()
 {
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(video()), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(video()), controller);
     QVERIFY(segments(host.body, "Writing"));
     flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
     QVERIFY(!segments(host.body, "Writing"));
@@ -207,8 +204,8 @@ void TestVideoProposalBody::totalOfTheParts()
         items.push_back(video(QStringLiteral("p%1").arg(i).toUtf8().constData(), seconds[i]));
     }
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(items), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(items), controller);
     QCOMPARE(partsCard(host.body)->summaryText(), line);
 }
 
@@ -217,8 +214,8 @@ void TestVideoProposalBody::editingOnePartOfThree()
     const Message message =
         interruptMessage(Json::array({video("p1", 30), video("p2", 45), video("p3", 45)}));
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(message, controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(message, controller);
     tap(partsCard(host.body)->rows().at(1));
     QApplication::processEvents();
     QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 3"));
@@ -230,16 +227,17 @@ void TestVideoProposalBody::editingOnePartOfThree()
     QApplication::processEvents();
     QCOMPARE(partsCard(host.body)->summaryText(),
              QStringLiteral("3 parts \u2014 1 minute 30 seconds in total."));
-    const Json event = Json::parse(videoProposalBodyConfirm(message, controller).toStdString());
+    const Json event =
+        videoProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
     QCOMPARE(int(event["editedPayload"].size()), 3);
     const Json proposed = VideoProposalPayloadV1::fromJson(video("p1", 30))->toJson();
-    QCOMPARE(dumped(event["editedPayload"][0]), dumped(proposed));
+    QCOMPARE(jsonText(event["editedPayload"][0]), jsonText(proposed));
     Json second = VideoProposalPayloadV1::fromJson(video("p2", 45))->toJson();
     second["durationSec"] = 15;
     second["quality"] = "regular";
-    QCOMPARE(dumped(event["editedPayload"][1]), dumped(second));
-    QCOMPARE(dumped(event["editedPayload"][2]),
-             dumped(VideoProposalPayloadV1::fromJson(video("p3", 45))->toJson()));
+    QCOMPARE(jsonText(event["editedPayload"][1]), jsonText(second));
+    QCOMPARE(jsonText(event["editedPayload"][2]),
+             jsonText(VideoProposalPayloadV1::fromJson(video("p3", 45))->toJson()));
 }
 
 void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
@@ -247,19 +245,19 @@ void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
     const Json first = video("p1");
     const Json second = video("p2");
     HitlPayloadController controller;
-    Host host(videoProposalKind().entry.render);
-    host.render(interruptMessage(Json::array({first, second})), controller);
+    BodyHost host(videoProposalKind().entry.render, kCardWindow);
+    host.showSettled(interruptMessage(Json::array({first, second})), controller);
     tap(partsCard(host.body)->rows().at(1));
     QApplication::processEvents();
     tapSegment(segments(host.body, "Look"), QStringLiteral("Restrained"));
 
     // A redraw keeps the edits and the part shown.
-    host.render(interruptMessage(Json::array({first, second})), controller);
+    host.showSettled(interruptMessage(Json::array({first, second})), controller);
     QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 2"));
     QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Restrained"));
 
     // The same videos in another order start afresh.
-    host.render(interruptMessage(Json::array({second, first})), controller);
+    host.showSettled(interruptMessage(Json::array({second, first})), controller);
     QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 1 of 2"));
     for (int i = 0; i < 2; ++i) {
         partsCard(host.body)->selectPart(i);
