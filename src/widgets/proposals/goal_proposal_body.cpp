@@ -246,8 +246,7 @@ GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& ent
     if (const auto name = JsonRead::lenientText(entry, "existingGoalName")) {
         envelope.existingGoalName = *name;
     }
-    const auto spec = entry.find("spec");
-    if (spec != entry.end() && spec->is_object()) {
+    if (const nlohmann::ordered_json* spec = entrySpecMap(entry)) {
         envelope.spec = readSpec(*spec);
     } else if (entry.contains("name") && entry.contains("anchorSubjectId")) {
         envelope.existingGoalName.reset();

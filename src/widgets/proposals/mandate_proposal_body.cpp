@@ -364,21 +364,11 @@ mandateKind()
 std::optional<MandateProposal>
 parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
+    const auto read = readTolerantEntrySpec<MandateSpec>(entry);
+    if (!read) {
         return std::nullopt;
     }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
-    MandateProposal proposal;
-    try {
-        proposal.spec = MandateSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
+    MandateProposal proposal{.spec = *read};
     proposal.disposition =
         mandateProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
     proposal.existingMandateName = JsonRead::lenientText(entry, "existingMandateName");

@@ -252,15 +252,8 @@ const ProposalCardDescription<SubjectProposalEnvelope>& subjectCard()
 std::optional<SubjectProposalEnvelope>
 parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
     SubjectProposalEnvelope envelope;
-    const auto read = readTolerantRecord<SubjectSpec>(*spec);
+    const auto read = readTolerantEntrySpec<SubjectSpec>(entry);
     if (!read) {
         return std::nullopt;
     }

@@ -14,15 +14,8 @@
 std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
     WidgetProposalEnvelope envelope;
-    const auto read = readTolerantRecord<WidgetSpec>(*spec);
+    const auto read = readTolerantEntrySpec<WidgetSpec>(entry);
     if (!read) {
         return std::nullopt;
     }
