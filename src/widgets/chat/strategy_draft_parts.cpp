@@ -199,6 +199,14 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
     return label;
 }
 
+StyledTextLabel* text(const QString& value, const TextStyle& style,
+                      StyledTextLabel::ColorSource color, const QString& objectName)
+{
+    StyledTextLabel* label = text(value, style, std::move(color));
+    label->setObjectName(objectName);
+    return label;
+}
+
 QColor deepAccent(const QWidget*)
 {
     return AppTheme::color(AppTheme::accentDeep);
