@@ -208,33 +208,6 @@ const ProposalCardDescription<GoalProposalItem>& goalCard()
     return card;
 }
 
-
-const ProposalKindDescription<GoalProposalItem, GoalCardState>& goalKind()
-{
-    static const ProposalKindDescription<GoalProposalItem, GoalCardState> kind{
-        .kind = ChatPayloadKind::goalProposalV1,
-        .failureSentence = QStringLiteral(
-            "I drafted a goal but couldn't load its details here. Please try again."),
-        .failureName = QStringLiteral("goalProposalUnreadable"),
-        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-        .read = [](const nlohmann::ordered_json& entry) -> std::optional<GoalProposalItem> {
-            GoalProposalEnvelope envelope = parseGoalProposalEnvelope(entry);
-            if (!envelope.spec) {
-                return std::nullopt;
-            }
-            return GoalProposalItem{std::move(*envelope.spec),
-                                    std::move(envelope.existingGoalName)};
-        },
-        // Same goals: the same specs in the same order.
-        .same = &ProposalKindParts::sameSpec<GoalProposalItem>,
-        .makeState = GoalCardState::maker(&goalCard),
-        .proposed = &ProposalKindParts::specOf<GoalProposalItem>,
-        .edited = [](const GoalCardState& state) { return editedGoalSpec(state).toJson(); },
-        .columnName = QStringLiteral("goalProposalColumn"),
-    };
-    return kind;
-}
-
 } // namespace
 
 GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& entry)
@@ -257,7 +230,27 @@ GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& ent
 
 DescribedPayloadKind goalProposalKind()
 {
-    return describedPayloadKind(goalKind());
+    return describedPayloadKind(ProposalKindDescription<GoalProposalItem, GoalCardState>{
+        .kind = ChatPayloadKind::goalProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a goal but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("goalProposalUnreadable"),
+        .failureColor = [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        .read = [](const nlohmann::ordered_json& entry) -> std::optional<GoalProposalItem> {
+            GoalProposalEnvelope envelope = parseGoalProposalEnvelope(entry);
+            if (!envelope.spec) {
+                return std::nullopt;
+            }
+            return GoalProposalItem{std::move(*envelope.spec),
+                                    std::move(envelope.existingGoalName)};
+        },
+        // Same goals: the same specs in the same order.
+        .same = &ProposalKindParts::sameSpec<GoalProposalItem>,
+        .makeState = GoalCardState::maker(&goalCard),
+        .proposed = &ProposalKindParts::specOf<GoalProposalItem>,
+        .edited = [](const GoalCardState& state) { return editedGoalSpec(state).toJson(); },
+        .columnName = QStringLiteral("goalProposalColumn"),
+    });
 }
 
 QString GoalProposalText::metricSummary(const GoalSpec& spec)

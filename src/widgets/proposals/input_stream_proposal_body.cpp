@@ -275,11 +275,12 @@ QWidget* inputStreamBatchTable(QWidget* context, const BatchKindRecord& batch,
     return new BatchProposalTable(QStringLiteral("Where I'll check"), rows, batch.table, context);
 }
 
-const ProposalKindDescription<InputStreamProposal, InputStreamCardState>&
-inputStreamKind()
+} // namespace
+
+DescribedPayloadKind inputStreamProposalKind()
 {
     using Proposal = InputStreamProposal;
-    static const ProposalKindDescription<Proposal, InputStreamCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<Proposal, InputStreamCardState>{
         .kind = ChatPayloadKind::inputStreamProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a stream but the payload looks empty \u2014 sorry, please try again."),
@@ -289,18 +290,11 @@ inputStreamKind()
         .same = &ProposalKindParts::sameSpec<Proposal>,
         .makeState = InputStreamCardState::maker(&inputStreamCard),
         .proposed = &ProposalKindParts::specOf<Proposal>,
-        .edited = [](const InputStreamCardState& state) { return editedStreamSpec(state).toJson(); },
+        .edited =
+            [](const InputStreamCardState& state) { return editedStreamSpec(state).toJson(); },
         .batchItem = &ProposalKindParts::specOf<Proposal>,
         .batchTable = &inputStreamBatchTable,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind inputStreamProposalKind()
-{
-    return describedPayloadKind(inputStreamKind());
+    });
 }
 
 QString inputStreamProviderLabel(InputStreamProvider provider)

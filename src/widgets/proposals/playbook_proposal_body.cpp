@@ -397,13 +397,10 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
     return proposal;
 }
 
-namespace {
-
-const ProposalKindDescription<PlaybookProposal, PlaybookCardState>&
-playbookKind()
+DescribedPayloadKind playbookProposalKind()
 {
     using Proposal = PlaybookProposal;
-    static const ProposalKindDescription<Proposal, PlaybookCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<Proposal, PlaybookCardState>{
         .kind = ChatPayloadKind::playbookProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a rule but couldn't load its details here. Please try again."),
@@ -432,13 +429,5 @@ playbookKind()
                 return item;
             },
         .columnName = QStringLiteral("playbookProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind playbookProposalKind()
-{
-    return describedPayloadKind(playbookKind());
+    });
 }

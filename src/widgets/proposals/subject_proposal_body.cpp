@@ -314,9 +314,11 @@ QWidget* subjectBatchTable(QWidget* context, const BatchKindRecord& record,
                                   record.table, context);
 }
 
-const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>& subjectKind()
+} // namespace
+
+DescribedPayloadKind subjectProposalKind()
 {
-    static const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>{
         .kind = ChatPayloadKind::subjectProposalV1,
         .failureSentence = QStringLiteral(
             "I wanted to add this but couldn't read the details \u2014 please try again."),
@@ -339,13 +341,5 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>& subjec
             },
         .batchItem = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
         .batchTable = &subjectBatchTable,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind subjectProposalKind()
-{
-    return describedPayloadKind(subjectKind());
+    });
 }

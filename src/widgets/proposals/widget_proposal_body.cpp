@@ -171,9 +171,11 @@ const ProposalCardDescription<WidgetProposalEnvelope>& widgetCard()
     return card;
 }
 
-const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>& widgetKind()
+} // namespace
+
+DescribedPayloadKind widgetProposalKind()
 {
-    static const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>{
         .kind = ChatPayloadKind::widgetProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a widget but the payload looks empty \u2014 sorry, please try again."),
@@ -194,13 +196,5 @@ const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>& widgetKi
                     .toJson();
             },
         .columnName = QStringLiteral("widgetProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind widgetProposalKind()
-{
-    return describedPayloadKind(widgetKind());
+    });
 }
