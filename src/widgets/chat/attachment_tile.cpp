@@ -137,12 +137,7 @@ void AttachmentTile::syncState()
     const bool uploading = m_attachment.uploadStatus() == UploadStatus::Uploading ||
                            m_attachment.uploadStatus() == UploadStatus::Pending;
     const bool spin = m_look == Look::large && uploading && m_attachment.uploadProgress() < 1;
-    if (spin && !m_spinTimer) {
-        m_spinTimer = startTimer(16);
-    } else if (!spin && m_spinTimer) {
-        killTimer(m_spinTimer);
-        m_spinTimer = 0;
-    }
+    m_spin.setRunning(this, spin);
     setAccessibleName(tr("%1, %2").arg(m_attachment.fileName(), stateText(m_attachment)));
     m_remove->setAccessibleName(tr("Remove %1").arg(m_attachment.fileName()));
     m_remove->setToolTip(tr("Remove"));
@@ -168,8 +163,7 @@ QString AttachmentTile::label() const
 
 void AttachmentTile::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_spinTimer) {
-        m_spinAngle = std::fmod(m_spinAngle + 6, 360);
+    if (m_spin.tick(event)) {
         update();
         return;
     }
@@ -189,7 +183,7 @@ void AttachmentTile::paintRing(QPainter& painter, const QRectF& box,
     if (fraction) {
         painter.drawArc(box, 90 * 16, -int(std::clamp(*fraction, 0.0, 1.0) * 360 * 16));
     } else {
-        painter.drawArc(box, int(-m_spinAngle * 16), 100 * 16);
+        painter.drawArc(box, int(-m_spin.angle() * 16), 100 * 16);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/attachment.h"
 #include "theme/ui/design_button.h"
+#include "widgets/chat/spin_clock.h"
 
 #include <QImage>
 
@@ -57,6 +58,5 @@ private:
     AttachmentTileRemoveButton* m_remove = nullptr;
     QImage m_picture;
     QString m_pictureFor;
-    int m_spinTimer = 0;
-    double m_spinAngle = 0;
+    SpinClock m_spin;
 };

@@ -10,7 +10,6 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -65,12 +64,7 @@ void ChatSendButton::setLook(Look look)
     m_previous = m_look;
     m_look = look;
     setAccessibleName(nameOf(look));
-    if (spins(look) && !m_spinTimer) {
-        m_spinTimer = startTimer(16);
-    } else if (!spins(look) && m_spinTimer) {
-        killTimer(m_spinTimer);
-        m_spinTimer = 0;
-    }
+    m_spin.setRunning(this, spins(look));
     m_fade->stop();
     m_fade->start();
     update();
@@ -105,8 +99,7 @@ void ChatSendButton::applyMetrics()
 
 void ChatSendButton::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_spinTimer) {
-        m_spinAngle = std::fmod(m_spinAngle + 6, 360);
+    if (m_spin.tick(event)) {
         update();
         return;
     }
@@ -193,7 +186,7 @@ void ChatSendButton::paintContent(QPainter& painter, const QRectF& box, Look loo
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         const QRectF arc = iconBox.adjusted(1, 1, -1, -1);
-        painter.drawArc(arc, int(-m_spinAngle * 16), 270 * 16);
+        painter.drawArc(arc, int(-m_spin.angle() * 16), 270 * 16);
         break;
     }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/ui/design_button.h"
+#include "widgets/chat/spin_clock.h"
 
 #include <functional>
 
@@ -46,7 +47,6 @@ private:
     Look m_previous = Look::send;
     bool m_filled = true;
     bool m_glow = false;
-    int m_spinTimer = 0;
-    double m_spinAngle = 0;
+    SpinClock m_spin;
     QVariantAnimation* m_fade = nullptr;
 };

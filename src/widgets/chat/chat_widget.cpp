@@ -123,6 +123,18 @@ QColor primaryText(const QWidget* w)
     return AppTheme::txtPrimary(w);
 }
 
+// Empties `box`: its widgets hide now and are deleted once the running event is done.
+void clearLater(QBoxLayout* box)
+{
+    while (QLayoutItem* item = box->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->deleteLater();
+            w->hide();
+        }
+        delete item;
+    }
+}
+
 } // namespace
 
 ChatWidget::ChatWidget(Options options, QWidget* parent)
@@ -927,13 +939,7 @@ void ChatWidget::rebuildSuggestionArea()
         return;
     }
     m_suggestionKey = key;
-    while (QLayoutItem* item = m_suggestionBox->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->deleteLater();
-            w->hide();
-        }
-        delete item;
-    }
+    clearLater(m_suggestionBox);
     m_presetGrid = nullptr;
     m_strip = nullptr;
     m_suggestionHost->setVisible(!key.isEmpty());
@@ -1172,13 +1178,7 @@ void ChatWidget::refreshSpeech()
         return;
     }
     m_speechKey = key;
-    while (QLayoutItem* item = m_speechBox->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->deleteLater();
-            w->hide();
-        }
-        delete item;
-    }
+    clearLater(m_speechBox);
     if (error) {
         m_speechBox->addWidget(buildSpeechErrorState());
     } else if (!speech.transcript().isEmpty()) {

@@ -199,6 +199,14 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
     return label;
 }
 
+StyledTextLabel* text(const QString& value, const TextStyle& style,
+                      StyledTextLabel::ColorSource color, const QString& objectName)
+{
+    StyledTextLabel* label = text(value, style, std::move(color));
+    label->setObjectName(objectName);
+    return label;
+}
+
 QColor deepAccent(const QWidget*)
 {
     return AppTheme::color(AppTheme::accentDeep);
@@ -257,12 +265,10 @@ QWidget* ribbon(const QString& title)
     layout->addWidget(avatar(), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* heading = text(title, TextStyles::actionLabel, &AppTheme::txtPrimary);
-    heading->setObjectName(QStringLiteral("strategyDraftRibbonTitle"));
-    lines->addWidget(heading);
-    auto* by = text(byline(), TextStyles::note.withHeight(1.3), &AppTheme::txtTertiary);
-    by->setObjectName(QStringLiteral("strategyDraftByline"));
-    lines->addWidget(by);
+    lines->addWidget(text(title, TextStyles::actionLabel, &AppTheme::txtPrimary,
+                          QStringLiteral("strategyDraftRibbonTitle")));
+    lines->addWidget(text(byline(), TextStyles::note.withHeight(1.3), &AppTheme::txtTertiary,
+                          QStringLiteral("strategyDraftByline")));
     layout->addLayout(lines, 1);
     return row;
 }
@@ -284,9 +290,8 @@ QWidget* sectionLabel(const AppIcon& glyph, const QString& title)
 
 QWidget* subLabel(const QString& value)
 {
-    auto* label = text(value, TextStyles::chipLabelStrong.withSpacing(0.2), &AppTheme::txtPrimary);
-    label->setObjectName(QStringLiteral("strategyDraftSubLabel"));
-    return label;
+    return text(value, TextStyles::chipLabelStrong.withSpacing(0.2), &AppTheme::txtPrimary,
+                QStringLiteral("strategyDraftSubLabel"));
 }
 
 QWidget* hairline()

@@ -84,6 +84,10 @@ inline constexpr AppIcon kZap{0xE1B4, "zap"};
 // A label of `value` in `style` and `color`, named for screen readers by its text.
 [[nodiscard]] StyledTextLabel* text(const QString& value, const TextStyle& style,
                                     std::function<QColor(const QWidget*)> color);
+// The same label named `objectName`.
+[[nodiscard]] StyledTextLabel* text(const QString& value, const TextStyle& style,
+                                    std::function<QColor(const QWidget*)> color,
+                                    const QString& objectName);
 
 // The text colours the card and the sheet name.
 [[nodiscard]] QColor deepAccent(const QWidget* context);

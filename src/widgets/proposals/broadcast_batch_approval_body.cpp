@@ -8,11 +8,22 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>& broadcastBatchKind()
+std::optional<QString> extractBroadcastSagaId(const Message& message)
 {
-    static const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1> kind{
+    const nlohmann::ordered_json* record = firstPayloadMap(message);
+    if (!record) {
+        return std::nullopt;
+    }
+    const auto found = record->find("sagaId");
+    if (found == record->end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+DescribedPayloadKind broadcastBatchApprovalKind()
+{
+    return describedPayloadKind(WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>{
         .kind = ChatPayloadKind::broadcastBatchApprovalV1,
         .failureSentence = QStringLiteral("I put a batch together for you to review but couldn't "
                                           "load its details here. Please try again."),
@@ -37,26 +48,5 @@ const WholeProposalKindDescription<BroadcastBatchApprovalPayloadV1>& broadcastBa
             return std::make_shared<CancelBroadcastEventV1>(
                 payloadProposalId(message), extractBroadcastSagaId(message).value_or(QString()));
         },
-    };
-    return kind;
-}
-
-} // namespace
-
-std::optional<QString> extractBroadcastSagaId(const Message& message)
-{
-    const nlohmann::ordered_json* record = firstPayloadMap(message);
-    if (!record) {
-        return std::nullopt;
-    }
-    const auto found = record->find("sagaId");
-    if (found == record->end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-DescribedPayloadKind broadcastBatchApprovalKind()
-{
-    return describedPayloadKind(broadcastBatchKind());
+    });
 }

@@ -7,12 +7,10 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/zoom_scope.h"
 #include "widgets/proposals/broadcast_media_chip.h"
+#include "widgets/proposals/proposal_card_support.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,10 +121,5 @@ BroadcastSingleItemPreviewBlock::BroadcastSingleItemPreviewBlock(
 
 void BroadcastSingleItemPreviewBlock::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = ZoomScope::px(this, kRadius);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(path, AppTheme::bgSecondary(this));
+    ProposalCardSupport::paintSecondaryFill(this, kRadius);
 }

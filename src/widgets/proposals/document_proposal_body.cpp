@@ -131,9 +131,12 @@ nlohmann::ordered_json restoreDocumentEdits(const nlohmann::ordered_json& item,
     return SingleProposal::restoreSavedEdits<DocumentProposalPayloadV1>(item, saved);
 }
 
-const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState>& documentKind()
+} // namespace
+
+DescribedPayloadKind documentProposalKind()
 {
-    static const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState> kind{
+    using Kind = ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState>;
+    return describedPayloadKind(Kind{
         .kind = ChatPayloadKind::documentProposalV1,
         .failureSentence = QStringLiteral(
             "I planned a document but couldn't load its details here. Please try again."),
@@ -153,13 +156,5 @@ const ProposalKindDescription<DocumentProposalPayloadV1, DocumentCardState>& doc
         .edited = [](const DocumentCardState& state) { return editedDocument(state).toJson(); },
         .firstMapOnly = true,
         .restoreEdits = &restoreDocumentEdits,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind documentProposalKind()
-{
-    return describedPayloadKind(documentKind());
+    });
 }

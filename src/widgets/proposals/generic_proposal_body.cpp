@@ -10,6 +10,7 @@
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/proposals/batch_kind_record.h"
 #include "widgets/proposals/batch_proposal_table.h"
+#include "widgets/proposals/tolerant_record.h"
 
 #include <QVBoxLayout>
 
@@ -83,8 +84,8 @@ std::optional<QString> GenericProposalBody::itemTitle(const nlohmann::ordered_js
     if (!item.is_object()) {
         return std::nullopt;
     }
-    const auto spec = item.find("spec");
-    const nlohmann::ordered_json& source = spec != item.end() && spec->is_object() ? *spec : item;
+    const nlohmann::ordered_json* spec = entrySpecMap(item);
+    const nlohmann::ordered_json& source = spec ? *spec : item;
     for (const char* key : {"name", "title", "headline"}) {
         const auto value = source.find(key);
         if (value != source.end() && value->is_string()) {

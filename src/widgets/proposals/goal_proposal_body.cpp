@@ -208,10 +208,29 @@ const ProposalCardDescription<GoalProposalItem>& goalCard()
     return card;
 }
 
+} // namespace
 
-const ProposalKindDescription<GoalProposalItem, GoalCardState>& goalKind()
+GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    static const ProposalKindDescription<GoalProposalItem, GoalCardState> kind{
+    GoalProposalEnvelope envelope;
+    if (!entry.is_object()) {
+        return envelope;
+    }
+    if (const auto name = JsonRead::lenientText(entry, "existingGoalName")) {
+        envelope.existingGoalName = *name;
+    }
+    if (const nlohmann::ordered_json* spec = entrySpecMap(entry)) {
+        envelope.spec = readSpec(*spec);
+    } else if (entry.contains("name") && entry.contains("anchorSubjectId")) {
+        envelope.existingGoalName.reset();
+        envelope.spec = readSpec(entry);
+    }
+    return envelope;
+}
+
+DescribedPayloadKind goalProposalKind()
+{
+    return describedPayloadKind(ProposalKindDescription<GoalProposalItem, GoalCardState>{
         .kind = ChatPayloadKind::goalProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a goal but couldn't load its details here. Please try again."),
@@ -231,34 +250,7 @@ const ProposalKindDescription<GoalProposalItem, GoalCardState>& goalKind()
         .proposed = &ProposalKindParts::specOf<GoalProposalItem>,
         .edited = [](const GoalCardState& state) { return editedGoalSpec(state).toJson(); },
         .columnName = QStringLiteral("goalProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-GoalProposalEnvelope parseGoalProposalEnvelope(const nlohmann::ordered_json& entry)
-{
-    GoalProposalEnvelope envelope;
-    if (!entry.is_object()) {
-        return envelope;
-    }
-    if (const auto name = JsonRead::lenientText(entry, "existingGoalName")) {
-        envelope.existingGoalName = *name;
-    }
-    const auto spec = entry.find("spec");
-    if (spec != entry.end() && spec->is_object()) {
-        envelope.spec = readSpec(*spec);
-    } else if (entry.contains("name") && entry.contains("anchorSubjectId")) {
-        envelope.existingGoalName.reset();
-        envelope.spec = readSpec(entry);
-    }
-    return envelope;
-}
-
-DescribedPayloadKind goalProposalKind()
-{
-    return describedPayloadKind(goalKind());
+    });
 }
 
 QString GoalProposalText::metricSummary(const GoalSpec& spec)

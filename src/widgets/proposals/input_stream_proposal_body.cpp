@@ -22,11 +22,6 @@ using namespace ProposalCardSupport;
 
 namespace {
 
-std::optional<InputStreamSpec> inputStreamProposalBodyReadSpec(const nlohmann::ordered_json& json)
-{
-    return readTolerantRecord<InputStreamSpec>(json);
-}
-
 using InputStreamCardState = ProposalCardState<InputStreamProposal>;
 
 constexpr qint64 kDefaultWindowMinutes = 10;
@@ -251,14 +246,7 @@ const ProposalCardDescription<InputStreamProposal>& inputStreamCard()
 std::optional<InputStreamProposal>
 parseInputStreamProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
-    std::optional<InputStreamSpec> read = inputStreamProposalBodyReadSpec(*spec);
+    std::optional<InputStreamSpec> read = readTolerantEntrySpec<InputStreamSpec>(entry);
     if (!read) {
         return std::nullopt;
     }
@@ -280,18 +268,19 @@ QWidget* inputStreamBatchTable(QWidget* context, const BatchKindRecord& batch,
     QList<BatchProposalRow> rows;
     for (const nlohmann::ordered_json& item : batch.items) {
         const InputStreamSpec spec =
-            inputStreamProposalBodyReadSpec(item).value_or(InputStreamSpec());
+            readTolerantRecord<InputStreamSpec>(item).value_or(InputStreamSpec());
         rows.append(BatchProposalRow{.title = spec.name(),
                                      .subtitle = batchRowLine(spec)});
     }
     return new BatchProposalTable(QStringLiteral("Where I'll check"), rows, batch.table, context);
 }
 
-const ProposalKindDescription<InputStreamProposal, InputStreamCardState>&
-inputStreamKind()
+} // namespace
+
+DescribedPayloadKind inputStreamProposalKind()
 {
     using Proposal = InputStreamProposal;
-    static const ProposalKindDescription<Proposal, InputStreamCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<Proposal, InputStreamCardState>{
         .kind = ChatPayloadKind::inputStreamProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a stream but the payload looks empty \u2014 sorry, please try again."),
@@ -301,18 +290,11 @@ inputStreamKind()
         .same = &ProposalKindParts::sameSpec<Proposal>,
         .makeState = InputStreamCardState::maker(&inputStreamCard),
         .proposed = &ProposalKindParts::specOf<Proposal>,
-        .edited = [](const InputStreamCardState& state) { return editedStreamSpec(state).toJson(); },
+        .edited =
+            [](const InputStreamCardState& state) { return editedStreamSpec(state).toJson(); },
         .batchItem = &ProposalKindParts::specOf<Proposal>,
         .batchTable = &inputStreamBatchTable,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind inputStreamProposalKind()
-{
-    return describedPayloadKind(inputStreamKind());
+    });
 }
 
 QString inputStreamProviderLabel(InputStreamProvider provider)

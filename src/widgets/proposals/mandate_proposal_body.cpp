@@ -326,11 +326,27 @@ readMandateProposalEntry(const nlohmann::ordered_json& entry)
     }
 }
 
-const ProposalKindDescription<MandateProposal, MandateCardState>&
-mandateKind()
+} // namespace
+
+std::optional<MandateProposal> parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
+{
+    const auto read = readTolerantEntrySpec<MandateSpec>(entry);
+    if (!read) {
+        return std::nullopt;
+    }
+    MandateProposal proposal{.spec = *read};
+    proposal.disposition =
+        mandateProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
+    proposal.existingMandateName = JsonRead::lenientText(entry, "existingMandateName");
+    proposal.extendsMandateName = JsonRead::lenientText(entry, "extendsMandateName");
+    proposal.boundToAddenda = JsonRead::lenientTextFormList(entry, "boundToAddenda");
+    return proposal;
+}
+
+DescribedPayloadKind mandateProposalKind()
 {
     using Proposal = MandateProposal;
-    static const ProposalKindDescription<Proposal, MandateCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<Proposal, MandateCardState>{
         .kind = ChatPayloadKind::mandateProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a rule but couldn't load its details here. Please try again."),
@@ -355,41 +371,7 @@ mandateKind()
                     .toJson();
             },
         .columnName = QStringLiteral("mandateProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-std::optional<MandateProposal>
-parseMandateProposalEnvelope(const nlohmann::ordered_json& entry)
-{
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
-    MandateProposal proposal;
-    try {
-        proposal.spec = MandateSpec::fromJson(*spec);
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    } catch (const nlohmann::ordered_json::exception&) {
-        return std::nullopt;
-    }
-    proposal.disposition =
-        mandateProposalDispositionFromWire(JsonRead::lenientText(entry, "disposition"));
-    proposal.existingMandateName = JsonRead::lenientText(entry, "existingMandateName");
-    proposal.extendsMandateName = JsonRead::lenientText(entry, "extendsMandateName");
-    proposal.boundToAddenda = JsonRead::lenientTextFormList(entry, "boundToAddenda");
-    return proposal;
-}
-
-DescribedPayloadKind mandateProposalKind()
-{
-    return describedPayloadKind(mandateKind());
+    });
 }
 
 QString MandateProposalText::humanReadableBoundTo(const QString& entry)

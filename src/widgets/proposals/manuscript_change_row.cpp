@@ -9,11 +9,10 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "widgets/proposals/manuscript_operation_glyph.h"
+#include "widgets/proposals/proposal_card_support.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,12 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = ZoomScope::px(this, kPreviewRadius);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(box, AppTheme::bgSecondary(this));
+        ProposalCardSupport::paintSecondaryFill(this, kPreviewRadius);
     }
 };
 

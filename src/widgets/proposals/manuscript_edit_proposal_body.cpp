@@ -4,11 +4,18 @@
 #include "widgets/proposals/manuscript_edit_proposal_card.h"
 #include "widgets/proposals/proposal_kind.h"
 
-namespace {
-
-const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>& manuscriptEditKind()
+std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const Message& message)
 {
-    static const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1> kind{
+    const nlohmann::ordered_json* record = firstPayloadMap(message);
+    if (!record) {
+        return std::nullopt;
+    }
+    return readTolerantRecord<ManuscriptEditProposalPayloadV1>(*record);
+}
+
+DescribedPayloadKind manuscriptEditProposalKind()
+{
+    return describedPayloadKind(WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>{
         .kind = ChatPayloadKind::manuscriptEditProposalV1,
         .failureSentence = QStringLiteral("I drafted some chapter changes but couldn't load the "
                                           "details here. Please try again."),
@@ -22,22 +29,5 @@ const WholeProposalKindDescription<ManuscriptEditProposalPayloadV1>& manuscriptE
                            HitlPayloadController&) -> std::shared_ptr<const ChatResumeEvent> {
             return std::make_shared<ConfirmProposalEventV1>(payloadProposalId(message));
         },
-    };
-    return kind;
-}
-
-} // namespace
-
-std::optional<ManuscriptEditProposalPayloadV1> readManuscriptEditProposal(const Message& message)
-{
-    const nlohmann::ordered_json* record = firstPayloadMap(message);
-    if (!record) {
-        return std::nullopt;
-    }
-    return readTolerantRecord<ManuscriptEditProposalPayloadV1>(*record);
-}
-
-DescribedPayloadKind manuscriptEditProposalKind()
-{
-    return describedPayloadKind(manuscriptEditKind());
+    });
 }

@@ -360,17 +360,14 @@ const ProposalCardDescription<PlaybookProposal>& playbookCard()
 std::optional<PlaybookProposal>
 parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
+    const nlohmann::ordered_json* spec = entrySpecMap(entry);
+    if (!spec) {
         return std::nullopt;
     }
     PlaybookProposal proposal;
     // A saved draft puts back each item as it was sent, {"spec", "conflictResolution"}, inside
     // the entry's "spec": the edited rule is the inner spec.
-    const nlohmann::ordered_json* specJson = &*spec;
+    const nlohmann::ordered_json* specJson = spec;
     if (const auto inner = spec->find("spec"); inner != spec->end() && inner->is_object()) {
         specJson = &*inner;
         if (const auto choice = spec->find("conflictResolution");
@@ -400,13 +397,10 @@ parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
     return proposal;
 }
 
-namespace {
-
-const ProposalKindDescription<PlaybookProposal, PlaybookCardState>&
-playbookKind()
+DescribedPayloadKind playbookProposalKind()
 {
     using Proposal = PlaybookProposal;
-    static const ProposalKindDescription<Proposal, PlaybookCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<Proposal, PlaybookCardState>{
         .kind = ChatPayloadKind::playbookProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a rule but couldn't load its details here. Please try again."),
@@ -435,13 +429,5 @@ playbookKind()
                 return item;
             },
         .columnName = QStringLiteral("playbookProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind playbookProposalKind()
-{
-    return describedPayloadKind(playbookKind());
+    });
 }

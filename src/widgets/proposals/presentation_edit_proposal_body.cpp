@@ -271,10 +271,12 @@ nlohmann::ordered_json restorePresentationEditEdits(const nlohmann::ordered_json
     return readTolerantRecord<PresentationEditProposalPayloadV1>(restored) ? restored : item;
 }
 
-const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState>&
-presentationEditKind()
+} // namespace
+
+DescribedPayloadKind presentationEditProposalKind()
 {
-    static const ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState> kind{
+    using Kind = ProposalKindDescription<PresentationEditProposalPayloadV1, DeckEditCardState>;
+    return describedPayloadKind(Kind{
         .kind = ChatPayloadKind::presentationEditProposalV1,
         .failureSentence =
             QStringLiteral("I drafted a change to the deck but couldn't load its details here. "
@@ -288,15 +290,7 @@ presentationEditKind()
         .edited = [](const DeckEditCardState& state) { return editedDeckEdit(state).toJson(); },
         .firstMapOnly = true,
         .restoreEdits = &restorePresentationEditEdits,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind presentationEditProposalKind()
-{
-    return describedPayloadKind(presentationEditKind());
+    });
 }
 
 std::optional<qint64> parsePresentationEditPosition(const QString& text)

@@ -188,9 +188,12 @@ nlohmann::ordered_json restorePresentationEdits(const nlohmann::ordered_json& it
     return readTolerantRecord<PresentationProposalPayloadV1>(restored) ? restored : item;
 }
 
-const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>& presentationKind()
+} // namespace
+
+DescribedPayloadKind presentationProposalKind()
 {
-    static const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState> kind{
+    using Kind = ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>;
+    return describedPayloadKind(Kind{
         .kind = ChatPayloadKind::presentationProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a deck but couldn't load its details here. Please try again."),
@@ -207,13 +210,5 @@ const ProposalKindDescription<PresentationProposalPayloadV1, DeckCardState>& pre
         .edited = [](const DeckCardState& state) { return state.item().toJson(); },
         .firstMapOnly = true,
         .restoreEdits = &restorePresentationEdits,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind presentationProposalKind()
-{
-    return describedPayloadKind(presentationKind());
+    });
 }

@@ -131,31 +131,6 @@ const ProposalCardDescription<ProjectProposalPayloadV1>& projectCard()
     return card;
 }
 
-const ProposalKindDescription<ProjectProposalPayloadV1, ProjectCardState>& projectKind()
-{
-    using Proposal = ProjectProposalPayloadV1;
-    static const ProposalKindDescription<Proposal, ProjectCardState> kind{
-        .kind = ChatPayloadKind::projectProposalV1,
-        .failureSentence = QStringLiteral(
-            "I drafted a project but couldn't load its details here. Please try again."),
-        .failureName = QStringLiteral("projectProposalUnreadable"),
-        .failureStyle = &LabelStyles::muted,
-        .read = &readTolerantMapRecord<ProjectProposalPayloadV1>,
-        // Same projects: the same proposal ids in the same order.
-        .same = &ProposalKindParts::sameProposalIndexId<Proposal>,
-        .makeState = ProjectCardState::maker(&projectCard),
-        .proposed = [](const Proposal& item) { return item.spec().toJson(); },
-        // The spec as proposed with the trimmed name (an emptied name is sent empty).
-        .edited =
-            [](const ProjectCardState& state) {
-                return state.item().spec().copyWith(state.trimmed(QStringLiteral("name"))).toJson();
-            },
-        .batchItem = [](const Proposal& item) { return item.spec().toJson(); },
-        .batchTable = &projectBatchTable,
-    };
-    return kind;
-}
-
 } // namespace
 
 std::vector<ProjectProposalPayloadV1> readProjectProposals(const Message& message)
@@ -188,5 +163,24 @@ std::optional<QString> projectBatchSubtitle(const std::optional<QString>& brief)
 
 DescribedPayloadKind projectProposalKind()
 {
-    return describedPayloadKind(projectKind());
+    using Proposal = ProjectProposalPayloadV1;
+    return describedPayloadKind(ProposalKindDescription<Proposal, ProjectCardState>{
+        .kind = ChatPayloadKind::projectProposalV1,
+        .failureSentence = QStringLiteral(
+            "I drafted a project but couldn't load its details here. Please try again."),
+        .failureName = QStringLiteral("projectProposalUnreadable"),
+        .failureStyle = &LabelStyles::muted,
+        .read = &readTolerantMapRecord<ProjectProposalPayloadV1>,
+        // Same projects: the same proposal ids in the same order.
+        .same = &ProposalKindParts::sameProposalIndexId<Proposal>,
+        .makeState = ProjectCardState::maker(&projectCard),
+        .proposed = [](const Proposal& item) { return item.spec().toJson(); },
+        // The spec as proposed with the trimmed name (an emptied name is sent empty).
+        .edited =
+            [](const ProjectCardState& state) {
+                return state.item().spec().copyWith(state.trimmed(QStringLiteral("name"))).toJson();
+            },
+        .batchItem = [](const Proposal& item) { return item.spec().toJson(); },
+        .batchTable = &projectBatchTable,
+    });
 }

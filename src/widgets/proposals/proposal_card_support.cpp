@@ -11,6 +11,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
+#include "theme/zoom_scope.h"
 #include "widgets/proposals/edit_mode_toggle.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_choice_chip.h"
@@ -19,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace ProposalCardSupport {
@@ -103,6 +106,16 @@ QWidget* column(std::initializer_list<QWidget*> children, double gap)
         layout->addWidget(child);
     }
     return widget;
+}
+
+void paintSecondaryFill(QWidget* widget, double radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double scaled = ZoomScope::px(widget, radius);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(widget->rect()), scaled, scaled);
+    painter.fillPath(box, AppTheme::bgSecondary(widget));
 }
 
 void retire(QLayout* layout, QWidget* old)

@@ -50,6 +50,9 @@ struct Choice {
                                           QWidget* text, double iconSize = 16);
 // The children one under another, `gap` logical pixels apart.
 [[nodiscard]] QWidget* column(std::initializer_list<QWidget*> children, double gap);
+// Paints the whole of `widget` in the secondary background with corners of `radius` logical
+// pixels: the fill of the small boxes inside a card. For a paint event.
+void paintSecondaryFill(QWidget* widget, double radius);
 
 // A field that writes each edit to its state through `setter`; the state may be gone by then.
 template <class State>

@@ -278,24 +278,25 @@ composeProposalKindConfirm(const ProposalKindDescription<Item, State>& kind, con
 }
 
 // The kind as the chat's registry serves it: its body is renderProposalKind's, its confirm event
-// composeProposalKindConfirm's, its cancel event the registry's default. `kind` is held by
-// reference: a kind keeps its description in a function's static.
+// composeProposalKindConfirm's, its cancel event the registry's default. The entry's functions
+// share the one description.
 template <class Item, class State>
-[[nodiscard]] DescribedPayloadKind
-describedPayloadKind(const ProposalKindDescription<Item, State>& kind)
+[[nodiscard]] DescribedPayloadKind describedPayloadKind(ProposalKindDescription<Item, State> kind)
 {
+    const auto shared =
+        std::make_shared<const ProposalKindDescription<Item, State>>(std::move(kind));
     return {
-        kind.kind,
+        shared->kind,
         {.render =
-             [&kind](QWidget* context, const Message& message, HitlPayloadController& controller) {
-                 return renderProposalKind(kind, context, message, controller);
+             [shared](QWidget* context, const Message& message, HitlPayloadController& controller) {
+                 return renderProposalKind(*shared, context, message, controller);
              },
          .confirmEvent =
-             [&kind](QWidget*, const Message& message, HitlPayloadController& controller) {
-                 return composeProposalKindConfirm(kind, message, controller);
+             [shared](QWidget*, const Message& message, HitlPayloadController& controller) {
+                 return composeProposalKindConfirm(*shared, message, controller);
              },
          .cancelEvent = {},
-         .restoreEdits = kind.restoreEdits}};
+         .restoreEdits = shared->restoreEdits}};
 }
 
 // What a kind that is approved or declined as a whole says about itself (a manuscript edit, a
@@ -330,18 +331,19 @@ QWidget* renderWholeProposalKind(const WholeProposalKindDescription<Item>& kind,
 }
 
 // The kind as the chat's registry serves it: its body is renderWholeProposalKind's, its answers
-// the description's. `kind` is held by reference: a kind keeps its description in a function's
-// static.
+// the description's.
 template <class Item>
-[[nodiscard]] DescribedPayloadKind
-describedPayloadKind(const WholeProposalKindDescription<Item>& kind)
+[[nodiscard]] DescribedPayloadKind describedPayloadKind(WholeProposalKindDescription<Item> kind)
 {
-    return {
-        kind.kind,
-        {.render =
-             [&kind](QWidget* context, const Message& message, HitlPayloadController& controller) {
-                 return renderWholeProposalKind(kind, context, message, controller);
-             },
-         .confirmEvent = kind.confirmEvent,
-         .cancelEvent = kind.cancelEvent}};
+    const ChatPayloadKind payloadKind = kind.kind;
+    PayloadComposeFn confirmEvent = kind.confirmEvent;
+    PayloadComposeFn cancelEvent = kind.cancelEvent;
+    return {payloadKind,
+            {.render =
+                 [kind = std::move(kind)](QWidget* context, const Message& message,
+                                          HitlPayloadController& controller) {
+                     return renderWholeProposalKind(kind, context, message, controller);
+                 },
+             .confirmEvent = std::move(confirmEvent),
+             .cancelEvent = std::move(cancelEvent)}};
 }

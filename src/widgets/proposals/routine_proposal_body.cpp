@@ -212,21 +212,15 @@ QWidget* routineBatchTable(QWidget* context, const BatchKindRecord& record,
     return new BatchProposalTable(routineBatchHeading(specs), rows, record.table, context);
 }
 
-const ProposalKindDescription<RoutineProposalPayloadV1, RoutineCardState>& routineKind()
+} // namespace
+
+DescribedPayloadKind routineProposalKind()
 {
-    static const auto kind = indexedSpecKind<RoutineProposalPayloadV1, RoutineCardState>(
+    return describedPayloadKind(indexedSpecKind<RoutineProposalPayloadV1, RoutineCardState>(
         ChatPayloadKind::routineProposalV1,
         QStringLiteral(
             "I drafted a check-in but couldn't load its details here. Please try again."),
         QStringLiteral("routineProposalUnreadable"), &routineBatchTable,
         RoutineCardState::maker(&routineCard),
-        [](const RoutineCardState& state) { return editedRoutineSpec(state).toJson(); });
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind routineProposalKind()
-{
-    return describedPayloadKind(routineKind());
+        [](const RoutineCardState& state) { return editedRoutineSpec(state).toJson(); }));
 }

@@ -165,9 +165,11 @@ QWidget* sequenceBatchTable(QWidget* context, const BatchKindRecord& record,
                                   context);
 }
 
-const ProposalKindDescription<SequenceProposalPayloadV1, SequenceCardState>& sequenceKind()
+} // namespace
+
+DescribedPayloadKind sequenceProposalKind()
 {
-    static const auto kind = indexedSpecKind<SequenceProposalPayloadV1, SequenceCardState>(
+    return describedPayloadKind(indexedSpecKind<SequenceProposalPayloadV1, SequenceCardState>(
         ChatPayloadKind::sequenceProposalV1,
         QStringLiteral(
             "I drafted a follow-up plan but couldn't load its details here. Please try again."),
@@ -175,13 +177,5 @@ const ProposalKindDescription<SequenceProposalPayloadV1, SequenceCardState>& seq
         SequenceCardState::maker(&sequenceCard), [](const SequenceCardState& state) {
             // The spec as proposed with the trimmed name (an emptied name is sent empty).
             return state.item().spec().copyWith(state.trimmed(QStringLiteral("name"))).toJson();
-        });
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind sequenceProposalKind()
-{
-    return describedPayloadKind(sequenceKind());
+        }));
 }

@@ -381,9 +381,12 @@ nlohmann::ordered_json restoreStoryProjectEdits(const nlohmann::ordered_json& it
         item, saved, {"cadence", "targetDate"});
 }
 
-const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState>& storyProjectKind()
+} // namespace
+
+DescribedPayloadKind storyProjectProposalKind()
 {
-    static const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState> kind{
+    using Kind = ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState>;
+    return describedPayloadKind(Kind{
         .kind = ChatPayloadKind::storyProjectProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted something but couldn't load its details here. Please try again."),
@@ -400,15 +403,7 @@ const ProposalKindDescription<StoryProjectProposalPayloadV1, StoryCardState>& st
         .edited = [](const StoryCardState& state) { return editedStoryProject(state).toJson(); },
         .firstMapOnly = true,
         .restoreEdits = &restoreStoryProjectEdits,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind storyProjectProposalKind()
-{
-    return describedPayloadKind(storyProjectKind());
+    });
 }
 
 QString StoryProjectProposalText::kindLabel(StoryWorkKind kind)

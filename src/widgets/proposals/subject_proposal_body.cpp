@@ -252,15 +252,8 @@ const ProposalCardDescription<SubjectProposalEnvelope>& subjectCard()
 std::optional<SubjectProposalEnvelope>
 parseSubjectProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
     SubjectProposalEnvelope envelope;
-    const auto read = readTolerantRecord<SubjectSpec>(*spec);
+    const auto read = readTolerantEntrySpec<SubjectSpec>(entry);
     if (!read) {
         return std::nullopt;
     }
@@ -321,9 +314,11 @@ QWidget* subjectBatchTable(QWidget* context, const BatchKindRecord& record,
                                   record.table, context);
 }
 
-const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>& subjectKind()
+} // namespace
+
+DescribedPayloadKind subjectProposalKind()
 {
-    static const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>{
         .kind = ChatPayloadKind::subjectProposalV1,
         .failureSentence = QStringLiteral(
             "I wanted to add this but couldn't read the details \u2014 please try again."),
@@ -346,13 +341,5 @@ const ProposalKindDescription<SubjectProposalEnvelope, SubjectCardState>& subjec
             },
         .batchItem = &ProposalKindParts::specOf<SubjectProposalEnvelope>,
         .batchTable = &subjectBatchTable,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind subjectProposalKind()
-{
-    return describedPayloadKind(subjectKind());
+    });
 }

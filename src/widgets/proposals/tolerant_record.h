@@ -46,3 +46,26 @@ readTolerantMapRecord(const nlohmann::ordered_json& entry)
     }
     return readTolerantRecord<T>(entry);
 }
+
+// The "spec" map of a payload entry that is a map; null for any other entry, and for an entry
+// whose "spec" is missing or not a map.
+[[nodiscard]] inline const nlohmann::ordered_json* entrySpecMap(const nlohmann::ordered_json& entry)
+{
+    if (!entry.is_object()) {
+        return nullptr;
+    }
+    const auto spec = entry.find("spec");
+    return spec != entry.end() && spec->is_object() ? &*spec : nullptr;
+}
+
+// `readTolerantRecord<T>` of the entry's "spec" map (see entrySpecMap); none without one.
+template <typename T>
+[[nodiscard]] TolerantRecordDetail::ReadResult<T>
+readTolerantEntrySpec(const nlohmann::ordered_json& entry)
+{
+    const nlohmann::ordered_json* spec = entrySpecMap(entry);
+    if (!spec) {
+        return std::nullopt;
+    }
+    return readTolerantRecord<T>(*spec);
+}

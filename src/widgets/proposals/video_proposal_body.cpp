@@ -265,9 +265,11 @@ nlohmann::ordered_json restoreVideoEdits(const nlohmann::ordered_json& item,
     return SingleProposal::restoreSavedEdits<VideoProposalPayloadV1>(item, saved);
 }
 
-const VideoKind& videoKind()
+} // namespace
+
+DescribedPayloadKind videoProposalKind()
 {
-    static const VideoKind kind{
+    return describedPayloadKind(VideoKind{
         .kind = ChatPayloadKind::videoProposalV1,
         .failureSentence = QStringLiteral(
             "I planned a video but couldn't load its details here. Please try again."),
@@ -289,13 +291,5 @@ const VideoKind& videoKind()
             return new VideoPartsProposalCard(std::any_cast<Parts>(record.view), context);
         },
         .restoreEdits = &restoreVideoEdits,
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind videoProposalKind()
-{
-    return describedPayloadKind(videoKind());
+    });
 }

@@ -14,15 +14,8 @@
 std::optional<WidgetProposalEnvelope>
 parseWidgetProposalEnvelope(const nlohmann::ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        return std::nullopt;
-    }
-    const auto spec = entry.find("spec");
-    if (spec == entry.end() || !spec->is_object()) {
-        return std::nullopt;
-    }
     WidgetProposalEnvelope envelope;
-    const auto read = readTolerantRecord<WidgetSpec>(*spec);
+    const auto read = readTolerantEntrySpec<WidgetSpec>(entry);
     if (!read) {
         return std::nullopt;
     }
@@ -178,9 +171,11 @@ const ProposalCardDescription<WidgetProposalEnvelope>& widgetCard()
     return card;
 }
 
-const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>& widgetKind()
+} // namespace
+
+DescribedPayloadKind widgetProposalKind()
 {
-    static const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState> kind{
+    return describedPayloadKind(ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>{
         .kind = ChatPayloadKind::widgetProposalV1,
         .failureSentence = QStringLiteral(
             "I drafted a widget but the payload looks empty \u2014 sorry, please try again."),
@@ -201,13 +196,5 @@ const ProposalKindDescription<WidgetProposalEnvelope, WidgetCardState>& widgetKi
                     .toJson();
             },
         .columnName = QStringLiteral("widgetProposalColumn"),
-    };
-    return kind;
-}
-
-} // namespace
-
-DescribedPayloadKind widgetProposalKind()
-{
-    return describedPayloadKind(widgetKind());
+    });
 }

@@ -7,6 +7,25 @@
 
 #include <type_traits>
 
+namespace {
+
+// Hands `display` to the primitive `shown` when there is one, else shows a new one in `host`;
+// the primitive of the other kind goes.
+template <class Primitive, class Other, class Display>
+void showPrimitive(QWidget* host, Primitive*& shown, Other*& other, Display display)
+{
+    delete other;
+    other = nullptr;
+    if (shown) {
+        shown->setDisplay(std::move(display));
+    } else {
+        shown = new Primitive(std::move(display), host);
+        host->layout()->addWidget(shown);
+    }
+}
+
+} // namespace
+
 StrategistRenderer::StrategistRenderer(StrategistDisplay display, QWidget* parent)
     : QWidget(parent)
 {
@@ -22,25 +41,11 @@ void StrategistRenderer::setDisplay(StrategistDisplay display)
         [this](auto&& shown) {
             using Display = std::decay_t<decltype(shown)>;
             if constexpr (std::is_same_v<Display, StrategyRatificationDisplay>) {
-                delete m_question;
-                m_question = nullptr;
-                if (m_ratification) {
-                    m_ratification->setDisplay(std::move(shown));
-                } else {
-                    m_ratification = new StrategyRatificationPrimitive(std::move(shown), this);
-                    layout()->addWidget(m_ratification);
-                }
+                showPrimitive(this, m_ratification, m_question, std::move(shown));
             } else {
                 static_assert(std::is_same_v<Display, QuestionCardDisplay>,
                               "every display needs its primitive");
-                delete m_ratification;
-                m_ratification = nullptr;
-                if (m_question) {
-                    m_question->setDisplay(std::move(shown));
-                } else {
-                    m_question = new QuestionCardPrimitive(std::move(shown), this);
-                    layout()->addWidget(m_question);
-                }
+                showPrimitive(this, m_question, m_ratification, std::move(shown));
             }
         },
         std::move(display));

@@ -28,10 +28,8 @@ void strategyDraftV2SheetAddDivider(QVBoxLayout* column)
 
 QWidget* fieldLabel(const QString& text)
 {
-    StyledTextLabel* label =
-        StrategyDraftParts::text(text, TextStyles::chipLabelStrong, &AppTheme::txtPrimary);
-    label->setObjectName(QStringLiteral("strategySheetFieldLabel"));
-    return label;
+    return StrategyDraftParts::text(text, TextStyles::chipLabelStrong, &AppTheme::txtPrimary,
+                                    QStringLiteral("strategySheetFieldLabel"));
 }
 
 QWidget* routineLine(const CommittedRoutineRef& routine)

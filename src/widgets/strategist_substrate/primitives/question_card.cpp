@@ -280,15 +280,6 @@ protected:
     }
 };
 
-StyledTextLabel* text(const QString& value, const TextStyle& style,
-                      StyledTextLabel::ColorSource color, const QString& name)
-{
-    auto* label = new StyledTextLabel(value, style, std::move(color));
-    label->setObjectName(name);
-    label->setAccessibleName(value);
-    return label;
-}
-
 } // namespace
 
 QuestionCardPrimitive::QuestionCardPrimitive(QuestionCardDisplay display, QWidget* parent)
@@ -337,12 +328,12 @@ void QuestionCardPrimitive::rebuild()
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     if (m_display.eyebrow) {
-        lines->addWidget(text(
+        lines->addWidget(StrategyDraftParts::text(
             *m_display.eyebrow, TextStyles::eyebrow,
             [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); },
             QStringLiteral("questionEyebrow")));
     }
-    lines->addWidget(text(
+    lines->addWidget(StrategyDraftParts::text(
         m_display.contextLine, TextStyles::rowSubtitle.withWeight(500),
         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         QStringLiteral("questionContextLine")));
@@ -350,7 +341,7 @@ void QuestionCardPrimitive::rebuild()
     column->addLayout(context);
     column->addWidget(new ScaledGap(18));
 
-    column->addWidget(text(
+    column->addWidget(StrategyDraftParts::text(
         m_display.question, TextStyles::hero,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, QStringLiteral("questionText")));
     column->addWidget(new ScaledGap(16));
@@ -383,7 +374,7 @@ void QuestionCardPrimitive::rebuild()
     m_reasoningChevron = new RotatingChevron(14, chevronStyle);
     m_reasoningChevron->setOpen(m_reasoningOpen, false);
     header->addWidget(m_reasoningChevron, 0, Qt::AlignVCenter);
-    header->addWidget(text(
+    header->addWidget(StrategyDraftParts::text(
                           QStringLiteral("Why I'm asking"), TextStyles::chipLabel,
                           [](const QWidget* w) { return AppTheme::txtSecondary(w); },
                           QStringLiteral("questionReasoningTitle")),
@@ -402,7 +393,7 @@ void QuestionCardPrimitive::rebuild()
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(14, 12, 14, 12);
     panelColumn->setSpacing(6);
-    panelColumn->addWidget(text(
+    panelColumn->addWidget(StrategyDraftParts::text(
         m_display.reasoning, TextStyles::readingText,
         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
         QStringLiteral("questionReasoning")));

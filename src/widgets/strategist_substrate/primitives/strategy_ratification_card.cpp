@@ -68,16 +68,6 @@ AppIcon neutralIcon(const QString& platform)
     return AppIcons::circleDot;
 }
 
-StyledTextLabel* strategyRatificationCardText(const QString& value, const TextStyle& style,
-                                              StyledTextLabel::ColorSource color,
-                                              const QString& name)
-{
-    auto* label = new StyledTextLabel(value, style, std::move(color));
-    label->setObjectName(name);
-    label->setAccessibleName(value);
-    return label;
-}
-
 QColor secondary(const QWidget* w)
 {
     return AppTheme::txtSecondary(w);
@@ -139,8 +129,8 @@ QWidget* trackBody(const StrategyRatificationDisplay& display)
             column->addWidget(new ScaledGap(16));
         }
         first = false;
-        column->addWidget(strategyRatificationCardText(group.label, TextStyles::eyebrow, secondary,
-                                                       QStringLiteral("ratificationSubLabel")));
+        column->addWidget(StrategyDraftParts::text(group.label, TextStyles::eyebrow, secondary,
+                                                   QStringLiteral("ratificationSubLabel")));
         if (!group.accounts.isEmpty()) {
             column->addWidget(new ScaledGap(8));
             auto* chips = new QWidget;
@@ -188,10 +178,10 @@ QWidget* actionsBody(const StrategyRatificationDisplay& display)
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new ActionBullet, 0, Qt::AlignTop);
-        row->addWidget(
-            strategyRatificationCardText(action.text, TextStyles::labelMedium.withHeight(1.45),
-                                         secondary, QStringLiteral("ratificationAction")),
-            1);
+        row->addWidget(StrategyDraftParts::text(action.text,
+                                                TextStyles::labelMedium.withHeight(1.45), secondary,
+                                                QStringLiteral("ratificationAction")),
+                       1);
         column->addLayout(row);
     }
     return body;
@@ -203,15 +193,14 @@ QWidget* sectionBody(const StrategyRatificationDisplay& display, Sections::Kind 
     case Sections::Kind::track:
         return trackBody(display);
     case Sections::Kind::cadence:
-        return strategyRatificationCardText(display.cadenceText,
-                                            TextStyles::labelMedium.withHeight(1.45), secondary,
-                                            QStringLiteral("ratificationCadence"));
+        return StrategyDraftParts::text(display.cadenceText,
+                                        TextStyles::labelMedium.withHeight(1.45), secondary,
+                                        QStringLiteral("ratificationCadence"));
     case Sections::Kind::actions:
         return actionsBody(display);
     case Sections::Kind::narrative:
-        return strategyRatificationCardText(display.rationale,
-                                            TextStyles::labelMedium.withHeight(1.65), secondary,
-                                            QStringLiteral("ratificationRationale"));
+        return StrategyDraftParts::text(display.rationale, TextStyles::labelMedium.withHeight(1.65),
+                                        secondary, QStringLiteral("ratificationRationale"));
     }
     return new QWidget;
 }
@@ -224,9 +213,9 @@ QWidget* sectionHeader(const Sections::Section& section)
     row->setSpacing(10);
     const auto deep = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
     row->addWidget(new LineIconView(sectionIcon(section.kind), 16, deep), 0, Qt::AlignVCenter);
-    auto* title = strategyRatificationCardText(section.title.toUpper(),
-                                               TextStyles::overlineStrong.withSpacing(1.0), deep,
-                                               QStringLiteral("ratificationSectionTitle"));
+    auto* title = StrategyDraftParts::text(section.title.toUpper(),
+                                           TextStyles::overlineStrong.withSpacing(1.0), deep,
+                                           QStringLiteral("ratificationSectionTitle"));
     // One line: a wrapping title makes the accordion guess its header height from a narrow width.
     title->setWordWrap(false);
     row->addWidget(title, 1, Qt::AlignVCenter);
@@ -268,15 +257,15 @@ void StrategyRatificationPrimitive::rebuild()
     m_content = card;
     m_outer->addWidget(card);
 
-    auto* hero = strategyRatificationCardText(
+    auto* hero = StrategyDraftParts::text(
         m_display.title, TextStyles::displayMedium.withSize(24).withSpacing(-0.2),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); },
         QStringLiteral("ratificationTitle"));
     m_column->addWidget(hero);
     m_column->addWidget(new ScaledGap(8));
-    m_column->addWidget(
-        strategyRatificationCardText(m_display.narrative, TextStyles::readingText.withSize(15),
-                                     secondary, QStringLiteral("ratificationNarrative")));
+    m_column->addWidget(StrategyDraftParts::text(m_display.narrative,
+                                                 TextStyles::readingText.withSize(15), secondary,
+                                                 QStringLiteral("ratificationNarrative")));
     m_column->addWidget(new ScaledGap(20));
 
     const QList<Sections::Section> sections = Sections::sectionsFor(m_display);
@@ -286,7 +275,7 @@ void StrategyRatificationPrimitive::rebuild()
         options.expanded = position == m_open;
         options.accessibleName = section.title;
         if (section.count) {
-            auto* count = strategyRatificationCardText(
+            auto* count = StrategyDraftParts::text(
                 QString::number(*section.count), TextStyles::smallAction,
                 [](const QWidget* w) { return AppTheme::txtTertiary(w); },
                 QStringLiteral("ratificationSectionCount"));
