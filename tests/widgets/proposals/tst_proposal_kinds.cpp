@@ -218,58 +218,13 @@ void proposalKindsStartEditing(QWidget* body)
     }
 }
 
-// How a kind's body is shown: the window's size, the message's interrupt id (an empty one makes
-// the message's id the proposal id), and whether it is drawn at once, settled after the draw.
-struct ProposalKindsWindow {
-    QSize size{560, 900};
-    QString interruptId = QStringLiteral("int-1");
-    bool drawn = true;
-    bool settled = false;
-};
-
-// A kind's body for a payload, shown in a window, with the events it composes.
-struct ProposalKindsShown {
-    ProposalKindsShown(const PayloadKindEntry& kindEntry, const Json& payload,
-                       const ProposalKindsWindow& window = {})
-        : entry(kindEntry)
-        , message(interruptMessage(payload, window.interruptId))
-        , host(entry.render, window.size)
-    {
-        if (window.drawn) {
-            draw(window.settled);
-        }
-    }
-    ProposalKindsShown(const QString& kind, const Json& payload,
-                       const ProposalKindsWindow& window = {})
-        : ProposalKindsShown(proposalKindsEntry(kind), payload, window)
+// A kind's body for a payload, shown in a window, by the name the rows use for the kind.
+struct ProposalKindsShown : ShownKind {
+    using ShownKind::ShownKind;
+    ProposalKindsShown(const QString& kind, const Json& payload, const ShownWindow& window = {})
+        : ShownKind(proposalKindsEntry(kind), payload, window)
     {
     }
-    // Draws the body (again: the interrupt card redraws it for a note or a notification).
-    QWidget* draw(bool settled = false)
-    {
-        return settled ? host.showSettled(message, controller) : host.show(message, controller);
-    }
-    [[nodiscard]] QWidget* body() const { return host.body; }
-    [[nodiscard]] InteractiveProposalCard* card() const { return host.card(); }
-    [[nodiscard]] QString event()
-    {
-        return eventJson(entry.confirmEvent(nullptr, message, controller));
-    }
-    [[nodiscard]] QString cancel()
-    {
-        return eventJson(entry.cancelEvent(nullptr, message, controller));
-    }
-    // The items the confirm event sends, and the first of them.
-    [[nodiscard]] Json sent()
-    {
-        return entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
-    }
-    [[nodiscard]] Json sentItem() { return sent()[0]; }
-
-    PayloadKindEntry entry;
-    Message message;
-    HitlPayloadController controller;
-    BodyHost host;
 };
 
 // What the card shows for rows of "<block key>: <its texts joined by " / ">", in the same form.
