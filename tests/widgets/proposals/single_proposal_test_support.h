@@ -65,6 +65,8 @@ deck(const nlohmann::ordered_json& spec = nlohmann::ordered_json::object())
 
 // The window the single-proposal kinds' cards are drawn in.
 inline constexpr QSize kCardWindow{600, 1100};
+// Such a card drawn and settled.
+inline const ProposalTest::ShownWindow kShownCard{.size = kCardWindow, .settled = true};
 
 // The JSON text of the event `compose` builds now.
 inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,

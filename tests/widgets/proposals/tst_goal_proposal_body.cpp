@@ -54,11 +54,9 @@ void TestGoalProposalBody::editableValueText()
     QFETCH(QString, text);
     Json spec = goalEggSpec();
     spec["targetValue"] = value;
-    HitlPayloadController controller;
-    BodyHost host(goalProposalKind().entry.render);
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    tapEditToggle(host.body);
-    ProposalTextField* field = fieldWithHint(host.body, QStringLiteral("e.g. 168"));
+    ShownKind shown(goalProposalKind().entry, Json{{"spec", spec}});
+    tapEditToggle(shown.body());
+    ProposalTextField* field = fieldWithHint(shown.body(), QStringLiteral("e.g. 168"));
     QVERIFY(field);
     QCOMPARE(field->text(), text);
 }
@@ -156,24 +154,22 @@ void TestGoalProposalBody::recentOrToday()
 
 void TestGoalProposalBody::qualitativeKeepsEarlierValue()
 {
-    const Message message = interruptMessage(Json{{"spec", goalEggSpec()}});
-    HitlPayloadController controller;
-    BodyHost host(goalProposalKind().entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
-    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
-    QVERIFY(!fieldWithHint(host.body, QStringLiteral("e.g. 168")));
+    ShownKind shown(goalProposalKind().entry, Json{{"spec", goalEggSpec()}});
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), QStringLiteral("e.g. 168")), QStringLiteral("180"));
+    tap(chipLabelled(shown.body(), QStringLiteral("Qualitative")));
+    QVERIFY(!fieldWithHint(shown.body(), QStringLiteral("e.g. 168")));
     ProposalTextField* description =
-        fieldWithHint(host.body, QStringLiteral("Describe the outcome"));
+        fieldWithHint(shown.body(), QStringLiteral("Describe the outcome"));
     QVERIFY(description->isMultiline());
     typeInto(description, QStringLiteral("Healthy flock"));
     // Switching back shows the typed value again.
-    tap(chipLabelled(host.body, QStringLiteral("Numeric")));
-    QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("180"));
-    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
+    tap(chipLabelled(shown.body(), QStringLiteral("Numeric")));
+    QCOMPARE(fieldWithHint(shown.body(), QStringLiteral("e.g. 168"))->text(),
+             QStringLiteral("180"));
+    tap(chipLabelled(shown.body(), QStringLiteral("Qualitative")));
     const Json sent = goalProposalKind()
-                          .entry.confirmEvent(nullptr, message, controller)
+                          .entry.confirmEvent(nullptr, shown.message, shown.controller)
                           ->toJson()["editedPayload"][0];
     QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
     QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));

@@ -108,14 +108,12 @@ void TestInputStreamProposalBody::readModeRows()
 {
     QFETCH(Json, spec);
     QFETCH(QStringList, keys);
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QCOMPARE(shownItemCard(host.body)->fieldKeys(), keys);
-    QTEST(namedText(host.body, "streamAggregation"), "aggregation");
-    QTEST(namedText(host.body, "streamSourceText"), "source");
+    ShownKind shown(inputStreamProposalKind().entry, Json{{"spec", spec}});
+    QCOMPARE(shownItemCard(shown.body())->fieldKeys(), keys);
+    QTEST(namedText(shown.body(), "streamAggregation"), "aggregation");
+    QTEST(namedText(shown.body(), "streamSourceText"), "source");
     if (keys.contains(QStringLiteral("subjectId"))) {
-        QCOMPARE(namedText(host.body, "streamNoSubject"),
+        QCOMPARE(namedText(shown.body(), "streamNoSubject"),
                  QStringLiteral("Not yet tied to a subject"));
     }
 }

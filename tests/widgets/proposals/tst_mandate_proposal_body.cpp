@@ -89,10 +89,8 @@ void TestMandateProposalBody::extendSentence()
                         {"disposition", "extend"},
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(envelope), controller);
-    auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
+    ShownKind shown(mandateProposalKind().entry, envelope, {.size = {560, 1000}});
+    auto* badge = shown.body()->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
     QVERIFY(badge);
     QTEST(badge->accessibleName(), "sentence");
     QCOMPARE(chipLabels(badge->findChild<QWidget*>(QStringLiteral("mandateAddendaChips"))), chips);
@@ -213,13 +211,12 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
 // the typed trigger in read mode are rows of the shared kind tables.)
 void TestMandateProposalBody::typedActionNamesTheChip()
 {
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(Json{{"spec", mandateLaunchSpec()}}), controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("or escalate, at once"));
-    tapEditToggle(host.body);
-    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
+    ShownKind shown(mandateProposalKind().entry, Json{{"spec", mandateLaunchSpec()}},
+                    {.size = {560, 1000}});
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), kActionHint), QStringLiteral("or escalate, at once"));
+    tapEditToggle(shown.body());
+    QCOMPARE(namedChip(shown.body(), "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
 }
 
 KELD_TEST(TestMandateProposalBody);

@@ -24,11 +24,6 @@ Json change(const char* json)
     return item;
 }
 
-QString confirm(const Message& message, HitlPayloadController& controller)
-{
-    return confirmJson(presentationEditProposalKind().entry.confirmEvent, message, controller);
-}
-
 ProposalTextField* positionField(QWidget* root)
 {
     return root->findChild<ProposalTextField*>();
@@ -128,15 +123,13 @@ void TestPresentationEditProposalBody::confirmSendsTheIndexes()
     QFETCH(bool, edit);
     QFETCH(QString, typed);
     QFETCH(QString, sent);
-    const Message message = interruptMessage(Json::array({change(item.toUtf8().constData())}));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
+    ShownKind shown(presentationEditProposalKind().entry,
+                    Json::array({change(item.toUtf8().constData())}), kShownCard);
     if (edit) {
-        typePosition(host.body, typed);
+        typePosition(shown.body(), typed);
     }
     QCOMPARE(
-        confirm(message, controller),
+        shown.event(),
         QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[)") +
             sent + QStringLiteral("]}"));
 }
@@ -223,19 +216,18 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges()
     QFETCH(QString, description);
     QFETCH(QString, field);
     QFETCH(QString, hint);
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    ShownKind shown(presentationEditProposalKind().entry, change(item.toUtf8().constData()),
+                    kShownCard);
+    InteractiveProposalCard* card = shownCard(shown.body());
     QCOMPARE(card->heading(), QStringLiteral("Here's the change I'm proposing"));
     QCOMPARE(card->heroTitle(), hero);
-    QCOMPARE(::sentence(host.body), sentence);
+    QCOMPARE(::sentence(shown.body()), sentence);
     QCOMPARE(card->fieldKeys(), (QStringList{"change", key}));
     QCOMPARE(card->fieldBlock(key)->accessibleName(), label);
-    QCOMPARE(fieldDescription(host.body, key), description);
-    QCOMPARE(positionField(host.body)->text(), field);
-    QCOMPARE(positionField(host.body)->hint(), hint);
-    QCOMPARE(fieldError(host.body, key), QString());
+    QCOMPARE(fieldDescription(shown.body(), key), description);
+    QCOMPARE(positionField(shown.body())->text(), field);
+    QCOMPARE(positionField(shown.body())->hint(), hint);
+    QCOMPARE(fieldError(shown.body(), key), QString());
 }
 
 void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide_data()
@@ -285,27 +277,23 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
     QFETCH(QString, key);
     QFETCH(QString, sentence);
     QFETCH(QString, error);
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
-    typePosition(host.body, QStringLiteral("0"));
-    typePosition(host.body, typed);
-    QCOMPARE(::sentence(host.body), sentence);
-    QCOMPARE(fieldError(host.body, key), error);
-    QCOMPARE(positionField(host.body)->text(), typed);
+    ShownKind shown(presentationEditProposalKind().entry, change(item.toUtf8().constData()),
+                    kShownCard);
+    typePosition(shown.body(), QStringLiteral("0"));
+    typePosition(shown.body(), typed);
+    QCOMPARE(::sentence(shown.body()), sentence);
+    QCOMPARE(fieldError(shown.body(), key), error);
+    QCOMPARE(positionField(shown.body())->text(), typed);
 }
 
 void TestPresentationEditProposalBody::positionFieldTakesDigitsOnly()
 {
-    const Message message =
-        interruptMessage(change(R"({"operation": "replace", "slideIndex": 1})"));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    typePosition(host.body, QStringLiteral("3x-1"));
-    QCOMPARE(positionField(host.body)->text(), QStringLiteral("31"));
-    QCOMPARE(::sentence(host.body), QStringLiteral("Replacing slide 31 with new content."));
-    QVERIFY(positionField(host.body)->width() <= 140);
+    ShownKind shown(presentationEditProposalKind().entry,
+                    change(R"({"operation": "replace", "slideIndex": 1})"), kShownCard);
+    typePosition(shown.body(), QStringLiteral("3x-1"));
+    QCOMPARE(positionField(shown.body())->text(), QStringLiteral("31"));
+    QCOMPARE(::sentence(shown.body()), QStringLiteral("Replacing slide 31 with new content."));
+    QVERIFY(positionField(shown.body())->width() <= 140);
 }
 
 void TestPresentationEditProposalBody::parsePosition_data()
@@ -330,14 +318,12 @@ void TestPresentationEditProposalBody::parsePosition()
 
 void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
 {
-    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    typePosition(host.body, QStringLiteral("9"));
-    host.showSettled(message, controller);
-    QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
-    QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
+    ShownKind shown(presentationEditProposalKind().entry,
+                    change(R"({"operation": "add", "slideIndex": 2})"), kShownCard);
+    typePosition(shown.body(), QStringLiteral("9"));
+    shown.host.showSettled(shown.message, shown.controller);
+    QCOMPARE(positionField(shown.body())->text(), QStringLiteral("9"));
+    QCOMPARE(::sentence(shown.body()), QStringLiteral("Adding a new slide at position 9."));
 }
 
 KELD_TEST(TestPresentationEditProposalBody);
