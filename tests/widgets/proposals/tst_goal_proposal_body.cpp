@@ -168,9 +168,7 @@ void TestGoalProposalBody::qualitativeKeepsEarlierValue()
     QCOMPARE(fieldWithHint(shown.body(), QStringLiteral("e.g. 168"))->text(),
              QStringLiteral("180"));
     tap(chipLabelled(shown.body(), QStringLiteral("Qualitative")));
-    const Json sent = goalProposalKind()
-                          .entry.confirmEvent(nullptr, shown.message, shown.controller)
-                          ->toJson()["editedPayload"][0];
+    const Json sent = shown.sentItem();
     QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
     QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));
     QCOMPARE(sent["targetValue"].dump(), std::string("180.0"));

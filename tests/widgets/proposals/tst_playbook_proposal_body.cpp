@@ -109,9 +109,7 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
     tap(radioLabelled(shown.body(), QStringLiteral("Keep both (decide later)")));
     QVERIFY(radioLabelled(shown.body(), QStringLiteral("Keep both (decide later)"))->isSelected());
     QVERIFY(!radioLabelled(shown.body(), QStringLiteral("Keep new (supersede old)"))->isSelected());
-    const Json sent = playbookProposalKind()
-                          .entry.confirmEvent(nullptr, shown.message, shown.controller)
-                          ->toJson()["editedPayload"];
+    const Json sent = shown.sent();
     QCOMPARE(
         QString::fromStdString(sent.dump()),
         QStringLiteral(R"([{"spec":)") +
@@ -128,9 +126,7 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
                     {.size = {560, 1100}});
     QVERIFY(!shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
     QVERIFY(shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
-    const Json sent = playbookProposalKind()
-                          .entry.confirmEvent(nullptr, shown.message, shown.controller)
-                          ->toJson()["editedPayload"];
+    const Json sent = shown.sent();
     QCOMPARE(sent[0]["conflictResolution"].get<std::string>(), std::string("keep-new"));
 }
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
 void TestProjectProposalBody::membersAndOpenQuestions()
 {
     ShownKind shown(projectProposalKind().entry, Json::parse(kLaunch), {.size = {560, 720}});
-    InteractiveProposalCard* card = shown.host.card();
+    InteractiveProposalCard* card = shown.card();
     // The link without a name was left out by the reader.
     QCOMPARE(chipsOf(card->fieldBlock(u"members"_s)),
              u"Weekly check/Scheduled check-in, Odd one/Routine, Book venue/Task"_s);
@@ -70,15 +70,15 @@ void TestProjectProposalBody::membersAndOpenQuestions()
     // The reasoning shows only while editing; the open questions always.
     QVERIFY(!card->findChild<QWidget*>(u"proposalHeardText"_s));
     tapEditToggle(shown.body());
-    const auto* heard = shown.host.card()->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
+    const auto* heard = shown.card()->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
     QVERIFY(heard);
     QCOMPARE(heard->text(), u"You asked to pull the launch together."_s);
-    QCOMPARE(shown.host.card()->findChildren<ElegantBulletRow*>().size(), questions.size());
+    QCOMPARE(shown.card()->findChildren<ElegantBulletRow*>().size(), questions.size());
 
     // Without open questions there is no section for them.
     HitlPayloadController other;
     shown.host.show(interruptMessage(indexedProposal(Json{{"name", "Quiet project"}})), other);
-    QVERIFY(!shown.host.card()->findChild<QWidget*>(u"projectClarify"_s));
+    QVERIFY(!shown.card()->findChild<QWidget*>(u"projectClarify"_s));
 }
 
 void TestProjectProposalBody::memberKinds_data()

@@ -2126,8 +2126,8 @@ void TestProposalKinds::headingAndBadge()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     ProposalKindsShown shown(kind, payload, {.size = {560, 1000}});
-    QTEST(shown.host.card()->heading(), "heading");
-    QTEST(shown.host.card()->heroTitle(), "hero");
+    QTEST(shown.card()->heading(), "heading");
+    QTEST(shown.card()->heroTitle(), "hero");
     QTEST(shownBadge(shown.host.body), "badge");
 }
 
@@ -2376,7 +2376,7 @@ void TestProposalKinds::emptiedNameRemovesHeroTitle()
     tapEditToggle(shown.host.body);
     typeInto(fieldWithHint(shown.host.body, hint), QStringLiteral("   "));
     tapEditToggle(shown.host.body);
-    InteractiveProposalCard* card = shown.host.card();
+    InteractiveProposalCard* card = shown.card();
     QCOMPARE(card->heroTitle(), QString());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
