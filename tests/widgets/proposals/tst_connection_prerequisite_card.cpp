@@ -57,22 +57,14 @@ void TestConnectionPrerequisiteCard::providerLabels_data()
 {
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("label");
-    QTest::newRow("table is matched without case") << "YouTube"
-                                                   << "YouTube";
-    QTest::newRow("account word") << "connection"
-                                  << "this account";
-    QTest::newRow("csv upload") << "manual_csv"
-                                << "CSV upload";
-    QTest::newRow("webhook") << "WEBHOOK_GENERIC"
-                             << "Webhook";
-    QTest::newRow("unknown is split at underscores") << "google_ads"
-                                                     << "Google Ads";
-    QTest::newRow("unknown keeps its capitals") << "GOOGLE_ADS"
-                                                << "GOOGLE ADS";
-    QTest::newRow("unknown single word") << "mastodon"
-                                         << "Mastodon";
-    QTest::newRow("empty") << ""
-                           << "this vendor";
+    ProposalTest::addTextRow("table is matched without case", {"YouTube", "YouTube"});
+    ProposalTest::addTextRow("account word", {"connection", "this account"});
+    ProposalTest::addTextRow("csv upload", {"manual_csv", "CSV upload"});
+    ProposalTest::addTextRow("webhook", {"WEBHOOK_GENERIC", "Webhook"});
+    ProposalTest::addTextRow("unknown is split at underscores", {"google_ads", "Google Ads"});
+    ProposalTest::addTextRow("unknown keeps its capitals", {"GOOGLE_ADS", "GOOGLE ADS"});
+    ProposalTest::addTextRow("unknown single word", {"mastodon", "Mastodon"});
+    ProposalTest::addTextRow("empty", {"", "this vendor"});
 }
 
 void TestConnectionPrerequisiteCard::providerLabels()

@@ -67,45 +67,32 @@ void TestGoalProposalBody::summaries_data()
     QTest::addColumn<QString>("metric");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("horizon");
-    QTest::newRow("grouped number with unit")
-        << R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})"
-        << "Eggs\nHigher is better"
-        << "1,234,567 eggs"
-        << "Ongoing";
-    QTest::newRow("fraction without unit, lower is better")
-        << R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})"
-        << "Cost\nLower is better"
-        << "2.5"
-        << "For this anchor's lifespan";
-    QTest::newRow("negative whole number")
-        << R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})"
-        << "Balance\nHigher is better"
-        << "-1,200"
-        << "";
-    QTest::newRow("unit stands in for a missing name")
-        << R"({"metricUnit":"kg","targetValue":1000})"
-        << "kg\nHigher is better"
-        << "1,000 kg"
-        << "Ongoing";
-    QTest::newRow("nothing to measure, no value") << R"({"metricUnit":"  "})"
-                                                  << ""
-                                                  << ""
-                                                  << "Ongoing";
-    QTest::newRow("qualitative shows the trimmed description")
-        << R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})"
-        << "Mood\nHigher is better"
-        << "Calm mornings"
-        << "Ongoing";
-    QTest::newRow("window with only an end")
-        << R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})"
-        << ""
-        << ""
-        << "?  \u2192  5 Mar 2026";
-    QTest::newRow("window dates in their own zone")
-        << R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})"
-        << ""
-        << ""
-        << "31 Dec 2025  \u2192  1 Jan 2026";
+    addTextRow(
+        "grouped number with unit",
+        {R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})",
+         "Eggs\nHigher is better", "1,234,567 eggs", "Ongoing"});
+    addTextRow(
+        "fraction without unit, lower is better",
+        {R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})",
+         "Cost\nLower is better", "2.5", "For this anchor's lifespan"});
+    addTextRow("negative whole number",
+               {R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})",
+                "Balance\nHigher is better", "-1,200", ""});
+    addTextRow("unit stands in for a missing name",
+               {R"({"metricUnit":"kg","targetValue":1000})", "kg\nHigher is better", "1,000 kg",
+                "Ongoing"});
+    addTextRow("nothing to measure, no value", {R"({"metricUnit":"  "})", "", "", "Ongoing"});
+    addTextRow(
+        "qualitative shows the trimmed description",
+        {R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})",
+         "Mood\nHigher is better", "Calm mornings", "Ongoing"});
+    addTextRow("window with only an end",
+               {R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})", "", "",
+                "?  \u2192  5 Mar 2026"});
+    addTextRow(
+        "window dates in their own zone",
+        {R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})",
+         "", "", "31 Dec 2025  \u2192  1 Jan 2026"});
 }
 
 void TestGoalProposalBody::summaries()

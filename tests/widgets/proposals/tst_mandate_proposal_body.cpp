@@ -100,22 +100,14 @@ void TestMandateProposalBody::boundToLabels_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("label");
-    QTest::newRow("alerts layer") << "youtube.layer3"
-                                  << "YouTube (alerts)";
-    QTest::newRow("plain pipeline") << "reddit"
-                                    << "Reddit";
-    QTest::newRow("unknown layer unchanged") << "x.layer9"
-                                             << "X (layer9)";
-    QTest::newRow("letter case and blanks") << "  LinkedIn.Layer2 "
-                                            << "LinkedIn (filter out)";
-    QTest::newRow("later parts ignored") << "news.Topic.extra"
-                                         << "News (topic)";
-    QTest::newRow("empty pipeline kept as given") << " .layer2"
-                                                  << " .layer2";
-    QTest::newRow("blank") << "   "
-                           << "";
-    QTest::newRow("trailing dot") << "instagram."
-                                  << "Instagram";
+    addTextRow("alerts layer", {"youtube.layer3", "YouTube (alerts)"});
+    addTextRow("plain pipeline", {"reddit", "Reddit"});
+    addTextRow("unknown layer unchanged", {"x.layer9", "X (layer9)"});
+    addTextRow("letter case and blanks", {"  LinkedIn.Layer2 ", "LinkedIn (filter out)"});
+    addTextRow("later parts ignored", {"news.Topic.extra", "News (topic)"});
+    addTextRow("empty pipeline kept as given", {" .layer2", " .layer2"});
+    addTextRow("blank", {"   ", ""});
+    addTextRow("trailing dot", {"instagram.", "Instagram"});
 }
 
 void TestMandateProposalBody::boundToLabels()

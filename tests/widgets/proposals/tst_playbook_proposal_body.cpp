@@ -51,19 +51,15 @@ void TestPlaybookProposalBody::dispositions_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("badge");
     QTest::addColumn<QString>("after");
-    QTest::newRow("merge") << "merge-into-existing"
-                           << "Here's the merge I drafted"
-                           << "I found a related rule already \u2014 this expands it. Confirm to "
-                              "merge."
-                           << "playbookMergeDiff";
-    QTest::newRow("conflict") << "conflicts-with-existing"
-                              << "This contradicts a rule you already have"
-                              << "This contradicts an existing rule. Pick which is canonical."
-                              << "playbookConflictBlock";
-    QTest::newRow("other letter case is a new rule") << "Merge-Into-Existing"
-                                                     << "Here's the rule I'm capturing"
-                                                     << ""
-                                                     << "";
+    addTextRow("merge", {"merge-into-existing", "Here's the merge I drafted",
+                         "I found a related rule already \u2014 this expands it. Confirm to "
+                         "merge.",
+                         "playbookMergeDiff"});
+    addTextRow("conflict", {"conflicts-with-existing", "This contradicts a rule you already have",
+                            "This contradicts an existing rule. Pick which is canonical.",
+                            "playbookConflictBlock"});
+    addTextRow("other letter case is a new rule",
+               {"Merge-Into-Existing", "Here's the rule I'm capturing", "", ""});
 }
 
 void TestPlaybookProposalBody::dispositions()

@@ -144,66 +144,34 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("add without a heading") << R"({"operation": "add", "slideIndex": 2})"
-                                           << "New slide"
-                                           << "Adding a new slide at position 3."
-                                           << "slideIndex"
-                                           << "Position"
-                                           << "Leave blank to add it at the end of the deck."
-                                           << "3"
-                                           << "End of deck";
-    QTest::newRow("add with a heading")
-        << R"({"operation": "add", "after": {"heading": "  Pricing  "}})"
-        << "Pricing"
-        << "Adding a slide: \"Pricing\" at the end."
-        << "slideIndex"
-        << "Position"
-        << "Leave blank to add it at the end of the deck."
-        << ""
-        << "End of deck";
-    QTest::newRow("replace without headings") << R"({"operation": "replace", "slideIndex": 0})"
-                                              << "Updated slide"
-                                              << "Replacing slide 1 with new content."
-                                              << "slideIndex"
-                                              << "Slide position"
-                                              << ""
-                                              << "1"
-                                              << "Slide number";
-    QTest::newRow("replace with both headings")
-        << R"({"operation": "replace", "slideIndex": 3, "before": {"heading": "Old"}, "after": {"heading": "New"}})"
-        << "New"
-        << "Replacing slide 4 (\"Old\") with \"New\"."
-        << "slideIndex"
-        << "Slide position"
-        << ""
-        << "4"
-        << "Slide number";
-    QTest::newRow("remove without a position")
-        << R"({"operation": "remove", "before": {"heading": "Costs"}})"
-        << "Costs"
-        << "Removing the slide (\"Costs\")."
-        << "slideIndex"
-        << "Slide position"
-        << ""
-        << ""
-        << "Slide number";
-    QTest::newRow("move") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
-                          << "Move slide"
-                          << "Moving slide 5 to position 2."
-                          << "toIndex"
-                          << "Move to position"
-                          << ""
-                          << "2"
-                          << "Slide number";
-    QTest::newRow("move without a target")
-        << R"({"operation": "reorder", "slideIndex": 4, "before": {"heading": " "}})"
-        << "Move slide"
-        << "Moving slide 5."
-        << "toIndex"
-        << "Move to position"
-        << ""
-        << ""
-        << "Slide number";
+    addTextRow("add without a heading",
+               {R"({"operation": "add", "slideIndex": 2})", "New slide",
+                "Adding a new slide at position 3.", "slideIndex", "Position",
+                "Leave blank to add it at the end of the deck.", "3", "End of deck"});
+    addTextRow("add with a heading",
+               {R"({"operation": "add", "after": {"heading": "  Pricing  "}})", "Pricing",
+                "Adding a slide: \"Pricing\" at the end.", "slideIndex", "Position",
+                "Leave blank to add it at the end of the deck.", "", "End of deck"});
+    addTextRow("replace without headings",
+               {R"({"operation": "replace", "slideIndex": 0})", "Updated slide",
+                "Replacing slide 1 with new content.", "slideIndex", "Slide position", "", "1",
+                "Slide number"});
+    addTextRow(
+        "replace with both headings",
+        {R"({"operation": "replace", "slideIndex": 3, "before": {"heading": "Old"}, "after": {"heading": "New"}})",
+         "New", "Replacing slide 4 (\"Old\") with \"New\".", "slideIndex", "Slide position", "",
+         "4", "Slide number"});
+    addTextRow("remove without a position",
+               {R"({"operation": "remove", "before": {"heading": "Costs"}})", "Costs",
+                "Removing the slide (\"Costs\").", "slideIndex", "Slide position", "", "",
+                "Slide number"});
+    addTextRow("move", {R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})", "Move slide",
+                        "Moving slide 5 to position 2.", "toIndex", "Move to position", "", "2",
+                        "Slide number"});
+    addTextRow("move without a target",
+               {R"({"operation": "reorder", "slideIndex": 4, "before": {"heading": " "}})",
+                "Move slide", "Moving slide 5.", "toIndex", "Move to position", "", "",
+                "Slide number"});
 }
 
 void TestPresentationEditProposalBody::cardSaysWhatChanges()
@@ -237,37 +205,24 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide_data
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("error");
-    QTest::newRow("add cleared: the end, no error") << R"({"operation": "add", "slideIndex": 2})"
-                                                    << ""
-                                                    << "slideIndex"
-                                                    << "Adding a new slide at the end."
-                                                    << "";
-    QTest::newRow("replace cleared") << R"({"operation": "replace", "slideIndex": 0})"
-                                     << ""
-                                     << "slideIndex"
-                                     << "Replacing slide 1 with new content."
-                                     << "Enter a number from 1 up. Until then I'll keep slide 1.";
-    QTest::newRow("remove at 0") << R"({"operation": "remove", "slideIndex": 2})"
-                                 << "0"
-                                 << "slideIndex"
-                                 << "Removing slide 3."
-                                 << "Enter a number from 1 up. Until then I'll keep slide 3.";
-    QTest::newRow("remove at 0 without a proposed slide") << R"({"operation": "remove"})"
-                                                          << "0"
-                                                          << "slideIndex"
-                                                          << "Removing the slide."
-                                                          << "Enter a number from 1 up.";
-    QTest::newRow("move to 0") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
-                               << "0"
-                               << "toIndex"
-                               << "Moving slide 5 to position 2."
-                               << "Enter a number from 1 up. Until then I'll keep position 2.";
-    QTest::newRow("a typed position clears the error")
-        << R"({"operation": "replace", "slideIndex": 0})"
-        << "7"
-        << "slideIndex"
-        << "Replacing slide 7 with new content."
-        << "";
+    addTextRow("add cleared: the end, no error",
+               {R"({"operation": "add", "slideIndex": 2})", "", "slideIndex",
+                "Adding a new slide at the end.", ""});
+    addTextRow("replace cleared", {R"({"operation": "replace", "slideIndex": 0})", "", "slideIndex",
+                                   "Replacing slide 1 with new content.",
+                                   "Enter a number from 1 up. Until then I'll keep slide 1."});
+    addTextRow("remove at 0",
+               {R"({"operation": "remove", "slideIndex": 2})", "0", "slideIndex",
+                "Removing slide 3.", "Enter a number from 1 up. Until then I'll keep slide 3."});
+    addTextRow("remove at 0 without a proposed slide",
+               {R"({"operation": "remove"})", "0", "slideIndex", "Removing the slide.",
+                "Enter a number from 1 up."});
+    addTextRow("move to 0", {R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})", "0",
+                             "toIndex", "Moving slide 5 to position 2.",
+                             "Enter a number from 1 up. Until then I'll keep position 2."});
+    addTextRow("a typed position clears the error",
+               {R"({"operation": "replace", "slideIndex": 0})", "7", "slideIndex",
+                "Replacing slide 7 with new content.", ""});
 }
 
 void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()

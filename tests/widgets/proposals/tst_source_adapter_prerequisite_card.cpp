@@ -53,44 +53,24 @@ void TestSourceAdapterPrerequisiteCard::labelsAndSentences_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("result");
-    QTest::newRow("kind label matched without case") << "kind"
-                                                     << "OPERATOR_CSV"
-                                                     << ""
-                                                     << "CSV upload";
-    QTest::newRow("kind label of another word keeps its capitals") << "kind"
-                                                                   << "crm_API_export"
-                                                                   << ""
-                                                                   << "Crm API Export";
-    QTest::newRow("empty kind") << "kind"
-                                << ""
-                                << ""
-                                << "Source";
-    QTest::newRow("display: the channel label wins") << "display"
-                                                     << "Shopify"
-                                                     << "operator_csv"
-                                                     << "Shopify";
-    QTest::newRow("display: an account has no name") << "display"
-                                                     << ""
-                                                     << "connection"
-                                                     << "";
-    QTest::newRow("display: the kind's name") << "display"
-                                              << ""
-                                              << "erp_query"
-                                              << "ERP query";
-    QTest::newRow("why: one trailing run of marks goes, the intent is lowered")
-        << "why"
-        << "  Grow THE list!?. "
-        << "Mailchimp"
-        << "To grow the list, I need your Mailchimp account connected.";
-    QTest::newRow("why: marks inside stay")
-        << "why"
-        << "Check v1.2 stats"
-        << ""
-        << "To check v1.2 stats, I need your account connected.";
-    QTest::newRow("why: no intent, a label") << "why"
-                                             << "?!"
-                                             << "Reddit"
-                                             << "I need your Reddit account connected to do this.";
+    ProposalTest::addTextRow("kind label matched without case",
+                             {"kind", "OPERATOR_CSV", "", "CSV upload"});
+    ProposalTest::addTextRow("kind label of another word keeps its capitals",
+                             {"kind", "crm_API_export", "", "Crm API Export"});
+    ProposalTest::addTextRow("empty kind", {"kind", "", "", "Source"});
+    ProposalTest::addTextRow("display: the channel label wins",
+                             {"display", "Shopify", "operator_csv", "Shopify"});
+    ProposalTest::addTextRow("display: an account has no name", {"display", "", "connection", ""});
+    ProposalTest::addTextRow("display: the kind's name", {"display", "", "erp_query", "ERP query"});
+    ProposalTest::addTextRow("why: one trailing run of marks goes, the intent is lowered",
+                             {"why", "  Grow THE list!?. ", "Mailchimp",
+                              "To grow the list, I need your Mailchimp account connected."});
+    ProposalTest::addTextRow(
+        "why: marks inside stay",
+        {"why", "Check v1.2 stats", "", "To check v1.2 stats, I need your account connected."});
+    ProposalTest::addTextRow(
+        "why: no intent, a label",
+        {"why", "?!", "Reddit", "I need your Reddit account connected to do this."});
 }
 
 void TestSourceAdapterPrerequisiteCard::labelsAndSentences()

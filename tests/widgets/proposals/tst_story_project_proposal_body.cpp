@@ -187,16 +187,11 @@ void TestStoryProjectProposalBody::dates_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a calendar date") << "2026-03-05"
-                                     << "5 Mar 2026";
-    QTest::newRow("December, two-digit day") << "2027-12-31"
-                                             << "31 Dec 2027";
-    QTest::newRow("a phrase is shown as it is") << "next spring"
-                                                << "next spring";
-    QTest::newRow("unpadded is not a calendar date") << "2026-3-5"
-                                                     << "2026-3-5";
-    QTest::newRow("blank") << "  "
-                           << "";
+    addTextRow("a calendar date", {"2026-03-05", "5 Mar 2026"});
+    addTextRow("December, two-digit day", {"2027-12-31", "31 Dec 2027"});
+    addTextRow("a phrase is shown as it is", {"next spring", "next spring"});
+    addTextRow("unpadded is not a calendar date", {"2026-3-5", "2026-3-5"});
+    addTextRow("blank", {"  ", ""});
 }
 
 void TestStoryProjectProposalBody::dates()
