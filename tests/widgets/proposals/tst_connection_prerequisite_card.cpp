@@ -29,10 +29,8 @@ private Q_SLOTS:
     void redrawKeepsTheConnectedTile();
 
 private:
-    ConnectionPrerequisiteCard* mount(const Json& payload);
-
     Env m_env;
-    PrerequisiteBodyWindow m_body;
+    PrerequisiteCardWindow<ConnectionPrerequisiteCard> m_body{u"connection"_s};
 };
 
 void TestConnectionPrerequisiteCard::init()
@@ -45,12 +43,6 @@ void TestConnectionPrerequisiteCard::cleanup()
 {
     m_body.reset();
     m_env.tearDown();
-}
-
-ConnectionPrerequisiteCard* TestConnectionPrerequisiteCard::mount(const Json& payload)
-{
-    return qobject_cast<ConnectionPrerequisiteCard*>(
-        m_body.mount(prerequisiteKind(u"connection"_s), payload));
 }
 
 void TestConnectionPrerequisiteCard::providerLabels_data()
@@ -78,7 +70,7 @@ void TestConnectionPrerequisiteCard::secondTapWhileConnectingStartsNothing()
 {
     InPlaceConnectScript script(m_env.fake(), ConnectOutcome::success,
                                 std::chrono::milliseconds(300));
-    ConnectionPrerequisiteCard* card = mount(Json{{"provider", "reddit"}});
+    ConnectionPrerequisiteCard* card = m_body.mount(Json{{"provider", "reddit"}});
     QTRY_VERIFY(card->tile()->width() > 0);
     ProposalTest::tap(card->tile());
     card->openConnectFlow();
@@ -99,12 +91,11 @@ void TestConnectionPrerequisiteCard::redrawKeepsTheConnectedTile()
     InPlaceConnectScript script(m_env.fake(), ConnectOutcome::success,
                                 std::chrono::milliseconds(200));
     const Json payload{{"provider", "youtube"}};
-    ConnectionPrerequisiteCard* first = mount(payload);
+    ConnectionPrerequisiteCard* first = m_body.mount(payload);
     QTRY_VERIFY(first->tile()->width() > 0);
     ProposalTest::tap(first->tile());
     delete first;
-    auto* second = qobject_cast<ConnectionPrerequisiteCard*>(
-        m_body.renderAgain(connectionPrerequisiteKind().entry.render));
+    auto* second = m_body.renderAgain();
     QVERIFY(second);
     QCOMPARE(second->tile()->text(), u"Connecting YouTube\u2026"_s);
     QTRY_COMPARE(second->tile()->text(), u"YouTube connected"_s);

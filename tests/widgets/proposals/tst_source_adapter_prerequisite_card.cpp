@@ -31,20 +31,12 @@ private Q_SLOTS:
     void choosingFromTheKeyboardKeepsTheFocus();
 
 private:
-    SourceAdapterPrerequisiteCard* mount(const Json& payload);
-
-    PrerequisiteBodyWindow m_body;
+    PrerequisiteCardWindow<SourceAdapterPrerequisiteCard> m_body{u"source adapter"_s};
 };
 
 void TestSourceAdapterPrerequisiteCard::cleanup()
 {
     m_body.reset();
-}
-
-SourceAdapterPrerequisiteCard* TestSourceAdapterPrerequisiteCard::mount(const Json& payload)
-{
-    return qobject_cast<SourceAdapterPrerequisiteCard*>(
-        m_body.mount(prerequisiteKind(u"source adapter"_s), payload));
 }
 
 void TestSourceAdapterPrerequisiteCard::labelsAndSentences_data()
@@ -90,7 +82,7 @@ void TestSourceAdapterPrerequisiteCard::labelsAndSentences()
 
 void TestSourceAdapterPrerequisiteCard::tappingARowSelectsIt()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "Warehouse A", "confidence": 0.2},
                        {"id": "b", "label": "Warehouse B", "confidence": 0.8}]})"));
     QCOMPARE(shownParts(card), u"list: Warehouse B*+, Warehouse A"_s);
@@ -104,14 +96,13 @@ void TestSourceAdapterPrerequisiteCard::tappingARowSelectsIt()
     QTest::keyClick(first, Qt::Key_Space);
     QTRY_COMPARE(shownParts(card), u"list: Warehouse B*+, Warehouse A"_s);
     QCOMPARE(
-        eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                     m_body.controller)),
+        m_body.confirmed(),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"adapterKind":"erp_query","selectedCandidateId":"b"}})"_s);
 }
 
 void TestSourceAdapterPrerequisiteCard::sameIdSelectsBothRows()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "First"}, {"id": "dup", "label": "Second"},
                        {"id": "dup", "label": "Third"}]})"));
     SourceCandidateRow* third = card->findChildren<SourceCandidateRow*>().at(2);
@@ -124,24 +115,21 @@ void TestSourceAdapterPrerequisiteCard::redrawKeepsTheSelection()
 {
     const Json payload = Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "A", "confidence": 0.9}, {"id": "b", "label": "B"}]})");
-    SourceAdapterPrerequisiteCard* card = mount(payload);
+    SourceAdapterPrerequisiteCard* card = m_body.mount(payload);
     card->state()->select(u"b"_s);
     delete card;
-    auto* again = qobject_cast<SourceAdapterPrerequisiteCard*>(
-        m_body.renderAgain(sourceAdapterPrerequisiteKind().entry.render));
+    auto* again = m_body.renderAgain();
     QVERIFY(again);
     QCOMPARE(shownParts(again), u"list: A+, B*"_s);
     delete again;
     // Approving while no card shows the state sends no edited payload.
-    QCOMPARE(eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                          m_body.controller)),
-             uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
+    QCOMPARE(m_body.confirmed(), uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 // Choosing redraws the card: the keyboard user stays on the row they chose.
 void TestSourceAdapterPrerequisiteCard::choosingFromTheKeyboardKeepsTheFocus()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "Warehouse A", "confidence": 0.8},
                        {"id": "b", "label": "Warehouse B", "confidence": 0.2}]})"));
     QApplication::setActiveWindow(m_body.window.get());
