@@ -156,22 +156,20 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["priority"] = "urgent";
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    InteractiveProposalCard* card = shownItemCard(host.body);
+    ShownKind host(mandateProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1000}});
+    InteractiveProposalCard* card = shownItemCard(host.body());
     QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
     QCOMPARE(card->fieldKeys(), QStringList({"condition", "action", "boundTo", "priority",
                                              "actionType", "requiresApproval"}));
-    QCOMPARE(chipLabels(block(host.body, QStringLiteral("boundTo"))),
+    QCOMPARE(chipLabels(block(host.body(), QStringLiteral("boundTo"))),
              QStringList({"YouTube (alerts)", "Reddit", "X (layer9)"}));
-    ElegantToneChip* priority = namedChip(host.body, "mandatePriorityChip");
+    ElegantToneChip* priority = namedChip(host.body(), "mandatePriorityChip");
     QCOMPARE(priority->label(), QStringLiteral("urgent"));
     QCOMPARE(priority->tone(), ElegantTone::critical);
-    ElegantToneChip* approval = namedChip(host.body, "mandateApprovalChip");
+    ElegantToneChip* approval = namedChip(host.body(), "mandateApprovalChip");
     QCOMPARE(approval->label(), QStringLiteral("Ask first"));
     QCOMPARE(approval->tone(), ElegantTone::warning);
-    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(),
+    QCOMPARE(namedChip(host.body(), "mandateActionTypeChip")->label(),
              QStringLiteral("Notify me with a summary"));
 
     // No scope, no action, no approval.
@@ -179,23 +177,19 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["action"] = "";
     spec["requiresApproval"] = false;
     spec["actionType"] = "nonsense";
-    HitlPayloadController other;
-    BodyHost plain(mandateProposalKind().entry.render, {560, 1000});
-    plain.show(interruptMessage(Json{{"spec", spec}}), other);
-    QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
-    auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
+    ShownKind plain(mandateProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1000}});
+    QVERIFY(plain.body()->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
+    auto* observe =
+        plain.body()->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
     QVERIFY(observe);
     QCOMPARE(observe->text(), QStringLiteral("(observe only)"));
     QVERIFY(observe->isItalic());
-    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->label(), QStringLiteral("Auto"));
-    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->tone(), ElegantTone::success);
+    QCOMPARE(namedChip(plain.body(), "mandateApprovalChip")->label(), QStringLiteral("Auto"));
+    QCOMPARE(namedChip(plain.body(), "mandateApprovalChip")->tone(), ElegantTone::success);
     // An unknown action type reads as NOTIFY.
-    QCOMPARE(namedChip(plain.body, "mandateActionTypeChip")->label(), QStringLiteral("Notify me"));
-    QCOMPARE(QString::fromStdString(
-                 mandateProposalKind()
-                     .entry.confirmEvent(nullptr, interruptMessage(Json{{"spec", spec}}), other)
-                     ->toJson()["editedPayload"][0]["actionType"]
-                     .get<std::string>()),
+    QCOMPARE(namedChip(plain.body(), "mandateActionTypeChip")->label(),
+             QStringLiteral("Notify me"));
+    QCOMPARE(QString::fromStdString(plain.sentItem()["actionType"].get<std::string>()),
              QStringLiteral("NOTIFY"));
 }
 

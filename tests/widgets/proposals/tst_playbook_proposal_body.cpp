@@ -151,14 +151,13 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
              QStringList{QStringLiteral("No meetings before 10 AM, Fridays off")});
 
     // A merge without the related rule's text shows no panels.
-    HitlPayloadController other;
-    BodyHost bare(playbookProposalKind().entry.render, {560, 1100});
-    bare.show(interruptMessage(Json{{"spec", playbookMeetingRule()},
-                                    {"disposition", "merge-into-existing"},
-                                    {"existingNoteContent", 5}}),
-              other);
-    QVERIFY(panelTexts(bare.body).isEmpty());
-    QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
+    ShownKind bare(playbookProposalKind().entry,
+                   Json{{"spec", playbookMeetingRule()},
+                        {"disposition", "merge-into-existing"},
+                        {"existingNoteContent", 5}},
+                   {.size = {560, 1100}});
+    QVERIFY(panelTexts(bare.body()).isEmpty());
+    QVERIFY(bare.body()->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }
 
 void TestPlaybookProposalBody::readModeLines_data()

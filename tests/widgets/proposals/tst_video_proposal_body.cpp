@@ -47,29 +47,25 @@ private Q_SLOTS:
 
 void TestVideoProposalBody::oneVideoOrParts()
 {
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(video()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    ShownKind host(videoProposalKind().entry, video(), kShownCard);
+    InteractiveProposalCard* card = shownCard(host.body());
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
-    QCOMPARE(fieldDescription(host.body, "script"),
+    QCOMPARE(fieldDescription(host.body(), "script"),
              QStringLiteral("The voice-over is written from this."));
-    QCOMPARE(fieldDescription(host.body, "style"),
+    QCOMPARE(fieldDescription(host.body(), "style"),
              QStringLiteral("Animated graphics and type. No one on screen."));
-    QCOMPARE(fieldDescription(host.body, "aspect"),
+    QCOMPARE(fieldDescription(host.body(), "aspect"),
              QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room."));
-    QCOMPARE(selectedSegment(segments(host.body, "Style")), QStringLiteral("Animated"));
+    QCOMPARE(selectedSegment(segments(host.body(), "Style")), QStringLiteral("Animated"));
 
-    HitlPayloadController partsController;
-    BodyHost parts(videoProposalKind().entry.render, kCardWindow);
-    parts.showSettled(interruptMessage(Json::array(
-                          {video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
-                      partsController);
-    VideoPartsProposalCard* partCard = partsCard(parts.body);
+    ShownKind parts(videoProposalKind().entry,
+                    Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)}),
+                    kShownCard);
+    VideoPartsProposalCard* partCard = partsCard(parts.body());
     QVERIFY(partCard);
     QCOMPARE(partCard->rows().size(), 3);
     QVERIFY(partCard->summaryText().startsWith(QStringLiteral("3 parts")));
-    QCOMPARE(shownCard(parts.body)->heading(), QStringLiteral("Part 1 of 3"));
+    QCOMPARE(shownCard(parts.body())->heading(), QStringLiteral("Part 1 of 3"));
 }
 
 void TestVideoProposalBody::spokenWords_data()
