@@ -1978,19 +1978,18 @@ void TestProposalKinds::fieldsInBothModes()
     QFETCH(QStringList, editBlocks);
     QFETCH(QStringList, multiline);
     ProposalKindsShown shown(kind, payload);
-    BodyHost& host = shown.host;
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
-    QTEST(host.card()->heading(), "heading");
-    QTEST(host.card()->heroTitle(), "hero");
-    QTEST(host.card()->fieldKeys(), "keys");
-    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
-    tapEditToggle(host.body);
-    QCOMPARE(host.body->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
-    QCOMPARE(host.card()->heroTitle(), QString());
-    QTEST(host.card()->fieldKeys(), "editKeys");
-    QCOMPARE(proposalKindsBlocks(host.card(), editBlocks), editBlocks);
+    QVERIFY(qobject_cast<ProposalItemCard*>(shown.body()));
+    QTEST(shown.card()->heading(), "heading");
+    QTEST(shown.card()->heroTitle(), "hero");
+    QTEST(shown.card()->fieldKeys(), "keys");
+    QCOMPARE(proposalKindsBlocks(shown.card(), blocks), blocks);
+    tapEditToggle(shown.body());
+    QCOMPARE(shown.body()->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
+    QCOMPARE(shown.card()->heroTitle(), QString());
+    QTEST(shown.card()->fieldKeys(), "editKeys");
+    QCOMPARE(proposalKindsBlocks(shown.card(), editBlocks), editBlocks);
     for (const QString& hint : multiline) {
-        ProposalTextField* field = fieldWithHint(host.body, hint);
+        ProposalTextField* field = fieldWithHint(shown.body(), hint);
         QVERIFY2(field && field->isMultiline(), qPrintable(hint));
     }
 }
@@ -2128,7 +2127,7 @@ void TestProposalKinds::headingAndBadge()
     ProposalKindsShown shown(kind, payload, {.size = {560, 1000}});
     QTEST(shown.card()->heading(), "heading");
     QTEST(shown.card()->heroTitle(), "hero");
-    QTEST(shownBadge(shown.host.body), "badge");
+    QTEST(shownBadge(shown.body()), "badge");
 }
 
 void TestProposalKinds::editsOutliveUnmountAndReadMode_data()
@@ -2188,23 +2187,22 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
     QFETCH(Json, sent);
     QFETCH(QStringList, blocks);
     ProposalKindsShown kindShown(kind, payload);
-    BodyHost& host = kindShown.host;
     const QString untouched = kindShown.event();
-    tapEditToggle(host.body);
-    const QStringList shown = proposalKindsRunSteps(host.body, steps);
+    tapEditToggle(kindShown.body());
+    const QStringList shown = proposalKindsRunSteps(kindShown.body(), steps);
     if (QTest::currentTestFailed()) {
         return;
     }
-    host.clear();
+    kindShown.host.clear();
     QCOMPARE(kindShown.event(), untouched);
     if (!proposed.isEmpty()) {
         QCOMPARE(untouched, proposed);
     }
-    host.show(kindShown.message, kindShown.controller);
-    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    kindShown.draw();
+    QVERIFY(kindShown.body()->findChild<EditModeToggle*>()->isEditing());
     const auto compareShown = [&] {
         for (qsizetype i = 0; i < steps.size(); ++i) {
-            QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
+            QCOMPARE(proposalKindsShown(kindShown.body(), steps.at(i)), shown.at(i));
         }
     };
     compareShown();
@@ -2212,10 +2210,10 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
         QCOMPARE(kindShown.event(), confirm);
     }
     proposalKindsCompareSent(kindShown.sentItem(), sent);
-    tapEditToggle(host.body);
-    QTEST(host.card()->heroTitle(), "hero");
-    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
-    tapEditToggle(host.body);
+    tapEditToggle(kindShown.body());
+    QTEST(kindShown.card()->heroTitle(), "hero");
+    QCOMPARE(proposalKindsBlocks(kindShown.card(), blocks), blocks);
+    tapEditToggle(kindShown.body());
     compareShown();
 }
 
@@ -2247,10 +2245,10 @@ void TestProposalKinds::newProposalsGetNewStates()
     QFETCH(Json, next);
     QFETCH(bool, same);
     ProposalKindsShown shown(kind, payload, {.size = {560, 1000}});
-    const auto first = itemCard(shown.host.body)->state();
+    const auto first = itemCard(shown.body())->state();
     QVERIFY(first);
     shown.host.show(interruptMessage(next), shown.controller);
-    QCOMPARE(itemCard(shown.host.body)->state() == first, same);
+    QCOMPARE(itemCard(shown.body())->state() == first, same);
 }
 
 void TestProposalKinds::keyboardPickKeepsItsPlace_data()
@@ -2274,18 +2272,17 @@ void TestProposalKinds::keyboardPickKeepsItsPlace()
     QFETCH(QString, chip);
     QFETCH(Json, sent);
     ProposalKindsShown shown(kind, payload);
-    BodyHost& host = shown.host;
-    QApplication::setActiveWindow(host.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
-    auto* toggle = host.body->findChild<EditModeToggle*>()->button();
+    QApplication::setActiveWindow(shown.host.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(shown.host.window.get()));
+    auto* toggle = shown.body()->findChild<EditModeToggle*>()->button();
     toggle->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggle, Qt::Key_Space);
-    QTRY_VERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
-    ProposalChoiceChip* before = chipLabelled(host.body, chip);
+    QTRY_VERIFY(shown.body()->findChild<EditModeToggle*>()->isEditing());
+    ProposalChoiceChip* before = chipLabelled(shown.body(), chip);
     QVERIFY(before);
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Space);
-    ProposalChoiceChip* picked = chipLabelled(host.body, chip);
+    ProposalChoiceChip* picked = chipLabelled(shown.body(), chip);
     QVERIFY(picked != before);
     QVERIFY(picked->isSelected());
     QCOMPARE(QApplication::focusWidget(), picked);
@@ -2345,8 +2342,8 @@ void TestProposalKinds::typedFieldIsSent()
     QFETCH(QString, typed);
     QFETCH(QString, key);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
-    ProposalTextField* field = fieldWithHint(shown.host.body, hint);
+    tapEditToggle(shown.body());
+    ProposalTextField* field = fieldWithHint(shown.body(), hint);
     QVERIFY(field);
     typeInto(field, typed);
     const Json item = shown.sentItem();
@@ -2373,9 +2370,9 @@ void TestProposalKinds::emptiedNameRemovesHeroTitle()
     QFETCH(Json, payload);
     QFETCH(QString, hint);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
-    typeInto(fieldWithHint(shown.host.body, hint), QStringLiteral("   "));
-    tapEditToggle(shown.host.body);
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), hint), QStringLiteral("   "));
+    tapEditToggle(shown.body());
     InteractiveProposalCard* card = shown.card();
     QCOMPARE(card->heroTitle(), QString());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
@@ -2420,9 +2417,9 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
     QFETCH(QStringList, blocks);
     QFETCH(QStringList, named);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
+    tapEditToggle(shown.body());
     for (const QString& step : steps) {
-        proposalKindsStep(shown.host.body, step);
+        proposalKindsStep(shown.body(), step);
     }
     const Json saved = shown.sent();
     Json merged = payload;
@@ -2430,11 +2427,11 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
         merged["spec"][key] = value;
     }
     ProposalKindsShown again(kind, Json::array({merged}));
-    QCOMPARE(proposalKindsBlocks(again.host.card(), blocks), blocks);
-    QCOMPARE(proposalKindsNamed(again.host.body, named), named);
+    QCOMPARE(proposalKindsBlocks(again.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(again.body(), named), named);
     for (const QString& step : steps) {
         if (step.startsWith(QLatin1String("radio|"))) {
-            QCOMPARE(proposalKindsShown(again.host.body, step), QStringLiteral("selected"));
+            QCOMPARE(proposalKindsShown(again.body(), step), QStringLiteral("selected"));
         }
     }
     QCOMPARE(jsonText(again.sent()), jsonText(saved));
