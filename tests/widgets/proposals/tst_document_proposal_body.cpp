@@ -42,7 +42,7 @@ void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()
     QVERIFY(!named<ElegantSelect>(shown.body(), QStringLiteral("Length")));
     auto* length = named<ElegantSegmentedControl>(shown.body(), QStringLiteral("Length"));
     QVERIFY(length);
-    QCOMPARE(segmentLabels(length), (QStringList{"400", "900", "1500", "3000"}));
+    QCOMPARE(optionLabels(length), (QStringList{"400", "900", "1500", "3000"}));
     QCOMPARE(selectedSegment(length), QStringLiteral("3000"));
     QCOMPARE(fieldDescription(shown.body(), "targetWords"),
              QStringLiteral("3000 words \u00B7 ~12 min to read"));

@@ -1397,7 +1397,7 @@ void TestProposalKinds::lengthChoices()
     if (segments.isEmpty()) {
         QVERIFY(!segmented);
         QVERIFY(select);
-        QCOMPARE(selectLabels(select), options);
+        QCOMPARE(optionLabels(select), options);
         QCOMPARE(select->shownText(), shown);
         QCOMPARE(select->placeholder(), QStringLiteral("Select"));
         QVERIFY(select->isEnabled());
@@ -1405,7 +1405,7 @@ void TestProposalKinds::lengthChoices()
     } else {
         QVERIFY(!select);
         QVERIFY(segmented);
-        QCOMPARE(segmentLabels(segmented), segments);
+        QCOMPARE(optionLabels(segmented), segments);
         QCOMPARE(selectedSegment(segmented), shown);
     }
     QTEST(fieldDescription(body, key), "description");
@@ -1774,13 +1774,13 @@ void TestProposalKinds::choiceLabels()
     QFETCH(QString, name);
     ProposalKindsShown shown(kind, payload, {.size = kCardWindow, .settled = true});
     if (auto* segments = named<ElegantSegmentedControl>(shown.body(), name)) {
-        QTEST(segmentLabels(segments), "labels");
+        QTEST(optionLabels(segments), "labels");
         QTEST(selectedSegment(segments), "chosen");
         return;
     }
     auto* select = named<ElegantSelect>(shown.body(), name);
     QVERIFY(select);
-    QTEST(selectLabels(select), "labels");
+    QTEST(optionLabels(select), "labels");
     QTEST(select->shownText(), "chosen");
     QCOMPARE(select->placeholder(), QStringLiteral("Select"));
 }
