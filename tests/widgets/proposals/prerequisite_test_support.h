@@ -200,6 +200,28 @@ struct PrerequisiteBodyWindow {
     }
 };
 
+// One prerequisite kind's body mounted in a shown window, read as that kind's card.
+template <typename Card> struct PrerequisiteCardWindow : PrerequisiteBodyWindow {
+    explicit PrerequisiteCardWindow(QString kindName)
+        : kind(std::move(kindName))
+    {
+    }
+    Card* mount(const nlohmann::ordered_json& payload)
+    {
+        return qobject_cast<Card*>(PrerequisiteBodyWindow::mount(prerequisiteKind(kind), payload));
+    }
+    // The card drawn again into the same window, with the same controller.
+    Card* renderAgain()
+    {
+        return qobject_cast<Card*>(
+            PrerequisiteBodyWindow::renderAgain(prerequisiteKind(kind).render));
+    }
+    // The exact JSON of the confirm event for the mounted message now.
+    QString confirmed() { return eventOf(prerequisiteKind(kind).confirm); }
+
+    QString kind;
+};
+
 // Records where the cards send the user (routes pushed, addresses handed to the browser)
 // instead of going there; the browser takes an address unless told otherwise. Restores the
 // real handlers when it goes.

@@ -3,6 +3,7 @@
 #include "models/chat_payload_kind.h"
 #include "models/chat_resume_event.h"
 #include "models/message.h"
+#include "proposal_test_support.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/styled_text_label.h"
@@ -157,5 +158,54 @@ inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
 {
     return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
 }
+
+// How a kind's body is shown: the window's size, the message's interrupt id (an empty one makes
+// the message's id the proposal id), and whether it is drawn at once, settled after the draw.
+struct ShownWindow {
+    QSize size{560, 900};
+    QString interruptId = QStringLiteral("int-1");
+    bool drawn = true;
+    bool settled = false;
+};
+
+// A kind's body for a payload, shown in a window, with the events it composes.
+struct ShownKind {
+    ShownKind(const PayloadKindEntry& kindEntry, const nlohmann::ordered_json& payload,
+              const ShownWindow& window = {})
+        : entry(kindEntry)
+        , message(interruptMessage(payload, window.interruptId))
+        , host(entry.render, window.size)
+    {
+        if (window.drawn) {
+            draw(window.settled);
+        }
+    }
+    // Draws the body (again: the interrupt card redraws it for a note or a notification).
+    QWidget* draw(bool settled = false)
+    {
+        return settled ? host.showSettled(message, controller) : host.show(message, controller);
+    }
+    [[nodiscard]] QWidget* body() const { return host.body; }
+    [[nodiscard]] InteractiveProposalCard* card() const { return host.card(); }
+    [[nodiscard]] QString event()
+    {
+        return eventJson(entry.confirmEvent(nullptr, message, controller));
+    }
+    [[nodiscard]] QString cancel()
+    {
+        return eventJson(entry.cancelEvent(nullptr, message, controller));
+    }
+    // The items the confirm event sends, and the first of them.
+    [[nodiscard]] nlohmann::ordered_json sent()
+    {
+        return entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
+    }
+    [[nodiscard]] nlohmann::ordered_json sentItem() { return sent()[0]; }
+
+    PayloadKindEntry entry;
+    Message message;
+    HitlPayloadController controller;
+    BodyHost host;
+};
 
 } // namespace ProposalTest

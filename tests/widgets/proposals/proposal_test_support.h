@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 // Small drivers of the proposal cards for tests: build an interrupt message, find controls by
@@ -31,6 +33,15 @@ inline Message interruptMessage(const nlohmann::ordered_json& payload,
         fields.interruptId = interruptId;
     }
     return Message(std::move(fields));
+}
+
+// Adds a row whose columns are all texts, one text a column in the order the columns were added.
+inline void addTextRow(const char* name, std::initializer_list<const char*> texts)
+{
+    QTestData& row = QTest::newRow(name);
+    for (const char* text : texts) {
+        row << QString::fromUtf8(text);
+    }
 }
 
 inline ProposalTextField* fieldWithHint(QWidget* root, const QString& hint)

@@ -65,6 +65,8 @@ deck(const nlohmann::ordered_json& spec = nlohmann::ordered_json::object())
 
 // The window the single-proposal kinds' cards are drawn in.
 inline constexpr QSize kCardWindow{600, 1100};
+// Such a card drawn and settled.
+inline const ProposalTest::ShownWindow kShownCard{.size = kCardWindow, .settled = true};
 
 // The JSON text of the event `compose` builds now.
 inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,
@@ -91,9 +93,16 @@ inline InteractiveProposalCard* shownCard(QWidget* root)
     return nullptr;
 }
 
+// Where the shown card's controls are looked for: the card shown now, else all of `root`.
+inline QWidget* shownScope(QWidget* root)
+{
+    InteractiveProposalCard* card = shownCard(root);
+    return card ? static_cast<QWidget*>(card) : root;
+}
+
 template <typename T> T* named(QWidget* root, const QString& accessibleName)
 {
-    QWidget* scope = shownCard(root) ? static_cast<QWidget*>(shownCard(root)) : root;
+    QWidget* scope = shownScope(root);
     for (auto* widget : scope->findChildren<T*>()) {
         if (widget->accessibleName() == accessibleName) {
             return widget;
@@ -105,8 +114,7 @@ template <typename T> T* named(QWidget* root, const QString& accessibleName)
 // The text field whose editor has that accessible name, in the card shown now.
 inline ProposalTextField* fieldNamed(QWidget* root, const QString& accessibleName)
 {
-    QWidget* scope = shownCard(root) ? static_cast<QWidget*>(shownCard(root)) : root;
-    for (auto* field : scope->findChildren<ProposalTextField*>()) {
+    for (auto* field : shownScope(root)->findChildren<ProposalTextField*>()) {
         if (field->editor()->accessibleName() == accessibleName) {
             return field;
         }
@@ -114,8 +122,8 @@ inline ProposalTextField* fieldNamed(QWidget* root, const QString& accessibleNam
     return nullptr;
 }
 
-// The labels of a segmented control, and the one selected ("" when none).
-inline QStringList segmentLabels(const ElegantSegmentedControl* control)
+// The labels of a segmented control's or a select's options, in order.
+template <typename Control> QStringList optionLabels(const Control* control)
 {
     QStringList labels;
     for (const auto& option : control->options()) {
@@ -123,18 +131,11 @@ inline QStringList segmentLabels(const ElegantSegmentedControl* control)
     }
     return labels;
 }
+// The label of the segment selected ("" when none).
 inline QString selectedSegment(const ElegantSegmentedControl* control)
 {
     const int index = control->selectedIndex();
     return index < 0 ? QString() : control->options().at(index).label;
-}
-inline QStringList selectLabels(const ElegantSelect* control)
-{
-    QStringList labels;
-    for (const auto& option : control->options()) {
-        labels.append(option.label);
-    }
-    return labels;
 }
 
 // Taps the segment labelled `label` as the user does.

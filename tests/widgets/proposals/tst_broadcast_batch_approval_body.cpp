@@ -214,24 +214,15 @@ void TestBroadcastBatchApprovalBody::platformLabels_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("label");
-    QTest::newRow("twitter") << "Twitter"
-                             << "X (Twitter)";
-    QTest::newRow("x") << "x"
-                       << "X (Twitter)";
-    QTest::newRow("linkedin") << "LINKEDIN"
-                              << "LinkedIn";
-    QTest::newRow("youtube") << "youtube"
-                             << "YouTube";
-    QTest::newRow("whatsapp") << "whatsapp"
-                              << "WhatsApp";
-    QTest::newRow("email") << "email"
-                           << "Email";
-    QTest::newRow("voice") << "voice"
-                           << "Voice call";
-    QTest::newRow("empty") << ""
-                           << "This channel";
-    QTest::newRow("other name gets a capital") << "mastodon"
-                                               << "Mastodon";
+    addTextRow("twitter", {"Twitter", "X (Twitter)"});
+    addTextRow("x", {"x", "X (Twitter)"});
+    addTextRow("linkedin", {"LINKEDIN", "LinkedIn"});
+    addTextRow("youtube", {"youtube", "YouTube"});
+    addTextRow("whatsapp", {"whatsapp", "WhatsApp"});
+    addTextRow("email", {"email", "Email"});
+    addTextRow("voice", {"voice", "Voice call"});
+    addTextRow("empty", {"", "This channel"});
+    addTextRow("other name gets a capital", {"mastodon", "Mastodon"});
 }
 
 void TestBroadcastBatchApprovalBody::platformLabels()

@@ -29,10 +29,8 @@ private Q_SLOTS:
     void redrawKeepsTheConnectedTile();
 
 private:
-    ConnectionPrerequisiteCard* mount(const Json& payload);
-
     Env m_env;
-    PrerequisiteBodyWindow m_body;
+    PrerequisiteCardWindow<ConnectionPrerequisiteCard> m_body{u"connection"_s};
 };
 
 void TestConnectionPrerequisiteCard::init()
@@ -47,32 +45,18 @@ void TestConnectionPrerequisiteCard::cleanup()
     m_env.tearDown();
 }
 
-ConnectionPrerequisiteCard* TestConnectionPrerequisiteCard::mount(const Json& payload)
-{
-    return qobject_cast<ConnectionPrerequisiteCard*>(
-        m_body.mount(prerequisiteKind(u"connection"_s), payload));
-}
-
 void TestConnectionPrerequisiteCard::providerLabels_data()
 {
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("label");
-    QTest::newRow("table is matched without case") << "YouTube"
-                                                   << "YouTube";
-    QTest::newRow("account word") << "connection"
-                                  << "this account";
-    QTest::newRow("csv upload") << "manual_csv"
-                                << "CSV upload";
-    QTest::newRow("webhook") << "WEBHOOK_GENERIC"
-                             << "Webhook";
-    QTest::newRow("unknown is split at underscores") << "google_ads"
-                                                     << "Google Ads";
-    QTest::newRow("unknown keeps its capitals") << "GOOGLE_ADS"
-                                                << "GOOGLE ADS";
-    QTest::newRow("unknown single word") << "mastodon"
-                                         << "Mastodon";
-    QTest::newRow("empty") << ""
-                           << "this vendor";
+    ProposalTest::addTextRow("table is matched without case", {"YouTube", "YouTube"});
+    ProposalTest::addTextRow("account word", {"connection", "this account"});
+    ProposalTest::addTextRow("csv upload", {"manual_csv", "CSV upload"});
+    ProposalTest::addTextRow("webhook", {"WEBHOOK_GENERIC", "Webhook"});
+    ProposalTest::addTextRow("unknown is split at underscores", {"google_ads", "Google Ads"});
+    ProposalTest::addTextRow("unknown keeps its capitals", {"GOOGLE_ADS", "GOOGLE ADS"});
+    ProposalTest::addTextRow("unknown single word", {"mastodon", "Mastodon"});
+    ProposalTest::addTextRow("empty", {"", "this vendor"});
 }
 
 void TestConnectionPrerequisiteCard::providerLabels()
@@ -86,7 +70,7 @@ void TestConnectionPrerequisiteCard::secondTapWhileConnectingStartsNothing()
 {
     InPlaceConnectScript script(m_env.fake(), ConnectOutcome::success,
                                 std::chrono::milliseconds(300));
-    ConnectionPrerequisiteCard* card = mount(Json{{"provider", "reddit"}});
+    ConnectionPrerequisiteCard* card = m_body.mount(Json{{"provider", "reddit"}});
     QTRY_VERIFY(card->tile()->width() > 0);
     ProposalTest::tap(card->tile());
     card->openConnectFlow();
@@ -107,12 +91,11 @@ void TestConnectionPrerequisiteCard::redrawKeepsTheConnectedTile()
     InPlaceConnectScript script(m_env.fake(), ConnectOutcome::success,
                                 std::chrono::milliseconds(200));
     const Json payload{{"provider", "youtube"}};
-    ConnectionPrerequisiteCard* first = mount(payload);
+    ConnectionPrerequisiteCard* first = m_body.mount(payload);
     QTRY_VERIFY(first->tile()->width() > 0);
     ProposalTest::tap(first->tile());
     delete first;
-    auto* second = qobject_cast<ConnectionPrerequisiteCard*>(
-        m_body.renderAgain(connectionPrerequisiteKind().entry.render));
+    auto* second = m_body.renderAgain();
     QVERIFY(second);
     QCOMPARE(second->tile()->text(), u"Connecting YouTube\u2026"_s);
     QTRY_COMPARE(second->tile()->text(), u"YouTube connected"_s);

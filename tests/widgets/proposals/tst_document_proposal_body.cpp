@@ -13,11 +13,6 @@ using namespace SingleProposalTest;
 
 namespace {
 
-Json documentProposalBodySent(const Message& message, HitlPayloadController& controller)
-{
-    return sentItem(documentProposalKind().entry.confirmEvent, message, controller);
-}
-
 } // namespace
 
 // What only a document does; its field descriptions, choices, title and length are rows of the
@@ -32,10 +27,8 @@ private Q_SLOTS:
 
 void TestDocumentProposalBody::briefIsShownAsWritten()
 {
-    HitlPayloadController controller;
-    BodyHost host(documentProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(memo()), controller);
-    QCOMPARE(fieldText(host.body, "brief", "documentBrief"),
+    ShownKind shown(documentProposalKind().entry, memo(), kShownCard);
+    QCOMPARE(fieldText(shown.body(), "brief", "documentBrief"),
              QStringLiteral("A memo on the Q3 feed costs"));
 }
 
@@ -43,20 +36,17 @@ void TestDocumentProposalBody::choosingAPresetLengthDropsTheOddOne()
 {
     Json proposal = memo();
     proposal["targetWords"] = 1200;
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(documentProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    choose(named<ElegantSelect>(host.body, QStringLiteral("Length")), QStringLiteral("3000 words"));
-    QVERIFY(!named<ElegantSelect>(host.body, QStringLiteral("Length")));
-    auto* length = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
+    ShownKind shown(documentProposalKind().entry, proposal, kShownCard);
+    choose(named<ElegantSelect>(shown.body(), QStringLiteral("Length")),
+           QStringLiteral("3000 words"));
+    QVERIFY(!named<ElegantSelect>(shown.body(), QStringLiteral("Length")));
+    auto* length = named<ElegantSegmentedControl>(shown.body(), QStringLiteral("Length"));
     QVERIFY(length);
-    QCOMPARE(segmentLabels(length), (QStringList{"400", "900", "1500", "3000"}));
+    QCOMPARE(optionLabels(length), (QStringList{"400", "900", "1500", "3000"}));
     QCOMPARE(selectedSegment(length), QStringLiteral("3000"));
-    QCOMPARE(fieldDescription(host.body, "targetWords"),
+    QCOMPARE(fieldDescription(shown.body(), "targetWords"),
              QStringLiteral("3000 words \u00B7 ~12 min to read"));
-    QCOMPARE(jsonText(documentProposalBodySent(message, controller)["targetWords"]),
-             jsonText(Json(3000)));
+    QCOMPARE(jsonText(shown.sentItem()["targetWords"]), jsonText(Json(3000)));
 }
 
 void TestDocumentProposalBody::unknownQualityIsSentUnchanged()
@@ -64,22 +54,20 @@ void TestDocumentProposalBody::unknownQualityIsSentUnchanged()
     Json proposal = memo();
     proposal["quality"] = "premium";
     proposal["register"] = "poetic";
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(documentProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QCOMPARE(fieldDescription(host.body, "quality"), QString());
-    QCOMPARE(fieldDescription(host.body, "register"), QString());
-    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality"))),
-             QString());
-    Json sent = documentProposalBodySent(message, controller);
+    ShownKind shown(documentProposalKind().entry, proposal, kShownCard);
+    QCOMPARE(fieldDescription(shown.body(), "quality"), QString());
+    QCOMPARE(fieldDescription(shown.body(), "register"), QString());
+    QCOMPARE(
+        selectedSegment(named<ElegantSegmentedControl>(shown.body(), QStringLiteral("Quality"))),
+        QString());
+    Json sent = shown.sentItem();
     QCOMPARE(jsonText(sent["quality"]), jsonText(Json("premium")));
     QCOMPARE(jsonText(sent["register"]), jsonText(Json("poetic")));
-    tapSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Quality")),
+    tapSegment(named<ElegantSegmentedControl>(shown.body(), QStringLiteral("Quality")),
                QStringLiteral("Regular"));
-    QVERIFY(fieldDescription(host.body, "quality")
+    QVERIFY(fieldDescription(shown.body(), "quality")
                 .endsWith(QStringLiteral("Good for a first pass or something internal.")));
-    sent = documentProposalBodySent(message, controller);
+    sent = shown.sentItem();
     QCOMPARE(jsonText(sent["quality"]), jsonText(Json("regular")));
 }
 

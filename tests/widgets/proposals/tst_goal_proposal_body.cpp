@@ -54,11 +54,9 @@ void TestGoalProposalBody::editableValueText()
     QFETCH(QString, text);
     Json spec = goalEggSpec();
     spec["targetValue"] = value;
-    HitlPayloadController controller;
-    BodyHost host(goalProposalKind().entry.render);
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    tapEditToggle(host.body);
-    ProposalTextField* field = fieldWithHint(host.body, QStringLiteral("e.g. 168"));
+    ShownKind shown(goalProposalKind().entry, Json{{"spec", spec}});
+    tapEditToggle(shown.body());
+    ProposalTextField* field = fieldWithHint(shown.body(), QStringLiteral("e.g. 168"));
     QVERIFY(field);
     QCOMPARE(field->text(), text);
 }
@@ -69,45 +67,32 @@ void TestGoalProposalBody::summaries_data()
     QTest::addColumn<QString>("metric");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("horizon");
-    QTest::newRow("grouped number with unit")
-        << R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})"
-        << "Eggs\nHigher is better"
-        << "1,234,567 eggs"
-        << "Ongoing";
-    QTest::newRow("fraction without unit, lower is better")
-        << R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})"
-        << "Cost\nLower is better"
-        << "2.5"
-        << "For this anchor's lifespan";
-    QTest::newRow("negative whole number")
-        << R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})"
-        << "Balance\nHigher is better"
-        << "-1,200"
-        << "";
-    QTest::newRow("unit stands in for a missing name")
-        << R"({"metricUnit":"kg","targetValue":1000})"
-        << "kg\nHigher is better"
-        << "1,000 kg"
-        << "Ongoing";
-    QTest::newRow("nothing to measure, no value") << R"({"metricUnit":"  "})"
-                                                  << ""
-                                                  << ""
-                                                  << "Ongoing";
-    QTest::newRow("qualitative shows the trimmed description")
-        << R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})"
-        << "Mood\nHigher is better"
-        << "Calm mornings"
-        << "Ongoing";
-    QTest::newRow("window with only an end")
-        << R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})"
-        << ""
-        << ""
-        << "?  \u2192  5 Mar 2026";
-    QTest::newRow("window dates in their own zone")
-        << R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})"
-        << ""
-        << ""
-        << "31 Dec 2025  \u2192  1 Jan 2026";
+    addTextRow(
+        "grouped number with unit",
+        {R"({"metricName":"Eggs","metricUnit":"eggs","targetValue":1234567,"horizonKind":"ongoing"})",
+         "Eggs\nHigher is better", "1,234,567 eggs", "Ongoing"});
+    addTextRow(
+        "fraction without unit, lower is better",
+        {R"({"metricName":" Cost ","metricDirection":"lower_is_better","targetValue":2.5,"horizonKind":"lifespan_of_anchor"})",
+         "Cost\nLower is better", "2.5", "For this anchor's lifespan"});
+    addTextRow("negative whole number",
+               {R"({"metricName":"Balance","targetValue":-1200,"horizonKind":"window"})",
+                "Balance\nHigher is better", "-1,200", ""});
+    addTextRow("unit stands in for a missing name",
+               {R"({"metricUnit":"kg","targetValue":1000})", "kg\nHigher is better", "1,000 kg",
+                "Ongoing"});
+    addTextRow("nothing to measure, no value", {R"({"metricUnit":"  "})", "", "", "Ongoing"});
+    addTextRow(
+        "qualitative shows the trimmed description",
+        {R"({"metricName":"Mood","targetKind":"qualitative","targetValue":5,"targetDescription":"  Calm mornings "})",
+         "Mood\nHigher is better", "Calm mornings", "Ongoing"});
+    addTextRow("window with only an end",
+               {R"({"horizonKind":"window","horizonEnd":"2026-03-05T00:00:00Z"})", "", "",
+                "?  \u2192  5 Mar 2026"});
+    addTextRow(
+        "window dates in their own zone",
+        {R"({"horizonKind":"window","horizonStart":"2025-12-31T23:30:00Z","horizonEnd":"2026-01-01T00:30:00Z"})",
+         "", "", "31 Dec 2025  \u2192  1 Jan 2026"});
 }
 
 void TestGoalProposalBody::summaries()
@@ -156,25 +141,21 @@ void TestGoalProposalBody::recentOrToday()
 
 void TestGoalProposalBody::qualitativeKeepsEarlierValue()
 {
-    const Message message = interruptMessage(Json{{"spec", goalEggSpec()}});
-    HitlPayloadController controller;
-    BodyHost host(goalProposalKind().entry.render);
-    host.show(message, controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, QStringLiteral("e.g. 168")), QStringLiteral("180"));
-    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
-    QVERIFY(!fieldWithHint(host.body, QStringLiteral("e.g. 168")));
+    ShownKind shown(goalProposalKind().entry, Json{{"spec", goalEggSpec()}});
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), QStringLiteral("e.g. 168")), QStringLiteral("180"));
+    tap(chipLabelled(shown.body(), QStringLiteral("Qualitative")));
+    QVERIFY(!fieldWithHint(shown.body(), QStringLiteral("e.g. 168")));
     ProposalTextField* description =
-        fieldWithHint(host.body, QStringLiteral("Describe the outcome"));
+        fieldWithHint(shown.body(), QStringLiteral("Describe the outcome"));
     QVERIFY(description->isMultiline());
     typeInto(description, QStringLiteral("Healthy flock"));
     // Switching back shows the typed value again.
-    tap(chipLabelled(host.body, QStringLiteral("Numeric")));
-    QCOMPARE(fieldWithHint(host.body, QStringLiteral("e.g. 168"))->text(), QStringLiteral("180"));
-    tap(chipLabelled(host.body, QStringLiteral("Qualitative")));
-    const Json sent = goalProposalKind()
-                          .entry.confirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"][0];
+    tap(chipLabelled(shown.body(), QStringLiteral("Numeric")));
+    QCOMPARE(fieldWithHint(shown.body(), QStringLiteral("e.g. 168"))->text(),
+             QStringLiteral("180"));
+    tap(chipLabelled(shown.body(), QStringLiteral("Qualitative")));
+    const Json sent = shown.sentItem();
     QCOMPARE(sent["targetKind"].get<std::string>(), std::string("qualitative"));
     QCOMPARE(sent["targetDescription"].get<std::string>(), std::string("Healthy flock"));
     QCOMPARE(sent["targetValue"].dump(), std::string("180.0"));

@@ -39,38 +39,29 @@ private Q_SLOTS:
 
 void TestInputStreamProposalBody::cadenceFieldOnlyForPollWhileEditing()
 {
-    const Message message = interruptMessage(Json{{"spec", streamPollSpec()}});
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(message, controller);
-    QVERIFY(!fieldWithHint(host.body, kCadenceHint));
-    QCOMPARE(namedText(host.body, "streamKindChip"),
+    ShownKind host(inputStreamProposalKind().entry, Json{{"spec", streamPollSpec()}});
+    QVERIFY(!fieldWithHint(host.body(), kCadenceHint));
+    QCOMPARE(namedText(host.body(), "streamKindChip"),
              describeWithCadence(InputStreamKind::poll, 60));
-    tapEditToggle(host.body);
-    ProposalTextField* cadence = fieldWithHint(host.body, kCadenceHint);
+    tapEditToggle(host.body());
+    ProposalTextField* cadence = fieldWithHint(host.body(), kCadenceHint);
     QVERIFY(cadence);
     QCOMPARE(cadence->text(), QStringLiteral("60"));
     QCOMPARE(cadence->keyboardType(), ProposalTextField::KeyboardType::number);
     typeInto(cadence, QStringLiteral("90"));
-    tapEditToggle(host.body);
-    QVERIFY(!fieldWithHint(host.body, kCadenceHint));
-    QCOMPARE(namedText(host.body, "streamKindChip"), QStringLiteral("Check every 90 min"));
+    tapEditToggle(host.body());
+    QVERIFY(!fieldWithHint(host.body(), kCadenceHint));
+    QCOMPARE(namedText(host.body(), "streamKindChip"), QStringLiteral("Check every 90 min"));
 
     // A clock stream has no cadence field and sends its proposed cadence.
     Json clock = streamPollSpec();
     clock["kind"] = "clock";
-    const Message clockMessage = interruptMessage(Json{{"spec", clock}});
-    HitlPayloadController other;
-    BodyHost clockHost(inputStreamProposalKind().entry.render);
-    clockHost.show(clockMessage, other);
-    tapEditToggle(clockHost.body);
-    QVERIFY(!fieldWithHint(clockHost.body, kCadenceHint));
-    QVERIFY(!shownItemCard(clockHost.body)->fieldKeys().contains(QStringLiteral("cadenceMinutes")));
-    QCOMPARE(inputStreamProposalKind()
-                 .entry.confirmEvent(nullptr, clockMessage, other)
-                 ->toJson()["editedPayload"][0]["cadenceMinutes"]
-                 .dump(),
-             std::string("60"));
+    ShownKind clockHost(inputStreamProposalKind().entry, Json{{"spec", clock}});
+    tapEditToggle(clockHost.body());
+    QVERIFY(!fieldWithHint(clockHost.body(), kCadenceHint));
+    QVERIFY(
+        !shownItemCard(clockHost.body())->fieldKeys().contains(QStringLiteral("cadenceMinutes")));
+    QCOMPARE(clockHost.sentItem()["cadenceMinutes"].dump(), std::string("60"));
 }
 
 void TestInputStreamProposalBody::readModeRows_data()
@@ -108,14 +99,12 @@ void TestInputStreamProposalBody::readModeRows()
 {
     QFETCH(Json, spec);
     QFETCH(QStringList, keys);
-    HitlPayloadController controller;
-    BodyHost host(inputStreamProposalKind().entry.render);
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QCOMPARE(shownItemCard(host.body)->fieldKeys(), keys);
-    QTEST(namedText(host.body, "streamAggregation"), "aggregation");
-    QTEST(namedText(host.body, "streamSourceText"), "source");
+    ShownKind shown(inputStreamProposalKind().entry, Json{{"spec", spec}});
+    QCOMPARE(shownItemCard(shown.body())->fieldKeys(), keys);
+    QTEST(namedText(shown.body(), "streamAggregation"), "aggregation");
+    QTEST(namedText(shown.body(), "streamSourceText"), "source");
     if (keys.contains(QStringLiteral("subjectId"))) {
-        QCOMPARE(namedText(host.body, "streamNoSubject"),
+        QCOMPARE(namedText(shown.body(), "streamNoSubject"),
                  QStringLiteral("Not yet tied to a subject"));
     }
 }
@@ -129,11 +118,9 @@ void TestInputStreamProposalBody::sourceNounDescribesTheSourceField()
         {"connection", QStringLiteral("connected source")},
     };
     for (const auto& [provider, noun] : cases) {
-        HitlPayloadController controller;
-        BodyHost host(inputStreamProposalKind().entry.render);
-        host.show(interruptMessage(Json{{"spec", spec(provider, "poll")}}), controller);
-        tapEditToggle(host.body);
-        QWidget* block = shownItemCard(host.body)->fieldBlock(QStringLiteral("source"));
+        ShownKind host(inputStreamProposalKind().entry, Json{{"spec", spec(provider, "poll")}});
+        tapEditToggle(host.body());
+        QWidget* block = shownItemCard(host.body())->fieldBlock(QStringLiteral("source"));
         bool found = false;
         for (auto* label : block->findChildren<StyledTextLabel*>()) {
             found = found || label->text() == noun;

@@ -164,26 +164,18 @@ void TestInteractiveProposalCard::updateBadgeTexts_data()
     QTest::addColumn<QString>("noun");
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("text");
-    QTest::newRow("named, trimmed")
-        << "  Q3 revenue "
-        << "goal"
-        << "update"
-        << "I found \"Q3 revenue\" already \u2014 I'll update it in place.";
-    QTest::newRow("blank name uses the kind's noun")
-        << "  "
-        << "stream"
-        << "update"
-        << "I found this stream already \u2014 I'll update it in place.";
-    QTest::newRow("refreshing a widget")
-        << ""
-        << "widget"
-        << "refresh"
-        << "I found this widget already \u2014 I'll refresh it in place.";
-    QTest::newRow("refreshing a named widget")
-        << "Sales"
-        << "widget"
-        << "refresh"
-        << "I found \"Sales\" already \u2014 I'll refresh it in place.";
+    ProposalTest::addTextRow("named, trimmed",
+                             {"  Q3 revenue ", "goal", "update",
+                              "I found \"Q3 revenue\" already \u2014 I'll update it in place."});
+    ProposalTest::addTextRow(
+        "blank name uses the kind's noun",
+        {"  ", "stream", "update", "I found this stream already \u2014 I'll update it in place."});
+    ProposalTest::addTextRow(
+        "refreshing a widget",
+        {"", "widget", "refresh", "I found this widget already \u2014 I'll refresh it in place."});
+    ProposalTest::addTextRow("refreshing a named widget",
+                             {"Sales", "widget", "refresh",
+                              "I found \"Sales\" already \u2014 I'll refresh it in place."});
 }
 
 void TestInteractiveProposalCard::updateBadgeTexts()

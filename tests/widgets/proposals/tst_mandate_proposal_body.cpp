@@ -89,10 +89,8 @@ void TestMandateProposalBody::extendSentence()
                         {"disposition", "extend"},
                         {"extendsMandateName", "   "},
                         {"boundToAddenda", addenda}};
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(envelope), controller);
-    auto* badge = host.body->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
+    ShownKind shown(mandateProposalKind().entry, envelope, {.size = {560, 1000}});
+    auto* badge = shown.body()->findChild<QWidget*>(QStringLiteral("mandateExtendBadge"));
     QVERIFY(badge);
     QTEST(badge->accessibleName(), "sentence");
     QCOMPARE(chipLabels(badge->findChild<QWidget*>(QStringLiteral("mandateAddendaChips"))), chips);
@@ -102,22 +100,14 @@ void TestMandateProposalBody::boundToLabels_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("label");
-    QTest::newRow("alerts layer") << "youtube.layer3"
-                                  << "YouTube (alerts)";
-    QTest::newRow("plain pipeline") << "reddit"
-                                    << "Reddit";
-    QTest::newRow("unknown layer unchanged") << "x.layer9"
-                                             << "X (layer9)";
-    QTest::newRow("letter case and blanks") << "  LinkedIn.Layer2 "
-                                            << "LinkedIn (filter out)";
-    QTest::newRow("later parts ignored") << "news.Topic.extra"
-                                         << "News (topic)";
-    QTest::newRow("empty pipeline kept as given") << " .layer2"
-                                                  << " .layer2";
-    QTest::newRow("blank") << "   "
-                           << "";
-    QTest::newRow("trailing dot") << "instagram."
-                                  << "Instagram";
+    addTextRow("alerts layer", {"youtube.layer3", "YouTube (alerts)"});
+    addTextRow("plain pipeline", {"reddit", "Reddit"});
+    addTextRow("unknown layer unchanged", {"x.layer9", "X (layer9)"});
+    addTextRow("letter case and blanks", {"  LinkedIn.Layer2 ", "LinkedIn (filter out)"});
+    addTextRow("later parts ignored", {"news.Topic.extra", "News (topic)"});
+    addTextRow("empty pipeline kept as given", {" .layer2", " .layer2"});
+    addTextRow("blank", {"   ", ""});
+    addTextRow("trailing dot", {"instagram.", "Instagram"});
 }
 
 void TestMandateProposalBody::boundToLabels()
@@ -166,22 +156,20 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["priority"] = "urgent";
     spec["requiresApproval"] = true;
     spec["boundTo"] = Json::array({"youtube.layer3", "reddit", "x.layer9"});
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    InteractiveProposalCard* card = shownItemCard(host.body);
+    ShownKind host(mandateProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1000}});
+    InteractiveProposalCard* card = shownItemCard(host.body());
     QCOMPARE(card->heroTitle(), QStringLiteral("Competitor launches"));
     QCOMPARE(card->fieldKeys(), QStringList({"condition", "action", "boundTo", "priority",
                                              "actionType", "requiresApproval"}));
-    QCOMPARE(chipLabels(block(host.body, QStringLiteral("boundTo"))),
+    QCOMPARE(chipLabels(block(host.body(), QStringLiteral("boundTo"))),
              QStringList({"YouTube (alerts)", "Reddit", "X (layer9)"}));
-    ElegantToneChip* priority = namedChip(host.body, "mandatePriorityChip");
+    ElegantToneChip* priority = namedChip(host.body(), "mandatePriorityChip");
     QCOMPARE(priority->label(), QStringLiteral("urgent"));
     QCOMPARE(priority->tone(), ElegantTone::critical);
-    ElegantToneChip* approval = namedChip(host.body, "mandateApprovalChip");
+    ElegantToneChip* approval = namedChip(host.body(), "mandateApprovalChip");
     QCOMPARE(approval->label(), QStringLiteral("Ask first"));
     QCOMPARE(approval->tone(), ElegantTone::warning);
-    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(),
+    QCOMPARE(namedChip(host.body(), "mandateActionTypeChip")->label(),
              QStringLiteral("Notify me with a summary"));
 
     // No scope, no action, no approval.
@@ -189,23 +177,19 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
     spec["action"] = "";
     spec["requiresApproval"] = false;
     spec["actionType"] = "nonsense";
-    HitlPayloadController other;
-    BodyHost plain(mandateProposalKind().entry.render, {560, 1000});
-    plain.show(interruptMessage(Json{{"spec", spec}}), other);
-    QVERIFY(plain.body->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
-    auto* observe = plain.body->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
+    ShownKind plain(mandateProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1000}});
+    QVERIFY(plain.body()->findChild<QWidget*>(QStringLiteral("mandateAnywhere")));
+    auto* observe =
+        plain.body()->findChild<ClampedTextLabel*>(QStringLiteral("mandateObserveOnly"));
     QVERIFY(observe);
     QCOMPARE(observe->text(), QStringLiteral("(observe only)"));
     QVERIFY(observe->isItalic());
-    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->label(), QStringLiteral("Auto"));
-    QCOMPARE(namedChip(plain.body, "mandateApprovalChip")->tone(), ElegantTone::success);
+    QCOMPARE(namedChip(plain.body(), "mandateApprovalChip")->label(), QStringLiteral("Auto"));
+    QCOMPARE(namedChip(plain.body(), "mandateApprovalChip")->tone(), ElegantTone::success);
     // An unknown action type reads as NOTIFY.
-    QCOMPARE(namedChip(plain.body, "mandateActionTypeChip")->label(), QStringLiteral("Notify me"));
-    QCOMPARE(QString::fromStdString(
-                 mandateProposalKind()
-                     .entry.confirmEvent(nullptr, interruptMessage(Json{{"spec", spec}}), other)
-                     ->toJson()["editedPayload"][0]["actionType"]
-                     .get<std::string>()),
+    QCOMPARE(namedChip(plain.body(), "mandateActionTypeChip")->label(),
+             QStringLiteral("Notify me"));
+    QCOMPARE(QString::fromStdString(plain.sentItem()["actionType"].get<std::string>()),
              QStringLiteral("NOTIFY"));
 }
 
@@ -213,13 +197,12 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
 // the typed trigger in read mode are rows of the shared kind tables.)
 void TestMandateProposalBody::typedActionNamesTheChip()
 {
-    HitlPayloadController controller;
-    BodyHost host(mandateProposalKind().entry.render, {560, 1000});
-    host.show(interruptMessage(Json{{"spec", mandateLaunchSpec()}}), controller);
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kActionHint), QStringLiteral("or escalate, at once"));
-    tapEditToggle(host.body);
-    QCOMPARE(namedChip(host.body, "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
+    ShownKind shown(mandateProposalKind().entry, Json{{"spec", mandateLaunchSpec()}},
+                    {.size = {560, 1000}});
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), kActionHint), QStringLiteral("or escalate, at once"));
+    tapEditToggle(shown.body());
+    QCOMPARE(namedChip(shown.body(), "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
 }
 
 KELD_TEST(TestMandateProposalBody);

@@ -51,19 +51,15 @@ void TestPlaybookProposalBody::dispositions_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("badge");
     QTest::addColumn<QString>("after");
-    QTest::newRow("merge") << "merge-into-existing"
-                           << "Here's the merge I drafted"
-                           << "I found a related rule already \u2014 this expands it. Confirm to "
-                              "merge."
-                           << "playbookMergeDiff";
-    QTest::newRow("conflict") << "conflicts-with-existing"
-                              << "This contradicts a rule you already have"
-                              << "This contradicts an existing rule. Pick which is canonical."
-                              << "playbookConflictBlock";
-    QTest::newRow("other letter case is a new rule") << "Merge-Into-Existing"
-                                                     << "Here's the rule I'm capturing"
-                                                     << ""
-                                                     << "";
+    addTextRow("merge", {"merge-into-existing", "Here's the merge I drafted",
+                         "I found a related rule already \u2014 this expands it. Confirm to "
+                         "merge.",
+                         "playbookMergeDiff"});
+    addTextRow("conflict", {"conflicts-with-existing", "This contradicts a rule you already have",
+                            "This contradicts an existing rule. Pick which is canonical.",
+                            "playbookConflictBlock"});
+    addTextRow("other letter case is a new rule",
+               {"Merge-Into-Existing", "Here's the rule I'm capturing", "", ""});
 }
 
 void TestPlaybookProposalBody::dispositions()
@@ -75,16 +71,14 @@ void TestPlaybookProposalBody::dispositions()
                         {"disposition", disposition.toStdString()},
                         {"existingNoteContent", "  No meetings before 9 AM  "},
                         {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(interruptMessage(envelope), controller);
-    InteractiveProposalCard* card = shownItemCard(host.body);
+    ShownKind shown(playbookProposalKind().entry, envelope, {.size = {560, 1100}});
+    InteractiveProposalCard* card = shownItemCard(shown.body());
     QTEST(card->heading(), "heading");
     QVERIFY(card->heroTitle().isEmpty());
     QCOMPARE(card->fieldKeys().first(), QStringLiteral("content"));
-    QCOMPARE(shownBadge(host.body), badge);
+    QCOMPARE(shownBadge(shown.body()), badge);
     for (const char* name : {"playbookMergeDiff", "playbookConflictBlock"}) {
-        QCOMPARE(bool(host.body->findChild<QWidget*>(QString::fromLatin1(name))),
+        QCOMPARE(bool(shown.body()->findChild<QWidget*>(QString::fromLatin1(name))),
                  after == QLatin1String(name));
     }
 }
@@ -99,24 +93,19 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
              {{{"noteId", "n1"}, {"content", "Meetings from 8 AM"}, {"reason", " Earlier "}},
               "skipped",
               {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
-    const Message message = interruptMessage(envelope);
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QCOMPARE(panelTexts(host.body), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
+    ShownKind shown(playbookProposalKind().entry, envelope, {.size = {560, 1100}});
+    QCOMPARE(panelTexts(shown.body()), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
     const auto reasons =
-        host.body->findChildren<ClampedTextLabel*>(QStringLiteral("playbookConflictReason"));
+        shown.body()->findChildren<ClampedTextLabel*>(QStringLiteral("playbookConflictReason"));
     QCOMPARE(reasons.size(), 1);
     QCOMPARE(reasons.first()->text(), QStringLiteral(" Earlier "));
     QVERIFY(reasons.first()->isItalic());
-    QVERIFY(radioLabelled(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
-    QVERIFY(!radioLabelled(host.body, QStringLiteral("Keep old (discard new)"))->isSelected());
-    tap(radioLabelled(host.body, QStringLiteral("Keep both (decide later)")));
-    QVERIFY(radioLabelled(host.body, QStringLiteral("Keep both (decide later)"))->isSelected());
-    QVERIFY(!radioLabelled(host.body, QStringLiteral("Keep new (supersede old)"))->isSelected());
-    const Json sent = playbookProposalKind()
-                          .entry.confirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"];
+    QVERIFY(radioLabelled(shown.body(), QStringLiteral("Keep new (supersede old)"))->isSelected());
+    QVERIFY(!radioLabelled(shown.body(), QStringLiteral("Keep old (discard new)"))->isSelected());
+    tap(radioLabelled(shown.body(), QStringLiteral("Keep both (decide later)")));
+    QVERIFY(radioLabelled(shown.body(), QStringLiteral("Keep both (decide later)"))->isSelected());
+    QVERIFY(!radioLabelled(shown.body(), QStringLiteral("Keep new (supersede old)"))->isSelected());
+    const Json sent = shown.sent();
     QCOMPARE(
         QString::fromStdString(sent.dump()),
         QStringLiteral(R"([{"spec":)") +
@@ -126,17 +115,14 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
 
 void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 {
-    const Message message = interruptMessage(Json{{"spec", playbookMeetingRule()},
-                                                  {"disposition", "conflicts-with-existing"},
-                                                  {"conflictsWith", "not a list"}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QVERIFY(!host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
-    QVERIFY(host.body->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
-    const Json sent = playbookProposalKind()
-                          .entry.confirmEvent(nullptr, message, controller)
-                          ->toJson()["editedPayload"];
+    ShownKind shown(playbookProposalKind().entry,
+                    Json{{"spec", playbookMeetingRule()},
+                         {"disposition", "conflicts-with-existing"},
+                         {"conflictsWith", "not a list"}},
+                    {.size = {560, 1100}});
+    QVERIFY(!shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
+    QVERIFY(shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
+    const Json sent = shown.sent();
     QCOMPARE(sent[0]["conflictResolution"].get<std::string>(), std::string("keep-new"));
 }
 
@@ -165,14 +151,13 @@ void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
              QStringList{QStringLiteral("No meetings before 10 AM, Fridays off")});
 
     // A merge without the related rule's text shows no panels.
-    HitlPayloadController other;
-    BodyHost bare(playbookProposalKind().entry.render, {560, 1100});
-    bare.show(interruptMessage(Json{{"spec", playbookMeetingRule()},
-                                    {"disposition", "merge-into-existing"},
-                                    {"existingNoteContent", 5}}),
-              other);
-    QVERIFY(panelTexts(bare.body).isEmpty());
-    QVERIFY(bare.body->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
+    ShownKind bare(playbookProposalKind().entry,
+                   Json{{"spec", playbookMeetingRule()},
+                        {"disposition", "merge-into-existing"},
+                        {"existingNoteContent", 5}},
+                   {.size = {560, 1100}});
+    QVERIFY(panelTexts(bare.body()).isEmpty());
+    QVERIFY(bare.body()->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }
 
 void TestPlaybookProposalBody::readModeLines_data()
@@ -241,25 +226,21 @@ void TestPlaybookProposalBody::readModeLines()
     for (const QString& key : erased) {
         spec.erase(key.toStdString());
     }
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(interruptMessage(Json{{"spec", spec}}), controller);
-    QTEST(namedText(host.body, qPrintable(name)), "text");
+    ShownKind shown(playbookProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1100}});
+    QTEST(namedText(shown.body(), qPrintable(name)), "text");
 }
 
 void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
-    const Message message = interruptMessage(Json{{"spec", playbookMeetingRule()}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QVERIFY(!shownItemCard(host.body)->fieldKeys().contains(QStringLiteral("validity")));
-    tapEditToggle(host.body);
-    tap(chipLabelled(host.body, QStringLiteral("Temporary rule")));
-    QCOMPARE(shownItemCard(host.body)->fieldKeys(),
+    ShownKind shown(playbookProposalKind().entry, Json{{"spec", playbookMeetingRule()}},
+                    {.size = {560, 1100}});
+    QVERIFY(!shownItemCard(shown.body())->fieldKeys().contains(QStringLiteral("validity")));
+    tapEditToggle(shown.body());
+    tap(chipLabelled(shown.body(), QStringLiteral("Temporary rule")));
+    QCOMPARE(shownItemCard(shown.body())->fieldKeys(),
              QStringList({"content", "scope", "subjectId", "validity"}));
-    QVERIFY(chipLabelled(host.body, QStringLiteral("Temporary rule"))->isSelected());
-    QCOMPARE(namedText(host.body, "playbookValidity"), QStringLiteral("No sunset date set"));
+    QVERIFY(chipLabelled(shown.body(), QStringLiteral("Temporary rule"))->isSelected());
+    QCOMPARE(namedText(shown.body(), "playbookValidity"), QStringLiteral("No sunset date set"));
 }
 
 KELD_TEST(TestPlaybookProposalBody);

@@ -167,14 +167,13 @@ void TestPrerequisiteCards::bodyAndEditedPayload_data()
         << u"tile: Connect LinkedIn to enable this\nnote: "_s + kWaitingLinkedIn +
                u"\nintent: Post your launch updates?!"_s
         << R"({"adapterKind":"connection","sourceIntent":"Post your launch updates?!"})";
-    QTest::newRow("source adapter: an account to connect, nothing named")
-        << "source adapter"
-        << R"({"adapterKind": "Connection"})"
-        << "Account"
-        << "I need a connected account to do this."
-        << "tile: Connect an account to enable this\nnote: \"Save for later\" keeps this plan. "
-           "It starts working once you connect the account."
-        << R"({"adapterKind":"Connection"})";
+    ProposalTest::addTextRow(
+        "source adapter: an account to connect, nothing named",
+        {"source adapter", R"({"adapterKind": "Connection"})", "Account",
+         "I need a connected account to do this.",
+         "tile: Connect an account to enable this\nnote: \"Save for later\" keeps this plan. "
+         "It starts working once you connect the account.",
+         R"({"adapterKind":"Connection"})"});
     QTest::newRow("source adapter: nothing at all: the empty object is still sent")
         << "source adapter"
         << R"({"adapterKind": "  ", "sourceIntent": ""})"
@@ -248,13 +247,13 @@ void TestPrerequisiteCards::confirmWithoutShownCard_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("payload");
-    QTest::newRow("connection") << "connection"
-                                << R"({"provider": "linkedin"})";
-    QTest::newRow("source adapter")
-        << "source adapter"
-        << R"({"adapterKind": "erp_query", "candidates": [{"id": "a", "label": "A"}]})";
-    QTest::newRow("subject create") << "subject create"
-                                    << R"({"proposedName": "Acme", "category": "TOPIC"})";
+    ProposalTest::addTextRow("connection", {"connection", R"({"provider": "linkedin"})"});
+    ProposalTest::addTextRow(
+        "source adapter",
+        {"source adapter",
+         R"({"adapterKind": "erp_query", "candidates": [{"id": "a", "label": "A"}]})"});
+    ProposalTest::addTextRow(
+        "subject create", {"subject create", R"({"proposedName": "Acme", "category": "TOPIC"})"});
 }
 
 // Approving after the card went away, or before any render, sends no edited payload; without
@@ -422,17 +421,18 @@ void TestPrerequisiteCards::saveForLaterSendsTheEditedPayload_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("edited");
-    QTest::newRow("connection")
-        << "connection"
-        << R"({"provider": "instagram", "oauthInitiateUrl": " /connect/ig "})"
-        << R"({"provider":"instagram","oauthInitiateUrl":"/connect/ig"})";
-    QTest::newRow("source adapter")
-        << "source adapter"
-        << R"({"adapterKind": "erp_query", "candidates": [{"id": "a", "label": "A"}, {"id": "b", "label": "B", "confidence": 0.6}]})"
-        << R"({"adapterKind":"erp_query","selectedCandidateId":"b"})";
-    QTest::newRow("subject create") << "subject create"
-                                    << R"({"proposedName": " Acme ", "category": "topic"})"
-                                    << R"({"category":"TOPIC","proposedName":"Acme"})";
+    ProposalTest::addTextRow("connection",
+                             {"connection",
+                              R"({"provider": "instagram", "oauthInitiateUrl": " /connect/ig "})",
+                              R"({"provider":"instagram","oauthInitiateUrl":"/connect/ig"})"});
+    ProposalTest::addTextRow(
+        "source adapter",
+        {"source adapter",
+         R"({"adapterKind": "erp_query", "candidates": [{"id": "a", "label": "A"}, {"id": "b", "label": "B", "confidence": 0.6}]})",
+         R"({"adapterKind":"erp_query","selectedCandidateId":"b"})"});
+    ProposalTest::addTextRow(
+        "subject create", {"subject create", R"({"proposedName": " Acme ", "category": "topic"})",
+                           R"({"category":"TOPIC","proposedName":"Acme"})"});
 }
 
 // Through the real interrupt card: "Save for later" approves with the kind's event.

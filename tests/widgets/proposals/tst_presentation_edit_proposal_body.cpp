@@ -24,11 +24,6 @@ Json change(const char* json)
     return item;
 }
 
-QString confirm(const Message& message, HitlPayloadController& controller)
-{
-    return confirmJson(presentationEditProposalKind().entry.confirmEvent, message, controller);
-}
-
 ProposalTextField* positionField(QWidget* root)
 {
     return root->findChild<ProposalTextField*>();
@@ -128,15 +123,13 @@ void TestPresentationEditProposalBody::confirmSendsTheIndexes()
     QFETCH(bool, edit);
     QFETCH(QString, typed);
     QFETCH(QString, sent);
-    const Message message = interruptMessage(Json::array({change(item.toUtf8().constData())}));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
+    ShownKind shown(presentationEditProposalKind().entry,
+                    Json::array({change(item.toUtf8().constData())}), kShownCard);
     if (edit) {
-        typePosition(host.body, typed);
+        typePosition(shown.body(), typed);
     }
     QCOMPARE(
-        confirm(message, controller),
+        shown.event(),
         QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[)") +
             sent + QStringLiteral("]}"));
 }
@@ -151,66 +144,34 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("add without a heading") << R"({"operation": "add", "slideIndex": 2})"
-                                           << "New slide"
-                                           << "Adding a new slide at position 3."
-                                           << "slideIndex"
-                                           << "Position"
-                                           << "Leave blank to add it at the end of the deck."
-                                           << "3"
-                                           << "End of deck";
-    QTest::newRow("add with a heading")
-        << R"({"operation": "add", "after": {"heading": "  Pricing  "}})"
-        << "Pricing"
-        << "Adding a slide: \"Pricing\" at the end."
-        << "slideIndex"
-        << "Position"
-        << "Leave blank to add it at the end of the deck."
-        << ""
-        << "End of deck";
-    QTest::newRow("replace without headings") << R"({"operation": "replace", "slideIndex": 0})"
-                                              << "Updated slide"
-                                              << "Replacing slide 1 with new content."
-                                              << "slideIndex"
-                                              << "Slide position"
-                                              << ""
-                                              << "1"
-                                              << "Slide number";
-    QTest::newRow("replace with both headings")
-        << R"({"operation": "replace", "slideIndex": 3, "before": {"heading": "Old"}, "after": {"heading": "New"}})"
-        << "New"
-        << "Replacing slide 4 (\"Old\") with \"New\"."
-        << "slideIndex"
-        << "Slide position"
-        << ""
-        << "4"
-        << "Slide number";
-    QTest::newRow("remove without a position")
-        << R"({"operation": "remove", "before": {"heading": "Costs"}})"
-        << "Costs"
-        << "Removing the slide (\"Costs\")."
-        << "slideIndex"
-        << "Slide position"
-        << ""
-        << ""
-        << "Slide number";
-    QTest::newRow("move") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
-                          << "Move slide"
-                          << "Moving slide 5 to position 2."
-                          << "toIndex"
-                          << "Move to position"
-                          << ""
-                          << "2"
-                          << "Slide number";
-    QTest::newRow("move without a target")
-        << R"({"operation": "reorder", "slideIndex": 4, "before": {"heading": " "}})"
-        << "Move slide"
-        << "Moving slide 5."
-        << "toIndex"
-        << "Move to position"
-        << ""
-        << ""
-        << "Slide number";
+    addTextRow("add without a heading",
+               {R"({"operation": "add", "slideIndex": 2})", "New slide",
+                "Adding a new slide at position 3.", "slideIndex", "Position",
+                "Leave blank to add it at the end of the deck.", "3", "End of deck"});
+    addTextRow("add with a heading",
+               {R"({"operation": "add", "after": {"heading": "  Pricing  "}})", "Pricing",
+                "Adding a slide: \"Pricing\" at the end.", "slideIndex", "Position",
+                "Leave blank to add it at the end of the deck.", "", "End of deck"});
+    addTextRow("replace without headings",
+               {R"({"operation": "replace", "slideIndex": 0})", "Updated slide",
+                "Replacing slide 1 with new content.", "slideIndex", "Slide position", "", "1",
+                "Slide number"});
+    addTextRow(
+        "replace with both headings",
+        {R"({"operation": "replace", "slideIndex": 3, "before": {"heading": "Old"}, "after": {"heading": "New"}})",
+         "New", "Replacing slide 4 (\"Old\") with \"New\".", "slideIndex", "Slide position", "",
+         "4", "Slide number"});
+    addTextRow("remove without a position",
+               {R"({"operation": "remove", "before": {"heading": "Costs"}})", "Costs",
+                "Removing the slide (\"Costs\").", "slideIndex", "Slide position", "", "",
+                "Slide number"});
+    addTextRow("move", {R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})", "Move slide",
+                        "Moving slide 5 to position 2.", "toIndex", "Move to position", "", "2",
+                        "Slide number"});
+    addTextRow("move without a target",
+               {R"({"operation": "reorder", "slideIndex": 4, "before": {"heading": " "}})",
+                "Move slide", "Moving slide 5.", "toIndex", "Move to position", "", "",
+                "Slide number"});
 }
 
 void TestPresentationEditProposalBody::cardSaysWhatChanges()
@@ -223,19 +184,18 @@ void TestPresentationEditProposalBody::cardSaysWhatChanges()
     QFETCH(QString, description);
     QFETCH(QString, field);
     QFETCH(QString, hint);
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    ShownKind shown(presentationEditProposalKind().entry, change(item.toUtf8().constData()),
+                    kShownCard);
+    InteractiveProposalCard* card = shownCard(shown.body());
     QCOMPARE(card->heading(), QStringLiteral("Here's the change I'm proposing"));
     QCOMPARE(card->heroTitle(), hero);
-    QCOMPARE(::sentence(host.body), sentence);
+    QCOMPARE(::sentence(shown.body()), sentence);
     QCOMPARE(card->fieldKeys(), (QStringList{"change", key}));
     QCOMPARE(card->fieldBlock(key)->accessibleName(), label);
-    QCOMPARE(fieldDescription(host.body, key), description);
-    QCOMPARE(positionField(host.body)->text(), field);
-    QCOMPARE(positionField(host.body)->hint(), hint);
-    QCOMPARE(fieldError(host.body, key), QString());
+    QCOMPARE(fieldDescription(shown.body(), key), description);
+    QCOMPARE(positionField(shown.body())->text(), field);
+    QCOMPARE(positionField(shown.body())->hint(), hint);
+    QCOMPARE(fieldError(shown.body(), key), QString());
 }
 
 void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide_data()
@@ -245,37 +205,24 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide_data
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("error");
-    QTest::newRow("add cleared: the end, no error") << R"({"operation": "add", "slideIndex": 2})"
-                                                    << ""
-                                                    << "slideIndex"
-                                                    << "Adding a new slide at the end."
-                                                    << "";
-    QTest::newRow("replace cleared") << R"({"operation": "replace", "slideIndex": 0})"
-                                     << ""
-                                     << "slideIndex"
-                                     << "Replacing slide 1 with new content."
-                                     << "Enter a number from 1 up. Until then I'll keep slide 1.";
-    QTest::newRow("remove at 0") << R"({"operation": "remove", "slideIndex": 2})"
-                                 << "0"
-                                 << "slideIndex"
-                                 << "Removing slide 3."
-                                 << "Enter a number from 1 up. Until then I'll keep slide 3.";
-    QTest::newRow("remove at 0 without a proposed slide") << R"({"operation": "remove"})"
-                                                          << "0"
-                                                          << "slideIndex"
-                                                          << "Removing the slide."
-                                                          << "Enter a number from 1 up.";
-    QTest::newRow("move to 0") << R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})"
-                               << "0"
-                               << "toIndex"
-                               << "Moving slide 5 to position 2."
-                               << "Enter a number from 1 up. Until then I'll keep position 2.";
-    QTest::newRow("a typed position clears the error")
-        << R"({"operation": "replace", "slideIndex": 0})"
-        << "7"
-        << "slideIndex"
-        << "Replacing slide 7 with new content."
-        << "";
+    addTextRow("add cleared: the end, no error",
+               {R"({"operation": "add", "slideIndex": 2})", "", "slideIndex",
+                "Adding a new slide at the end.", ""});
+    addTextRow("replace cleared", {R"({"operation": "replace", "slideIndex": 0})", "", "slideIndex",
+                                   "Replacing slide 1 with new content.",
+                                   "Enter a number from 1 up. Until then I'll keep slide 1."});
+    addTextRow("remove at 0",
+               {R"({"operation": "remove", "slideIndex": 2})", "0", "slideIndex",
+                "Removing slide 3.", "Enter a number from 1 up. Until then I'll keep slide 3."});
+    addTextRow("remove at 0 without a proposed slide",
+               {R"({"operation": "remove"})", "0", "slideIndex", "Removing the slide.",
+                "Enter a number from 1 up."});
+    addTextRow("move to 0", {R"({"operation": "reorder", "slideIndex": 4, "toIndex": 1})", "0",
+                             "toIndex", "Moving slide 5 to position 2.",
+                             "Enter a number from 1 up. Until then I'll keep position 2."});
+    addTextRow("a typed position clears the error",
+               {R"({"operation": "replace", "slideIndex": 0})", "7", "slideIndex",
+                "Replacing slide 7 with new content.", ""});
 }
 
 void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
@@ -285,27 +232,23 @@ void TestPresentationEditProposalBody::clearedPositionKeepsTheProposedSlide()
     QFETCH(QString, key);
     QFETCH(QString, sentence);
     QFETCH(QString, error);
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(change(item.toUtf8().constData())), controller);
-    typePosition(host.body, QStringLiteral("0"));
-    typePosition(host.body, typed);
-    QCOMPARE(::sentence(host.body), sentence);
-    QCOMPARE(fieldError(host.body, key), error);
-    QCOMPARE(positionField(host.body)->text(), typed);
+    ShownKind shown(presentationEditProposalKind().entry, change(item.toUtf8().constData()),
+                    kShownCard);
+    typePosition(shown.body(), QStringLiteral("0"));
+    typePosition(shown.body(), typed);
+    QCOMPARE(::sentence(shown.body()), sentence);
+    QCOMPARE(fieldError(shown.body(), key), error);
+    QCOMPARE(positionField(shown.body())->text(), typed);
 }
 
 void TestPresentationEditProposalBody::positionFieldTakesDigitsOnly()
 {
-    const Message message =
-        interruptMessage(change(R"({"operation": "replace", "slideIndex": 1})"));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    typePosition(host.body, QStringLiteral("3x-1"));
-    QCOMPARE(positionField(host.body)->text(), QStringLiteral("31"));
-    QCOMPARE(::sentence(host.body), QStringLiteral("Replacing slide 31 with new content."));
-    QVERIFY(positionField(host.body)->width() <= 140);
+    ShownKind shown(presentationEditProposalKind().entry,
+                    change(R"({"operation": "replace", "slideIndex": 1})"), kShownCard);
+    typePosition(shown.body(), QStringLiteral("3x-1"));
+    QCOMPARE(positionField(shown.body())->text(), QStringLiteral("31"));
+    QCOMPARE(::sentence(shown.body()), QStringLiteral("Replacing slide 31 with new content."));
+    QVERIFY(positionField(shown.body())->width() <= 140);
 }
 
 void TestPresentationEditProposalBody::parsePosition_data()
@@ -330,14 +273,12 @@ void TestPresentationEditProposalBody::parsePosition()
 
 void TestPresentationEditProposalBody::typedPositionSurvivesRenderingAgain()
 {
-    const Message message = interruptMessage(change(R"({"operation": "add", "slideIndex": 2})"));
-    HitlPayloadController controller;
-    BodyHost host(presentationEditProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    typePosition(host.body, QStringLiteral("9"));
-    host.showSettled(message, controller);
-    QCOMPARE(positionField(host.body)->text(), QStringLiteral("9"));
-    QCOMPARE(::sentence(host.body), QStringLiteral("Adding a new slide at position 9."));
+    ShownKind shown(presentationEditProposalKind().entry,
+                    change(R"({"operation": "add", "slideIndex": 2})"), kShownCard);
+    typePosition(shown.body(), QStringLiteral("9"));
+    shown.host.showSettled(shown.message, shown.controller);
+    QCOMPARE(positionField(shown.body())->text(), QStringLiteral("9"));
+    QCOMPARE(::sentence(shown.body()), QStringLiteral("Adding a new slide at position 9."));
 }
 
 KELD_TEST(TestPresentationEditProposalBody);

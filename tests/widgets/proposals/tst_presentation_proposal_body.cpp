@@ -13,11 +13,6 @@ using namespace SingleProposalTest;
 
 namespace {
 
-Json presentationProposalBodySent(const Message& message, HitlPayloadController& controller)
-{
-    return sentItem(presentationProposalKind().entry.confirmEvent, message, controller);
-}
-
 ElegantSelect* shape(QWidget* root)
 {
     return named<ElegantSelect>(root, QStringLiteral("Shape"));
@@ -40,24 +35,20 @@ private Q_SLOTS:
 
 void TestPresentationProposalBody::watermarkSaysWhetherItIsOn()
 {
-    HitlPayloadController controller;
-    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(deck()), controller);
-    auto* watermark = named<ElegantSwitch>(host.body, QStringLiteral("Watermark"));
+    ShownKind shown(presentationProposalKind().entry, deck(), kShownCard);
+    auto* watermark = named<ElegantSwitch>(shown.body(), QStringLiteral("Watermark"));
     QVERIFY(watermark->value());
     QCOMPARE(watermark->label(), QStringLiteral("Stamped with your mark"));
     flip(watermark);
-    watermark = named<ElegantSwitch>(host.body, QStringLiteral("Watermark"));
+    watermark = named<ElegantSwitch>(shown.body(), QStringLiteral("Watermark"));
     QVERIFY(!watermark->value());
     QCOMPARE(watermark->label(), QStringLiteral("No watermark"));
 }
 
 void TestPresentationProposalBody::slideLines()
 {
-    HitlPayloadController controller;
-    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(deck()), controller);
-    QCOMPARE(bulletLines(host.body, "slides"),
+    ShownKind shown(presentationProposalKind().entry, deck(), kShownCard);
+    QCOMPARE(bulletLines(shown.body(), "slides"),
              (QStringList{"Where we are \u2014 Sales up 12 %", "Plan \u2014 Three stalls",
                           "Slide 3 \u2014 Growth", "Plan"}));
 }
@@ -66,13 +57,9 @@ void TestPresentationProposalBody::deckWithoutSlides()
 {
     Json proposal = deck();
     proposal["spec"].erase("slides");
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QCOMPARE(readOnlyValueLines(host.body, "slides"), QStringList{"\u2014"});
-    QCOMPARE(jsonText(presentationProposalBodySent(message, controller)["slides"]),
-             QStringLiteral("[]"));
+    ShownKind shown(presentationProposalKind().entry, proposal, kShownCard);
+    QCOMPARE(readOnlyValueLines(shown.body(), "slides"), QStringList{"\u2014"});
+    QCOMPARE(jsonText(shown.sentItem()["slides"]), QStringLiteral("[]"));
 }
 
 void TestPresentationProposalBody::readingTheSettings_data()
@@ -101,27 +88,24 @@ void TestPresentationProposalBody::readingTheSettings()
     QFETCH(QString, theme);
     QFETCH(bool, watermark);
     QFETCH(QString, shape);
-    HitlPayloadController controller;
-    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(deck(Json::parse(spec.toStdString()))), controller);
-    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(host.body, QStringLiteral("Theme"))),
+    ShownKind shown(presentationProposalKind().entry, deck(Json::parse(spec.toStdString())),
+                    kShownCard);
+    QCOMPARE(selectedSegment(named<ElegantSegmentedControl>(shown.body(), QStringLiteral("Theme"))),
              theme);
-    QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Watermark"))->value(), watermark);
-    QCOMPARE(::shape(host.body)->shownText(), shape);
+    QCOMPARE(named<ElegantSwitch>(shown.body(), QStringLiteral("Watermark"))->value(), watermark);
+    QCOMPARE(::shape(shown.body())->shownText(), shape);
 }
 
 void TestPresentationProposalBody::presetPickerSetsRatioAndPreset()
 {
-    const Message message =
-        interruptMessage(deck(Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}}));
-    HitlPayloadController controller;
-    BodyHost host(presentationProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    choose(shape(host.body), QStringLiteral("Story / Reel"));
+    ShownKind shown(presentationProposalKind().entry,
+                    deck(Json{{"placementPreset", "square-post"}, {"aspectRatio", "1:1"}}),
+                    kShownCard);
+    choose(shape(shown.body()), QStringLiteral("Story / Reel"));
     // Still the preset picker: a proposed placement never turns back into a bare ratio.
-    QCOMPARE(shape(host.body)->shownText(), QStringLiteral("Story / Reel"));
+    QCOMPARE(shape(shown.body())->shownText(), QStringLiteral("Story / Reel"));
     QCOMPARE(
-        jsonText(presentationProposalBodySent(message, controller)),
+        jsonText(shown.sentItem()),
         QStringLiteral(
             R"({"title":"Spring market plan","slides":[],"theme":"light","watermark":true,"aspectRatio":"9:16","placementPreset":"story-reel"})"));
 }

@@ -56,10 +56,8 @@ private Q_SLOTS:
 // tables.)
 void TestProjectProposalBody::membersAndOpenQuestions()
 {
-    HitlPayloadController controller;
-    BodyHost host(projectProposalKind().entry.render, {560, 720});
-    host.show(interruptMessage(Json::parse(kLaunch)), controller);
-    InteractiveProposalCard* card = host.card();
+    ShownKind shown(projectProposalKind().entry, Json::parse(kLaunch), {.size = {560, 720}});
+    InteractiveProposalCard* card = shown.card();
     // The link without a name was left out by the reader.
     QCOMPARE(chipsOf(card->fieldBlock(u"members"_s)),
              u"Weekly check/Scheduled check-in, Odd one/Routine, Book venue/Task"_s);
@@ -71,16 +69,16 @@ void TestProjectProposalBody::membersAndOpenQuestions()
              (QStringList{u"Is the launch date fixed?"_s, u"Should the design notes join too?"_s}));
     // The reasoning shows only while editing; the open questions always.
     QVERIFY(!card->findChild<QWidget*>(u"proposalHeardText"_s));
-    tapEditToggle(host.body);
-    const auto* heard = host.card()->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
+    tapEditToggle(shown.body());
+    const auto* heard = shown.card()->findChild<StyledTextLabel*>(u"proposalHeardText"_s);
     QVERIFY(heard);
     QCOMPARE(heard->text(), u"You asked to pull the launch together."_s);
-    QCOMPARE(host.card()->findChildren<ElegantBulletRow*>().size(), questions.size());
+    QCOMPARE(shown.card()->findChildren<ElegantBulletRow*>().size(), questions.size());
 
     // Without open questions there is no section for them.
     HitlPayloadController other;
-    host.show(interruptMessage(indexedProposal(Json{{"name", "Quiet project"}})), other);
-    QVERIFY(!host.card()->findChild<QWidget*>(u"projectClarify"_s));
+    shown.host.show(interruptMessage(indexedProposal(Json{{"name", "Quiet project"}})), other);
+    QVERIFY(!shown.card()->findChild<QWidget*>(u"projectClarify"_s));
 }
 
 void TestProjectProposalBody::memberKinds_data()

@@ -92,9 +92,6 @@ const QString kProposalKindsBare =
 const QString kProposalKindsBareMessage =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"msg-1"})");
 
-
-
-
 // A home card proposal of one widget, with a headline.
 Json proposalKindsRivalWidget()
 {
@@ -108,7 +105,6 @@ QStringList proposalKindsRivalWidgetEdits()
             "Launches and price cuts  ",
             "type|e.g. \"Recommend pricing-response moves; never suggest marketing pivots.\"|   "};
 }
-
 
 // The text field with `hint`, or with the accessible name `name`.
 ProposalTextField* proposalKindsField(QWidget* body, const QString& how, const QString& key)
@@ -222,30 +218,13 @@ void proposalKindsStartEditing(QWidget* body)
     }
 }
 
-// A kind's body for a payload, shown in a window, with the events it composes.
-struct ProposalKindsShown {
-    ProposalKindsShown(const QString& kind, const Json& payload, QSize size = {560, 900})
-        : entry(proposalKindsEntry(kind))
-        , message(interruptMessage(payload))
-        , host(entry.render, size)
+// A kind's body for a payload, shown in a window, by the name the rows use for the kind.
+struct ProposalKindsShown : ShownKind {
+    using ShownKind::ShownKind;
+    ProposalKindsShown(const QString& kind, const Json& payload, const ShownWindow& window = {})
+        : ShownKind(proposalKindsEntry(kind), payload, window)
     {
-        host.show(message, controller);
     }
-    [[nodiscard]] QString event()
-    {
-        return eventJson(entry.confirmEvent(nullptr, message, controller));
-    }
-    // The items the confirm event sends, and the first of them.
-    [[nodiscard]] Json sent()
-    {
-        return entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
-    }
-    [[nodiscard]] Json sentItem() { return sent()[0]; }
-
-    PayloadKindEntry entry;
-    Message message;
-    HitlPayloadController controller;
-    BodyHost host;
 };
 
 // What the card shows for rows of "<block key>: <its texts joined by " / ">", in the same form.
@@ -604,18 +583,14 @@ void TestProposalKinds::failureSentence()
     QFETCH(Json, payload);
     QFETCH(QString, interruptId);
     QFETCH(QString, sentence);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload, interruptId);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    auto* text = qobject_cast<StyledTextLabel*>(host.body);
+    ProposalKindsShown shown(kind, payload, {.interruptId = interruptId});
+    auto* text = qobject_cast<StyledTextLabel*>(shown.body());
     QVERIFY(text);
     QCOMPARE(text->text(), sentence);
-    QCOMPARE(shownTexts(host.window.get()), QStringList{sentence});
-    QTEST(controller.unreadable, "unreadable");
-    QVERIFY(!controller.kindState.has_value());
-    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "confirm");
+    QCOMPARE(shownTexts(shown.host.window.get()), QStringList{sentence});
+    QTEST(shown.controller.unreadable, "unreadable");
+    QVERIFY(!shown.controller.kindState.has_value());
+    QTEST(shown.event(), "confirm");
 }
 
 void TestProposalKinds::confirmAfterEdits_data()
@@ -692,8 +667,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"name":"Rival on X","provider":"twitter","source":"@rival_hq","kind":"POLL","cadenceMinutes":90,"tags":["competitors"],"updatesStreamId":"st-1"})")
         << QString() << QString();
     QTest::newRow("widget: trimmed")
-        << "widget"
-        << proposalKindsRivalWidget()
+        << "widget" << proposalKindsRivalWidget()
         << proposalKindsRivalWidgetEdits() + QStringList{"tap|large"}
         << confirm(
                R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
@@ -762,33 +736,29 @@ void TestProposalKinds::confirmAfterEdits()
     QFETCH(QStringList, steps);
     QFETCH(QString, untouched);
     QFETCH(QString, heroAfter);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
-    BodyHost host(entry.render, {600, 1100});
-    host.show(message, controller);
-    QApplication::processEvents();
-    const QString asProposed = eventJson(entry.confirmEvent(nullptr, message, controller));
+    ProposalKindsShown shown(kind, payload, {.size = {600, 1100}, .drawn = false});
+    QCOMPARE(shown.event(), kProposalKindsBare);
+    shown.draw(true);
+    const QString asProposed = shown.event();
     if (!untouched.isEmpty()) {
         QCOMPARE(asProposed, untouched);
     }
-    proposalKindsStartEditing(host.body);
+    proposalKindsStartEditing(shown.body());
     for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
+        proposalKindsStep(shown.body(), step);
         if (step.startsWith(QLatin1String("tap|"))) {
-            QCOMPARE(proposalKindsShown(host.body, step), QStringLiteral("selected"));
+            QCOMPARE(proposalKindsShown(shown.body(), step), QStringLiteral("selected"));
         }
     }
-    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "confirm");
+    QTEST(shown.event(), "confirm");
     if (!heroAfter.isEmpty()) {
-        tapEditToggle(host.body);
-        QTRY_COMPARE(host.card()->heroTitle(), heroAfter);
+        tapEditToggle(shown.body());
+        QTRY_COMPARE(shown.card()->heroTitle(), heroAfter);
     }
-    host.clear();
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), asProposed);
+    shown.host.clear();
+    QCOMPARE(shown.event(), asProposed);
     HitlPayloadController other;
-    QCOMPARE(eventJson(defaultCancelEvent(nullptr, message, other)),
+    QCOMPARE(eventJson(defaultCancelEvent(nullptr, shown.message, other)),
              QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})"));
 }
 
@@ -810,9 +780,9 @@ void TestProposalKinds::unmountedCardGoesAsProposed_data()
     QTest::newRow("inputStream") << "inputStream" << Json{{"spec", proposalKindsPollSpec()}}
                                  << "e.g. @keldcoffee (Twitter handle)"
                                  << InputStreamSpec::fromJson(proposalKindsPollSpec()).toJson();
-    QTest::newRow("storyProject")
-        << "storyProject" << SingleProposalTest::comic() << "What should I call it?"
-        << Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
+    QTest::newRow("storyProject") << "storyProject" << SingleProposalTest::comic()
+                                  << "What should I call it?"
+                                  << Json::parse(R"({"proposalId": "story-1", "workKind": "comic",
             "title": "The Hen Who Knew", "premise": "A hen predicts the weather",
             "characters": "Marigold, the farmer", "setting": "A hill farm, 1950s",
             "visualStyle": "Ink and watercolour", "chapterPlan": ["Rain", "Drought", "Harvest"],
@@ -844,20 +814,16 @@ void TestProposalKinds::unmountedCardGoesAsProposed()
     QFETCH(Json, payload);
     QFETCH(QString, hint);
     QFETCH(Json, proposed);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
+    ProposalKindsShown shown(kind, payload, {.drawn = false});
     // Never drawn: the proposal id alone.
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    proposalKindsStartEditing(host.body);
-    typeInto(fieldWithHint(host.body, hint), QStringLiteral("Typed but gone"));
-    host.clear();
-    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson();
+    QCOMPARE(shown.event(), kProposalKindsBare);
+    shown.draw();
+    proposalKindsStartEditing(shown.body());
+    typeInto(fieldWithHint(shown.body(), hint), QStringLiteral("Typed but gone"));
+    shown.host.clear();
     // A row of several items names them all.
     const Json items = proposed.is_array() ? proposed : Json::array({proposed});
-    QCOMPARE(jsonText(sent["editedPayload"]), jsonText(items));
+    QCOMPARE(jsonText(shown.sent()), jsonText(items));
 }
 
 void TestProposalKinds::editsSurviveRedraw_data()
@@ -910,29 +876,23 @@ void TestProposalKinds::editsSurviveRedraw()
     QFETCH(Json, payload);
     QFETCH(QStringList, steps);
     QFETCH(Json, sent);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render, {600, 1100});
-    host.show(message, controller);
-    proposalKindsStartEditing(host.body);
-    const QStringList shown = proposalKindsRunSteps(host.body, steps);
+    ProposalKindsShown kindShown(kind, payload, {.size = {600, 1100}});
+    proposalKindsStartEditing(kindShown.body());
+    const QStringList shown = proposalKindsRunSteps(kindShown.body(), steps);
     if (QTest::currentTestFailed()) {
         return;
     }
 
     // The interrupt card draws its body again (a note opened, a chat notification): the new
     // card binds to the same state.
-    host.show(message, controller);
-    QApplication::processEvents();
-    if (auto* toggle = host.body->findChild<EditModeToggle*>()) {
+    QWidget* body = kindShown.draw(true);
+    if (auto* toggle = body->findChild<EditModeToggle*>()) {
         QVERIFY(toggle->isEditing());
     }
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
+        QCOMPARE(proposalKindsShown(body, steps.at(i)), shown.at(i));
     }
-    const Json item =
-        entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"][0];
+    const Json item = kindShown.sentItem();
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         QCOMPARE(jsonText(item[it.key()]), jsonText(it.value()));
     }
@@ -1026,24 +986,21 @@ void TestProposalKinds::batchEvents()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(QList<int>, dropped);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    QVERIFY(host.table());
+    ProposalKindsShown shown(kind, payload);
+    QVERIFY(shown.host.table());
     for (const int index : dropped) {
-        tap(host.table()->row(index)->keepButton());
+        tap(shown.host.table()->row(index)->keepButton());
     }
-    host.show(message, controller);
-    QCOMPARE(host.table()->droppedIndices(), dropped);
+    shown.draw();
+    BatchProposalTable* table = shown.host.table();
+    QCOMPARE(table->droppedIndices(), dropped);
     for (const int index : dropped) {
-        QVERIFY(!host.table()->row(index)->isKept());
-        QCOMPARE(host.table()->row(index)->keepText(), QStringLiteral("Drop"));
+        QVERIFY(!table->row(index)->isKept());
+        QCOMPARE(table->row(index)->keepText(), QStringLiteral("Drop"));
     }
-    QTEST(eventJson(entry.confirmEvent(nullptr, message, controller)), "event");
-    host.clear();
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), kProposalKindsBare);
+    QTEST(shown.event(), "event");
+    shown.host.clear();
+    QCOMPARE(shown.event(), kProposalKindsBare);
 }
 
 void TestProposalKinds::severalItemsAreSeveralCards_data()
@@ -1124,17 +1081,13 @@ void TestProposalKinds::severalItemsAreSeveralCards()
     QFETCH(bool, redraw);
     QFETCH(QString, key);
     QFETCH(QStringList, sent);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render, {560, 1000});
-    host.show(message, controller);
-    const auto shown = host.body->findChildren<ProposalItemCard*>();
+    ProposalKindsShown kindShown(kind, payload, {.size = {560, 1000}});
+    const auto shown = kindShown.body()->findChildren<ProposalItemCard*>();
     QCOMPARE(shown.size(), cards);
     for (qsizetype i = 0; i < heroes.size(); ++i) {
         QCOMPARE(shown.at(i)->proposalCard()->heroTitle(), heroes.at(i));
     }
-    const QString asProposed = eventJson(entry.confirmEvent(nullptr, message, controller));
+    const QString asProposed = kindShown.event();
     QSet<int> editing;
     for (const QString& step : steps) {
         const int index = step.section(QLatin1Char('|'), 0, 0).toInt();
@@ -1146,9 +1099,9 @@ void TestProposalKinds::severalItemsAreSeveralCards()
         proposalKindsStep(shown.at(index), step.section(QLatin1Char('|'), 1));
     }
     if (redraw) {
-        host.show(message, controller);
+        kindShown.draw();
     }
-    const QString event = eventJson(entry.confirmEvent(nullptr, message, controller));
+    const QString event = kindShown.event();
     if (key.isEmpty()) {
         QCOMPARE(QStringList{event}, sent);
     } else {
@@ -1159,8 +1112,8 @@ void TestProposalKinds::severalItemsAreSeveralCards()
         }
         QCOMPARE(values, sent);
     }
-    host.clear();
-    QCOMPARE(eventJson(entry.confirmEvent(nullptr, message, controller)), asProposed);
+    kindShown.host.clear();
+    QCOMPARE(kindShown.event(), asProposed);
 }
 
 void TestProposalKinds::heroTitleOnlyInReadMode_data()
@@ -1168,16 +1121,16 @@ void TestProposalKinds::heroTitleOnlyInReadMode_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<Json>("payload");
     QTest::addColumn<QString>("title");
-    QTest::newRow("goal: the name") << "goal" << Json{{"spec", proposalKindsEggSpec()}}
-                                    << "168 eggs per bird";
-    QTest::newRow("subject: the name") << "subject" << Json{{"spec", proposalKindsAcmeSpec()}}
-                                       << "Acme Bakery";
+    QTest::newRow("goal: the name")
+        << "goal" << Json{{"spec", proposalKindsEggSpec()}} << "168 eggs per bird";
+    QTest::newRow("subject: the name")
+        << "subject" << Json{{"spec", proposalKindsAcmeSpec()}} << "Acme Bakery";
     QTest::newRow("inputStream: the name")
         << "inputStream" << Json{{"spec", proposalKindsPollSpec()}} << "Rival tweets";
-    QTest::newRow("routine: the name") << "routine" << proposalKindsMorningProposal()
-                                       << "Morning mentions";
-    QTest::newRow("sequence: the name") << "sequence" << proposalKindsTastingProposal()
-                                        << "After the tasting";
+    QTest::newRow("routine: the name")
+        << "routine" << proposalKindsMorningProposal() << "Morning mentions";
+    QTest::newRow("sequence: the name")
+        << "sequence" << proposalKindsTastingProposal() << "After the tasting";
     QTest::newRow("project: the name")
         << "project" << Json{{"proposalIndexId", "p-1"}, {"spec", {{"name", " Spring launch "}}}}
         << "Spring launch";
@@ -1194,14 +1147,12 @@ void TestProposalKinds::heroTitleOnlyInReadMode()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(QString, title);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    QCOMPARE(host.card()->heroTitle(), title);
-    tapEditToggle(host.body);
-    QCOMPARE(host.card()->heroTitle(), QString());
-    tapEditToggle(host.body);
-    QCOMPARE(host.card()->heroTitle(), title);
+    ProposalKindsShown shown(kind, payload);
+    QCOMPARE(shown.card()->heroTitle(), title);
+    tapEditToggle(shown.body());
+    QCOMPARE(shown.card()->heroTitle(), QString());
+    tapEditToggle(shown.body());
+    QCOMPARE(shown.card()->heroTitle(), title);
 }
 
 void TestProposalKinds::readModeShowsEdits_data()
@@ -1213,8 +1164,7 @@ void TestProposalKinds::readModeShowsEdits_data()
     // "<block key>: <its texts joined by " / ">" once the edit toggle is tapped again.
     QTest::addColumn<QStringList>("blocks");
     QTest::newRow("widget: typed text trimmed, an emptied field as the dash")
-        << "widget"
-        << proposalKindsRivalWidget() << proposalKindsRivalWidgetEdits()
+        << "widget" << proposalKindsRivalWidget() << proposalKindsRivalWidgetEdits()
         << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"};
     QTest::newRow("routine: the typed action")
         << "routine" << proposalKindsMorningProposal()
@@ -1242,21 +1192,13 @@ void TestProposalKinds::readModeShowsEdits()
     QFETCH(Json, payload);
     QFETCH(QStringList, steps);
     QFETCH(QStringList, blocks);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    tapEditToggle(host.body);
+    ProposalKindsShown shown(kind, payload);
+    tapEditToggle(shown.body());
     for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
+        proposalKindsStep(shown.body(), step);
     }
-    tapEditToggle(host.body);
-    QStringList shown;
-    for (const QString& block : blocks) {
-        const QString key = block.section(QStringLiteral(": "), 0, 0);
-        shown.append(key + QStringLiteral(": ") +
-                     blockTexts(host.card(), key).join(QStringLiteral(" / ")));
-    }
-    QCOMPARE(shown, blocks);
+    tapEditToggle(shown.body());
+    QCOMPARE(proposalKindsBlocks(shown.card(), blocks), blocks);
 }
 
 void TestProposalKinds::heardWhileEditingAndQuestions_data()
@@ -1275,8 +1217,8 @@ void TestProposalKinds::heardWhileEditingAndQuestions_data()
     QTest::newRow("routine: a question without a field is left out")
         << "routine" << routine << "You asked for a morning summary."
         << QStringList{"Is 8:00 early enough?", "London time, or where you travel?"};
-    QTest::newRow("routine: neither") << "routine" << proposalKindsMorningProposal() << QString()
-                                      << QStringList();
+    QTest::newRow("routine: neither")
+        << "routine" << proposalKindsMorningProposal() << QString() << QStringList();
     Json sequence = proposalKindsTastingProposal();
     sequence.update(Json::parse(R"({"reasoning": "They liked the sourdough.", "ambiguities": [
         {"field": "steps", "question": "Should the call ask come sooner?"}]})"));
@@ -1291,22 +1233,21 @@ void TestProposalKinds::heardWhileEditingAndQuestions()
     QFETCH(Json, payload);
     QFETCH(QString, heard);
     QFETCH(QStringList, questions);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    const auto shownHeard = [&host] {
-        auto* label = host.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
+    ProposalKindsShown shown(kind, payload);
+    const auto shownHeard = [&shown] {
+        auto* label =
+            shown.card()->findChild<StyledTextLabel*>(QStringLiteral("proposalHeardText"));
         return label ? label->text() : QString();
     };
-    const auto shownQuestions = [&host] {
-        QWidget* section = host.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"));
+    const auto shownQuestions = [&shown] {
+        auto* section = shown.card()->findChild<QWidget*>(QStringLiteral("proposalClarifySection"));
         return section ? shownTexts(section) : QStringList();
     };
     const QStringList section =
         questions.isEmpty() ? QStringList() : QStringList{"I'd like to clarify"} + questions;
     QCOMPARE(shownHeard(), QString());
     QCOMPARE(shownQuestions(), section);
-    tapEditToggle(host.body);
+    tapEditToggle(shown.body());
     QCOMPARE(shownHeard(), heard);
     QCOMPARE(shownQuestions(), section);
 }
@@ -1327,10 +1268,8 @@ void TestProposalKinds::oneReadableEntryIsOneCard()
 {
     QFETCH(QString, kind);
     QFETCH(Json, payload);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
+    ProposalKindsShown shown(kind, payload);
+    QVERIFY(qobject_cast<ProposalItemCard*>(shown.body()));
 }
 
 void TestProposalKinds::anotherProposalStartsAfresh_data()
@@ -1376,20 +1315,18 @@ void TestProposalKinds::anotherProposalStartsAfresh()
     QFETCH(Json, other);
     QFETCH(QString, hero);
     QFETCH(QString, shown);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    proposalKindsStartEditing(host.body);
+    ProposalKindsShown kindShown(kind, payload);
+    proposalKindsStartEditing(kindShown.body());
     for (const QString& step : steps) {
-        proposalKindsStep(host.body, step);
+        proposalKindsStep(kindShown.body(), step);
     }
-    host.show(interruptMessage(other), controller);
-    QCOMPARE(host.card()->heroTitle(), hero);
+    kindShown.host.show(interruptMessage(other), kindShown.controller);
+    QCOMPARE(kindShown.card()->heroTitle(), hero);
     if (!shown.isEmpty()) {
-        QCOMPARE(proposalKindsShown(host.body, steps.last()), shown);
+        QCOMPARE(proposalKindsShown(kindShown.body(), steps.last()), shown);
     }
     // A kind with an edit toggle shows the other proposal read-only; the others are live.
-    auto* toggle = host.body->findChild<EditModeToggle*>();
+    auto* toggle = kindShown.body()->findChild<EditModeToggle*>();
     QCOMPARE(toggle != nullptr, kind != QLatin1String("document"));
     QVERIFY(!toggle || !toggle->isEditing());
 }
@@ -1410,26 +1347,35 @@ void TestProposalKinds::lengthChoices_data()
         return proposal;
     };
     QTest::newRow("document: a preset, four segments")
-        << "document" << document(900) << QStringList{"400", "900", "1500", "3000"}
-        << QStringList() << "900" << "targetWords" << "900 words \u00B7 ~4 min to read";
+        << "document" << document(900) << QStringList{"400", "900", "1500", "3000"} << QStringList()
+        << "900"
+        << "targetWords"
+        << "900 words \u00B7 ~4 min to read";
     QTest::newRow("document: between presets, a select")
         << "document" << document(1200) << QStringList()
         << QStringList{"400 words", "900 words", "1200 words", "1500 words", "3000 words"}
-        << "1200 words" << "targetWords" << "1200 words \u00B7 ~5 min to read";
+        << "1200 words"
+        << "targetWords"
+        << "1200 words \u00B7 ~5 min to read";
     QTest::newRow("document: below every preset")
         << "document" << document(100) << QStringList()
         << QStringList{"100 words", "400 words", "900 words", "1500 words", "3000 words"}
-        << "100 words" << "targetWords" << "100 words \u00B7 under a minute to read";
+        << "100 words"
+        << "targetWords"
+        << "100 words \u00B7 under a minute to read";
     QTest::newRow("video: a preset, four segments")
         << "video" << SingleProposalTest::video("v", 30) << QStringList{"15s", "30s", "45s", "60s"}
-        << QStringList() << "30s" << "durationSec" << QString();
+        << QStringList() << "30s"
+        << "durationSec" << QString();
     QTest::newRow("video: between presets, a select")
         << "video" << SingleProposalTest::video("v", 20) << QStringList()
         << QStringList{"15 seconds", "20 seconds", "30 seconds", "45 seconds", "60 seconds"}
-        << "20 seconds" << "durationSec" << QString();
+        << "20 seconds"
+        << "durationSec" << QString();
     QTest::newRow("video: over 30 seconds warns")
         << "video" << SingleProposalTest::video("v", 45) << QStringList{"15s", "30s", "45s", "60s"}
-        << QStringList() << "45s" << "durationSec"
+        << QStringList() << "45s"
+        << "durationSec"
         << "Longer videos have less happening on screen. Under 30 seconds is the sweet spot.";
 }
 
@@ -1444,15 +1390,14 @@ void TestProposalKinds::lengthChoices()
     QFETCH(QStringList, options);
     QFETCH(QString, shown);
     QFETCH(QString, key);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    auto* segmented = named<ElegantSegmentedControl>(host.body, QStringLiteral("Length"));
-    auto* select = named<ElegantSelect>(host.body, QStringLiteral("Length"));
+    ProposalKindsShown kindShown(kind, payload);
+    QWidget* body = kindShown.body();
+    auto* segmented = named<ElegantSegmentedControl>(body, QStringLiteral("Length"));
+    auto* select = named<ElegantSelect>(body, QStringLiteral("Length"));
     if (segments.isEmpty()) {
         QVERIFY(!segmented);
         QVERIFY(select);
-        QCOMPARE(selectLabels(select), options);
+        QCOMPARE(optionLabels(select), options);
         QCOMPARE(select->shownText(), shown);
         QCOMPARE(select->placeholder(), QStringLiteral("Select"));
         QVERIFY(select->isEnabled());
@@ -1460,10 +1405,10 @@ void TestProposalKinds::lengthChoices()
     } else {
         QVERIFY(!select);
         QVERIFY(segmented);
-        QCOMPARE(segmentLabels(segmented), segments);
+        QCOMPARE(optionLabels(segmented), segments);
         QCOMPARE(selectedSegment(segmented), shown);
     }
-    QTEST(fieldDescription(host.body, key), "description");
+    QTEST(fieldDescription(body, key), "description");
 }
 
 void TestProposalKinds::onlyTheFirstProposalCounts_data()
@@ -1482,7 +1427,8 @@ void TestProposalKinds::onlyTheFirstProposalCounts_data()
                               << "proposalId" << Json("doc-1");
     Json deck = SingleProposalTest::deck(Json{{"title", "Second deck"}});
     deck["proposalIndexId"] = "deck-2";
-    QTest::newRow("presentation") << "presentation" << Json::array({SingleProposalTest::deck(), deck})
+    QTest::newRow("presentation") << "presentation"
+                                  << Json::array({SingleProposalTest::deck(), deck})
                                   << "Spring market plan"
                                   << "title" << Json("Spring market plan");
     Json comic = SingleProposalTest::comic();
@@ -1508,14 +1454,10 @@ void TestProposalKinds::onlyTheFirstProposalCounts()
     QFETCH(Json, payload);
     QFETCH(QString, key);
     QFETCH(Json, value);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render);
-    host.show(message, controller);
-    QCOMPARE(host.body->findChildren<InteractiveProposalCard*>().size(), 1);
-    QTEST(host.card()->heroTitle(), "hero");
-    const Json sent = entry.confirmEvent(nullptr, message, controller)->toJson()["editedPayload"];
+    ProposalKindsShown shown(kind, payload);
+    QCOMPARE(shown.body()->findChildren<InteractiveProposalCard*>().size(), 1);
+    QTEST(shown.card()->heroTitle(), "hero");
+    const Json sent = shown.sent();
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(jsonText(sent[0][key.toStdString()]), jsonText(value));
 }
@@ -1546,12 +1488,11 @@ void TestProposalKinds::cardShowsTheProposal_data()
         << "video" << SingleProposalTest::video() << "VideoProposalCard"
         << "Here's the video I'd make"
         << "Egg prices explained"
-        << QStringList{"script", "style",  "quality",      "visualStyle",
+        << QStringList{"script",      "style",  "quality",      "visualStyle",
                        "durationSec", "aspect", "writingStyle", "audio"}
         << false;
     QTest::newRow("presentationEdit: a move edits the target")
-        << "presentationEdit"
-        << Json::parse(R"({"artifactId": "deck-9", "proposalIndexId": "e-1",
+        << "presentationEdit" << Json::parse(R"({"artifactId": "deck-9", "proposalIndexId": "e-1",
             "operation": "reorder", "slideIndex": 4, "toIndex": 1})")
         << "PresentationEditProposalCard"
         << "Here's the change I'm proposing"
@@ -1586,16 +1527,14 @@ void TestProposalKinds::cardShowsTheProposal()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(bool, toggle);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render);
-    host.show(interruptMessage(payload), controller);
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
-    QTEST(host.body->objectName(), "name");
-    QTEST(host.card()->heading(), "heading");
-    QTEST(host.card()->heroTitle(), "hero");
-    QTEST(host.card()->fieldKeys(), "keys");
-    QCOMPARE(host.body->findChild<EditModeToggle*>() != nullptr, toggle);
-    QVERIFY(!controller.unreadable);
+    ProposalKindsShown shown(kind, payload);
+    QVERIFY(qobject_cast<ProposalItemCard*>(shown.body()));
+    QTEST(shown.body()->objectName(), "name");
+    QTEST(shown.card()->heading(), "heading");
+    QTEST(shown.card()->heroTitle(), "hero");
+    QTEST(shown.card()->fieldKeys(), "keys");
+    QCOMPARE(shown.body()->findChild<EditModeToggle*>() != nullptr, toggle);
+    QVERIFY(!shown.controller.unreadable);
 }
 
 void TestProposalKinds::answersAsProposed_data()
@@ -1695,17 +1634,18 @@ void TestProposalKinds::answersAsProposed()
     QFETCH(QString, card);
     const PayloadKindEntry* entry = registeredEntry(wire);
     QVERIFY(entry);
-    const Message message = interruptMessage(payload, interruptId);
-    HitlPayloadController controller;
-    BodyHost host(entry->render, SingleProposalTest::kCardWindow);
+    ProposalKindsShown shown(*entry, payload,
+                             {.size = SingleProposalTest::kCardWindow,
+                              .interruptId = interruptId,
+                              .drawn = drawn,
+                              .settled = true});
     if (drawn) {
-        host.showSettled(message, controller);
-        QCOMPARE(host.body->objectName(), card);
-        QVERIFY(!controller.unreadable);
-        QTEST(controller.kindState.has_value(), "state");
+        QCOMPARE(shown.body()->objectName(), card);
+        QVERIFY(!shown.controller.unreadable);
+        QTEST(shown.controller.kindState.has_value(), "state");
     }
-    QTEST(eventJson(entry->confirmEvent(nullptr, message, controller)), "confirm");
-    QTEST(eventJson(entry->cancelEvent(nullptr, message, controller)), "cancel");
+    QTEST(shown.event(), "confirm");
+    QTEST(shown.cancel(), "cancel");
 }
 
 void TestProposalKinds::fieldDescriptions_data()
@@ -1773,13 +1713,12 @@ void TestProposalKinds::fieldDescriptions()
     QFETCH(Json, payload);
     QFETCH(bool, editing);
     QFETCH(QString, key);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render, SingleProposalTest::kCardWindow);
-    host.showSettled(interruptMessage(payload), controller);
+    ProposalKindsShown shown(kind, payload,
+                             {.size = SingleProposalTest::kCardWindow, .settled = true});
     if (editing) {
-        proposalKindsStartEditing(host.body);
+        proposalKindsStartEditing(shown.body());
     }
-    QTEST(SingleProposalTest::fieldDescription(host.body, key), "description");
+    QTEST(SingleProposalTest::fieldDescription(shown.body(), key), "description");
 }
 
 void TestProposalKinds::choiceLabels_data()
@@ -1833,17 +1772,15 @@ void TestProposalKinds::choiceLabels()
     QFETCH(QString, kind);
     QFETCH(Json, payload);
     QFETCH(QString, name);
-    HitlPayloadController controller;
-    BodyHost host(proposalKindsEntry(kind).render, kCardWindow);
-    host.showSettled(interruptMessage(payload), controller);
-    if (auto* segments = named<ElegantSegmentedControl>(host.body, name)) {
-        QTEST(segmentLabels(segments), "labels");
+    ProposalKindsShown shown(kind, payload, {.size = kCardWindow, .settled = true});
+    if (auto* segments = named<ElegantSegmentedControl>(shown.body(), name)) {
+        QTEST(optionLabels(segments), "labels");
         QTEST(selectedSegment(segments), "chosen");
         return;
     }
-    auto* select = named<ElegantSelect>(host.body, name);
+    auto* select = named<ElegantSelect>(shown.body(), name);
     QVERIFY(select);
-    QTEST(selectLabels(select), "labels");
+    QTEST(optionLabels(select), "labels");
     QTEST(select->shownText(), "chosen");
     QCOMPARE(select->placeholder(), QStringLiteral("Select"));
 }
@@ -1880,22 +1817,17 @@ void TestProposalKinds::typedTitle()
     QFETCH(Json, payload);
     QFETCH(QString, typed);
     QFETCH(QString, sent);
-    const PayloadKindEntry entry = proposalKindsEntry(kind);
-    const Message message = interruptMessage(payload);
-    HitlPayloadController controller;
-    BodyHost host(entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    proposalKindsStartEditing(host.body);
-    ProposalTextField* title = fieldNamed(host.body, QStringLiteral("Title"));
+    ProposalKindsShown shown(kind, payload, {.size = kCardWindow, .settled = true});
+    proposalKindsStartEditing(shown.body());
+    ProposalTextField* title = fieldNamed(shown.body(), QStringLiteral("Title"));
     QVERIFY(title);
     typeInto(title, typed);
-    if (host.body->findChild<EditModeToggle*>()) {
-        tapEditToggle(host.body);
+    if (shown.body()->findChild<EditModeToggle*>()) {
+        tapEditToggle(shown.body());
         QApplication::processEvents();
     }
-    QTEST(shownCard(host.body)->heroTitle(), "hero");
-    QCOMPARE(jsonText(sentItem(entry.confirmEvent, message, controller)["title"]),
-             jsonText(Json(sent.toStdString())));
+    QTEST(shownCard(shown.body())->heroTitle(), "hero");
+    QCOMPARE(jsonText(shown.sentItem()["title"]), jsonText(Json(sent.toStdString())));
 }
 
 void TestProposalKinds::fieldsInBothModes_data()
@@ -2046,19 +1978,18 @@ void TestProposalKinds::fieldsInBothModes()
     QFETCH(QStringList, editBlocks);
     QFETCH(QStringList, multiline);
     ProposalKindsShown shown(kind, payload);
-    BodyHost& host = shown.host;
-    QVERIFY(qobject_cast<ProposalItemCard*>(host.body));
-    QTEST(host.card()->heading(), "heading");
-    QTEST(host.card()->heroTitle(), "hero");
-    QTEST(host.card()->fieldKeys(), "keys");
-    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
-    tapEditToggle(host.body);
-    QCOMPARE(host.body->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
-    QCOMPARE(host.card()->heroTitle(), QString());
-    QTEST(host.card()->fieldKeys(), "editKeys");
-    QCOMPARE(proposalKindsBlocks(host.card(), editBlocks), editBlocks);
+    QVERIFY(qobject_cast<ProposalItemCard*>(shown.body()));
+    QTEST(shown.card()->heading(), "heading");
+    QTEST(shown.card()->heroTitle(), "hero");
+    QTEST(shown.card()->fieldKeys(), "keys");
+    QCOMPARE(proposalKindsBlocks(shown.card(), blocks), blocks);
+    tapEditToggle(shown.body());
+    QCOMPARE(shown.body()->findChild<EditModeToggle*>()->text(), QStringLiteral("Done editing"));
+    QCOMPARE(shown.card()->heroTitle(), QString());
+    QTEST(shown.card()->fieldKeys(), "editKeys");
+    QCOMPARE(proposalKindsBlocks(shown.card(), editBlocks), editBlocks);
     for (const QString& hint : multiline) {
-        ProposalTextField* field = fieldWithHint(host.body, hint);
+        ProposalTextField* field = fieldWithHint(shown.body(), hint);
         QVERIFY2(field && field->isMultiline(), qPrintable(hint));
     }
 }
@@ -2193,10 +2124,10 @@ void TestProposalKinds::headingAndBadge()
 {
     QFETCH(QString, kind);
     QFETCH(Json, payload);
-    ProposalKindsShown shown(kind, payload, {560, 1000});
-    QTEST(shown.host.card()->heading(), "heading");
-    QTEST(shown.host.card()->heroTitle(), "hero");
-    QTEST(shownBadge(shown.host.body), "badge");
+    ProposalKindsShown shown(kind, payload, {.size = {560, 1000}});
+    QTEST(shown.card()->heading(), "heading");
+    QTEST(shown.card()->heroTitle(), "hero");
+    QTEST(shownBadge(shown.body()), "badge");
 }
 
 void TestProposalKinds::editsOutliveUnmountAndReadMode_data()
@@ -2256,23 +2187,22 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
     QFETCH(Json, sent);
     QFETCH(QStringList, blocks);
     ProposalKindsShown kindShown(kind, payload);
-    BodyHost& host = kindShown.host;
     const QString untouched = kindShown.event();
-    tapEditToggle(host.body);
-    const QStringList shown = proposalKindsRunSteps(host.body, steps);
+    tapEditToggle(kindShown.body());
+    const QStringList shown = proposalKindsRunSteps(kindShown.body(), steps);
     if (QTest::currentTestFailed()) {
         return;
     }
-    host.clear();
+    kindShown.host.clear();
     QCOMPARE(kindShown.event(), untouched);
     if (!proposed.isEmpty()) {
         QCOMPARE(untouched, proposed);
     }
-    host.show(kindShown.message, kindShown.controller);
-    QVERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
+    kindShown.draw();
+    QVERIFY(kindShown.body()->findChild<EditModeToggle*>()->isEditing());
     const auto compareShown = [&] {
         for (qsizetype i = 0; i < steps.size(); ++i) {
-            QCOMPARE(proposalKindsShown(host.body, steps.at(i)), shown.at(i));
+            QCOMPARE(proposalKindsShown(kindShown.body(), steps.at(i)), shown.at(i));
         }
     };
     compareShown();
@@ -2280,10 +2210,10 @@ void TestProposalKinds::editsOutliveUnmountAndReadMode()
         QCOMPARE(kindShown.event(), confirm);
     }
     proposalKindsCompareSent(kindShown.sentItem(), sent);
-    tapEditToggle(host.body);
-    QTEST(host.card()->heroTitle(), "hero");
-    QCOMPARE(proposalKindsBlocks(host.card(), blocks), blocks);
-    tapEditToggle(host.body);
+    tapEditToggle(kindShown.body());
+    QTEST(kindShown.card()->heroTitle(), "hero");
+    QCOMPARE(proposalKindsBlocks(kindShown.card(), blocks), blocks);
+    tapEditToggle(kindShown.body());
     compareShown();
 }
 
@@ -2314,11 +2244,11 @@ void TestProposalKinds::newProposalsGetNewStates()
     QFETCH(Json, payload);
     QFETCH(Json, next);
     QFETCH(bool, same);
-    ProposalKindsShown shown(kind, payload, {560, 1000});
-    const auto first = itemCard(shown.host.body)->state();
+    ProposalKindsShown shown(kind, payload, {.size = {560, 1000}});
+    const auto first = itemCard(shown.body())->state();
     QVERIFY(first);
     shown.host.show(interruptMessage(next), shown.controller);
-    QCOMPARE(itemCard(shown.host.body)->state() == first, same);
+    QCOMPARE(itemCard(shown.body())->state() == first, same);
 }
 
 void TestProposalKinds::keyboardPickKeepsItsPlace_data()
@@ -2342,18 +2272,17 @@ void TestProposalKinds::keyboardPickKeepsItsPlace()
     QFETCH(QString, chip);
     QFETCH(Json, sent);
     ProposalKindsShown shown(kind, payload);
-    BodyHost& host = shown.host;
-    QApplication::setActiveWindow(host.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(host.window.get()));
-    auto* toggle = host.body->findChild<EditModeToggle*>()->button();
+    QApplication::setActiveWindow(shown.host.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(shown.host.window.get()));
+    auto* toggle = shown.body()->findChild<EditModeToggle*>()->button();
     toggle->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggle, Qt::Key_Space);
-    QTRY_VERIFY(host.body->findChild<EditModeToggle*>()->isEditing());
-    ProposalChoiceChip* before = chipLabelled(host.body, chip);
+    QTRY_VERIFY(shown.body()->findChild<EditModeToggle*>()->isEditing());
+    ProposalChoiceChip* before = chipLabelled(shown.body(), chip);
     QVERIFY(before);
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Space);
-    ProposalChoiceChip* picked = chipLabelled(host.body, chip);
+    ProposalChoiceChip* picked = chipLabelled(shown.body(), chip);
     QVERIFY(picked != before);
     QVERIFY(picked->isSelected());
     QCOMPARE(QApplication::focusWidget(), picked);
@@ -2413,8 +2342,8 @@ void TestProposalKinds::typedFieldIsSent()
     QFETCH(QString, typed);
     QFETCH(QString, key);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
-    ProposalTextField* field = fieldWithHint(shown.host.body, hint);
+    tapEditToggle(shown.body());
+    ProposalTextField* field = fieldWithHint(shown.body(), hint);
     QVERIFY(field);
     typeInto(field, typed);
     const Json item = shown.sentItem();
@@ -2441,10 +2370,10 @@ void TestProposalKinds::emptiedNameRemovesHeroTitle()
     QFETCH(Json, payload);
     QFETCH(QString, hint);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
-    typeInto(fieldWithHint(shown.host.body, hint), QStringLiteral("   "));
-    tapEditToggle(shown.host.body);
-    InteractiveProposalCard* card = shown.host.card();
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), hint), QStringLiteral("   "));
+    tapEditToggle(shown.body());
+    InteractiveProposalCard* card = shown.card();
     QCOMPARE(card->heroTitle(), QString());
     QVERIFY(!card->findChild<QWidget*>(QStringLiteral("proposalHeroTitle")));
     QVERIFY(!card->fieldKeys().contains(QStringLiteral("name")));
@@ -2488,9 +2417,9 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
     QFETCH(QStringList, blocks);
     QFETCH(QStringList, named);
     ProposalKindsShown shown(kind, payload);
-    tapEditToggle(shown.host.body);
+    tapEditToggle(shown.body());
     for (const QString& step : steps) {
-        proposalKindsStep(shown.host.body, step);
+        proposalKindsStep(shown.body(), step);
     }
     const Json saved = shown.sent();
     Json merged = payload;
@@ -2498,11 +2427,11 @@ void TestProposalKinds::restoredDraftBringsBackTheEdits()
         merged["spec"][key] = value;
     }
     ProposalKindsShown again(kind, Json::array({merged}));
-    QCOMPARE(proposalKindsBlocks(again.host.card(), blocks), blocks);
-    QCOMPARE(proposalKindsNamed(again.host.body, named), named);
+    QCOMPARE(proposalKindsBlocks(again.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(again.body(), named), named);
     for (const QString& step : steps) {
         if (step.startsWith(QLatin1String("radio|"))) {
-            QCOMPARE(proposalKindsShown(again.host.body, step), QStringLiteral("selected"));
+            QCOMPARE(proposalKindsShown(again.body(), step), QStringLiteral("selected"));
         }
     }
     QCOMPARE(jsonText(again.sent()), jsonText(saved));

@@ -109,13 +109,11 @@ void TestRoutineProposalBody::adjustmentFields()
     if (note != QLatin1String("-")) {
         item["adjustmentNote"] = note.toStdString();
     }
-    HitlPayloadController controller;
-    BodyHost h(routineProposalKind().entry.render);
-    h.show(interruptMessage(item), controller);
-    QCOMPARE(h.card()->fieldKeys(), keys);
+    ShownKind kindShown(routineProposalKind().entry, item);
+    QCOMPARE(kindShown.card()->fieldKeys(), keys);
     QStringList shown;
     for (const QString& key : keys) {
-        shown += blockTexts(h.card(), key);
+        shown += blockTexts(kindShown.card(), key);
     }
     QCOMPARE(shown, texts);
 }

@@ -31,20 +31,12 @@ private Q_SLOTS:
     void choosingFromTheKeyboardKeepsTheFocus();
 
 private:
-    SourceAdapterPrerequisiteCard* mount(const Json& payload);
-
-    PrerequisiteBodyWindow m_body;
+    PrerequisiteCardWindow<SourceAdapterPrerequisiteCard> m_body{u"source adapter"_s};
 };
 
 void TestSourceAdapterPrerequisiteCard::cleanup()
 {
     m_body.reset();
-}
-
-SourceAdapterPrerequisiteCard* TestSourceAdapterPrerequisiteCard::mount(const Json& payload)
-{
-    return qobject_cast<SourceAdapterPrerequisiteCard*>(
-        m_body.mount(prerequisiteKind(u"source adapter"_s), payload));
 }
 
 void TestSourceAdapterPrerequisiteCard::labelsAndSentences_data()
@@ -53,44 +45,24 @@ void TestSourceAdapterPrerequisiteCard::labelsAndSentences_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("result");
-    QTest::newRow("kind label matched without case") << "kind"
-                                                     << "OPERATOR_CSV"
-                                                     << ""
-                                                     << "CSV upload";
-    QTest::newRow("kind label of another word keeps its capitals") << "kind"
-                                                                   << "crm_API_export"
-                                                                   << ""
-                                                                   << "Crm API Export";
-    QTest::newRow("empty kind") << "kind"
-                                << ""
-                                << ""
-                                << "Source";
-    QTest::newRow("display: the channel label wins") << "display"
-                                                     << "Shopify"
-                                                     << "operator_csv"
-                                                     << "Shopify";
-    QTest::newRow("display: an account has no name") << "display"
-                                                     << ""
-                                                     << "connection"
-                                                     << "";
-    QTest::newRow("display: the kind's name") << "display"
-                                              << ""
-                                              << "erp_query"
-                                              << "ERP query";
-    QTest::newRow("why: one trailing run of marks goes, the intent is lowered")
-        << "why"
-        << "  Grow THE list!?. "
-        << "Mailchimp"
-        << "To grow the list, I need your Mailchimp account connected.";
-    QTest::newRow("why: marks inside stay")
-        << "why"
-        << "Check v1.2 stats"
-        << ""
-        << "To check v1.2 stats, I need your account connected.";
-    QTest::newRow("why: no intent, a label") << "why"
-                                             << "?!"
-                                             << "Reddit"
-                                             << "I need your Reddit account connected to do this.";
+    ProposalTest::addTextRow("kind label matched without case",
+                             {"kind", "OPERATOR_CSV", "", "CSV upload"});
+    ProposalTest::addTextRow("kind label of another word keeps its capitals",
+                             {"kind", "crm_API_export", "", "Crm API Export"});
+    ProposalTest::addTextRow("empty kind", {"kind", "", "", "Source"});
+    ProposalTest::addTextRow("display: the channel label wins",
+                             {"display", "Shopify", "operator_csv", "Shopify"});
+    ProposalTest::addTextRow("display: an account has no name", {"display", "", "connection", ""});
+    ProposalTest::addTextRow("display: the kind's name", {"display", "", "erp_query", "ERP query"});
+    ProposalTest::addTextRow("why: one trailing run of marks goes, the intent is lowered",
+                             {"why", "  Grow THE list!?. ", "Mailchimp",
+                              "To grow the list, I need your Mailchimp account connected."});
+    ProposalTest::addTextRow(
+        "why: marks inside stay",
+        {"why", "Check v1.2 stats", "", "To check v1.2 stats, I need your account connected."});
+    ProposalTest::addTextRow(
+        "why: no intent, a label",
+        {"why", "?!", "Reddit", "I need your Reddit account connected to do this."});
 }
 
 void TestSourceAdapterPrerequisiteCard::labelsAndSentences()
@@ -110,7 +82,7 @@ void TestSourceAdapterPrerequisiteCard::labelsAndSentences()
 
 void TestSourceAdapterPrerequisiteCard::tappingARowSelectsIt()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "Warehouse A", "confidence": 0.2},
                        {"id": "b", "label": "Warehouse B", "confidence": 0.8}]})"));
     QCOMPARE(shownParts(card), u"list: Warehouse B*+, Warehouse A"_s);
@@ -124,14 +96,13 @@ void TestSourceAdapterPrerequisiteCard::tappingARowSelectsIt()
     QTest::keyClick(first, Qt::Key_Space);
     QTRY_COMPARE(shownParts(card), u"list: Warehouse B*+, Warehouse A"_s);
     QCOMPARE(
-        eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                     m_body.controller)),
+        m_body.confirmed(),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"adapterKind":"erp_query","selectedCandidateId":"b"}})"_s);
 }
 
 void TestSourceAdapterPrerequisiteCard::sameIdSelectsBothRows()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "First"}, {"id": "dup", "label": "Second"},
                        {"id": "dup", "label": "Third"}]})"));
     SourceCandidateRow* third = card->findChildren<SourceCandidateRow*>().at(2);
@@ -144,24 +115,21 @@ void TestSourceAdapterPrerequisiteCard::redrawKeepsTheSelection()
 {
     const Json payload = Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "A", "confidence": 0.9}, {"id": "b", "label": "B"}]})");
-    SourceAdapterPrerequisiteCard* card = mount(payload);
+    SourceAdapterPrerequisiteCard* card = m_body.mount(payload);
     card->state()->select(u"b"_s);
     delete card;
-    auto* again = qobject_cast<SourceAdapterPrerequisiteCard*>(
-        m_body.renderAgain(sourceAdapterPrerequisiteKind().entry.render));
+    auto* again = m_body.renderAgain();
     QVERIFY(again);
     QCOMPARE(shownParts(again), u"list: A+, B*"_s);
     delete again;
     // Approving while no card shows the state sends no edited payload.
-    QCOMPARE(eventText(sourceAdapterPrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                          m_body.controller)),
-             uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
+    QCOMPARE(m_body.confirmed(), uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 // Choosing redraws the card: the keyboard user stays on the row they chose.
 void TestSourceAdapterPrerequisiteCard::choosingFromTheKeyboardKeepsTheFocus()
 {
-    SourceAdapterPrerequisiteCard* card = mount(Json::parse(R"({"adapterKind": "erp_query",
+    SourceAdapterPrerequisiteCard* card = m_body.mount(Json::parse(R"({"adapterKind": "erp_query",
         "candidates": [{"id": "a", "label": "Warehouse A", "confidence": 0.8},
                        {"id": "b", "label": "Warehouse B", "confidence": 0.2}]})"));
     QApplication::setActiveWindow(m_body.window.get());

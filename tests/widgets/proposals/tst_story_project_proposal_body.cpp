@@ -84,22 +84,20 @@ private Q_SLOTS:
 
 void TestStoryProjectProposalBody::readOnlyView()
 {
-    HitlPayloadController controller;
-    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(comic()), controller);
-    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Comic"});
-    QCOMPARE(readOnlyValueLines(host.body, "targetDate"), QStringList{"5 Mar 2026"});
-    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Rain", "Drought", "Harvest"}));
-    tapEditToggle(host.body);
+    ShownKind shown(storyProjectProposalKind().entry, comic(), kShownCard);
+    QCOMPARE(readOnlyValueLines(shown.body(), "workKind"), QStringList{"Comic"});
+    QCOMPARE(readOnlyValueLines(shown.body(), "targetDate"), QStringList{"5 Mar 2026"});
+    QCOMPARE(bulletLines(shown.body(), "chapterPlan"), (QStringList{"Rain", "Drought", "Harvest"}));
+    tapEditToggle(shown.body());
     QApplication::processEvents();
-    QCOMPARE(shownCard(host.body)->fieldKeys(),
+    QCOMPARE(shownCard(shown.body())->fieldKeys(),
              (QStringList{"workKind", "title", "premise", "characters", "setting", "visualStyle",
                           "chapterPlan", "cadence", "targetDate"}));
-    QCOMPARE(fieldNamed(host.body, "Cadence")->hint(),
+    QCOMPARE(fieldNamed(shown.body(), "Cadence")->hint(),
              QStringLiteral("e.g. \"One page every week\""));
-    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
+    QCOMPARE(named<ElegantDropdownButton>(shown.body(), QStringLiteral("Target date"))->label(),
              QStringLiteral("5 Mar 2026"));
-    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Type"))->label(),
+    QCOMPARE(named<ElegantDropdownButton>(shown.body(), QStringLiteral("Type"))->label(),
              QStringLiteral("Comic"));
 }
 
@@ -107,38 +105,30 @@ void TestStoryProjectProposalBody::chaptersAreTrimmedAndBlanksLeftOut()
 {
     Json proposal = comic();
     proposal["chapterPlan"] = Json::array({"Opening", "   ", "  Storm  "});
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QCOMPARE(bulletLines(host.body, "chapterPlan"), (QStringList{"Opening", "Storm"}));
-    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
-             QStringLiteral(R"(["Opening","Storm"])"));
+    ShownKind shown(storyProjectProposalKind().entry, proposal, kShownCard);
+    QCOMPARE(bulletLines(shown.body(), "chapterPlan"), (QStringList{"Opening", "Storm"}));
+    QCOMPARE(jsonText(shown.sentItem()["chapterPlan"]), QStringLiteral(R"(["Opening","Storm"])"));
 }
 
 void TestStoryProjectProposalBody::removingAChapterRenumbersTheRest()
 {
-    const Message message = interruptMessage(comic());
-    HitlPayloadController controller;
-    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    tapEditToggle(host.body);
+    ShownKind shown(storyProjectProposalKind().entry, comic(), kShownCard);
+    tapEditToggle(shown.body());
     QApplication::processEvents();
-    QCOMPARE(chapterHints(host.body),
+    QCOMPARE(chapterHints(shown.body()),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Drought",
                           "Chapter 3 title=Harvest"}));
-    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 2"));
-    QCOMPARE(chapterHints(host.body),
+    pressAndSettle(named<TextActionButton>(shown.body(), "Remove chapter 2"));
+    QCOMPARE(chapterHints(shown.body()),
              (QStringList{"Chapter 1 title=Rain", "Chapter 2 title=Harvest"}));
     // The list may be emptied; read-only it then shows the dash.
-    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
-    pressAndSettle(named<TextActionButton>(host.body, "Remove chapter 1"));
-    QCOMPARE(chapterHints(host.body), QStringList());
-    tapEditToggle(host.body);
+    pressAndSettle(named<TextActionButton>(shown.body(), "Remove chapter 1"));
+    pressAndSettle(named<TextActionButton>(shown.body(), "Remove chapter 1"));
+    QCOMPARE(chapterHints(shown.body()), QStringList());
+    tapEditToggle(shown.body());
     QApplication::processEvents();
-    QCOMPARE(readOnlyValueLines(host.body, "chapterPlan"), QStringList{"\u2014"});
-    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["chapterPlan"]),
-             QStringLiteral("[]"));
+    QCOMPARE(readOnlyValueLines(shown.body(), "chapterPlan"), QStringList{"\u2014"});
+    QCOMPARE(jsonText(shown.sentItem()["chapterPlan"]), QStringLiteral("[]"));
 }
 
 void TestStoryProjectProposalBody::blankCadenceIsAbsent()
@@ -146,18 +136,15 @@ void TestStoryProjectProposalBody::blankCadenceIsAbsent()
     Json proposal = comic();
     proposal["cadence"] = "   ";
     proposal.erase("targetDate");
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QVERIFY(!shownCard(host.body)->fieldKeys().contains("cadence"));
-    QVERIFY(!shownCard(host.body)->fieldKeys().contains("targetDate"));
-    const Json sent = storyProjectProposalBodySent(message, controller);
+    ShownKind shown(storyProjectProposalKind().entry, proposal, kShownCard);
+    QVERIFY(!shownCard(shown.body())->fieldKeys().contains("cadence"));
+    QVERIFY(!shownCard(shown.body())->fieldKeys().contains("targetDate"));
+    const Json sent = shown.sentItem();
     QVERIFY(!sent.contains("cadence"));
     QVERIFY(!sent.contains("targetDate"));
-    tapEditToggle(host.body);
+    tapEditToggle(shown.body());
     QApplication::processEvents();
-    QCOMPARE(named<ElegantDropdownButton>(host.body, QStringLiteral("Target date"))->label(),
+    QCOMPARE(named<ElegantDropdownButton>(shown.body(), QStringLiteral("Target date"))->label(),
              QStringLiteral("Not set"));
 }
 
@@ -165,13 +152,9 @@ void TestStoryProjectProposalBody::unknownKindReadsAsStory()
 {
     Json proposal = comic();
     proposal["workKind"] = "novel";
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    BodyHost host(storyProjectProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QCOMPARE(readOnlyValueLines(host.body, "workKind"), QStringList{"Story"});
-    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["workKind"]),
-             QStringLiteral("\"story\""));
+    ShownKind shown(storyProjectProposalKind().entry, proposal, kShownCard);
+    QCOMPARE(readOnlyValueLines(shown.body(), "workKind"), QStringList{"Story"});
+    QCOMPARE(jsonText(shown.sentItem()["workKind"]), QStringLiteral("\"story\""));
 }
 
 void TestStoryProjectProposalBody::typePickerChangesTheKind()
@@ -204,16 +187,11 @@ void TestStoryProjectProposalBody::dates_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a calendar date") << "2026-03-05"
-                                     << "5 Mar 2026";
-    QTest::newRow("December, two-digit day") << "2027-12-31"
-                                             << "31 Dec 2027";
-    QTest::newRow("a phrase is shown as it is") << "next spring"
-                                                << "next spring";
-    QTest::newRow("unpadded is not a calendar date") << "2026-3-5"
-                                                     << "2026-3-5";
-    QTest::newRow("blank") << "  "
-                           << "";
+    addTextRow("a calendar date", {"2026-03-05", "5 Mar 2026"});
+    addTextRow("December, two-digit day", {"2027-12-31", "31 Dec 2027"});
+    addTextRow("a phrase is shown as it is", {"next spring", "next spring"});
+    addTextRow("unpadded is not a calendar date", {"2026-3-5", "2026-3-5"});
+    addTextRow("blank", {"  ", ""});
 }
 
 void TestStoryProjectProposalBody::dates()

@@ -30,9 +30,7 @@ private Q_SLOTS:
     void choosingAKindKeepsThePickerFocused();
 
 private:
-    SubjectCreatePrerequisiteCard* mount(const Json& payload);
-
-    PrerequisiteBodyWindow m_body;
+    PrerequisiteCardWindow<SubjectCreatePrerequisiteCard> m_body{u"subject create"_s};
 };
 
 void TestSubjectCreatePrerequisiteCard::cleanup()
@@ -40,15 +38,10 @@ void TestSubjectCreatePrerequisiteCard::cleanup()
     m_body.reset();
 }
 
-SubjectCreatePrerequisiteCard* TestSubjectCreatePrerequisiteCard::mount(const Json& payload)
-{
-    return qobject_cast<SubjectCreatePrerequisiteCard*>(
-        m_body.mount(prerequisiteKind(u"subject create"_s), payload));
-}
-
 void TestSubjectCreatePrerequisiteCard::pickerOffersEveryKindInOrder()
 {
-    SubjectCreatePrerequisiteCard* card = mount(Json{{"proposedName", "Me"}, {"category", "SELF"}});
+    SubjectCreatePrerequisiteCard* card =
+        m_body.mount(Json{{"proposedName", "Me"}, {"category", "SELF"}});
     QStringList labels;
     for (const ElegantSelectOption& option : card->categoryPicker()->options()) {
         labels.append(option.value.toString() + u'=' + option.label);
@@ -66,7 +59,7 @@ void TestSubjectCreatePrerequisiteCard::pickerOffersEveryKindInOrder()
 void TestSubjectCreatePrerequisiteCard::editsSurviveARedrawAndAreSent()
 {
     SubjectCreatePrerequisiteCard* card =
-        mount(Json{{"proposedName", "Acme"}, {"category", "ORGANIZATION"}});
+        m_body.mount(Json{{"proposedName", "Acme"}, {"category", "ORGANIZATION"}});
     QCOMPARE(card->nameField()->hint(), u"Subject name"_s);
     ProposalTest::typeInto(card->nameField(), u"  Acme Holdings  "_s);
     Q_EMIT card->categoryPicker()->changed(u"SELF"_s);
@@ -74,29 +67,24 @@ void TestSubjectCreatePrerequisiteCard::editsSurviveARedrawAndAreSent()
     QCOMPARE(card->categoryPicker()->shownText(), u"You / your org"_s);
     QCOMPARE(card->nameField()->text(), u"  Acme Holdings  "_s);
     delete card;
-    auto* again = qobject_cast<SubjectCreatePrerequisiteCard*>(
-        m_body.renderAgain(subjectCreatePrerequisiteKind().entry.render));
+    auto* again = m_body.renderAgain();
     QVERIFY(again);
     QCOMPARE(again->nameField()->text(), u"  Acme Holdings  "_s);
     QCOMPARE(chipOf(again), u"You / your org"_s);
     QCOMPARE(
-        eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                     m_body.controller)),
+        m_body.confirmed(),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"SELF","proposedName":"Acme Holdings"}})"_s);
     delete again;
-    QCOMPARE(eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                          m_body.controller)),
-             uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
+    QCOMPARE(m_body.confirmed(), uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1"})"_s);
 }
 
 void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
 {
     SubjectCreatePrerequisiteCard* card =
-        mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
+        m_body.mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
     ProposalTest::typeInto(card->nameField(), QString());
     QCOMPARE(
-        eventText(subjectCreatePrerequisiteKind().entry.confirmEvent(nullptr, *m_body.message,
-                                                                     m_body.controller)),
+        m_body.confirmed(),
         uR"({"kind":"confirm-prerequisite-v1","proposalId":"int-1","editedPayload":{"category":"TOPIC","proposedName":""}})"_s);
 }
 
@@ -104,7 +92,7 @@ void TestSubjectCreatePrerequisiteCard::clearedNameIsSentEmpty()
 void TestSubjectCreatePrerequisiteCard::choosingAKindKeepsThePickerFocused()
 {
     SubjectCreatePrerequisiteCard* card =
-        mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
+        m_body.mount(Json{{"proposedName", "Acme"}, {"category", "TOPIC"}});
     QApplication::setActiveWindow(m_body.window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_body.window.get()));
     ElegantSelect* before = card->categoryPicker();

@@ -20,11 +20,9 @@ private Q_SLOTS:
 
 void TestSubjectProposalBody::pickerOffersElevenKinds()
 {
-    HitlPayloadController controller;
-    BodyHost h(subjectProposalKind().entry.render);
-    h.show(interruptMessage(specEntry(subjectAcmeSpec())), controller);
-    tapEditToggle(h.body);
-    QWidget* kinds = h.card()->fieldBlock(QStringLiteral("category"));
+    ShownKind kindShown(subjectProposalKind().entry, specEntry(subjectAcmeSpec()));
+    tapEditToggle(kindShown.body());
+    QWidget* kinds = kindShown.card()->fieldBlock(QStringLiteral("category"));
     QCOMPARE(
         choiceChipLabels(kinds),
         (QStringList{"Person", "Organisation", "Ongoing situation", "Event", "Place / region",
@@ -32,8 +30,8 @@ void TestSubjectProposalBody::pickerOffersElevenKinds()
     QCOMPARE(choiceChipLabels(kinds, true), QStringList{QStringLiteral("Organisation")});
     // Tapping the selected chip keeps it selected. (A new pick shown in read mode is a row of the
     // shared kind tables.)
-    tap(chipLabelled(h.body, QStringLiteral("Organisation")));
-    QVERIFY(chipLabelled(h.body, QStringLiteral("Organisation"))->isSelected());
+    tap(chipLabelled(kindShown.body(), QStringLiteral("Organisation")));
+    QVERIFY(chipLabelled(kindShown.body(), QStringLiteral("Organisation"))->isSelected());
 }
 
 KELD_TEST(TestSubjectProposalBody);

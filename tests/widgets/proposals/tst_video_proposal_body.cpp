@@ -47,29 +47,25 @@ private Q_SLOTS:
 
 void TestVideoProposalBody::oneVideoOrParts()
 {
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(video()), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    ShownKind host(videoProposalKind().entry, video(), kShownCard);
+    InteractiveProposalCard* card = shownCard(host.body());
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
-    QCOMPARE(fieldDescription(host.body, "script"),
+    QCOMPARE(fieldDescription(host.body(), "script"),
              QStringLiteral("The voice-over is written from this."));
-    QCOMPARE(fieldDescription(host.body, "style"),
+    QCOMPARE(fieldDescription(host.body(), "style"),
              QStringLiteral("Animated graphics and type. No one on screen."));
-    QCOMPARE(fieldDescription(host.body, "aspect"),
+    QCOMPARE(fieldDescription(host.body(), "aspect"),
              QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room."));
-    QCOMPARE(selectedSegment(segments(host.body, "Style")), QStringLiteral("Animated"));
+    QCOMPARE(selectedSegment(segments(host.body(), "Style")), QStringLiteral("Animated"));
 
-    HitlPayloadController partsController;
-    BodyHost parts(videoProposalKind().entry.render, kCardWindow);
-    parts.showSettled(interruptMessage(Json::array(
-                          {video("p1", 30), video("p2", 45), "skipped", video("p3", 45)})),
-                      partsController);
-    VideoPartsProposalCard* partCard = partsCard(parts.body);
+    ShownKind parts(videoProposalKind().entry,
+                    Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)}),
+                    kShownCard);
+    VideoPartsProposalCard* partCard = partsCard(parts.body());
     QVERIFY(partCard);
     QCOMPARE(partCard->rows().size(), 3);
     QVERIFY(partCard->summaryText().startsWith(QStringLiteral("3 parts")));
-    QCOMPARE(shownCard(parts.body)->heading(), QStringLiteral("Part 1 of 3"));
+    QCOMPARE(shownCard(parts.body())->heading(), QStringLiteral("Part 1 of 3"));
 }
 
 void TestVideoProposalBody::spokenWords_data()
@@ -88,52 +84,48 @@ void TestVideoProposalBody::spokenWords()
     Json item = video();
     item["covers"] = "Three charts on feed and energy";
     item["narrationText"] = ("  " + std::string(size_t(length), 'w') + "  ");
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(item), controller);
-    InteractiveProposalCard* card = shownCard(host.body);
+    ShownKind shown(videoProposalKind().entry, item, kShownCard);
+    InteractiveProposalCard* card = shownCard(shown.body());
     QCOMPARE(card->fieldKeys().contains("narrationText"), spoken);
     QCOMPARE(card->fieldBlock("script")->accessibleName(),
              spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"));
-    QCOMPARE(fieldText(host.body, "script", "videoScript"),
+    QCOMPARE(fieldText(shown.body(), "script", "videoScript"),
              spoken ? QStringLiteral("Three charts on feed and energy")
                     : QStringLiteral("Why our eggs cost what they cost"));
-    QCOMPARE(segments(host.body, "Length") != nullptr, !spoken);
-    QCOMPARE(segments(host.body, "Writing") != nullptr, !spoken);
+    QCOMPARE(segments(shown.body(), "Length") != nullptr, !spoken);
+    QCOMPARE(segments(shown.body(), "Writing") != nullptr, !spoken);
     if (spoken) {
-        QCOMPARE(fieldText(host.body, "narrationText", "videoSpokenWords"),
+        QCOMPARE(fieldText(shown.body(), "narrationText", "videoSpokenWords"),
                  QString(length, QLatin1Char('w')));
-        QCOMPARE(fieldDescription(host.body, "narrationText"),
+        QCOMPARE(fieldDescription(shown.body(), "narrationText"),
                  QStringLiteral("These exact words will be spoken."));
-        QCOMPARE(fieldDescription(host.body, "script"), QString());
-        QCOMPARE(fieldDescription(host.body, "durationSec"),
+        QCOMPARE(fieldDescription(shown.body(), "script"), QString());
+        QCOMPARE(fieldDescription(shown.body(), "durationSec"),
                  QStringLiteral("Set by the script \u2014 the video runs as long as these words "
                                 "take to say."));
-        QCOMPARE(fieldDescription(host.body, "writingStyle"),
+        QCOMPARE(fieldDescription(shown.body(), "writingStyle"),
                  QStringLiteral("Your script will be read out exactly as written."));
     }
 }
 
 void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
 {
-    const Message message = interruptMessage(video());
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->isEnabled());
-    tapSegment(segments(host.body, "Style"), QStringLiteral("Presenter"));
-    auto* voiceOver = named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"));
+    ShownKind shown(videoProposalKind().entry, video(), kShownCard);
+    QVERIFY(named<ElegantSwitch>(shown.body(), QStringLiteral("Voice-over"))->isEnabled());
+    tapSegment(segments(shown.body(), "Style"), QStringLiteral("Presenter"));
+    auto* voiceOver = named<ElegantSwitch>(shown.body(), QStringLiteral("Voice-over"));
     QVERIFY(!voiceOver->isEnabled());
     QVERIFY(voiceOver->value());
-    QVERIFY(named<ElegantSwitch>(host.body, QStringLiteral("Background music"))->isEnabled());
-    QCOMPARE(fieldDescription(host.body, "style"),
+    QVERIFY(named<ElegantSwitch>(shown.body(), QStringLiteral("Background music"))->isEnabled());
+    QCOMPARE(fieldDescription(shown.body(), "style"),
              QStringLiteral("A presenter reads the script to camera."));
     QCOMPARE(
-        fieldDescription(host.body, "audio"),
+        fieldDescription(shown.body(), "audio"),
         QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
     // A tap on the disabled switch changes nothing.
     flip(voiceOver);
-    const Json sent = sentItem(videoProposalKind().entry.confirmEvent, message, controller);
+    const Json sent =
+        sentItem(videoProposalKind().entry.confirmEvent, shown.message, shown.controller);
     QCOMPARE(jsonText(sent["style"]), QStringLiteral("\"avatar\""));
     QCOMPARE(jsonText(sent["narration"]), QStringLiteral("true"));
 }
@@ -156,32 +148,29 @@ void TestVideoProposalBody::sound()
     QFETCH(bool, narration);
     QFETCH(bool, music);
     QFETCH(QString, description);
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(video()), controller);
+    ShownKind shown(videoProposalKind().entry, video(), kShownCard);
     // Reached by flipping the switches from the defaults (voice on, music off).
     if (!narration) {
-        flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
+        flip(named<ElegantSwitch>(shown.body(), QStringLiteral("Voice-over")));
     }
     if (music) {
-        flip(named<ElegantSwitch>(host.body, QStringLiteral("Background music")));
+        flip(named<ElegantSwitch>(shown.body(), QStringLiteral("Background music")));
     }
-    QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over"))->value(), narration);
-    QCOMPARE(named<ElegantSwitch>(host.body, QStringLiteral("Background music"))->value(), music);
-    QCOMPARE(fieldDescription(host.body, "audio"), description);
+    QCOMPARE(named<ElegantSwitch>(shown.body(), QStringLiteral("Voice-over"))->value(), narration);
+    QCOMPARE(named<ElegantSwitch>(shown.body(), QStringLiteral("Background music"))->value(),
+             music);
+    QCOMPARE(fieldDescription(shown.body(), "audio"), description);
 }
 
 void TestVideoProposalBody::voiceOverOffRemovesTheWritingChoice()
 {
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(video()), controller);
-    QVERIFY(segments(host.body, "Writing"));
-    flip(named<ElegantSwitch>(host.body, QStringLiteral("Voice-over")));
-    QVERIFY(!segments(host.body, "Writing"));
-    QCOMPARE(fieldDescription(host.body, "writingStyle"),
+    ShownKind shown(videoProposalKind().entry, video(), kShownCard);
+    QVERIFY(segments(shown.body(), "Writing"));
+    flip(named<ElegantSwitch>(shown.body(), QStringLiteral("Voice-over")));
+    QVERIFY(!segments(shown.body(), "Writing"));
+    QCOMPARE(fieldDescription(shown.body(), "writingStyle"),
              QStringLiteral("Nothing is spoken, so there is no script to write."));
-    QCOMPARE(fieldDescription(host.body, "script"), QString());
+    QCOMPARE(fieldDescription(shown.body(), "script"), QString());
 }
 
 void TestVideoProposalBody::totalOfTheParts_data()
@@ -203,32 +192,27 @@ void TestVideoProposalBody::totalOfTheParts()
     for (int i = 0; i < seconds.size(); ++i) {
         items.push_back(video(QStringLiteral("p%1").arg(i).toUtf8().constData(), seconds[i]));
     }
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(items), controller);
-    QCOMPARE(partsCard(host.body)->summaryText(), line);
+    ShownKind shown(videoProposalKind().entry, items, kShownCard);
+    QCOMPARE(partsCard(shown.body())->summaryText(), line);
 }
 
 void TestVideoProposalBody::editingOnePartOfThree()
 {
-    const Message message =
-        interruptMessage(Json::array({video("p1", 30), video("p2", 45), video("p3", 45)}));
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(message, controller);
-    tap(partsCard(host.body)->rows().at(1));
+    ShownKind shown(videoProposalKind().entry,
+                    Json::array({video("p1", 30), video("p2", 45), video("p3", 45)}), kShownCard);
+    tap(partsCard(shown.body())->rows().at(1));
     QApplication::processEvents();
-    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 3"));
-    QCOMPARE(partsCard(host.body)->rows().at(1)->property("selected").toBool(), true);
-    tapSegment(segments(host.body, "Quality"), QStringLiteral("Regular"));
-    tapSegment(segments(host.body, "Length"), QStringLiteral("15s"));
+    QCOMPARE(shownCard(shown.body())->heading(), QStringLiteral("Part 2 of 3"));
+    QCOMPARE(partsCard(shown.body())->rows().at(1)->property("selected").toBool(), true);
+    tapSegment(segments(shown.body(), "Quality"), QStringLiteral("Regular"));
+    tapSegment(segments(shown.body(), "Length"), QStringLiteral("15s"));
     // The total follows the edited part once a part is selected again.
-    tap(partsCard(host.body)->rows().at(0));
+    tap(partsCard(shown.body())->rows().at(0));
     QApplication::processEvents();
-    QCOMPARE(partsCard(host.body)->summaryText(),
+    QCOMPARE(partsCard(shown.body())->summaryText(),
              QStringLiteral("3 parts \u2014 1 minute 30 seconds in total."));
     const Json event =
-        videoProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
+        videoProposalKind().entry.confirmEvent(nullptr, shown.message, shown.controller)->toJson();
     QCOMPARE(int(event["editedPayload"].size()), 3);
     const Json proposed = VideoProposalPayloadV1::fromJson(video("p1", 30))->toJson();
     QCOMPARE(jsonText(event["editedPayload"][0]), jsonText(proposed));
@@ -244,24 +228,24 @@ void TestVideoProposalBody::editsSurviveRenderingAgainInTheSameOrder()
 {
     const Json first = video("p1");
     const Json second = video("p2");
-    HitlPayloadController controller;
-    BodyHost host(videoProposalKind().entry.render, kCardWindow);
-    host.showSettled(interruptMessage(Json::array({first, second})), controller);
-    tap(partsCard(host.body)->rows().at(1));
+    ShownKind kindShown(videoProposalKind().entry, Json::array({first, second}), kShownCard);
+    tap(partsCard(kindShown.body())->rows().at(1));
     QApplication::processEvents();
-    tapSegment(segments(host.body, "Look"), QStringLiteral("Restrained"));
+    tapSegment(segments(kindShown.body(), "Look"), QStringLiteral("Restrained"));
 
     // A redraw keeps the edits and the part shown.
-    host.showSettled(interruptMessage(Json::array({first, second})), controller);
-    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 2 of 2"));
-    QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Restrained"));
+    kindShown.host.showSettled(interruptMessage(Json::array({first, second})),
+                               kindShown.controller);
+    QCOMPARE(shownCard(kindShown.body())->heading(), QStringLiteral("Part 2 of 2"));
+    QCOMPARE(selectedSegment(segments(kindShown.body(), "Look")), QStringLiteral("Restrained"));
 
     // The same videos in another order start afresh.
-    host.showSettled(interruptMessage(Json::array({second, first})), controller);
-    QCOMPARE(shownCard(host.body)->heading(), QStringLiteral("Part 1 of 2"));
+    kindShown.host.showSettled(interruptMessage(Json::array({second, first})),
+                               kindShown.controller);
+    QCOMPARE(shownCard(kindShown.body())->heading(), QStringLiteral("Part 1 of 2"));
     for (int i = 0; i < 2; ++i) {
-        partsCard(host.body)->selectPart(i);
-        QCOMPARE(selectedSegment(segments(host.body, "Look")), QStringLiteral("Expressive"));
+        partsCard(kindShown.body())->selectPart(i);
+        QCOMPARE(selectedSegment(segments(kindShown.body(), "Look")), QStringLiteral("Expressive"));
     }
 }
 

@@ -22,21 +22,21 @@ private Q_SLOTS:
 // the card shows and sends after other edits are rows of the shared kind tables.)
 void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
 {
-    const Message message = interruptMessage(Json{{"spec", widgetRivalSpec()}});
-    HitlPayloadController controller;
-    BodyHost h(widgetProposalKind().entry.render);
-    h.show(message, controller);
-    QCOMPARE(blockTexts(h.card(), QStringLiteral("size")), QStringList{QStringLiteral("medium")});
-    tapEditToggle(h.body);
-    QWidget* sizes = h.card()->fieldBlock(QStringLiteral("size"));
+    ShownKind shown(widgetProposalKind().entry, Json{{"spec", widgetRivalSpec()}});
+    QCOMPARE(blockTexts(shown.card(), QStringLiteral("size")),
+             QStringList{QStringLiteral("medium")});
+    tapEditToggle(shown.body());
+    QWidget* sizes = shown.card()->fieldBlock(QStringLiteral("size"));
     QCOMPARE(
         choiceChipLabels(sizes, false),
         (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
     QCOMPARE(choiceChipLabels(sizes, true), QStringList{QStringLiteral("medium")});
-    Json sent = widgetProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
+    Json sent =
+        widgetProposalKind().entry.confirmEvent(nullptr, shown.message, shown.controller)->toJson();
     QVERIFY(!sent["editedPayload"][0].contains("size"));
-    tap(chipLabelled(h.body, QStringLiteral("medium")));
-    sent = widgetProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
+    tap(chipLabelled(shown.body(), QStringLiteral("medium")));
+    sent =
+        widgetProposalKind().entry.confirmEvent(nullptr, shown.message, shown.controller)->toJson();
     QCOMPARE(jsonText(sent["editedPayload"][0]["size"]), jsonText(Json("medium")));
 }
 
