@@ -501,7 +501,11 @@ int TranscriptView::estimateHeight(int entryIndex, int width) const
         const int lines = transcriptLines(message.content(), [&](qsizetype length) {
             return length == 0 ? 0 : int((length + perLine - 1) / perLine) + 1;
         });
-        return 16 + 28 + lines * 24 + (message.thinkingRounds().isEmpty() ? 0 : 32);
+        // Rounds are read from the metadata and the reasoning text: a plain reply has none, and
+        // is not read for them.
+        const bool reasons = (message.metadata() || message.reasoning()) &&
+                             !message.thinkingRounds().isEmpty();
+        return 16 + 28 + lines * 24 + (reasons ? 32 : 0);
     }
     default:
         return 200;
@@ -693,6 +697,11 @@ void TranscriptView::measureRow(Row& row, int width)
     }
     QWidget* view = row.view;
     view->ensurePolished();
+    if (!view->testAttribute(Qt::WA_Resized)) {
+        // A new row gets its width first: what it holds lays its text out for the width it will
+        // have, once, rather than for a default width and then again.
+        view->resize(width, std::max(1, row.height));
+    }
     int height = view->hasHeightForWidth() ? view->heightForWidth(width) : -1;
     if (height < 0) {
         height = view->sizeHint().height();
