@@ -150,6 +150,9 @@ void TranscriptView::init()
     m_frame.setSingleShot(true);
     m_frame.setTimerType(Qt::PreciseTimer);
     m_frame.setInterval(kFrameMs);
+    m_estimates.setSingleShot(true);
+    m_estimates.setInterval(0);
+    connect(&m_estimates, &QTimer::timeout, this, &TranscriptView::estimateRough);
     connect(&m_frame, &QTimer::timeout, this, [this] {
         // A row was painted after this sync was planned (that frame came late): the sync waits a
         // whole frame after the paint, unless the rows would miss a second frame for it.
@@ -183,6 +186,7 @@ void TranscriptView::init()
 TranscriptView::~TranscriptView()
 {
     m_frame.stop();
+    m_estimates.stop();
     m_tick->stop();
     for (Row& row : m_rows) {
         releaseRow(row);
@@ -321,6 +325,7 @@ void TranscriptView::refreshRow(Row& row, int entry, const ChatMessageBubbleBuil
         }
     }
     if (!row.view) {
+        row.rough = false;
         row.height = width == m_layoutWidth ? estimateHeight(entry, width) : 0;
     }
 }
@@ -501,11 +506,117 @@ int TranscriptView::estimateHeight(int entryIndex, int width) const
         const int lines = transcriptLines(message.content(), [&](qsizetype length) {
             return length == 0 ? 0 : int((length + perLine - 1) / perLine) + 1;
         });
-        return 16 + 28 + lines * 24 + (message.thinkingRounds().isEmpty() ? 0 : 32);
+        // Rounds are read from the metadata and the reasoning text: a plain reply has none, and
+        // is not read for them.
+        const bool reasons = (message.metadata() || message.reasoning()) &&
+                             !message.thinkingRounds().isEmpty();
+        return 16 + 28 + lines * 24 + (reasons ? 32 : 0);
     }
     default:
         return 200;
     }
+}
+
+void TranscriptView::estimateAll(int width, int viewportHeight)
+{
+    // The row the reader is at, by the tops before the new width.
+    int anchor = int(m_rows.size()) - 1;
+    if (m_heldAnchor >= 0 && m_heldAnchor < int(m_rows.size())) {
+        anchor = m_heldAnchor;
+    } else if (!m_pinned && m_tops.size() == m_rows.size() && !m_rows.empty()) {
+        anchor = firstRowAt(verticalScrollBar()->value());
+    }
+    m_layoutWidth = width;
+    // Whether a row needs an estimate: not blank, not built and not measured at this width.
+    const auto unknown = [&](Row& row) {
+        row.rough = false;
+        if (row.blank) {
+            return false;
+        }
+        row.measured = false;
+        if (row.view) {
+            return false;
+        }
+        const auto cached = row.heights.constFind(width);
+        if (cached != row.heights.constEnd()) {
+            row.height = *cached;
+            return false;
+        }
+        return true;
+    };
+    // The rows around the reader's, as far as the first layout may build, are estimated from
+    // their text; the others (a long transcript's many) take the mean of those for now, and
+    // their own estimates follow after the first frame (estimateRough()).
+    const int reach = viewportHeight + 2 * m_options.overscan;
+    std::vector<bool> near(m_rows.size(), false);
+    int exact = 0;
+    qint64 exactHeight = 0;
+    const auto around = [&](int from, int step) {
+        int covered = 0;
+        for (int i = from; i >= 0 && i < int(m_rows.size()) && covered < reach; i += step) {
+            Row& row = m_rows[size_t(i)];
+            near[size_t(i)] = true;
+            if (unknown(row)) {
+                row.height = estimateHeight(i, width);
+                ++exact;
+                exactHeight += row.height;
+            }
+            covered += row.height;
+        }
+    };
+    around(anchor, 1);
+    around(anchor - 1, -1);
+    const int mean = exact > 0 ? int(exactHeight / exact) : 120;
+    m_roughPending = false;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!near[i] && unknown(m_rows[i])) {
+            m_rows[i].height = mean;
+            m_rows[i].rough = true;
+            m_roughPending = true;
+        }
+    }
+    recomputeTops();
+}
+
+void TranscriptView::estimateRough()
+{
+    if (!m_roughPending || m_layoutWidth < 0) {
+        return;
+    }
+    // The reader's row keeps its place on screen while the rows around it change height.
+    const int scroll = verticalScrollBar()->value();
+    if (!m_pinned && !m_rows.empty() && scroll >= rowsTop()) {
+        m_heldAnchor = firstRowAt(scroll);
+        m_heldOffset = scroll - m_tops[size_t(m_heldAnchor)];
+    }
+    // A chunk per turn, the rows nearest the end first: a transcript opens there.
+    constexpr int kChunk = 1000;
+    int done = 0;
+    m_roughPending = false;
+    for (size_t i = m_rows.size(); i-- > 0;) {
+        Row& row = m_rows[i];
+        if (!row.rough) {
+            continue;
+        }
+        if (done == kChunk) {
+            m_roughPending = true;
+            break;
+        }
+        row.rough = false;
+        ++done;
+        row.height = estimateHeight(int(i), m_layoutWidth);
+    }
+    recomputeTops();
+    layoutRows();
+    m_heldAnchor = -1;
+    if (m_roughPending) {
+        m_estimates.start();
+    }
+}
+
+int TranscriptView::roughRowCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.rough; }));
 }
 
 void TranscriptView::recomputeTops()
@@ -636,6 +747,7 @@ void TranscriptView::buildRow(int index)
     Row& row = m_rows[size_t(index)];
     const TranscriptEntry& entry = m_entries.at(index);
     ++m_rowBuilds;
+    row.rough = false;
     QWidget* view = nullptr;
     if (entry.isCell()) {
         if (m_options.cellBuilder) {
@@ -693,6 +805,11 @@ void TranscriptView::measureRow(Row& row, int width)
     }
     QWidget* view = row.view;
     view->ensurePolished();
+    if (!view->testAttribute(Qt::WA_Resized)) {
+        // A new row gets its width first: what it holds lays its text out for the width it will
+        // have, once, rather than for a default width and then again.
+        view->resize(width, std::max(1, row.height));
+    }
     int height = view->hasHeightForWidth() ? view->heightForWidth(width) : -1;
     if (height < 0) {
         height = view->sizeHint().height();
@@ -723,24 +840,10 @@ void TranscriptView::layoutRows()
     }
     m_layingOut = true;
     const int width = contentWidth();
-    if (width != m_layoutWidth) {
-        m_layoutWidth = width;
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            Row& row = m_rows[i];
-            if (row.blank) {
-                continue;
-            }
-            row.measured = false;
-            if (!row.view) {
-                const auto cached = row.heights.constFind(width);
-                row.height = cached != row.heights.constEnd()
-                                 ? *cached
-                                 : estimateHeight(int(i), width);
-            }
-        }
-        recomputeTops();
-    }
     const int viewportHeight = viewport()->height();
+    if (width != m_layoutWidth) {
+        estimateAll(width, viewportHeight);
+    }
     // The row under the top edge keeps its place while rows above it change height; a reader
     // at the head (above the first row) stays there and sees the head change.
     const int scroll = verticalScrollBar()->value();
@@ -850,6 +953,10 @@ bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
         // the paint, once the window's update has been handled, so that the next repaint is a
         // whole frame after this one is on screen.
         m_sincePaint.paintSeen(this);
+        // The first frame is out: the rows that took a first guess get their estimates.
+        if (m_roughPending && !m_estimates.isActive()) {
+            m_estimates.start();
+        }
     }
     if (watched == viewport()) {
         // Shown for the first time without a size set before: the rows are laid out now.

@@ -50,8 +50,11 @@ struct TranscriptViewOptions {
 // each (a chat message gets its ChatMessageBubbleBuilder bubble), in a scrolling column that
 // builds only what it shows: the rows within the viewport and a margin around it
 // have widgets; every other row is a height, estimated from its message until the row has been
-// laid out once and then remembered for that width. Scrolling builds rows as they come near
-// and releases those far away (except a row holding the focus).
+// laid out once and then remembered for that width. For a new width only the rows around the
+// reader's are estimated at once; the others take the mean of those until the first frame is out
+// and are estimated then, a chunk per turn of the event loop, the reader's row keeping its place.
+// Scrolling builds rows as they come near and releases those far away (except a row holding the
+// focus).
 //
 // The source's changed() is applied at most once per frame: rows are matched by id and
 // compared by a cheap signature, and only rows whose signature changed are touched; a built
@@ -105,6 +108,8 @@ public:
     [[nodiscard]] int rowBuilds() const { return m_rowBuilds; }
     [[nodiscard]] int rowUpdates() const { return m_rowUpdates; }
     [[nodiscard]] int syncs() const { return m_syncs; }
+    // Rows whose height is still a first guess, to be estimated after the first frame.
+    [[nodiscard]] int roughRowCount() const;
 
 Q_SIGNALS:
     // Every change of the scroll value or range.
@@ -136,6 +141,8 @@ private:
         // Built, and the builder gave nothing to show.
         bool blank = false;
         int height = 0;
+        // The height is a first guess (the mean of the estimated rows) until its own estimate.
+        bool rough = false;
         bool measured = false;
         // Measured heights by content width; cleared when the message changes.
         QHash<int, int> heights;
@@ -154,6 +161,11 @@ private:
     [[nodiscard]] std::optional<QString> statusFor(int index, int total) const;
     [[nodiscard]] int contentWidth() const;
     [[nodiscard]] int estimateHeight(int entry, int width) const;
+    // Every row not built anew for a new width: the rows around the reader's by their text, the
+    // rest by a first guess (rough).
+    void estimateAll(int width, int viewportHeight);
+    // The next chunk of rough rows by their text, the reader's row keeping its place.
+    void estimateRough();
     void scheduleSync();
     void sync();
     // Matches the rows against the entries, keeping and updating those still there.
@@ -191,6 +203,9 @@ private:
     int m_heldOffset = 0;
     int m_footerHeight = 0;
     QTimer m_frame;
+    // Estimates the rough rows, a chunk per turn of the event loop.
+    QTimer m_estimates;
+    bool m_roughPending = false;
     // A sync planned for the next animation tick.
     QAbstractAnimation* m_tick = nullptr;
     // Since the last sync and since a row was last painted: the next sync waits for the rest of

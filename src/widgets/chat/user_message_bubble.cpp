@@ -33,7 +33,11 @@ UserMessageBubble::UserMessageBubble(const QString& text, QWidget* attachments, 
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setFont(AppTheme::bodyMedium.font());
-    m_text->setVisible(!text.isEmpty());
+    // Shown with the bubble: showing it now, before the bubble has a width, would size the
+    // label for its text at once, only for the bubble's layout to size it again.
+    if (text.isEmpty()) {
+        m_text->hide();
+    }
     column->addWidget(m_text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

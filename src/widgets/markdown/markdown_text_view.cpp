@@ -3,6 +3,7 @@
 #include "widgets/markdown/code_block_copy_wrapper.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -175,15 +176,42 @@ int MarkdownTextView::heightForWidth(int width) const
     return int(std::ceil(m_height));
 }
 
+std::optional<int> MarkdownTextView::expectedWidth() const
+{
+    if (!testAttribute(Qt::WA_Resized) && !isVisible()) {
+        // Not given a width yet: the room that the nearest ancestor with one leaves inside its
+        // margins. The layouts around ask for the height at the hint's width before they hand
+        // out any, and laying the text out costs the same at every width: the hint's width is
+        // best the one the view will get.
+        int inset = 0;
+        for (const QWidget* ancestor = parentWidget(); ancestor;
+             ancestor = ancestor->parentWidget()) {
+            const QMargins margins = ancestor->contentsMargins();
+            inset += margins.left() + margins.right();
+            if (const QLayout* layout = ancestor->layout()) {
+                const QMargins inner = layout->contentsMargins();
+                inset += inner.left() + inner.right();
+            }
+            if (ancestor->testAttribute(Qt::WA_Resized) || ancestor->isVisible()) {
+                return std::max(1, ancestor->width() - inset);
+            }
+            if (ancestor->isWindow()) {
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 QSize MarkdownTextView::sizeHint() const
 {
-    const int w = width() > 0 ? width() : 480;
+    const int w = expectedWidth().value_or(width() > 0 ? width() : 480);
     return {w, heightForWidth(w)};
 }
 
 QSize MarkdownTextView::minimumSizeHint() const
 {
-    return {0, heightForWidth(std::max(1, width()))};
+    return {0, heightForWidth(expectedWidth().value_or(std::max(1, width())))};
 }
 
 void MarkdownTextView::resizeEvent(QResizeEvent* event)

@@ -69,6 +69,8 @@ private:
     };
 
     void layoutFor(int width) const;
+    // Before the view has a width of its own: the width it will likely get, for its size hints.
+    [[nodiscard]] std::optional<int> expectedWidth() const;
     [[nodiscard]] QString textOf(int segment, int from, int to) const;
     void placeButtons();
 

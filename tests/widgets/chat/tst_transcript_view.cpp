@@ -93,6 +93,8 @@ private Q_SLOTS:
     void rowsBuiltLaterShowTheirOwnMessage();
     void heightsFollowAGrowingMessage_data();
     void heightsFollowAGrowingMessage();
+    void estimatesAfterTheFirstFrameKeepTheReadersPlace_data();
+    void estimatesAfterTheFirstFrameKeepTheReadersPlace();
 };
 
 void TestTranscriptView::opensAtTheEndBuildingOnlyWhatShows()
@@ -295,6 +297,68 @@ void TestTranscriptView::heightsFollowAGrowingMessage()
                          ? f.view->rowTop(index + 1)
                          : f.view->contentHeight() - f.view->bottomPadding();
     QCOMPARE(next - f.view->rowTop(index), row->height());
+}
+
+void TestTranscriptView::estimatesAfterTheFirstFrameKeepTheReadersPlace_data()
+{
+    // Where the reader is before the first frame: at the end, at the head, or reading far above
+    // the end (a fraction of the scroll range).
+    QTest::addColumn<double>("at");
+    QTest::newRow("at the end") << 1.0;
+    QTest::newRow("at the head") << 0.0;
+    QTest::newRow("reading above") << 0.4;
+}
+
+void TestTranscriptView::estimatesAfterTheFirstFrameKeepTheReadersPlace()
+{
+    QFETCH(double, at);
+    // Long replies far above, short ones near the end: the far rows' first guess (taken from
+    // the rows near the end) is well off their own estimates.
+    constexpr int kCount = 3000;
+    QList<Message> messages;
+    QString longReply;
+    for (int p = 0; p < 12; ++p) {
+        longReply += QStringLiteral("A paragraph of an older, longer reply, long enough to wrap "
+                                    "across the column at this width.\n\n");
+    }
+    for (int i = 0; i < kCount; ++i) {
+        messages.append(i % 2 == 1 && i < kCount - 200 ? messageAt(i, longReply) : messageAt(i));
+    }
+    ChatService service;
+    service.setTranscript(messages);
+    TranscriptView view(&service);
+    // A scroll bar that is always there: the width stays the same once shown.
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.resize(900, 700);
+    view.show();
+    view.syncNow();
+    QVERIFY(view.roughRowCount() > 0);
+    QScrollBar* bar = view.verticalScrollBar();
+    const int firstHeight = view.contentHeight();
+    if (at < 1.0) {
+        bar->setValue(int(bar->maximum() * at));
+    }
+    const int value = bar->value();
+    // The row at the top edge and how far into it the reader is.
+    int row = 0;
+    while (row + 1 < view.rowCount() && view.rowTop(row + 1) <= value) {
+        ++row;
+    }
+    const int offset = value - view.rowTop(row);
+    QTRY_COMPARE(view.roughRowCount(), 0);
+    QVERIFY2(view.contentHeight() > firstHeight + 10000,
+             qPrintable(QStringLiteral("%1 -> %2").arg(firstHeight).arg(view.contentHeight())));
+    if (at == 1.0) {
+        QVERIFY(view.isPinnedToEnd());
+        QCOMPARE(bar->value(), bar->maximum());
+    } else if (at == 0.0) {
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(view.rowView(0));
+    } else {
+        QVERIFY(!view.isPinnedToEnd());
+        QCOMPARE(bar->value() - view.rowTop(row), offset);
+        QVERIFY(view.rowView(row));
+    }
 }
 
 KELD_TEST(TestTranscriptView);

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -69,6 +70,37 @@ private Q_SLOTS:
         QCOMPARE(widget.sizeHint(), QSize(0, 0));
         QCOMPARE(toString(MarkdownWidgetVariant::conversation),
                  QStringLiteral("MarkdownWidgetVariant.conversation"));
+    }
+
+    // Before a view has a width of its own, its hints are for the room that the nearest sized
+    // ancestor leaves inside the margins around it: the layouts ask for the height at the hint's
+    // width first, and then the text need not be laid out again for the width it gets.
+    void hintsBeforeAWidthAreForTheRoomAround()
+    {
+        QWidget host;
+        host.resize(640, 400);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(12, 0, 8, 0);
+        auto* inner = new QWidget;
+        column->addWidget(inner);
+        auto* innerColumn = new QVBoxLayout(inner);
+        innerColumn->setContentsMargins(20, 0, 0, 0);
+        auto* widget = new UnifiedMarkdownWidget(
+            QStringLiteral("A reply long enough to wrap at several widths, with **bold** words "
+                           "and a second sentence that runs on for a while longer."),
+            UnifiedMarkdownWidget::Options{});
+        innerColumn->addWidget(widget);
+        auto* view = widget->findChild<MarkdownTextView*>();
+        QVERIFY(view);
+        const int room = 640 - 12 - 8 - 20;
+        QCOMPARE(view->sizeHint(), QSize(room, view->heightForWidth(room)));
+        QCOMPARE(view->minimumSizeHint().height(), view->heightForWidth(room));
+        // Once it has a width, the hints are for that width.
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.resize(400, 400);
+        QTRY_COMPARE(view->width(), 400 - 12 - 8 - 20);
+        QCOMPARE(view->sizeHint(), QSize(view->width(), view->heightForWidth(view->width())));
     }
 
     void plainReplyIsOneViewWithoutSpacing()
