@@ -17,7 +17,10 @@ function(keld_embed_assets target)
             message(FATAL_ERROR "The text face is missing (${font}). Run scripts/setup first: it "
                 "installs the Debian package fonts-inter.")
         endif()
-        string(APPEND entries "    <file alias=\"fonts/Inter-${weight}.otf\">${font}</file>\n")
+        # Stored as they are, so that the program registers the resource's bytes without a copy
+        # (AppFonts).
+        string(APPEND entries "    <file alias=\"fonts/Inter-${weight}.otf\" "
+            "compression-algorithm=\"none\">${font}</file>\n")
     endforeach()
     string(APPEND entries
         "    <file alias=\"fonts/lucide.ttf\">${KELD_LUCIDE_DIR}/font/lucide.ttf</file>\n")

@@ -154,8 +154,9 @@ QCoro::Task<void> runStart()
 {
     consolePrint(QStringLiteral("[AppModules] Initializing app modules..."));
     consolePrint(QStringLiteral("[AppModules] Creating WidgetOrchestrator..."));
+    // The card cache (SQLite) opens on the orchestrator's first use, the home page's first
+    // cards: the sign-in page, where this start runs too, has no use for it.
     auto orchestrator = std::make_unique<WidgetOrchestrator>();
-    co_await orchestrator->initialize();
     if (const auto hook = state().startHook) {
         co_await hook();
     }

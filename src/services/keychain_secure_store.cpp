@@ -50,50 +50,76 @@ QString quoted(const QString& key) {
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
-[[noreturn]] void throwJobFailure(const char* verb, const QString& key, const JobOutcome& outcome) {
-    throw SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
-                               QStringLiteral(": ") + outcome.errorString,
-                           isUnreachable(outcome.error));
+SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutcome& outcome) {
+    return SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
+                                QStringLiteral(": ") + outcome.errorString,
+                            isUnreachable(outcome.error));
 }
 
-// The credential service itself, one job per call; knows nothing of pending changes.
+// The credential service itself, one job per call; knows nothing of pending changes. Its
+// failures are answers (a desktop without a credential service fails every call), so the try
+// calls return them; the others throw them.
 class KeychainCredentials final : public SecureStore {
 public:
     explicit KeychainCredentials(QString service)
         : m_service(std::move(service)) {}
 
-    QCoro::Task<std::optional<QString>> read(QString key) override {
+    QCoro::Task<ReadResult> tryRead(QString key) override {
         const QString service = m_service;
         QKeychain::ReadPasswordJob job(service);
         job.setKey(key);
         const auto outcome = co_await runJob(&job);
         if (outcome.error == QKeychain::NoError) {
-            co_return job.textData();
+            co_return ReadResult{job.textData(), std::nullopt};
         }
         if (outcome.error == QKeychain::EntryNotFound) {
-            co_return std::nullopt;
+            co_return ReadResult{};
         }
-        throwJobFailure("could not read", key, outcome);
+        co_return ReadResult{std::nullopt, jobFailure("could not read", key, outcome)};
     }
 
-    QCoro::Task<void> write(QString key, QString value) override {
+    QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value) override {
         const QString service = m_service;
         QKeychain::WritePasswordJob job(service);
         job.setKey(key);
         job.setTextData(value);
         const auto outcome = co_await runJob(&job);
         if (outcome.error != QKeychain::NoError) {
-            throwJobFailure("could not write", key, outcome);
+            co_return jobFailure("could not write", key, outcome);
         }
+        co_return std::nullopt;
     }
 
-    QCoro::Task<void> remove(QString key) override {
+    QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key) override {
         const QString service = m_service;
         QKeychain::DeletePasswordJob job(service);
         job.setKey(key);
         const auto outcome = co_await runJob(&job);
         if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound) {
-            throwJobFailure("could not remove", key, outcome);
+            co_return jobFailure("could not remove", key, outcome);
+        }
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        auto result = co_await tryRead(std::move(key));
+        if (result.error) {
+            throw *result.error;
+        }
+        co_return result.value;
+    }
+
+    QCoro::Task<void> write(QString key, QString value) override {
+        const auto error = co_await tryWrite(std::move(key), std::move(value));
+        if (error) {
+            throw *error;
+        }
+    }
+
+    QCoro::Task<void> remove(QString key) override {
+        const auto error = co_await tryRemove(std::move(key));
+        if (error) {
+            throw *error;
         }
     }
 
@@ -335,10 +361,9 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
     while (true) {
         if (const auto removals = keychainPendingRemovals(); !removals.isEmpty()) {
             const QString key = removals.first();
-            try {
-                co_await state->credentials->remove(key);
-            } catch (const SecureStoreError& error) {
-                state->failed(error);
+            const auto error = co_await state->credentials->tryRemove(key);
+            if (error) {
+                state->failed(*error);
                 keepOutdatedOut(*state);
                 holdBack();
                 co_return false;
@@ -355,10 +380,9 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
         const auto first = state->pending.constBegin();
         const QString key = first.key();
         const QString value = first.value();
-        try {
-            co_await state->credentials->write(key, value);
-        } catch (const SecureStoreError& error) {
-            state->failed(error);
+        const auto error = co_await state->credentials->tryWrite(key, value);
+        if (error) {
+            state->failed(*error);
             keepOutdatedOut(*state);
             holdBack();
             co_return false;
@@ -385,18 +409,16 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     if (state->unreachable || keychainPendingRemovals().contains(key)) {
         co_return std::nullopt;
     }
-    std::optional<QString> value;
-    try {
-        value = co_await state->credentials->read(key);
-    } catch (const SecureStoreError& error) {
-        state->failed(error);
+    auto result = co_await state->credentials->tryRead(key);
+    if (result.error) {
+        state->failed(*result.error);
         if (!state->unreachable) {
-            throw;
+            throw *result.error;
         }
         co_return std::nullopt;
     }
     state->succeeded();
-    co_return value;
+    co_return result.value;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {

@@ -40,6 +40,18 @@ public:
     // Removes every entry of this application, and only those.
     virtual QCoro::Task<void> removeAll() = 0;
 
+    // The same calls for a caller that takes a failure as one of the expected answers: the
+    // error is returned instead of thrown (a store that only throws is wrapped; the credential
+    // service's own client answers so without throwing, as no credential service is a common
+    // desktop). Errors other than SecureStoreError are still thrown.
+    struct ReadResult {
+        std::optional<QString> value;
+        std::optional<SecureStoreError> error;
+    };
+    virtual QCoro::Task<ReadResult> tryRead(QString key);
+    virtual QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value);
+    virtual QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key);
+
     // The process-wide store: the one installed last, or a KeychainSecureStore made on first use.
     [[nodiscard]] static SecureStore& instance();
     // Replaces the process-wide store (tests install a MemorySecureStore). Operations still

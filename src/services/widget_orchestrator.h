@@ -61,7 +61,7 @@ public:
     static void setCacheOwnerSource(std::function<QString()> source);
 
     // Opens the card cache and reads the dismissed cards; later calls do nothing until a team
-    // switch resets it. Errors of the cache reach the caller.
+    // switch resets it. Errors of the cache reach the caller. getAllWidgets() calls it first.
     QCoro::Task<void> initialize();
 
     // Ignores a provider whose module id is already registered. Keeps the list ordered by

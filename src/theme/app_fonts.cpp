@@ -3,6 +3,7 @@
 #include "utils/console.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,6 +13,23 @@ bool g_loaded = false;
 bool g_ok = true;
 QString g_textFamily = QStringLiteral("Inter");
 QString g_iconFamily = QStringLiteral("lucide");
+
+// Registers a font embedded in the resources. A font stored uncompressed (the text face's are, see
+// cmake/KeldAssets.cmake) is handed over as the resource's own bytes: registered by file name,
+// the font would be read out of the resource into the heap, once when registered and again for
+// each face drawn with it, beside the resource pages that hold it already.
+int addResourceFont(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid()) {
+        return -1;
+    }
+    if (resource.compressionAlgorithm() == QResource::NoCompression) {
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    }
+    return QFontDatabase::addApplicationFontFromData(resource.uncompressedData());
+}
 } // namespace
 
 bool AppFonts::ensureLoaded()
@@ -21,8 +39,8 @@ bool AppFonts::ensureLoaded()
     }
     g_loaded = true;
     for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
+        const int id =
+            addResourceFont(QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
         if (id < 0) {
             g_ok = false;
             debugPrint(QStringLiteral("[Fonts] could not load Inter %1").arg(QLatin1String(weight)));
@@ -48,7 +66,7 @@ void ensureIconFontLoaded()
         return;
     }
     loaded = true;
-    const int icons = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
+    const int icons = addResourceFont(QStringLiteral(":/fonts/lucide.ttf"));
     if (icons < 0) {
         debugPrint(QStringLiteral("[Fonts] could not load the line-icon font"));
     } else if (const QStringList families = QFontDatabase::applicationFontFamilies(icons);

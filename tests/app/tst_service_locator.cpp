@@ -7,11 +7,13 @@
 #include "state/generic_list_widget_provider.h"
 
 #include <QSet>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
 
 #include <qcorotimer.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -108,6 +110,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 2000);
         QTRY_VERIFY_WITH_TIMEOUT(early != nullptr, 2000);
         QCOMPARE(capture.lines, kStartLines);
+        // The card cache's boxes wait for the orchestrator's first use: the start, which runs
+        // at the sign-in page too, opens neither.
+        const QStringList connections = QSqlDatabase::connectionNames();
+        QVERIFY2(std::none_of(connections.cbegin(), connections.cend(),
+                              [](const QString& name) {
+                                  return name.startsWith(u"keld-box-widget_cache-"_s) ||
+                                         name.startsWith(u"keld-box-dismissed_widgets-"_s);
+                              }),
+                 qPrintable(connections.join(u", "_s)));
 
         auto& orchestrator = locator.widgetOrchestrator();
         QCOMPARE(early, &orchestrator);
