@@ -1030,9 +1030,14 @@ QWidget* ChatWidget::buildErrorState(QWidget* parent) const
     auto* host = new QWidget(parent);
     auto* box = new QVBoxLayout(host);
     box->addStretch(1);
-    const QString text = m_chatService->error().value_or(QString());
-    auto* label = new StyledTextLabel(text.isEmpty() ? u"Something went wrong"_s : text,
-                                      AppTheme::bodyMedium, secondaryText);
+    QString text = m_chatService->error().value_or(QString());
+    if (text.isEmpty()) {
+        text = u"Something went wrong"_s;
+    } else if (text == u"session_not_found"_s) {
+        // The service's signal for a conversation it no longer has; readers get a sentence.
+        text = u"This conversation isn't there any more. It may have been deleted."_s;
+    }
+    auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, secondaryText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(u"chat-error-text"_s);

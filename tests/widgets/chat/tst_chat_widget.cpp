@@ -9,6 +9,7 @@
 #include "state/floating_composer_session.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/chat/chat_widget.h"
 #include "widgets/chat/hitl_interrupt_card.h"
@@ -170,6 +171,31 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(loads(), 3);
         QVERIFY(m_page->fireRefreshTick());
+    }
+
+    void errorStateSaysWhatFailed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("gone conversation")
+            << 404 << u"This conversation isn't there any more. It may have been deleted."_s;
+        QTest::newRow("server failure")
+            << 500 << u"I couldn't load this conversation. Please try again."_s;
+    }
+
+    void errorStateSaysWhatFailed()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        m_env.fake().on("GET", u"/conversations/c-1"_s,
+                        FakeService::Reply::bytes("{}", status, "application/json"));
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        QTRY_VERIFY(m_page->findChild<QWidget*>(u"chat-error-text"_s));
+        auto* label = m_page->findChild<StyledTextLabel*>(u"chat-error-text"_s);
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), text);
     }
 
     void olderPageKeepsTheTopMessageInPlace()
