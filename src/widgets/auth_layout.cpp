@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,8 +44,13 @@ public:
     {
         setObjectName(QStringLiteral("AuthBrandLogo"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_image =
-            QImage(QStringLiteral(":/") + BrandConfig::asset(QStringLiteral("splash_logo.png")));
+        // Asked for only when the brand has it: a picture that is not there has the image reader
+        // load every image format plugin in turn to find one that reads it, before the first frame.
+        const QString logo =
+            QStringLiteral(":/") + BrandConfig::asset(QStringLiteral("splash_logo.png"));
+        if (QFile::exists(logo)) {
+            m_image = QImage(logo);
+        }
         applyMetrics();
     }
 
