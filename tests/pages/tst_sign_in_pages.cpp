@@ -174,6 +174,32 @@ private Q_SLOTS:
         QVERIFY(!page->appleTile()->accessibleName().isEmpty());
     }
 
+    // The notice keeps the heights it has laid out; each must be the height a fresh layout gives
+    // for that width, also after the text or the font changed.
+    void noticeHeightsFollowWidthTextAndFont()
+    {
+        auto page = showLogin();
+        QLabel* notice = page->aiNotice();
+        const auto check = [notice](const char* step) {
+            for (const int width : {320, 180, 320, 90, 180, 600, 90, 320}) {
+                QVERIFY2(notice->heightForWidth(width) == notice->QLabel::heightForWidth(width),
+                         qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(step)).arg(width)));
+            }
+        };
+        check("as built");
+        const QString longer = notice->text() + notice->text() + notice->text();
+        const int before = notice->heightForWidth(120);
+        notice->setText(longer);
+        check("a longer text");
+        QVERIFY(notice->heightForWidth(120) > before);
+        QFont bigger = notice->font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        notice->setFont(bigger);
+        check("a larger font");
+        notice->setContentsMargins(0, 10, 0, 10);
+        check("margins");
+    }
+
     void forgotPasswordCodeStep()
     {
         m_env->service.on("POST", QStringLiteral("/auth/reset-password/request"),

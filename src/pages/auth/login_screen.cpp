@@ -29,7 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,25 +48,37 @@ QFrame* thinRule(QWidget* parent)
 }
 
 // The notice under the fields, in rich text. A label lays its text out afresh for every height
-// it is asked for, and the page's layouts ask again and again for the same widths while the page
-// is built and shown: the answer is kept for as long as the text, the font and the margins stay.
+// it is asked for, and the page's layouts ask again and again for the same few widths, in turn,
+// while the page is built and shown: the answers for the last few widths are kept for as long as
+// the text, the font and the margins stay.
 class NoticeLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
     int heightForWidth(int width) const override
     {
-        const Key key{width, text(), font(), contentsMargins(), margin(), indent(), wordWrap()};
-        if (!m_height || !(m_key == key)) {
-            m_height = QLabel::heightForWidth(width);
+        const Key key{text(), font(), contentsMargins(), margin(), indent(), wordWrap()};
+        if (!(m_key == key)) {
             m_key = key;
+            m_heights.clear();
         }
-        return *m_height;
+        for (const auto& [knownWidth, height] : m_heights) {
+            if (knownWidth == width) {
+                return height;
+            }
+        }
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == kKeptWidths) {
+            m_heights.removeFirst();
+        }
+        m_heights.append({width, height});
+        return height;
     }
 
 private:
+    static constexpr qsizetype kKeptWidths = 8;
+
     struct Key {
-        int width = 0;
         QString text;
         QFont font;
         QMargins margins;
@@ -76,7 +88,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     mutable Key m_key;
-    mutable std::optional<int> m_height;
+    mutable QList<std::pair<int, int>> m_heights;
 };
 
 } // namespace
