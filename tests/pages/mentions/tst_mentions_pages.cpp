@@ -196,8 +196,8 @@ void TestMentionsPages::dossierFailureShowsItsText()
                         FakeService::Reply::json({{"status", "error"}, {"message", "Gone away"}}));
     auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("dossierError")));
-    QVERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Could not load dossier")));
-    QVERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Gone away")));
+    QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Could not load dossier")));
+    QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Gone away")));
 }
 
 void TestMentionsPages::pdfWithoutLinkSaysNotAvailable()

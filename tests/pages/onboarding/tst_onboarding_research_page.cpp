@@ -573,6 +573,9 @@ private Q_SLOTS:
                            ResearchTest::generating());
         stage.open();
         QTRY_VERIFY(stage.page->visibleHook());
+        // The audience answers "still generating" over its own request; its poll tick is set once
+        // that answer is in.
+        QTRY_VERIFY(stage.page->isGenerating(QStringLiteral("audience")));
         QCOMPARE(*stage.page->visibleHook(), QStringLiteral("Hook 1"));
         QCOMPARE(stage.page->hooksShown() + stage.page->queuedHooks(), 6);
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("And btw, Hook 1")));
