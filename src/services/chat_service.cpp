@@ -508,7 +508,7 @@ QCoro::Task<void> ChatService::loadMessages(LoadOptions options)
         } catch (const ConversationNotFoundException& e) {
             chatServiceLog(QStringLiteral("[ChatService] Conversation not found (stale ID): ") +
                            e.text());
-            m_error = QStringLiteral("session_not_found");
+            m_error = QString::fromLatin1(kSessionNotFound);
         } catch (...) {
             chatServiceLog(QStringLiteral("[ChatService] Error loading messages: ") +
                            describeError(failure));

@@ -78,6 +78,9 @@ public:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
     static constexpr int kPageSize = 50;
+    // The error text of a conversation the service reports as not existing: a signal for the
+    // surfaces that treat the conversation as gone, not a sentence to show.
+    static constexpr auto kSessionNotFound = "session_not_found";
     // A pending interrupt older than this shows as expired.
     static constexpr qint64 kInterruptLifetimeMillis = 3600000;
 

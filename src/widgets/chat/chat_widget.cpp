@@ -1033,8 +1033,8 @@ QWidget* ChatWidget::buildErrorState(QWidget* parent) const
     QString text = m_chatService->error().value_or(QString());
     if (text.isEmpty()) {
         text = u"Something went wrong"_s;
-    } else if (text == u"session_not_found"_s) {
-        // The service's signal for a conversation it no longer has; readers get a sentence.
+    } else if (text == QLatin1String(ChatService::kSessionNotFound)) {
+        // A conversation the service no longer has: readers get a sentence, not the signal.
         text = u"This conversation isn't there any more. It may have been deleted."_s;
     }
     auto* label = new StyledTextLabel(text, AppTheme::bodyMedium, secondaryText);

@@ -98,7 +98,7 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
         return box;
     };
     view.errorState = [this](QWidget* p) -> QWidget* {
-        if (m_service->error() == QLatin1String(kSessionNotFound)) {
+        if (m_service->error() == QLatin1String(ChatService::kSessionNotFound)) {
             return centredLine(p, QStringLiteral("Refreshing your session…"), QStringLiteral("canvas-refreshing"));
         }
         auto* box = centredLine(p, QStringLiteral("Could not load the session. Please try again."),
@@ -184,7 +184,7 @@ void EmbeddedSetupSessionCanvas::onServiceChanged()
     if (m_service->isStreaming() || m_service->isSending()) {
         scrollToBottom();
     }
-    if (!m_lostSignalled && m_service->error() == QLatin1String(kSessionNotFound)) {
+    if (!m_lostSignalled && m_service->error() == QLatin1String(ChatService::kSessionNotFound)) {
         m_lostSignalled = true;
         QTimer::singleShot(0, this, [this] {
             if (m_params.onSessionLost) {

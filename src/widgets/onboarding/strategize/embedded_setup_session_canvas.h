@@ -23,8 +23,6 @@ class TextController;
 class EmbeddedSetupSessionCanvas final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr auto kSessionNotFound = "session_not_found";
-
     struct Params {
         QString conversationId;
         QString openingMessage;
