@@ -1,17 +1,17 @@
 #include "theme/box_decoration.h"
 
+#include <QCache>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-namespace {
-// A shadow as a stack of widening translucent outlines: close to a Gaussian blur of the given
-// radius, and cheap enough to repaint on every frame of a theme animation.
-void paintShadow(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
-                 const BoxShadow& s)
+void BoxDecoration::paintShadowOutlines(QPainter& painter, const QRectF& rect,
+                                        const CornerRadii& radius, const BoxShadow& s)
 {
     if (s.color.alpha() == 0) {
         return;
@@ -43,6 +43,161 @@ void paintShadow(QPainter& painter, const QRectF& rect, const CornerRadii& radiu
     }
     painter.restore();
 }
+
+namespace {
+// The shadows of a large box drawn from a small picture of them cut in nine: the corners as they
+// are, the edges stretched from one column or row (along a straight edge the shadows do not
+// change), the middle left out (it lies under the box, where the shadows are clipped away). The
+// picture holds the same stack of outlines that paintShadowOutlines() draws, around a box just
+// large enough for both corners of a side, at the real box's scale and sub-pixel phase, so the
+// result matches drawing the outlines straight onto the destination but for rounding (the
+// outlines are composed onto a clear picture first). A large box then costs its picture and
+// eight copies instead of its whole area for every outline. The pictures of the last few shadow
+// sets are kept; painting happens on the UI thread only.
+struct ShadowPicture {
+    QImage image;
+    // The one column and the one row that the edges are stretched from.
+    int cutX = 0;
+    int cutY = 0;
+};
+
+// How far the shadows can reach beyond the box or change an edge near a corner: growth, spread
+// and offset, in logical pixels.
+double shadowReach(const QList<BoxShadow>& shadows)
+{
+    double reach = 0;
+    for (const BoxShadow& s : shadows) {
+        const double offset = std::max(std::abs(s.offset.x()), std::abs(s.offset.y()));
+        reach = std::max(reach, s.blur / 2.0 + std::abs(s.spread) + offset);
+    }
+    return reach;
+}
+
+QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& radius,
+                            double scale, const QPointF& phase, int side)
+{
+    QByteArray key;
+    const auto add = [&key](auto value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    for (const BoxShadow& s : shadows) {
+        add(s.color.rgba64());
+        add(s.offset.x());
+        add(s.offset.y());
+        add(s.blur);
+        add(s.spread);
+    }
+    add(radius.topLeft);
+    add(radius.topRight);
+    add(radius.bottomRight);
+    add(radius.bottomLeft);
+    add(scale);
+    add(phase.x());
+    add(phase.y());
+    add(side);
+    return key;
+}
+
+// False when the box is too small for the picture to pay or the painter draws in a way the picture
+// cannot copy (rotated, sheared or unevenly scaled, translucent, another composition mode, or a
+// box that is not a whole number of device pixels); the caller then draws the outlines itself.
+bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
+                             const QList<BoxShadow>& shadows)
+{
+    if (shadows.isEmpty()) {
+        return true;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() ||
+        toDevice.m11() <= 0 || painter.opacity() < 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const double scale = toDevice.m11();
+    const QRectF box = toDevice.mapRect(rect);
+    const double width = std::round(box.width());
+    const double height = std::round(box.height());
+    if (std::abs(box.width() - width) > 1e-6 || std::abs(box.height() - height) > 1e-6) {
+        return false;
+    }
+    const double largestRadius =
+        std::max({radius.topLeft, radius.topRight, radius.bottomRight, radius.bottomLeft, 0.0});
+    const double reach = shadowReach(shadows);
+    // In device pixels: how far in from a corner an edge can still change, and how far out the
+    // shadows go.
+    const int corner = int(std::ceil((largestRadius + reach) * scale)) + 2;
+    const int margin = int(std::ceil(reach * scale)) + 2;
+    const int side = 2 * corner + 1;
+    // Below this the picture would be nearly as large as the box itself.
+    if (width < 2 * side || height < 2 * side) {
+        return false;
+    }
+    const QPointF whole(std::floor(box.left()), std::floor(box.top()));
+    const QPointF phase = box.topLeft() - whole;
+
+    static QCache<QByteArray, ShadowPicture> pictures(1 << 20);
+    const QByteArray key = shadowPictureKey(shadows, radius, scale, phase, side);
+    ShadowPicture* picture = pictures.object(key);
+    if (!picture) {
+        const int extent = 2 * margin + side + 1;
+        auto made = std::make_unique<ShadowPicture>();
+        made->image = QImage(extent, extent, QImage::Format_ARGB32_Premultiplied);
+        made->image.fill(Qt::transparent);
+        {
+            QPainter inner(&made->image);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.scale(scale, scale);
+            const QRectF pictureBox(QPointF(margin + phase.x(), margin + phase.y()) / scale,
+                                    QSizeF(side, side) / scale);
+            for (const BoxShadow& s : shadows) {
+                BoxDecoration::paintShadowOutlines(inner, pictureBox, radius, s);
+            }
+        }
+        made->cutX = margin + corner;
+        made->cutY = margin + corner;
+        picture = made.get();
+        const qsizetype cost = made->image.sizeInBytes();
+        if (!pictures.insert(key, made.release(), cost)) {
+            return false;
+        }
+    }
+    const QImage& image = picture->image;
+    // Where the picture's columns and rows land: those before the cut keep the box's near side,
+    // those after it follow the far side, and the cut itself fills what lies between.
+    const int shiftX = int(whole.x()) - margin;
+    const int shiftY = int(whole.y()) - margin;
+    const int farShiftX = shiftX + int(width) - side;
+    const int farShiftY = shiftY + int(height) - side;
+    const int columns[4] = {0, picture->cutX, picture->cutX + 1, image.width()};
+    const int rows[4] = {0, picture->cutY, picture->cutY + 1, image.height()};
+    const int columnTargets[4] = {shiftX, picture->cutX + shiftX, picture->cutX + 1 + farShiftX,
+                                  image.width() + farShiftX};
+    const int rowTargets[4] = {shiftY, picture->cutY + shiftY, picture->cutY + 1 + farShiftY,
+                               image.height() + farShiftY};
+
+    painter.save();
+    // Draw in device pixels: undo the scale and translation under the painter's own transform.
+    const QTransform underWorld = painter.worldTransform().inverted() * toDevice;
+    painter.setWorldTransform(underWorld.inverted());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (r == 1 && c == 1) {
+                continue;
+            }
+            const QRect source(QPoint(columns[c], rows[r]),
+                               QPoint(columns[c + 1] - 1, rows[r + 1] - 1));
+            const QRect target(QPoint(columnTargets[c], rowTargets[r]),
+                               QPoint(columnTargets[c + 1] - 1, rowTargets[r + 1] - 1));
+            if (source.isEmpty() || target.isEmpty()) {
+                continue;
+            }
+            painter.drawImage(target, image, source);
+        }
+    }
+    painter.restore();
+    return true;
+}
 } // namespace
 
 QPainterPath roundedRectPath(const QRectF& r, const CornerRadii& c)
@@ -69,13 +224,18 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const BoxShadow& s : shadows) {
-        paintShadow(painter, rect, radius, s);
+    if (!paintShadowsFromPicture(painter, rect, radius, shadows)) {
+        for (const BoxShadow& s : shadows) {
+            paintShadowOutlines(painter, rect, radius, s);
+        }
     }
-    const QPainterPath outer = roundedRectPath(rect, radius);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(outer);
+    // A clear fill changes nothing over the destination; rasterising it would cost as much as
+    // an opaque one.
+    if (fill.alpha() > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawPath(roundedRectPath(rect, radius));
+    }
     if (borderWidth > 0 && borderColor.alpha() > 0) {
         const double half = borderWidth / 2.0;
         CornerRadii inner = radius;

@@ -42,6 +42,13 @@ struct BoxDecoration {
     [[nodiscard]] bool operator==(const BoxDecoration&) const = default;
 
     // Paints shadows, fill and border of `rect` (the border sits inside the rect). Shadows need
-    // room outside the rect: the caller leaves a margin of at least blur + spread + offset.
+    // room outside the rect: the caller leaves a margin of at least blur + spread + offset. The
+    // shadows of a large box come from a small cached picture of them, which matches painting
+    // their outlines straight onto the destination but for rounding.
     void paint(QPainter& painter, const QRectF& rect) const;
+
+    // One shadow of `rect` as a stack of widening translucent outlines drawn straight onto the
+    // painter, outside the rounded rect only: close to a Gaussian blur of the shadow's radius.
+    static void paintShadowOutlines(QPainter& painter, const QRectF& rect,
+                                    const CornerRadii& radius, const BoxShadow& shadow);
 };

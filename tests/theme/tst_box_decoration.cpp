@@ -1,0 +1,124 @@
+#include "support/test_registry.h"
+
+#include "theme/box_decoration.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
+                                std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                std::abs(qBlue(pa[x]) - qBlue(pb[x])),
+                                std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
+        }
+    }
+    return largest;
+}
+
+// A canvas of `size` logical pixels at `ratio`, filled with `background`.
+QImage canvas(const QSize& size, double ratio, const QColor& background)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    return image;
+}
+
+} // namespace
+
+class TestBoxDecoration : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shadowsOfALargeBoxMatchTheirOutlines_data();
+    void shadowsOfALargeBoxMatchTheirOutlines();
+};
+
+void TestBoxDecoration::shadowsOfALargeBoxMatchTheirOutlines_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<CornerRadii>("radius");
+    QTest::addColumn<QList<BoxShadow>>("shadows");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("translation");
+    QTest::addColumn<QColor>("background");
+    // How many steps a channel may differ by: black outlines round once per pixel; faint
+    // coloured ones lose a few steps more, kept premultiplied in eight bits on the clear picture.
+    QTest::addColumn<int>("tolerance");
+
+    const QList<BoxShadow> card{{QColor(0, 0, 0, 20), QPointF(0, 4), 24, 0},
+                                {QColor(0, 0, 0, 10), QPointF(0, 1), 3, 0}};
+    const QList<BoxShadow> skewed{{QColor(40, 10, 90, 60), QPointF(-6, 8), 18, -4}};
+    const QColor light(250, 248, 244);
+    const QColor dark(24, 24, 28);
+    QTest::newRow("card at one device pixel per point")
+        << QRectF(40, 40, 400, 300) << CornerRadii::all(16) << card << 1.0 << QPointF() << light
+        << 1;
+    // The same shadows on another size reuse the cached picture, stretched further.
+    QTest::newRow("a wider box of the same shadows")
+        << QRectF(40, 40, 600, 160) << CornerRadii::all(16) << card << 1.0 << QPointF() << light
+        << 1;
+    QTest::newRow("two device pixels per point") << QRectF(40, 40, 400, 300) << CornerRadii::all(16)
+                                                 << card << 2.0 << QPointF() << light << 1;
+    QTest::newRow("a box at a fraction of a pixel")
+        << QRectF(40.5, 39.25, 400, 300) << CornerRadii::all(16) << card << 1.0 << QPointF()
+        << light << 1;
+    QTest::newRow("a painter moved to the box's place")
+        << QRectF(0, 0, 360, 240) << CornerRadii::all(12) << card << 1.0 << QPointF(53, 47) << light
+        << 1;
+    QTest::newRow("corners of their own, an inset, an offset and colour on dark")
+        << QRectF(50, 50, 380, 280) << CornerRadii{20, 4, 0, 12} << skewed << 1.0 << QPointF()
+        << dark << 4;
+    QTest::newRow("a box too small for a picture")
+        << QRectF(40, 40, 90, 60) << CornerRadii::all(16) << card << 1.0 << QPointF() << light << 1;
+}
+
+// The picture cut in nine stands in for the outlines: the same pixels but for rounding, at any
+// size, scale, sub-pixel place and painter position, with the area under the box left alone. A
+// corner or edge put in the wrong place differs by tens of steps.
+void TestBoxDecoration::shadowsOfALargeBoxMatchTheirOutlines()
+{
+    QFETCH(QRectF, box);
+    QFETCH(CornerRadii, radius);
+    QFETCH(QList<BoxShadow>, shadows);
+    QFETCH(double, ratio);
+    QFETCH(QPointF, translation);
+    QFETCH(QColor, background);
+    QFETCH(int, tolerance);
+
+    const QSize size(720, 420);
+    QImage fromPicture = canvas(size, ratio, background);
+    QImage fromOutlines = canvas(size, ratio, background);
+    const BoxDecoration decoration{.fill = Qt::transparent, .radius = radius, .shadows = shadows};
+    {
+        QPainter painter(&fromPicture);
+        painter.translate(translation);
+        decoration.paint(painter, box);
+    }
+    {
+        QPainter painter(&fromOutlines);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(translation);
+        for (const BoxShadow& shadow : shadows) {
+            BoxDecoration::paintShadowOutlines(painter, box, radius, shadow);
+        }
+    }
+    QVERIFY(fromPicture != canvas(size, ratio, background));
+    const int difference = largestDifference(fromPicture, fromOutlines);
+    QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+KELD_TEST(TestBoxDecoration);
+#include "tst_box_decoration.moc"
