@@ -154,11 +154,6 @@ inline const PayloadKindEntry* registeredEntry(const QString& wire)
     return kind ? PayloadKindRegistry::instance().entry(*kind) : nullptr;
 }
 
-inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
-{
-    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
-}
-
 // How a kind's body is shown: the window's size, the message's interrupt id (an empty one makes
 // the message's id the proposal id), and whether it is drawn at once, settled after the draw.
 struct ShownWindow {

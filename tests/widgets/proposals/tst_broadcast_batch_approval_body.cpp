@@ -2,6 +2,7 @@
 
 #include "models/broadcast_batch_approval_payload_v1.h"
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "support/loopback_service_host.h"
@@ -58,12 +59,6 @@ Message broadcastMessage(const Json& payload, const QString& interruptId = QStri
 BodyHost broadcastBatchApprovalBodyHost()
 {
     return BodyHost(broadcastBatchApprovalKind().entry.render, {560, 600});
-}
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<StyledTextLabel*>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<none>");
 }
 
 } // namespace
@@ -158,7 +153,7 @@ void TestBroadcastBatchApprovalBody::summaries()
     HitlPayloadController controller;
     BodyHost host = broadcastBatchApprovalBodyHost();
     host.show(broadcastMessage(payload), controller);
-    QTEST(labelText(host.body, "broadcastSummary"), "summary");
+    QTEST(namedText(host.body, "broadcastSummary"), "summary");
 }
 
 void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton_data()
@@ -179,7 +174,7 @@ void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton()
     QVERIFY(body);
     QTEST(body->reviewButton()->accessibleName(), "label");
     QVERIFY(!host.body->findChild<BroadcastSingleItemPreviewBlock*>());
-    QCOMPARE(labelText(host.body, "broadcastTitle"), QStringLiteral("Spring launch"));
+    QCOMPARE(namedText(host.body, "broadcastTitle"), QStringLiteral("Spring launch"));
 }
 
 void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
@@ -283,9 +278,9 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
     auto panel = std::make_unique<ArtifactPanelController>();
     ChatLinkEnvironment::current().panel = [&panel] { return panel.get(); };
     const auto grid = [&panel] {
-        return panel->openRecord()
-                   ? std::dynamic_pointer_cast<SagaReviewGridArtifact>(panel->openRecord()->artifact)
-                   : nullptr;
+        return panel->openRecord() ? std::dynamic_pointer_cast<SagaReviewGridArtifact>(
+                                         panel->openRecord()->artifact)
+                                   : nullptr;
     };
     for (const bool single : {false, true}) {
         panel->close();

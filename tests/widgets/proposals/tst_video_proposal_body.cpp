@@ -124,8 +124,7 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
         QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
     // A tap on the disabled switch changes nothing.
     flip(voiceOver);
-    const Json sent =
-        sentItem(videoProposalKind().entry.confirmEvent, shown.message, shown.controller);
+    const Json sent = shown.sentItem();
     QCOMPARE(jsonText(sent["style"]), QStringLiteral("\"avatar\""));
     QCOMPARE(jsonText(sent["narration"]), QStringLiteral("true"));
 }
