@@ -1163,25 +1163,33 @@ void TestProposalKinds::readModeShowsEdits_data()
     QTest::addColumn<QStringList>("steps");
     // "<block key>: <its texts joined by " / ">" once the edit toggle is tapped again.
     QTest::addColumn<QStringList>("blocks");
+    // "<object name>: <text>" of the kind's own chips and labels then (see namedText).
+    QTest::addColumn<QStringList>("named");
     QTest::newRow("widget: typed text trimmed, an emptied field as the dash")
         << "widget" << proposalKindsRivalWidget() << proposalKindsRivalWidgetEdits()
-        << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"};
+        << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"}
+        << QStringList();
     QTest::newRow("routine: the typed action")
         << "routine" << proposalKindsMorningProposal()
         << QStringList{"type|e.g. \"Pull the overnight mentions and send me a short "
                        "summary\"|Only the big stories"}
-        << QStringList{"action: Only the big stories"};
+        << QStringList{"action: Only the big stories"} << QStringList();
     QTest::newRow("goal: the typed metric in its summary")
         << "goal" << Json{{"spec", goalEggSpec()}}
         << QStringList{"type|Metric name|Yield", "tap|lower is better"}
-        << QStringList{"metric: Yield / Lower is better"};
+        << QStringList{"metric: Yield / Lower is better"} << QStringList();
     QTest::newRow("subject: the picked kind as its chip")
         << "subject" << specEntry(subjectAcmeSpec()) << QStringList{"tap|Place / region"}
-        << QStringList{"category: Place / region"};
+        << QStringList{"category: Place / region"} << QStringList();
     QTest::newRow("mandate: the typed trigger")
         << "mandate" << specEntry(mandateLaunchSpec())
         << QStringList{"type|Describe the trigger|A rival cuts prices"}
-        << QStringList{"condition: A rival cuts prices"};
+        << QStringList{"condition: A rival cuts prices"} << QStringList();
+    QTest::newRow("mandate: the typed action names the action chip")
+        << "mandate" << specEntry(mandateLaunchSpec())
+        << QStringList{"type|Describe the action \u2014 leave blank to observe only|"
+                       "or escalate, at once"}
+        << QStringList() << QStringList{"mandateActionTypeChip: Escalate"};
 }
 
 // Leaving edit mode shows what was typed. (The confirm event after such edits is a row of
@@ -1192,6 +1200,7 @@ void TestProposalKinds::readModeShowsEdits()
     QFETCH(Json, payload);
     QFETCH(QStringList, steps);
     QFETCH(QStringList, blocks);
+    QFETCH(QStringList, named);
     ProposalKindsShown shown(kind, payload);
     tapEditToggle(shown.body());
     for (const QString& step : steps) {
@@ -1199,6 +1208,7 @@ void TestProposalKinds::readModeShowsEdits()
     }
     tapEditToggle(shown.body());
     QCOMPARE(proposalKindsBlocks(shown.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(shown.body(), named), named);
 }
 
 void TestProposalKinds::heardWhileEditingAndQuestions_data()
