@@ -673,16 +673,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
         << QString() << QString();
     QTest::newRow("project: trimmed name, the rest as proposed")
-        << "project" << Json::parse(R"({"proposalIndexId": "p-1",
-               "reasoning": "You asked to pull the launch together.",
-               "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"}],
-               "spec": {"name": "Spring launch", "brief": "Everything for the April launch.",
-                 "targetDate": "2025-03-07", "initialMemberLinks": [
-                   {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check",
-                    "role": "cadence"},
-                   {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
-                   {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
-                   {"memberKind": "note", "memberId": "n-1"}]}})")
+        << "project" << projectLaunchProposal()
         << QStringList{"type|e.g. \"Q3 website refresh\"|  April launch  "}
         << confirm(
                R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
