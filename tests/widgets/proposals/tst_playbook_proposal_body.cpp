@@ -128,23 +128,22 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 
 void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 {
-    const Message message =
-        interruptMessage(Json{{"spec", playbookMeetingRule()},
-                              {"disposition", "merge-into-existing"},
-                              {"existingNoteContent", "  No meetings before 9 AM  "}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QCOMPARE(panelTexts(host.body),
+    ShownKind shown(playbookProposalKind().entry,
+                    Json{{"spec", playbookMeetingRule()},
+                         {"disposition", "merge-into-existing"},
+                         {"existingNoteContent", "  No meetings before 9 AM  "}},
+                    {.size = {560, 1100}});
+    QCOMPARE(panelTexts(shown.body()),
              QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kContentHint),
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), kContentHint),
              QStringLiteral("No meetings before 10 AM, Fridays off"));
     // Typing alone does not rebuild the card; leaving edit mode does.
-    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM"));
-    tapEditToggle(host.body);
-    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM, Fridays off"));
-    QCOMPARE(shownItemCard(host.body)
+    QCOMPARE(panelTexts(shown.body()).last(), QStringLiteral("No meetings before 10 AM"));
+    tapEditToggle(shown.body());
+    QCOMPARE(panelTexts(shown.body()).last(),
+             QStringLiteral("No meetings before 10 AM, Fridays off"));
+    QCOMPARE(shownItemCard(shown.body())
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
                  ->shownLines(),
