@@ -167,8 +167,15 @@ struct ShownWindow {
 struct ShownKind {
     ShownKind(const PayloadKindEntry& kindEntry, const nlohmann::ordered_json& payload,
               const ShownWindow& window = {})
+        : ShownKind(kindEntry, interruptMessage(payload, window.interruptId), window)
+    {
+    }
+    // The body of a message built by the test (its ids and conversation as it has them; the
+    // window's interrupt id is not used).
+    ShownKind(const PayloadKindEntry& kindEntry, Message shownMessage,
+              const ShownWindow& window = {})
         : entry(kindEntry)
-        , message(interruptMessage(payload, window.interruptId))
+        , message(std::move(shownMessage))
         , host(entry.render, window.size)
     {
         if (window.drawn) {
