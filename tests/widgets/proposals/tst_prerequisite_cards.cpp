@@ -22,8 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kWaitingLinkedIn =
-    u"\"Save for later\" keeps this plan. It starts working once LinkedIn is connected."_s;
 const QString kConnectedNote = u"You're connected. \"Save for later\" locks this plan in."_s;
 
 QString waitingFor(const QString& label)
@@ -31,6 +29,8 @@ QString waitingFor(const QString& label)
     return u"\"Save for later\" keeps this plan. It starts working once "_s + label +
            u" is connected."_s;
 }
+
+const QString kWaitingLinkedIn = waitingFor(u"LinkedIn"_s);
 
 } // namespace
 
