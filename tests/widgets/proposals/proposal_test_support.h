@@ -43,6 +43,15 @@ inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
     return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
 }
 
+// The exact confirm event that sends `item` (its JSON text) as the one edited item of the
+// proposal "int-1".
+inline QString confirmSending(const QString& item)
+{
+    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[%1]})")
+        .arg(item);
+}
+
 // Adds a row whose columns are all texts, one text a column in the order the columns were added.
 inline void addTextRow(const char* name, std::initializer_list<const char*> texts)
 {

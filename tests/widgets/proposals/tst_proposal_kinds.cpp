@@ -79,14 +79,6 @@ Json proposalKindsTastingProposal()
     return indexedProposal(sequenceTastingSpec());
 }
 
-// The confirm event that sends `item` as the one edited item.
-QString proposalKindsConfirm(const char* item)
-{
-    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
-                          R"("editedPayload":[%1]})")
-        .arg(QString::fromUtf8(item));
-}
-
 const QString kProposalKindsBare =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})");
 const QString kProposalKindsBareMessage =
@@ -606,7 +598,7 @@ void TestProposalKinds::confirmAfterEdits_data()
     QTest::addColumn<QString>("untouched");
     // The hero title once the edit toggle is tapped again, when the row pins it.
     QTest::addColumn<QString>("heroAfter");
-    const auto& confirm = proposalKindsConfirm;
+    const auto& confirm = confirmSending;
     QTest::newRow("goal: bare spec in key order")
         << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
         << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
@@ -1552,7 +1544,7 @@ void TestProposalKinds::answersAsProposed_data()
     QTest::addColumn<bool>("state");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("cancel");
-    const auto& edited = proposalKindsConfirm;
+    const auto& edited = confirmSending;
     const QString cancel = QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
     // The fewest keys a proposal needs, the rest filled in.
     QTest::newRow("document: the defaults")
