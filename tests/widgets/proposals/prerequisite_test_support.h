@@ -1,5 +1,6 @@
 #pragma once
 
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "services/chat_service_test_support.h"
 #include "support/scripted_web_authenticator.h"
@@ -34,19 +35,6 @@
 
 // Shared pieces of the prerequisite card tests.
 namespace PrerequisiteTest {
-
-// The exact JSON text of an event.
-inline QString eventText(const std::shared_ptr<const ChatResumeEvent>& event)
-{
-    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
-}
-
-// The text of the styled label named `name` under `root`, or "<none>".
-inline QString prerequisiteLabelText(const QWidget* root, const QString& name)
-{
-    const auto* label = root->findChild<StyledTextLabel*>(name);
-    return label ? label->text() : QStringLiteral("<none>");
-}
 
 // The accessible name of the card's chip, or "<none>".
 inline QString chipOf(const QWidget* root)
@@ -104,9 +92,8 @@ inline QString shownParts(const QWidget* card)
     if (card->findChild<QWidget*>(QStringLiteral("subjectHints"))) {
         QStringList rows;
         for (const QWidget* row : card->findChildren<QWidget*>(QStringLiteral("subjectHintRow"))) {
-            rows.append(prerequisiteLabelText(row, QStringLiteral("subjectHintName")) +
-                        QLatin1Char('=') +
-                        prerequisiteLabelText(row, QStringLiteral("subjectHintValue")));
+            rows.append(ProposalTest::namedText(row, "subjectHintName") + QLatin1Char('=') +
+                        ProposalTest::namedText(row, "subjectHintValue"));
         }
         parts.append(QStringLiteral("hints: ") + rows.join(QStringLiteral("; ")));
     }
@@ -191,7 +178,7 @@ struct PrerequisiteBodyWindow {
     // The exact JSON of the event `compose` gives for the mounted message now.
     QString eventOf(const PayloadComposeFn& compose)
     {
-        return eventText(compose(nullptr, *message, controller));
+        return ProposalTest::eventJson(compose(nullptr, *message, controller));
     }
     void reset()
     {

@@ -154,11 +154,6 @@ inline const PayloadKindEntry* registeredEntry(const QString& wire)
     return kind ? PayloadKindRegistry::instance().entry(*kind) : nullptr;
 }
 
-inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
-{
-    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
-}
-
 // How a kind's body is shown: the window's size, the message's interrupt id (an empty one makes
 // the message's id the proposal id), and whether it is drawn at once, settled after the draw.
 struct ShownWindow {
@@ -172,8 +167,15 @@ struct ShownWindow {
 struct ShownKind {
     ShownKind(const PayloadKindEntry& kindEntry, const nlohmann::ordered_json& payload,
               const ShownWindow& window = {})
+        : ShownKind(kindEntry, interruptMessage(payload, window.interruptId), window)
+    {
+    }
+    // The body of a message built by the test (its ids and conversation as it has them; the
+    // window's interrupt id is not used).
+    ShownKind(const PayloadKindEntry& kindEntry, Message shownMessage,
+              const ShownWindow& window = {})
         : entry(kindEntry)
-        , message(interruptMessage(payload, window.interruptId))
+        , message(std::move(shownMessage))
         , host(entry.render, window.size)
     {
         if (window.drawn) {

@@ -83,6 +83,23 @@ inline nlohmann::ordered_json widgetRivalSpec()
         "actionPolicy": "Suggest replies", "order": 2})");
 }
 
+// A project proposal with its reasoning, two open questions and four member links (the last
+// without a name).
+inline nlohmann::ordered_json projectLaunchProposal()
+{
+    return nlohmann::ordered_json::parse(R"({"proposalIndexId": "p-1",
+        "reasoning": "You asked to pull the launch together.",
+        "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"},
+                        {"field": "members", "question": "Should the design notes join too?"}],
+        "spec": {"name": "Spring launch", "brief": "Everything for the April launch.",
+                 "targetDate": "2025-03-07", "initialMemberLinks": [
+            {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check",
+             "role": "cadence"},
+            {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
+            {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
+            {"memberKind": "note", "memberId": "n-1"}]}})");
+}
+
 // An entry of a payload: `spec` under "spec", with `extra`'s keys beside it.
 inline nlohmann::ordered_json
 specEntry(nlohmann::ordered_json spec,

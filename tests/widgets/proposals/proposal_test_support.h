@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/chat_resume_event.h"
 #include "models/json_object.h"
 #include "models/message.h"
 #include "theme/ui/text_action_button.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,21 @@ inline Message interruptMessage(const nlohmann::ordered_json& payload,
         fields.interruptId = interruptId;
     }
     return Message(std::move(fields));
+}
+
+// The exact JSON text of an event, or "<none>" without one.
+inline QString eventJson(const std::shared_ptr<const ChatResumeEvent>& event)
+{
+    return event ? QString::fromStdString(event->toJson().dump()) : QStringLiteral("<none>");
+}
+
+// The exact confirm event that sends `item` (its JSON text) as the one edited item of the
+// proposal "int-1".
+inline QString confirmSending(const QString& item)
+{
+    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
+                          R"("editedPayload":[%1]})")
+        .arg(item);
 }
 
 // Adds a row whose columns are all texts, one text a column in the order the columns were added.

@@ -68,20 +68,6 @@ inline constexpr QSize kCardWindow{600, 1100};
 // Such a card drawn and settled.
 inline const ProposalTest::ShownWindow kShownCard{.size = kCardWindow, .settled = true};
 
-// The JSON text of the event `compose` builds now.
-inline QString confirmJson(const PayloadComposeFn& compose, const Message& message,
-                           HitlPayloadController& controller)
-{
-    return ProposalTest::eventJson(compose(nullptr, message, controller));
-}
-
-// The item at `index` of the edited payload that `compose` sends now.
-inline nlohmann::ordered_json sentItem(const PayloadComposeFn& compose, const Message& message,
-                                       HitlPayloadController& controller, int index = 0)
-{
-    return compose(nullptr, message, controller)->toJson()["editedPayload"][index];
-}
-
 // The proposal card shown now (the body may hold several; the visible one wins).
 inline InteractiveProposalCard* shownCard(QWidget* root)
 {

@@ -2,6 +2,7 @@
 
 #include "models/broadcast_batch_approval_payload_v1.h"
 #include "proposal_body_host.h"
+#include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "support/loopback_service_host.h"
@@ -55,15 +56,11 @@ Message broadcastMessage(const Json& payload, const QString& interruptId = QStri
     return Message(std::move(fields));
 }
 
-BodyHost broadcastBatchApprovalBodyHost()
+// The batch's body for `payload`, shown.
+ShownKind shownBatch(const Json& payload, const QString& interruptId = QStringLiteral("int-1"))
 {
-    return BodyHost(broadcastBatchApprovalKind().entry.render, {560, 600});
-}
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<StyledTextLabel*>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<none>");
+    return ShownKind(broadcastBatchApprovalKind().entry, broadcastMessage(payload, interruptId),
+                     {.size = {560, 600}});
 }
 
 } // namespace
@@ -118,10 +115,8 @@ void TestBroadcastBatchApprovalBody::stateChips()
     QFETCH(int, tone);
     Json payload = batch(3, 0, false);
     payload["reviewState"] = state.toStdString();
-    HitlPayloadController controller;
-    BodyHost host = broadcastBatchApprovalBodyHost();
-    host.show(broadcastMessage(payload), controller);
-    auto* chip = host.body->findChild<ElegantToneChip*>(QStringLiteral("broadcastStateChip"));
+    ShownKind shown = shownBatch(payload);
+    auto* chip = shown.body()->findChild<ElegantToneChip*>(QStringLiteral("broadcastStateChip"));
     QVERIFY(chip);
     QCOMPARE(chip->label(), text);
     QCOMPARE(int(chip->tone()), tone);
@@ -155,10 +150,8 @@ void TestBroadcastBatchApprovalBody::summaries_data()
 void TestBroadcastBatchApprovalBody::summaries()
 {
     QFETCH(Json, payload);
-    HitlPayloadController controller;
-    BodyHost host = broadcastBatchApprovalBodyHost();
-    host.show(broadcastMessage(payload), controller);
-    QTEST(labelText(host.body, "broadcastSummary"), "summary");
+    ShownKind shown = shownBatch(payload);
+    QTEST(namedText(shown.body(), "broadcastSummary"), "summary");
 }
 
 void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton_data()
@@ -172,14 +165,12 @@ void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton_data()
 void TestBroadcastBatchApprovalBody::batchOfSeveralShowsReviewButton()
 {
     QFETCH(Json, payload);
-    HitlPayloadController controller;
-    BodyHost host = broadcastBatchApprovalBodyHost();
-    host.show(broadcastMessage(payload), controller);
-    auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+    ShownKind shown = shownBatch(payload);
+    auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(shown.body());
     QVERIFY(body);
     QTEST(body->reviewButton()->accessibleName(), "label");
-    QVERIFY(!host.body->findChild<BroadcastSingleItemPreviewBlock*>());
-    QCOMPARE(labelText(host.body, "broadcastTitle"), QStringLiteral("Spring launch"));
+    QVERIFY(!shown.body()->findChild<BroadcastSingleItemPreviewBlock*>());
+    QCOMPARE(namedText(shown.body(), "broadcastTitle"), QStringLiteral("Spring launch"));
 }
 
 void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
@@ -189,24 +180,20 @@ void TestBroadcastBatchApprovalBody::singlePostShowsItsPreview()
         Json payload = batch(1, flagged, true);
         payload["singleItemPreview"]["media"] = Json::array(
             {{{"type", "image"}, {"url", "https://cdn.example.com/a.png"}}, {{"type", "pdf"}}});
-        HitlPayloadController controller;
-        BodyHost host = broadcastBatchApprovalBodyHost();
-        host.show(broadcastMessage(payload), controller);
-        auto* preview = host.body->findChild<BroadcastSingleItemPreviewBlock*>();
+        ShownKind shown = shownBatch(payload);
+        auto* preview = shown.body()->findChild<BroadcastSingleItemPreviewBlock*>();
         QVERIFY(preview);
         QCOMPARE(preview->channelLine(), QStringLiteral("X (Twitter) \u00B7 To @keldcafe"));
-        QCOMPARE(host.body->findChildren<BroadcastMediaChip*>().size(), 2);
-        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+        QCOMPARE(shown.body()->findChildren<BroadcastMediaChip*>().size(), 2);
+        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(shown.body());
         QCOMPARE(body->reviewButton()->accessibleName(), QStringLiteral("Review & edit"));
     }
     // Without a target label the channel line is the platform alone.
     Json plain = batch(1, 0, true);
     plain["singleItemPreview"]["targetLabel"] = "";
     plain["singleItemPreview"]["platform"] = "voice";
-    HitlPayloadController controller;
-    BodyHost host = broadcastBatchApprovalBodyHost();
-    host.show(broadcastMessage(plain), controller);
-    QCOMPARE(host.body->findChild<BroadcastSingleItemPreviewBlock*>()->channelLine(),
+    ShownKind shown = shownBatch(plain);
+    QCOMPARE(shown.body()->findChild<BroadcastSingleItemPreviewBlock*>()->channelLine(),
              QStringLiteral("Voice call"));
 }
 
@@ -283,16 +270,14 @@ void TestBroadcastBatchApprovalBody::reviewOpensInTheArtifactPanel()
     auto panel = std::make_unique<ArtifactPanelController>();
     ChatLinkEnvironment::current().panel = [&panel] { return panel.get(); };
     const auto grid = [&panel] {
-        return panel->openRecord()
-                   ? std::dynamic_pointer_cast<SagaReviewGridArtifact>(panel->openRecord()->artifact)
-                   : nullptr;
+        return panel->openRecord() ? std::dynamic_pointer_cast<SagaReviewGridArtifact>(
+                                         panel->openRecord()->artifact)
+                                   : nullptr;
     };
     for (const bool single : {false, true}) {
         panel->close();
-        HitlPayloadController controller;
-        BodyHost host = broadcastBatchApprovalBodyHost();
-        host.show(broadcastMessage(batch(single ? 1 : 4, 0, single), QString()), controller);
-        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(host.body);
+        ShownKind shown = shownBatch(batch(single ? 1 : 4, 0, single), QString());
+        auto* body = qobject_cast<BroadcastBatchApprovalCardBody*>(shown.body());
         tap(body->reviewButton());
         QVERIFY(grid());
         QCOMPARE(grid()->interruptId(), QStringLiteral("msg-1"));
@@ -316,11 +301,9 @@ void TestBroadcastBatchApprovalBody::reviewWithoutPanelDoesNothing()
     ChatLinkEnvironment::current().panel = [] {
         return static_cast<ArtifactPanelController*>(nullptr);
     };
-    HitlPayloadController controller;
-    BodyHost host = broadcastBatchApprovalBodyHost();
-    host.show(broadcastMessage(batch(3, 0, false)), controller);
+    ShownKind shown = shownBatch(batch(3, 0, false));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no artifact panel")));
-    tap(qobject_cast<BroadcastBatchApprovalCardBody*>(host.body)->reviewButton());
+    tap(qobject_cast<BroadcastBatchApprovalCardBody*>(shown.body())->reviewButton());
 }
 
 KELD_TEST(TestBroadcastBatchApprovalBody);

@@ -18,9 +18,6 @@ using namespace ProposalTest;
 
 namespace {
 
-const QString kActionHint =
-    QStringLiteral("Describe the action \u2014 leave blank to observe only");
-
 QWidget* block(QWidget* root, const QString& key)
 {
     InteractiveProposalCard* card = shownItemCard(root);
@@ -56,7 +53,6 @@ private Q_SLOTS:
     void actionLabels_data();
     void actionLabels();
     void readModeShowsChipsAndPlaceholders();
-    void typedActionNamesTheChip();
 };
 
 void TestMandateProposalBody::extendSentence_data()
@@ -191,18 +187,6 @@ void TestMandateProposalBody::readModeShowsChipsAndPlaceholders()
              QStringLiteral("Notify me"));
     QCOMPARE(QString::fromStdString(plain.sentItem()["actionType"].get<std::string>()),
              QStringLiteral("NOTIFY"));
-}
-
-// The typed action names the action chip once editing is done. (The fields in both modes and
-// the typed trigger in read mode are rows of the shared kind tables.)
-void TestMandateProposalBody::typedActionNamesTheChip()
-{
-    ShownKind shown(mandateProposalKind().entry, Json{{"spec", mandateLaunchSpec()}},
-                    {.size = {560, 1000}});
-    tapEditToggle(shown.body());
-    typeInto(fieldWithHint(shown.body(), kActionHint), QStringLiteral("or escalate, at once"));
-    tapEditToggle(shown.body());
-    QCOMPARE(namedChip(shown.body(), "mandateActionTypeChip")->label(), QStringLiteral("Escalate"));
 }
 
 KELD_TEST(TestMandateProposalBody);

@@ -53,21 +53,19 @@ private Q_SLOTS:
 private:
     QWidget* mount(const Json& payload);
 
-    HitlPayloadController m_controller;
-    std::unique_ptr<ProposalTest::BodyHost> m_host;
+    std::unique_ptr<ProposalTest::ShownKind> m_shown;
 };
 
 void TestManuscriptEditProposalBody::cleanup()
 {
-    m_host.reset();
-    m_controller = HitlPayloadController();
+    m_shown.reset();
 }
 
 QWidget* TestManuscriptEditProposalBody::mount(const Json& payload)
 {
-    m_host = std::make_unique<ProposalTest::BodyHost>(manuscriptEditProposalKind().entry.render,
-                                                      QSize(560, 640));
-    return m_host->show(ProposalTest::interruptMessage(payload), m_controller);
+    m_shown = std::make_unique<ProposalTest::ShownKind>(
+        manuscriptEditProposalKind().entry, payload, ProposalTest::ShownWindow{.size = {560, 640}});
+    return m_shown->body();
 }
 
 // A list of two proposals shows the first; unreadable changes are left out of the list.
@@ -95,7 +93,7 @@ void TestManuscriptEditProposalBody::cardShowsTheChanges()
     }
     QCOMPARE(summaries, (QStringList{u"Add a prologue"_s, u"Rename chapter 3"_s}));
     // Nothing is kept in the controller: the proposal has no edits.
-    QVERIFY(!m_controller.kindState.has_value());
+    QVERIFY(!m_shown->controller.kindState.has_value());
 }
 
 void TestManuscriptEditProposalBody::changeCountLabel_data()

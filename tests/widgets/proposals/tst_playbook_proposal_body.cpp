@@ -21,6 +21,12 @@ namespace {
 
 const QString kContentHint = QStringLiteral("e.g. \"Never schedule meetings before 10 AM\"");
 
+// The card of `spec` (the meeting rule unless given), with `extra`'s keys beside the spec.
+ShownKind shownRule(const Json& extra = Json::object(), const Json& spec = playbookMeetingRule())
+{
+    return ShownKind(playbookProposalKind().entry, specEntry(spec, extra), {.size = {560, 1100}});
+}
+
 QStringList panelTexts(QWidget* root)
 {
     QStringList texts;
@@ -67,11 +73,10 @@ void TestPlaybookProposalBody::dispositions()
     QFETCH(QString, disposition);
     QFETCH(QString, badge);
     QFETCH(QString, after);
-    const Json envelope{{"spec", playbookMeetingRule()},
-                        {"disposition", disposition.toStdString()},
-                        {"existingNoteContent", "  No meetings before 9 AM  "},
-                        {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}};
-    ShownKind shown(playbookProposalKind().entry, envelope, {.size = {560, 1100}});
+    ShownKind shown =
+        shownRule({{"disposition", disposition.toStdString()},
+                   {"existingNoteContent", "  No meetings before 9 AM  "},
+                   {"conflictsWith", Json::array({{{"content", "Meetings from 8 AM"}}})}});
     InteractiveProposalCard* card = shownItemCard(shown.body());
     QTEST(card->heading(), "heading");
     QVERIFY(card->heroTitle().isEmpty());
@@ -85,15 +90,13 @@ void TestPlaybookProposalBody::dispositions()
 
 void TestPlaybookProposalBody::conflictChoiceIsSent()
 {
-    const Json envelope{
-        {"spec", playbookMeetingRule()},
-        {"disposition", "conflicts-with-existing"},
-        {"conflictsWith",
-         Json::array(
-             {{{"noteId", "n1"}, {"content", "Meetings from 8 AM"}, {"reason", " Earlier "}},
-              "skipped",
-              {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}};
-    ShownKind shown(playbookProposalKind().entry, envelope, {.size = {560, 1100}});
+    ShownKind shown = shownRule(
+        {{"disposition", "conflicts-with-existing"},
+         {"conflictsWith",
+          Json::array(
+              {{{"noteId", "n1"}, {"content", "Meetings from 8 AM"}, {"reason", " Earlier "}},
+               "skipped",
+               {{"noteId", "n2"}, {"content", "Stand-up at 9"}, {"reason", "   "}}})}});
     QCOMPARE(panelTexts(shown.body()), QStringList({"Meetings from 8 AM", "Stand-up at 9"}));
     const auto reasons =
         shown.body()->findChildren<ClampedTextLabel*>(QStringLiteral("playbookConflictReason"));
@@ -115,11 +118,8 @@ void TestPlaybookProposalBody::conflictChoiceIsSent()
 
 void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 {
-    ShownKind shown(playbookProposalKind().entry,
-                    Json{{"spec", playbookMeetingRule()},
-                         {"disposition", "conflicts-with-existing"},
-                         {"conflictsWith", "not a list"}},
-                    {.size = {560, 1100}});
+    ShownKind shown =
+        shownRule({{"disposition", "conflicts-with-existing"}, {"conflictsWith", "not a list"}});
     QVERIFY(!shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBlock")));
     QVERIFY(shown.body()->findChild<QWidget*>(QStringLiteral("playbookConflictBadge")));
     const Json sent = shown.sent();
@@ -128,34 +128,27 @@ void TestPlaybookProposalBody::conflictWithoutListStillSendsResolution()
 
 void TestPlaybookProposalBody::mergeShowsEditedTextAfterEditing()
 {
-    const Message message =
-        interruptMessage(Json{{"spec", playbookMeetingRule()},
-                              {"disposition", "merge-into-existing"},
-                              {"existingNoteContent", "  No meetings before 9 AM  "}});
-    HitlPayloadController controller;
-    BodyHost host(playbookProposalKind().entry.render, {560, 1100});
-    host.show(message, controller);
-    QCOMPARE(panelTexts(host.body),
+    ShownKind shown = shownRule({{"disposition", "merge-into-existing"},
+                                 {"existingNoteContent", "  No meetings before 9 AM  "}});
+    QCOMPARE(panelTexts(shown.body()),
              QStringList({"No meetings before 9 AM", "No meetings before 10 AM"}));
-    tapEditToggle(host.body);
-    typeInto(fieldWithHint(host.body, kContentHint),
+    tapEditToggle(shown.body());
+    typeInto(fieldWithHint(shown.body(), kContentHint),
              QStringLiteral("No meetings before 10 AM, Fridays off"));
     // Typing alone does not rebuild the card; leaving edit mode does.
-    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM"));
-    tapEditToggle(host.body);
-    QCOMPARE(panelTexts(host.body).last(), QStringLiteral("No meetings before 10 AM, Fridays off"));
-    QCOMPARE(shownItemCard(host.body)
+    QCOMPARE(panelTexts(shown.body()).last(), QStringLiteral("No meetings before 10 AM"));
+    tapEditToggle(shown.body());
+    QCOMPARE(panelTexts(shown.body()).last(),
+             QStringLiteral("No meetings before 10 AM, Fridays off"));
+    QCOMPARE(shownItemCard(shown.body())
                  ->fieldBlock(QStringLiteral("content"))
                  ->findChild<ReadOnlyValue*>()
                  ->shownLines(),
              QStringList{QStringLiteral("No meetings before 10 AM, Fridays off")});
 
     // A merge without the related rule's text shows no panels.
-    ShownKind bare(playbookProposalKind().entry,
-                   Json{{"spec", playbookMeetingRule()},
-                        {"disposition", "merge-into-existing"},
-                        {"existingNoteContent", 5}},
-                   {.size = {560, 1100}});
+    ShownKind bare =
+        shownRule({{"disposition", "merge-into-existing"}, {"existingNoteContent", 5}});
     QVERIFY(panelTexts(bare.body()).isEmpty());
     QVERIFY(bare.body()->findChild<QWidget*>(QStringLiteral("playbookMergeBadge")));
 }
@@ -226,14 +219,13 @@ void TestPlaybookProposalBody::readModeLines()
     for (const QString& key : erased) {
         spec.erase(key.toStdString());
     }
-    ShownKind shown(playbookProposalKind().entry, Json{{"spec", spec}}, {.size = {560, 1100}});
+    ShownKind shown = shownRule(Json::object(), spec);
     QTEST(namedText(shown.body(), qPrintable(name)), "text");
 }
 
 void TestPlaybookProposalBody::pickingTemporaryShowsValidityAtOnce()
 {
-    ShownKind shown(playbookProposalKind().entry, Json{{"spec", playbookMeetingRule()}},
-                    {.size = {560, 1100}});
+    ShownKind shown = shownRule();
     QVERIFY(!shownItemCard(shown.body())->fieldKeys().contains(QStringLiteral("validity")));
     tapEditToggle(shown.body());
     tap(chipLabelled(shown.body(), QStringLiteral("Temporary rule")));

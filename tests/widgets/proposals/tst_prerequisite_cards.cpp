@@ -22,8 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kWaitingLinkedIn =
-    u"\"Save for later\" keeps this plan. It starts working once LinkedIn is connected."_s;
 const QString kConnectedNote = u"You're connected. \"Save for later\" locks this plan in."_s;
 
 QString waitingFor(const QString& label)
@@ -31,6 +29,8 @@ QString waitingFor(const QString& label)
     return u"\"Save for later\" keeps this plan. It starts working once "_s + label +
            u" is connected."_s;
 }
+
+const QString kWaitingLinkedIn = waitingFor(u"LinkedIn"_s);
 
 } // namespace
 
@@ -229,7 +229,7 @@ void TestPrerequisiteCards::bodyAndEditedPayload()
     QWidget* body = m_body.mount(under, Json::parse(payload.toStdString()));
     QVERIFY(qobject_cast<PrerequisiteCard*>(body));
     QCOMPARE(chipOf(body), chip);
-    QCOMPARE(prerequisiteLabelText(body, u"prerequisiteHeaderText"_s), sentence);
+    QCOMPARE(ProposalTest::namedText(body, "prerequisiteHeaderText"), sentence);
     QCOMPARE(shownParts(body), shows);
     // A tile starts idle: it takes taps and shows its arrow.
     if (const PrerequisiteConnectTile* tile = tileOf(body)) {
@@ -266,7 +266,7 @@ void TestPrerequisiteCards::confirmWithoutShownCard()
     const Json json = Json::parse(payload.toStdString());
     const QString idOnly = uR"({"kind":"confirm-prerequisite-v1","proposalId":"msg-1"})"_s;
     const Message message = ProposalTest::interruptMessage(json, QString());
-    QCOMPARE(eventText(under.confirm(nullptr, message, m_body.controller)), idOnly);
+    QCOMPARE(ProposalTest::eventJson(under.confirm(nullptr, message, m_body.controller)), idOnly);
     delete m_body.mount(under, json, QString());
     QCOMPARE(m_body.eventOf(under.confirm), idOnly);
 }
@@ -407,7 +407,7 @@ void TestPrerequisiteCards::inPlaceConnection()
     QCOMPARE(tileOf(card)->isTappable(), idle);
     QCOMPARE(tileOf(card)->hasArrow(), idle);
     QCOMPARE(card->findChild<QWidget*>(u"prerequisiteFailure"_s) != nullptr, failure);
-    QCOMPARE(prerequisiteLabelText(card, u"prerequisiteNote"_s), note);
+    QCOMPARE(ProposalTest::namedText(card, "prerequisiteNote"), note);
     QCOMPARE(m_env.fake().count("POST", u"/oauth/initiate-connection"_s), 1);
     QVERIFY(links.pushed.isEmpty());
     QVERIFY(links.launched.isEmpty());

@@ -128,10 +128,7 @@ void TestPresentationEditProposalBody::confirmSendsTheIndexes()
     if (edit) {
         typePosition(shown.body(), typed);
     }
-    QCOMPARE(
-        shown.event(),
-        QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[)") +
-            sent + QStringLiteral("]}"));
+    QCOMPARE(shown.event(), confirmSending(sent));
 }
 
 void TestPresentationEditProposalBody::cardSaysWhatChanges_data()

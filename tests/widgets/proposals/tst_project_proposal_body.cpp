@@ -18,17 +18,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const char* const kLaunch =
-    R"({"proposalIndexId": "p-1", "reasoning": "You asked to pull the launch together.",
-  "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"},
-                  {"field": "members", "question": "Should the design notes join too?"}],
-  "spec": {"name": "Spring launch", "brief": "Everything for the April launch.", "targetDate": "2025-03-07",
-           "initialMemberLinks": [
-             {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check", "role": "cadence"},
-             {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
-             {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
-             {"memberKind": "note", "memberId": "n-1"}]}})";
-
 // The member chips under `root` as "<name>/<kind>", joined by ", ".
 QString chipsOf(const QWidget* root)
 {
@@ -56,7 +45,7 @@ private Q_SLOTS:
 // tables.)
 void TestProjectProposalBody::membersAndOpenQuestions()
 {
-    ShownKind shown(projectProposalKind().entry, Json::parse(kLaunch), {.size = {560, 720}});
+    ShownKind shown(projectProposalKind().entry, projectLaunchProposal(), {.size = {560, 720}});
     InteractiveProposalCard* card = shown.card();
     // The link without a name was left out by the reader.
     QCOMPARE(chipsOf(card->fieldBlock(u"members"_s)),

@@ -79,14 +79,6 @@ Json proposalKindsTastingProposal()
     return indexedProposal(sequenceTastingSpec());
 }
 
-// The confirm event that sends `item` as the one edited item.
-QString proposalKindsConfirm(const char* item)
-{
-    return QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1",)"
-                          R"("editedPayload":[%1]})")
-        .arg(QString::fromUtf8(item));
-}
-
 const QString kProposalKindsBare =
     QStringLiteral(R"({"kind":"confirm-proposal-v1","proposalId":"int-1"})");
 const QString kProposalKindsBareMessage =
@@ -606,7 +598,7 @@ void TestProposalKinds::confirmAfterEdits_data()
     QTest::addColumn<QString>("untouched");
     // The hero title once the edit toggle is tapped again, when the row pins it.
     QTest::addColumn<QString>("heroAfter");
-    const auto& confirm = proposalKindsConfirm;
+    const auto& confirm = confirmSending;
     QTest::newRow("goal: bare spec in key order")
         << "goal" << Json::array({{{"spec", proposalKindsEggSpec()}}})
         << QStringList{"type|e.g. \"168 eggs per bird this FY\"|  Layers target  ", "type|Unit|",
@@ -673,16 +665,7 @@ void TestProposalKinds::confirmAfterEdits_data()
                R"({"shapeId":"common.competitors","subjectId":"subj-3","synthesisFocus":"Launches and price cuts","actionPolicy":"","size":"large","order":2})")
         << QString() << QString();
     QTest::newRow("project: trimmed name, the rest as proposed")
-        << "project" << Json::parse(R"({"proposalIndexId": "p-1",
-               "reasoning": "You asked to pull the launch together.",
-               "ambiguities": [{"field": "targetDate", "question": "Is the launch date fixed?"}],
-               "spec": {"name": "Spring launch", "brief": "Everything for the April launch.",
-                 "targetDate": "2025-03-07", "initialMemberLinks": [
-                   {"memberKind": "routine", "memberId": "r-1", "memberName": "Weekly check",
-                    "role": "cadence"},
-                   {"memberKind": "Routine", "memberId": "r-2", "memberName": "Odd one"},
-                   {"memberKind": "task", "memberId": "t-1", "memberName": "Book venue"},
-                   {"memberKind": "note", "memberId": "n-1"}]}})")
+        << "project" << projectLaunchProposal()
         << QStringList{"type|e.g. \"Q3 website refresh\"|  April launch  "}
         << confirm(
                R"({"name":"April launch","brief":"Everything for the April launch.","targetDate":"2025-03-07","initialMemberLinks":[{"memberKind":"routine","memberId":"r-1","memberName":"Weekly check","role":"cadence"},{"memberKind":"Routine","memberId":"r-2","memberName":"Odd one"},{"memberKind":"task","memberId":"t-1","memberName":"Book venue"}]})")
@@ -1163,25 +1146,33 @@ void TestProposalKinds::readModeShowsEdits_data()
     QTest::addColumn<QStringList>("steps");
     // "<block key>: <its texts joined by " / ">" once the edit toggle is tapped again.
     QTest::addColumn<QStringList>("blocks");
+    // "<object name>: <text>" of the kind's own chips and labels then (see namedText).
+    QTest::addColumn<QStringList>("named");
     QTest::newRow("widget: typed text trimmed, an emptied field as the dash")
         << "widget" << proposalKindsRivalWidget() << proposalKindsRivalWidgetEdits()
-        << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"};
+        << QStringList{"synthesisFocus: Launches and price cuts", "actionPolicy: \u2014"}
+        << QStringList();
     QTest::newRow("routine: the typed action")
         << "routine" << proposalKindsMorningProposal()
         << QStringList{"type|e.g. \"Pull the overnight mentions and send me a short "
                        "summary\"|Only the big stories"}
-        << QStringList{"action: Only the big stories"};
+        << QStringList{"action: Only the big stories"} << QStringList();
     QTest::newRow("goal: the typed metric in its summary")
         << "goal" << Json{{"spec", goalEggSpec()}}
         << QStringList{"type|Metric name|Yield", "tap|lower is better"}
-        << QStringList{"metric: Yield / Lower is better"};
+        << QStringList{"metric: Yield / Lower is better"} << QStringList();
     QTest::newRow("subject: the picked kind as its chip")
         << "subject" << specEntry(subjectAcmeSpec()) << QStringList{"tap|Place / region"}
-        << QStringList{"category: Place / region"};
+        << QStringList{"category: Place / region"} << QStringList();
     QTest::newRow("mandate: the typed trigger")
         << "mandate" << specEntry(mandateLaunchSpec())
         << QStringList{"type|Describe the trigger|A rival cuts prices"}
-        << QStringList{"condition: A rival cuts prices"};
+        << QStringList{"condition: A rival cuts prices"} << QStringList();
+    QTest::newRow("mandate: the typed action names the action chip")
+        << "mandate" << specEntry(mandateLaunchSpec())
+        << QStringList{"type|Describe the action \u2014 leave blank to observe only|"
+                       "or escalate, at once"}
+        << QStringList() << QStringList{"mandateActionTypeChip: Escalate"};
 }
 
 // Leaving edit mode shows what was typed. (The confirm event after such edits is a row of
@@ -1192,6 +1183,7 @@ void TestProposalKinds::readModeShowsEdits()
     QFETCH(Json, payload);
     QFETCH(QStringList, steps);
     QFETCH(QStringList, blocks);
+    QFETCH(QStringList, named);
     ProposalKindsShown shown(kind, payload);
     tapEditToggle(shown.body());
     for (const QString& step : steps) {
@@ -1199,6 +1191,7 @@ void TestProposalKinds::readModeShowsEdits()
     }
     tapEditToggle(shown.body());
     QCOMPARE(proposalKindsBlocks(shown.card(), blocks), blocks);
+    QCOMPARE(proposalKindsNamed(shown.body(), named), named);
 }
 
 void TestProposalKinds::heardWhileEditingAndQuestions_data()
@@ -1551,7 +1544,7 @@ void TestProposalKinds::answersAsProposed_data()
     QTest::addColumn<bool>("state");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("cancel");
-    const auto& edited = proposalKindsConfirm;
+    const auto& edited = confirmSending;
     const QString cancel = QStringLiteral(R"({"kind":"cancel-proposal-v1","proposalId":"int-1"})");
     // The fewest keys a proposal needs, the rest filled in.
     QTest::newRow("document: the defaults")

@@ -39,15 +39,11 @@ private Q_SLOTS:
 
 void TestRoutineProposalBody::adjustmentCard()
 {
-    HitlPayloadController fresh;
-    BodyHost h(routineProposalKind().entry.render);
-    h.show(interruptMessage(indexedProposal(routineMorningSpec())), fresh);
-    QVERIFY(!h.card()->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
+    ShownKind fresh(routineProposalKind().entry, indexedProposal(routineMorningSpec()));
+    QVERIFY(!fresh.card()->findChild<QWidget*>(QStringLiteral("routineAdjustmentChip")));
 
-    const Message message = interruptMessage(adjustment());
-    HitlPayloadController controller;
-    h.show(message, controller);
-    InteractiveProposalCard* card = h.card();
+    ShownKind shown(routineProposalKind().entry, adjustment());
+    InteractiveProposalCard* card = shown.card();
     QCOMPARE(card->heading(),
              QStringLiteral("I'd rather adjust a check-in you already have running"));
     QCOMPARE(card->heroTitle(), QStringLiteral("Adjusting: Morning mentions"));
@@ -58,25 +54,22 @@ void TestRoutineProposalBody::adjustmentCard()
     QCOMPARE(chip->tone(), ElegantTone::info);
     QVERIFY(!chip->isSolid());
     // The action of an adjustment is neither shown nor edited, and is sent as proposed.
-    tapEditToggle(h.body);
-    QVERIFY(!fieldWithHint(h.body, kActionHint));
-    typeInto(fieldWithHint(h.body, kNameHint), QString());
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QStringLiteral("Adjusting: Daily mentions"));
-    const Json sent =
-        routineProposalKind().entry.confirmEvent(nullptr, message, controller)->toJson();
-    QCOMPARE(jsonText(sent["editedPayload"][0]["name"]), jsonText(Json("")));
-    QCOMPARE(jsonText(sent["editedPayload"][0]["action"]),
-             jsonText(Json("Summarise overnight mentions")));
+    tapEditToggle(shown.body());
+    QVERIFY(!fieldWithHint(shown.body(), kActionHint));
+    typeInto(fieldWithHint(shown.body(), kNameHint), QString());
+    tapEditToggle(shown.body());
+    QCOMPARE(shown.card()->heroTitle(), QStringLiteral("Adjusting: Daily mentions"));
+    const Json sent = shown.sentItem();
+    QCOMPARE(jsonText(sent["name"]), jsonText(Json("")));
+    QCOMPARE(jsonText(sent["action"]), jsonText(Json("Summarise overnight mentions")));
 
     // With no name and no existing name: no title at all.
-    HitlPayloadController second;
-    Json nameless = adjustment(Json{{"existingRoutineName", "  "}});
-    h.show(interruptMessage(nameless), second);
-    tapEditToggle(h.body);
-    typeInto(fieldWithHint(h.body, kNameHint), QStringLiteral("  "));
-    tapEditToggle(h.body);
-    QCOMPARE(h.card()->heroTitle(), QString());
+    ShownKind nameless(routineProposalKind().entry,
+                       adjustment(Json{{"existingRoutineName", "  "}}));
+    tapEditToggle(nameless.body());
+    typeInto(fieldWithHint(nameless.body(), kNameHint), QStringLiteral("  "));
+    tapEditToggle(nameless.body());
+    QCOMPARE(nameless.card()->heroTitle(), QString());
 }
 
 void TestRoutineProposalBody::adjustmentFields_data()

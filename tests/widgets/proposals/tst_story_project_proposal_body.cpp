@@ -20,18 +20,17 @@ using namespace SingleProposalTest;
 
 namespace {
 
-Json storyProjectProposalBodySent(const Message& message, HitlPayloadController& controller)
-{
-    return sentItem(storyProjectProposalKind().entry.confirmEvent, message, controller);
-}
-
-// The body in a window that shows popups (the type menu, the date picker), open for editing.
+// The body of a proposal in a window that shows popups (the type menu, the date picker), open
+// for editing, with the item its confirm event sends.
 struct StoryProjectOverlayPage {
+    Message message;
+    HitlPayloadController controller;
     QWidget* page = new QWidget;
     QWidget* body = nullptr;
     std::unique_ptr<OverlayHost> window;
 
-    StoryProjectOverlayPage(const Message& message, HitlPayloadController& controller)
+    explicit StoryProjectOverlayPage(const Json& proposal)
+        : message(interruptMessage(proposal))
     {
         auto* layout = new QVBoxLayout(page);
         body = storyProjectProposalKind().entry.render(page, message, controller);
@@ -42,6 +41,12 @@ struct StoryProjectOverlayPage {
             tapEditToggle(body);
             QApplication::processEvents();
         }
+    }
+    [[nodiscard]] Json sentItem()
+    {
+        return storyProjectProposalKind()
+            .entry.confirmEvent(nullptr, message, controller)
+            ->toJson()["editedPayload"][0];
     }
 };
 
@@ -161,9 +166,7 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
 {
     Json proposal = comic();
     proposal["title"] = "";
-    const Message message = interruptMessage(proposal);
-    HitlPayloadController controller;
-    StoryProjectOverlayPage page(message, controller);
+    StoryProjectOverlayPage page(proposal);
     QVERIFY(page.window);
     QWidget* body = page.body;
     tap(named<ElegantDropdownButton>(body, QStringLiteral("Type")));
@@ -179,8 +182,7 @@ void TestStoryProjectProposalBody::typePickerChangesTheKind()
     QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Type"))->label(),
                  QStringLiteral("Course"));
     QCOMPARE(shownCard(body)->heroTitle(), QStringLiteral("New course"));
-    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["workKind"]),
-             QStringLiteral("\"course\""));
+    QCOMPARE(jsonText(page.sentItem()["workKind"]), QStringLiteral("\"course\""));
 }
 
 void TestStoryProjectProposalBody::dates_data()
@@ -224,9 +226,7 @@ void TestStoryProjectProposalBody::pickerStart()
 
 void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
 {
-    const Message message = interruptMessage(comic());
-    HitlPayloadController controller;
-    StoryProjectOverlayPage page(message, controller);
+    StoryProjectOverlayPage page(comic());
     QVERIFY(page.window);
     QWidget* body = page.body;
     // The proposed date has passed, so the picker opens on today's month.
@@ -241,7 +241,7 @@ void TestStoryProjectProposalBody::pickedDateIsSentInTheConfirm()
     QTest::keyClick(panel->doneButton(), Qt::Key_Space);
     QTRY_COMPARE(named<ElegantDropdownButton>(body, QStringLiteral("Target date"))->label(),
                  StoryProjectProposalText::formatDate(today.toString(Qt::ISODate)));
-    QCOMPARE(jsonText(storyProjectProposalBodySent(message, controller)["targetDate"]),
+    QCOMPARE(jsonText(page.sentItem()["targetDate"]),
              QStringLiteral("\"%1\"").arg(today.toString(Qt::ISODate)));
 }
 

@@ -50,13 +50,6 @@ void TestVideoProposalBody::oneVideoOrParts()
     ShownKind host(videoProposalKind().entry, video(), kShownCard);
     InteractiveProposalCard* card = shownCard(host.body());
     QCOMPARE(card->fieldBlock("script")->accessibleName(), QStringLiteral("What it covers"));
-    QCOMPARE(fieldDescription(host.body(), "script"),
-             QStringLiteral("The voice-over is written from this."));
-    QCOMPARE(fieldDescription(host.body(), "style"),
-             QStringLiteral("Animated graphics and type. No one on screen."));
-    QCOMPARE(fieldDescription(host.body(), "aspect"),
-             QStringLiteral("Wide \u2014 YouTube, a website, a screen in the room."));
-    QCOMPARE(selectedSegment(segments(host.body(), "Style")), QStringLiteral("Animated"));
 
     ShownKind parts(videoProposalKind().entry,
                     Json::array({video("p1", 30), video("p2", 45), "skipped", video("p3", 45)}),
@@ -124,8 +117,7 @@ void TestVideoProposalBody::presenterKeepsTheVoiceOverValue()
         QStringLiteral("The presenter speaks the script. Add music underneath if you want it."));
     // A tap on the disabled switch changes nothing.
     flip(voiceOver);
-    const Json sent =
-        sentItem(videoProposalKind().entry.confirmEvent, shown.message, shown.controller);
+    const Json sent = shown.sentItem();
     QCOMPARE(jsonText(sent["style"]), QStringLiteral("\"avatar\""));
     QCOMPARE(jsonText(sent["narration"]), QStringLiteral("true"));
 }

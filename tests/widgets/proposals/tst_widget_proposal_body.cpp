@@ -31,13 +31,9 @@ void TestWidgetProposalBody::sizeIsSentOnlyWhenPicked()
         choiceChipLabels(sizes, false),
         (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
     QCOMPARE(choiceChipLabels(sizes, true), QStringList{QStringLiteral("medium")});
-    Json sent =
-        widgetProposalKind().entry.confirmEvent(nullptr, shown.message, shown.controller)->toJson();
-    QVERIFY(!sent["editedPayload"][0].contains("size"));
+    QVERIFY(!shown.sentItem().contains("size"));
     tap(chipLabelled(shown.body(), QStringLiteral("medium")));
-    sent =
-        widgetProposalKind().entry.confirmEvent(nullptr, shown.message, shown.controller)->toJson();
-    QCOMPARE(jsonText(sent["editedPayload"][0]["size"]), jsonText(Json("medium")));
+    QCOMPARE(jsonText(shown.sentItem()["size"]), jsonText(Json("medium")));
 }
 
 KELD_TEST(TestWidgetProposalBody);
