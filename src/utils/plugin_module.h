@@ -9,11 +9,11 @@
 // A part of the program built as a plugin of its own (a shared library beside the executable)
 // and loaded the first time a screen needs it, so that the heavy libraries it links are mapped
 // only then. It is looked for beside the executable, then beside the library this loader lives
-// in (the build tree's tests find it there), and nowhere else: no environment variable or setting
-// can point the program at other code. A module that is missing or fails to load is reported
-// once in the log; every caller then gets null and errorText() says why. A failed load is not
-// retried, and a loaded module is never unloaded. UI thread only, with the application object
-// created.
+// in, the core library (the build tree's tests find it there), and nowhere else: no environment
+// variable or setting can point the program at other code. A module that is missing or fails to
+// load is reported once in the log; every caller then gets null and errorText() says why. A
+// failed load is not retried, and a loaded module is never unloaded. UI thread only, with the
+// application object created.
 class PluginModule final {
 public:
     // `baseName` is the library's name without prefix or suffix ("keld_web"); `title` names the

@@ -1,4 +1,4 @@
-#include "theme/ui/plugin_module.h"
+#include "utils/plugin_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
