@@ -6,6 +6,8 @@
 
 #include "fuzz_support.h"
 
+#include "utils/code_highlighter.h"
+#include "utils/highlight/source_highlight_engine.h"
 #include "widgets/markdown/markdown_document_builder.h"
 #include "widgets/markdown/markdown_style.h"
 
@@ -37,6 +39,15 @@ const MarkdownStyle& fuzzMarkdownStyle()
 }
 
 } // namespace
+
+// The code blocks are coloured by the highlight module's engine, compiled into this target: the
+// same code the program loads with the module, without loading a library.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static SourceHighlightEngine engine;
+    CodeHighlighter::useBackend(&engine);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "widgets/media_module.h"
 
-#include "theme/ui/plugin_module.h"
+#include "utils/plugin_module.h"
 
 namespace {
 

@@ -1,87 +1,39 @@
 #include "services/artifact_panel/xlsx_workbook_reader.h"
 
-#include <QBuffer>
+#include "services/artifact_panel/xlsx_archive.h"
+#include "utils/plugin_module.h"
+
 #include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <quazip.h>
-#include <unzip.h>
-
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The entries of an archive by name (a later entry of the same name wins), inflated on demand
-// within the reader's limits.
-class XlsxArchive final {
-public:
-    explicit XlsxArchive(const QByteArray& bytes)
-        : m_bytes(bytes)
-        , m_device(&m_bytes)
-        , m_zip(&m_device)
-    {
-        if (!m_zip.open(QuaZip::mdUnzip)) {
-            throw XlsxReadError("The file is not a spreadsheet (not a ZIP archive).");
-        }
-        for (bool more = m_zip.goToFirstFile(); more; more = m_zip.goToNextFile()) {
-            unz64_file_pos position{};
-            if (unzGetFilePos64(m_zip.getUnzFile(), &position) == UNZ_OK) {
-                m_entries.insert(m_zip.getCurrentFileName(), position);
-            }
-        }
-        // The walk ends with "end of list"; anything else stopped it early.
-        if (m_zip.getZipError() != UNZ_OK && m_zip.getZipError() != UNZ_END_OF_LIST_OF_FILE) {
-            throw XlsxReadError("The spreadsheet archive is damaged.");
-        }
+PluginModule& xlsxZipModule()
+{
+    static PluginModule module(
+        QStringLiteral("keld_zip"), QStringLiteral("ZIP module"),
+        [](QObject* plugin) { return qobject_cast<XlsxArchiveFactory*>(plugin) != nullptr; });
+    return module;
+}
+
+// The archive of the bytes through the ZIP module, loaded on the first workbook.
+std::unique_ptr<XlsxArchive> xlsxOpenArchive(const QByteArray& bytes)
+{
+    const auto* factory = qobject_cast<XlsxArchiveFactory*>(xlsxZipModule().instance());
+    if (!factory) {
+        throw XlsxReadError("Spreadsheets cannot be opened here: the program's ZIP module is "
+                            "missing or cannot be loaded.");
     }
-
-    [[nodiscard]] bool contains(const QString& name) const { return m_entries.contains(name); }
-
-    // The entry's bytes, or none when there is no such entry.
-    [[nodiscard]] std::optional<QByteArray> read(const QString& name)
-    {
-        const auto it = m_entries.constFind(name);
-        if (it == m_entries.cend()) {
-            return std::nullopt;
-        }
-        unz64_file_pos position = *it;
-        unzFile archive = m_zip.getUnzFile();
-        if (unzGoToFilePos64(archive, &position) != UNZ_OK ||
-            unzOpenCurrentFile(archive) != UNZ_OK) {
-            throw XlsxReadError("The spreadsheet archive is damaged.");
-        }
-        // The sizes in the archive's directory are not trusted: the limits count what inflates.
-        QByteArray out;
-        char chunk[65536];
-        int got = 0;
-        while ((got = unzReadCurrentFile(archive, chunk, sizeof chunk)) > 0) {
-            m_inflated += got;
-            if (out.size() + got > XlsxWorkbookReader::kMaxPartBytes ||
-                m_inflated > XlsxWorkbookReader::kMaxInflatedBytes) {
-                unzCloseCurrentFile(archive);
-                throw XlsxReadError("The spreadsheet is too large to open here.");
-            }
-            out.append(chunk, got);
-        }
-        // Closing checks the entry's CRC.
-        if (unzCloseCurrentFile(archive) != UNZ_OK || got < 0) {
-            throw XlsxReadError("The spreadsheet archive is damaged.");
-        }
-        return out;
-    }
-
-private:
-    QByteArray m_bytes;
-    QBuffer m_device;
-    QuaZip m_zip;
-    QHash<QString, unz64_file_pos> m_entries;
-    qint64 m_inflated = 0;
-};
+    return factory->openArchive(bytes);
+}
 
 QString xlsxDecodePart(const QByteArray& bytes)
 {
@@ -308,10 +260,9 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
         }
         const QXmlStreamAttributes rowAttributes = xml.attributes();
         bool ok = false;
-        const qint64 number =
-            rowAttributes.hasAttribute(QLatin1String("r"))
-                ? rowAttributes.value(QLatin1String("r")).toLongLong(&ok)
-                : 0;
+        const qint64 number = rowAttributes.hasAttribute(QLatin1String("r"))
+                                  ? rowAttributes.value(QLatin1String("r")).toLongLong(&ok)
+                                  : 0;
         const qint64 rowIndex = (ok ? number : 0) - 1;
         if (rowIndex < 0) {
             xml.skipCurrentElement();
@@ -350,8 +301,9 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
             QString value = xlsxReadCellValue(
                 xml, cellAttributes.value(QLatin1String("t")).toString(), sharedStrings);
             if (!value.isEmpty()) {
-                const auto same = std::find_if(values.begin(), values.end(),
-                                               [column](const auto& v) { return v.first == column; });
+                const auto same =
+                    std::find_if(values.begin(), values.end(),
+                                 [column](const auto& v) { return v.first == column; });
                 if (same != values.end()) {
                     same->second = std::move(value);
                 } else {
@@ -394,13 +346,14 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
 
 QList<XlsxSheet> XlsxWorkbookReader::read(const QByteArray& bytes)
 {
-    XlsxArchive archive(bytes);
+    const std::unique_ptr<XlsxArchive> archive = xlsxOpenArchive(bytes);
     const auto part = [&archive](const QString& name) -> std::optional<QString> {
-        const std::optional<QByteArray> raw = archive.read(name);
+        const std::optional<QByteArray> raw = archive->read(name);
         return raw ? std::optional<QString>(xlsxDecodePart(*raw)) : std::nullopt;
     };
     const std::optional<QString> workbook = part(QStringLiteral("xl/workbook.xml"));
-    const QList<XlsxSheetRef> refs = workbook ? xlsxReadSheetRefs(*workbook) : QList<XlsxSheetRef>{};
+    const QList<XlsxSheetRef> refs =
+        workbook ? xlsxReadSheetRefs(*workbook) : QList<XlsxSheetRef>{};
     const std::optional<QString> rels = part(QStringLiteral("xl/_rels/workbook.xml.rels"));
     const QHash<QString, QString> relations =
         rels ? xlsxReadRelations(*rels) : QHash<QString, QString>{};

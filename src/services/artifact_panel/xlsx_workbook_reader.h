@@ -24,7 +24,9 @@ public:
 // A small reader of the Office Open XML spreadsheet package: the sheet list, the workbook's
 // relations, the shared strings and each sheet's cell values, nothing else (no styles, number
 // formats, formulas or merged cells). Element and attribute names are matched exactly as
-// written, without namespace resolution. Pure and re-entrant: it may run on a worker thread.
+// written, without namespace resolution. The archive is read by the ZIP module, loaded on the
+// first read() (see PluginModule); when it cannot be loaded, every read() throws XlsxReadError
+// saying so. Pure and re-entrant: it may run on a worker thread.
 class XlsxWorkbookReader final {
 public:
     // At most this many grid positions over all sheets: a sheet's grid is refused before it is

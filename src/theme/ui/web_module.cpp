@@ -1,6 +1,6 @@
 #include "theme/ui/web_module.h"
 
-#include "theme/ui/plugin_module.h"
+#include "utils/plugin_module.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -34,7 +34,7 @@ protected:
 Q_DECLARE_INTERFACE(WebViewFactory, KELD_WEB_VIEW_FACTORY_IID)
 
 // Loads the web module on first use. It is looked for beside the executable, then beside the
-// library of the interface (the build tree's tests find it there), and nowhere else: no
+// program's core library (the build tree's tests find it there), and nowhere else: no
 // environment variable or setting can point the program at other code. Before the module loads,
 // the shared OpenGL context that the engine composes with is made (the only GL context the
 // program creates itself; where no GL is available the engine draws in software). A module that

@@ -1,9 +1,10 @@
-#include "theme/ui/plugin_module.h"
+#include "utils/plugin_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QThread>
 
 #if defined(Q_OS_UNIX)
 #include <dlfcn.h>
@@ -64,12 +65,23 @@ QStringList PluginModule::searchDirectories()
     return directories;
 }
 
+QString PluginModule::errorText() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
 QObject* PluginModule::instance(const std::function<void()>& beforeLoad)
 {
-    if (m_tried) {
-        return m_plugin;
+    if (QObject* loaded = m_plugin.load()) {
+        return loaded;
     }
-    m_tried = true;
+    // A load that another thread runs now ends before the lock is released.
+    const std::lock_guard lock(m_mutex);
+    if (m_tried.load()) {
+        return m_plugin.load();
+    }
+    m_tried.store(true);
     const QStringList directories = searchDirectories();
     QString path;
     for (const QString& directory : directories) {
@@ -88,8 +100,11 @@ QObject* PluginModule::instance(const std::function<void()>& beforeLoad)
     if (beforeLoad) {
         beforeLoad();
     }
-    // The loader stays for the run: the module is never unloaded.
-    auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+    // The loader stays for the run: the module is never unloaded. Another thread than the
+    // application object's cannot give it that parent, and leaves it without one.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool onAppThread = app && app->thread() == QThread::currentThread();
+    auto* loader = new QPluginLoader(path, onAppThread ? app : nullptr);
     QObject* plugin = loader->instance();
     if (!plugin || !m_accepts || !m_accepts(plugin)) {
         m_error = plugin ? QStringLiteral("%1 is not the %2").arg(path, m_title)
@@ -98,6 +113,9 @@ QObject* PluginModule::instance(const std::function<void()>& beforeLoad)
         qWarning("[PluginModule] %s", qPrintable(m_error));
         return nullptr;
     }
-    m_plugin = plugin;
+    if (app && !onAppThread) {
+        plugin->moveToThread(app->thread());
+    }
+    m_plugin.store(plugin);
     return plugin;
 }

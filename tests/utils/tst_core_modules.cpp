@@ -1,0 +1,100 @@
+#include "support/test_registry.h"
+
+#include "services/artifact_panel/xlsx_workbook_reader.h"
+#include "services/stored_zip_writer.h"
+#include "utils/code_highlighter.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <future>
+#include <optional>
+
+namespace {
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool coreModulesTestMapped(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return maps.readAll().contains(name);
+}
+
+} // namespace
+
+// The heavy libraries of the core library's modules are mapped only once their first user asks.
+// No other test of this area colours code or reads a workbook, so the first use happens here.
+class TestCoreModules final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void highlightModuleLoadsOnTheFirstFenceWithALanguage()
+    {
+#if defined(Q_OS_LINUX)
+        QVERIFY2(!coreModulesTestMapped("libsource-highlight"),
+                 "source-highlight is mapped before any code is coloured");
+        QVERIFY(!coreModulesTestMapped("libboost_regex"));
+        QVERIFY(!coreModulesTestMapped("libkeld_highlight"));
+        // A fence that names no language needs no grammar.
+        QVERIFY(CodeHighlighter::highlight(QStringLiteral("plain text"), QString()).isEmpty());
+        QVERIFY(!coreModulesTestMapped("libkeld_highlight"));
+#endif
+        const QString code = QStringLiteral("int main() {\n    return 0; // done\n}");
+        const QList<CodeToken> tokens = CodeHighlighter::highlight(code, QStringLiteral("C++"));
+#if defined(Q_OS_LINUX)
+        QVERIFY(coreModulesTestMapped("libkeld_highlight"));
+        QVERIFY(coreModulesTestMapped("libsource-highlight"));
+#endif
+        QCOMPARE(CodeHighlighter::grammarFor(QStringLiteral("C++")), QStringLiteral("cpp.lang"));
+        const auto at = [&](const QString& text) {
+            const qsizetype start = code.indexOf(text);
+            for (const CodeToken& token : tokens) {
+                if (token.start == start && token.length == text.size()) {
+                    return std::optional<CodeTokenRole>(token.role);
+                }
+            }
+            return std::optional<CodeTokenRole>();
+        };
+        QCOMPARE(at(QStringLiteral("return")), std::optional(CodeTokenRole::keyword));
+        QCOMPARE(at(QStringLiteral("0")), std::optional(CodeTokenRole::number));
+        QCOMPARE(at(QStringLiteral("int")), std::optional(CodeTokenRole::type));
+        QCOMPARE(at(QStringLiteral("//")), std::optional(CodeTokenRole::comment));
+        QVERIFY(CodeHighlighter::highlight(code, QStringLiteral("no-such-language")).isEmpty());
+    }
+
+    void zipModuleLoadsOnTheFirstWorkbookFromAWorkerThread()
+    {
+#if defined(Q_OS_LINUX)
+        QVERIFY2(!coreModulesTestMapped("libquazip"), "QuaZip is mapped before any workbook");
+        QVERIFY(!coreModulesTestMapped("libQt6Core5Compat"));
+        QVERIFY(!coreModulesTestMapped("libkeld_zip"));
+#endif
+        const QByteArray bytes = StoredZip::workbook(
+            {{QStringLiteral("Data"), "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>"}},
+            {QStringLiteral("x")});
+        // The artifact panel reads a workbook on a worker thread, so that is where the module is
+        // loaded first.
+        std::future<QList<XlsxSheet>> worker =
+            std::async(std::launch::async, [&bytes] { return XlsxWorkbookReader::read(bytes); });
+        const QList<XlsxSheet> sheets = worker.get();
+#if defined(Q_OS_LINUX)
+        QVERIFY(coreModulesTestMapped("libkeld_zip"));
+        QVERIFY(coreModulesTestMapped("libquazip"));
+#endif
+        QCOMPARE(sheets.size(), 1);
+        QCOMPARE(sheets.at(0).name, QStringLiteral("Data"));
+        QCOMPARE(sheets.at(0).rows, (QList<QStringList>{{QString(), QStringLiteral("x")}}));
+        // The module's refusal reaches the caller as the reader's own error.
+        try {
+            (void)XlsxWorkbookReader::read(QByteArray("not an archive"));
+            QFAIL("bytes that are no ZIP archive were read");
+        } catch (const XlsxReadError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("The file is not a spreadsheet (not a ZIP archive)."));
+        }
+    }
+};
+
+KELD_TEST(TestCoreModules);
+#include "tst_core_modules.moc"
