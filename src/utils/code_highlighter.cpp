@@ -63,16 +63,10 @@ QString CodeHighlighter::grammarFor(const QString& language)
 
 QList<CodeToken> CodeHighlighter::highlight(const QString& code, const QString& language)
 {
-    const QString name = codeHighlighterLanguageName(language);
-    if (name.isEmpty()) {
-        return {};
-    }
-    CodeHighlightBackend* backend = codeHighlighterBackend();
-    if (!backend) {
-        return {};
-    }
-    const QString grammar = backend->grammarFile(name);
-    return grammar.isEmpty() ? QList<CodeToken>() : backend->highlight(code, grammar);
+    // A grammar comes only from a loaded backend, so one that is found has a backend to run it.
+    const QString grammar = grammarFor(language);
+    return grammar.isEmpty() ? QList<CodeToken>()
+                             : codeHighlighterBackend()->highlight(code, grammar);
 }
 
 void CodeHighlighter::useBackend(CodeHighlightBackend* backend)
