@@ -250,6 +250,9 @@ void ElegantTextField::rebuildEditor()
     delete m_plain;
     m_line = nullptr;
     m_plain = nullptr;
+    // The editor inherits the field's font while it is built and lays its text out right away:
+    // building it in the font it will show saves loading the default face for nothing.
+    setFont(ZoomScope::font(this, AppTheme::bodyMedium));
     QWidget* widget = nullptr;
     if (isMultiline()) {
         m_plain = new FieldPlainEdit(this);
