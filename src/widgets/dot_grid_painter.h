@@ -18,7 +18,13 @@ public:
 
     // Every centre whose x is below the width and whose y is below the height, row by row.
     [[nodiscard]] static QList<QPointF> centres(const QSizeF& canvas);
+    // Draws each dot from a small picture of one dot where the painter maps straight onto
+    // device pixels (translated or evenly scaled), since every dot on such a grid looks the same
+    // but for its sub-pixel phase; otherwise, and for dots whose phase repeats too little to pay,
+    // as paintEachDot() does.
     void paint(QPainter& painter, const QSizeF& canvas) const;
+    // Every dot rasterised as an ellipse of its own.
+    void paintEachDot(QPainter& painter, const QSizeF& canvas) const;
 
     [[nodiscard]] const QColor& color() const { return m_color; }
 

@@ -4,6 +4,7 @@
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
 #include "support/await_task.h"
+#include "support/image_compare.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/shell/debug_console.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -75,6 +77,65 @@ private Q_SLOTS:
         QFETCH(QSizeF, canvas);
         QFETCH(QList<QPointF>, centres);
         QCOMPARE(DotGridPainter::centres(canvas), centres);
+    }
+
+    // The grid drawn from its dot pictures looks as the dots rasterised one by one do, at whole
+    // and fractional scales and sub-pixel offsets, under a clip, and when the painter is rotated
+    // (drawn one by one). A dot put one pixel off differs by far more than the tolerance.
+    void dotGridFromPicturesMatchesEachDot_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPointF>("translation");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QRect>("clip");
+        QTest::addColumn<QColor>("dots");
+        QTest::addColumn<QColor>("background");
+        const QColor faint(40, 60, 90, 60);
+        const QColor light(250, 248, 244);
+        QTest::newRow("at 1") << 1.0 << QPointF() << 0.0 << QRect() << faint << light;
+        QTest::newRow("at 2, opaque dots on dark")
+            << 2.0 << QPointF() << 0.0 << QRect() << QColor(220, 220, 230) << QColor(18, 18, 24);
+        QTest::newRow("at 1.5, a sub-pixel offset")
+            << 1.5 << QPointF(0.3, 0.7) << 0.0 << QRect() << faint << light;
+        QTest::newRow("at 1.1: each column has its own phase")
+            << 1.1 << QPointF(0.25, 0) << 0.0 << QRect() << faint << light;
+        QTest::newRow("under a clip that cuts dots in half")
+            << 1.0 << QPointF() << 0.0 << QRect(59, 10, 82, 131) << faint << light;
+        QTest::newRow("rotated") << 1.0 << QPointF(30, -20) << 12.0 << QRect() << faint << light;
+    }
+
+    void dotGridFromPicturesMatchesEachDot()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QPointF, translation);
+        QFETCH(double, degrees);
+        QFETCH(QRect, clip);
+        QFETCH(QColor, dots);
+        QFETCH(QColor, background);
+
+        const QSize size(420, 260);
+        const DotGridPainter grid(dots);
+        const auto draw = [&](bool eachDot) {
+            QImage image = ImageCompare::canvas(size, ratio, background);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (!clip.isNull()) {
+                painter.setClipRect(clip);
+            }
+            painter.translate(translation);
+            painter.rotate(degrees);
+            if (eachDot) {
+                grid.paintEachDot(painter, QSizeF(size));
+            } else {
+                grid.paint(painter, QSizeF(size));
+            }
+            return image;
+        };
+        const QImage fromPictures = draw(false);
+        const QImage eachDot = draw(true);
+        QVERIFY(eachDot != ImageCompare::canvas(size, ratio, background));
+        const int difference = ImageCompare::largestDifference(fromPictures, eachDot);
+        QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
     }
 
     void fineLineOffsets_data()
