@@ -61,6 +61,9 @@ struct ShadowPicture {
     int cutY = 0;
 };
 
+// The most pixels a picture of a box's whole shadows may hold (one of 256 by 256).
+constexpr qint64 kLargestUncutPicture = 256 * 256;
+
 // How far the shadows can reach beyond the box or change an edge near a corner: growth, spread
 // and offset, in logical pixels.
 double shadowReach(const QList<BoxShadow>& shadows)
@@ -74,7 +77,7 @@ double shadowReach(const QList<BoxShadow>& shadows)
 }
 
 QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& radius,
-                            double scale, const QPointF& phase, int side)
+                            double scale, const QPointF& phase, const QSize& box)
 {
     QByteArray key;
     const auto add = [&key](auto value) {
@@ -94,13 +97,15 @@ QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& 
     add(scale);
     add(phase.x());
     add(phase.y());
-    add(side);
+    add(box.width());
+    add(box.height());
     return key;
 }
 
-// False when the box is too small for the picture to pay or the painter draws in a way the picture
-// cannot copy (rotated, sheared or unevenly scaled, translucent, another composition mode, or a
-// box that is not a whole number of device pixels); the caller then draws the outlines itself.
+// False when a box too small to be cut would need a large picture of its own, or the painter
+// draws in a way the picture cannot copy (rotated, sheared or unevenly scaled, translucent,
+// another composition mode, or a box that is not a whole number of device pixels); the caller
+// then draws the outlines itself.
 bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
                              const QList<BoxShadow>& shadows)
 {
@@ -128,27 +133,34 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     const int corner = int(std::ceil((largestRadius + reach) * scale)) + 2;
     const int margin = int(std::ceil(reach * scale)) + 2;
     const int side = 2 * corner + 1;
-    // Below this the picture would be nearly as large as the box itself.
-    if (width < 2 * side || height < 2 * side) {
+    // A box too small to be cut (the picture would be nearly as large as the box itself) keeps its
+    // shadows whole, in one picture of its own size, while that picture stays small: boxes of one
+    // size and look (the tiles of a row, the chips of a list) then share it.
+    const bool uncut = width < 2 * side || height < 2 * side;
+    const int pictureWidth = uncut ? int(width) : side;
+    const int pictureHeight = uncut ? int(height) : side;
+    const int extentX = 2 * margin + pictureWidth + 1;
+    const int extentY = 2 * margin + pictureHeight + 1;
+    if (uncut && qint64(extentX) * extentY > kLargestUncutPicture) {
         return false;
     }
     const QPointF whole(std::floor(box.left()), std::floor(box.top()));
     const QPointF phase = box.topLeft() - whole;
 
     static QCache<QByteArray, ShadowPicture> pictures(1 << 20);
-    const QByteArray key = shadowPictureKey(shadows, radius, scale, phase, side);
+    const QByteArray key =
+        shadowPictureKey(shadows, radius, scale, phase, QSize(pictureWidth, pictureHeight));
     ShadowPicture* picture = pictures.object(key);
     if (!picture) {
-        const int extent = 2 * margin + side + 1;
         auto made = std::make_unique<ShadowPicture>();
-        made->image = QImage(extent, extent, QImage::Format_ARGB32_Premultiplied);
+        made->image = QImage(extentX, extentY, QImage::Format_ARGB32_Premultiplied);
         made->image.fill(Qt::transparent);
         {
             QPainter inner(&made->image);
             inner.setRenderHint(QPainter::Antialiasing);
             inner.scale(scale, scale);
             const QRectF pictureBox(QPointF(margin + phase.x(), margin + phase.y()) / scale,
-                                    QSizeF(side, side) / scale);
+                                    QSizeF(pictureWidth, pictureHeight) / scale);
             for (const BoxShadow& s : shadows) {
                 BoxDecoration::paintShadowOutlines(inner, pictureBox, radius, s);
             }
@@ -180,6 +192,11 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     const QTransform underWorld = painter.worldTransform().inverted() * toDevice;
     painter.setWorldTransform(underWorld.inverted());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (uncut) {
+        painter.drawImage(QPoint(shiftX, shiftY), image);
+        painter.restore();
+        return true;
+    }
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             if (r == 1 && c == 1) {

@@ -1,52 +1,23 @@
 #include "support/test_registry.h"
 
+#include "support/image_compare.h"
 #include "theme/box_decoration.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// The largest difference of any channel of any pixel.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
-                                std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                std::abs(qBlue(pa[x]) - qBlue(pb[x])),
-                                std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
-        }
-    }
-    return largest;
-}
-
-// A canvas of `size` logical pixels at `ratio`, filled with `background`.
-QImage canvas(const QSize& size, double ratio, const QColor& background)
-{
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(background);
-    return image;
-}
-
-} // namespace
+using ImageCompare::canvas;
+using ImageCompare::largestDifference;
 
 class TestBoxDecoration : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void shadowsOfALargeBoxMatchTheirOutlines_data();
-    void shadowsOfALargeBoxMatchTheirOutlines();
+    void shadowsFromPicturesMatchTheirOutlines_data();
+    void shadowsFromPicturesMatchTheirOutlines();
 };
 
-void TestBoxDecoration::shadowsOfALargeBoxMatchTheirOutlines_data()
+void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
 {
     QTest::addColumn<QRectF>("box");
     QTest::addColumn<CornerRadii>("radius");
@@ -81,14 +52,26 @@ void TestBoxDecoration::shadowsOfALargeBoxMatchTheirOutlines_data()
     QTest::newRow("corners of their own, an inset, an offset and colour on dark")
         << QRectF(50, 50, 380, 280) << CornerRadii{20, 4, 0, 12} << skewed << 1.0 << QPointF()
         << dark << 4;
-    QTest::newRow("a box too small for a picture")
+    // Boxes too small to be cut are drawn from a picture of their own size.
+    QTest::newRow("a box too small to be cut")
         << QRectF(40, 40, 90, 60) << CornerRadii::all(16) << card << 1.0 << QPointF() << light << 1;
+    QTest::newRow("a smaller box of the same shadows, which has a picture of its own")
+        << QRectF(40, 40, 70, 50) << CornerRadii::all(16) << card << 1.0 << QPointF() << light << 1;
+    QTest::newRow("a small box at a fraction of a pixel, two device pixels per point")
+        << QRectF(40.5, 39.75, 64, 48) << CornerRadii::all(12) << card << 2.0 << QPointF()
+        << light << 1;
+    QTest::newRow("a small box with corners of its own, in colour on dark")
+        << QRectF(60, 60, 80, 56) << CornerRadii{20, 4, 0, 12} << skewed << 1.0 << QPointF(3, 5)
+        << dark << 4;
+    // Too long for a picture of its own: the outlines are drawn straight.
+    QTest::newRow("a long, low box") << QRectF(40, 40, 640, 30) << CornerRadii::all(8) << card
+                                     << 1.0 << QPointF() << light << 1;
 }
 
-// The picture cut in nine stands in for the outlines: the same pixels but for rounding, at any
-// size, scale, sub-pixel place and painter position, with the area under the box left alone. A
-// corner or edge put in the wrong place differs by tens of steps.
-void TestBoxDecoration::shadowsOfALargeBoxMatchTheirOutlines()
+// The pictures stand in for the outlines, cut in nine or whole: the same pixels but for rounding,
+// at any size, scale, sub-pixel place and painter position, with the area under the box left
+// alone. A corner or edge put in the wrong place differs by tens of steps.
+void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines()
 {
     QFETCH(QRectF, box);
     QFETCH(CornerRadii, radius);
