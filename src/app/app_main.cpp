@@ -6,6 +6,7 @@
 #include "pages/voice/speech_page.h"
 #include "services/keychain_secure_store.h"
 #include "services/web_authenticator.h"
+#include "theme/app_fonts.h"
 #include "utils/async_errors.h"
 #include "widgets/auth/embedded_web_authenticator.h"
 #include "widgets/calendar_event_card.h"
@@ -15,6 +16,9 @@
 
 int appMain(int argc, char** argv)
 {
+    // The font configuration is read beside the toolkit's start instead of before the first
+    // face is registered.
+    AppFonts::readConfigurationInBackground();
     // The credential service's library and bus connection come up beside the toolkit's start,
     // so that the secure-store reads before the first frame do not wait for them.
     KeychainSecureStore::prepareCredentialService();

@@ -6,13 +6,24 @@
 #include <QResource>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace {
 bool g_loaded = false;
 bool g_ok = true;
 QString g_textFamily = QStringLiteral("Inter");
 QString g_iconFamily = QStringLiteral("lucide");
+
+// The font configuration being read at launch; joined before the first registration, or when the
+// program ends without one.
+std::jthread& configurationReader()
+{
+    static std::jthread reader;
+    return reader;
+}
 
 // Registers a font embedded in the resources. A font stored uncompressed (the text face's are, see
 // cmake/KeldAssets.cmake) is handed over as the resource's own bytes: registered by file name,
@@ -32,12 +43,25 @@ int addResourceFont(const QString& path)
 }
 } // namespace
 
+void AppFonts::readConfigurationInBackground()
+{
+    std::jthread& reader = configurationReader();
+    if (!g_loaded && !reader.joinable()) {
+        // The configuration is set up once per process, and safely from any thread; the
+        // toolkit's first use of it then finds it ready.
+        reader = std::jthread([] { FcInit(); });
+    }
+}
+
 bool AppFonts::ensureLoaded()
 {
     if (g_loaded) {
         return g_ok;
     }
     g_loaded = true;
+    if (std::jthread& reader = configurationReader(); reader.joinable()) {
+        reader.join();
+    }
     for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
         const int id =
             addResourceFont(QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));

@@ -14,6 +14,10 @@ public:
     // load (the platform's sans serif then stands in). The line-icon font is loaded on the first
     // iconFamily().
     static bool ensureLoaded();
+    // Reads the platform's font configuration and font caches on a thread of its own, to be
+    // called once at launch before the application object: the toolkit starts meanwhile, and
+    // ensureLoaded() waits for the read instead of doing it.
+    static void readConfigurationInBackground();
 
     // "NeueHaasGrotesk": the family every text style names.
     [[nodiscard]] static QString family();
