@@ -175,15 +175,25 @@ QStringList keychainPendingRemovals() {
 
 // Only names that may be in the credential service are listed: a key never written there
 // leaves no name behind.
-void addPendingRemoval(const QString& key) {
-    if (!KeychainSecureStore::knownKeys().contains(key) && !trackedKeys().contains(key)) {
-        return;
-    }
+// Lists the keys to be removed, in one write of the preferences for all of them.
+void addPendingRemovals(const QStringList& removed) {
+    const QStringList tracked = trackedKeys();
     auto keys = keychainPendingRemovals();
-    if (!keys.contains(key)) {
-        keys.append(key);
+    bool added = false;
+    for (const QString& key : removed) {
+        if ((KeychainSecureStore::knownKeys().contains(key) || tracked.contains(key)) &&
+            !keys.contains(key)) {
+            keys.append(key);
+            added = true;
+        }
+    }
+    if (added) {
         setKeychainKeyList(KeychainSecureStore::pendingRemovalPreference(), keys);
     }
+}
+
+void addPendingRemoval(const QString& key) {
+    addPendingRemovals({key});
 }
 
 void dropPendingRemoval(const QString& key) {
@@ -337,9 +347,7 @@ bool KeychainSecureStore::hasPendingChanges() const {
 // What the service still holds under the names of pending values is older than the run's
 // values (another account's, say): it must not come back at the next start.
 void KeychainSecureStore::keepOutdatedOut(const State& state) {
-    for (auto it = state.pending.constBegin(); it != state.pending.constEnd(); ++it) {
-        addPendingRemoval(it.key());
-    }
+    addPendingRemovals(state.pending.keys());
 }
 
 QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state) {
@@ -447,9 +455,7 @@ QCoro::Task<void> KeychainSecureStore::removeAll() {
             keys.append(key);
         }
     }
-    for (const auto& key : keys) {
-        addPendingRemoval(key);
-    }
+    addPendingRemovals(keys);
     if (!co_await flushPending(state)) {
         state->noticeUnavailable();
     }
