@@ -18,13 +18,63 @@
 #include "theme/ui/shell/windows_caption_overlay.h"
 #include "utils/text_scale.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace {
 bool g_deferredStartQueued = false;
+
+// How long the deferred start waits for a first frame that does not come (a root never shown).
+constexpr int kFirstFrameWaitMs = 1000;
+
+// Runs a callback once after the first frame that shows the root: from the event loop's first
+// pass after the first paint of the root or of a widget inside it (the pass that painted it also
+// flushed the frame to the screen), or after kFirstFrameWaitMs when nothing of the root has been
+// painted by then. Any widget inside counts, since opaque children may leave the root itself
+// nothing to paint.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget* root, std::function<void()> callback)
+        : QObject(root), m_root(root), m_callback(std::move(callback))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kFirstFrameWaitMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == m_root || m_root->isAncestorOf(widget)) {
+                qApp->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] { run(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_callback) {
+            return;
+        }
+        qApp->removeEventFilter(this);
+        const std::function<void()> callback = std::exchange(m_callback, {});
+        deleteLater();
+        callback();
+    }
+
+    QWidget* m_root;
+    std::function<void()> m_callback;
+};
 
 double systemTextScale()
 {
@@ -147,8 +197,8 @@ QWidget* MyApp::buildPageTree()
 
     if (!g_deferredStartQueued) {
         g_deferredStartQueued = true;
-        // After the frame being built.
-        QTimer::singleShot(0, this, [start = m_deferredStart] {
+        // After the first frame that shows the page being built.
+        new AfterFirstFrame(this, [start = m_deferredStart] {
             if (start) {
                 start();
             }

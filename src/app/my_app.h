@@ -15,7 +15,8 @@ class RootStateHolders;
 class MyApp final : public QWidget {
     Q_OBJECT
 public:
-    // `deferredStart` runs once per process, after the first page is built.
+    // `deferredStart` runs once per process, after the first frame that shows the first page
+    // (or a second after it is built, when the window is not shown by then).
     explicit MyApp(std::function<void()> deferredStart, QWidget* parent = nullptr);
     ~MyApp() override;
 

@@ -18,6 +18,7 @@
 #include "utils/async_errors.h"
 #include "utils/text_scale.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -71,6 +72,34 @@ bool inOrder(const QStringList& lines, const QStringList& expected, QString* mis
     }
     return true;
 }
+
+// Notes how many console lines had been written when the first widget of the main window was
+// painted.
+class FirstPaintMark final : public QObject {
+public:
+    explicit FirstPaintMark(const WindowManager* windows) : m_windows(windows)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintMark() override { qApp->removeEventFilter(this); }
+
+    // The number of console lines before the first paint, or -1 before it.
+    [[nodiscard]] qsizetype linesBefore() const { return m_linesBefore; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_linesBefore < 0 && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_windows->window()) {
+            m_linesBefore = g_console.size();
+        }
+        return false;
+    }
+
+private:
+    const WindowManager* m_windows;
+    qsizetype m_linesBefore = -1;
+};
 
 QCoro::Task<void> failLater()
 {
@@ -187,6 +216,36 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
         QVERIFY(!startup.windowManager()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(startup.windowManager()->isVisible(), 3000);
+    }
+
+    // The deferred start follows the first frame, however late the window is shown; a window
+    // that is not shown in time does not hold it back for good.
+    void deferredStartFollowsTheFirstFrame()
+    {
+        AppStartup::Options options;
+        options.windowReportsReady = false;
+        options.showFallback = 300ms;
+        AppStartup startup(options);
+        const FirstPaintMark paint(startup.windowManager());
+        const int before = AppStartup::deferredStartRuns();
+        AsyncErrors::detach(startup.run());
+        QTRY_COMPARE_WITH_TIMEOUT(AppStartup::deferredStartRuns(), before + 1, 5000);
+        QVERIFY(paint.linesBefore() >= 0);
+        const qsizetype deferred =
+            g_console.indexOf(QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
+        QVERIFY(deferred >= paint.linesBefore());
+    }
+
+    void deferredStartRunsWhenTheWindowIsNeverShown()
+    {
+        AppStartup::Options options;
+        options.windowReportsReady = false;
+        options.showFallback = 60s;
+        AppStartup startup(options);
+        const int before = AppStartup::deferredStartRuns();
+        AsyncErrors::detach(startup.run());
+        QTRY_COMPARE_WITH_TIMEOUT(AppStartup::deferredStartRuns(), before + 1, 5000);
+        QVERIFY(!startup.windowManager()->isVisible());
     }
 
     void rebuildsDoNotRerunTheDeferredStart()
