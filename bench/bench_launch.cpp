@@ -316,15 +316,24 @@ int main(int argc, char** argv)
         }
     }
 
+    // The whole group ends before the next start is measured: helpers that outlive the program
+    // (the web engine's processes) would otherwise still be exiting, on the same cores, while
+    // the next program starts.
     kill(-pid, SIGTERM);
     int status = 0;
+    bool reaped = false;
     for (int waited = 0; waited < 300; ++waited) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
+        if (!reaped && waitpid(pid, &status, WNOHANG) == pid) {
+            reaped = true;
+        }
+        if (reaped && kill(-pid, 0) != 0 && errno == ESRCH) {
             return code;
         }
         output.pump(nowMs() + 10, {});
     }
     kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    if (!reaped) {
+        waitpid(pid, &status, 0);
+    }
     return code;
 }
