@@ -8,6 +8,7 @@
 #include "services/web_authenticator.h"
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
+#include "utils/log_redaction.h"
 #include "widgets/auth/embedded_web_authenticator.h"
 #include "widgets/calendar_event_card.h"
 #include "widgets/editor_host/hosted_editor_view.h"
@@ -19,6 +20,9 @@ int appMain(int argc, char** argv)
     // The font configuration is read beside the toolkit's start instead of before the first
     // face is registered.
     AppFonts::readConfigurationInBackground();
+    // Likewise the patterns that mask credentials in the log, which the first line naming one
+    // needs.
+    prepareRedactionInBackground();
     // The credential service's library and bus connection come up beside the toolkit's start,
     // so that the secure-store reads before the first frame do not wait for them.
     KeychainSecureStore::prepareCredentialService();

@@ -2,6 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -55,6 +59,34 @@ const QRegularExpression& jwtValuePattern() {
     static const QRegularExpression pattern(QStringLiteral(
         "(?<![A-Za-z0-9_\\-])eyJ[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]*"));
     return pattern;
+}
+
+// Whether the text could hold a sensitive name-value pair: a sensitive name somewhere and a ":"
+// or "=" somewhere. The patterns need both, so a text without them is left to the other passes.
+// Text beyond ASCII always goes to the patterns, whose caseless matching folds more characters
+// than this search is meant to judge.
+bool mayHoldSensitivePair(const QString& text, bool ascii) {
+    if (!ascii) {
+        return true;
+    }
+    if (!text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('='))) {
+        return false;
+    }
+    for (const auto& name : sensitiveNameFragments()) {
+        if (text.contains(name, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    for (const auto& name : sensitiveExactNames()) {
+        if (text.contains(name, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 QString renderMasked(const nlohmann::ordered_json& value, int depth) {
@@ -130,13 +162,34 @@ QString redactSensitive(const QString& text) {
     }
     // The quoted pass first, so that a quoted value holding "," or "}" is masked whole; the bare
     // pass then also turns its "***" into a bare ***.
+    // Each pass runs only where its pattern could match: most lines hold no credential, and the
+    // passes neither add a name nor the literals the later passes look for.
+    const bool ascii = isAscii(text);
     auto result = text;
-    result.replace(quotedValuePattern(), QStringLiteral("\\1\"***\""));
-    result.replace(bareValuePattern(), QStringLiteral("\\1***"));
+    if (mayHoldSensitivePair(text, ascii)) {
+        result.replace(quotedValuePattern(), QStringLiteral("\\1\"***\""));
+        result.replace(bareValuePattern(), QStringLiteral("\\1***"));
+    }
     // Then credentials that stand under no sensitive name.
-    result.replace(bearerValuePattern(), QStringLiteral("\\1***"));
-    result.replace(jwtValuePattern(), kMask);
+    if (!ascii || text.contains(QLatin1String("bearer"), Qt::CaseInsensitive)) {
+        result.replace(bearerValuePattern(), QStringLiteral("\\1***"));
+    }
+    if (text.contains(QLatin1String("eyJ"))) {
+        result.replace(jwtValuePattern(), kMask);
+    }
     return result;
+}
+
+void prepareRedactionInBackground() {
+    // The patterns are made here, before the thread that compiles them, so that they are ended
+    // after it when the program ends.
+    static const std::array<const QRegularExpression*, 4> patterns{
+        &quotedValuePattern(), &bareValuePattern(), &bearerValuePattern(), &jwtValuePattern()};
+    static std::jthread compiler([] {
+        for (const QRegularExpression* pattern : patterns) {
+            pattern->optimize();
+        }
+    });
 }
 
 QString redactData(const nlohmann::ordered_json& value) {

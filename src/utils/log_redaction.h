@@ -22,6 +22,10 @@
 // masked text changes nothing.
 [[nodiscard]] QString redactSensitive(const QString& text);
 
+// Compiles the patterns redactSensitive() uses on a thread of its own, once per process: called
+// at launch, so that the first line that names a credential does not wait for them.
+void prepareRedactionInBackground();
+
 // Whether a member name is sensitive.
 [[nodiscard]] bool isSensitiveName(const QString& name);
 
