@@ -174,17 +174,20 @@ private Q_SLOTS:
         QVERIFY(!page->appleTile()->accessibleName().isEmpty());
     }
 
-    // The notice keeps the heights it has laid out; each must be the height a fresh layout gives
-    // for that width, also after the text or the font changed.
+    // The notice measures its text in a document of its own and keeps what it measured; its
+    // hints and each height must be what the label itself gives, also after the text, the font
+    // or the margins changed.
     void noticeHeightsFollowWidthTextAndFont()
     {
         auto page = showLogin();
         QLabel* notice = page->aiNotice();
         const auto check = [notice](const char* step) {
-            for (const int width : {320, 180, 320, 90, 180, 600, 90, 320}) {
+            for (const int width : {320, 180, 320, 90, 180, 600, 90, 320, 0, 1, QWIDGETSIZE_MAX}) {
                 QVERIFY2(notice->heightForWidth(width) == notice->QLabel::heightForWidth(width),
                          qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(step)).arg(width)));
             }
+            QCOMPARE(notice->sizeHint(), notice->QLabel::sizeHint());
+            QCOMPARE(notice->minimumSizeHint(), notice->QLabel::minimumSizeHint());
         };
         check("as built");
         const QString longer = notice->text() + notice->text() + notice->text();

@@ -1,6 +1,7 @@
 #include "pages/auth/login_screen.h"
 
 #include "pages/auth/auth_form_parts.h"
+#include "pages/auth/auth_notice_label.h"
 #include "pages/auth/auth_notice_box.h"
 #include "pages/auth/forgot_password_screen.h"
 #include "pages/auth/sign_in_provider_tile.h"
@@ -46,50 +47,6 @@ QFrame* thinRule(QWidget* parent)
     rule->setAutoFillBackground(true);
     return rule;
 }
-
-// The notice under the fields, in rich text. A label lays its text out afresh for every height
-// it is asked for, and the page's layouts ask again and again for the same few widths, in turn,
-// while the page is built and shown: the answers for the last few widths are kept for as long as
-// the text, the font and the margins stay.
-class NoticeLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override
-    {
-        const Key key{text(), font(), contentsMargins(), margin(), indent(), wordWrap()};
-        if (!(m_key == key)) {
-            m_key = key;
-            m_heights.clear();
-        }
-        for (const auto& [knownWidth, height] : m_heights) {
-            if (knownWidth == width) {
-                return height;
-            }
-        }
-        const int height = QLabel::heightForWidth(width);
-        if (m_heights.size() == kKeptWidths) {
-            m_heights.removeFirst();
-        }
-        m_heights.append({width, height});
-        return height;
-    }
-
-private:
-    static constexpr qsizetype kKeptWidths = 8;
-
-    struct Key {
-        QString text;
-        QFont font;
-        QMargins margins;
-        int margin = 0;
-        int indent = 0;
-        bool wrap = false;
-        bool operator==(const Key&) const = default;
-    };
-    mutable Key m_key;
-    mutable QList<std::pair<int, int>> m_heights;
-};
 
 } // namespace
 
@@ -179,7 +136,7 @@ QWidget* LoginScreen::buildForm()
         tr("Forgot password?"), [this] { m_state->navigateToForgotPassword(); }, form);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
 
-    m_aiNotice = new NoticeLabel(form);
+    m_aiNotice = new AuthNoticeLabel(form);
     m_aiNotice->setObjectName(u"LoginAiNotice"_s);
     m_aiNotice->setWordWrap(true);
     m_aiNotice->setAlignment(Qt::AlignCenter);
