@@ -140,6 +140,10 @@ private Q_SLOTS:
             << QStringLiteral("callback quobel://oauth?status=success&code=***");
         QTest::newRow("upper-case name") << QStringLiteral("PASSWORD=s3cret")
                                          << QStringLiteral("PASSWORD=***");
+        // Caseless matching folds the Kelvin sign to k and the long s to s.
+        QTest::newRow("a name spelt with letters that fold to its own")
+            << QStringLiteral("to\u212Aen: abc, Pa\u017F\u017Fword=xyz")
+            << QStringLiteral("to\u212Aen: ***, Pa\u017F\u017Fword=***");
         QTest::newRow("a name holding token is masked, prose about tokens stays")
             << QStringLiteral("tokens left: 3, mytoken=abc")
             << QStringLiteral("tokens left: 3, mytoken=***");
