@@ -35,15 +35,20 @@ QList<QPointF> DotGridPainter::centres(const QSizeF& canvas)
     return points;
 }
 
-void DotGridPainter::paintEachDot(QPainter& painter, const QSizeF& canvas) const
+void DotGridPainter::paintEllipses(QPainter& painter, const QList<QPointF>& points) const
 {
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_color);
-    for (const QPointF& centre : centres(canvas)) {
+    for (const QPointF& centre : points) {
         painter.drawEllipse(centre, kRadius, kRadius);
     }
     painter.restore();
+}
+
+void DotGridPainter::paintEachDot(QPainter& painter, const QSizeF& canvas) const
+{
+    paintEllipses(painter, centres(canvas));
 }
 
 void DotGridPainter::paint(QPainter& painter, const QSizeF& canvas) const
@@ -106,13 +111,5 @@ void DotGridPainter::paint(QPainter& painter, const QSizeF& canvas) const
     }
     painter.restore();
 
-    if (!leftOver.isEmpty()) {
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        for (const QPointF& centre : std::as_const(leftOver)) {
-            painter.drawEllipse(centre, kRadius, kRadius);
-        }
-        painter.restore();
-    }
+    paintEllipses(painter, leftOver);
 }

@@ -29,5 +29,7 @@ public:
     [[nodiscard]] const QColor& color() const { return m_color; }
 
 private:
+    void paintEllipses(QPainter& painter, const QList<QPointF>& points) const;
+
     QColor m_color;
 };
