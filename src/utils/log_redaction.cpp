@@ -72,14 +72,11 @@ bool mayHoldSensitivePair(const QString& text, bool ascii) {
     if (!text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('='))) {
         return false;
     }
-    for (const auto& name : sensitiveNameFragments()) {
-        if (text.contains(name, Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    for (const auto& name : sensitiveExactNames()) {
-        if (text.contains(name, Qt::CaseInsensitive)) {
-            return true;
+    for (const QStringList* names : {&sensitiveNameFragments(), &sensitiveExactNames()}) {
+        for (const auto& name : *names) {
+            if (text.contains(name, Qt::CaseInsensitive)) {
+                return true;
+            }
         }
     }
     return false;
@@ -160,12 +157,12 @@ QString redactSensitive(const QString& text) {
     if (text.isEmpty()) {
         return text;
     }
-    // The quoted pass first, so that a quoted value holding "," or "}" is masked whole; the bare
-    // pass then also turns its "***" into a bare ***.
     // Each pass runs only where its pattern could match: most lines hold no credential, and the
     // passes neither add a name nor the literals the later passes look for.
     const bool ascii = isAscii(text);
     auto result = text;
+    // The quoted pass first, so that a quoted value holding "," or "}" is masked whole; the bare
+    // pass then also turns its "***" into a bare ***.
     if (mayHoldSensitivePair(text, ascii)) {
         result.replace(quotedValuePattern(), QStringLiteral("\\1\"***\""));
         result.replace(bareValuePattern(), QStringLiteral("\\1***"));
