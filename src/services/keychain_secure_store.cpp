@@ -173,9 +173,8 @@ QStringList keychainPendingRemovals() {
         .value_or(QStringList{});
 }
 
-// Only names that may be in the credential service are listed: a key never written there
-// leaves no name behind.
-// Lists the keys to be removed, in one write of the preferences for all of them.
+// Lists the keys to be removed, in one write of the preferences for all of them. Only names that
+// may be in the credential service are listed: a key never written there leaves no name behind.
 void addPendingRemovals(const QStringList& removed) {
     const QStringList tracked = trackedKeys();
     auto keys = keychainPendingRemovals();

@@ -43,8 +43,8 @@ struct BoxDecoration {
 
     // Paints shadows, fill and border of `rect` (the border sits inside the rect). Shadows need
     // room outside the rect: the caller leaves a margin of at least blur + spread + offset. The
-    // shadows of a large box come from a small cached picture of them, which matches painting
-    // their outlines straight onto the destination but for rounding.
+    // shadows come from a cached picture of them (cut in nine for a large box, whole for a small
+    // one), which matches painting their outlines straight onto the destination but for rounding.
     void paint(QPainter& painter, const QRectF& rect) const;
 
     // One shadow of `rect` as a stack of widening translucent outlines drawn straight onto the

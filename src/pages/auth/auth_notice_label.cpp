@@ -28,8 +28,8 @@ void AuthNoticeLabel::sync() const
     m_hint.reset();
     m_minimumHint.reset();
     m_heights.clear();
-    // The settings the label gives its own document: its font, rich or plain text, its
-    // alignment and wrapping as the default text option, and no margin around the text.
+    // The settings the label gives its own document for rich text: its font, its alignment and
+    // wrapping as the default text option, and no margin around the text.
     m_measure.setUndoRedoEnabled(false);
     m_measure.setDefaultFont(key.font);
     m_measure.setHtml(key.text);
