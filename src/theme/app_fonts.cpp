@@ -105,6 +105,12 @@ QString AppFonts::family()
     return QStringLiteral("NeueHaasGrotesk");
 }
 
+QString AppFonts::textFamily()
+{
+    ensureLoaded();
+    return g_textFamily;
+}
+
 QString AppFonts::iconFamily()
 {
     ensureLoaded();

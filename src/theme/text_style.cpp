@@ -7,7 +7,7 @@
 
 QFont TextStyle::font(double scale) const
 {
-    QFont f(AppFonts::family());
+    QFont f(AppFonts::textFamily());
     const int pixels = int(std::lround(size * scale));
     f.setPixelSize(std::max(size > 0 ? 1 : 0, pixels));
     f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
