@@ -181,6 +181,11 @@ QCoro::Task<void> AuthService::initialize()
     auto& prefs = PreferencesStore::instance();
     if (!prefs.contains(SessionKeys::migrated)) {
         authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
+        // The flag reaches the disk with the next write: the keychain's list of the keys it is to
+        // remove, written before it tries any removal. A start that ends before the removals
+        // are done finds them listed and retries them; the flag needs no write of its own
+        // unless no such list was written.
+        prefs.stageBool(SessionKeys::migrated, true);
         try {
             co_await SecureStore::instance().removeAll();
             authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
@@ -188,7 +193,7 @@ QCoro::Task<void> AuthService::initialize()
             authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
                     describe(std::current_exception()));
         }
-        prefs.setBool(SessionKeys::migrated, true);
+        prefs.saveStaged();
     }
     if (!self) {
         co_return;

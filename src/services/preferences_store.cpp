@@ -20,6 +20,8 @@ using nlohmann::ordered_json;
 struct PreferencesStore::Data {
     QString path;
     ordered_json values = ordered_json::object();
+    // What is in memory has not all reached the disk (a staged value, or a failed write).
+    bool unsaved = false;
 };
 
 PreferencesStore& PreferencesStore::instance()
@@ -78,6 +80,7 @@ QString setDamagedPreferencesAside(const QString& path)
 void PreferencesStore::load()
 {
     d->values = ordered_json::object();
+    d->unsaved = false;
     QFile file(d->path);
     if (!file.exists()) {
         return;
@@ -116,6 +119,7 @@ void PreferencesStore::load()
 
 bool PreferencesStore::save()
 {
+    d->unsaved = true;
     const QFileInfo info(d->path);
     if (!QDir().mkpath(info.absolutePath())) {
         consolePrint(lcStore(), QStringLiteral("[Preferences] cannot create ") + info.absolutePath());
@@ -132,7 +136,19 @@ bool PreferencesStore::save()
         consolePrint(lcStore(), QStringLiteral("[Preferences] write failed: ") + file.errorString());
         return false;
     }
+    d->unsaved = false;
     return true;
+}
+
+void PreferencesStore::stageBool(const QString& key, bool value)
+{
+    d->values[key.toStdString()] = value;
+    d->unsaved = true;
+}
+
+bool PreferencesStore::saveStaged()
+{
+    return !d->unsaved || save();
 }
 
 bool PreferencesStore::set(const QString& key, ordered_json value)

@@ -32,6 +32,12 @@ public:
     bool setStringList(const QString& key, const QStringList& value);
     bool remove(const QString& key);
     bool clear();
+    // Keeps `value` in memory and lets the next change that is written carry it to the disk, in
+    // that one write. saveStaged() writes it when no change has done so.
+    void stageBool(const QString& key, bool value);
+    // Writes the store when a staged value, or a change whose write failed, is not on the disk
+    // yet; answers whether the disk now holds what is in memory.
+    bool saveStaged();
 
     [[nodiscard]] bool contains(const QString& key) const;
     // In insertion order.

@@ -31,6 +31,14 @@ void markMigrated()
     PreferencesStore::instance().setBool(QStringLiteral("fss_v10_migrated"), true);
 }
 
+// The migration's flag as the next start reads it: from the file, not from this run's memory.
+bool migratedFlagIsOnDisk()
+{
+    auto& prefs = PreferencesStore::instance();
+    prefs.reloadFrom(prefs.filePath());
+    return prefs.getBool(QStringLiteral("fss_v10_migrated")) == std::optional(true);
+}
+
 } // namespace
 
 class TestAuthService final : public QObject {
@@ -218,8 +226,7 @@ private Q_SLOTS:
 
         AUTH_AWAIT(settle(m_auth->initialize()));
 
-        QCOMPARE(PreferencesStore::instance().getBool(QStringLiteral("fss_v10_migrated")),
-                 std::optional(true));
+        QVERIFY(migratedFlagIsOnDisk());
         QCOMPARE(m_env->store->keys(), QStringList{QStringLiteral("user_id")});
         QVERIFY(m_auth->currentUser());
         QCOMPARE(m_env->service.count("GET", "/auth/me"), 0);
@@ -230,8 +237,7 @@ private Q_SLOTS:
     {
         m_env->store->setFailing(true);
         AUTH_AWAIT(settle(m_auth->initialize()));
-        QCOMPARE(PreferencesStore::instance().getBool(QStringLiteral("fss_v10_migrated")),
-                 std::optional(true));
+        QVERIFY(migratedFlagIsOnDisk());
         QVERIFY(m_env->logFile().contains(QStringLiteral("[AUTH_INIT] ")));
         QVERIFY(m_env->logFile().contains(QStringLiteral("FAILED")));
         QVERIFY(m_auth->isInitialized());

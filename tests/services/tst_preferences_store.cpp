@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace AuthTest;
 
 namespace {
@@ -27,6 +29,13 @@ QByteArray readPreferencesFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every write replaces the file with a new one, so an unchanged inode means no write happened.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace
@@ -112,6 +121,37 @@ private Q_SLOTS:
         QVERIFY(!m_env->logFile().contains(
             QStringLiteral("One-time secure store migration: starting")));
         QVERIFY2(m_env->leakedSecrets().isEmpty(), qPrintable(m_env->leakedSecrets().join(',')));
+    }
+
+    // A staged value rides on the next write and costs no write of its own; saveStaged() writes
+    // it only when nothing else has.
+    void stagedValueReachesTheDiskWithTheNextWrite()
+    {
+        auto& prefs = PreferencesStore::instance();
+        prefs.reloadFrom(m_path);
+        QVERIFY(prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark")));
+
+        prefs.stageBool(QStringLiteral("fss_v10_migrated"), true);
+        QCOMPARE(prefs.getBool(QStringLiteral("fss_v10_migrated")), std::optional(true));
+        QVERIFY(!readPreferencesFile(m_path).contains("fss_v10_migrated"));
+
+        QVERIFY(prefs.setStringList(QStringLiteral("pending"), {QStringLiteral("access_token")}));
+        const ino_t written = inodeOf(m_path);
+        QVERIFY(written != 0);
+        QVERIFY(prefs.saveStaged());
+        QCOMPARE(inodeOf(m_path), written);
+        prefs.reloadFrom(m_path);
+        QCOMPARE(prefs.getBool(QStringLiteral("fss_v10_migrated")), std::optional(true));
+        QCOMPARE(prefs.getStringList(QStringLiteral("pending")),
+                 std::optional(QStringList{QStringLiteral("access_token")}));
+
+        // Nothing else written: saveStaged() writes it.
+        prefs.stageBool(QStringLiteral("intro_seen"), true);
+        QVERIFY(prefs.saveStaged());
+        QVERIFY(inodeOf(m_path) != written);
+        prefs.reloadFrom(m_path);
+        QCOMPARE(prefs.getBool(QStringLiteral("intro_seen")), std::optional(true));
+        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")), std::optional(QStringLiteral("dark")));
     }
 
 private:
