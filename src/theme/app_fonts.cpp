@@ -107,7 +107,6 @@ QString AppFonts::family()
 
 QString AppFonts::textFamily()
 {
-    ensureLoaded();
     return g_textFamily;
 }
 

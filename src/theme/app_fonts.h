@@ -21,9 +21,9 @@ public:
 
     // "NeueHaasGrotesk": the family every text style names.
     [[nodiscard]] static QString family();
-    // The family that carries family() once the faces are loaded: the one a text style's font
-    // asks for, so that finding its face takes one match instead of a failed match and a search
-    // through the platform's fallbacks first.
+    // The family that carries family(), as the embedded faces name it: the one a text style's
+    // font asks for, so that finding its face takes one match instead of a failed match and a
+    // search through the platform's fallbacks first. Registers nothing itself.
     [[nodiscard]] static QString textFamily();
     // The family of the embedded line-icon font.
     [[nodiscard]] static QString iconFamily();
