@@ -176,11 +176,12 @@ QStringList keychainPendingRemovals() {
 // Lists the keys to be removed, in one write of the preferences for all of them. Only names that
 // may be in the credential service are listed: a key never written there leaves no name behind.
 void addPendingRemovals(const QStringList& removed) {
+    const QStringList known = KeychainSecureStore::knownKeys();
     const QStringList tracked = trackedKeys();
     auto keys = keychainPendingRemovals();
     bool added = false;
     for (const QString& key : removed) {
-        if ((KeychainSecureStore::knownKeys().contains(key) || tracked.contains(key)) &&
+        if ((known.contains(key) || tracked.contains(key)) &&
             !keys.contains(key)) {
             keys.append(key);
             added = true;
