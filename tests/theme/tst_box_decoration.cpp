@@ -63,7 +63,7 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
     QTest::newRow("a small box with corners of its own, in colour on dark")
         << QRectF(60, 60, 80, 56) << CornerRadii{20, 4, 0, 12} << skewed << 1.0 << QPointF(3, 5)
         << dark << 4;
-    // Too long for a picture of its own: the outlines are drawn straight.
+    // Too low to be cut, yet still under the size limit of a picture of its own.
     QTest::newRow("a long, low box") << QRectF(40, 40, 640, 30) << CornerRadii::all(8) << card
                                      << 1.0 << QPointF() << light << 1;
 }
