@@ -397,6 +397,10 @@ QString DioClient::baseUrlFor(MicroserviceHost host)
 // Before init() a request goes out as given: no hooks, no log lines, no token.
 QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
 {
+    // Read before the first suspension: the ambient token is set only while the caller runs.
+    if (!request.cancelToken) {
+        request.cancelToken = HttpCancelToken::ambient();
+    }
     if (!d->initialized) {
         HttpResponse response = co_await send(request);
         co_return response;

@@ -97,7 +97,11 @@ private Q_SLOTS:
         theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
         const QString tag = Gallery::tag(dark, zoom);
         const QList<std::pair<QString, std::function<QWidget*()>>> pages{
-            {QStringLiteral("notifications"), [] { return new NotificationsSettingsPage; }},
+            {QStringLiteral("notifications"),
+             [] {
+                 return new NotificationsSettingsPage(
+                     {.controller = std::make_unique<NotificationSettingsController>()});
+             }},
             {QStringLiteral("privacy"),
              [&] { return new PrivacySettingsPage(*m_auth, &theme, {}); }},
             {QStringLiteral("diagnostics"),

@@ -8,7 +8,7 @@
 #include "pages/landing/leader/leader_profile_page.h"
 #include "pages/office/office_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
-#include "pages/settings/settings_pages.h"
+#include "app/router/builders/settings_builders.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
 #include "state/role_based_navigation.h"

@@ -1,4 +1,4 @@
-#include "pages/settings/settings_pages.h"
+#include "app/router/builders/settings_builders.h"
 
 #include "pages/placeholder/route_args.h"
 #include "pages/settings/accounts_connections_page.h"
@@ -11,6 +11,7 @@
 #include "pages/settings/settings_contact_page.h"
 #include "pages/settings/theme_settings_page.h"
 #include "services/service_locator.h"
+#include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 #include "state/team_context_view_model.h"
@@ -18,6 +19,8 @@
 #include "state/vertical_onboarding_provider.h"
 
 #include <QPointer>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,7 +82,8 @@ QWidget* buildCopyIdsPage(const RouterState& state)
 QWidget* buildNotificationsSettingsPage(const RouterState& state)
 {
     Q_UNUSED(state);
-    return new NotificationsSettingsPage;
+    return new NotificationsSettingsPage(
+        {.controller = std::make_unique<NotificationSettingsController>()});
 }
 
 QWidget* buildThemeSettingsPage(const RouterState& state)
