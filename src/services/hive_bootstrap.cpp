@@ -1,7 +1,6 @@
 #include "services/hive_bootstrap.h"
 
-#include "config/brand_config.h"
-#include "config/env_config.h"
+#include "services/data_folder.h"
 #include "services/file_logger.h"
 #include "services/key_value_box.h"
 #include "utils/console.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -20,7 +18,6 @@ namespace {
 struct BootstrapState {
     bool initialized = false;
     QString home;
-    QString documentsOverride;
     SingleFlight<void> start;
 };
 
@@ -36,16 +33,11 @@ QString quotedName(const QString& name) {
 } // namespace
 
 QString HiveBootstrap::subdirectory() {
-    return QStringLiteral("keld-") + BrandConfig::brand() + QLatin1Char('-') +
-           EnvConfig::environmentKey();
+    return DataFolder::subdirectory();
 }
 
 QString HiveBootstrap::documentsFolder() {
-    const auto& s = state();
-    if (!s.documentsOverride.isEmpty()) {
-        return s.documentsOverride;
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DataFolder::documentsFolder();
 }
 
 QString HiveBootstrap::dataFolder() {
@@ -53,7 +45,7 @@ QString HiveBootstrap::dataFolder() {
     if (s.initialized) {
         return s.home;
     }
-    return documentsFolder() + QLatin1Char('/') + subdirectory();
+    return DataFolder::path();
 }
 
 QStringList HiveBootstrap::legacyBoxNames() {
@@ -121,7 +113,7 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
 }
 
 void HiveBootstrap::setDocumentsFolderForTesting(const QString& path) {
-    state().documentsOverride = path;
+    DataFolder::setDocumentsFolderForTesting(path);
     FileLogger::resetForTesting();
 }
 

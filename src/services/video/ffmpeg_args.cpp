@@ -1,7 +1,5 @@
 #include "services/video/ffmpeg_args.h"
 
-#include "services/video/ffmpeg_service.h"
-
 #include <algorithm>
 #include <cmath>
 

@@ -7,10 +7,18 @@
 
 #include <optional>
 
-struct VideoSourceInfo;
-
 // The H.264-class encoders the program can use, in the order they are looked for.
 enum class VideoEncoder { mediaFoundation, openH264, x264, mpeg4 };
+
+// The basic facts of a video as it is displayed (after rotation).
+struct VideoSourceInfo {
+    int width = 0;
+    int height = 0;
+    qint64 durationMs = 0;
+    bool hasAudio = false;
+
+    friend bool operator==(const VideoSourceInfo&, const VideoSourceInfo&) = default;
+};
 
 // The audio file's length as ffprobe read it.
 struct AudioSourceInfo {
