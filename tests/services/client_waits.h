@@ -38,14 +38,14 @@ namespace ClientWaits {
     return true;
 }
 
-// Counts the replies of the shared client that have finished (answered, failed, cut or aborted),
-// by the path of their address as sent (percent-encoded, no query). Watches the client that is
-// current when it is made.
+// Counts the replies of a network access that have finished (answered, failed, cut or aborted),
+// by the path of their address as sent (percent-encoded, no query). By default it watches the
+// shared client that is current when it is made.
 class FinishedReplies final {
 public:
-    FinishedReplies()
+    explicit FinishedReplies(QNetworkAccessManager& network = DioClient::instance().network())
     {
-        QObject::connect(&DioClient::instance().network(), &QNetworkAccessManager::finished,
+        QObject::connect(&network, &QNetworkAccessManager::finished,
                          m_context.get(), [counts = m_counts](QNetworkReply* reply) {
                              ++(*counts)[reply->url().path(QUrl::FullyEncoded)];
                          });
@@ -86,16 +86,24 @@ inline QCoro::Task<void> send(QString path, std::shared_ptr<bool> done)
 // The path of the request roundTrip() sends; leave it out when looking at what the code sent.
 inline const QString kRoundTripPath = QStringLiteral("/test/round-trip");
 
-// Sends one request of its own through the shared client and returns once it is answered and
-// the client has nothing else in flight. A request the code under test started before the call
-// has gone through the same steps of the client ahead of it, so it has reached `fake` by then.
-// False when that took longer than `timeoutMs`.
-[[nodiscard]] inline bool roundTrip(FakeService& fake, int timeoutMs = 5000)
+// Whether roundTrip() also waits for the end of the client's other replies. A client that holds
+// a stream open (a silent dashboard stream) never gets there: leave them running then.
+enum class OtherReplies { waitForTheirEnd, leaveRunning };
+
+// Sends one request of its own through the shared client and returns once it is answered (and,
+// unless told otherwise, the client has nothing else in flight). A request the code under test
+// started before the call has gone through the same steps of the client ahead of it, so it has
+// reached `fake` by then. False when that took longer than `timeoutMs`.
+[[nodiscard]] inline bool roundTrip(FakeService& fake,
+                                    OtherReplies others = OtherReplies::waitForTheirEnd,
+                                    int timeoutMs = 5000)
 {
     fake.on("GET", kRoundTripPath, FakeService::Reply::empty(204));
     auto done = std::make_shared<bool>(false);
     detail::send(kRoundTripPath, done);
-    const bool answered = waitFor([&done] { return *done && clientIdle(); }, timeoutMs);
+    const bool answered = waitFor(
+        [&] { return *done && (others == OtherReplies::leaveRunning || clientIdle()); },
+        timeoutMs);
     drainPostedEvents();
     return answered;
 }
