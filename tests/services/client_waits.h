@@ -45,8 +45,8 @@ class FinishedReplies final {
 public:
     explicit FinishedReplies(QNetworkAccessManager& network = DioClient::instance().network())
     {
-        QObject::connect(&network, &QNetworkAccessManager::finished,
-                         m_context.get(), [counts = m_counts](QNetworkReply* reply) {
+        QObject::connect(&network, &QNetworkAccessManager::finished, m_context.get(),
+                         [counts = m_counts](QNetworkReply* reply) {
                              ++(*counts)[reply->url().path(QUrl::FullyEncoded)];
                          });
     }
@@ -102,8 +102,7 @@ enum class OtherReplies { waitForTheirEnd, leaveRunning };
     auto done = std::make_shared<bool>(false);
     detail::send(kRoundTripPath, done);
     const bool answered = waitFor(
-        [&] { return *done && (others == OtherReplies::leaveRunning || clientIdle()); },
-        timeoutMs);
+        [&] { return *done && (others == OtherReplies::leaveRunning || clientIdle()); }, timeoutMs);
     drainPostedEvents();
     return answered;
 }
