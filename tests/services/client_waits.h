@@ -4,7 +4,7 @@
 // changed nothing waits for that answer's end; a check that nothing was sent waits for a request
 // of its own that must arrive after anything sent before it; then it looks.
 
-#include "posted_events.h"
+#include "event_waits.h"
 #include "support/fake_service.h"
 
 #include "services/dio_client.h"
@@ -59,10 +59,10 @@ public:
     // returns. False when `timeoutMs` passed first.
     [[nodiscard]] bool waitFor(const QString& path, int replies, int timeoutMs = 5000) const
     {
-        if (!ClientWaits::waitFor([&] { return count(path) >= replies; }, timeoutMs)) {
+        if (!EventWaits::waitFor([&] { return count(path) >= replies; }, timeoutMs)) {
             return false;
         }
-        drainPostedEvents();
+        EventWaits::runQueued();
         return true;
     }
 
@@ -101,9 +101,9 @@ enum class OtherReplies { waitForTheirEnd, leaveRunning };
     fake.on("GET", kRoundTripPath, FakeService::Reply::empty(204));
     auto done = std::make_shared<bool>(false);
     detail::send(kRoundTripPath, done);
-    const bool answered = waitFor(
+    const bool answered = EventWaits::waitFor(
         [&] { return *done && (others == OtherReplies::leaveRunning || clientIdle()); }, timeoutMs);
-    drainPostedEvents();
+    EventWaits::runQueued();
     return answered;
 }
 
@@ -125,10 +125,10 @@ enum class OtherReplies { waitForTheirEnd, leaveRunning };
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        if (!waitFor(clientIdle, int(deadline.remainingTime()))) {
+        if (!EventWaits::waitFor(clientIdle, int(deadline.remainingTime()))) {
             return false;
         }
-        drainPostedEvents();
+        EventWaits::runQueued();
         if (clientIdle()) {
             return true;
         }

@@ -207,7 +207,7 @@ private Q_SLOTS:
         });
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QVERIFY(ClientWaits::waitFor([&heardTheEnd] { return heardTheEnd; }));
+        QVERIFY(EventWaits::waitFor([&heardTheEnd] { return heardTheEnd; }));
         QCOMPARE(seen, (QList<int>{0, 30, 30}));
     }
 

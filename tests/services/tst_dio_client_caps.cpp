@@ -2,7 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
-#include "posted_events.h"
+#include "event_waits.h"
 #include "tst_dio_client_support.h"
 
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ const QString kDioClientCapsTooLarge = QStringLiteral("The reply was larger than
 // Waits for the request; fails the test past `limitMs`.
 std::shared_ptr<Pending> finishCapped(std::shared_ptr<Pending> pending, int limitMs)
 {
-    (void)ClientWaits::waitFor([&pending] { return pending->done; }, limitMs);
+    (void)EventWaits::waitFor([&pending] { return pending->done; }, limitMs);
     return pending;
 }
 

@@ -3,7 +3,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
-#include "posted_events.h"
+#include "event_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "config/brand_config.h"
@@ -527,7 +527,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(m.toastBriefs(), toasts, 5000);
         } else {
             // Nothing more may follow once the run has ended.
-            ClientWaits::drainPostedEvents();
+            EventWaits::runQueued();
             QCOMPARE(m.toastBriefs(), toasts);
         }
         WebAuthenticator::setInstance(nullptr);
@@ -565,7 +565,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(outcome->error);
         if (name.isEmpty()) {
-            ClientWaits::drainPostedEvents();
+            EventWaits::runQueued();
             QVERIFY(m.m_dialogs.isEmpty());
             return;
         }

@@ -331,7 +331,7 @@ private Q_SLOTS:
         state.onLifecycle(AppLifecycle::hidden);
         m_clock->advance(11'000);
         const int hiddenTicks = state.ticksFired();
-        QVERIFY(ClientWaits::waitFor([&] { return state.ticksFired() > hiddenTicks; }));
+        QVERIFY(EventWaits::waitFor([&] { return state.ticksFired() > hiddenTicks; }));
         QVERIFY(ClientWaits::roundTrip(m_host->fake));
         QCOMPARE(gets(), 2);
         state.onLifecycle(AppLifecycle::inactive);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         m_clock->advance(60'000);
         // The tick scheduled before the dispose still fires, and reloads nothing.
         const int disposedTicks = state.ticksFired();
-        QVERIFY(ClientWaits::waitFor([&] { return state.ticksFired() > disposedTicks; }));
+        QVERIFY(EventWaits::waitFor([&] { return state.ticksFired() > disposedTicks; }));
         QVERIFY(ClientWaits::roundTrip(m_host->fake));
         QCOMPARE(gets(), 3);
     }

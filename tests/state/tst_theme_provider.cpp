@@ -1,4 +1,4 @@
-#include "../services/posted_events.h"
+#include "../services/event_waits.h"
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QSignalSpy changed(&theme, &ThemeProvider::changed);
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 1000);
         QCOMPARE(theme.themeMode(), loaded);
-        ClientWaits::drainPostedEvents();
+        EventWaits::runQueued();
         QCOMPARE(changed.count(), 1);
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         ThemeProvider theme;
         QSignalSpy changed(&theme, &ThemeProvider::changed);
         // The load's turn has come and gone.
-        ClientWaits::drainPostedEvents();
+        EventWaits::runQueued();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(theme.themeMode(), ThemeMode::system);
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
         ThemeProvider theme;
         QSignalSpy changed(&theme, &ThemeProvider::changed);
         theme.setThemeMode(ThemeMode::light);
-        ClientWaits::drainPostedEvents();
+        EventWaits::runQueued();
         QCOMPARE(theme.themeMode(), ThemeMode::light);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(PreferencesStore::instance().getString(modeKey()),

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 #include "support/test_metatypes.h"
 
 #include "support/conversation_pages.h"
@@ -414,7 +415,7 @@ private Q_SLOTS:
         list.sidebar->showFilterPopup();
         QVERIFY(list.sidebar->filterPopup());
         list.sidebar->filterPopup()->rows().at(4)->setForcedHover(true);
-        QTest::qWait(200);
+        AnimationClock::finishRunning();
         QVERIFY(!Gallery::save(&list.window, "app_sidebar_filter_" + tag, size).isEmpty());
 
         m_host->fake.on("GET", kList, ConversationPages::reply({}));

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../services/event_waits.h"
 
 #include "services/console_log_service.h"
 #include "theme/ui/shell/debug_console.h"
@@ -205,11 +206,12 @@ private Q_SLOTS:
         bar->setValue(10);
         ConsoleLogService::instance().info(QStringLiteral("while paused"));
         QTRY_COMPARE_WITH_TIMEOUT(console.visibleEntries().size(), 201, 1000);
-        QTest::qWait(50);
+        // The view has laid the new row out.
+        EventWaits::runQueued();
         QCOMPARE(bar->value(), 10);
         // Turning it on again does not jump until the next line.
         console.autoScrollButton()->click();
-        QTest::qWait(50);
+        EventWaits::runQueued();
         QCOMPARE(bar->value(), 10);
         ConsoleLogService::instance().info(QStringLiteral("after resume"));
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 1000);

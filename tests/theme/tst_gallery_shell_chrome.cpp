@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "models/session_context.h"
 #include "services/preferences_store.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
                 QVERIFY(!menus->openViewMenu().isDismissed());
                 Gallery::hover(menus->viewLabel());
             }
-            QTest::qWait(300);
+            AnimationClock::finishRunning();
             const QString path = Gallery::save(
                 &window.root, QStringLiteral("shell_%1_%2").arg(what, Gallery::tag(dark, 1)),
                 {1280, 560});

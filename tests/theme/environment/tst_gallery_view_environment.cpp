@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../animation_clock.h"
 
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -219,7 +220,7 @@ void TestGalleryViewEnvironment::environment()
     } else {
         QCOMPARE(scaffold->railChips().size(), 3);
     }
-    QTest::qWait(300);
+    AnimationClock::finishRunning();
     const QString name = QStringLiteral("view_environment_%1_%2")
                              .arg(mode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(QFileInfo(Gallery::save(root.get(), name, size)).size() > 0);
@@ -246,7 +247,7 @@ void TestGalleryViewEnvironment::fullscreen()
     auto* stage = host->findChild<EnvironmentFullscreenStage*>();
     QVERIFY(stage);
     // After the fade-in.
-    QTest::qWait(400);
+    AnimationClock::finishRunning();
     const QString name = QStringLiteral("view_environment_fullscreen_") +
                          (dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(QFileInfo(Gallery::save(host.get(), name, host->size())).size() > 0);

@@ -8,17 +8,28 @@
 #include <QMetaObject>
 #include <QTimer>
 
-namespace ClientWaits {
+namespace EventWaits {
 
-// Delivers every event posted before the call, in order, and returns once a marker posted after
-// them has run. A zero-time single shot is a posted call in Qt 6, so "on the next turn" work
-// queued so far has run (or been dropped) when this returns.
-inline void drainPostedEvents()
+// Runs the work queued before the call and returns: every event and queued call posted so far
+// (a zero-time single shot is a posted call in Qt 6) and every timer of zero interval started so
+// far (such as a view's delayed layout). Work that this work queues in turn may run as well.
+inline void runQueued()
 {
-    bool reached = false;
+    bool posted = false;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
-    while (!reached) {
+        QCoreApplication::instance(), [&posted] { posted = true; }, Qt::QueuedConnection);
+    while (!posted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    // Timers fire in the order they fall due: one of zero interval started now comes after every
+    // such timer started before it.
+    bool timed = false;
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&marker, &QTimer::timeout, [&timed] { timed = true; });
+    marker.start(0);
+    while (!timed) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
@@ -49,4 +60,4 @@ template <typename Predicate> [[nodiscard]] bool waitFor(Predicate ready, int ti
     return ready();
 }
 
-} // namespace ClientWaits
+} // namespace EventWaits
