@@ -116,9 +116,10 @@ private Q_SLOTS:
         const qint64 frame = paced.window.findChild<WindowFramePacer*>()->frameNs();
         QVERIFY(!paced.probe->paintedAtNs.empty());
         const qint64 lastPaint = paced.probe->paintedAtNs.back();
-        QVERIFY(EventWaits::waitFor([&] {
+        const auto quiet = [&] {
             return paced.probe->clock.nsecsElapsed() - lastPaint > frame + 2'000'000;
-        }));
+        };
+        QVERIFY(EventWaits::waitFor(quiet));
         const int held = paced.window.findChild<WindowFramePacer*>()->heldPaints();
         ++paced.probe->value;
         paced.probe->update();
