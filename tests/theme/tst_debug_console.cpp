@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 #include "../services/event_waits.h"
 
 #include "services/console_log_service.h"
@@ -38,8 +39,12 @@ void logFour()
 
 class TestDebugConsole final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init() { ConsoleLogService::instance().clear(); }
     void cleanup() { ConsoleLogService::instance().clear(); }
 

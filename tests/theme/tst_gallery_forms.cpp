@@ -244,9 +244,16 @@ void settle(QWidget* menu)
 
 class TestGalleryForms final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
 
     void formControls_data() { Gallery::addLookRows(true); }
 

@@ -50,14 +50,18 @@ QList<QuestionCardOption> channels()
 
 class TestGalleryQuestions final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
     void initTestCase()
     {
+        m_animations.take();
         AppFonts::ensureLoaded();
         QVERIFY(m_dir.isValid());
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
     }
+    void cleanupTestCase() { m_animations.release(); }
 
     void themes_data() { Gallery::addLookRows(); }
 

@@ -96,6 +96,8 @@ struct Window {
 
 class TestGalleryShellChrome final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -116,6 +118,8 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
