@@ -269,6 +269,24 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && static_cast<int>(error) < 200;
 }
 
+// The network access may end a reply whose connection broke off after the head without an error
+// (seen after a reset on a request it had sent again): a success whose body is shorter than the
+// length its head stated is a broken connection. Only a body the network access did not decode
+// is measured; a decoded one has another length than the one stated.
+bool bodyCutShort(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (reply.operation() == QNetworkAccessManager::HeadOperation) {
+        return false;
+    }
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        return false;
+    }
+    bool ok = false;
+    const qint64 stated = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && body.size() < stated;
+}
+
 QCoro::Task<void> refreshSessionContextQuietly()
 {
     try {
@@ -560,6 +578,12 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         throw DioException(typeOf(reply->error()), request, std::nullopt, reply->errorString());
     }
     const QByteArray bytes = reply->readAll();
+    const int status = statusAttribute.toInt();
+    if (status >= 200 && status <= 299 && !request.onReplyChunk && bodyCutShort(*reply, bytes)) {
+        throw DioException(DioExceptionType::connectionError, request, std::nullopt,
+                           QStringLiteral("The connection broke off before the whole reply "
+                                          "arrived"));
+    }
     QList<std::pair<QByteArray, QByteArray>> headers;
     for (const auto& pair : reply->rawHeaderPairs()) {
         headers.append({pair.first, pair.second});

@@ -188,6 +188,7 @@ void AppSidebarState::scheduleNextTick(int generation)
 
 void AppSidebarState::onTick(int generation)
 {
+    ++m_ticksFired;
     if (m_disposed || generation != m_refreshGeneration) {
         return;
     }

@@ -1,3 +1,4 @@
+#include "client_waits.h"
 #include "chat_engine_helpers_test_host.h"
 #include "support/test_metatypes.h"
 #include "support/message_capture.h"
@@ -85,6 +86,7 @@ void TestChatRunPolling::rehydratesWhileRunActive()
     host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
     host.rest.fake.on("GET", kRunStatus, QList<Reply>{runStatus(true), second});
     ChatService chat;
+    ClientWaits::FinishedReplies finished(chat.network());
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
@@ -101,7 +103,10 @@ void TestChatRunPolling::rehydratesWhileRunActive()
         QVERIFY(!chat.workflowStatus());
         QVERIFY(!hasRehydratePlaceholder(chat));
     } else {
-        QTest::qWait(100);
+        // The second answer has been read; a reload it started would be out before the round
+        // trip's answer.
+        QVERIFY(finished.waitFor(kRunStatus, 2));
+        QVERIFY(ClientWaits::roundTrip(host.rest.fake));
         QVERIFY(chat.isStreaming());
         QVERIFY(hasRehydratePlaceholder(chat));
         QCOMPARE(host.rest.fake.count("GET", kConversation), 1);

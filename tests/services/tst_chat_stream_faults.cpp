@@ -215,7 +215,9 @@ private Q_SLOTS:
         if (!shown.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(chat.messages().last().content(), shown, 3000);
         }
-        // Still waiting: the reply has no time-out of its own, the user stops it.
+        // Still waiting: the reply has no time-out of its own, the user stops it. Nothing that
+        // does not happen sends an event, and the reply's reader has no timer a test could
+        // drive: a spell of silence is the check.
         QTest::qWait(300);
         QVERIFY(chat.isStreaming());
 
