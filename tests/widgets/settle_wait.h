@@ -2,6 +2,7 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -26,14 +27,50 @@ namespace SettleWait {
     return std::any_of(animations.begin(), animations.end(), running);
 }
 
-// Waits until no animation under `root` runs any more, then lets the posted layout and paint
-// work run. False when an animation still ran after `timeoutMs`.
+// The place and visibility of every widget under `root`, folded into one number.
+[[nodiscard]] inline size_t layoutKey(const QObject* root)
+{
+    size_t key = 0;
+    const auto fold = [&key](size_t value) { key = key * 1000003u ^ value; };
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const QRect place = widget->geometry();
+        fold(size_t(place.x()) << 48 ^ size_t(place.y()) << 32 ^ size_t(place.width()) << 16 ^
+             size_t(place.height()) ^ size_t(widget->isVisible()) << 63);
+    }
+    return key;
+}
+
+// Handles the events waiting to be handled, and those they post in turn (a layout asks its
+// parent's layout, level by level), until two rounds in a row move no widget under `root`.
+inline void handlePending(const QObject* root)
+{
+    size_t key = layoutKey(root);
+    for (int round = 0, calm = 0; calm < 2 && round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const size_t now = layoutKey(root);
+        calm = now == key ? calm + 1 : 0;
+        key = now;
+    }
+}
+
+// Waits until no animation under `root` runs any more and the events waiting to be handled have
+// been handled without starting another: what they start (a row shown, a reveal opened) has to
+// end as well. False when an animation still ran after `timeoutMs`.
 [[nodiscard]] inline bool settled(const QObject* root, int timeoutMs = 5000)
 {
-    const bool rested = QTest::qWaitFor([root] { return !animating(root); }, timeoutMs);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    return rested;
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        handlePending(root);
+        if (!animating(root)) {
+            return true;
+        }
+        if (deadline.hasExpired() ||
+            !QTest::qWaitFor([root] { return !animating(root); },
+                             int(deadline.remainingTime()))) {
+            return false;
+        }
+    }
 }
 
 } // namespace SettleWait
