@@ -3,6 +3,7 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -69,6 +70,35 @@ inline void handlePending(const QObject* root)
             !QTest::qWaitFor([root] { return !animating(root); },
                              int(deadline.remainingTime()))) {
             return false;
+        }
+    }
+}
+
+// As settled(), but an animation under `root` that ends by itself is run to its end at once
+// (its last value and its end, as when it runs out), for a picture of the state it leads to.
+[[nodiscard]] inline bool finished(const QObject* root, int timeoutMs = 5000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        handlePending(root);
+        QList<QAbstractAnimation*> running;
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
+                animation->totalDuration() >= 0) {
+                running.append(animation);
+            }
+        }
+        if (running.isEmpty()) {
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        for (const QPointer<QAbstractAnimation>& animation :
+             QList<QPointer<QAbstractAnimation>>(running.begin(), running.end())) {
+            if (animation && animation->state() == QAbstractAnimation::Running) {
+                animation->setCurrentTime(animation->totalDuration());
+            }
         }
     }
 }

@@ -680,7 +680,7 @@ private Q_SLOTS:
             root->resize(size);
             root->show();
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
-            QVERIFY(SettleWait::settled(root));
+            QVERIFY(SettleWait::finished(root));
             // Only the picture needs the page drawn: a view that never paints here is no fault.
             static_cast<void>(QTest::qWaitFor(
                 [root] { return artifactpreviewstest::webPagePainted(root); }, 5000));

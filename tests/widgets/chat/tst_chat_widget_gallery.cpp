@@ -161,7 +161,7 @@ private Q_SLOTS:
             QTRY_VERIFY(chat->conversationView() && chat->conversationView()->state() == *shows &&
                         chat->chatService()->isLoading() == loads);
         }
-        QVERIFY(SettleWait::settled(m_root.get()));
+        QVERIFY(SettleWait::finished(m_root.get()));
         const QString name = u"chat_page_"_s + scene + (dark ? u"_dark"_s : u"_light"_s);
         const QString file = Gallery::save(m_root.get(), name, kSize);
         QVERIFY(QFileInfo::exists(file));

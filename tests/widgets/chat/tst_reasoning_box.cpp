@@ -493,7 +493,7 @@ void TestReasoningBox::gallery()
         if (prepare) {
             prepare(box);
         }
-        QVERIFY(SettleWait::settled(&root));
+        QVERIFY(SettleWait::finished(&root));
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
                                               QSize(560, height),
                                               Gallery::folder());

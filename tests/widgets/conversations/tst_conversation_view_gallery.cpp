@@ -105,7 +105,7 @@ QString TestConversationViewGallery::shoot(bool dark, const QString& name,
     prepare();
     view->syncNow();
     if (!QTest::qWaitFor([&] { return view->state() == shows; }) ||
-        !SettleWait::settled(page.get())) {
+        !SettleWait::finished(page.get())) {
         return {};
     }
     view->syncNow();
