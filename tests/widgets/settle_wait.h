@@ -18,8 +18,7 @@ namespace SettleWait {
 [[nodiscard]] inline bool animating(const QObject* root)
 {
     const auto running = [](const QAbstractAnimation* animation) {
-        return animation->state() == QAbstractAnimation::Running &&
-               animation->totalDuration() >= 0;
+        return animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0;
     };
     if (const auto* own = qobject_cast<const QAbstractAnimation*>(root); own && running(own)) {
         return true;
@@ -67,8 +66,7 @@ inline void handlePending(const QObject* root)
             return true;
         }
         if (deadline.hasExpired() ||
-            !QTest::qWaitFor([root] { return !animating(root); },
-                             int(deadline.remainingTime()))) {
+            !QTest::qWaitFor([root] { return !animating(root); }, int(deadline.remainingTime()))) {
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/test_metatypes.h"
+#include "widgets/settle_wait.h"
 
 #include "state/attachment_staging_controller.h"
 #include "state/duplicate_upload_resolver.h"

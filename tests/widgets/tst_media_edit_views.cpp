@@ -3,8 +3,8 @@
 #include "support/screenshot.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/editable_audio_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"

@@ -1,8 +1,8 @@
 #include "support/json_metatype.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/tst_dio_client_support.h"
 

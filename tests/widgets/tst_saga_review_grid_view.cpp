@@ -3,8 +3,8 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"

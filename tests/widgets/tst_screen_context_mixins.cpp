@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/test_metatypes.h"
+#include "widgets/settle_wait.h"
 
 #include "models/task.h"
 #include "pages/office/office_pages.h"

@@ -3,8 +3,8 @@
 #include "support/overlay_window.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
-#include "widgets/settle_wait.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/clamped_text_label.h"

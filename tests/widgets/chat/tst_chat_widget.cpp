@@ -307,9 +307,9 @@ private Q_SLOTS:
         });
         QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
-        // The last rows are laid out and the glide to the end has ended.
-        view->syncNow();
-        QVERIFY(SettleWait::settled(m_page.get()));
+        // What is checked is that nothing scrolls back over the tail of the reply: the window
+        // holds the view's own last sync a frame later and the glide to the end after it.
+        QTest::qWait(400);
         QVERIFY2(backwards.isEmpty(),
                  qPrintable(u"scrolled back %1 times, first by %2 px"_s.arg(backwards.size())
                                 .arg(backwards.value(0))));

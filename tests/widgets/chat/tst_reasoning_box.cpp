@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
@@ -14,7 +15,6 @@
 #include "widgets/chat/tool_step_row_content.h"
 #include "widgets/shimmer_text.h"
 #include "widgets/source_log_row_content.h"
-#include "widgets/settle_wait.h"
 #include "widgets/timeline_row_shell.h"
 
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/chat_service_test_support.h"
 #include "support/gallery_support.h"
@@ -8,7 +9,6 @@
 #include "state/chat_service_conversation_data_source.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/conversations/conversation_view.h"
-#include "widgets/settle_wait.h"
 
 #include <QDateTime>
 #include <QFileInfo>
