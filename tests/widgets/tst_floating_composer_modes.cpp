@@ -433,6 +433,8 @@ private Q_SLOTS:
         f.type(QStringLiteral("shorter"));
         f.host->submit(f.text());
         QTRY_COMPARE(service.fake.count("POST", "/pending-actions/threads/%2B15550100/draft"), 2);
+        // The failing answer follows the request at once; with no window to show a toast in,
+        // nothing marks its handling, so a short window lets it arrive.
         QTest::qWait(50);
         QCOMPARE(f.text(), QStringLiteral("shorter"));
     }

@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/editable_audio_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
@@ -386,7 +387,7 @@ private Q_SLOTS:
             w->setFixedWidth(420);
             row->addWidget(w);
         }
-        QTest::qWait(50);
+        QVERIFY(SettleWait::finished(page.get()));
         QCOMPARE(labelText(sound, "AudioFootnote"),
                  QStringLiteral("You'll hear fades and reverse once you save. Saves as .m4a."));
         QVERIFY(crop->findChild<CropOverlay*>());

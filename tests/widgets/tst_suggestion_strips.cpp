@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/interaction_preset.h"
 #include "models/message.h"
@@ -160,7 +161,7 @@ private Q_SLOTS:
         fits.resize(600, 44);
         fits.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fits));
-        QTest::qWait(20);
+        SettleWait::handlePending(&fits);
         QVERIFY(!fits.fadeAtStart());
         QVERIFY(!fits.fadeAtEnd());
 

@@ -2,6 +2,7 @@
 #include "support/await_task.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/message.h"
 #include "services/artifact_panel/markdown_buffer.h"
@@ -76,7 +77,9 @@ private Q_SLOTS:
         options.composerSession = &session;
         open(std::move(options));
         QTRY_COMPARE(session.draft(), u"draft me"_s);
-        QTest::qWait(250);
+        // Nothing to wait on for a send that must not come: it would follow the initial-send
+        // delay, so the window is that delay and a round trip to the local service.
+        QTest::qWait(ChatWidget::kInitialSendDelayMs + 150);
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
         QVERIFY(m_page->hasText());
         QVERIFY(!m_page->suggestionAreaShown());
@@ -114,9 +117,20 @@ private Q_SLOTS:
             options.conversationId = u"c-1"_s;
         }
         open(std::move(options));
-        QTest::qWait(60);
+        // The send waits for the initial-send delay: well inside it, nothing has gone out.
+        QTest::qWait(ChatWidget::kInitialSendDelayMs * 6 / 10);
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
-        QTest::qWait(400);
+        if (sends) {
+            QTRY_COMPARE(m_env.fake().count("POST", kRespond), sends);
+            // Once the turn has ended, still only the one send.
+            QTRY_VERIFY(!m_page->chatService()->isSending() &&
+                        !m_page->chatService()->isStreaming());
+        } else {
+            // Nothing to wait on for a send that must not come: the conversation has loaded, and
+            // a send would follow it after the initial-send delay and a round trip.
+            QTRY_COMPARE(m_page->chatService()->messages().size(), qsizetype(existing));
+            QTest::qWait(ChatWidget::kInitialSendDelayMs + 150);
+        }
         QCOMPARE(m_env.fake().count("POST", kRespond), sends);
         if (sends) {
             QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())),
@@ -136,6 +150,8 @@ private Q_SLOTS:
         // The window's own activation must not decide the ticks below.
         m_page->handleAppLifecycle(AppLifecycleState::resumed);
         const auto loads = [this] { return m_env.fake().count("GET", u"/conversations/c-1"_s); };
+        // A reload that must not come has nothing to wait on: the short windows below are long
+        // enough for a reload the page started to reach the local service.
 
         // Within 10 s of opening: the tick does nothing.
         clock.advance(9000);
@@ -223,7 +239,10 @@ private Q_SLOTS:
         TranscriptView* transcript = view->transcript();
         QScrollBar* bar = view->scrollBar();
         QTRY_VERIFY(bar->maximum() > 400);
-        QTest::qWait(400); // the opening scroll to the end settles
+        // The opening scroll lands on the end and settles.
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
 
         // Near the top (but not within reach of the next page) the reader looks at one message.
         bar->setValue(ChatWidget::kLoadOlderThreshold + 40);
@@ -238,7 +257,9 @@ private Q_SLOTS:
         const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
         QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
         QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
-        QTest::qWait(50);
+        // The older rows are laid out and placed.
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
         const QList<Message> messages = m_page->chatService()->messages();
         const auto moved = std::find_if(messages.begin(), messages.end(),
                                         [&](const Message& m) { return m.id() == topId; });
@@ -269,8 +290,11 @@ private Q_SLOTS:
         QVERIFY(view);
         QScrollBar* bar = view->scrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
-        QTest::qWait(400); // the opening scroll to the end settles
+        // The opening scroll lands on the end and settles.
         QTRY_COMPARE(bar->value(), bar->maximum());
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
+        QCOMPARE(bar->value(), bar->maximum());
 
         // While the reply grows at the end, the reader is carried down and never back up.
         int last = bar->value();
@@ -283,6 +307,8 @@ private Q_SLOTS:
         });
         QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
+        // What is checked is that nothing scrolls back over the tail of the reply: the window
+        // holds the view's own last sync a frame later and the glide to the end after it.
         QTest::qWait(400);
         QVERIFY2(backwards.isEmpty(),
                  qPrintable(u"scrolled back %1 times, first by %2 px"_s.arg(backwards.size())
@@ -312,8 +338,8 @@ private Q_SLOTS:
         QVERIFY(older->isDeactivated());
         QCOMPARE(session.attachedChatService(), newer->chatService());
         older->show();
-        QTest::qWait(50);
-        QVERIFY(!older->isDeactivated());
+        QTRY_VERIFY(!older->isDeactivated());
+        SettleWait::handlePending(older.get());
         QCOMPARE(session.attachedChatService(), newer->chatService());
 
         // The newer page leaves: the older one takes the composer when it comes back.
@@ -372,6 +398,8 @@ private Q_SLOTS:
                                       : QString();
         };
         if (edited) {
+            // Nothing to wait on for a fetch that must not start: a fetch of the new version
+            // would reach the local service well within the window.
             QTest::qWait(50);
             QCOMPARE(shownId(), u"art-1"_s);
             QCOMPARE(m_env.fake().count("GET", u"/files/plan-v2.md"_s), 0);

@@ -147,6 +147,7 @@ void TestTranscriptView::changesCoalescePerFrame()
         f.service.notifyListeners();
     }
     QTRY_COMPARE_WITH_TIMEOUT(f.view->syncs(), syncs + 1, 500);
+    // A second sync would follow within a frame (17 ms); the window holds three.
     QTest::qWait(50);
     QCOMPARE(f.view->syncs(), syncs + 1);
 }

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/message.h"
 #include "services/chat_service.h"
@@ -141,13 +142,13 @@ void TestTranscriptViewGallery::transcript()
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     view->syncNow();
-    QTest::qWait(400);
+    QVERIFY(SettleWait::finished(page.get()));
     view->syncNow();
     // The reply's reasoning opened, to show its tool step: the row grows to fit.
     auto* reasoning = view->findChild<ReasoningBox*>();
     QVERIFY(reasoning);
     reasoning->setExpanded(true);
-    QTest::qWait(600);
+    QVERIFY(SettleWait::finished(page.get()));
     view->syncNow();
     QVERIFY(view->findChild<ChatInterruptCard*>());
     QVERIFY(view->findChild<QuestionCardMessage*>());
