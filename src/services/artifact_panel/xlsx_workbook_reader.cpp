@@ -24,10 +24,15 @@ PluginModule& xlsxZipModule()
     return module;
 }
 
+std::atomic<const XlsxArchiveFactory*> g_xlsxArchiveFactory{nullptr};
+
 // The archive of the bytes through the ZIP module, loaded on the first workbook.
 std::unique_ptr<XlsxArchive> xlsxOpenArchive(const QByteArray& bytes)
 {
-    const auto* factory = qobject_cast<XlsxArchiveFactory*>(xlsxZipModule().instance());
+    const XlsxArchiveFactory* factory = g_xlsxArchiveFactory.load();
+    if (!factory) {
+        factory = qobject_cast<XlsxArchiveFactory*>(xlsxZipModule().instance());
+    }
     if (!factory) {
         throw XlsxReadError("Spreadsheets cannot be opened here: the program's ZIP module is "
                             "missing or cannot be loaded.");
@@ -269,6 +274,11 @@ qint64 XlsxWorkbookReader::columnRefToIndex(QStringView reference)
         }
     }
     return any ? value - 1 : -1;
+}
+
+void XlsxWorkbookReader::useArchiveFactory(const XlsxArchiveFactory* factory)
+{
+    g_xlsxArchiveFactory.store(factory);
 }
 
 QString XlsxWorkbookReader::resolveRelative(const QString& target)

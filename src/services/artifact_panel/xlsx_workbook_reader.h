@@ -15,6 +15,8 @@ struct XlsxSheet {
     QList<QStringList> rows;
 };
 
+class XlsxArchiveFactory;
+
 // A workbook the reader refused: not a ZIP archive, a part that is not well-formed XML or not
 // UTF-8, or one beyond the sizes the reader accepts.
 class XlsxReadError : public std::runtime_error {
@@ -68,6 +70,11 @@ public:
     [[nodiscard]] static QList<QStringList>
     parseSheetXml(const QString& xml, const QStringList& sharedStrings, qint64& budget,
                   const std::atomic<bool>* cancelled = nullptr);
+
+    // For a build that compiles the ZIP module's archive in instead of loading the module (the
+    // fuzz targets); no product code calls it. Every later read goes to `factory`, which must
+    // outlive them; null goes back to the module.
+    static void useArchiveFactory(const XlsxArchiveFactory* factory);
 
     XlsxWorkbookReader() = delete;
 };
