@@ -181,8 +181,7 @@ QString bodyShapeForLog(const Json& body)
 
 QCoro::Task<QString> download(QUrl url, QString folder, QString fileName)
 {
-    std::shared_ptr<QFile> file(
-        DownloadFileNames::createUnique(folder, DownloadFileNames::safeName(fileName)).release());
+    std::shared_ptr<QFile> file(DownloadFileNames::createUnique(folder, fileName).release());
     if (!file) {
         throw std::runtime_error("no file can be made for this download");
     }

@@ -13,8 +13,9 @@ using namespace DioTestSupport;
 using namespace Qt::Literals::StringLiterals;
 
 // Every name the service suggests follows the download-name rule where it reaches the disk: a
-// document's title made a file name, a name offered to the save dialog, and an attachment saved
-// straight into the downloads folder.
+// document's title made a file name and a name offered to the save dialog are made safe (the
+// user sees them), and an attachment saved straight into the downloads folder under an unsafe
+// name is refused.
 class TestDownloadNameSuggestions final : public QObject {
     Q_OBJECT
 
@@ -72,16 +73,33 @@ private Q_SLOTS:
         QCOMPARE(offered, u"slidespiz.exe"_s);
     }
 
-    // An attachment the service names "con.pdf" is saved, under the replacement name.
-    void attachmentDownloadTakesTheSafeName()
+    void attachmentDownloadRefusesAReservedName_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("device stem") << u"con.pdf"_s;
+        QTest::newRow("disguised extension") << u"menu\u202Efdp.exe"_s;
+        QTest::newRow("trailing dot") << u"menu.pdf."_s;
+    }
+
+    // An attachment saved straight into the downloads folder under such a name is refused, as
+    // every other unsafe name is there: nothing is fetched or written.
+    void attachmentDownloadRefusesAReservedName()
+    {
+        QFETCH(QString, name);
         m.fake().on("GET", u"/files/a"_s, FakeService::Reply::bytes("pdf bytes"));
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString path = TestAwait::awaitTask(PendingActionDetailApi::download(
-            m.fake().url(u"/files/a"_s), folder.path(), u"con.pdf"_s));
-        QCOMPARE(QFileInfo(path).fileName(), u"_con.pdf"_s);
-        QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder.path()).absolutePath());
+        bool refused = false;
+        try {
+            (void)TestAwait::awaitTask(
+                PendingActionDetailApi::download(m.fake().url(u"/files/a"_s), folder.path(), name));
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(m.fake().count("GET", u"/files/a"_s), 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 };
 
