@@ -7,12 +7,12 @@
 #include "services/video/media_staging.h"
 #include "services/video/video_tool_errors.h"
 #include "services/video/video_tools_manager.h"
+#include "generated_media.h"
 #include "tool_failure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,17 +62,7 @@ class TestFfmpegInputGuard final : public QObject {
 
     QString makeMedia(const QString& name, const QStringList& arguments)
     {
-        const QString out = m_dir->filePath(name);
-        QProcess ffmpeg;
-        QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                        QStringLiteral("error"), QStringLiteral("-y")};
-        all << arguments << out;
-        ffmpeg.start(QStringLiteral("ffmpeg"), all);
-        if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-            qWarning() << ffmpeg.readAllStandardError();
-            return {};
-        }
-        return out;
+        return makeGeneratedMedia(m_dir->filePath(name), arguments);
     }
 
     // Staged as the panel stages a source: a fresh name with a media extension.
