@@ -176,6 +176,18 @@ bool hasDotSegmentForDioClient(const QUrl& target)
     return false;
 }
 
+// What a failure's log line tells of its body: the body (redacted, cut short), or for a request
+// whose refusals may echo its secrets only the error code.
+QString loggedErrorBody(const DioException& error)
+{
+    if (!error.request().logErrorStatusOnly) {
+        return loggableBody(error);
+    }
+    const std::optional<QString> code = errorCode(error);
+    return QStringLiteral("code=") +
+           (code ? redactSensitive(code->left(64)) : QStringLiteral("none"));
+}
+
 QString loggableUrl(const HttpRequest& request)
 {
     return loggablePath(resolveTarget(request).toString());
@@ -620,6 +632,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
 
 QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
 {
+    if (request.logErrorStatusOnly && request.json) {
+        rememberSubmittedSecrets(*request.json);
+    }
     const QUrl target = resolveTarget(request);
     const QString fullUrl = target.toString();
     FileLogger::log(QStringLiteral("[REQUEST] ") + methodText(request) + QLatin1Char(' ') +
@@ -734,7 +749,7 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& erro
 {
     const HttpRequest& request = error.request();
     const QString status = statusText(error);
-    const QString body = loggableBody(error);
+    const QString body = loggedErrorBody(error);
     consolePrint(lcNet(), QStringLiteral("[DioClient] ERROR ") + status + QLatin1Char(' ') +
                               methodText(request) + QLatin1Char(' ') +
                               loggablePath(request.path) + QStringLiteral(": ") + body);
@@ -824,7 +839,7 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::on401(const DioException& error)
             if (refresh.flight != d->signedOutFlight) {
                 d->signedOutFlight = refresh.flight;
                 consolePrint(lcNet(), QStringLiteral("[DioClient] 401 LOGOUT: path=") + path +
-                                          QStringLiteral(" body=") + loggableBody(error) +
+                                          QStringLiteral(" body=") + loggedErrorBody(error) +
                                           QStringLiteral(" errorCode=") +
                                           code.value_or(QStringLiteral("null")));
                 co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"),
