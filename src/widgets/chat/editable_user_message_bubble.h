@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class ChatService;
 class ComposerTextEdit;
 class MessageHoverActions;
 class PrimaryButton;
@@ -34,8 +34,8 @@ public:
     static constexpr double kEditorMaxWidth = 480;
     static constexpr double kSendHeight = 34;
 
-    // Takes ownership of `bubble`. chatService may be null (then nothing can be edited).
-    EditableUserMessageBubble(Message message, ChatService* chatService,
+    // Takes ownership of `bubble`. Without a chat nothing can be edited.
+    EditableUserMessageBubble(Message message, ChatCardActions chat,
                               std::function<bool()> canEdit, QWidget* bubble, QString timeLabel,
                               QWidget* parent = nullptr);
     ~EditableUserMessageBubble() override;
@@ -76,7 +76,7 @@ private:
     void submitDetached();
 
     Message m_message;
-    QPointer<ChatService> m_chatService;
+    ChatCardActions m_chat;
     std::function<bool()> m_canEdit;
     QString m_timeLabel;
     MessageHoverActions* m_hover = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class ChatService;
 class QGraphicsOpacityEffect;
 class QuestionCard;
 class QuestionResponse;
@@ -25,11 +25,11 @@ class QuestionCardMessage final : public QWidget {
 public:
     static constexpr double kBusyOpacity = 0.45;
 
-    // chatService may be null (then the card only shows the question).
-    QuestionCardMessage(Message message, ChatService* chatService, QWidget* parent = nullptr);
+    // Without a chat the card only shows the question.
+    QuestionCardMessage(Message message, ChatCardActions chat, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isSubmitting() const { return m_submitting; }
-    // Another turn of the service is running (the item is dimmed).
+    // Another turn of the chat is running (the item is dimmed).
     [[nodiscard]] bool isBusy() const;
     // 1 or kBusyOpacity.
     [[nodiscard]] double itemOpacity() const;
@@ -45,7 +45,7 @@ private:
     QCoro::Task<void> handleSubmit(QuestionResponse response);
 
     Message m_message;
-    QPointer<ChatService> m_chatService;
+    ChatCardActions m_chat;
     QuestionCard* m_card = nullptr;
     QPointer<QGraphicsOpacityEffect> m_dim;
     std::optional<QString> m_fallback;

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
         QVERIFY(m_page->hasText());
         QVERIFY(!m_page->suggestionAreaShown());
-        QCOMPARE(session.attachedChatService(), m_page->chatService());
+        QCOMPARE(session.attachedChat(), m_page->chat());
     }
 
     void initialSend_data()
@@ -216,7 +216,7 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 50);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 50);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         view->syncNow();
@@ -231,15 +231,15 @@ private Q_SLOTS:
         while (top + 1 < transcript->rowCount() && transcript->rowTop(top) < bar->value()) {
             ++top;
         }
-        const QString topId = m_page->chatService()->messages().at(top).id();
+        const QString topId = m_page->chat()->messages().at(top).id();
 
         // Scrolling into reach loads the older page; the same message stays where it was.
         bar->setValue(bar->value() - 60);
         const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
-        QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
-        QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
+        QTRY_VERIFY(m_page->chat()->messages().size() >= 100);
+        QTRY_VERIFY(!m_page->chat()->isLoadingOlder());
         QTest::qWait(50);
-        const QList<Message> messages = m_page->chatService()->messages();
+        const QList<Message> messages = m_page->chat()->messages();
         const auto moved = std::find_if(messages.begin(), messages.end(),
                                         [&](const Message& m) { return m.id() == topId; });
         QVERIFY(moved != messages.end());
@@ -264,7 +264,7 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 30);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 30);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         QScrollBar* bar = view->scrollBar();
@@ -281,8 +281,8 @@ private Q_SLOTS:
             }
             last = value;
         });
-        QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
+        QVERIFY(TestAwait::awaitTask(m_page->chat()->sendMessage(u"Go on"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chat()->isStreaming(), 10000);
         QTest::qWait(400);
         QVERIFY2(backwards.isEmpty(),
                  qPrintable(u"scrolled back %1 times, first by %2 px"_s.arg(backwards.size())
@@ -303,27 +303,27 @@ private Q_SLOTS:
             return page;
         };
         auto older = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         auto newer = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), newer->chatService());
+        QTRY_COMPARE(session.attachedChat(), newer->chat());
 
         // Out of view and back while the newer page holds the composer: it stays there.
         older->hide();
         QVERIFY(older->isDeactivated());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QCOMPARE(session.attachedChat(), newer->chat());
         older->show();
         QTest::qWait(50);
         QVERIFY(!older->isDeactivated());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QCOMPARE(session.attachedChat(), newer->chat());
 
         // The newer page leaves: the older one takes the composer when it comes back.
         newer->hide();
-        QVERIFY(session.attachedChatService() != newer->chatService());
+        QVERIFY(session.attachedChat() != newer->chat());
         older->hide();
         older->show();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         newer.reset();
-        QCOMPARE(session.attachedChatService(), older->chatService());
+        QCOMPARE(session.attachedChat(), older->chat());
     }
 
     void newVersionOfADirtyOpenDocumentDoesNotOpen_data()
@@ -348,7 +348,7 @@ private Q_SLOTS:
         host->resize(900, 700);
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host));
-        QTRY_COMPARE(page->chatService()->messages().size(), 2);
+        QTRY_COMPARE(page->chat()->messages().size(), 2);
 
         m_env.fake().on("GET", u"/files/plan.md"_s, FakeService::Reply::bytes("# Plan"));
         m_env.fake().on("GET", u"/files/plan-v2.md"_s, FakeService::Reply::bytes("# Plan v2"));
@@ -366,7 +366,7 @@ private Q_SLOTS:
                                   .fileName = u"plan-v2.md"_s,
                                   .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
                                   .parentArtifactId = u"art-1"_s});
-        Q_EMIT page->chatService()->artifactsArrived({next});
+        Q_EMIT page->chat()->artifactsArrived({next});
         const auto shownId = [&panel] {
             return panel.openRecord() ? panel.openRecord()->backendArtifactId.value_or(QString())
                                       : QString();

@@ -1,11 +1,11 @@
-#include "chat_engine_helpers_test_host.h"
+#include "services/chat_engine_helpers_test_host.h"
 #include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/chat_run_polling.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_run_polling.h"
+#include "state/chat/chat_controller.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -23,7 +23,7 @@ Reply runStatus(bool active)
     return Reply::json(Json{{"data", {{"active", active}}}});
 }
 
-bool hasRehydratePlaceholder(const ChatService& chat)
+bool hasRehydratePlaceholder(const ChatController& chat)
 {
     for (const Message& message : chat.messages()) {
         if (message.id().startsWith(QStringLiteral("temp-rehydrate-"))) {
@@ -34,7 +34,7 @@ bool hasRehydratePlaceholder(const ChatService& chat)
     return false;
 }
 
-QString contentOf(const ChatService& chat, const QString& id)
+QString contentOf(const ChatController& chat, const QString& id)
 {
     for (const Message& message : chat.messages()) {
         if (message.id() == id) {
@@ -84,7 +84,7 @@ void TestChatRunPolling::rehydratesWhileRunActive()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
     host.rest.fake.on("GET", kRunStatus, QList<Reply>{runStatus(true), second});
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
@@ -114,7 +114,7 @@ void TestChatRunPolling::inactiveRunShowsNothing()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
@@ -141,7 +141,7 @@ void TestChatRunPolling::runStatusTicksNeverOverlap()
                     arrivals.append(clock.elapsed());
                 }
             });
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     QVERIFY(chat.isStreaming());
@@ -159,7 +159,7 @@ void TestChatRunPolling::runStatusIdIsOneEncodedSegment()
 {
     ChatEngineTestHost host;
     host.rest.fake.on("GET", "/conversation/c%2F1%3Fx/run-status", runStatus(true));
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     QCOMPARE(TestAwait::awaitTask(polling.fetchRunStatus("c/1?x")), std::optional<bool>(true));
@@ -183,7 +183,7 @@ void TestChatRunPolling::resultPollStatusText()
     QFETCH(QString, status);
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array());
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     polling.startResultPoll(Json{{"conversationId", "c1"}, {"reason", reason.toStdString()}});
@@ -201,7 +201,7 @@ void TestChatRunPolling::resultPollFollowsProgressUntilCompletion()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "send it")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     ChatRunPolling polling(chat);
     host.serveConversation(
@@ -227,7 +227,7 @@ void TestChatRunPolling::completionOnFirstTickStopsAndReloads()
     const Json messages = Json::array({progressMessage("p1", "Broadcast Completed: 3/3")});
     host.serveConversation("c1", messages);
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     ChatRunPolling polling(chat);
     const int loads = host.rest.fake.count("GET", kConversation);
@@ -244,7 +244,7 @@ void TestChatRunPolling::resultPollStopsAfterMaxDuration()
     TestClock clock;
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array());
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
     polling.startResultPoll(Json{{"conversationId", "c1"}, {"interval", 40}, {"reason", "email"}});
     QTRY_VERIFY_WITH_TIMEOUT(host.rest.fake.count("GET", kConversation) >= 1, 2000);
@@ -259,7 +259,7 @@ void TestChatRunPolling::resultPollStopsAfterMaxDuration()
 void TestChatRunPolling::instructionWithoutConversationStartsNothing()
 {
     ChatEngineTestHost host;
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     polling.startResultPoll(Json{{"interval", 40}, {"reason", "broadcast"}});
@@ -273,7 +273,7 @@ void TestChatRunPolling::loadWithUnfinishedBroadcastResumesPoll()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({progressMessage("p1", "Sending 1/3")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
