@@ -23,7 +23,7 @@ class QTimer;
 // The approval card of a typed interrupt in the transcript: the header, the body of the
 // interrupt's payload kind (drawn by the payload kind registry), a note to the agent and the
 // answer buttons, which send an interrupt response with the event the kind composes. While the
-// chat service sends or streams another answer the card waits ("NEXT UP", dimmed, no buttons).
+// chat sends or streams another answer the card waits ("NEXT UP", dimmed, no buttons).
 //
 // Unsent work (the note and the body's edits) is kept as a draft under the proposal id when the
 // application goes inactive or is paused and when the card goes away, and restored when a card

@@ -16,10 +16,10 @@ class QuestionCard;
 class QuestionResponse;
 
 // The transcript item of a "question-card-v1" interrupt: the question of the message's
-// metadata "payload" as a question card, whose answer goes to the agent through the chat
-// service. While another turn is sending or streaming the item is dimmed and its submit does
-// nothing; while its own answer is being sent the card shows progress and a second answer is
-// ignored. A missing or malformed payload shows one line naming the reason instead.
+// metadata "payload" as a question card, whose answer goes to the agent through the chat. While
+// another turn is sending or streaming the item is dimmed and its submit does nothing; while its
+// own answer is being sent the card shows progress and a second answer is ignored. A missing or
+// malformed payload shows one line naming the reason instead.
 class QuestionCardMessage final : public QWidget {
     Q_OBJECT
 public:
