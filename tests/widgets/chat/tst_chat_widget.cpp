@@ -297,6 +297,7 @@ private Q_SLOTS:
         const auto pageWith = [&session] {
             ChatWidget::Options options;
             options.composerSession = &session;
+            options.controller = std::make_unique<ChatController>();
             auto page = std::make_unique<ChatWidget>(std::move(options));
             page->resize(600, 500);
             page->show();
@@ -343,6 +344,7 @@ private Q_SLOTS:
         options.panel = &panel;
         options.conversationId = u"c-1"_s;
         m_env.serveConversation(userMessages(2));
+        options.controller = std::make_unique<ChatController>();
         auto* page = new ChatWidget(std::move(options));
         host->setPage(page);
         host->resize(900, 700);
@@ -496,6 +498,7 @@ private Q_SLOTS:
 private:
     void open(ChatWidget::Options options)
     {
+        options.controller = std::make_unique<ChatController>();
         m_page = std::make_unique<ChatWidget>(std::move(options));
         m_page->resize(900, 700);
         m_page->show();

@@ -140,6 +140,7 @@ private Q_SLOTS:
                     m_env.fake().on("GET", path, slow);
                 }
             }
+            options.controller = std::make_unique<ChatController>();
             layout->addWidget(new ChatWidget(std::move(options)));
         }
         m_root->resize(kSize);

@@ -99,6 +99,7 @@ private Q_SLOTS:
         options.chatContext = ChatContext::general;
         options.conversationId = u"c-1"_s;
         options.maxContentWidth = 920;
+        options.controller = std::make_unique<ChatController>();
         auto* shell =
             new DesktopShellV2(new ChatWidget(std::move(options)), new FloatingComposerHost({}));
         host->setPage(shell);
