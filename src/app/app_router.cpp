@@ -4,11 +4,11 @@
 #include "app/router/route_matcher.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
-#include "services/chat_service.h"
 #include "services/file_logger.h"
 #include "services/service_locator.h"
 #include "state/active_screen_context.h"
 #include "state/auth_state.h"
+#include "state/chat/chat_controller.h"
 #include "state/navigation_history.h"
 #include "state/navigation_sink.h"
 #include "state/permission_utils.h"
@@ -88,8 +88,8 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
         [panel = QPointer<ArtifactPanelController>(&holders.artifactPanel())] { return panel.data(); };
     // A broadcast review answers its interrupt through the chat of its own conversation: the
     // one the floating composer is attached to, when it shows that conversation.
-    SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatService* {
-        ChatService* chat = holders.floatingComposer().attachedChatService();
+    SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatController* {
+        ChatController* chat = holders.floatingComposer().attachedChat();
         return chat && chat->conversationId() == conversationId ? chat : nullptr;
     });
 }

@@ -2,7 +2,7 @@
 
 #include "models/paginated_response.h"
 #include "models/pagination_params.h"
-#include "services/chat_service.h"
+#include "services/chat/chat_service.h"
 #include "services/conversation_service.h"
 #include "services/new_conversation_notifier.h"
 #include "services/repository_conventions.h"

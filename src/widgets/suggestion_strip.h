@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class ChatService;
+class ChatController;
 class FadingChipRow;
 
 // A row of follow-up chips: with the divider flag a 1-pixel rule in the medium border colour and
@@ -28,9 +28,9 @@ public:
     [[nodiscard]] FadingChipRow* row() const { return m_row; }
     [[nodiscard]] bool hasDivider() const { return m_divider != nullptr; }
 
-    // The first three suggested prompts of the service's last message when it is the
-    // assistant's; otherwise none. A null service has none.
-    [[nodiscard]] static QList<SuggestionChip> resolveChips(const ChatService* service);
+    // The first three suggested prompts of the chat's last message when it is the assistant's;
+    // otherwise none. A null chat has none.
+    [[nodiscard]] static QList<SuggestionChip> resolveChips(const ChatController* chat);
 
     // Hides `widget`, or lets it show again: a child at once, a widget without a parent once a
     // layout takes it (it never becomes a window of its own).

@@ -7,7 +7,7 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/chat_service.h"
+#include "services/chat/chat_service.h"
 #include "services/new_conversation_notifier.h"
 #include "state/app_sidebar_state.h"
 #include "state/conversation_source_filter.h"

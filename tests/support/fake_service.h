@@ -168,6 +168,8 @@ public:
                                                     const QString& path) const;
     [[nodiscard]] int count(const QByteArray& method, const QString& path) const;
     void clearRequests();
+    // The connections open now: one the client aborts closes, one whose reply hangs stays open.
+    [[nodiscard]] int openConnectionCount() const { return int(m_connections.size()); }
 
 Q_SIGNALS:
     // Emitted after the request is recorded and before its route is looked up.

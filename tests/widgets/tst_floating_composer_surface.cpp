@@ -1,7 +1,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_policy.h"
@@ -109,8 +109,8 @@ private Q_SLOTS:
         ComposerSurface surface(surfaceIn);
         QVERIFY(!surface.suggestionStrip());
 
-        ChatService chat;
-        chat.setStreaming(true);
+        ChatController chat;
+        chat.setPhase(ChatController::Phase::reasoning);
         const ComposerInputs streaming = ComposerSurface::composerInputsFor(host, &chat);
         QVERIFY(streaming.streaming);
         QVERIFY(streaming.onStop);

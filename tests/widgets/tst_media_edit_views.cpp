@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/overlay_window.h"
@@ -269,7 +269,7 @@ private Q_SLOTS:
                                   ownConversation ? std::optional(QStringLiteral("c1"))
                                                   : std::nullopt));
         FloatingComposerSession composer;
-        ChatService service;
+        ChatController service;
         ArtifactPanelView view(&controller, &composer);
         view.resize(560, 600);
         view.show();

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -134,7 +134,7 @@ void TestSagaReviewGridView::init()
     m_env.fake().on("GET", QStringLiteral("/conversation/c-1/run-status"),
                     Reply::json(Json{{"data", {{"active", false}}}}));
     m_env.fake().on("POST", QStringLiteral("/conversation/respond"), streamOf({}));
-    SagaReviewGridView::setChatLookup([this](const QString& id) -> ChatService* {
+    SagaReviewGridView::setChatLookup([this](const QString& id) -> ChatController* {
         return m_env.chat && m_env.chat->conversationId() == id ? m_env.chat.get() : nullptr;
     });
 }

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"

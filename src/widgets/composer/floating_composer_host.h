@@ -16,7 +16,7 @@
 
 class ArtifactPanelController;
 class AttachmentStagingController;
-class ChatService;
+class ChatController;
 class ComposerCapabilities;
 class ComposerSurface;
 class FloatingComposerSession;
@@ -102,7 +102,7 @@ private:
     QPointer<FloatingComposerSession> m_session;
     QPointer<ArtifactPanelController> m_panel;
     QPointer<AttachmentStagingController> m_staging;
-    QPointer<ChatService> m_chat;
+    QPointer<ChatController> m_chat;
     ComposerSurface* m_surface = nullptr;
     HeightReporter* m_reporter = nullptr;
     bool m_rebuildQueued = false;

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 
 #include "support/gallery_support.h"
 #include "support/screenshot.h"

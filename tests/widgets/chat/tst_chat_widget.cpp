@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
         QVERIFY(m_page->hasText());
         QVERIFY(!m_page->suggestionAreaShown());
-        QCOMPARE(session.attachedChatService(), m_page->chatService());
+        QCOMPARE(session.attachedChat(), m_page->chat());
     }
 
     void initialSend_data()
@@ -123,12 +123,12 @@ private Q_SLOTS:
         if (sends) {
             QTRY_COMPARE(m_env.fake().count("POST", kRespond), sends);
             // Once the turn has ended, still only the one send.
-            QTRY_VERIFY(!m_page->chatService()->isSending() &&
-                        !m_page->chatService()->isStreaming());
+            QTRY_VERIFY(!m_page->chat()->isSending() &&
+                        !m_page->chat()->isStreaming());
         } else {
             // Nothing to wait on for a send that must not come: the conversation has loaded, and
             // a send would follow it after the initial-send delay and a round trip.
-            QTRY_COMPARE(m_page->chatService()->messages().size(), qsizetype(existing));
+            QTRY_COMPARE(m_page->chat()->messages().size(), qsizetype(existing));
             QTest::qWait(ChatWidget::kInitialSendDelayMs + 150);
         }
         QCOMPARE(m_env.fake().count("POST", kRespond), sends);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 50);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 50);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         view->syncNow();
@@ -250,17 +250,17 @@ private Q_SLOTS:
         while (top + 1 < transcript->rowCount() && transcript->rowTop(top) < bar->value()) {
             ++top;
         }
-        const QString topId = m_page->chatService()->messages().at(top).id();
+        const QString topId = m_page->chat()->messages().at(top).id();
 
         // Scrolling into reach loads the older page; the same message stays where it was.
         bar->setValue(bar->value() - 60);
         const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
-        QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
-        QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
+        QTRY_VERIFY(m_page->chat()->messages().size() >= 100);
+        QTRY_VERIFY(!m_page->chat()->isLoadingOlder());
         // The older rows are laid out and placed.
         view->syncNow();
         QVERIFY(SettleWait::settled(m_page.get()));
-        const QList<Message> messages = m_page->chatService()->messages();
+        const QList<Message> messages = m_page->chat()->messages();
         const auto moved = std::find_if(messages.begin(), messages.end(),
                                         [&](const Message& m) { return m.id() == topId; });
         QVERIFY(moved != messages.end());
@@ -285,7 +285,7 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 30);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 30);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         QScrollBar* bar = view->scrollBar();
@@ -305,8 +305,8 @@ private Q_SLOTS:
             }
             last = value;
         });
-        QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
+        QVERIFY(TestAwait::awaitTask(m_page->chat()->sendMessage(u"Go on"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chat()->isStreaming(), 10000);
         // What is checked is that nothing scrolls back over the tail of the reply: the window
         // holds the view's own last sync a frame later and the glide to the end after it.
         QTest::qWait(400);
@@ -323,33 +323,34 @@ private Q_SLOTS:
         const auto pageWith = [&session] {
             ChatWidget::Options options;
             options.composerSession = &session;
+            options.controller = std::make_unique<ChatController>();
             auto page = std::make_unique<ChatWidget>(std::move(options));
             page->resize(600, 500);
             page->show();
             return page;
         };
         auto older = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         auto newer = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), newer->chatService());
+        QTRY_COMPARE(session.attachedChat(), newer->chat());
 
         // Out of view and back while the newer page holds the composer: it stays there.
         older->hide();
         QVERIFY(older->isDeactivated());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QCOMPARE(session.attachedChat(), newer->chat());
         older->show();
         QTRY_VERIFY(!older->isDeactivated());
         SettleWait::handlePending(older.get());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QCOMPARE(session.attachedChat(), newer->chat());
 
         // The newer page leaves: the older one takes the composer when it comes back.
         newer->hide();
-        QVERIFY(session.attachedChatService() != newer->chatService());
+        QVERIFY(session.attachedChat() != newer->chat());
         older->hide();
         older->show();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         newer.reset();
-        QCOMPARE(session.attachedChatService(), older->chatService());
+        QCOMPARE(session.attachedChat(), older->chat());
     }
 
     void newVersionOfADirtyOpenDocumentDoesNotOpen_data()
@@ -369,12 +370,13 @@ private Q_SLOTS:
         options.panel = &panel;
         options.conversationId = u"c-1"_s;
         m_env.serveConversation(userMessages(2));
+        options.controller = std::make_unique<ChatController>();
         auto* page = new ChatWidget(std::move(options));
         host->setPage(page);
         host->resize(900, 700);
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host));
-        QTRY_COMPARE(page->chatService()->messages().size(), 2);
+        QTRY_COMPARE(page->chat()->messages().size(), 2);
 
         m_env.fake().on("GET", u"/files/plan.md"_s, FakeService::Reply::bytes("# Plan"));
         m_env.fake().on("GET", u"/files/plan-v2.md"_s, FakeService::Reply::bytes("# Plan v2"));
@@ -392,7 +394,7 @@ private Q_SLOTS:
                                   .fileName = u"plan-v2.md"_s,
                                   .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
                                   .parentArtifactId = u"art-1"_s});
-        Q_EMIT page->chatService()->artifactsArrived({next});
+        Q_EMIT page->chat()->artifactsArrived({next});
         const auto shownId = [&panel] {
             return panel.openRecord() ? panel.openRecord()->backendArtifactId.value_or(QString())
                                       : QString();
@@ -524,6 +526,7 @@ private Q_SLOTS:
 private:
     void open(ChatWidget::Options options)
     {
+        options.controller = std::make_unique<ChatController>();
         m_page = std::make_unique<ChatWidget>(std::move(options));
         m_page->resize(900, 700);
         m_page->show();

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
@@ -150,6 +150,7 @@ private Q_SLOTS:
                     m_env.fake().on("GET", path, slow);
                 }
             }
+            options.controller = std::make_unique<ChatController>();
             chat = new ChatWidget(std::move(options));
             layout->addWidget(chat);
         }
@@ -159,7 +160,7 @@ private Q_SLOTS:
         if (shows) {
             const bool loads = *shows == ConversationView::State::skeleton;
             QTRY_VERIFY(chat->conversationView() && chat->conversationView()->state() == *shows &&
-                        chat->chatService()->isLoading() == loads);
+                        chat->chat()->isLoading() == loads);
         }
         QVERIFY(SettleWait::finished(m_root.get()));
         const QString name = u"chat_page_"_s + scene + (dark ? u"_dark"_s : u"_light"_s);

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
@@ -100,6 +100,7 @@ private Q_SLOTS:
         options.chatContext = ChatContext::general;
         options.conversationId = u"c-1"_s;
         options.maxContentWidth = 920;
+        options.controller = std::make_unique<ChatController>();
         auto* chat = new ChatWidget(std::move(options));
         auto* shell = new DesktopShellV2(chat, new FloatingComposerHost({}));
         host->setPage(shell);
@@ -107,7 +108,7 @@ private Q_SLOTS:
         m_window->resize(kShellChatSize);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_VERIFY(!chat->chatService()->isLoading() && !chat->chatService()->messages().isEmpty());
+        QTRY_VERIFY(!chat->chat()->isLoading() && !chat->chat()->messages().isEmpty());
         QVERIFY(SettleWait::finished(m_window.get()));
         const QString file = Gallery::save(
             m_window.get(), u"shell_chat_approval_"_s + Gallery::tag(dark, 1.0), kShellChatSize);

@@ -2,7 +2,7 @@
 #include "widgets/settle_wait.h"
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "widgets/artifact_card_stack.h"
@@ -125,7 +125,7 @@ void TestTranscriptViewGallery::transcript_data()
 void TestTranscriptViewGallery::transcript()
 {
     QFETCH(bool, dark);
-    ChatService service;
+    ChatController service;
     service.setTranscript(sampleConversation());
     auto page = std::make_unique<Gallery::Backdrop>();
     Gallery::applyLook(page.get(), dark, 1.0);

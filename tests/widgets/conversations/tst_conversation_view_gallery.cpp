@@ -1,12 +1,12 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 
 #include "models/screen_snapshot.h"
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_conversation_data_source.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/conversations/conversation_view.h"
 
@@ -85,7 +85,7 @@ QString TestConversationViewGallery::shoot(bool dark, const QString& name,
                                            ConversationView::State shows,
                                            const std::function<void()>& prepare)
 {
-    ChatServiceConversationDataSource source(m_env.chat.get());
+    ChatConversationDataSource source(m_env.chat.get());
     auto page = std::make_unique<Gallery::Backdrop>();
     Gallery::applyLook(page.get(), dark, 1.0);
     auto* layout = new QVBoxLayout(page.get());

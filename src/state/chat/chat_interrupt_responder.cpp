@@ -1,23 +1,17 @@
-#include "services/chat_interrupt_responder.h"
+#include "state/chat/chat_interrupt_responder.h"
 
 #include "models/answer_question_event_v1.h"
 #include "models/chat_resume_event.h"
 #include "models/chat_resume_event_kind.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/refine_proposal_event_v1.h"
-#include "services/repository_conventions.h"
+#include "state/chat/chat_controller.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
-#include "utils/log_redaction.h"
 #include "utils/timestamp.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-
-#include <QCoroNetworkReply>
 
 #include <nlohmann/json.hpp>
 
@@ -30,19 +24,12 @@ using Json = nlohmann::ordered_json;
 
 const QString kApprove = QStringLiteral("APPROVE");
 const QString kReject = QStringLiteral("REJECT");
-const QString kCommitFailed =
-    QStringLiteral("I couldn't finish setting up this plan. Please try again.");
-const QString kCommitTimedOut = QStringLiteral(
-    "I couldn't finish setting up this plan: the service took too long to answer. Please try "
-    "again.");
 
 std::chrono::milliseconds& commitTimeoutOverride()
 {
     static std::chrono::milliseconds timeout{0};
     return timeout;
 }
-// Enough of a refused commit's body to tell what went wrong without writing all of it out.
-constexpr int kLoggedBodyChars = 200;
 
 void responderLog(const QString& text)
 {
@@ -91,16 +78,16 @@ std::shared_ptr<const ChatResumeEvent> answerEvent(const QString& interruptId,
     return std::make_shared<const AnswerQuestionEventV1>(interruptId, std::move(answer));
 }
 
-ChatService::InterruptAnswer answerWith(std::shared_ptr<const ChatResumeEvent> event)
+ChatInterruptAnswer answerWith(std::shared_ptr<const ChatResumeEvent> event)
 {
-    ChatService::InterruptAnswer extra;
+    ChatInterruptAnswer extra;
     extra.resumeEvent = std::move(event);
     return extra;
 }
 
 } // namespace
 
-ChatInterruptResponder::ChatInterruptResponder(ChatService& chat)
+ChatInterruptResponder::ChatInterruptResponder(ChatController& chat)
     : m_chat(chat)
 {
 }
@@ -209,28 +196,6 @@ ChatInterruptResponder::deriveOptimisticResolution(const QString& action,
     return {};
 }
 
-Json ChatInterruptResponder::answerBody(const QString& command, const QString& interruptId,
-                                        const ChatService::InterruptAnswer& extra) const
-{
-    Json body = Json::object();
-    body["history"] = Json::array();
-    body["command"] = command.toStdString();
-    body["conversationId"] = JsonWrite::text(m_chat.conversationId());
-    body["isInterruptResponse"] = true;
-    body["interruptId"] = interruptId.toStdString();
-    if (extra.resumeEvent) {
-        Json event = extra.resumeEvent->toJson();
-        if (extra.resumeAddress && !extra.resumeAddress->isEmpty()) {
-            event["resumeAddress"] = extra.resumeAddress->toStdString();
-        }
-        if (extra.operatorNote && !extra.operatorNote->trimmed().isEmpty()) {
-            event["operatorNote"] = extra.operatorNote->trimmed().toStdString();
-        }
-        body["resumeEvent"] = std::move(event);
-    }
-    return body;
-}
-
 std::chrono::milliseconds ChatInterruptResponder::commitTimeout()
 {
     const auto timeout = commitTimeoutOverride();
@@ -244,11 +209,11 @@ void ChatInterruptResponder::setCommitTimeoutForTesting(std::chrono::millisecond
 
 bool ChatInterruptResponder::refuses() const
 {
-    return m_committing || m_chat.isSending() || m_chat.isStreaming();
+    return m_commit.isPending() || m_chat.isSending() || m_chat.isStreaming();
 }
 
 QCoro::Task<bool> ChatInterruptResponder::sendInterruptResponse(QString interruptId, QString action,
-                                                                ChatService::InterruptAnswer extra)
+                                                                ChatInterruptAnswer extra)
 {
     if (refuses()) {
         co_return false;
@@ -273,7 +238,7 @@ QCoro::Task<bool> ChatInterruptResponder::sendQuestionResponse(QString interrupt
     m_chat.stopResultPoll();
     responderLog(QStringLiteral("Sending question-card response for ") + interruptId);
     m_chat.notifyListeners();
-    ChatService::InterruptAnswer extra = answerWith(
+    ChatInterruptAnswer extra = answerWith(
         answerEvent(interruptId, confirmed, std::move(freeText), std::move(selectedValues)));
     const QString command = QStringLiteral("HITL_ACTION::APPROVE");
     const bool started = co_await sendToApi(command, interruptId, kApprove, std::move(extra));
@@ -293,23 +258,30 @@ QCoro::Task<bool> ChatInterruptResponder::finalizeStrategyDraft(QString interrup
     }
     m_chat.stopResultPoll();
     responderLog(QStringLiteral("Finalizing strategy draft for ") + interruptId);
-    const QPointer<ChatService> chat(&m_chat);
-    m_committing = true;
-    const bool committed = co_await commitSetupSession(*m_chat.conversationId(), std::move(name),
-                                                       std::move(narrative));
-    // Gone with its service otherwise.
-    if (!chat) {
+    const QString conversationId = *m_chat.conversationId();
+    const std::chrono::milliseconds timeout = commitTimeout();
+    ChatService& transport = m_chat.transport();
+    auto pending = m_commit.run([&] {
+        return transport.commitSetupSession(conversationId, std::move(name), std::move(narrative),
+                                            timeout);
+    });
+    RequestOutcome<ChatService::CommitOutcome> outcome = co_await pending;
+    // Dropped with its controller otherwise.
+    if (outcome.dropped() || m_chat.isDisposed()) {
         co_return false;
     }
-    m_committing = false;
-    if (chat->isDisposed() || !committed) {
+    const ChatService::CommitOutcome commit =
+        outcome.succeeded() ? outcome.value()
+                            : ChatService::CommitOutcome{false, ChatService::commitFailedText()};
+    if (!commit.committed) {
+        m_chat.setError(commit.error);
         co_return false;
     }
     // The user may have started a turn while the commit ran.
     if (refuses()) {
         co_return false;
     }
-    ChatService::InterruptAnswer extra = answerWith(confirmEvent(interruptId));
+    ChatInterruptAnswer extra = answerWith(confirmEvent(interruptId));
     const bool started = co_await sendToApi(QStringLiteral("HITL_ACTION::APPROVE"), interruptId,
                                             kApprove, std::move(extra));
     co_return started;
@@ -323,7 +295,7 @@ QCoro::Task<bool> ChatInterruptResponder::refineStrategyDraft(QString interruptI
     }
     m_chat.stopResultPoll();
     responderLog(QStringLiteral("Refining strategy draft for ") + interruptId);
-    ChatService::InterruptAnswer extra = answerWith(refineEvent(interruptId, instructions));
+    ChatInterruptAnswer extra = answerWith(refineEvent(interruptId, instructions));
     const bool started = co_await sendToApi(QStringLiteral("HITL_ACTION::REJECT"), interruptId,
                                             kReject, std::move(extra));
     co_return started;
@@ -331,9 +303,10 @@ QCoro::Task<bool> ChatInterruptResponder::refineStrategyDraft(QString interruptI
 
 QCoro::Task<bool> ChatInterruptResponder::sendToApi(QString command, QString interruptId,
                                                     QString action,
-                                                    ChatService::InterruptAnswer extra)
+                                                    ChatInterruptAnswer extra)
 {
-    Json body = answerBody(command, interruptId, extra);
+    QByteArray body =
+        ChatService::answerBody(command, interruptId, m_chat.conversationId(), extra);
     // The event is held by the callback itself: the answer's own copy lives in this frame.
     std::shared_ptr<const ChatResumeEvent> event = extra.resumeEvent;
     // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
@@ -392,72 +365,4 @@ void ChatInterruptResponder::resolveOptimistically(const QString& interruptId,
     messages[index] = message.copyWith(changes);
     m_chat.setTranscript(std::move(messages));
     m_chat.notifyListeners();
-}
-
-QCoro::Task<bool> ChatInterruptResponder::commitSetupSession(QString conversationId,
-                                                             std::optional<QString> name,
-                                                             std::optional<QString> narrative)
-{
-    const QPointer<ChatService> chat(&m_chat);
-    try {
-        const ChatService::Headers headers = co_await ChatService::authHeaders();
-        if (!chat || chat->isDisposed()) {
-            co_return false;
-        }
-        QNetworkRequest request(ChatService::apiUrl(
-            QStringLiteral("/setup/sessions/") +
-            RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/commit")));
-        for (const auto& [headerName, value] : headers) {
-            request.setRawHeader(headerName, value);
-        }
-        request.setRawHeader("Content-Type", "application/json");
-        request.setTransferTimeout(int(commitTimeout().count()));
-        Json body = Json::object();
-        if (name && !name->trimmed().isEmpty()) {
-            body["name"] = name->trimmed().toStdString();
-        }
-        if (narrative && !narrative->trimmed().isEmpty()) {
-            body["narrative"] = narrative->trimmed().toStdString();
-        }
-        const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
-        std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(
-            m_chat.network().post(request, QByteArray::fromStdString(body.dump())), deleteLater);
-        if (!reply->isFinished()) {
-            co_await reply.get();
-        }
-        if (!chat || chat->isDisposed()) {
-            co_return false;
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            // The transfer time-out aborts the request; nothing else cancels it.
-            const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
-                                  reply->error() == QNetworkReply::TimeoutError;
-            m_chat.setError(timedOut ? kCommitTimedOut : kCommitFailed);
-            responderLog(QStringLiteral("commit error: ") + reply->errorString());
-            co_return false;
-        }
-        if (status.toInt() != 200) {
-            const QByteArray bytes = reply->readAll();
-            QString message = kCommitFailed;
-            if (const std::optional<Json> parsed = JsonRead::parse(bytes);
-                parsed && parsed->is_object()) {
-                if (const std::optional<QString> text = JsonRead::lenientText(*parsed, "message");
-                    text && !text->trimmed().isEmpty()) {
-                    message = *text;
-                }
-            }
-            m_chat.setError(message);
-            responderLog(QStringLiteral("commit failed: ") + QString::number(status.toInt()) +
-                         u' ' + redactSensitive(QString::fromUtf8(bytes).left(kLoggedBodyChars)));
-            co_return false;
-        }
-        co_return true;
-    } catch (const std::exception& error) {
-        if (chat && !chat->isDisposed()) {
-            m_chat.setError(kCommitFailed);
-            responderLog(QStringLiteral("commit error: ") + QString::fromUtf8(error.what()));
-        }
-    }
-    co_return false;
 }

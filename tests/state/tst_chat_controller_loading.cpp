@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/test_registry.h"
 
 #include <QSignalSpy>
@@ -20,7 +20,7 @@ Message local(const QString& id, MessageDirection direction, Json metadata)
 
 } // namespace
 
-class TestChatServiceLoading final : public QObject {
+class TestChatControllerLoading final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { QVERIFY(m_env.setUp()); }
@@ -196,7 +196,7 @@ private Q_SLOTS:
             }
         }
         QStringList ids;
-        for (const auto& message : ChatService::applyBroadcastOrdering(list)) {
+        for (const auto& message : ChatController::applyBroadcastOrdering(list)) {
             ids.append(message.id());
         }
         QCOMPARE(ids, expected);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         m_env.fake().on(
             "GET", QStringLiteral("/conversations/c-1"),
             FakeService::Reply::json(conversationJson("c-1", Json::array())).withDelay(100ms));
-        QSignalSpy spy(&chat, &ChatService::changed);
+        QSignalSpy spy(&chat, &ChatController::changed);
         chat.dispose();
         chat.notifyListeners();
         TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
@@ -229,5 +229,5 @@ private:
     Env m_env;
 };
 
-KELD_TEST(TestChatServiceLoading);
-#include "tst_chat_service_loading.moc"
+KELD_TEST(TestChatControllerLoading);
+#include "tst_chat_controller_loading.moc"

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/message.h"
+#include "services/chat/chat_service.h"
+#include "services/request_scope.h"
 
 #include <QHash>
 #include <QList>
@@ -13,27 +15,27 @@
 #include <memory>
 #include <optional>
 
-class ChatService;
+class ChatController;
 class QTimer;
 
-// The two polls of a chat engine that keep a conversation current when its reply stream alone
+// The two polls of a chat controller that keep a conversation current when its reply stream alone
 // cannot: the run-status poll (a run still active on the server while no stream is open shows a
 // "Thinking..." placeholder until the server says it is over, then the page reloads) and the
 // result poll (progress messages of work that finishes after the stream, above all broadcasts,
 // refreshed until one reports completion or a time limit passes).
 //
-// Owned by its ChatService and destroyed with it. Every await is followed by a check that the
-// service still exists and is not disposed; a tick of a poll that was stopped or replaced while
+// Owned by its ChatController and destroyed with it. Every await is followed by a check that the
+// controller still exists and is not disposed; a tick of a poll that was stopped or replaced while
 // it waited ends without touching anything. UI thread only.
 class ChatRunPolling final {
 public:
     static constexpr int kRunStatusIntervalMs = 2500;
-    static constexpr int kRunStatusTimeoutMs = 5000;
+    static constexpr int kRunStatusTimeoutMs = ChatService::kRunStatusTimeoutMs;
     static constexpr qint64 kDefaultPollIntervalMs = 5000;
     static constexpr qint64 kDefaultPollMaxDurationMs = 300000;
 
-    // Only stores the service; calls nothing on it.
-    explicit ChatRunPolling(ChatService& chat);
+    // Only stores the controller; calls nothing on it.
+    explicit ChatRunPolling(ChatController& chat);
     ~ChatRunPolling();
     ChatRunPolling(const ChatRunPolling&) = delete;
     ChatRunPolling& operator=(const ChatRunPolling&) = delete;
@@ -41,8 +43,7 @@ public:
     // After a load: when the server reports the conversation's run active, shows the rehydrate
     // placeholder with "Thinking..." and starts the run-status poll. Never throws.
     QCoro::Task<void> checkRunStatusAndRehydrate();
-    // "data"."active" of the run-status endpoint; nothing for any other answer or a failure
-    // (time-out 5 s). Never throws.
+    // ChatService::fetchRunStatus() through the controller's transport. Never throws.
     [[nodiscard]] QCoro::Task<std::optional<bool>> fetchRunStatus(QString conversationId);
     void startRunStatusPoll(const QString& conversationId);
     // True when a poll was running.
@@ -70,7 +71,7 @@ private:
     QCoro::Task<void> runStatusTick(QString conversationId, quint64 generation);
     QCoro::Task<void> resultPollTick(quint64 generation);
 
-    ChatService& m_chat;
+    ChatController& m_chat;
 
     std::unique_ptr<QTimer> m_runStatusTimer;
     quint64 m_runStatusGeneration = 0;
@@ -89,4 +90,6 @@ private:
     std::unique_ptr<QTimer> m_resultTimer;
     std::optional<ResultPoll> m_resultPoll;
     quint64 m_resultGeneration = 0;
+    // The result poll's loads; destroying the polling drops the one in flight.
+    RequestScope m_requests;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared set-up of the chat engine's tests: the shared client's fixture (fake service behind
+// Shared set-up of the chat controller's tests: the shared client's fixture (fake service behind
 // every host, signed in with valid tokens) and helpers that script conversations and streamed
 // replies.
 
@@ -8,7 +8,7 @@
 
 #include "services/tst_dio_client_support.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,7 +85,7 @@ public:
             return false;
         }
         m_fixture.storeTokens(QStringLiteral("tok-chat"), QStringLiteral("tok-refresh"), 3600'000);
-        chat = std::make_unique<ChatService>();
+        chat = std::make_unique<ChatController>();
         return true;
     }
     void tearDown()
@@ -116,7 +116,7 @@ public:
         return fake().requestsTo("POST", QStringLiteral("/conversation/respond")).at(index).json();
     }
 
-    std::unique_ptr<ChatService> chat;
+    std::unique_ptr<ChatController> chat;
 
 private:
     DioTestSupport::Fixture m_fixture;

@@ -1,4 +1,4 @@
-#include "services/chat_reasoning_tracker.h"
+#include "state/chat/chat_reasoning_tracker.h"
 
 #include "models/json_object.h"
 #include "utils/json_read.h"

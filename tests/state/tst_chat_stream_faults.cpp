@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
@@ -77,9 +77,9 @@ Attachment staged()
                        .uploadStatus = UploadStatus::Success});
 }
 
-ChatService::TurnOptions options()
+ChatTurnOptions options()
 {
-    return ChatService::TurnOptions{.attachments = {staged()}};
+    return ChatTurnOptions{.attachments = {staged()}};
 }
 
 } // namespace

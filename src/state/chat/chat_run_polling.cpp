@@ -1,21 +1,15 @@
-#include "services/chat_run_polling.h"
+#include "state/chat/chat_run_polling.h"
 
-#include "services/chat_service.h"
 #include "services/conversation_service.h"
-#include "services/repository_conventions.h"
+#include "state/chat/chat_controller.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-
-#include <QCoroNetworkReply>
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +25,7 @@ void chatRunPollingLog(const QString& text)
     debugPrint(QStringLiteral("[ChatService] ") + text);
 }
 
-bool alive(const QPointer<ChatService>& chat)
+bool chatPollingAlive(const QPointer<ChatController>& chat)
 {
     return chat && !chat->isDisposed();
 }
@@ -65,7 +59,7 @@ int indexOfId(const QList<Message>& messages, const QString& id)
 
 } // namespace
 
-ChatRunPolling::ChatRunPolling(ChatService& chat)
+ChatRunPolling::ChatRunPolling(ChatController& chat)
     : m_chat(chat)
 {
 }
@@ -78,12 +72,12 @@ QCoro::Task<void> ChatRunPolling::checkRunStatusAndRehydrate()
         co_return;
     }
     const QString id = *m_chat.conversationId();
-    const QPointer<ChatService> chat(&m_chat);
+    const QPointer<ChatController> chat(&m_chat);
     const std::optional<bool> active = co_await fetchRunStatus(id);
-    if (!alive(chat) || active != true || m_chat.conversationId() != id) {
+    if (!chatPollingAlive(chat) || active != true || m_chat.conversationId() != id) {
         co_return;
     }
-    m_chat.setStreaming(true);
+    m_chat.setPhase(ChatController::Phase::reasoning);
     m_chat.setWorkflowStatus(QStringLiteral("Thinking..."));
     QList<Message> messages = m_chat.transcript();
     messages.append(buildRehydratePlaceholder(id));
@@ -94,53 +88,9 @@ QCoro::Task<void> ChatRunPolling::checkRunStatusAndRehydrate()
 
 QCoro::Task<std::optional<bool>> ChatRunPolling::fetchRunStatus(QString conversationId)
 {
-    const QPointer<ChatService> chat(&m_chat);
-    try {
-        const ChatService::Headers headers = co_await ChatService::authHeaders();
-        if (!chat) {
-            co_return std::nullopt;
-        }
-        QNetworkRequest request(ChatService::aiUrl(
-            QStringLiteral("/conversation/") + RepositoryConventions::pathSegment(conversationId) +
-            QStringLiteral("/run-status")));
-        for (const auto& [name, value] : headers) {
-            request.setRawHeader(name, value);
-        }
-        request.setTransferTimeout(kRunStatusTimeoutMs);
-        const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
-        std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(m_chat.network().get(request),
-                                                                    deleteLater);
-        if (!reply->isFinished()) {
-            co_await reply.get();
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            chatRunPollingLog(QStringLiteral("run-status check failed: ") + reply->errorString());
-            co_return std::nullopt;
-        }
-        if (status.toInt() != 200) {
-            chatRunPollingLog(QStringLiteral("run-status returned ") +
-                              QString::number(status.toInt()));
-            co_return std::nullopt;
-        }
-        const std::optional<Json> body = JsonRead::parse(reply->readAll());
-        if (!body || !body->is_object()) {
-            co_return std::nullopt;
-        }
-        const Json* data = JsonRead::lenientObject(*body, "data");
-        if (!data) {
-            co_return std::nullopt;
-        }
-        const Json* active = JsonRead::find(*data, "active");
-        if (!active || !active->is_boolean()) {
-            co_return std::nullopt;
-        }
-        co_return active->get<bool>();
-    } catch (const std::exception& error) {
-        chatRunPollingLog(QStringLiteral("run-status check failed: ") +
-                          QString::fromUtf8(error.what()));
-    }
-    co_return std::nullopt;
+    const std::optional<bool> active =
+        co_await m_chat.transport().fetchRunStatus(std::move(conversationId));
+    co_return active;
 }
 
 void ChatRunPolling::startRunStatusPoll(const QString& conversationId)
@@ -184,7 +134,7 @@ QCoro::Task<void> ChatRunPolling::runStatusTick(QString conversationId, quint64 
         co_return;
     }
     m_runStatusTickInFlight = true;
-    const QPointer<ChatService> chat(&m_chat);
+    const QPointer<ChatController> chat(&m_chat);
     const std::optional<bool> active = co_await fetchRunStatus(conversationId);
     if (!chat) {
         co_return;
@@ -205,7 +155,7 @@ QCoro::Task<void> ChatRunPolling::runStatusTick(QString conversationId, quint64 
     stopRunStatusPoll();
     m_chat.removeEmptyPendingAiPlaceholders();
     m_chat.setWorkflowStatus(std::nullopt);
-    m_chat.setStreaming(false);
+    m_chat.setPhase(ChatController::Phase::idle);
     co_await m_chat.loadMessages();
 }
 
@@ -298,17 +248,24 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         co_return;
     }
     m_resultPoll->tickInFlight = true;
-    const QPointer<ChatService> chat(&m_chat);
+    const QPointer<ChatController> chat(&m_chat);
     try {
         if (Clock::nowMillis() - m_resultPoll->startedAtMs > m_resultPoll->maxDurationMs) {
             stopResultPoll();
             co_return;
         }
-        const std::optional<Conversation> conversation =
-            co_await ConversationService::getConversationById(m_resultPoll->conversationId);
-        if (!alive(chat) || generation != m_resultGeneration || !m_resultPoll) {
+        const QString id = m_resultPoll->conversationId;
+        auto pending =
+            m_requests.run([&id] { return ConversationService::getConversationById(id); });
+        RequestOutcome<std::optional<Conversation>> outcome = co_await pending;
+        if (outcome.dropped() || !chatPollingAlive(chat) || generation != m_resultGeneration ||
+            !m_resultPoll) {
             co_return;
         }
+        if (outcome.failed()) {
+            outcome.rethrow();
+        }
+        const std::optional<Conversation>& conversation = outcome.value();
         if (!conversation || !conversation->messages()) {
             m_resultPoll->tickInFlight = false;
             co_return;
@@ -317,7 +274,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         bool changed = false;
         for (const Message& fetched : *conversation->messages()) {
             if (fetched.id().isEmpty() || fetched.content().isEmpty() ||
-                !ChatService::isBroadcastProgress(fetched)) {
+                !ChatController::isBroadcastProgress(fetched)) {
                 continue;
             }
             const auto seen = m_resultPoll->snapshot.constFind(fetched.id());
@@ -347,7 +304,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
                     m_chat.notifyListeners();
                 }
                 if (!m_chat.isStreaming() && m_chat.conversationId()) {
-                    ChatService::LoadOptions options;
+                    ChatController::LoadOptions options;
                     options.skipIfStreaming = true;
                     AsyncErrors::detach(m_chat.loadMessages(options));
                 }
@@ -359,7 +316,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         }
         m_resultPoll->firstTick = false;
     } catch (const std::exception& error) {
-        if (!alive(chat)) {
+        if (!chatPollingAlive(chat)) {
             co_return;
         }
         chatRunPollingLog(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
@@ -376,7 +333,7 @@ void ChatRunPolling::resumeBroadcastPollingIfNeeded(const QList<Message>& loaded
     }
     for (const Message& message : loaded) {
         const QString& content = message.content();
-        if (ChatService::isBroadcastProgress(message) &&
+        if (ChatController::isBroadcastProgress(message) &&
             !content.contains(QLatin1String("Completed")) &&
             !content.contains(QLatin1String("Failed")) &&
             !content.contains(QLatin1String("Partial"))) {

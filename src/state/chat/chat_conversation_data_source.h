@@ -4,22 +4,22 @@
 
 #include <QPointer>
 
-class ChatService;
+class ChatController;
 
-// The conversation source over one chat service: its messages as conversation messages, its
+// The conversation source over one chat controller: its messages as conversation messages, its
 // loading, error, older-page, polling, snapshot, setup-context and workflow state as they are,
-// and a notification on every change of the service. It has no approval cells (the chat draws
-// its own inside the bubbles), loads nothing (the host has opened the conversation on the
-// service) and answers approval actions with nothing. The service stays with its owner;
-// dispose() only stops listening to it.
-class ChatServiceConversationDataSource final : public ConversationDataSource {
+// and a notification on every change of the chat. It has no approval cells (the chat draws its
+// own inside the bubbles), loads nothing (the host has opened the conversation on the chat) and
+// answers approval actions with nothing. The chat stays with its owner; dispose() only stops
+// listening to it.
+class ChatConversationDataSource final : public ConversationDataSource {
     Q_OBJECT
 public:
-    explicit ChatServiceConversationDataSource(ChatService* service, QObject* parent = nullptr);
-    ~ChatServiceConversationDataSource() override;
+    explicit ChatConversationDataSource(ChatController* chat, QObject* parent = nullptr);
+    ~ChatConversationDataSource() override;
 
-    // The service, or null once it is gone or the source is disposed.
-    [[nodiscard]] ChatService* service() const;
+    // The chat, or null once it is gone or the source is disposed.
+    [[nodiscard]] ChatController* chat() const;
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
     [[nodiscard]] QList<ConversationMessage> messages() const override;
@@ -38,7 +38,7 @@ public:
     void dispose() override;
 
 private:
-    QPointer<ChatService> m_service;
+    QPointer<ChatController> m_chat;
     QMetaObject::Connection m_listener;
     bool m_disposed = false;
 };

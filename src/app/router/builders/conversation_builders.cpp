@@ -1,9 +1,16 @@
-#include "pages/conversations/conversation_pages.h"
+#include "app/router/builders/conversation_builders.h"
 
 #include "models/conversation_handoff.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/route_args.h"
+#include "services/chat/chat_service.h"
+#include "services/desktop_context/desktop_context_service.h"
+#include "state/chat/chat_controller.h"
 #include "utils/responsive_utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,12 +25,23 @@ std::optional<QString> conversationIdOf(const RouterState& state)
     return id;
 }
 
+// The chat of a conversation page with its services: a transport of its own, and the desktop
+// context of screen awareness with every turn.
+std::unique_ptr<ChatController> makeConversationChat()
+{
+    ChatController::Inputs inputs;
+    inputs.transport = std::make_unique<ChatService>();
+    inputs.desktopContext = [] { return DesktopContextService::instance().currentContextForChat(); };
+    return std::make_unique<ChatController>(std::move(inputs));
+}
+
 // What every form of the page reads of the router: the layout and the app's holders.
 ConversationDetailPage::Options pageOptions(const RouterState& state)
 {
     ConversationDetailPage::Options options;
     options.expanded = ResponsiveUtils::isExpandedWidth(state.context.windowWidth);
     options.holders = state.holders;
+    options.makeChat = makeConversationChat;
     return options;
 }
 

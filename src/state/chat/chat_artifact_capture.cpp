@@ -1,4 +1,4 @@
-#include "services/chat_artifact_capture.h"
+#include "state/chat/chat_artifact_capture.h"
 
 #include "models/json_object.h"
 #include "utils/console.h"

@@ -1,4 +1,4 @@
-#include "services/chat_stream_framer.h"
+#include "services/chat/chat_stream_framer.h"
 
 #include "utils/json_read.h"
 

@@ -1,12 +1,12 @@
-#include "client_waits.h"
-#include "chat_engine_helpers_test_host.h"
+#include "services/client_waits.h"
+#include "services/chat_engine_helpers_test_host.h"
 #include "support/test_metatypes.h"
 #include "support/message_capture.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/chat_run_polling.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_run_polling.h"
+#include "state/chat/chat_controller.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -24,7 +24,7 @@ Reply runStatus(bool active)
     return Reply::json(Json{{"data", {{"active", active}}}});
 }
 
-bool hasRehydratePlaceholder(const ChatService& chat)
+bool hasRehydratePlaceholder(const ChatController& chat)
 {
     for (const Message& message : chat.messages()) {
         if (message.id().startsWith(QStringLiteral("temp-rehydrate-"))) {
@@ -35,7 +35,7 @@ bool hasRehydratePlaceholder(const ChatService& chat)
     return false;
 }
 
-QString contentOf(const ChatService& chat, const QString& id)
+QString contentOf(const ChatController& chat, const QString& id)
 {
     for (const Message& message : chat.messages()) {
         if (message.id() == id) {
@@ -85,8 +85,8 @@ void TestChatRunPolling::rehydratesWhileRunActive()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
     host.rest.fake.on("GET", kRunStatus, QList<Reply>{runStatus(true), second});
-    ChatService chat;
-    ClientWaits::FinishedReplies finished(chat.network());
+    ChatController chat;
+    ClientWaits::FinishedReplies finished(chat.transport().network());
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
@@ -119,7 +119,7 @@ void TestChatRunPolling::inactiveRunShowsNothing()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "hello")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 
@@ -146,7 +146,7 @@ void TestChatRunPolling::runStatusTicksNeverOverlap()
                     arrivals.append(clock.elapsed());
                 }
             });
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     QVERIFY(chat.isStreaming());
@@ -164,7 +164,7 @@ void TestChatRunPolling::runStatusIdIsOneEncodedSegment()
 {
     ChatEngineTestHost host;
     host.rest.fake.on("GET", "/conversation/c%2F1%3Fx/run-status", runStatus(true));
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     QCOMPARE(TestAwait::awaitTask(polling.fetchRunStatus("c/1?x")), std::optional<bool>(true));
@@ -188,7 +188,7 @@ void TestChatRunPolling::resultPollStatusText()
     QFETCH(QString, status);
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array());
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     polling.startResultPoll(Json{{"conversationId", "c1"}, {"reason", reason.toStdString()}});
@@ -206,7 +206,7 @@ void TestChatRunPolling::resultPollFollowsProgressUntilCompletion()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({userMessage("u1", "send it")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     ChatRunPolling polling(chat);
     host.serveConversation(
@@ -232,7 +232,7 @@ void TestChatRunPolling::completionOnFirstTickStopsAndReloads()
     const Json messages = Json::array({progressMessage("p1", "Broadcast Completed: 3/3")});
     host.serveConversation("c1", messages);
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
     TestAwait::awaitTask(chat.initializeConversation("c1"));
     ChatRunPolling polling(chat);
     const int loads = host.rest.fake.count("GET", kConversation);
@@ -249,7 +249,7 @@ void TestChatRunPolling::resultPollStopsAfterMaxDuration()
     TestClock clock;
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array());
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
     polling.startResultPoll(Json{{"conversationId", "c1"}, {"interval", 40}, {"reason", "email"}});
     QTRY_VERIFY_WITH_TIMEOUT(host.rest.fake.count("GET", kConversation) >= 1, 2000);
@@ -264,7 +264,7 @@ void TestChatRunPolling::resultPollStopsAfterMaxDuration()
 void TestChatRunPolling::instructionWithoutConversationStartsNothing()
 {
     ChatEngineTestHost host;
-    ChatService chat;
+    ChatController chat;
     ChatRunPolling polling(chat);
 
     polling.startResultPoll(Json{{"interval", 40}, {"reason", "broadcast"}});
@@ -278,7 +278,7 @@ void TestChatRunPolling::loadWithUnfinishedBroadcastResumesPoll()
     ChatEngineTestHost host;
     host.serveConversation("c1", Json::array({progressMessage("p1", "Sending 1/3")}));
     host.rest.fake.on("GET", kRunStatus, runStatus(false));
-    ChatService chat;
+    ChatController chat;
 
     TestAwait::awaitTask(chat.initializeConversation("c1"));
 

@@ -1,4 +1,4 @@
-#include "services/chat_reply_stream.h"
+#include "services/chat/chat_reply_stream.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -117,7 +117,23 @@ void ChatReplyStream::deliver()
         return;
     }
     if (!text.isEmpty()) {
-        Q_EMIT chunk(text);
+        feed(text);
+    }
+}
+
+void ChatReplyStream::feed(const QString& text)
+{
+    if (m_cancelled) {
+        return;
+    }
+    const QList<ChatStreamFramer::Item> items = m_framer.feed(text);
+    QPointer<ChatReplyStream> self(this);
+    for (const ChatStreamFramer::Item& each : items) {
+        // An item that ended the turn ends the reading of its text too.
+        if (!self || m_cancelled) {
+            return;
+        }
+        Q_EMIT item(each);
     }
 }
 

@@ -1,11 +1,11 @@
-#include "chat_engine_helpers_test_host.h"
+#include "services/chat_engine_helpers_test_host.h"
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
 #include "models/cancel_proposal_event_v1.h"
 #include "models/confirm_proposal_event_v1.h"
-#include "services/chat_interrupt_responder.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_interrupt_responder.h"
+#include "state/chat/chat_controller.h"
 
 #include <QTest>
 
@@ -25,7 +25,7 @@ QString q(const char* text)
 
 // The resolution keys of the interrupt message that shows interruptId, as compact JSON without
 // "resolvedAt"; "<absent>" when no message shows it.
-QString resolutionOf(const ChatService& chat, const QString& interruptId)
+QString resolutionOf(const ChatController& chat, const QString& interruptId)
 {
     for (const Message& message : chat.messages()) {
         if (message.interruptId() != interruptId || !message.metadata()) {
@@ -50,13 +50,13 @@ QString resolutionOf(const ChatService& chat, const QString& interruptId)
 
 struct Opened {
     std::unique_ptr<ChatEngineTestHost> host;
-    std::unique_ptr<ChatService> chat;
+    std::unique_ptr<ChatController> chat;
 };
 
 // A chat on conversation c1 whose transcript holds an interrupt int-1 of payloadKind.
 Opened openWithInterrupt(const char* payloadKind)
 {
-    Opened opened{std::make_unique<ChatEngineTestHost>(), std::make_unique<ChatService>()};
+    Opened opened{std::make_unique<ChatEngineTestHost>(), std::make_unique<ChatController>()};
     opened.host->serveConversation("c1",
                                    Json::array({interruptMessage("m-int", "int-1", payloadKind)}));
     opened.host->rest.fake.on("GET", "/conversation/c1/run-status",
@@ -155,7 +155,7 @@ void TestChatInterruptResponder::interruptAnswer()
     QFETCH(QString, body);
     QFETCH(QString, resolution);
     Opened opened = openWithInterrupt(payloadKind.toUtf8().constData());
-    ChatService::InterruptAnswer extra;
+    ChatInterruptAnswer extra;
     if (event == QLatin1String("confirm")) {
         extra.resumeEvent = std::make_shared<const ConfirmProposalEventV1>("int-1");
     } else if (event == QLatin1String("cancel")) {
@@ -196,7 +196,7 @@ void TestChatInterruptResponder::answerForUnknownInterruptSurvivesReload()
 void TestChatInterruptResponder::refusedWhileStreaming()
 {
     Opened opened = openWithInterrupt("goal-proposal-v1");
-    opened.chat->setStreaming(true);
+    opened.chat->setPhase(ChatController::Phase::reasoning);
 
     QVERIFY(!TestAwait::awaitTask(opened.chat->sendInterruptResponse("int-1", "APPROVE", {})));
     QVERIFY(!TestAwait::awaitTask(opened.chat->sendQuestionResponse("int-1", true, {}, {})));

@@ -2,7 +2,7 @@
 
 #include "models/json_object.h"
 #include "models/message.h"
-#include "services/chat_reasoning_tracker.h"
+#include "state/chat/chat_reasoning_tracker.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/chat_service.h"
+#include "services/chat/chat_interrupt_answer.h"
+#include "services/request_scope.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,21 +14,22 @@
 #include <optional>
 #include <utility>
 
+class ChatController;
 class ChatResumeEvent;
 
-// A chat engine's answers to interrupts: approvals and rejections (with an optional resume
+// A chat controller's answers to interrupts: approvals and rejections (with an optional resume
 // event), question cards and strategy drafts. Every answer is posted like a turn and resolves
 // the interrupt message at once when the service accepts it; the mark is kept as a pending
-// resolution until a load sees the interrupt settled. Owned by its ChatService. UI thread only.
+// resolution until a load sees the interrupt settled. Owned by its ChatController. UI thread only.
 class ChatInterruptResponder final {
 public:
-    // Only stores the service; calls nothing on it.
-    explicit ChatInterruptResponder(ChatService& chat);
+    // Only stores the controller; calls nothing on it.
+    explicit ChatInterruptResponder(ChatController& chat);
 
     // All four give true when the reply stream started, false when refused (a turn or answer is
-    // running) or when the answer failed (ChatService::error() tells).
+    // running) or when the answer failed (ChatController::error() tells).
     QCoro::Task<bool> sendInterruptResponse(QString interruptId, QString action,
-                                            ChatService::InterruptAnswer extra);
+                                            ChatInterruptAnswer extra);
     QCoro::Task<bool> sendQuestionResponse(QString interruptId, std::optional<bool> confirmed,
                                            std::optional<QString> freeText,
                                            QStringList selectedValues);
@@ -58,21 +60,14 @@ public:
     deriveOptimisticResolution(const QString& action, const std::optional<QString>& payloadKind,
                                const ChatResumeEvent* resumeEvent);
 
-    // The answer's request body, keys in their wire order.
-    [[nodiscard]] nlohmann::ordered_json
-    answerBody(const QString& command, const QString& interruptId,
-               const ChatService::InterruptAnswer& extra) const;
-
 private:
     [[nodiscard]] bool refuses() const;
     QCoro::Task<bool> sendToApi(QString command, QString interruptId, QString action,
-                                ChatService::InterruptAnswer extra);
+                                ChatInterruptAnswer extra);
     void resolveOptimistically(const QString& interruptId, const QString& action,
                                const ChatResumeEvent* resumeEvent);
-    // True when the commit was accepted; sets the error otherwise.
-    QCoro::Task<bool> commitSetupSession(QString conversationId, std::optional<QString> name,
-                                         std::optional<QString> narrative);
 
-    ChatService& m_chat;
-    bool m_committing = false;
+    ChatController& m_chat;
+    // The commit of the setup session: while it runs, every answer is refused.
+    PendingRequest m_commit;
 };

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "models/artifact_pre_open_signal.h"
-#include "models/attachment.h"
 #include "models/bound_artifact.h"
 #include "models/json_object.h"
 #include "models/message.h"
 #include "models/screen_snapshot.h"
 #include "models/setup_session_context.h"
-#include "services/chat_artifact_capture.h"
-#include "services/chat_reasoning_tracker.h"
-#include "services/chat_stream_framer.h"
+#include "services/chat/chat_interrupt_answer.h"
+#include "services/chat/chat_service.h"
+#include "services/chat/chat_stream_framer.h"
+#include "services/request_scope.h"
+#include "state/chat/chat_artifact_capture.h"
+#include "state/chat/chat_reasoning_tracker.h"
+#include "state/chat/chat_turn_options.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,7 +21,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <nlohmann/json_fwd.hpp>
 #include <qcorotask.h>
@@ -26,56 +28,54 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class ChatInterruptResponder;
 class ChatReplyStream;
-class ChatResumeEvent;
 class ChatRunPolling;
-class NewConversationNotifier;
-class QNetworkAccessManager;
 class QTimer;
 
-// The values of a turn besides its text. (These three stand outside ChatService so that they
-// can default its arguments.)
-struct ChatTurnOptions {
-    // All are shown on the user's message; only the uploaded ones are sent.
-    QList<Attachment> attachments = {};
-    // Sent only with the first turn of a new chat.
-    std::optional<ScreenSnapshot> screenSnapshot = {};
-    // The artifact open in the artifact panel, and its fingerprint.
-    std::optional<QString> activeArtifactId = {};
-    std::optional<QString> activeArtifactFingerprint = {};
-};
-
-struct ChatLoadOptions {
-    bool includeArtifacts = false;
-    // Drops the result when a reply is streaming by the time it arrives.
-    bool skipIfStreaming = false;
-};
-
-// The optional parts of an interrupt answer.
-struct ChatInterruptAnswer {
-    std::shared_ptr<const ChatResumeEvent> resumeEvent = {};
-    std::optional<QString> resumeAddress = {};
-    std::optional<QString> operatorNote = {};
-};
-
-// The engine of one open conversation: the transcript, the running turn and its reply stream.
-// Not shared: every chat surface creates its own and destroys it with the surface. Every change
-// ends in changed(); after dispose() (also run by the destructor) nothing is emitted any more,
-// and work still under way (a load, a poll, a stream event) ends silently. UI thread only.
+// The controller of one open conversation: the transcript, the phase of the running turn, its
+// reply stream and polls. Not shared: every chat surface gets its own (built by whoever builds the
+// surface) and destroys it with the surface. Every change ends in changed(); after dispose()
+// (also run by the destructor) nothing is emitted any more.
 //
-// Its own requests (turns, answers, stop, run status) carry authHeaders() and go through the
-// service's own network access, never through DioClient: the shared client's brand headers,
-// resend after a refused token and error toasts do not apply to them.
-class ChatService final : public QObject {
+// Lifetime: owns its requests. Destroying it (or dispose()) aborts the reply stream, stops the
+// polls and timers and drops the loads still under way: none of them resumes into the controller,
+// and nothing is announced after. The stop of a server run already posted goes on (it is not
+// the controller's). UI thread only.
+class ChatController final : public QObject {
     Q_OBJECT
 public:
+    // Where the running turn stands, or how the last one ended.
+    enum class Phase {
+        // No turn runs; the last one (if any) ended normally.
+        idle,
+        // A turn or an interrupt answer is being sent: its reply has not begun.
+        connecting,
+        // The reply is open (or a run is known to be active on the server) and has no answer
+        // text yet: steps and reasoning arrive.
+        reasoning,
+        // The reply's answer text is arriving.
+        answering,
+        // The last turn ended in an interrupt waiting for the user's answer.
+        awaitingApproval,
+        // The user stopped the last turn, or the server reported it stopped.
+        stopped,
+        // The last turn or answer failed: error() or its reply tells why.
+        failed,
+    };
+
+    struct Inputs {
+        // The requests of the chat; default: a transport of its own.
+        std::unique_ptr<ChatService> transport = {};
+        // The desktop context sent with each turn (read when its body is made); default: none.
+        std::function<std::optional<nlohmann::ordered_json>()> desktopContext = {};
+    };
+
     using TurnOptions = ChatTurnOptions;
     using LoadOptions = ChatLoadOptions;
     using InterruptAnswer = ChatInterruptAnswer;
-    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    using Headers = ChatService::Headers;
 
     static constexpr int kPageSize = 50;
     // The error text of a conversation the service reports as not existing: a signal for the
@@ -84,15 +84,28 @@ public:
     // A pending interrupt older than this shows as expired.
     static constexpr qint64 kInterruptLifetimeMillis = 3600000;
 
-    explicit ChatService(QObject* parent = nullptr);
-    ~ChatService() override;
+    explicit ChatController(QObject* parent = nullptr);
+    explicit ChatController(Inputs inputs, QObject* parent = nullptr);
+    ~ChatController() override;
 
-    // The state the screens read.
-    // A copy; only the service changes the transcript.
+    // ---- The state the screens read ----
+
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    // A copy; only the controller changes the transcript.
     [[nodiscard]] QList<Message> messages() const { return m_messages; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isSending() const { return m_isSending; }
-    [[nodiscard]] bool isStreaming() const { return m_isStreaming; }
+    // A first load is running (one that began with an empty transcript).
+    [[nodiscard]] bool isLoading() const { return !m_firstLoads.isIdle(); }
+    // A request of a turn, an answer or an edit is being set up.
+    [[nodiscard]] bool isSending() const
+    {
+        return m_phase == Phase::connecting || m_edit.isPending();
+    }
+    // A reply is being received, or a run is known to be active on the server.
+    [[nodiscard]] bool isStreaming() const
+    {
+        return m_phase == Phase::connecting || m_phase == Phase::reasoning ||
+               m_phase == Phase::answering;
+    }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
     [[nodiscard]] const std::optional<QString>& conversationId() const { return m_conversationId; }
     [[nodiscard]] const std::optional<QString>& conversationTitle() const
@@ -111,16 +124,17 @@ public:
     [[nodiscard]] const std::optional<QString>& workflowStatus() const { return m_workflowStatus; }
     [[nodiscard]] const std::optional<QString>& pollingStatus() const { return m_pollingStatus; }
     [[nodiscard]] bool hasMoreMessages() const { return m_hasMoreMessages; }
-    [[nodiscard]] bool isLoadingOlder() const { return m_isLoadingOlder; }
+    [[nodiscard]] bool isLoadingOlder() const { return m_olderLoad.isPending(); }
     // The artifacts of the latest announcement of this turn (artifactsArrived()).
     [[nodiscard]] const QList<BoundArtifact>& arrivedArtifacts() const { return m_arrived; }
     [[nodiscard]] const std::optional<ArtifactPreOpenSignal>& artifactPreOpen() const
     {
         return m_preOpen;
     }
+    // The signed-in user, for telling the user's own messages from the team's.
+    [[nodiscard]] std::optional<QString> currentUserId() const;
 
-    // Every conversation id that a reply stream of any instance names. Process-wide.
-    [[nodiscard]] static NewConversationNotifier& newConversationNotifier();
+    // ---- What the screens ask ----
 
     // Opens an existing conversation: forgets the last turn's state, stops a run-status poll,
     // loads page 1 with artifacts, then checks whether a run is still active. A reply stream or
@@ -158,7 +172,7 @@ public:
     // new reply stream started.
     QCoro::Task<bool> editAndResume(QString messageId, QString newText);
 
-    // Cancels the stream, the polls and the timers; later notifications are dropped.
+    // Cancels the stream, the polls, the loads and the timers; later notifications are dropped.
     void dispose();
     [[nodiscard]] bool isDisposed() const { return m_isDisposed; }
     // Emits changed() unless disposed.
@@ -170,21 +184,9 @@ public:
     // Moves each broadcast progress message below the assistant acknowledgements right after it.
     [[nodiscard]] static QList<Message> applyBroadcastOrdering(QList<Message> messages);
 
-    // ---- For the engine's helpers (polling, interrupt answers); not for screens. ----
+    // ---- For the controller's helpers (polling, interrupt answers) and tests; not for screens.
 
-    // "Authorization" with the current access token (refreshed first when expired), and the
-    // delegation headers when the user acts for another leader, one of the session's team
-    // memberships. Never throws.
-    [[nodiscard]] static QCoro::Task<Headers> authHeaders();
-    [[nodiscard]] static QUrl aiUrl(const QString& path);
-    [[nodiscard]] static QUrl apiUrl(const QString& path);
-    [[nodiscard]] static QUrl respondUrl()
-    {
-        return aiUrl(QStringLiteral("/conversation/respond"));
-    }
-    // The service's own plain client; replies made with it die with the service.
-    [[nodiscard]] QNetworkAccessManager& network();
-
+    [[nodiscard]] ChatService& transport() { return *m_transport; }
     [[nodiscard]] const QList<Message>& transcript() const { return m_messages; }
     // These three change the transcript without notifying.
     void setTranscript(QList<Message> messages);
@@ -193,8 +195,9 @@ public:
     // Removes every PENDING message with neither content nor reasoning that is no interrupt.
     void removeEmptyPendingAiPlaceholders();
 
-    // Each stores and notifies.
-    void setStreaming(bool streaming);
+    // Each stores and notifies. The phase is the turn's own; the run-status poll sets it for a
+    // run that goes on without a stream.
+    void setPhase(Phase phase);
     void setWorkflowStatus(std::optional<QString> status);
     void setPollingStatus(std::optional<QString> status);
     void setError(std::optional<QString> error);
@@ -214,12 +217,11 @@ public:
     // nothing while no reply stream is open.
     void processStreamChunk(const QString& chunk);
 
-    // The shared part of every interrupt answer: the turn flags, a reply placeholder shown at
-    // once, the POST to respondUrl() and the reply stream. `onAccepted` runs once the service
-    // answered 200, before the stream is read. False (with error() set and the placeholder gone)
-    // when the answer could not be posted. The caller checks the refusal rules first.
-    QCoro::Task<bool> postInterruptAnswer(nlohmann::ordered_json body,
-                                          std::function<void()> onAccepted);
+    // The shared part of every interrupt answer: the turn's phase, a reply placeholder shown at
+    // once, the POST of `body` and the reply stream. `onAccepted` runs once the service answered
+    // 200, before the stream is read. False (with error() set and the placeholder gone) when the
+    // answer could not be posted. The caller checks the refusal rules first.
+    QCoro::Task<bool> postInterruptAnswer(QByteArray body, std::function<void()> onAccepted);
 
 Q_SIGNALS:
     void changed();
@@ -242,13 +244,6 @@ private:
         QString streamErrorLog;
     };
 
-    template <class T, class V> void storeAndNotify(T& member, V&& value)
-    {
-        member = std::forward<V>(value);
-        notifyListeners();
-    }
-    void setLoading(bool loading);
-    void setSending(bool sending);
     void clearError() { setError(std::nullopt); }
 
     [[nodiscard]] QList<Message> processInterrupts(const QList<Message>& messages);
@@ -257,15 +252,20 @@ private:
     void resetTurnState();
     [[nodiscard]] Message buildReplyPlaceholder() const;
     [[nodiscard]] QString ownConversationId() const { return m_conversationId.value_or(QString()); }
+    // Reads the conversation id while the controller lives, for headers made after an await.
+    [[nodiscard]] std::function<std::optional<QString>()> conversationIdReader();
 
-    [[nodiscard]] QCoro::Task<Headers> turnHeaders();
     // Opens the stream; throws with the failure's text before it is subscribed.
     QCoro::Task<void> openReplyStream(Headers headers, QByteArray body, TurnTexts texts);
     void subscribe(TurnTexts texts);
+    // Once the stream is read: the phase the reply has reached, unless it ended meanwhile.
+    void leaveConnecting();
+    void onStreamItem(const ChatReplyStream* stream, const ChatStreamFramer::Item& item);
     // The open reply stream broke off (the network, or a line past the framer's cap): logs why,
     // sets the error the user reads and ends the turn.
     void failStreaming(const TurnTexts& texts, const QString& error);
-    void finishStreaming();
+    // Ends the turn in `phase` (one of the phases after a turn).
+    void finishStreaming(Phase phase);
     void cancelReplyStream();
 
     // The reply stream's events.
@@ -292,17 +292,17 @@ private:
     void notifyReasoningThrottled();
     void cancelReasoningNotifyThrottle();
 
-    QCoro::Task<void> postStopRun(QString conversationId);
-
     // Calls into the polling helper.
     bool stopRunStatusPoll();
     void startResultPoll(const nlohmann::ordered_json& instruction);
     void resumeBroadcastPollingIfNeeded(const QList<Message>& loaded);
 
+    // Declared first: work that resumes while the members further down are destroyed reads these
+    // and returns.
+    bool m_isDisposed = false;
+    Phase m_phase = Phase::idle;
+
     QList<Message> m_messages;
-    bool m_isLoading = false;
-    bool m_isSending = false;
-    bool m_isStreaming = false;
     std::optional<QString> m_error;
     std::optional<QString> m_conversationId;
     std::optional<QString> m_conversationTitle;
@@ -312,18 +312,16 @@ private:
     std::optional<QString> m_workflowStatus;
     std::optional<QString> m_pollingStatus;
     bool m_hasMoreMessages = false;
-    bool m_isLoadingOlder = false;
     QList<BoundArtifact> m_arrived;
     std::optional<ArtifactPreOpenSignal> m_preOpen;
+    std::function<std::optional<nlohmann::ordered_json>()> m_desktopContext;
 
     QPointer<ChatReplyStream> m_reply;
-    ChatStreamFramer m_framer;
     // The texts of the turn whose reply stream is subscribed.
     TurnTexts m_streamTexts;
     bool m_suppressNextStreamError = false;
     int m_currentPage = 1;
     qint64 m_totalMessages = 0;
-    bool m_isDisposed = false;
     std::optional<RetryRecord> m_retryRecord;
     QHash<QString, JsonObject> m_pendingResolutions;
     std::optional<QString> m_currentReplyId;
@@ -332,7 +330,13 @@ private:
     ChatReasoningTracker m_reasoning;
     ChatArtifactCapture m_artifactCapture;
 
-    QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<ChatRunPolling> m_polling;
     std::unique_ptr<ChatInterruptResponder> m_responder;
+    // Loads of page 1: those that began with an empty transcript (isLoading()) and the others.
+    RequestScope m_firstLoads;
+    RequestScope m_loads;
+    PendingRequest m_olderLoad;
+    // The cut of the history before an edited turn.
+    PendingRequest m_edit;
+    std::unique_ptr<ChatService> m_transport;
 };

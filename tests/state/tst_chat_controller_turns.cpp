@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/loopback_service_host.h"
 #include "support/message_capture.h"
 #include "support/test_registry.h"
@@ -16,7 +16,7 @@ using namespace ChatTestSupport;
 
 namespace {
 
-const QString kChatServiceTurnsRespond = QStringLiteral("/conversation/respond");
+const QString kChatControllerTurnsRespond = QStringLiteral("/conversation/respond");
 const QString kSendFailed = QStringLiteral("I couldn't send your message. Please try again.");
 const QString kReplyBroken =
     QStringLiteral("I couldn't finish my reply: the connection broke off. Please try again.");
@@ -53,7 +53,7 @@ QString metaText(const Message& message, const char* key)
 
 } // namespace
 
-class TestChatServiceTurns final : public QObject {
+class TestChatControllerTurns final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { QVERIFY(m_env.setUp()); }
@@ -76,8 +76,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, upload);
         QFETCH(bool, accepted);
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf({token("ok", true)}));
-        ChatService::TurnOptions options;
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf({token("ok", true)}));
+        ChatTurnOptions options;
         if (upload >= 0) {
             options.attachments.append(
                 attachment(UploadStatus(upload), QStringLiteral("https://files/a1")));
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(m_env.chat->sendMessage(text, options)), accepted);
         if (!accepted) {
             QVERIFY(m_env.chat->messages().isEmpty());
-            QCOMPARE(m_env.fake().count("POST", kChatServiceTurnsRespond), 0);
+            QCOMPARE(m_env.fake().count("POST", kChatControllerTurnsRespond), 0);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming(), 3000);
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QSignalSpy announced(&ChatService::newConversationNotifier(),
                              &NewConversationNotifier::changed);
         m_env.fake().on(
-            "POST", kChatServiceTurnsRespond,
+            "POST", kChatControllerTurnsRespond,
             streamOf(
                 {Json{{"type", "meta"}, {"conversationId", "c-9"}, {"userMessageId", "u-msg-1"}},
                  token("Hello", true)}));
@@ -109,7 +109,7 @@ private Q_SLOTS:
             chat.sendMessage(QStringLiteral("  Plan my week "), {.screenSnapshot = snapshot})));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
 
-        const auto first = m_env.fake().requestsTo("POST", kChatServiceTurnsRespond).at(0);
+        const auto first = m_env.fake().requestsTo("POST", kChatControllerTurnsRespond).at(0);
         QVERIFY(!first.hasHeader("x-conversation-id"));
         QCOMPARE(first.header("Authorization"), QByteArray("Bearer tok-chat"));
         QCOMPARE(first.header("Accept"), QByteArray("text/event-stream"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(TestAwait::awaitTask(
             chat.sendMessage(QStringLiteral("And next week"), {.screenSnapshot = snapshot})));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
-        const auto second = m_env.fake().requestsTo("POST", kChatServiceTurnsRespond).at(1);
+        const auto second = m_env.fake().requestsTo("POST", kChatControllerTurnsRespond).at(1);
         QCOMPARE(second.header("x-conversation-id"), QByteArray("c-9"));
         const Json later = second.json();
         QCOMPARE(later.at("conversationId").get<std::string>(), std::string("c-9"));
@@ -143,10 +143,10 @@ private Q_SLOTS:
     void theBodyKeepsItsKeyOrderAndTheLogOnlyItsShape()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf({token("ok", true)}));
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf({token("ok", true)}));
         const ScreenSnapshot snapshot({.source = QStringLiteral("tasks.list"),
                                        .capturedAt = QStringLiteral("2024-01-01T00:00:00Z")});
-        ChatService::TurnOptions options{
+        ChatTurnOptions options{
             .attachments = {attachment(UploadStatus::Success,
                                        QStringLiteral("https://files.test/a1?sig=SECRET-SIG"))},
             .screenSnapshot = snapshot,
@@ -197,7 +197,7 @@ private Q_SLOTS:
             pieces.append({chunk, 30ms});
         }
         pieces.append({QByteArray("data: [DONE]\n")});
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         FakeService::Reply::stream(pieces, 200, "text/event-stream"));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
@@ -208,7 +208,7 @@ private Q_SLOTS:
     void aSecondTurnWhileStreamingIsRefused()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         FakeService::Reply::stream(
                             {{sse(token("Hi", true))}, {QByteArray("data: [DONE]\n"), 400ms}}, 200,
                             "text/event-stream"));
@@ -217,14 +217,14 @@ private Q_SLOTS:
         QVERIFY(!TestAwait::awaitTask(chat.sendMessage(QStringLiteral("two"))));
         QCOMPARE(contents(chat.messages()), before);
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
-        QCOMPARE(m_env.fake().count("POST", kChatServiceTurnsRespond), 1);
+        QCOMPARE(m_env.fake().count("POST", kChatControllerTurnsRespond), 1);
     }
 
     void aRefusedTurnIsRemovedAndRetriedAsSent()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatServiceTurnsRespond, FakeService::Reply::bytes("boom", 500));
-        ChatService::TurnOptions options{
+        m_env.fake().on("POST", kChatControllerTurnsRespond, FakeService::Reply::bytes("boom", 500));
+        ChatTurnOptions options{
             .attachments = {attachment(UploadStatus::Success, QStringLiteral("https://f/1"))},
             .activeArtifactId = QStringLiteral("art-1"),
             .activeArtifactFingerprint = QStringLiteral("fp")};
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!chat.isSending());
         QVERIFY(!chat.isStreaming());
 
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf({token("Done", true)}));
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf({token("Done", true)}));
         TestAwait::awaitTask(chat.retry());
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
         QCOMPARE(m_env.turnBody(1).dump(), m_env.turnBody(0).dump());
@@ -253,7 +253,7 @@ private Q_SLOTS:
     void anUnreachableServiceFailsTheTurn()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatServiceTurnsRespond, FakeService::Reply::dropped());
+        m_env.fake().on("POST", kChatControllerTurnsRespond, FakeService::Reply::dropped());
         QVERIFY(!TestAwait::awaitTask(chat.sendMessage(QStringLiteral("hello"))));
         QCOMPARE(chat.error(), std::optional(kSendFailed));
         QVERIFY(chat.messages().isEmpty());
@@ -261,10 +261,10 @@ private Q_SLOTS:
 
     void closingTheChatWhileATurnStartsEndsTheTurn()
     {
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         streamOf({token("late", true)}).withDelay(200ms));
         auto turn = m_env.chat->sendMessage(QStringLiteral("hello"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kChatServiceTurnsRespond), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.fake().count("POST", kChatControllerTurnsRespond), 1, 3000);
         m_env.chat.reset();
         QVERIFY(!TestAwait::awaitTask(std::move(turn), std::chrono::seconds(3)));
     }
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(QString, error);
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf(events));
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf(events));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
         QCOMPARE(chat.messages().last().content(), content);
@@ -326,7 +326,7 @@ private Q_SLOTS:
     {
         auto& chat = *m_env.chat;
         m_env.fake().on(
-            "POST", kChatServiceTurnsRespond,
+            "POST", kChatControllerTurnsRespond,
             streamOf({Json{{"text", "Why"}, {"metadata", {{"type", "reasoning_token"}}}},
                       Json{{"type", "interrupt"},
                            {"text", "Approve the plan?"},
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(!metaText(interrupt, "thinkingSegments").isEmpty());
 
         // The next turn supersedes it.
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf({token("ok", true)}));
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf({token("ok", true)}));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("no, wait"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
         QCOMPARE(metaText(chat.messages().at(1), "interruptStatus"), QStringLiteral("\"EXPIRED\""));
@@ -377,7 +377,7 @@ private Q_SLOTS:
         auto& bus = EntityRefreshBus::instance();
         const qint64 goalsBefore = bus.goalsVersion();
         const qint64 subjectsBefore = bus.subjectsVersion();
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         streamOf({Json{{"type", "entity_changed"},
                                        {"entityKind", kind.toStdString()},
                                        {"entityIds", {"s1"}}},
@@ -394,14 +394,14 @@ private Q_SLOTS:
         const Json a1{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "one.pdf"}};
         const Json a2{{"artifactId", "a2"}, {"kind", "csv"}, {"fileName", "two.csv"}};
         QList<QStringList> announced;
-        connect(&chat, &ChatService::artifactsArrived, this, [&](const QList<BoundArtifact>& list) {
+        connect(&chat, &ChatController::artifactsArrived, this, [&](const QList<BoundArtifact>& list) {
             QStringList ids;
             for (const auto& artifact : list) {
                 ids.append(artifact.artifactId());
             }
             announced.append(ids);
         });
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         streamOf({Json{{"metadata", {{"type", "artifacts"}}}, {"artifacts", {a1}}},
                                   Json{{"type", "message"},
                                        {"text", "Made two"},
@@ -445,12 +445,12 @@ private Q_SLOTS:
         QFETCH(QStringList, signals);
         auto& chat = *m_env.chat;
         QStringList seen;
-        connect(&chat, &ChatService::artifactPreOpenChanged, this,
+        connect(&chat, &ChatController::artifactPreOpenChanged, this,
                 [&](const std::optional<ArtifactPreOpenSignal>& signal) {
                     seen.append(signal ? signal->fileName : QStringLiteral("none"));
                 });
         // A reply with steps but neither text nor reasoning is dropped at its end.
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         streamOf(events + QList<Json>{token("made", true)}));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
@@ -466,11 +466,11 @@ private Q_SLOTS:
             burst += sse(token("t", false));
         }
         m_env.fake().on(
-            "POST", kChatServiceTurnsRespond,
+            "POST", kChatControllerTurnsRespond,
             FakeService::Reply::stream({{burst, 50ms}, {QByteArray("data: [DONE]\n"), 400ms}}, 200,
                                        "text/event-stream"));
         int duringBurst = 0;
-        connect(&chat, &ChatService::changed, this, [&] {
+        connect(&chat, &ChatController::changed, this, [&] {
             const auto messages = chat.messages();
             if (!messages.isEmpty() && messages.last().reasoning() &&
                 messages.last().status() == Status::Pending) {
@@ -499,7 +499,7 @@ private Q_SLOTS:
             chunks.append({sse(token("Partial", true))});
         }
         chunks.append({sse(token(" never", true)), 5000ms});
-        m_env.fake().on("POST", kChatServiceTurnsRespond,
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
                         FakeService::Reply::stream(chunks, 200, "text/event-stream"));
         m_env.fake().on("POST", QStringLiteral("/conversation/stop"),
                         FakeService::Reply::json(Json::object()));
@@ -511,7 +511,7 @@ private Q_SLOTS:
                                       3000);
         }
         TestAwait::awaitTask(chat.stopGeneration());
-        QSignalSpy afterStop(&chat, &ChatService::changed);
+        QSignalSpy afterStop(&chat, &ChatController::changed);
         QVERIFY(!chat.isStreaming());
         QVERIFY(!chat.error());
         QCOMPARE(chat.messages().size(), withText ? 2 : 1);
@@ -554,7 +554,7 @@ private Q_SLOTS:
         if (cut) {
             reply.withCut(FakeService::Cut::midBody);
         }
-        m_env.fake().on("POST", kChatServiceTurnsRespond, reply);
+        m_env.fake().on("POST", kChatControllerTurnsRespond, reply);
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(QStringLiteral("go"))));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 3000);
         if (!cut || chat.error()) {
@@ -588,11 +588,11 @@ private Q_SLOTS:
             "POST", QStringLiteral("/conversations/c-1/messages/*"),
             FakeService::Reply::json(Json{{"truncatedCount", 3},
                                           {"boundaryCreatedAt", at(2).toIso8601().toStdString()}}));
-        m_env.fake().on("POST", kChatServiceTurnsRespond, streamOf({token("new answer", true)}));
+        m_env.fake().on("POST", kChatControllerTurnsRespond, streamOf({token("new answer", true)}));
         m_env.openConversation(messages);
 
         QList<QStringList> seen;
-        connect(&chat, &ChatService::changed, this,
+        connect(&chat, &ChatController::changed, this,
                 [&] { seen.append(contents(chat.messages())); });
         QVERIFY(TestAwait::awaitTask(chat.editAndResume(messageId, QStringLiteral(" q2 edited "))));
         QVERIFY(seen.contains(kept));
@@ -629,14 +629,14 @@ private Q_SLOTS:
         QCOMPARE(chat.error(), std::optional(error));
         QCOMPARE(contents(chat.messages()), QStringList{"q1"});
         QVERIFY(!chat.isSending());
-        QCOMPARE(m_env.fake().count("POST", kChatServiceTurnsRespond), 0);
+        QCOMPARE(m_env.fake().count("POST", kChatControllerTurnsRespond), 0);
     }
 
     void editingWhileStreamingIsRefused()
     {
         auto& chat = *m_env.chat;
         m_env.fake().on(
-            "POST", kChatServiceTurnsRespond,
+            "POST", kChatControllerTurnsRespond,
             FakeService::Reply::stream({{sse(Json{{"type", "meta"}, {"conversationId", "c-1"}})},
                                         {QByteArray("data: [DONE]\n"), 400ms}},
                                        200, "text/event-stream"));
@@ -693,5 +693,5 @@ private:
     Env m_env;
 };
 
-KELD_TEST(TestChatServiceTurns);
-#include "tst_chat_service_turns.moc"
+KELD_TEST(TestChatControllerTurns);
+#include "tst_chat_controller_turns.moc"
