@@ -12,6 +12,7 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/onboarding/row_edit_affordance.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownAddField(stage.page) && shownAddField(stage.page)->editor());
         QTest::keyClicks(shownAddField(stage.page)->editor(), QStringLiteral("   "));
         QTest::keyClick(shownAddField(stage.page)->editor(), Qt::Key_Return);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(stage.page->sections().at(0).rows.size(), 2);
         QVERIFY(shownAddField(stage.page));
         shownAddField(stage.page)->setText(QString());

@@ -1,4 +1,6 @@
+#include "support/finish_animations.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -461,7 +463,7 @@ private Q_SLOTS:
         if (!id.isEmpty()) {
             // A slot holding a file takes no BrandKitPageTest::tap: a replacement needs a clear first.
             BrandKitPageTest::tap(BrandKitPageTest::form(page, BrandKitPage::kNewKey)->findChild<QWidget*>(QStringLiteral("slot_logo")));
-            QTest::qWait(50);
+            QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
             QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/upload/multiple")).size(), qsizetype(1));
         }
     }
@@ -563,7 +565,7 @@ private Q_SLOTS:
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
             TestAwait::awaitTask(page->toggleExpand(QStringLiteral("k1")));
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), QSize(1100, 1500)).isEmpty());
         }
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf(ordered_json::array()));
@@ -573,7 +575,7 @@ private Q_SLOTS:
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-            QTest::qWait(300);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("brand_kit_empty_") + Gallery::tag(dark, 1.0),
                                    QSize(1100, 700)).isEmpty());
             page->openNewForm();
@@ -581,7 +583,7 @@ private Q_SLOTS:
             page->editor(BrandKitPage::kNewKey)->saving = true;
             page->editor(BrandKitPage::kNewKey)->name = QStringLiteral("Summer line");
             page->openNewForm();
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("brand_kit_new_") + Gallery::tag(dark, 1.0),
                                    QSize(1100, 1400)).isEmpty());
         }
