@@ -270,6 +270,8 @@ void TestDeckEditorPage::closingRightAfterTheLoadIsSafe()
     QVERIFY(!page->loadFailed());
     m_host.reset();
     QVERIFY(!page);
+    // A poll started again on the page being destroyed would fire one interval later, on freed
+    // memory; nothing else happens then to wait for: a fixed wait of one interval and a margin.
     QTest::qWait(DeckEditorPage::kDirtyPollMs + 300);
 }
 
