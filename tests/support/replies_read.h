@@ -16,6 +16,19 @@ namespace TestAwait {
 // The path of the request that repliesRead() sends; the service records it like any other.
 inline const QString kRepliesReadPath = QStringLiteral("/replies-read");
 
+// One GET of kRepliesReadPath through the shared client, started at once; ends with its answer,
+// whatever it is. A request that the client sent before it reaches the service first.
+inline QCoro::Task<void> markerRequest()
+{
+    HttpRequest request = HttpRequest::get(kRepliesReadPath);
+    request.suppressErrorToast = true;
+    try {
+        co_await DioClient::instance().request(std::move(request));
+    } catch (...) {
+        // Any answer will do, a refusal too.
+    }
+}
+
 // Waits until `service` has sent every reply to the requests it has recorded (or lost them with
 // a connection the client closed), then sends one request of its own through the shared client
 // and waits for its answer, whatever it is: the client reads the replies that came before it
@@ -33,16 +46,7 @@ inline bool repliesRead(FakeService& service, int limitMs = 5000)
     if (!QTest::qWaitFor([&service] { return service.repliesUnderWay() == 0; }, limitMs)) {
         return false;
     }
-    auto marker = []() -> QCoro::Task<void> {
-        HttpRequest request = HttpRequest::get(kRepliesReadPath);
-        request.suppressErrorToast = true;
-        try {
-            co_await DioClient::instance().request(std::move(request));
-        } catch (...) {
-            // Any answer will do, a refusal too.
-        }
-    };
-    awaitTask(marker());
+    awaitTask(markerRequest());
     return true;
 }
 

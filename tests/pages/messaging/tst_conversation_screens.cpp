@@ -650,6 +650,10 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
     }
     show(shown);
     QTRY_VERIFY(!m_fixture.fake().requests().isEmpty());
+    // What the page asked for as it opened has arrived once a request sent after it has (all
+    // before the first answer is due).
+    auto sentAfter = TestAwait::markerRequest();
+    QTRY_COMPARE(m_fixture.fake().count("GET", TestAwait::kRepliesReadPath), 1);
     const qsizetype asked = m_fixture.fake().requests().size();
     m_host.reset();
     // The page's memory is taken over and scribbled on, so a reply that resumes on the freed
@@ -659,6 +663,7 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
     // nothing more was asked for than the request that follows them.
     QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().requests().size(), asked + 1);
+    TestAwait::awaitTask(std::move(sentAfter));
 }
 
 KELD_TEST(TestConversationScreens);
