@@ -146,8 +146,9 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("Grow")));
         QVERIFY(!planShows(stage.page, QStringLiteral("gone")));
-        // An unlabelled row is titled with its identifier, shown once.
-        QCOMPARE(planTexts(stage.page).count(QStringLiteral("https://b")), 1);
+        // An unlabelled row is titled with its identifier, shown once (counted once it is on
+        // screen, which may come a pass of the event loop after the plan's first texts).
+        QTRY_COMPARE(planTexts(stage.page).count(QStringLiteral("https://b")), 1);
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("as it happens")));
         QStringList chips;
         for (ElegantDropdownButton* chip :
