@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 using nlohmann::ordered_json;
@@ -385,6 +386,12 @@ private Q_SLOTS:
             }
             return out;
         };
+        // The kits' rows are shown a pass of the event loop after they are laid out.
+        QTRY_COMPARE([page] {
+            const auto buttons = page->findChildren<QWidget*>(QStringLiteral("kitMore"));
+            return std::count_if(buttons.begin(), buttons.end(),
+                                 [](const QWidget* button) { return button->isVisible(); });
+        }(), 2);
         page->openKitMenu(QStringLiteral("a"));
         QTRY_COMPARE(labels(), (QStringList{"Edit", "Remove"}));
         QTest::keyClick(host->findChild<ElegantPopupMenu*>(), Qt::Key_Escape);
