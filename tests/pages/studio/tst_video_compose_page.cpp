@@ -162,6 +162,8 @@ private Q_SLOTS:
         QCOMPARE(timer->interval(), 20000);
         QVERIFY(timer->isActive());
         QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/files/v1")), 1);
+        // The video is in; only "ready" is missing when the time runs out.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         timer->start(0);
         QTRY_VERIFY(page->loadFailed());
         QCOMPARE(page->errorText(), std::optional<QString>(QStringLiteral("The composer didn't start. Try again.")));
