@@ -5,6 +5,7 @@
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
 #include "services/file_logger.h"
+#include "services/messaging_composer_api.h"
 #include "services/service_locator.h"
 #include "state/active_screen_context.h"
 #include "state/auth_state.h"
@@ -65,6 +66,23 @@ PageTransition transitionOf(const std::optional<RouteTransition>& kind)
         break;
     }
     return PageTransitions::platformAware();
+}
+
+// The floating composer asks the messaging composer API for its AI reply drafts.
+FloatingComposerHost::ReplyDrafts composerReplyDrafts()
+{
+    FloatingComposerHost::ReplyDrafts drafts;
+    drafts.draftForThread = [](QString threadId, QString platform, QString platformAccountId,
+                               std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().draftForThread(
+            std::move(threadId), std::move(platform), std::move(platformAccountId),
+            std::move(guidance));
+    };
+    drafts.regenerateDraft = [](QString pendingActionId, std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().regenerateDraft(std::move(pendingActionId),
+                                                                std::move(guidance));
+    };
+    return drafts;
 }
 
 // Files dragged onto the shell's main pane (page and composer) are staged for the composer's
@@ -581,6 +599,7 @@ void AppRouter::rebuildComposer(const RouterState& state)
             ask(shellPath, text, files);
         },
         m_holders);
+    host->setReplyDrafts(composerReplyDrafts());
     // Leaving a page forgets what it declared to the composer (capabilities, pending action);
     // the host does that when it sees the path change.
     if (!m_composerPath.isEmpty()) {
