@@ -6,6 +6,7 @@
 #include "models/conversation_handoff.h"
 #include "services/file_logger.h"
 #include "services/messaging_composer_api.h"
+#include "services/projects_service.h"
 #include "services/service_locator.h"
 #include "state/active_screen_context.h"
 #include "state/auth_state.h"
@@ -30,6 +31,7 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/attachment_drop_region.h"
+#include "widgets/chat/resolved_interrupt_navigation.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
 
@@ -85,6 +87,14 @@ FloatingComposerHost::ReplyDrafts composerReplyDrafts()
     return drafts;
 }
 
+// A story project, for the links of resolved interrupts.
+QCoro::Task<std::optional<Project>> readProject(QString projectId)
+{
+    const ProjectsService projects;
+    std::optional<Project> project = co_await projects.getProject(std::move(projectId));
+    co_return project;
+}
+
 // Files dragged onto the shell's main pane (page and composer) are staged for the composer's
 // next turn, while the pane allows drops: the expanded frame, a route that shows the composer,
 // no modal open.
@@ -104,6 +114,8 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
     // others) reach the app's one panel through the link environment.
     ChatLinkEnvironment::current().panel =
         [panel = QPointer<ArtifactPanelController>(&holders.artifactPanel())] { return panel.data(); };
+    // A resolved interrupt's story project opens its manuscript once the service names it.
+    ResolvedInterruptNavigation::current().project = readProject;
     // A broadcast review answers its interrupt through the chat of its own conversation: the
     // one the floating composer is attached to, when it shows that conversation.
     SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatController* {
