@@ -5,6 +5,7 @@
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
 #include "services/file_logger.h"
+#include "services/file_upload_service.h"
 #include "services/messaging_composer_api.h"
 #include "services/projects_service.h"
 #include "services/service_locator.h"
@@ -101,8 +102,8 @@ QCoro::Task<std::optional<Project>> readProject(QString projectId)
 void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
 {
     shell.wrapMainPane([&holders](ShellMainPane* pane) {
-        auto* region =
-            new AttachmentDropRegion(pane, &holders.attachmentStaging(), pane->dropsEnabled());
+        auto* region = new AttachmentDropRegion(pane, &holders.attachmentStaging(),
+                                                pane->dropsEnabled(), FileUploadService::upload());
         QObject::connect(pane, &ShellMainPane::dropsEnabledChanged, region,
                          &AttachmentDropRegion::setEnabledForDrops);
         // A dropped duplicate's stored copy opens in the app's artifact panel.
