@@ -12,7 +12,7 @@
 // The side of a chat that a control following it live reads and asks: the transcript, whether a
 // load, a send or a reply is under way, the user's next turn and the stop of a reply. Every change
 // ends in changed(). ChatController implements it; the floating composer, its surface and the
-// live suggestion strip know only this. UI thread only.
+// live suggestion strip follow a chat through it alone. UI thread only.
 class LiveChat : public QObject {
     Q_OBJECT
 public:
