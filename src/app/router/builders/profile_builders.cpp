@@ -1,4 +1,4 @@
-#include "pages/profile/profile_pages.h"
+#include "app/router/builders/profile_builders.h"
 
 #include "models/playbook_library_entry.h"
 #include "pages/placeholder/route_args.h"
@@ -9,16 +9,19 @@
 #include "pages/profile/help_hub_page.h"
 #include "pages/profile/operates_subjects_page.h"
 #include "pages/profile/playbook_library_page.h"
+#include "pages/profile/widgets/competitors_section.h"
 #include "pages/profile/playbooks_setup_page.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_form_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
+#include "state/profile/research_context_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 
 #include <array>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,13 +62,13 @@ QWidget* buildProfilePage(const RouterState& state)
 QWidget* buildResearchContextRoute(const RouterState& state)
 {
     (void)state;
-    return new ResearchContextRoute;
+    return new ResearchContextRoute(std::make_unique<ResearchContextController>());
 }
 
 QWidget* buildResearchContextPage(const RouterState& state)
 {
     (void)state;
-    return new ResearchContextPage(QString());
+    return new ResearchContextPage(std::make_unique<ResearchContextController>());
 }
 
 QWidget* buildPlaybooksSetupPage(const RouterState& state)
