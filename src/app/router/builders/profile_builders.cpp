@@ -16,6 +16,7 @@
 #include "pages/profile/tracker_form_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
+#include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
@@ -157,5 +158,6 @@ QWidget* buildTrackerFormPage(const RouterState& state)
 
 QWidget* buildInstructionsRoute(const RouterState& state)
 {
-    return new InstructionsRoute(state.pathParameters.value(u"key"_s));
+    return new InstructionsRoute(
+        std::make_unique<InstructionsController>(state.pathParameters.value(u"key"_s)));
 }
