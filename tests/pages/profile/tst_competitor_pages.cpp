@@ -473,7 +473,7 @@ private Q_SLOTS:
                                                                  {"category", "writing"}, {"isEnabled", true}}}}}));
         m_fixture.fake().on("PATCH", QStringLiteral("/skills/docs"),
                             FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(150)));
-        auto* page = new WhatIMakePage;
+        auto* page = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -548,7 +548,7 @@ private Q_SLOTS:
         auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), [this] { return &m_screen; });
         shoot(detail, QStringLiteral("competitor_detail_"), QSize(1100, 1000),
               [detail] { return detail->detail().has_value(); });
-        auto* skills = new WhatIMakePage;
+        auto* skills = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
         shoot(skills, QStringLiteral("what_i_make_"), QSize(1100, 800), [skills] { return !skills->isLoading(); });
         {
             auto* holder = new QWidget;

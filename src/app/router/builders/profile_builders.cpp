@@ -16,8 +16,10 @@
 #include "pages/profile/tracker_form_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
+#include "services/dio_client.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
+#include "state/profile/what_i_make_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 
@@ -101,7 +103,7 @@ QWidget* buildBrandKitPage(const RouterState& state)
 QWidget* buildWhatIMakePage(const RouterState& state)
 {
     (void)state;
-    return new WhatIMakePage;
+    return new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
 }
 
 QWidget* buildHelpHubPage(const RouterState& state)
