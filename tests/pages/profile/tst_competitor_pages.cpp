@@ -5,6 +5,7 @@
 #include "support/toast_titles.h"
 
 #include "services/tst_dio_client_support.h"
+#include "services/ui_bridge.h"
 
 #include "pages/profile/add_competitor_dialog.h"
 #include "pages/profile/competitor_detail_page.h"
@@ -91,6 +92,16 @@ RouterState rivalsState(const QString& id)
     state.pathParameters.insert(QStringLiteral("competitorUserId"), id);
     state.fullPattern = QStringLiteral("/profile/competitors/:competitorUserId");
     return state;
+}
+
+// What the route builder hands the detail page of competitor `id`.
+CompetitorDetailPage::Environment rivalsEnvironment(const QString& id)
+{
+    CompetitorDetailPage::Environment environment;
+    environment.controller =
+        std::make_unique<CompetitorDetailController>(CompetitorService(DioClient::instance()), id);
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return environment;
 }
 
 ElegantDialogSurface* rivalsDialog(OverlayHost* host)
@@ -388,7 +399,7 @@ private Q_SLOTS:
                                                                 {"accounts", ordered_json::array()},
                                                                 {"activity", activity},
                                                                 {"activityWindowHours", 36}}}}));
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")),
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -414,7 +425,7 @@ private Q_SLOTS:
                                 detail({rivalsActivity("TWITTER", "Tweet one", rivalsIso(60).toStdString(), "file:///etc/passwd"),
                                         rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString(), "https://youtube.com/watch?v=1")}),
                                 detail({rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())})});
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")),
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")), rivalsEnvironment(QStringLiteral("c/1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -450,7 +461,7 @@ private Q_SLOTS:
     // An empty id sends nothing and shows the error.
     void emptyIdSendsNothing()
     {
-        auto* page = new CompetitorDetailPage(rivalsState(QString()), [this] { return &m_screen; });
+        auto* page = new CompetitorDetailPage(rivalsState(QString()), rivalsEnvironment(QString()), [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -545,7 +556,7 @@ private Q_SLOTS:
         auto* list = new CompetitorsPage;
         shoot(list, QStringLiteral("competitors_page_"), QSize(1200, 800),
               [list] { return list->state() == CompetitorsPage::State::loaded; });
-        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), [this] { return &m_screen; });
+        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")), [this] { return &m_screen; });
         shoot(detail, QStringLiteral("competitor_detail_"), QSize(1100, 1000),
               [detail] { return detail->detail().has_value(); });
         auto* skills = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));

@@ -17,6 +17,8 @@
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
 #include "services/dio_client.h"
+#include "services/ui_bridge.h"
+#include "state/profile/competitor_detail_controller.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
 #include "state/profile/what_i_make_controller.h"
@@ -141,7 +143,12 @@ QWidget* buildCompetitorsPage(const RouterState& state)
 
 QWidget* buildCompetitorDetailPage(const RouterState& state)
 {
-    return new CompetitorDetailPage(state);
+    CompetitorDetailPage::Environment environment;
+    environment.controller = std::make_unique<CompetitorDetailController>(
+        CompetitorService(DioClient::instance()),
+        state.pathParameters.value(u"competitorUserId"_s));
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return new CompetitorDetailPage(state, std::move(environment));
 }
 
 QWidget* buildTrackerListPage(const RouterState& state)
