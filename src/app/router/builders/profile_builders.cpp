@@ -19,6 +19,7 @@
 #include "services/dio_client.h"
 #include "services/ui_bridge.h"
 #include "state/profile/competitor_detail_controller.h"
+#include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
 #include "state/profile/what_i_make_controller.h"
@@ -61,7 +62,12 @@ std::optional<PlaybookLibraryEntry> entryOf(const RouterState& state)
 QWidget* buildProfilePage(const RouterState& state)
 {
     (void)state;
-    return new ProfilePage;
+    ProfilePage::Environment environment;
+    environment.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
+    return new ProfilePage(std::move(environment));
 }
 
 QWidget* buildResearchContextRoute(const RouterState& state)
