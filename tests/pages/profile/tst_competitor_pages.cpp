@@ -220,7 +220,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
-        auto shown = AddCompetitorDialog::show(page);
+        auto shown = AddCompetitorDialog::show(page, CompetitorService(DioClient::instance()));
         ElegantDialogSurface* dialog = rivalsDialog(host.get());
         QVERIFY(dialog);
         auto* add = dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAdd"));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
-        auto shown = AddCompetitorDialog::show(page);
+        auto shown = AddCompetitorDialog::show(page, CompetitorService(DioClient::instance()));
         ElegantDialogSurface* dialog = rivalsDialog(host.get());
         QVERIFY(dialog);
         rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_TIKTOK")),
@@ -289,7 +289,7 @@ private Q_SLOTS:
     {
         m_fixture.fake().on("GET", QStringLiteral("/competitors"),
                             QList<FakeService::Reply>{FakeService::Reply::json({}, 500), rivalsList()});
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::failed, 5000);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, names);
         m_fixture.fake().on("GET", QStringLiteral("/competitors"), rivalsList());
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::loaded, 5000);
@@ -354,7 +354,7 @@ private Q_SLOTS:
                             FakeService::Reply::json({{"status", "success"}}));
         m_fixture.fake().on("DELETE", QStringLiteral("/competitors/a2"),
                             FakeService::Reply::json(ordered_json::parse(secondBody.toStdString()), secondStatus));
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::loaded, 5000);
@@ -553,7 +553,7 @@ private Q_SLOTS:
             finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
-        auto* list = new CompetitorsPage;
+        auto* list = new CompetitorsPage(CompetitorService(DioClient::instance()));
         shoot(list, QStringLiteral("competitors_page_"), QSize(1200, 800),
               [list] { return list->state() == CompetitorsPage::State::loaded; });
         auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")), [this] { return &m_screen; });
@@ -566,7 +566,7 @@ private Q_SLOTS:
             std::unique_ptr<OverlayHost> host(openOverlayWindow(holder, QSize(1000, 900)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
-            auto shown = AddCompetitorDialog::show(holder);
+            auto shown = AddCompetitorDialog::show(holder, CompetitorService(DioClient::instance()));
             ElegantDialogSurface* dialog = rivalsDialog(host.get());
             QVERIFY(dialog);
             rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_INSTAGRAM")),

@@ -144,7 +144,7 @@ QWidget* buildOperatesSubjectsPage(const RouterState& state)
 QWidget* buildCompetitorsPage(const RouterState& state)
 {
     (void)state;
-    return new CompetitorsPage;
+    return new CompetitorsPage(CompetitorService(DioClient::instance()));
 }
 
 QWidget* buildCompetitorDetailPage(const RouterState& state)
