@@ -22,6 +22,7 @@
 #include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
+#include "state/profile/tracker_form_controller.h"
 #include "state/profile/what_i_make_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
@@ -168,7 +169,8 @@ QWidget* buildTrackerListPage(const RouterState& state)
 
 QWidget* buildTrackerFormPage(const RouterState& state)
 {
-    return new TrackerFormPage(state.pathParameters.value(u"type"_s));
+    return new TrackerFormPage(
+        std::make_unique<TrackerFormController>(state.pathParameters.value(u"type"_s)));
 }
 
 QWidget* buildInstructionsRoute(const RouterState& state)
