@@ -119,8 +119,9 @@ ContactFormContent::ContactFormContent(Environment environment, std::function<vo
     row->addWidget(m_whatsApp, 1);
     row->addWidget(m_submit, 1);
     column->addWidget(buttons);
+    connect(m_controller.get(), &ContactFormController::changed, this,
+            &ContactFormContent::refreshButtons);
     connect(m_controller.get(), &ContactFormController::submitted, this, [this] {
-        refreshButtons();
         if (ContextUtils::isStillShown(this)) {
             showSuccess(this, QStringLiteral("Thanks — we'll get back to you shortly"));
             if (m_onSent) {
@@ -129,10 +130,7 @@ ContactFormContent::ContactFormContent(Environment environment, std::function<vo
         }
     });
     connect(m_controller.get(), &ContactFormController::submitFailed, this,
-            [this](const QString& text) {
-                refreshButtons();
-                setError(text);
-            });
+            [this](const QString& text) { setError(text); });
     refreshButtons();
 }
 
@@ -166,7 +164,6 @@ void ContactFormContent::submit()
     setError({});
     AsyncErrors::detach(m_controller->submit(m_email->text(), m_message->text(), m_name->text(),
                                              m_phone->text()));
-    refreshButtons();
 }
 
 void ContactFormContent::sendWhatsApp()

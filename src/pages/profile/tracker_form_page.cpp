@@ -71,7 +71,7 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
 {
     setObjectName(QStringLiteral("TrackerFormPage"));
     TrackerFormController* c = m_controller.get();
-    connect(c, &TrackerFormController::submittingChanged, this, &TrackerFormPage::refreshSubmit);
+    connect(c, &TrackerFormController::changed, this, &TrackerFormPage::refreshSubmit);
     connect(c, &TrackerFormController::refused, this, [this] {
         showError(this, QStringLiteral("Failed to add tracker"),
                   QStringLiteral("This kind of source can't be tracked."));

@@ -24,13 +24,16 @@ QCoro::Task<void> ContactFormController::submit(QString email, QString message, 
     if (isSubmitting()) {
         co_return;
     }
-    auto outcome = co_await m_submit.run([&] {
+    auto submitting = m_submit.run([&] {
         return LeadService::submitContact(std::move(email), std::move(message), std::move(name),
                                           std::move(phone));
     });
+    Q_EMIT changed();
+    auto outcome = co_await std::move(submitting);
     if (outcome.dropped()) {
         co_return;
     }
+    Q_EMIT changed();
     if (outcome.failed()) {
         Q_EMIT submitFailed(LeadService::failureText(outcome.error()));
         co_return;

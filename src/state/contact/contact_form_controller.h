@@ -8,7 +8,7 @@
 #include <qcorotask.h>
 
 // The sending of the contact form: one lead at a time (the pending submission is the busy
-// flag), its outcome announced for the form.
+// flag), its outcome announced for the form after changed().
 //
 // Lifetime: owned by its form. Destroying it aborts the submission still running; nothing is
 // announced after. UI thread only.
@@ -24,6 +24,8 @@ public:
     QCoro::Task<void> submit(QString email, QString message, QString name, QString phone);
 
 Q_SIGNALS:
+    // Whenever a submission starts or ends.
+    void changed();
     void submitted();
     // The text the form shows for the failure.
     void submitFailed(const QString& text);

@@ -47,7 +47,7 @@ QCoro::Task<void> TrackerFormController::submit(QString name, QString url, QStri
         return DioClient::instance().request(
             HttpRequest::post(*path, TrackedItemText::Form::body(m_type, name, url, description)));
     });
-    Q_EMIT submittingChanged();
+    Q_EMIT changed();
     auto outcome = co_await std::move(posting);
     if (outcome.dropped()) {
         co_return;
@@ -59,10 +59,10 @@ QCoro::Task<void> TrackerFormController::submit(QString name, QString url, QStri
             consolePrint(QStringLiteral("[TrackerFormPage] add failed: ") +
                          QString::fromUtf8(error.what()));
         }
-        Q_EMIT submittingChanged();
+        Q_EMIT changed();
         Q_EMIT addFailed();
         co_return;
     }
-    Q_EMIT submittingChanged();
+    Q_EMIT changed();
     Q_EMIT added();
 }

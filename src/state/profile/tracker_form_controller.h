@@ -29,7 +29,7 @@ public:
 
 Q_SIGNALS:
     // Whenever a post starts or ends.
-    void submittingChanged();
+    void changed();
     void added();
     void addFailed();
     void refused();
