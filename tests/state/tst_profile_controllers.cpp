@@ -12,6 +12,7 @@
 #include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
+#include "state/profile/supporter_pdf_controller.h"
 #include "state/profile/tracker_form_controller.h"
 #include "state/profile/what_i_make_controller.h"
 #include "state/settings/calendar_sync_controller.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
         QTest::newRow("contact form") << 7;
         QTest::newRow("connection settings") << 8;
         QTest::newRow("calendar sync") << 9;
+        QTest::newRow("invite PDF") << 10;
     }
     void closingMidRequestAbortsIt()
     {
@@ -184,6 +186,12 @@ private Q_SLOTS:
                 std::make_unique<ConnectionSettingsController>(ConnectionSettingsController::Params{
                     QStringLiteral("Work calendar"), QStringLiteral("conn-1")}),
                 [](ConnectionSettingsController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 10:
+            ControllerCloseCheck::closesMidRequest<SupporterPdfController>(
+                fake, "POST", QStringLiteral("/supporters/onboarding-pdf"),
+                std::make_unique<SupporterPdfController>(),
+                [](SupporterPdfController& c) { AsyncErrors::detach(c.generate()); });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<CalendarSyncController>(

@@ -22,6 +22,7 @@
 #include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
 #include "state/profile/research_context_controller.h"
+#include "state/profile/supporter_pdf_controller.h"
 #include "state/profile/tracker_form_controller.h"
 #include "state/profile/what_i_make_controller.h"
 #include "state/root_state_holders.h"
@@ -51,6 +52,14 @@ std::optional<QString> helpTopicOf(const RouterState& state)
         }
     }
     return std::nullopt;
+}
+
+HelpHubPage::Environment helpHubEnvironment()
+{
+    HelpHubPage::Environment environment;
+    environment.pdf = std::make_unique<SupporterPdfController>();
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return environment;
 }
 
 std::optional<PlaybookLibraryEntry> entryOf(const RouterState& state)
@@ -118,7 +127,8 @@ QWidget* buildWhatIMakePage(const RouterState& state)
 QWidget* buildHelpHubPage(const RouterState& state)
 {
     const std::optional<QString> topic = helpTopicOf(state);
-    return new HelpHubPage(std::nullopt, topic ? helpTopicFromName(*topic) : std::nullopt);
+    return new HelpHubPage(std::nullopt, topic ? helpTopicFromName(*topic) : std::nullopt,
+                           helpHubEnvironment());
 }
 
 QWidget* buildHelpHubItemsPage(const RouterState& state, const QString& itemType)
@@ -126,7 +136,7 @@ QWidget* buildHelpHubItemsPage(const RouterState& state, const QString& itemType
     (void)state;
     return new HelpHubPage(itemType == u"howTo"_s ? HelpCatalogue::HelpItemType::howTo
                                                   : HelpCatalogue::HelpItemType::prompt,
-                           std::nullopt);
+                           std::nullopt, helpHubEnvironment());
 }
 
 QWidget* buildMemoryPage(const RouterState& state)
