@@ -118,7 +118,9 @@ private Q_SLOTS:
                      KnowledgePagesTest::note("d", "Weekly summary", {"growth"}, "2026-01-09T10:00:00Z")}),
                 KnowledgePagesTest::notesPage(
                     {KnowledgePagesTest::note("b", "Reply within a day", ordered_json::array(), "2026-01-05T10:00:00Z")})});
-        auto* page = new PlaybooksSetupPage;
+        PlaybooksSetupPage::Environment environment;
+        environment.refreshBus = &EntityRefreshBus::instance();
+        auto* page = new PlaybooksSetupPage(environment);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);

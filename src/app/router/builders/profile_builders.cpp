@@ -17,6 +17,7 @@
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
 #include "services/dio_client.h"
+#include "services/entity_refresh_bus.h"
 #include "services/ui_bridge.h"
 #include "state/profile/competitor_detail_controller.h"
 #include "state/profile/competitors_section_controller.h"
@@ -98,6 +99,7 @@ QWidget* buildPlaybooksSetupPage(const RouterState& state)
     if (RootStateHolders* holders = state.holders) {
         environment.composer = &holders->floatingComposer();
     }
+    environment.refreshBus = &EntityRefreshBus::instance();
     return new PlaybooksSetupPage(std::move(environment));
 }
 
