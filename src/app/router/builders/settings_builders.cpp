@@ -11,6 +11,7 @@
 #include "pages/settings/settings_contact_page.h"
 #include "pages/settings/theme_settings_page.h"
 #include "services/auth_service.h"
+#include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/ui_bridge.h"
 #include "state/notification_settings_controller.h"
@@ -43,7 +44,7 @@ QWidget* buildSettingsPage(const RouterState& state)
 
 QWidget* buildAccountsConnectionsPage(const RouterState&)
 {
-    return new AccountsConnectionsPage;
+    return new AccountsConnectionsPage(PreferencesStore::instance());
 }
 
 QWidget* buildPrivacySettingsPage(const RouterState& state)
