@@ -11,6 +11,7 @@
 #include "pages/settings/settings_contact_page.h"
 #include "pages/settings/theme_settings_page.h"
 #include "services/auth_service.h"
+#include "services/desktop_context/desktop_context_service.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/ui_bridge.h"
@@ -54,7 +55,7 @@ QWidget* buildPrivacySettingsPage(const RouterState& state)
 
 QWidget* buildDesktopContextSettingsPage(const RouterState&)
 {
-    return new DesktopContextSettingsPage;
+    return new DesktopContextSettingsPage(DesktopContextService::instance());
 }
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)
