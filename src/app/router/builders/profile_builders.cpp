@@ -117,7 +117,7 @@ QWidget* buildPlaybookReadPage(const RouterState& state)
 QWidget* buildBrandKitPage(const RouterState& state)
 {
     (void)state;
-    return new BrandKitPage;
+    return new BrandKitPage(BrandKitRepository(DioClient::instance()));
 }
 
 QWidget* buildWhatIMakePage(const RouterState& state)
