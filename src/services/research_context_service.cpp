@@ -31,7 +31,6 @@ QCoro::Task<void> ResearchContextService::write(QString text)
 {
     Json body = Json::object();
     body["researchContext"] = text.toStdString();
-    co_await DioClient::instance().request(
-        HttpRequest::put(DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api),
-                         std::move(body)));
+    co_await DioClient::instance().request(HttpRequest::put(
+        DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api), std::move(body)));
 }

@@ -21,8 +21,7 @@ QString describe(const std::exception& error)
 
 } // namespace
 
-VoiceNoteRecording::VoiceNoteRecording(std::unique_ptr<VoiceNoteRecorder> recorder,
-                                       QObject* parent)
+VoiceNoteRecording::VoiceNoteRecording(std::unique_ptr<VoiceNoteRecorder> recorder, QObject* parent)
     : QObject(parent)
     , m_recorder(std::move(recorder))
 {
@@ -39,17 +38,17 @@ VoiceNoteRecording::~VoiceNoteRecording()
     // Stop, then delete the unfinished note; nobody is told.
     std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
     const QString path = m_currentPath.value_or(QString());
-    AsyncErrors::detach([](std::shared_ptr<VoiceNoteRecorder> recorder,
-                           QString path) -> QCoro::Task<void> {
-        try {
-            co_await recorder->stop();
-        } catch (const std::exception& error) {
-            qCWarning(lcUi) << "Voice note: stopping a discarded recording failed:"
-                            << describe(error);
-        }
-        VoiceNoteFiles::deleteQuietly(path);
-        recorder->release();
-    }(std::move(recorder), path));
+    AsyncErrors::detach(
+        [](std::shared_ptr<VoiceNoteRecorder> recorder, QString path) -> QCoro::Task<void> {
+            try {
+                co_await recorder->stop();
+            } catch (const std::exception& error) {
+                qCWarning(lcUi) << "Voice note: stopping a discarded recording failed:"
+                                << describe(error);
+            }
+            VoiceNoteFiles::deleteQuietly(path);
+            recorder->release();
+        }(std::move(recorder), path));
 }
 
 void VoiceNoteRecording::setRecorderFactory(RecorderFactory factory)
@@ -95,8 +94,7 @@ QCoro::Task<void> VoiceNoteRecording::start()
     QString path;
     try {
         if (!recorder) {
-            throw std::runtime_error(
-                (m_factory.why ? m_factory.why() : QString()).toStdString());
+            throw std::runtime_error((m_factory.why ? m_factory.why() : QString()).toStdString());
         }
         const bool allowed = co_await recorder->hasPermission();
         if (!self) {

@@ -51,8 +51,8 @@ private Q_SLOTS:
                                << int(Phase::content) << 2;
         QTest::newRow("gone") << FakeService::Reply::json({{"message", "not found"}}, 404)
                               << int(Phase::missing) << 0;
-        QTest::newRow("not an object") << FakeService::Reply::json(ordered_json::array())
-                                       << int(Phase::missing) << 0;
+        QTest::newRow("not an object")
+            << FakeService::Reply::json(ordered_json::array()) << int(Phase::missing) << 0;
     }
 
     void threadPhases()
@@ -85,7 +85,8 @@ private Q_SLOTS:
         switch (screen) {
         case 0:
             ControllerCloseCheck::closesMidRequest<EmailThreadController>(
-                fake, "GET", kThreadPath, std::make_unique<EmailThreadController>(QStringLiteral("t-1")),
+                fake, "GET", kThreadPath,
+                std::make_unique<EmailThreadController>(QStringLiteral("t-1")),
                 [](EmailThreadController& c) { c.start(); });
             break;
         case 1:

@@ -83,8 +83,9 @@ private Q_SLOTS:
     // A refused save keeps the stored text and says so; a second save while one runs is refused.
     void researchSave()
     {
-        m_fixture.fake().on("PUT", QStringLiteral("/user/profile"),
-                            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(100)));
+        m_fixture.fake().on(
+            "PUT", QStringLiteral("/user/profile"),
+            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(100)));
         ResearchContextController controller(QStringLiteral("Known"));
         QSignalSpy failed(&controller, &ResearchContextController::saveFailed);
         QSignalSpy succeeded(&controller, &ResearchContextController::saveSucceeded);

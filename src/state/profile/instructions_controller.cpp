@@ -88,8 +88,7 @@ QCoro::Task<void> InstructionsController::load()
 
 QCoro::Task<void> InstructionsController::save(QString text)
 {
-    auto outcome =
-        co_await m_saves.run([&] { return LeaderProfileData::savePrompt(m_key, text); });
+    auto outcome = co_await m_saves.run([&] { return LeaderProfileData::savePrompt(m_key, text); });
     if (outcome.dropped()) {
         co_return;
     }

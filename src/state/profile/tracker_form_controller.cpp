@@ -39,7 +39,8 @@ QCoro::Task<void> TrackerFormController::submit(QString name, QString url, QStri
     const std::optional<QString> path = TrackedItemText::Form::endpoint(m_type);
     if (!path) {
         // Nothing is posted for a word outside the six types: the base address would take it.
-        consolePrint(QStringLiteral("[TrackerFormPage] refused to add a tracker of an unknown type"));
+        consolePrint(
+            QStringLiteral("[TrackerFormPage] refused to add a tracker of an unknown type"));
         Q_EMIT refused();
         co_return;
     }

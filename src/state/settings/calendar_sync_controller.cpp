@@ -98,9 +98,8 @@ QCoro::Task<void> CalendarSyncController::save()
             ids.append(calendar.vendorCalendarId);
         }
     }
-    auto running = m_save.run([&] {
-        return CalendarSelectionService::setSelection(m_connectionId, std::move(ids));
-    });
+    auto running = m_save.run(
+        [&] { return CalendarSelectionService::setSelection(m_connectionId, std::move(ids)); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {

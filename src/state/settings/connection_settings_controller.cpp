@@ -224,12 +224,12 @@ QCoro::Task<void> ConnectionSettingsController::save()
         co_return;
     }
     const ConnectionStreamSettings& working = *m_settings;
-    ConnectionSettingsService::Patch patch{working.webhookMode(), working.aggregationWindowMinutes(),
-                                           working.cadenceMinutes(), working.status(),
-                                           working.watchedSurfaces(), m_placeSelection};
+    ConnectionSettingsService::Patch patch{
+        working.webhookMode(), working.aggregationWindowMinutes(), working.cadenceMinutes(),
+        working.status(),      working.watchedSurfaces(),          m_placeSelection};
     const QString streamId = working.id().value_or(QString());
-    auto saving = m_save.run(
-        [&] { return ConnectionSettingsService::patch(streamId, std::move(patch)); });
+    auto saving =
+        m_save.run([&] { return ConnectionSettingsService::patch(streamId, std::move(patch)); });
     Q_EMIT saveStateChanged();
     auto outcome = co_await std::move(saving);
     if (outcome.dropped()) {
@@ -266,7 +266,8 @@ QCoro::Task<void> ConnectionSettingsController::save()
                             QStringLiteral(" on your dashboard.")
                       : QStringLiteral("Watching ") + m_params.displayName + QLatin1Char('.');
     }
-    Q_EMIT saveSucceeded(title, result.cadenceAdjustment ? result.cadenceAdjustment->message() : QString());
+    Q_EMIT saveSucceeded(title, result.cadenceAdjustment ? result.cadenceAdjustment->message()
+                                                         : QString());
 }
 
 QCoro::Task<void> ConnectionSettingsController::syncNow()
