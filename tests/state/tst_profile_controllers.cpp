@@ -17,6 +17,7 @@
 #include "state/profile/what_i_make_controller.h"
 #include "state/settings/calendar_sync_controller.h"
 #include "state/settings/connection_settings_controller.h"
+#include "state/settings/manage_account_controller.h"
 #include "utils/async_errors.h"
 
 #include <QSignalSpy>
@@ -116,6 +117,7 @@ private Q_SLOTS:
         QTest::newRow("connection settings") << 8;
         QTest::newRow("calendar sync") << 9;
         QTest::newRow("invite PDF") << 10;
+        QTest::newRow("managed account") << 11;
     }
     void closingMidRequestAbortsIt()
     {
@@ -193,6 +195,12 @@ private Q_SLOTS:
                 fake, "POST", QStringLiteral("/supporters/onboarding-pdf"),
                 std::make_unique<SupporterPdfController>(),
                 [](SupporterPdfController& c) { AsyncErrors::detach(c.generate()); });
+            break;
+        case 11:
+            ControllerCloseCheck::closesMidRequest<ManageAccountController>(
+                fake, "GET", QStringLiteral("/bios/input-streams/by-connection"),
+                std::make_unique<ManageAccountController>(QStringLiteral("conn-1")),
+                [](ManageAccountController& c) { AsyncErrors::detach(c.loadStatus()); });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<CalendarSyncController>(
