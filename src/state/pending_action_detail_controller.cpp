@@ -5,6 +5,7 @@
 #include "services/pending_queue_api.h"
 #include "services/dio_exception.h"
 #include "services/hive_bootstrap.h"
+#include "services/decision_draft_action_api.h"
 #include "services/pending_action_detail_api.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
@@ -89,7 +90,16 @@ PendingActionDetailController::PendingActionDetailController(QString id, Environ
     }
 }
 
-PendingActionDetailController::~PendingActionDetailController() = default;
+PendingActionDetailController::~PendingActionDetailController()
+{
+    // The dropped callers resume from here, while every member is still there: they see
+    // m_closing and return, and nothing they do is announced.
+    m_closing = true;
+    blockSignals(true);
+    m_load.cancel();
+    m_draftCalls.cancelAll();
+    blockSignals(false);
+}
 
 bool PendingActionDetailController::composerEligible() const
 {
@@ -124,6 +134,9 @@ QCoro::Task<void> PendingActionDetailController::decide(
         }
         toast(doneTitle, message, doneVariant);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } catch (...) {
         if (self) {
             failed(std::current_exception());
@@ -143,21 +156,21 @@ void PendingActionDetailController::serverFailureToast(const QString& title,
 
 QCoro::Task<void> PendingActionDetailController::load()
 {
-    QPointer<PendingActionDetailController> self(this);
-    const quint64 generation = ++m_loadGeneration;
     m_isLoading = true;
     m_error.reset();
     Q_EMIT changed();
-    std::optional<Json> record;
-    try {
-        const Json body = co_await PendingActionDetailApi::load(m_id);
-        record = PendingActionDetailApi::recordOf(body);
-    } catch (...) {
-        record.reset();
-    }
+    auto outcome = co_await m_load.run([this] { return PendingActionDetailApi::load(m_id); });
     // A reply that arrives after the page closed, or after a later load started, is dropped.
-    if (!self || generation != m_loadGeneration) {
+    if (outcome.dropped()) {
         co_return;
+    }
+    std::optional<Json> record;
+    if (outcome.succeeded()) {
+        try {
+            record = PendingActionDetailApi::recordOf(outcome.value());
+        } catch (...) {
+            record.reset();
+        }
     }
     m_isLoading = false;
     if (record) {
@@ -500,6 +513,9 @@ QCoro::Task<void> PendingActionDetailController::approveSelectedRecipients()
         m_selectedRecipients.clear();
         toast(QStringLiteral("Approved"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     }
     if (self) {
         setProcessing(false);
@@ -592,11 +608,17 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
         m_selectedRecipients.clear();
         toast(QStringLiteral("Sent to everyone"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else if (statusOfFailureForDetail(failure) == 409) {
         toast(QStringLiteral("Recipients updated — review again"),
               QStringLiteral("The list changed since I checked. Pull up the latest below."),
               ToastVariant::warning);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else {
         toast(QStringLiteral("Could not approve all"), kTryAgainForDetail, ToastVariant::error);
     }
@@ -627,6 +649,9 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     if (!failure) {
         toast(QStringLiteral("Approved"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else if (statusOfFailureForDetail(failure) == 501) {
         // The body's keys only: its texts may be personal.
         debugPrint(QStringLiteral("decision-draft approve 501: ") +
@@ -639,5 +664,35 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     }
     if (self) {
         setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::composeDecisionDraft(QString actionId,
+                                                                      QString channel)
+{
+    auto outcome = co_await m_draftCalls.run([&] {
+        return DecisionDraftActionApi::instance().compose(std::move(actionId),
+                                                          std::move(channel));
+    });
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::updateDraftRecipient(
+    QString contactId, std::optional<QString> email, std::optional<QString> phone,
+    std::optional<QString> adoptedFrom)
+{
+    ContactService::ContactUpdate update;
+    update.email = std::move(email);
+    update.phone = std::move(phone);
+    if (adoptedFrom) {
+        update.metadata =
+            JsonObject(nlohmann::ordered_json{{"adoptedFrom", adoptedFrom->toStdString()}});
+    }
+    auto outcome = co_await m_draftCalls.run(
+        [&] { return m_contacts.updateContact(std::move(contactId), std::move(update)); });
+    if (outcome.failed()) {
+        outcome.rethrow();
     }
 }

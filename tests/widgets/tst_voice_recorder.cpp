@@ -123,7 +123,8 @@ std::unique_ptr<VoiceRecorderButton> makeButton(const std::shared_ptr<Script>& s
             host.path = path;
             host.duration = duration;
         },
-        [&host] { ++host.cancelled; }, std::make_unique<ScriptedRecorder>(script));
+        [&host] { ++host.cancelled; },
+        std::make_unique<VoiceNoteRecording>(std::make_unique<ScriptedRecorder>(script)));
     return button;
 }
 

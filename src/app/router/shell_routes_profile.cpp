@@ -2,7 +2,7 @@
 
 #include "pages/documents/document_pages.h"
 #include "pages/notes/note_pages.h"
-#include "pages/profile/profile_pages.h"
+#include "app/router/builders/profile_builders.h"
 #include "pages/reports/report_pages.h"
 #include "app/router/builders/settings_builders.h"
 

@@ -12,6 +12,7 @@
 #include "repositories/decision_repository.h"
 #include "services/auth_service.h"
 #include "services/data_cache.h"
+#include "services/dio_client.h"
 #include "services/leader_profile_data.h"
 #include "services/repository_conventions.h"
 #include "services/service_locator.h"
@@ -383,7 +384,8 @@ void ProfilePage::rebuild()
             column->addWidget(buildDecisionsSection());
             column->addWidget(new ScaledGap(24));
         }
-        column->addWidget(new CompetitorsSection);
+        column->addWidget(new CompetitorsSection(std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()))));
         column->addWidget(new ScaledGap(24));
         if (allows(QStringLiteral("prompts_view"))) {
             column->addWidget(buildCategoryDivider(QStringLiteral("ARCHIVED"), true));

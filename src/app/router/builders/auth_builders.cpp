@@ -1,4 +1,4 @@
-#include "pages/auth/auth_pages.h"
+#include "app/router/builders/auth_builders.h"
 
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/login_screen.h"
@@ -7,6 +7,7 @@
 #include "pages/placeholder/route_args.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
+#include "services/ui_bridge.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 #include "state/team_context_view_model.h"
@@ -37,6 +38,9 @@ QWidget* buildLoginScreen(const RouterState& state, std::function<void()> onHelp
     environment.team = teamOf(state);
     environment.theme = themeOf(state);
     environment.onHelp = std::move(onHelp);
+    environment.openExternal = [](const QUrl& address) {
+        return UiBridge::instance().openExternal(address);
+    };
     return new LoginScreen(ServiceLocator::instance().authService(), std::move(environment));
 }
 

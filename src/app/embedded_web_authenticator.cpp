@@ -1,4 +1,4 @@
-#include "widgets/auth/embedded_web_authenticator.h"
+#include "app/embedded_web_authenticator.h"
 
 #include "theme/ui/web_module.h"
 #include "utils/shared_result.h"
@@ -23,8 +23,12 @@ QCoro::Task<QUrl> EmbeddedWebAuthenticator::authenticate(QUrl address, WebAuthOp
             QStringLiteral("The sign-in window cannot open: ") + WebModule::errorText());
     }
     // The window outlives this coroutine only until the event loop deletes it.
-    QPointer<WebAuthDialog> window =
-        factory->createAuthDialog(address, options, QApplication::activeWindow());
+    WebAuthWindowOptions windowOptions{.callbackScheme = options.callbackScheme,
+                                       .timeout = options.timeout,
+                                       .preferEphemeral = options.preferEphemeral,
+                                       .landingPageHtml = options.landingPageHtml};
+    QPointer<WebAuthDialog> window = factory->createAuthDialog(
+        address, std::move(windowOptions), QApplication::activeWindow());
     SharedResult<QUrl> result;
     QObject::connect(window, &WebAuthDialog::callbackCaught, window,
                      [result](const QUrl& callback) mutable { result.complete(callback); });

@@ -1,4 +1,4 @@
-#include "pages/profile/profile_pages.h"
+#include "app/router/builders/profile_builders.h"
 
 #include "models/playbook_library_entry.h"
 #include "pages/placeholder/route_args.h"
@@ -9,16 +9,28 @@
 #include "pages/profile/help_hub_page.h"
 #include "pages/profile/operates_subjects_page.h"
 #include "pages/profile/playbook_library_page.h"
+#include "pages/profile/widgets/competitors_section.h"
 #include "pages/profile/playbooks_setup_page.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_form_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/what_i_make_page.h"
+#include "services/dio_client.h"
+#include "services/entity_refresh_bus.h"
+#include "services/ui_bridge.h"
+#include "state/profile/competitor_detail_controller.h"
+#include "state/profile/competitors_section_controller.h"
+#include "state/profile/instructions_controller.h"
+#include "state/profile/research_context_controller.h"
+#include "state/profile/supporter_pdf_controller.h"
+#include "state/profile/tracker_form_controller.h"
+#include "state/profile/what_i_make_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 
 #include <array>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,6 +55,14 @@ std::optional<QString> helpTopicOf(const RouterState& state)
     return std::nullopt;
 }
 
+HelpHubPage::Environment helpHubEnvironment()
+{
+    HelpHubPage::Environment environment;
+    environment.pdf = std::make_unique<SupporterPdfController>();
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return environment;
+}
+
 std::optional<PlaybookLibraryEntry> entryOf(const RouterState& state)
 {
     const auto* entry = state.extraAs<PlaybookLibraryEntry>();
@@ -53,19 +73,24 @@ std::optional<PlaybookLibraryEntry> entryOf(const RouterState& state)
 QWidget* buildProfilePage(const RouterState& state)
 {
     (void)state;
-    return new ProfilePage;
+    ProfilePage::Environment environment;
+    environment.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
+    return new ProfilePage(std::move(environment));
 }
 
 QWidget* buildResearchContextRoute(const RouterState& state)
 {
     (void)state;
-    return new ResearchContextRoute;
+    return new ResearchContextRoute(std::make_unique<ResearchContextController>());
 }
 
 QWidget* buildResearchContextPage(const RouterState& state)
 {
     (void)state;
-    return new ResearchContextPage(QString());
+    return new ResearchContextPage(std::make_unique<ResearchContextController>());
 }
 
 QWidget* buildPlaybooksSetupPage(const RouterState& state)
@@ -74,6 +99,7 @@ QWidget* buildPlaybooksSetupPage(const RouterState& state)
     if (RootStateHolders* holders = state.holders) {
         environment.composer = &holders->floatingComposer();
     }
+    environment.refreshBus = &EntityRefreshBus::instance();
     return new PlaybooksSetupPage(std::move(environment));
 }
 
@@ -91,19 +117,20 @@ QWidget* buildPlaybookReadPage(const RouterState& state)
 QWidget* buildBrandKitPage(const RouterState& state)
 {
     (void)state;
-    return new BrandKitPage;
+    return new BrandKitPage(BrandKitRepository(DioClient::instance()));
 }
 
 QWidget* buildWhatIMakePage(const RouterState& state)
 {
     (void)state;
-    return new WhatIMakePage;
+    return new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
 }
 
 QWidget* buildHelpHubPage(const RouterState& state)
 {
     const std::optional<QString> topic = helpTopicOf(state);
-    return new HelpHubPage(std::nullopt, topic ? helpTopicFromName(*topic) : std::nullopt);
+    return new HelpHubPage(std::nullopt, topic ? helpTopicFromName(*topic) : std::nullopt,
+                           helpHubEnvironment());
 }
 
 QWidget* buildHelpHubItemsPage(const RouterState& state, const QString& itemType)
@@ -111,7 +138,7 @@ QWidget* buildHelpHubItemsPage(const RouterState& state, const QString& itemType
     (void)state;
     return new HelpHubPage(itemType == u"howTo"_s ? HelpCatalogue::HelpItemType::howTo
                                                   : HelpCatalogue::HelpItemType::prompt,
-                           std::nullopt);
+                           std::nullopt, helpHubEnvironment());
 }
 
 QWidget* buildMemoryPage(const RouterState& state)
@@ -130,12 +157,17 @@ QWidget* buildOperatesSubjectsPage(const RouterState& state)
 QWidget* buildCompetitorsPage(const RouterState& state)
 {
     (void)state;
-    return new CompetitorsPage;
+    return new CompetitorsPage(CompetitorService(DioClient::instance()));
 }
 
 QWidget* buildCompetitorDetailPage(const RouterState& state)
 {
-    return new CompetitorDetailPage(state);
+    CompetitorDetailPage::Environment environment;
+    environment.controller = std::make_unique<CompetitorDetailController>(
+        CompetitorService(DioClient::instance()),
+        state.pathParameters.value(u"competitorUserId"_s));
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return new CompetitorDetailPage(state, std::move(environment));
 }
 
 QWidget* buildTrackerListPage(const RouterState& state)
@@ -149,10 +181,12 @@ QWidget* buildTrackerListPage(const RouterState& state)
 
 QWidget* buildTrackerFormPage(const RouterState& state)
 {
-    return new TrackerFormPage(state.pathParameters.value(u"type"_s));
+    return new TrackerFormPage(
+        std::make_unique<TrackerFormController>(state.pathParameters.value(u"type"_s)));
 }
 
 QWidget* buildInstructionsRoute(const RouterState& state)
 {
-    return new InstructionsRoute(state.pathParameters.value(u"key"_s));
+    return new InstructionsRoute(
+        std::make_unique<InstructionsController>(state.pathParameters.value(u"key"_s)));
 }

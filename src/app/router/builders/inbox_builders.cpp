@@ -1,4 +1,4 @@
-#include "pages/inbox/inbox_pages.h"
+#include "app/router/builders/inbox_builders.h"
 
 #include "pages/inbox/approvals_pages.h"
 #include "pages/inbox/email_pages.h"
@@ -6,8 +6,15 @@
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
 #include "pages/placeholder/route_args.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
+#include "state/email_inbox_controller.h"
+#include "state/inbox/email_thread_controller.h"
 #include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
 #include "utils/responsive_utils.h"
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,12 +50,16 @@ QWidget* buildEmailsPage(const RouterState& state)
     environment.screenContext = [holders]() -> ActiveScreenContext* {
         return holders ? &holders->activeScreenContext() : nullptr;
     };
+    environment.controller = std::make_unique<EmailInboxController>();
     return new EmailsPage(std::move(environment));
 }
 
 QWidget* buildEmailThreadPage(const RouterState& state)
 {
-    return new EmailThreadPage(RouteArgs::pathOr(state, u"threadKey"_s, QString()));
+    EmailThreadPage::Environment environment;
+    environment.controller = std::make_unique<EmailThreadController>(
+        RouteArgs::pathOr(state, u"threadKey"_s, QString()));
+    return new EmailThreadPage(std::move(environment));
 }
 
 QWidget* buildApprovalsPage(const RouterState& state)
@@ -69,6 +80,9 @@ QWidget* buildNotificationsPage(const RouterState& state)
 QWidget* buildPendingActionDetailPage(const RouterState& state)
 {
     PendingActionDetailPage::Environment environment;
+    environment.session = []() -> std::optional<SessionContext> {
+        return ServiceLocator::instance().authService().sessionContext();
+    };
     environment.team = state.context.teamContext;
     RootStateHolders* holders = state.holders;
     environment.screenContext = [holders]() -> ActiveScreenContext* {
