@@ -60,20 +60,7 @@ QString projectsServiceWire(ProjectStatus status)
 
 template <class T> QList<T> projectsServiceReadList(const Json& body)
 {
-    QList<T> records;
-    for (const Json& entry : projectsServiceList(body)) {
-        records.append(T::fromJson(entry));
-    }
-    return records;
-}
-
-// The record under "data", if any.
-template <class T> std::optional<T> projectsServiceRecord(const Json& body)
-{
-    if (const Json* data = DomainReply::dataObject(body)) {
-        return T::fromJson(*data);
-    }
-    return std::nullopt;
+    return DomainReply::records<T>(projectsServiceList(body));
 }
 
 } // namespace
@@ -90,10 +77,11 @@ QCoro::Task<std::optional<Project>> ProjectsService::getProject(QString projectI
     if (projectId.trimmed().isEmpty()) {
         co_return std::nullopt;
     }
-    co_return co_await RestCall::json(
+    auto call = RestCall::json(
         kProjectsService.failed("getProject", projectId),
         [projectId] { return HttpRequest::get(projectsServicePath(projectId)); },
-        projectsServiceRecord<Project>);
+        DomainReply::dataRecord<Project>);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<ProjectMember>> ProjectsService::listMembers(QString projectId) const
@@ -113,7 +101,7 @@ QCoro::Task<std::optional<ProjectContext>> ProjectsService::getContext(QString p
         [projectId] {
             return HttpRequest::get(projectsServicePath(projectId, QStringLiteral("/context")));
         },
-        projectsServiceRecord<ProjectContext>);
+        DomainReply::dataRecord<ProjectContext>);
 }
 
 QCoro::Task<std::optional<Project>> ProjectsService::updateProject(QString projectId,
@@ -126,7 +114,7 @@ QCoro::Task<std::optional<Project>> ProjectsService::updateProject(QString proje
             body["status"] = JsonWrite::text(projectsServiceWire(status));
             return HttpRequest::patch(projectsServicePath(projectId), std::move(body));
         },
-        projectsServiceRecord<Project>);
+        DomainReply::dataRecord<Project>);
 }
 
 QCoro::Task<std::optional<Project>> ProjectsService::markDone(QString projectId) const

@@ -55,23 +55,6 @@ QList<Json> routinesLibraryRule(const Json& body)
     return items ? DomainReply::objectsOf(*items) : QList<Json>();
 }
 
-template <class T> QList<T> routinesReadAll(const QList<Json>& entries)
-{
-    QList<T> records;
-    for (const Json& entry : entries) {
-        records.append(T::fromJson(entry));
-    }
-    return records;
-}
-
-template <class T> std::optional<T> routinesRecord(const Json& body)
-{
-    if (const Json* data = DomainReply::dataObject(body)) {
-        return T::fromJson(*data);
-    }
-    return std::nullopt;
-}
-
 Json routinesStatusBody(const char* word)
 {
     Json body = Json::object();
@@ -159,15 +142,14 @@ template <class T, class Source>
 QCoro::Task<QList<T>> routinesList(RestCall::FailureLine failure, Source request)
 {
     return RestCall::json(std::move(failure), std::move(request), [](const Json& body) {
-        return routinesReadAll<T>(routinesListRule(body));
+        return DomainReply::records<T>(routinesListRule(body));
     });
 }
 
 template <class T, class Source>
 QCoro::Task<std::optional<T>> routinesGet(RestCall::FailureLine failure, Source request)
 {
-    return RestCall::json(std::move(failure), std::move(request),
-                          [](const Json& body) { return routinesRecord<T>(body); });
+    return RestCall::json(std::move(failure), std::move(request), DomainReply::dataRecord<T>);
 }
 
 // PATCH base + "/" + id with {"status": status}: the record under "data", if any.
@@ -185,7 +167,7 @@ template <class T> QCoro::Task<QList<T>> routinesLibrary(const RoutinesKind& kin
     return RestCall::json(
         kind.origin.failed(QStringLiteral("listLibrary")),
         routinesQuiet(HttpRequest::get(kind.path(QStringLiteral("/library")))),
-        [](const Json& body) { return routinesReadAll<T>(routinesLibraryRule(body)); });
+        [](const Json& body) { return DomainReply::records<T>(routinesLibraryRule(body)); });
 }
 
 // POST base + "/library/" + tag + "/import": fails with refusal unless the reply is a success
@@ -272,9 +254,10 @@ QCoro::Task<std::optional<Sequence>> SequencesService::getSequence(QString seque
     if (sequenceId.trimmed().isEmpty()) {
         co_return std::nullopt;
     }
-    co_return co_await routinesGet<Sequence>(
+    auto call = routinesGet<Sequence>(
         kSequencesKind.origin.failed("getSequence", sequenceId),
         [sequenceId] { return HttpRequest::get(kSequencesKind.path(sequenceId, {})); });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<SequenceEnrollment>> SequencesService::listEnrollments(QString sequenceId) const

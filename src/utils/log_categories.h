@@ -11,7 +11,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStream) // line and event streams
 Q_DECLARE_LOGGING_CATEGORY(lcDash)   // the dashboard engine
 Q_DECLARE_LOGGING_CATEGORY(lcUi)     // controls and pages
 // The REST services and repositories, by area.
-Q_DECLARE_LOGGING_CATEGORY(lcOffice)     // tasks, projects, goals, strategies, routines, reports
+Q_DECLARE_LOGGING_CATEGORY(lcOffice)     // tasks, projects, goals, strategies, routines, scope
 Q_DECLARE_LOGGING_CATEGORY(lcPeople)     // contacts and their lists, team, supporters, leads
 Q_DECLARE_LOGGING_CATEGORY(lcContent)    // content, notes, documents, templates, messaging, reviews
 Q_DECLARE_LOGGING_CATEGORY(lcConnectors) // connected accounts, connections, setup, tracking

@@ -7,21 +7,25 @@
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 
+QString RestCall::plainText(const std::exception_ptr& error)
+{
+    return AsyncErrors::describe(error);
+}
+
+QString RestCall::namedText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return RepositoryConventions::errorText(e);
+    } catch (...) {
+    }
+    return AsyncErrors::describe(error);
+}
+
 void RestCall::FailureLine::write(const std::exception_ptr& error) const
 {
-    QString described;
-    if (errorText == ErrorText::named) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            described = RepositoryConventions::errorText(e);
-        } catch (...) {
-            described = AsyncErrors::describe(error);
-        }
-    } else {
-        described = AsyncErrors::describe(error);
-    }
-    consolePrint(category ? *category : lcMain(), text + described);
+    consolePrint(category ? *category : lcMain(), text + (describe ? describe : plainText)(error));
 }
 
 QString RestCall::Origin::prefix() const
@@ -39,14 +43,14 @@ RestCall::FailureLine RestCall::Origin::failed(const char* name, const QString& 
     return failed(QLatin1String(name) + QLatin1Char('(') + argument + QLatin1Char(')'));
 }
 
-RestCall::FailureLine RestCall::Origin::line(const QString& text) const
+RestCall::FailureLine RestCall::Origin::line(const QString& text, Describe describe) const
 {
-    return {&category(), prefix() + text};
+    return {&category(), prefix() + text, describe};
 }
 
 RestCall::FailureLine RestCall::Origin::repository(const QString& text) const
 {
-    return {&category(), prefix() + text + QStringLiteral(": "), ErrorText::named};
+    return {&category(), prefix() + text + QStringLiteral(": "), namedText};
 }
 
 DioClient& RestCall::sharedClient()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
 
@@ -10,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -36,6 +38,11 @@ class QLoggingCategory;
 // Every helper is a coroutine that owns copies of its arguments: a reader or body may capture
 // by value only what it needs, and never a reference to the caller's locals unless the caller
 // awaits the task at once.
+//
+// A caller that is itself a coroutine names the task before it awaits it
+// (`auto call = RestCall::json(...); co_return co_await std::move(call);`): GCC 12 destroys the
+// temporaries of a co_await expression twice, or not at all, when the awaited task fails after
+// it suspended, and a reader or request callable that holds a copy of a text is such a temporary.
 // GCC warns that the frame of a coroutine template instantiated with a lambda "has a field whose
 // type has no linkage": true of every such frame, and harmless.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -48,19 +55,19 @@ namespace RestCall {
 using Json = nlohmann::ordered_json;
 
 // How the error is spelt after the caller's text.
-enum class ErrorText {
-    // The error's what(); "unknown error" for one that is no std::exception.
-    plain,
-    // As plain, except a JSON reading failure, which reads "JsonReadError: " + its reason.
-    named,
-};
+using Describe = QString (*)(const std::exception_ptr& error);
+// The error's what(); "unknown error" for one that is no std::exception.
+[[nodiscard]] QString plainText(const std::exception_ptr& error);
+// As plainText, except a JSON reading failure, which reads "JsonReadError: " + its reason
+// (RepositoryConventions::errorText).
+[[nodiscard]] QString namedText(const std::exception_ptr& error);
 
-// The console line of a failed call: text, then the error's text, on category.
+// The console line of a failed call: text, then the error as describe spells it, on category.
 struct FailureLine {
     // Null: the main category.
     const QLoggingCategory* category = nullptr;
     QString text;
-    ErrorText errorText = ErrorText::plain;
+    Describe describe = plainText;
 
     // Writes the line for error; never throws.
     void write(const std::exception_ptr& error) const;
@@ -76,8 +83,8 @@ struct Origin {
     [[nodiscard]] FailureLine failed(const QString& what) const;
     // "[tag] " + name + "(" + argument + ") failed: " + the error's what().
     [[nodiscard]] FailureLine failed(const char* name, const QString& argument) const;
-    // "[tag] " + text + the error's what(): text brings its own separator ("Failed to x: ").
-    [[nodiscard]] FailureLine line(const QString& text) const;
+    // "[tag] " + text + the error's text: text brings its own separator ("Failed to x: ").
+    [[nodiscard]] FailureLine line(const QString& text, Describe describe = plainText) const;
     // "[tag] " + text + ": " + the error's named text: the repositories' line.
     [[nodiscard]] FailureLine repository(const QString& text) const;
     // "[tag] ".
@@ -110,49 +117,78 @@ template <typename Fn> using ResultOf = std::decay_t<std::invoke_result_t<Fn&>>;
 
 template <typename Body> using BodyValueOf = typename ResultOf<Body>::value_type;
 
+// No answer for a failed reply: every failure reaches the caller.
+struct PassOn {
+    std::nullopt_t operator()(const DioException&) const { return std::nullopt; }
+};
+
 } // namespace Detail
 
-// Sends the request and answers reader(body), body being the decoded JSON of the reply (null
-// for an empty body).
-template <typename Source, typename Reader>
-QCoro::Task<Detail::ReadOf<Reader, const Json&>> json(DioClient& client, FailureLine failure,
-                                                      Source request, Reader reader)
-{
-    try {
-        const HttpResponse response = co_await Detail::request(client, Detail::build(request));
-        co_return reader(response.data());
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
-}
-
-template <typename Source, typename Reader>
-QCoro::Task<Detail::ReadOf<Reader, const Json&>> json(FailureLine failure, Source request,
-                                                      Reader reader)
-{
-    return json(sharedClient(), std::move(failure), std::move(request), std::move(reader));
-}
-
-// As json(), with the whole reply for readers that need its status, headers or bytes.
-template <typename Source, typename Reader>
+// Sends the request and answers reader(reply). A failed reply (DioException) first goes to
+// answer(error), when given: a value it answers is the call's answer, unlogged (a 404 that means
+// "none"); it may instead throw the typed error the reply stands for, which is logged and thrown
+// in its place; std::nullopt lets the error through.
+template <typename Source, typename Reader, typename Answer = Detail::PassOn>
 QCoro::Task<Detail::ReadOf<Reader, const HttpResponse&>>
-reply(DioClient& client, FailureLine failure, Source request, Reader reader)
+reply(DioClient& client, FailureLine failure, Source request, Reader reader, Answer answer = {})
 {
+    using Value = Detail::ReadOf<Reader, const HttpResponse&>;
     try {
-        const HttpResponse response = co_await Detail::request(client, Detail::build(request));
-        co_return reader(response);
+        if constexpr (std::is_same_v<Answer, Detail::PassOn>) {
+            QCoro::Task<HttpResponse> sending = Detail::request(client, Detail::build(request));
+            const HttpResponse response = co_await std::move(sending);
+            co_return reader(response);
+        } else {
+            std::optional<HttpResponse> response;
+            std::optional<Value> answered;
+            try {
+                QCoro::Task<HttpResponse> sending = Detail::request(client, Detail::build(request));
+                response = co_await std::move(sending);
+            } catch (const DioException& error) {
+                answered = answer(error);
+                if (!answered) {
+                    throw;
+                }
+            }
+            if (answered) {
+                co_return std::move(*answered);
+            }
+            co_return reader(*response);
+        }
     } catch (...) {
         failure.write(std::current_exception());
         throw;
     }
 }
 
-template <typename Source, typename Reader>
+template <typename Source, typename Reader, typename Answer = Detail::PassOn>
 QCoro::Task<Detail::ReadOf<Reader, const HttpResponse&>> reply(FailureLine failure, Source request,
-                                                               Reader reader)
+                                                               Reader reader, Answer answer = {})
 {
-    return reply(sharedClient(), std::move(failure), std::move(request), std::move(reader));
+    return reply(sharedClient(), std::move(failure), std::move(request), std::move(reader),
+                 std::move(answer));
+}
+
+// As reply(), with reader(body), body being the decoded JSON of the reply (null for an empty
+// body).
+template <typename Source, typename Reader, typename Answer = Detail::PassOn>
+QCoro::Task<Detail::ReadOf<Reader, const Json&>>
+json(DioClient& client, FailureLine failure, Source request, Reader reader, Answer answer = {})
+{
+    return reply(
+        client, std::move(failure), std::move(request),
+        [reader = std::move(reader)](const HttpResponse& response) mutable {
+            return reader(response.data());
+        },
+        std::move(answer));
+}
+
+template <typename Source, typename Reader, typename Answer = Detail::PassOn>
+QCoro::Task<Detail::ReadOf<Reader, const Json&>> json(FailureLine failure, Source request,
+                                                      Reader reader, Answer answer = {})
+{
+    return json(sharedClient(), std::move(failure), std::move(request), std::move(reader),
+                std::move(answer));
 }
 
 // Sends the request and reads no body: any 2xx reply completes, also one whose body does not
@@ -161,7 +197,8 @@ template <typename Source>
 QCoro::Task<void> send(DioClient& client, FailureLine failure, Source request)
 {
     try {
-        co_await Detail::sendIgnoringBody(client, Detail::build(request));
+        QCoro::Task<void> sending = Detail::sendIgnoringBody(client, Detail::build(request));
+        co_await std::move(sending);
     } catch (...) {
         failure.write(std::current_exception());
         throw;
@@ -178,7 +215,9 @@ template <typename Source, typename Then>
 QCoro::Task<Detail::ResultOf<Then>> send(FailureLine failure, Source request, Then then)
 {
     try {
-        co_await Detail::sendIgnoringBody(sharedClient(), Detail::build(request));
+        QCoro::Task<void> sending =
+            Detail::sendIgnoringBody(sharedClient(), Detail::build(request));
+        co_await std::move(sending);
         co_return then();
     } catch (...) {
         failure.write(std::current_exception());
@@ -192,10 +231,11 @@ template <typename Body>
 QCoro::Task<Detail::BodyValueOf<Body>> guarded(FailureLine failure, Body body)
 {
     try {
+        auto running = body();
         if constexpr (std::is_void_v<Detail::BodyValueOf<Body>>) {
-            co_await body();
+            co_await std::move(running);
         } else {
-            co_return co_await body();
+            co_return co_await std::move(running);
         }
     } catch (...) {
         failure.write(std::current_exception());
