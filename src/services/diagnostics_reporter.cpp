@@ -4,12 +4,14 @@
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
+#include "services/net/rest_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/session_keys.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/log_redaction.h"
 #include "utils/timestamp.h"
 
@@ -261,29 +263,29 @@ QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
 
 QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)
 {
-    try {
-        auto request =
-            HttpRequest::post(QStringLiteral("/diagnostics/client-failure"), std::move(payload));
-        // A report that does not reach the service is queued, never shown.
-        request.suppressErrorToast = true;
-        const auto response = co_await DioClient::instance().request(std::move(request));
-        const auto& body = response.data();
-        if (!body.is_object()) {
-            co_return false;
-        }
-        const auto data = body.find("data");
-        if (data == body.end() || !data->is_object()) {
-            co_return false;
-        }
-        const auto notified = data->find("notified");
-        co_return notified != data->end() && notified->is_boolean() && notified->get<bool>();
-    } catch (const DioException& e) {
-        debugPrint(QStringLiteral("[Diagnostics] report not delivered: ") + e.message());
-    } catch (...) {
-        debugPrint(QStringLiteral("[Diagnostics] report not delivered: ") +
-                   AsyncErrors::describe(std::current_exception()));
-    }
-    co_return false;
+    auto request =
+        HttpRequest::post(QStringLiteral("/diagnostics/client-failure"), std::move(payload));
+    // A report that does not reach the service is queued, never shown.
+    request.suppressErrorToast = true;
+    return RestCall::orElse(
+        RestCall::json({.category = &lcMain(),
+                        .text = QStringLiteral("[Diagnostics] report not delivered: "),
+                        .describe = RestCall::messageText,
+                        .debug = true},
+                       std::move(request),
+                       [](const ordered_json& body) {
+                           if (!body.is_object()) {
+                               return false;
+                           }
+                           const auto data = body.find("data");
+                           if (data == body.end() || !data->is_object()) {
+                               return false;
+                           }
+                           const auto notified = data->find("notified");
+                           return notified != data->end() && notified->is_boolean() &&
+                                  notified->get<bool>();
+                       }),
+        false);
 }
 
 QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)

@@ -12,6 +12,17 @@ QString RestCall::plainText(const std::exception_ptr& error)
     return AsyncErrors::describe(error);
 }
 
+QString RestCall::messageText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DioException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return AsyncErrors::describe(error);
+}
+
 QString RestCall::namedText(const std::exception_ptr& error)
 {
     try {
@@ -25,7 +36,12 @@ QString RestCall::namedText(const std::exception_ptr& error)
 
 void RestCall::FailureLine::write(const std::exception_ptr& error) const
 {
-    consolePrint(category ? *category : lcMain(), text + (describe ? describe : plainText)(error));
+    const QString line = text + (describe ? describe : plainText)(error);
+    if (debug) {
+        debugPrint(category ? *category : lcMain(), line);
+    } else {
+        consolePrint(category ? *category : lcMain(), line);
+    }
 }
 
 QString RestCall::Origin::prefix() const

@@ -58,6 +58,8 @@ using Json = nlohmann::ordered_json;
 using Describe = QString (*)(const std::exception_ptr& error);
 // The error's what(); "unknown error" for one that is no std::exception.
 [[nodiscard]] QString plainText(const std::exception_ptr& error);
+// An HTTP failure's message (DioException::message()), else as plainText.
+[[nodiscard]] QString messageText(const std::exception_ptr& error);
 // As plainText, except a JSON reading failure, which reads "JsonReadError: " + its reason
 // (RepositoryConventions::errorText).
 [[nodiscard]] QString namedText(const std::exception_ptr& error);
@@ -68,6 +70,8 @@ struct FailureLine {
     const QLoggingCategory* category = nullptr;
     QString text;
     Describe describe = plainText;
+    // A debug line (debugPrint) instead of an information line.
+    bool debug = false;
 
     // Writes the line for error; never throws.
     void write(const std::exception_ptr& error) const;
@@ -243,6 +247,21 @@ QCoro::Task<Detail::BodyValueOf<Body>> guarded(FailureLine failure, Body body)
     }
 }
 
+// The same for a call already started (a repository's or an API's task).
+template <typename T> QCoro::Task<T> guarded(FailureLine failure, QCoro::Task<T> call)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+        } else {
+            co_return co_await std::move(call);
+        }
+    } catch (...) {
+        failure.write(std::current_exception());
+        throw;
+    }
+}
+
 // Answers fallback instead of the call's failure, which the call has logged.
 template <typename T, typename Fallback>
 QCoro::Task<T> orElse(QCoro::Task<T> call, Fallback fallback)
@@ -252,6 +271,27 @@ QCoro::Task<T> orElse(QCoro::Task<T> call, Fallback fallback)
     } catch (...) {
     }
     co_return T(std::move(fallback));
+}
+
+// True when the call ended well, false when it failed (the call has logged it).
+inline QCoro::Task<bool> succeeded(QCoro::Task<void> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
+// Ends as a success whatever the call did: for a call whose failure the call has logged and the
+// caller does not hear of.
+inline QCoro::Task<void> orNothing(QCoro::Task<void> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
 }
 
 } // namespace RestCall
