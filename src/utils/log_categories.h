@@ -17,3 +17,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcContent)    // content, notes, documents, templates
 Q_DECLARE_LOGGING_CATEGORY(lcConnectors) // connected accounts, connections, setup, tracking
 Q_DECLARE_LOGGING_CATEGORY(lcOnboarding) // the onboarding steps and their calls
 Q_DECLARE_LOGGING_CATEGORY(lcArtifacts)  // the artifact panel's documents and files
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)   // the user's settings kept by the service

@@ -273,6 +273,24 @@ QCoro::Task<T> orElse(QCoro::Task<T> call, Fallback fallback)
     co_return T(std::move(fallback));
 }
 
+// Lets a failure of type Kept through and throws mapped() in place of any other std::exception:
+// for callers that expect one typed error. The call logs the failure as it came.
+template <typename Kept, typename T, typename Map>
+QCoro::Task<T> rethrownAs(QCoro::Task<T> call, Map mapped)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+        } else {
+            co_return co_await std::move(call);
+        }
+    } catch (const Kept&) {
+        throw;
+    } catch (const std::exception&) {
+        throw mapped();
+    }
+}
+
 // True when the call ended well, false when it failed (the call has logged it).
 inline QCoro::Task<bool> succeeded(QCoro::Task<void> call)
 {
