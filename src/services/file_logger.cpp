@@ -88,6 +88,16 @@ QString FileLogger::resolve() {
     return cached;
 }
 
+void FileLogger::logAndPrint(const QLoggingCategory& category, const QString& message, bool debug)
+{
+    if (debug) {
+        debugPrint(category, message);
+    } else {
+        consolePrint(category, message);
+    }
+    log(message);
+}
+
 void FileLogger::log(const QString& message) {
     const QMutexLocker lock(&logMutex());
     const auto path = resolve();

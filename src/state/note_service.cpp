@@ -14,11 +14,6 @@ namespace {
 
 constexpr RestCall::Origin kNoteService{lcContent, "NoteService"};
 
-void noteServiceRefuse(const char* reason)
-{
-    consolePrint(lcContent(), QStringLiteral("[NoteService] ") + QLatin1String(reason));
-}
-
 // The values to send, or none (logged) when the title or content is blank.
 std::optional<NoteRepository::NoteValues> noteServiceValues(const QString& content, bool isPrivate,
                                                             const QStringList& tags,
@@ -26,12 +21,12 @@ std::optional<NoteRepository::NoteValues> noteServiceValues(const QString& conte
 {
     const QString trimmedTitle = title.trimmed();
     if (trimmedTitle.isEmpty()) {
-        noteServiceRefuse("Note title cannot be empty");
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Note title cannot be empty"));
         return std::nullopt;
     }
     const QString trimmedContent = content.trimmed();
     if (trimmedContent.isEmpty()) {
-        noteServiceRefuse("Note content cannot be empty");
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Note content cannot be empty"));
         return std::nullopt;
     }
     return NoteRepository::NoteValues{trimmedTitle, trimmedContent,
@@ -63,7 +58,7 @@ QStringList NoteService::normalizedTags(const QStringList& tags)
 QCoro::Task<std::optional<Note>> NoteService::getNote(QString id)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceRefuse("Invalid note ID provided");
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return std::nullopt;
     }
     auto call =
@@ -102,7 +97,7 @@ QCoro::Task<std::optional<Note>> NoteService::updateNote(QString content, QStrin
                                                          QString title)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceRefuse("Invalid note ID provided");
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return std::nullopt;
     }
     const std::optional<NoteRepository::NoteValues> values =
@@ -121,7 +116,7 @@ QCoro::Task<std::optional<Note>> NoteService::updateNote(QString content, QStrin
 QCoro::Task<bool> NoteService::deleteNote(QString id)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceRefuse("Invalid note ID provided");
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return false;
     }
     auto call = RestCall::orElse(
