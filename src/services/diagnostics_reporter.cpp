@@ -268,10 +268,10 @@ QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)
     // A report that does not reach the service is queued, never shown.
     request.suppressErrorToast = true;
     return RestCall::orElse(
-        RestCall::json({.category = &lcMain(),
-                        .text = QStringLiteral("[Diagnostics] report not delivered: "),
-                        .describe = RestCall::messageText,
-                        .debug = true},
+        RestCall::json(RestCall::FailureLine{&lcMain(),
+                                             QStringLiteral("[Diagnostics] report not delivered: "),
+                                             RestCall::messageText}
+                           .atDebugLevel(),
                        std::move(request),
                        [](const ordered_json& body) {
                            if (!body.is_object()) {

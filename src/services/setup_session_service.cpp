@@ -31,10 +31,8 @@ QCoro::Task<SetupSessionHandle> SetupSessionService::openSession(JsonObject cont
     if (!context.isEmpty()) {
         body["context"] = context.json();
     }
-    RestCall::FailureLine failure = kSetupSessionService.failed(QStringLiteral("openSession"));
-    failure.debug = true;
     return RestCall::rethrownAs<SetupSessionException>(
-        RestCall::reply(std::move(failure),
+        RestCall::reply(kSetupSessionService.failed(QStringLiteral("openSession")).atDebugLevel(),
                         HttpRequest::post(QStringLiteral("/setup/sessions"), std::move(body)),
                         [](const HttpResponse& response) {
                             if (const Json* data =

@@ -75,6 +75,14 @@ struct FailureLine {
 
     // Writes the line for error; never throws.
     void write(const std::exception_ptr& error) const;
+
+    // The same line as a debug line.
+    [[nodiscard]] FailureLine atDebugLevel() const
+    {
+        FailureLine line = *this;
+        line.debug = true;
+        return line;
+    }
 };
 
 // Who writes a failure line: its category and the tag in brackets at its start. One constant per
@@ -300,6 +308,18 @@ inline QCoro::Task<bool> succeeded(QCoro::Task<void> call)
         co_return false;
     }
     co_return true;
+}
+
+// Answers recovered(error) instead of the call's failure (a std::exception; anything else goes
+// on), which the call has logged: for a result that reports the failure itself.
+template <typename T, typename Recover>
+QCoro::Task<T> recover(QCoro::Task<T> call, Recover recovered)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const std::exception& error) {
+        co_return recovered(error);
+    }
 }
 
 // Ends as a success whatever the call did: for a call whose failure the call has logged and the
