@@ -101,6 +101,32 @@ std::optional<QUrl> consentAddress(const QString& redirect, const QString& state
     return address;
 }
 
+// The records of a list reply: the body itself when it is a list, else its "data", else its
+// secondKey (when given); none without one. A present list that is no list is a reading failure.
+template <class T> QList<T> oauthList(const Json& body, const char* secondKey)
+{
+    const Json* list = nullptr;
+    if (body.is_object()) {
+        list = JsonRead::find(body, "data");
+        if (!list && secondKey) {
+            list = JsonRead::find(body, secondKey);
+        }
+    } else if (body.is_array()) {
+        list = &body;
+    }
+    QList<T> records;
+    if (list) {
+        if (!list->is_array()) {
+            throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
+                                QStringLiteral("expected a list"));
+        }
+        for (const Json& element : *list) {
+            records.append(T::fromJson(element));
+        }
+    }
+    return records;
+}
+
 QCoro::Task<bool> postWithoutBody(QString prefix, QString id, QString operation)
 {
     return RestCall::orElse(
@@ -116,59 +142,20 @@ QCoro::Task<bool> postWithoutBody(QString prefix, QString id, QString operation)
 QCoro::Task<QList<OAuthConnection>> OAuthConnectionService::fetchConnections()
 {
     return RestCall::orElse(
-        RestCall::json(oauthFailure(QStringLiteral("fetchConnections")),
-                       HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))),
-                       [](const Json& body) {
-                           const Json* list = nullptr;
-                           if (body.is_object()) {
-                               list = JsonRead::find(body, "data");
-                               if (!list) {
-                                   list = JsonRead::find(body, "connections");
-                               }
-                           } else if (body.is_array()) {
-                               list = &body;
-                           }
-                           QList<OAuthConnection> connections;
-                           if (list) {
-                               if (!list->is_array()) {
-                                   throw JsonReadError(JsonReadError::Kind::Type,
-                                                       QStringLiteral("data"),
-                                                       QStringLiteral("expected a list"));
-                               }
-                               for (const Json& element : *list) {
-                                   connections.append(OAuthConnection::fromJson(element));
-                               }
-                           }
-                           return connections;
-                       }),
+        RestCall::json(
+            oauthFailure(QStringLiteral("fetchConnections")),
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))),
+            [](const Json& body) { return oauthList<OAuthConnection>(body, "connections"); }),
         QList<OAuthConnection>());
 }
 
 QCoro::Task<QList<ProductConnection>> OAuthConnectionService::fetchProductConnections()
 {
     return RestCall::orElse(
-        RestCall::json(oauthFailure(QStringLiteral("fetchProductConnections")),
-                       HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))),
-                       [](const Json& body) {
-                           const Json* list = nullptr;
-                           if (body.is_object()) {
-                               list = JsonRead::find(body, "data");
-                           } else if (body.is_array()) {
-                               list = &body;
-                           }
-                           QList<ProductConnection> products;
-                           if (list) {
-                               if (!list->is_array()) {
-                                   throw JsonReadError(JsonReadError::Kind::Type,
-                                                       QStringLiteral("data"),
-                                                       QStringLiteral("expected a list"));
-                               }
-                               for (const Json& element : *list) {
-                                   products.append(ProductConnection::fromJson(element));
-                               }
-                           }
-                           return products;
-                       }),
+        RestCall::json(
+            oauthFailure(QStringLiteral("fetchProductConnections")),
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))),
+            [](const Json& body) { return oauthList<ProductConnection>(body, nullptr); }),
         QList<ProductConnection>());
 }
 

@@ -163,6 +163,61 @@ private Q_SLOTS:
                  qPrintable(written.first()));
     }
 
+    // What a caller does with a failure besides passing it on: answer a status with a value
+    // (unlogged), map the error to the one typed error its callers expect, or recover a result
+    // from it; the call writes its line before a mapping or a recovery, never for an answer.
+    void failurePolicies_data()
+    {
+        QTest::addColumn<QString>("policy");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a 404 answered as none") << "answer" << 404 << "none" << 0;
+        QTest::newRow("another status is not answered") << "answer" << 500 << "raised dio 500" << 1;
+        QTest::newRow("a failure mapped to the typed error") << "map" << 500 << "raised other" << 1;
+        QTest::newRow("a reading failure kept as it is") << "map" << 200 << "raised read" << 1;
+        QTest::newRow("a result recovered from the error")
+            << "recover" << 503 << "recovered 503" << 1;
+    }
+
+    void failurePolicies()
+    {
+        QFETCH(QString, policy);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(int, lines);
+        Fixture fixture;
+        QVERIFY(fixture.ready());
+        fixture.host.fake.on("GET", QStringLiteral("/probe/p1"),
+                             Reply::bytes("{}", status, "application/json"));
+        MessageCapture capture;
+        const RestCall::FailureLine failure = kProbe.failed("get", QStringLiteral("p1"));
+        const HttpRequest request = HttpRequest::get(QStringLiteral("/probe/p1"));
+        QString got;
+        if (policy == QLatin1String("answer")) {
+            got = answerOf(RestCall::json(failure, request, probeName,
+                                          [](const DioException& error) -> std::optional<QString> {
+                                              if (error.statusCode() == 404) {
+                                                  return QStringLiteral("none");
+                                              }
+                                              return std::nullopt;
+                                          }));
+        } else if (policy == QLatin1String("map")) {
+            got = answerOf(RestCall::rethrownAs<JsonReadError>(
+                RestCall::json(failure, request, probeName),
+                [] { return std::runtime_error("Could not load the probe"); }));
+        } else {
+            got = answerOf(RestCall::recover(
+                RestCall::json(failure, request, probeName), [](const std::exception& error) {
+                    const auto* dio = dynamic_cast<const DioException*>(&error);
+                    return QStringLiteral("recovered ") +
+                           QString::number(dio ? dio->statusCode().value_or(0) : 0);
+                }));
+        }
+        QCOMPARE(got, answer);
+        QCOMPARE(probeLines(capture.lines).size(), lines);
+    }
+
     // The request is sent before the call first suspends, so it carries the ambient token of a
     // request scope: destroying the scope aborts it.
     void carriesTheAmbientToken()
