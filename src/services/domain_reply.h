@@ -42,6 +42,11 @@ template <class T> [[nodiscard]] QList<T> records(const QList<Json>& entries)
     return read;
 }
 
+// The list of an object body: "data" when it is a list, else the "items" of a "data" page, which
+// must then be a list (a reading failure otherwise). Only the object entries; none for any other
+// shape.
+[[nodiscard]] QList<Json> listOrPage(const Json& body);
+
 // Whether an object body reports success: its "status" is the text "success" or its "success"
 // is the JSON value true (the text "true" is not).
 [[nodiscard]] bool isSuccess(const Json& body);

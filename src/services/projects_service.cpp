@@ -20,30 +20,6 @@ QString projectsServicePath(const QString& id, const QString& tail = {})
 
 constexpr RestCall::Origin kProjectsService{lcOffice, "ProjectsService"};
 
-// "data" as a list, or a page's "items" (which must then be a list).
-QList<Json> projectsServiceList(const Json& body)
-{
-    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
-    if (!data) {
-        return {};
-    }
-    if (data->is_array()) {
-        return DomainReply::objectsOf(*data);
-    }
-    if (!data->is_object()) {
-        return {};
-    }
-    const Json* items = JsonRead::find(*data, "items");
-    if (!items) {
-        return {};
-    }
-    if (!items->is_array()) {
-        throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
-                            QStringLiteral("expected a list, found ") + JsonRead::typeName(*items));
-    }
-    return DomainReply::objectsOf(*items);
-}
-
 QString projectsServiceWire(ProjectStatus status)
 {
     switch (status) {
@@ -60,7 +36,7 @@ QString projectsServiceWire(ProjectStatus status)
 
 template <class T> QList<T> projectsServiceReadList(const Json& body)
 {
-    return DomainReply::records<T>(projectsServiceList(body));
+    return DomainReply::records<T>(DomainReply::listOrPage(body));
 }
 
 } // namespace

@@ -20,27 +20,6 @@ QString routinesSeg(const QString& id)
     return RepositoryConventions::pathSegment(id);
 }
 
-// "data" as a list, or a page's "items" (which must then be a list).
-QList<Json> routinesListRule(const Json& body)
-{
-    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
-    if (!data) {
-        return {};
-    }
-    if (data->is_array()) {
-        return DomainReply::objectsOf(*data);
-    }
-    if (!data->is_object()) {
-        return {};
-    }
-    const Json* items = JsonRead::find(*data, "items");
-    if (items && !items->is_array()) {
-        throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
-                            QStringLiteral("expected a list, found ") + JsonRead::typeName(*items));
-    }
-    return items ? DomainReply::objectsOf(*items) : QList<Json>();
-}
-
 QList<Json> routinesLibraryRule(const Json& body)
 {
     const Json* data = DomainReply::dataObject(body);
@@ -142,7 +121,7 @@ template <class T, class Source>
 QCoro::Task<QList<T>> routinesList(RestCall::FailureLine failure, Source request)
 {
     return RestCall::json(std::move(failure), std::move(request), [](const Json& body) {
-        return DomainReply::records<T>(routinesListRule(body));
+        return DomainReply::records<T>(DomainReply::listOrPage(body));
     });
 }
 

@@ -72,37 +72,24 @@ QCoro::Task<PaginatedResponse<ContactList>>
 ContactListService::getMyContactLists(PaginationParams request, std::optional<QString> search)
 {
     return RestCall::guarded(contactListFailure("Error getting my contact lists: "),
-                             [repository = m_repository, request,
-                              search]() -> QCoro::Task<PaginatedResponse<ContactList>> {
-                                 auto page = repository->getMyContactLists(
-                                     request, contactListTrimmed(search));
-                                 co_return co_await std::move(page);
-                             });
+                             m_repository->getMyContactLists(request, contactListTrimmed(search)));
 }
 
 QCoro::Task<PaginatedResponse<ContactList>>
 ContactListService::getPublicContactLists(PaginationParams request, std::optional<QString> search)
 {
-    return RestCall::guarded(contactListFailure("Error getting public contact lists: "),
-                             [repository = m_repository, request,
-                              search]() -> QCoro::Task<PaginatedResponse<ContactList>> {
-                                 auto page = repository->getPublicContactLists(
-                                     request, contactListTrimmed(search));
-                                 co_return co_await std::move(page);
-                             });
+    return RestCall::guarded(
+        contactListFailure("Error getting public contact lists: "),
+        m_repository->getPublicContactLists(request, contactListTrimmed(search)));
 }
 
 QCoro::Task<PaginatedResponse<ContactList>>
 ContactListService::getCombinedContactLists(PaginationParams request,
                                             std::optional<QString> search)
 {
-    return RestCall::guarded(contactListFailure("Error getting combined contact lists: "),
-                             [repository = m_repository, request,
-                              search]() -> QCoro::Task<PaginatedResponse<ContactList>> {
-                                 auto page = repository->getCombinedContactLists(
-                                     request, contactListTrimmed(search));
-                                 co_return co_await std::move(page);
-                             });
+    return RestCall::guarded(
+        contactListFailure("Error getting combined contact lists: "),
+        m_repository->getCombinedContactLists(request, contactListTrimmed(search)));
 }
 
 QCoro::Task<ContactList> ContactListService::getContactList(QString listId)

@@ -57,59 +57,62 @@ QStringList contactServiceTidyTags(const QStringList& tags)
 
 constexpr RestCall::Origin kContactService{lcPeople, "ContactService"};
 
+// Runs call (which checks its input and calls the repository it is given) over a repository of
+// its own, which lives until the call ends; a failure is logged with failure and passed on.
+template <class Call> auto contactServiceCall(RestCall::FailureLine failure, Call call)
+{
+    using Result = std::invoke_result_t<Call&, ContactRepository&>;
+    return RestCall::guarded(std::move(failure), [call]() -> Result {
+        ContactRepository repository = contactServiceRepository();
+        auto task = call(repository);
+        co_return co_await std::move(task);
+    });
+}
+
 } // namespace
 
 QCoro::Task<PaginatedResponse<Contact>>
 ContactService::getMyContacts(PaginationParams request, std::optional<QString> search) const
 {
-    return RestCall::guarded(kContactService.line(QStringLiteral("Failed to get my contacts: ")),
-                             [request, search]() -> QCoro::Task<PaginatedResponse<Contact>> {
-                                 ContactRepository repository = contactServiceRepository();
-                                 auto page = repository.getMyContacts(request, search);
-                                 co_return co_await std::move(page);
-                             });
+    return contactServiceCall(kContactService.line(QStringLiteral("Failed to get my contacts: ")),
+                              [request, search](ContactRepository& repository) {
+                                  return repository.getMyContacts(request, search);
+                              });
 }
 
 QCoro::Task<PaginatedResponse<Contact>>
 ContactService::getPublicContacts(PaginationParams request, std::optional<QString> search) const
 {
-    return RestCall::guarded(
+    return contactServiceCall(
         kContactService.line(QStringLiteral("Failed to get public contacts: ")),
-        [request, search]() -> QCoro::Task<PaginatedResponse<Contact>> {
-            ContactRepository repository = contactServiceRepository();
-            auto page = repository.getPublicContacts(request, search);
-            co_return co_await std::move(page);
+        [request, search](ContactRepository& repository) {
+            return repository.getPublicContacts(request, search);
         });
 }
 
 QCoro::Task<PaginatedResponse<Contact>>
 ContactService::getCombinedContacts(PaginationParams request, std::optional<QString> search) const
 {
-    return RestCall::guarded(
+    return contactServiceCall(
         kContactService.line(QStringLiteral("Error getting combined contacts: ")),
-        [request, search]() -> QCoro::Task<PaginatedResponse<Contact>> {
-            ContactRepository repository = contactServiceRepository();
-            auto page = repository.getCombinedContacts(request, contactServiceTrimmed(search));
-            co_return co_await std::move(page);
+        [request, search](ContactRepository& repository) {
+            return repository.getCombinedContacts(request, contactServiceTrimmed(search));
         });
 }
 
 QCoro::Task<Contact> ContactService::getContact(QString id) const
 {
-    return RestCall::guarded(kContactService.line(QStringLiteral("Error getting contact: ")),
-                             [id]() -> QCoro::Task<Contact> {
-                                 ContactRepository repository = contactServiceRepository();
-                                 auto contact = repository.getContact(contactServiceRequiredId(id));
-                                 co_return co_await std::move(contact);
-                             });
+    return contactServiceCall(kContactService.line(QStringLiteral("Error getting contact: ")),
+                              [id](ContactRepository& repository) {
+                                  return repository.getContact(contactServiceRequiredId(id));
+                              });
 }
 
 QCoro::Task<Contact> ContactService::updateContact(QString id, ContactUpdate update) const
 {
-    return RestCall::guarded(
+    return contactServiceCall(
         kContactService.line(QStringLiteral("Error updating contact: ")),
-        [id, update]() -> QCoro::Task<Contact> {
-            ContactRepository repository = contactServiceRepository();
+        [id, update](ContactRepository& repository) {
             const QString trimmed = contactServiceRequiredId(id);
             if (update.name && update.name->trimmed().isEmpty()) {
                 throw std::invalid_argument("Contact name cannot be empty");
@@ -131,39 +134,36 @@ QCoro::Task<Contact> ContactService::updateContact(QString id, ContactUpdate upd
             }
             changes.metadata = update.metadata;
             changes.specialDays = update.specialDays;
-            auto contact = repository.updateContact(trimmed, changes);
-            co_return co_await std::move(contact);
+            return repository.updateContact(trimmed, changes);
         });
 }
 
 QCoro::Task<Contact> ContactService::createContact(NewContact values) const
 {
-    return RestCall::guarded(kContactService.line(QStringLiteral("Error creating contact: ")),
-                             [values]() -> QCoro::Task<Contact> {
-                                 ContactRepository repository = contactServiceRepository();
-                                 const QString name = values.name.trimmed();
-                                 if (name.isEmpty()) {
-                                     throw std::invalid_argument("Contact name cannot be empty");
-                                 }
-                                 const QString description = values.description.trimmed();
-                                 if (description.isEmpty()) {
-                                     throw std::invalid_argument(
-                                         "Contact description cannot be empty");
-                                 }
-                                 contactServiceCheckEmail(values.email);
-                                 ContactRepository::NewContact contact;
-                                 contact.type = values.type;
-                                 contact.name = name;
-                                 contact.description = description;
-                                 contact.email = contactServiceTrimmed(values.email);
-                                 contact.phone = contactServiceTrimmed(values.phone);
-                                 contact.organization = contactServiceTrimmed(values.organization);
-                                 contact.title = contactServiceTrimmed(values.title);
-                                 contact.tags = contactServiceTidyTags(values.tags);
-                                 contact.specialDays = values.specialDays;
-                                 auto created = repository.createContact(contact);
-                                 co_return co_await std::move(created);
-                             });
+    return contactServiceCall(kContactService.line(QStringLiteral("Error creating contact: ")),
+                              [values](ContactRepository& repository) {
+                                  const QString name = values.name.trimmed();
+                                  if (name.isEmpty()) {
+                                      throw std::invalid_argument("Contact name cannot be empty");
+                                  }
+                                  const QString description = values.description.trimmed();
+                                  if (description.isEmpty()) {
+                                      throw std::invalid_argument(
+                                          "Contact description cannot be empty");
+                                  }
+                                  contactServiceCheckEmail(values.email);
+                                  ContactRepository::NewContact contact;
+                                  contact.type = values.type;
+                                  contact.name = name;
+                                  contact.description = description;
+                                  contact.email = contactServiceTrimmed(values.email);
+                                  contact.phone = contactServiceTrimmed(values.phone);
+                                  contact.organization = contactServiceTrimmed(values.organization);
+                                  contact.title = contactServiceTrimmed(values.title);
+                                  contact.tags = contactServiceTidyTags(values.tags);
+                                  contact.specialDays = values.specialDays;
+                                  return repository.createContact(contact);
+                              });
 }
 
 QCoro::Task<void> ContactService::deleteContact(QString id) const
