@@ -1,5 +1,6 @@
 #include "services/messaging_composer_api.h"
 
+#include "services/net/rest_call.h"
 #include "services/cold_start_no_seed_error.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
@@ -57,16 +58,14 @@ std::optional<ColdStartNoSeedError> coldStartOf(const DioException& error)
 
 QCoro::Task<PendingActionSnapshot> requestDraft(HttpRequest request)
 {
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await DioClient::instance().request(std::move(request));
-    } catch (const DioException& error) {
-        if (std::optional<ColdStartNoSeedError> coldStart = coldStartOf(error)) {
-            throw *coldStart;
-        }
-        throw;
-    }
-    PendingActionSnapshot snapshot = snapshotOf(response->data());
+    auto sending =
+        RestCall::mapped(DioClient::instance(), std::move(request), [](const DioException& error) {
+            if (std::optional<ColdStartNoSeedError> coldStart = coldStartOf(error)) {
+                throw *coldStart;
+            }
+        });
+    const HttpResponse response = co_await std::move(sending);
+    PendingActionSnapshot snapshot = snapshotOf(response.data());
     co_return snapshot;
 }
 

@@ -237,6 +237,52 @@ QCoro::Task<Detail::ResultOf<Then>> send(FailureLine failure, Source request, Th
     }
 }
 
+// Sends the request through client and answers its reply, for calls whose failures their callers
+// report as typed errors: a failed reply (DioException) first goes to refuse(error), which throws
+// the typed error its status stands for, or returns to let the error through. A refuse that
+// answers bool may also take the failure as "no reply" (true): the call then answers
+// std::nullopt. Nothing is logged.
+template <typename Source, typename Refuse>
+auto mapped(DioClient& client, Source request, Refuse refuse) -> QCoro::Task<
+    std::conditional_t<std::is_same_v<std::invoke_result_t<Refuse&, const DioException&>, bool>,
+                       std::optional<HttpResponse>, HttpResponse>>
+{
+    constexpr bool mayAnswerNone =
+        std::is_same_v<std::invoke_result_t<Refuse&, const DioException&>, bool>;
+    std::optional<HttpResponse> response;
+    try {
+        QCoro::Task<HttpResponse> sending = Detail::request(client, Detail::build(request));
+        response = co_await std::move(sending);
+    } catch (const DioException& error) {
+        if constexpr (mayAnswerNone) {
+            if (!refuse(error)) {
+                throw;
+            }
+        } else {
+            refuse(error);
+            throw;
+        }
+    }
+    if constexpr (mayAnswerNone) {
+        co_return response;
+    } else {
+        co_return std::move(*response);
+    }
+}
+
+// As mapped(), reading no body (RepositoryConventions::sendIgnoringBody).
+template <typename Source, typename Refuse>
+QCoro::Task<void> mappedSend(DioClient& client, Source request, Refuse refuse)
+{
+    try {
+        QCoro::Task<void> sending = Detail::sendIgnoringBody(client, Detail::build(request));
+        co_await std::move(sending);
+    } catch (const DioException& error) {
+        refuse(error);
+        throw;
+    }
+}
+
 // Runs body (a callable answering a QCoro::Task) with its failure logged: for a method that
 // makes several requests, or checks its input before it calls a repository.
 template <typename Body>
