@@ -222,25 +222,20 @@ QCoro::Task<bool> SagaReviewGridArtifact::regenerateSelected(QString guidance)
 
 QCoro::Task<bool> SagaReviewGridArtifact::cancelRemaining()
 {
-    QPointer<SagaReviewGridArtifact> self(this);
-    auto cancelling = sent("cancel", m_api.cancel(m_sagaId));
-    if (!co_await std::move(cancelling)) {
-        co_return false;
-    }
-    if (!self) {
-        co_return true;
-    }
-    clearSelection();
-    co_await refresh(true);
-    co_return true;
+    return sentThenCleared("cancel", m_api.cancel(m_sagaId));
 }
 
 QCoro::Task<bool> SagaReviewGridArtifact::release(QString scope, std::optional<int> canaryCount,
                                                   QStringList postIds)
 {
+    return sentThenCleared("release", m_api.release(m_sagaId, scope, canaryCount, postIds));
+}
+
+QCoro::Task<bool> SagaReviewGridArtifact::sentThenCleared(const char* what, QCoro::Task<void> call)
+{
     QPointer<SagaReviewGridArtifact> self(this);
-    auto releasing = sent("release", m_api.release(m_sagaId, scope, canaryCount, postIds));
-    if (!co_await std::move(releasing)) {
+    auto sending = sent(what, std::move(call));
+    if (!co_await std::move(sending)) {
         co_return false;
     }
     if (!self) {

@@ -32,6 +32,12 @@ class QLoggingCategory;
 // is logged on success. The envelope and success rules are the reader's: it applies
 // RepositoryConventions or DomainReply to the body, and throws for a reply it refuses.
 //
+// The family: json() and reply() read the reply (the body, or the whole reply), send() reads
+// none, guarded() logs a body of several steps or an already started call. What the caller makes
+// of a failure after its line: pass it on (the default), orElse() a fallback, succeeded() false,
+// orNothing(), recover() a result from the error, rethrownAs() one typed error. mapped() and
+// mappedSend() turn a failed reply's status into a typed error and write no line.
+//
 // A request made before the call's first suspension takes the ambient cancel token, as any
 // request does; a call that makes several requests sets HttpRequest::cancelToken on each.
 //
@@ -43,6 +49,7 @@ class QLoggingCategory;
 // (`auto call = RestCall::json(...); co_return co_await std::move(call);`): GCC 12 destroys the
 // temporaries of a co_await expression twice, or not at all, when the awaited task fails after
 // it suspended, and a reader or request callable that holds a copy of a text is such a temporary.
+
 // GCC warns that the frame of a coroutine template instantiated with a lambda "has a field whose
 // type has no linkage": true of every such frame, and harmless.
 #if defined(__GNUC__) && !defined(__clang__)
