@@ -5,6 +5,7 @@
 #include "services/key_value_box.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 #include "utils/single_flight.h"
 
 #include <QDir>
@@ -68,7 +69,8 @@ QCoro::Task<void> HiveBootstrap::ensureInitialized() {
 QCoro::Task<void> HiveBootstrap::run() {
     const auto documents = documentsFolder();
     const auto home = documents + QLatin1Char('/') + subdirectory();
-    if (!QDir().mkpath(home) || !QFileInfo(home).isDir()) {
+    // The boxes and the log live here: the user's alone (older versions left it open).
+    if (!OwnerOnlyFiles::makeFolder(home) || !OwnerOnlyFiles::narrow(home)) {
         throw std::runtime_error(
             (QStringLiteral("cannot create the data folder ") + home).toStdString());
     }
@@ -105,6 +107,8 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
                                       QStringLiteral(": ") + source.errorString())
                                          .toStdString());
         }
+        // The copy keeps the legacy file's permissions.
+        OwnerOnlyFiles::narrow(target);
         debugPrint(lcStore(), QStringLiteral("[HiveBootstrap] migrated ") + quotedName(name) +
                                   QStringLiteral(" into ") + subdirectory());
         FileLogger::log(QStringLiteral("[HiveBootstrap] migrated box ") + quotedName(name) +
