@@ -26,6 +26,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
 #include <QGuiApplication>
@@ -121,7 +122,7 @@ int AppStartup::deferredStartRuns()
 QCoro::Task<void> AppStartup::run()
 {
     QPointer self(this);
-    consolePrint(QStringLiteral("[MAIN] 🚀 App starting..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🚀 App starting..."));
 
     // Before anything can send a request or end a session: the client's session behaviour and
     // what a sign-out clears above the services.
@@ -135,7 +136,7 @@ QCoro::Task<void> AppStartup::run()
     } catch (const std::exception& e) {
         const QString line =
             QStringLiteral("[MAIN] Window manager initialization failed: ") + QString::fromUtf8(e.what());
-        consolePrint(line);
+        consolePrint(lcMain(), line);
         FileLogger::log(line);
     }
 
@@ -149,13 +150,13 @@ QCoro::Task<void> AppStartup::run()
     } catch (const std::exception& e) {
         const QString line = QStringLiteral("[MAIN] Window ready callback registration failed: ") +
                              QString::fromUtf8(e.what());
-        consolePrint(line);
+        consolePrint(lcMain(), line);
         FileLogger::log(line);
     }
     m_windowManager->startShowFallback(m_options.showFallback);
 
     ConsoleLogService::instance().initialize();
-    consolePrint(QStringLiteral("[MAIN] Widgets binding initialized"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] Widgets binding initialized"));
 
     installErrorHandlers();
 
@@ -175,23 +176,28 @@ QCoro::Task<void> AppStartup::run()
         co_return;
     }
 
-    consolePrint(QStringLiteral("[MAIN] ⏭️ Firebase skipped (not supported on this platform)"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[MAIN] ⏭️ Firebase skipped (not supported on this platform)"));
     FileLogger::log(QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)"));
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize DioClient..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] About to initialize DioClient..."));
     try {
         co_await DioClient::init();
-        consolePrint(QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"));
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"));
     } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ DioClient initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcMain(), QStringLiteral("[MAIN] ❌ DioClient initialization failed: ") +
+                                   AsyncErrors::describe(std::current_exception()));
     }
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
+    consolePrint(
+        lcMain(),
+        QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
     co_await ServiceLocator::instance().notificationService().initCritical();
-    consolePrint(QStringLiteral("[MAIN] ✅ NotificationService critical initialization complete"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[MAIN] ✅ NotificationService critical initialization complete"));
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize AuthService..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] About to initialize AuthService..."));
     auto& auth = ServiceLocator::instance().authService();
     co_await auth.initialize();
     if (!self) {
@@ -201,12 +207,15 @@ QCoro::Task<void> AppStartup::run()
     m_sessionWait->stop();
     const bool signedIn = auth.hasCurrentUser();
     authState().setAuthenticated(signedIn);
-    consolePrint(QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") + boolText(signedIn));
-    consolePrint(QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") +
+                               boolText(signedIn));
+    consolePrint(
+        lcMain(),
+        QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
 
     FileLogger::log(QStringLiteral("[APP_START] Application started - logging system initialized"));
 
-    consolePrint(QStringLiteral("[MAIN] 🎉 Running app..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🎉 Running app..."));
     m_app = new MyApp([] { AsyncErrors::detach(runDeferredStart()); });
     RootUiBridge::install(m_app);
     // The page picker after a connection: the onboarding OAuth card and the connect flows reach
@@ -222,7 +231,7 @@ QCoro::Task<void> AppStartup::run()
     if (m_options.windowReportsReady) {
         m_windowManager->markReadyToShow();
     }
-    consolePrint(QStringLiteral("[MAIN] 🎉 App is now running!"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🎉 App is now running!"));
     Q_EMIT interfaceStarted();
 }
 
@@ -240,7 +249,7 @@ void AppStartup::showSessionWait()
     const QString line = QStringLiteral("[MAIN] The secure store has not answered within ") +
                          QString::number(m_options.sessionWait.count()) +
                          QStringLiteral(" ms: showing the window while the session is read");
-    consolePrint(line);
+    consolePrint(lcMain(), line);
     FileLogger::log(line);
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("sessionWait"));
@@ -263,37 +272,42 @@ void AppStartup::installErrorHandlers()
 QCoro::Task<void> AppStartup::runDeferredStart()
 {
     ++g_deferredRuns;
-    consolePrint(QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
 
     auto& locator = ServiceLocator::instance();
     try {
         co_await locator.notificationService().init();
-        consolePrint(QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"));
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"));
     } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: ") +
+                         AsyncErrors::describe(std::current_exception()));
     }
 
     try {
         co_await locator.connectivityService().init();
-        consolePrint(QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"));
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"));
     } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: ") +
+                         AsyncErrors::describe(std::current_exception()));
     }
 
     AsyncErrors::detach(DiagnosticsReporter::flushQueued());
 
     try {
         co_await AppModules::initialize();
-        consolePrint(QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
+        consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
     } catch (...) {
         const QString error = AsyncErrors::describe(std::current_exception());
-        consolePrint(QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
         FileLogger::log(QStringLiteral("[MAIN] AppModules initialization failed: ") + error);
     }
 
-    consolePrint(QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
 }
 
 void AppStartup::onLifecycleChanged(Qt::ApplicationState state)

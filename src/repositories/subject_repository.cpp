@@ -74,8 +74,8 @@ QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
                                          QStringLiteral("): ") + error.message());
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag, QStringLiteral("/subjects unexpected"),
-                                error);
+        Conventions::logFailure(lcOffice(), kSubjectRepositoryTag,
+                                QStringLiteral("/subjects unexpected"), error);
     }
 
     auto fallback = RestCall::orElse(
@@ -106,13 +106,13 @@ QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
                                  id + QStringLiteral(" failed: ") + QString::number(*status));
             } else {
                 Conventions::logFailure(
-                    kSubjectRepositoryTag,
+                    lcOffice(), kSubjectRepositoryTag,
                     QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"), error);
             }
             co_return false;
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag,
+        Conventions::logFailure(lcOffice(), kSubjectRepositoryTag,
                                 QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"),
                                 error);
         co_return false;

@@ -53,16 +53,6 @@ QString describe(std::exception_ptr error)
     return AsyncErrors::describe(std::move(error));
 }
 
-void authLogLine(const QString& text)
-{
-    FileLogger::log(text);
-}
-
-void authDebugLine(const QString& text)
-{
-    debugPrint(lcAuth(), text);
-}
-
 // Awaits every task even when an earlier one fails, so that no store operation is left running
 // unobserved; rethrows the first failure afterwards.
 QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> tasks)
@@ -175,12 +165,12 @@ QCoro::Task<void> AuthService::initialize()
         co_return;
     }
     QPointer self(this);
-    authDebugLine(QStringLiteral("[AuthService] Initializing..."));
-    authLogLine(QStringLiteral("[AUTH_INIT] Starting initialization"));
+    debugPrint(lcAuth(), QStringLiteral("[AuthService] Initializing..."));
+    FileLogger::log(QStringLiteral("[AUTH_INIT] Starting initialization"));
 
     auto& prefs = PreferencesStore::instance();
     if (!prefs.contains(SessionKeys::migrated)) {
-        authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
+        FileLogger::log(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
         // The flag reaches the disk with the next write: the keychain's list of the keys it is to
         // remove, written before it tries any removal. A start that ends before the removals
         // are done finds them listed and retries them; the flag needs no write of its own
@@ -188,10 +178,11 @@ QCoro::Task<void> AuthService::initialize()
         prefs.stageBool(SessionKeys::migrated, true);
         try {
             co_await SecureStore::instance().removeAll();
-            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
+            FileLogger::log(
+                QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
         } catch (...) {
-            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
-                    describe(std::current_exception()));
+            FileLogger::log(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
+                            describe(std::current_exception()));
         }
         prefs.saveStaged();
     }
@@ -201,10 +192,10 @@ QCoro::Task<void> AuthService::initialize()
 
     const auto stored = prefs.getString(SessionKeys::userData);
     if (!stored) {
-        authLogLine(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
+        FileLogger::log(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
         co_await tryAutoLogin();
     } else {
-        authLogLine(QStringLiteral("[AUTH_INIT] Found stored user data"));
+        FileLogger::log(QStringLiteral("[AUTH_INIT] Found stored user data"));
         std::exception_ptr failure;
         try {
             const QByteArray text = stored->toUtf8();
@@ -215,23 +206,28 @@ QCoro::Task<void> AuthService::initialize()
             co_await SecureStore::instance().write(SessionKeys::userId, userId);
 
             if (co_await isAccessTokenExpired()) {
-                authDebugLine(QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
-                authLogLine(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
+                debugPrint(lcAuth(),
+                           QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
+                FileLogger::log(
+                    QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
                 if (co_await refreshTokens()) {
-                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
+                    FileLogger::log(
+                        QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
                 } else {
-                    authDebugLine(QStringLiteral("[AuthService] Token refresh failed on startup"));
-                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
+                    debugPrint(lcAuth(),
+                               QStringLiteral("[AuthService] Token refresh failed on startup"));
+                    FileLogger::log(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
                 }
             } else {
-                authLogLine(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
+                FileLogger::log(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
             }
 
             const auto context = co_await fetchSessionContextWithRetry();
             if (!context) {
                 if (co_await hasValidToken()) {
-                    authLogLine(QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
-                                           "valid — network error on startup"));
+                    FileLogger::log(
+                        QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
+                                       "valid — network error on startup"));
                 }
             } else {
                 validateOrClearDelegationContext();
@@ -241,9 +237,9 @@ QCoro::Task<void> AuthService::initialize()
         }
         if (failure) {
             const QString error = describe(failure);
-            authDebugLine(QStringLiteral("[AuthService] Init error: ") + error);
-            authLogLine(QStringLiteral("[AUTH_INIT] Init error: ") + error +
-                    QStringLiteral(" — clearing storage"));
+            debugPrint(lcAuth(), QStringLiteral("[AuthService] Init error: ") + error);
+            FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error +
+                            QStringLiteral(" — clearing storage"));
             co_await clearStorage();
         }
     }
@@ -253,8 +249,9 @@ QCoro::Task<void> AuthService::initialize()
 
     m_isInitialized = true;
     const QString authenticated = boolText(m_currentUser.has_value());
-    authDebugLine(QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
-    authLogLine(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
+    debugPrint(lcAuth(),
+               QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
+    FileLogger::log(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
 }
 
 // ---- Stored session ----------------------------------------------------------------------------
@@ -264,7 +261,7 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
     try {
         const auto stored = co_await SecureStore::instance().read(SessionKeys::tokenExpiresAt);
         if (!stored) {
-            authLogLine(QStringLiteral(
+            FileLogger::log(QStringLiteral(
                 "[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
             co_return true;
         }
@@ -280,14 +277,16 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
         }
         const qint64 now = Clock::nowMillis();
         const bool expired = now > expiresAt - kExpirySkewMillis;
-        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
-                QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
-                QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
+                        QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
+                        QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
         co_return expired;
     } catch (...) {
         const QString error = describe(std::current_exception());
-        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + error);
-        authDebugLine(QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") +
+                        error);
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
     }
     co_return true;
 }
@@ -301,12 +300,12 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     try {
         const auto value = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
-                boolText(value && !value->isEmpty()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
+                        boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
     } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
+                        describe(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -315,12 +314,12 @@ QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
     try {
         const auto value = co_await SecureStore::instance().read(SessionKeys::refreshToken);
-        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
-                boolText(value && !value->isEmpty()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
+                        boolText(value && !value->isEmpty()));
         co_return std::optional<QString>(value);
     } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
+                        describe(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -338,11 +337,12 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
         co_await awaitAll(std::move(writes));
     } catch (...) {
         const auto error = std::current_exception();
-        authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + describe(error));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") +
+                        describe(error));
         std::rethrow_exception(error);
     }
-    authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
-            QString::number(expiresInSeconds) + QStringLiteral("s"));
+    FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
+                    QString::number(expiresInSeconds) + QStringLiteral("s"));
 }
 
 QCoro::Task<void> AuthService::storeAccessTokenOnly(QString accessToken)
@@ -360,10 +360,10 @@ QCoro::Task<void> AuthService::clearTokens()
         removals.push_back(store.remove(SessionKeys::refreshToken));
         removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
         co_await awaitAll(std::move(removals));
-        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
     } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
+                        describe(std::current_exception()));
     }
 }
 
@@ -372,11 +372,11 @@ QCoro::Task<bool> AuthService::hasValidToken()
     try {
         const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
         const bool valid = token && !token->isEmpty();
-        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
         co_return valid;
     } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
+                        describe(std::current_exception()));
     }
     co_return false;
 }
@@ -420,8 +420,8 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
         PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
         signedIn = true;
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Auto-login failed: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Auto-login failed: ") +
+                                 describe(std::current_exception()));
     }
     if (!signedIn) {
         co_await clearTokens();
@@ -527,8 +527,9 @@ void AuthService::validateOrClearDelegationContext()
             }
         }
         prefs.remove(SessionKeys::lastLeaderId);
-        authDebugLine(QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
-                  *leaderId);
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
+                       *leaderId);
     } catch (...) {
         try {
             prefs.remove(SessionKeys::lastLeaderId);
@@ -588,14 +589,14 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         signedIn = std::move(record);
     } catch (...) {
         const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("Email sign in error: ") + describe(error));
+        debugPrint(lcAuth(), QStringLiteral("Email sign in error: ") + describe(error));
         std::rethrow_exception(error);
     }
     try {
         co_await registerDevice();
     } catch (...) {
-        authDebugLine(QStringLiteral("Device registration failed (non-fatal): ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("Device registration failed (non-fatal): ") +
+                                 describe(std::current_exception()));
     }
     co_return User(*signedIn);
 }
@@ -670,8 +671,9 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
             throw UserCanceledSignInException();
         }
         if (!fromThisRun) {
-            authDebugLine(QStringLiteral("[AuthService] ") + provider +
-                      QStringLiteral(" sign in refused: state missing or mismatched"));
+            debugPrint(lcAuth(),
+                       QStringLiteral("[AuthService] ") + provider +
+                           QStringLiteral(" sign in refused: state missing or mismatched"));
             co_return false;
         }
         if (queryValue(query, QStringLiteral("isTemporary")) == QStringLiteral("true")) {
@@ -697,8 +699,9 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
     } catch (const UserCanceledSignInException&) {
         throw;
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] ") + provider +
+                                 QStringLiteral(" sign in error: ") +
+                                 describe(std::current_exception()));
     }
     co_return false;
 }
@@ -724,12 +727,12 @@ QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, Q
             reply.is_object() ? reply.value("message", ordered_json()) : ordered_json();
         co_return AuthOutcome::succeeded(JsonObject(std::move(data)));
     } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
-                  QString::fromUtf8(error.what()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Email verification error: ") +
+                                 QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Email verification error: ") +
+                                 describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
 }
@@ -767,8 +770,8 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
         }
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] OTP verification error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] OTP verification error: ") +
+                                 describe(std::current_exception()));
         co_return false;
     }
     try {
@@ -779,8 +782,9 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_await saveToStorage(record);
         }
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
+                       describe(std::current_exception()));
     }
     try {
         co_await registerDevice();
@@ -799,12 +803,12 @@ QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
             std::move(body)));
         co_return AuthOutcome::succeeded(JsonObject(response.data()));
     } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("Password reset request error: ") +
-                  QString::fromUtf8(error.what()));
+        debugPrint(lcAuth(), QStringLiteral("Password reset request error: ") +
+                                 QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        authDebugLine(QStringLiteral("Password reset request error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("Password reset request error: ") +
+                                 describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
 }
@@ -822,12 +826,12 @@ QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPa
             std::move(body)));
         co_return AuthOutcome::succeeded(JsonObject(response.data()));
     } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("Password reset verification error: ") +
-                  QString::fromUtf8(error.what()));
+        debugPrint(lcAuth(), QStringLiteral("Password reset verification error: ") +
+                                 QString::fromUtf8(error.what()));
         co_return AuthOutcome::fromDioException(error);
     } catch (...) {
-        authDebugLine(QStringLiteral("Password reset verification error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("Password reset verification error: ") +
+                                 describe(std::current_exception()));
     }
     co_return AuthOutcome::networkError();
 }
@@ -848,8 +852,8 @@ QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString n
         co_await DioClient::instance().request(std::move(request));
         co_return true;
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Failed to change password: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Failed to change password: ") +
+                                 describe(std::current_exception()));
     }
     co_return false;
 }
@@ -861,8 +865,8 @@ QCoro::Task<void> AuthService::requestAccountDeletion()
             DioClient::url(QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
     } catch (...) {
         const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("[AuthService] Request account deletion error: ") +
-                  describe(error));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Request account deletion error: ") +
+                                 describe(error));
         std::rethrow_exception(error);
     }
 }
@@ -877,8 +881,8 @@ QCoro::Task<void> AuthService::confirmAccountDeletion(QString code)
             std::move(body)));
     } catch (...) {
         const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("[AuthService] Confirm account deletion error: ") +
-                  describe(error));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Confirm account deletion error: ") +
+                                 describe(error));
         std::rethrow_exception(error);
     }
 }
@@ -889,8 +893,8 @@ QCoro::Task<void> AuthService::revokeAppleToken()
         co_await DioClient::instance().request(HttpRequest::post(
             DioClient::url(QStringLiteral("/oauth/apple/revoke"), MicroserviceHost::auth)));
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
+                                 describe(std::current_exception()));
     }
 }
 
@@ -907,8 +911,9 @@ void AuthService::setDeviceRegistration(std::function<QCoro::Task<void>()> regis
 QCoro::Task<void> AuthService::signOut(QString reason)
 {
     QPointer self(this);
-    authDebugLine(QStringLiteral("[AuthService] Signing out..."));
-    authLogLine(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false"));
+    debugPrint(lcAuth(), QStringLiteral("[AuthService] Signing out..."));
+    FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason +
+                    QStringLiteral(" logoutAll=false"));
 
     const auto refreshToken = co_await getRefreshToken();
     const auto accessToken = co_await getAccessToken();

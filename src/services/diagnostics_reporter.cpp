@@ -97,7 +97,8 @@ QString deviceModel()
     name = QSysInfo::prettyProductName();
 #endif
     if (name.trimmed().isEmpty()) {
-        debugPrint(QStringLiteral("[Diagnostics] device model unavailable: no product name "
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] device model unavailable: no product name "
                                   "reported"));
         return QStringLiteral("unknown");
     }
@@ -112,18 +113,21 @@ QString logTail()
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     const qint64 size = file.size();
     const qint64 start = size > kTailBytes ? size - kTailBytes : 0;
     if (!file.seek(start)) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     const QByteArray bytes = file.read(kTailBytes);
     if (bytes.size() != size - start) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     // Malformed sequences (a cut at the start) become replacement characters.
@@ -191,8 +195,8 @@ std::vector<ordered_json> readQueue()
         }
         return entries;
     } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[Diagnostics] could not read queue: ") +
-                   QString::fromUtf8(e.what()));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] could not read queue: ") +
+                                 QString::fromUtf8(e.what()));
         return {};
     }
 }
@@ -212,7 +216,8 @@ void writeQueue(const std::vector<ordered_json>& entries)
             prefs.setString(DiagnosticsReporter::queueKey(), QString::fromStdString(array.dump()));
     }
     if (!saved) {
-        debugPrint(QStringLiteral("[Diagnostics] could not write queue: the preferences file "
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] could not write queue: the preferences file "
                                   "was not saved"));
     }
 }
@@ -234,8 +239,8 @@ void enqueue(const ordered_json& payload)
         }
         writeQueue(entries);
     } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[Diagnostics] could not queue report: ") +
-                   QString::fromUtf8(e.what()));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] could not queue report: ") +
+                                 QString::fromUtf8(e.what()));
     }
 }
 
@@ -255,8 +260,8 @@ QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
         const auto userId = co_await SecureStore::instance().read(SessionKeys::userId);
         co_return std::optional<QString>(userId);
     } catch (...) {
-        debugPrint(QStringLiteral("[Diagnostics] user id unavailable: ") +
-                   AsyncErrors::describe(std::current_exception()));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] user id unavailable: ") +
+                                 AsyncErrors::describe(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -310,8 +315,8 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
         assemblyFailure = AsyncErrors::describe(std::current_exception());
     }
     if (assemblyFailure) {
-        debugPrint(QStringLiteral("[Diagnostics] degraded payload (") + *assemblyFailure +
-                   QLatin1Char(')'));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] degraded payload (") + *assemblyFailure +
+                                 QLatin1Char(')'));
         const auto userIdAgain = co_await readUserId();
         payload = degradedPayload(userIdAgain, errorDetail, *assemblyFailure);
     }
@@ -374,9 +379,9 @@ QCoro::Task<void> DiagnosticsReporter::runFlush()
         return std::find(delivered.begin(), delivered.end(), entry) != delivered.end();
     });
     writeQueue(current);
-    debugPrint(QStringLiteral("[Diagnostics] flushed %1/%2 queued reports")
-                   .arg(delivered.size())
-                   .arg(entries.size()));
+    debugPrint(lcDiag(), QStringLiteral("[Diagnostics] flushed %1/%2 queued reports")
+                             .arg(delivered.size())
+                             .arg(entries.size()));
 }
 
 void DiagnosticsReporter::resetForTesting()

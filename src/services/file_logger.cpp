@@ -133,7 +133,8 @@ void FileLogger::log(const QString& message) {
     }
     if (!error.isEmpty()) {
         cachedPath().clear();
-        consolePrint(QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + error);
+        consolePrint(lcDiag(),
+                     QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + error);
     }
 }
 
@@ -174,7 +175,8 @@ quint64 FileLogger::rotationCount() {
 void FileLogger::dropUploadedPrefix(qint64 bytes, quint64 rotation) {
     const QMutexLocker lock(&logMutex());
     if (fileLoggerRotations() != rotation) {
-        consolePrint(QStringLiteral("[FileLogger] the log rotated during the upload; kept as is"));
+        consolePrint(lcDiag(),
+                     QStringLiteral("[FileLogger] the log rotated during the upload; kept as is"));
         return;
     }
     QFile file(resolve());

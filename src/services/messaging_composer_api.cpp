@@ -7,6 +7,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,8 @@ std::optional<ColdStartNoSeedError> coldStartOf(const DioException& error)
         return std::nullopt;
     }
     std::optional<QString> message = JsonRead::lenientText(body, "message");
-    consolePrint(QStringLiteral("[MessagingComposerApi] cold_start_no_seed: ") +
-                 message.value_or(QStringLiteral("null")));
+    consolePrint(lcContent(), QStringLiteral("[MessagingComposerApi] cold_start_no_seed: ") +
+                                  message.value_or(QStringLiteral("null")));
     if (message && message->isEmpty()) {
         message.reset();
     }

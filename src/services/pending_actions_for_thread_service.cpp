@@ -5,6 +5,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 #include "utils/single_flight.h"
 
 #include <QPointer>
@@ -125,9 +126,11 @@ QCoro::Task<void> loadItems(std::shared_ptr<State> state)
             state->apply(response.data());
         }
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("refresh failed"), error);
+        RepositoryConventions::logFailure(lcActions(), kTag, QStringLiteral("refresh failed"),
+                                          error);
     } catch (...) {
-        consolePrint(QLatin1Char('[') + kTag + QStringLiteral("] refresh failed: unknown error"));
+        consolePrint(lcActions(),
+                     QLatin1Char('[') + kTag + QStringLiteral("] refresh failed: unknown error"));
     }
     state->notify();
 }
@@ -196,14 +199,14 @@ QCoro::Task<void> settle(std::shared_ptr<State> state, QString id, Verdict verdi
         if (!restore()) {
             throw;
         }
-        RepositoryConventions::logFailure(kTag, what, error);
+        RepositoryConventions::logFailure(lcActions(), kTag, what, error);
         throw PendingActionApiError::fromDioError(error, fallback);
     } catch (...) {
         if (!restore()) {
             throw;
         }
-        consolePrint(QLatin1Char('[') + kTag + QStringLiteral("] ") + what +
-                     QStringLiteral(": unknown error"));
+        consolePrint(lcActions(), QLatin1Char('[') + kTag + QStringLiteral("] ") + what +
+                                      QStringLiteral(": unknown error"));
         throw PendingActionApiError(fallback);
     }
     state->inFlight.remove(id);

@@ -2,6 +2,7 @@
 
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QUuid>
 
@@ -51,8 +52,8 @@ QCoro::Task<void> SpeechService::initialize()
     try {
         co_await prepare();
     } catch (...) {
-        debugPrint(QStringLiteral("[SpeechService] initialize failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
+        debugPrint(lcChat(), QStringLiteral("[SpeechService] initialize failed: ") +
+                                 AsyncErrors::describe(std::current_exception()));
         throw;
     }
 }
@@ -66,7 +67,7 @@ QCoro::Task<bool> SpeechService::startConversation()
     m_transcript.clear();
     const auto connect = m_channel.connect;
     if (!connect) {
-        debugPrint(QStringLiteral("[SpeechService] no voice channel"));
+        debugPrint(lcChat(), QStringLiteral("[SpeechService] no voice channel"));
         setState(SpeechState::idle);
         co_return false;
     }
@@ -75,8 +76,8 @@ QCoro::Task<bool> SpeechService::startConversation()
     try {
         connected = co_await connect(m_sessionId);
     } catch (...) {
-        debugPrint(QStringLiteral("[SpeechService] start failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
+        debugPrint(lcChat(), QStringLiteral("[SpeechService] start failed: ") +
+                                 AsyncErrors::describe(std::current_exception()));
         connected = false;
     }
     m_running = connected;
@@ -93,8 +94,8 @@ QCoro::Task<QString> SpeechService::stopConversation()
         try {
             co_await disconnect();
         } catch (...) {
-            debugPrint(QStringLiteral("[SpeechService] stop failed: ") +
-                           AsyncErrors::describe(std::current_exception()));
+            debugPrint(lcChat(), QStringLiteral("[SpeechService] stop failed: ") +
+                                     AsyncErrors::describe(std::current_exception()));
         }
     }
     setState(SpeechState::idle);

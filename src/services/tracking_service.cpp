@@ -90,12 +90,13 @@ PaginatedResponse<JsonObject> trackedPageOf(const Json& body, const QString& typ
             const Json* items = JsonRead::find(*data, "items");
             const Json* meta = JsonRead::find(*data, "pagination");
             consolePrint(
+                lcConnectors(),
                 kTrackingTag + QStringLiteral("Paginated reply, keys: ") + trackedKeysOf(*data) +
-                QStringLiteral("; items: ") +
-                (items && items->is_array() ? QString::number(items->size())
-                                            : QStringLiteral("none")) +
-                QStringLiteral("; pagination: ") +
-                (meta && meta->is_object() ? trackedKeysOf(*meta) : QStringLiteral("none")));
+                    QStringLiteral("; items: ") +
+                    (items && items->is_array() ? QString::number(items->size())
+                                                : QStringLiteral("none")) +
+                    QStringLiteral("; pagination: ") +
+                    (meta && meta->is_object() ? trackedKeysOf(*meta) : QStringLiteral("none")));
             return PaginatedResponse<JsonObject>::fromJson(*data, &trackedItemOf);
         }
         return trackedOnePage(trackedLegacyItems(body, type), pagination);
@@ -107,7 +108,7 @@ PaginatedResponse<JsonObject> trackedPageOf(const Json& body, const QString& typ
         }
         return trackedOnePage(std::move(items), pagination);
     }
-    consolePrint(kTrackingTag + QStringLiteral("No valid tracking data found"));
+    consolePrint(lcConnectors(), kTrackingTag + QStringLiteral("No valid tracking data found"));
     return RepositoryConventions::emptyPage<JsonObject>(pagination);
 }
 

@@ -6,6 +6,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 
 #include <QDateTime>
@@ -185,8 +186,8 @@ QCoro::Task<void> MessagingThreadConversationDataSource::fetch()
         m_loaded = true;
     } else {
         m_error = u"Failed to load messages"_s;
-        debugPrint(u"[MessagingThreadConversationDataSource] fetch failed: "_s +
-                   AsyncErrors::describe(failure));
+        debugPrint(lcContent(), u"[MessagingThreadConversationDataSource] fetch failed: "_s +
+                                    AsyncErrors::describe(failure));
     }
     m_loading = false;
     notify();

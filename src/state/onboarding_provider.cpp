@@ -124,7 +124,7 @@ QCoro::Task<bool> runBusyStep(QPointer<OnboardingProvider> self, bool& busy,
 std::function<void(const QString&)> consoleError(const QString& what)
 {
     return [what](const QString& text) {
-        consolePrint(QStringLiteral("[OnboardingProvider] ") + what + text);
+        consolePrint(lcOnboarding(), QStringLiteral("[OnboardingProvider] ") + what + text);
     };
 }
 
@@ -290,7 +290,8 @@ QCoro::Task<void> OnboardingProvider::refreshStatus()
         m_status = std::move(status);
         notify();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OnboardingProvider] Refresh error: ") + errorTextOf(error));
+        consolePrint(lcOnboarding(),
+                     QStringLiteral("[OnboardingProvider] Refresh error: ") + errorTextOf(error));
     }
 }
 
@@ -304,7 +305,8 @@ QCoro::Task<void> OnboardingProvider::fetchSummary()
             notify();
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OnboardingProvider] Summary error: ") + errorTextOf(error));
+        consolePrint(lcOnboarding(),
+                     QStringLiteral("[OnboardingProvider] Summary error: ") + errorTextOf(error));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 
 #include <QPointer>
@@ -254,8 +255,8 @@ QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString succ
             if (statusOfFailureForDetail(error) == 501) {
                 const Json body = failureBodyForDetail(error);
                 // The body's keys only: its texts may be personal.
-                debugPrint(QStringLiteral("pending-action approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(body));
+                debugPrint(lcActions(), QStringLiteral("pending-action approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(body));
                 if (const auto operatorMessage = PendingActionDetailApi::operatorMessageOf(body)) {
                     toast(QStringLiteral("Can't post there"), *operatorMessage,
                           ToastVariant::warning);
@@ -299,8 +300,9 @@ QCoro::Task<void> PendingActionDetailController::approveEmailReply()
         QStringLiteral("Reply sent"), ToastVariant::success,
         [this](std::exception_ptr error) {
             if (statusOfFailureForDetail(error) == 501) {
-                debugPrint(QStringLiteral("email-reply approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
+                debugPrint(lcActions(), QStringLiteral("email-reply approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(
+                                                failureBodyForDetail(error)));
                 toast(QStringLiteral("Not ready to send yet"),
                       QStringLiteral("We are still wiring this up. Your draft is saved."),
                       ToastVariant::warning);
@@ -336,8 +338,8 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
             co_await PendingActionDetailApi::download(*target, folder, fileName);
             ++downloaded;
         } catch (...) {
-            debugPrint(QStringLiteral("[PendingActionDetail] download failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
+            debugPrint(lcActions(), QStringLiteral("[PendingActionDetail] download failed: ") +
+                                        AsyncErrors::describe(std::current_exception()));
             ++failed;
         }
     }
@@ -629,8 +631,9 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
         co_await load();
     } else if (statusOfFailureForDetail(failure) == 501) {
         // The body's keys only: its texts may be personal.
-        debugPrint(QStringLiteral("decision-draft approve 501: ") +
-                   PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
+        debugPrint(lcActions(),
+                   QStringLiteral("decision-draft approve 501: ") +
+                       PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
         toast(QStringLiteral("Not ready to send yet"),
               QStringLiteral("We are still wiring this up. Your draft is saved."),
               ToastVariant::warning);

@@ -5,6 +5,7 @@
 #include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/responsive_utils.h"
 
 #include <array>
@@ -81,10 +82,10 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
             return homeForBreakpoint(context);
         }
     } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error determining home route: ") +
-                     describe(std::current_exception()));
+        consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error determining home route: ") +
+                                   describe(std::current_exception()));
     }
-    consolePrint(QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
+    consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
     return QStringLiteral("/login");
 }
 
@@ -97,8 +98,8 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
             co_return homeForSession(context, *session);
         }
     } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error fetching session context: ") +
-                     describe(std::current_exception()));
+        consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error fetching session context: ") +
+                                   describe(std::current_exception()));
     }
     if (context.isMounted()) {
         try {
@@ -106,11 +107,12 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
                 co_return homeForBreakpoint(context);
             }
         } catch (...) {
-            consolePrint(QStringLiteral("[RoleBasedNav] No team context available: ") +
-                         describe(std::current_exception()));
+            consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No team context available: ") +
+                                       describe(std::current_exception()));
         }
     }
-    consolePrint(QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
+    consolePrint(lcAuth(),
+                 QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
     co_return QStringLiteral("/login");
 }
 

@@ -3,6 +3,7 @@
 #include "services/task_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -81,9 +82,9 @@ QCoro::Task<void> TaskStateProvider::toggleExpanded(QString taskId)
     try {
         std::ignore = co_await loadChildren(taskId);
     } catch (...) {
-        consolePrint(QStringLiteral("[TaskStateProvider] Children of ") + taskId +
-                     QStringLiteral(" not loaded: ") +
-                     AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcOffice(), QStringLiteral("[TaskStateProvider] Children of ") + taskId +
+                                     QStringLiteral(" not loaded: ") +
+                                     AsyncErrors::describe(std::current_exception()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QDateTime>
 
@@ -83,8 +84,8 @@ QCoro::Task<PlanSheetsResponse> OnboardingPlanSheetApi::getPlanSheets() const
         throw PlanSheetsNoGoalsException();
     }
     if (!response->data().is_object()) {
-        debugPrint(QStringLiteral("[PlanSheetApi] unexpected GET shape: ") +
-                   shapeOf(*response));
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[PlanSheetApi] unexpected GET shape: ") + shapeOf(*response));
         co_return PlanSheetsResponse{};
     }
     const Json* data = dataObject(*response);
@@ -205,8 +206,8 @@ QCoro::Task<ReviewPlanResponse> OnboardingReviewPlanApi::getReviewPlan() const
     const HttpResponse response = co_await m_client->request(std::move(request));
     const Json& body = response.data();
     if (!body.is_object()) {
-        debugPrint(QStringLiteral("[ReviewPlanApi] unexpected GET shape: ") +
-                   shapeOf(response));
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[ReviewPlanApi] unexpected GET shape: ") + shapeOf(response));
         co_return ReviewPlanResponse::fromJson(Json::object());
     }
     ReviewPlanResponse plan = ReviewPlanResponse::fromJson(planApiDataOrBody(body));

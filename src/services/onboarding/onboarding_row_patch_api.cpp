@@ -9,6 +9,7 @@
 #include "services/http_response.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patc
     });
     const HttpResponse response = co_await std::move(sending);
     if (!response.data().is_object()) {
-        debugPrint(QStringLiteral("[RowPatchApi] unexpected response shape: ") + shapeOf(response));
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[RowPatchApi] unexpected response shape: ") + shapeOf(response));
         failShape(sent, response, QStringLiteral("Unexpected response from patch-row."));
     }
     RowPatchResult result = readData<RowPatchResult>(

@@ -9,6 +9,7 @@
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ QCoro::Task<ConnectionPlanResponse> OnboardingConnectionPlanApi::getConnectionPl
     });
     const HttpResponse response = co_await std::move(sending);
     if (!response.data().is_object()) {
-        debugPrint(QStringLiteral("[ConnectionPlanApi] unexpected GET shape: ") +
-                   OnboardingPlanReplies::shapeOf(response));
+        debugPrint(lcOnboarding(), QStringLiteral("[ConnectionPlanApi] unexpected GET shape: ") +
+                                       OnboardingPlanReplies::shapeOf(response));
         co_return ConnectionPlanResponse{};
     }
     const Json* data = OnboardingPlanReplies::dataObject(response);
@@ -224,8 +225,8 @@ QCoro::Task<WatchPlanResponse> OnboardingWatchPlanApi::getWatchPlan() const
     HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/watch-plan"));
     const HttpResponse response = co_await m_client->request(std::move(request));
     if (!response.data().is_object()) {
-        debugPrint(QStringLiteral("[WatchPlanApi] unexpected GET shape: ") +
-                   OnboardingPlanReplies::shapeOf(response));
+        debugPrint(lcOnboarding(), QStringLiteral("[WatchPlanApi] unexpected GET shape: ") +
+                                       OnboardingPlanReplies::shapeOf(response));
         co_return WatchPlanResponse{};
     }
     const Json* data = OnboardingPlanReplies::dataObject(response);

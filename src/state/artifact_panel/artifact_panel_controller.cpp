@@ -53,11 +53,6 @@ QString panelNewUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-void panelLog(const QString& text)
-{
-    consolePrint(QStringLiteral("[ArtifactPanel] ") + text);
-}
-
 // Edited media are built by ffmpeg before they have bytes; every other buffer flushes at once.
 QCoro::Task<void> panelFlushMedia(std::shared_ptr<EditableArtifact> buffer)
 {
@@ -218,8 +213,10 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
     }
     if (auto* video = qobject_cast<EditableVideoArtifact*>(artifact.get())) {
         if (!endingEditSession) {
-            panelLog(QStringLiteral("refused to dispose a live video edit session — only "
-                                    "exitVideoEditMode ends it"));
+            consolePrint(lcArtifacts(),
+                         QStringLiteral("[ArtifactPanel] ") +
+                             QStringLiteral("refused to dispose a live video edit session — only "
+                                            "exitVideoEditMode ends it"));
             return;
         }
         scheduleStagedVideoDelete(video->stagedPath());
@@ -232,8 +229,9 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
         try {
             artifact->dispose();
         } catch (...) {
-            panelLog(QStringLiteral("deferred dispose failed: ") +
-                     panelErrorText(std::current_exception()));
+            consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                            QStringLiteral("deferred dispose failed: ") +
+                                            panelErrorText(std::current_exception()));
         }
     });
 }
@@ -577,8 +575,11 @@ ArtifactPanelController::boundArtifactOptions(const BoundArtifact& artifact,
                               RepositoryConventions::pathSegment(artifact.artifactId()) +
                               QStringLiteral("/content");
         } catch (const std::exception& error) {
-            panelLog(QStringLiteral("openFromBoundArtifact: no save URL for an unusable id: ") +
-                     QString::fromUtf8(error.what()));
+            consolePrint(
+                lcArtifacts(),
+                QStringLiteral("[ArtifactPanel] ") +
+                    QStringLiteral("openFromBoundArtifact: no save URL for an unusable id: ") +
+                    QString::fromUtf8(error.what()));
         }
     }
     options.contentHash = artifact.fingerprint();
@@ -591,9 +592,11 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
 {
     const std::optional<QString>& url = artifact.downloadUrl();
     if (!url || url->trimmed().isEmpty()) {
-        panelLog(QStringLiteral("openFromBoundArtifact: no downloadUrl on ") +
-                 artifact.artifactId() + QStringLiteral(" (") + artifact.fileName() +
-                 QLatin1Char(')'));
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[ArtifactPanel] ") +
+                         QStringLiteral("openFromBoundArtifact: no downloadUrl on ") +
+                         artifact.artifactId() + QStringLiteral(" (") + artifact.fileName() +
+                         QLatin1Char(')'));
         return;
     }
     std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
@@ -609,8 +612,9 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         try {
             co_await self->openFromUrl(address, title, hint, opts);
         } catch (...) {
-            panelLog(QStringLiteral("openFromBoundArtifact failed: ") +
-                     panelErrorText(std::current_exception()));
+            consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                            QStringLiteral("openFromBoundArtifact failed: ") +
+                                            panelErrorText(std::current_exception()));
         }
     };
     AsyncErrors::detach(run(QPointer(this), *url, artifact.fileName(), format, options));
@@ -732,7 +736,9 @@ ArtifactPanelController::acquireLease(std::shared_ptr<DocumentEditSession> sessi
     } else if (reply->locked) {
         session->lockedMessage = reply->locked;
     } else {
-        panelLog(QStringLiteral("write-lease acquire failed: ") + panelErrorText(reply->failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("write-lease acquire failed: ") +
+                                        panelErrorText(reply->failure));
     }
     notifyListeners();
 }
@@ -770,7 +776,9 @@ QCoro::Task<void> ArtifactPanelController::renewLease(std::shared_ptr<DocumentEd
         notifyListeners();
         co_return;
     }
-    panelLog(QStringLiteral("write-lease renewal failed: ") + panelErrorText(reply->failure));
+    consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                    QStringLiteral("write-lease renewal failed: ") +
+                                    panelErrorText(reply->failure));
     std::weak_ptr<DocumentEditSession> weak = session;
     QPointer<ArtifactPanelController> self(this);
     m_retryTimer = m_timers->start(kLeaseRetryDelay, false, [self, weak] {
@@ -917,13 +925,6 @@ QString panelUrlForLog(const QString& url)
     return cut < 0 ? url : url.left(cut);
 }
 
-void panelEditLog(const QString& text)
-{
-    const QString line = QStringLiteral("[VIDEO_EDIT] ") + text;
-    consolePrint(line);
-    FileLogger::log(line);
-}
-
 QString panelFailureText(const std::exception_ptr& error, const QString& action)
 {
     try {
@@ -1007,8 +1008,10 @@ ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
         source->versionId = first.artifactId();
         co_return source;
     } catch (...) {
-        panelLog(QStringLiteral("video recipe reopen resolve failed (non-fatal): ") +
-                 panelErrorText(std::current_exception()));
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[ArtifactPanel] ") +
+                         QStringLiteral("video recipe reopen resolve failed (non-fatal): ") +
+                         panelErrorText(std::current_exception()));
     }
     co_return std::shared_ptr<VideoReopenSource>();
 }
@@ -1029,8 +1032,10 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
     const auto stillCurrent = [this, self, generation, &opened] {
         return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
     };
-    panelEditLog(QStringLiteral("begin id=") + opened.id);
-    panelEditLog(QStringLiteral("locate()"));
+    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                               QStringLiteral("begin id=") + opened.id);
+    FileLogger::logAndPrint(lcArtifacts(),
+                            QStringLiteral("[VIDEO_EDIT] ") + QStringLiteral("locate()"));
     std::optional<QString> staged;
     std::exception_ptr failure;
     try {
@@ -1051,14 +1056,18 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
                 if (!staged) {
                     throw std::runtime_error(error.toStdString());
                 }
-                panelEditLog(QStringLiteral("staged, probing"));
+                FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                           QStringLiteral("staged, probing"));
                 const VideoSourceInfo info = co_await FfmpegService::instance().probe(*staged);
-                panelEditLog(QStringLiteral("probed %1ms").arg(info.durationMs));
+                FileLogger::logAndPrint(lcArtifacts(),
+                                        QStringLiteral("[VIDEO_EDIT] ") +
+                                            QStringLiteral("probed %1ms").arg(info.durationMs));
                 if (!stillCurrent()) {
                     MediaStaging::removeQuietly(*staged);
                     staged.reset();
                 } else {
-                    panelEditLog(QStringLiteral("building player"));
+                    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                               QStringLiteral("building player"));
                     auto editable = std::make_shared<EditableVideoArtifact>(
                         info, *staged,
                         reopen ? std::optional<QString>(reopen->versionId) : std::nullopt,
@@ -1074,7 +1083,8 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
                     attachBufferListener();
                     disposeDetachedArtifact(std::move(previous));
                     staged.reset();
-                    panelEditLog(QStringLiteral("editor open"));
+                    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                               QStringLiteral("editor open"));
                     AsyncErrors::detach(VideoToolsManager::instance().checkForUpdate());
                 }
             }
@@ -1093,7 +1103,9 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
         if (m_errorText.isEmpty()) {
             m_errorText = QStringLiteral("Couldn't open this video for editing.");
         }
-        panelLog(QStringLiteral("enterVideoEditMode failed: ") + panelErrorText(failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("enterVideoEditMode failed: ") +
+                                        panelErrorText(failure));
     }
     m_openingVideoEditor = false;
     notifyListeners();
@@ -1183,7 +1195,9 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
     }
     if (failure) {
         m_errorText = panelFailureText(failure, QStringLiteral("open this audio for editing"));
-        panelLog(QStringLiteral("enterAudioEditMode failed: ") + panelErrorText(failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("enterAudioEditMode failed: ") +
+                                        panelErrorText(failure));
     }
     m_openingAudioEditor = false;
     notifyListeners();
@@ -1477,8 +1491,9 @@ QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QS
     try {
         url = co_await lookUpSignedUrl(artifactId, conversationId);
     } catch (...) {
-        panelLog(QStringLiteral("refreshSignedUrl failed: ") +
-                 panelErrorText(std::current_exception()));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("refreshSignedUrl failed: ") +
+                                        panelErrorText(std::current_exception()));
     }
     if (self) {
         self->m_signedUrlLookups.remove(artifactId);
@@ -1498,9 +1513,12 @@ ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QStri
                 if (artifact.downloadUrl() && !artifact.downloadUrl()->isEmpty()) {
                     co_return artifact.downloadUrl();
                 }
-                panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
-                         QStringLiteral("): no active binding and no version row with a signed "
-                                        "URL."));
+                consolePrint(
+                    lcArtifacts(),
+                    QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl(") +
+                        artifactId +
+                        QStringLiteral("): no active binding and no version row with a signed "
+                                       "URL."));
                 co_return std::nullopt;
             }
         }
@@ -1517,8 +1535,10 @@ ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QStri
             co_return row.downloadUrl();
         }
     }
-    panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
-             QStringLiteral("): no active binding and no version row with a signed URL."));
+    consolePrint(lcArtifacts(),
+                 QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl(") +
+                     artifactId +
+                     QStringLiteral("): no active binding and no version row with a signed URL."));
     co_return std::nullopt;
 }
 
