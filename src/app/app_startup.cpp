@@ -14,6 +14,7 @@
 #include "services/diagnostics_reporter.h"
 #include "services/dio_client.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
 #include "services/notification_service.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -42,6 +44,15 @@ int g_deferredRuns = 0;
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// One start-up step whose failure never stops the start: its line after it, or the failure's.
+QCoro::Task<void> startStep(std::function<QCoro::Task<void>()> step, QString done, QString failed)
+{
+    auto running = RestCall::succeeded(RestCall::guarded({&lcMain(), failed}, std::move(step)));
+    if (co_await std::move(running)) {
+        consolePrint(lcMain(), done);
+    }
 }
 
 QCoro::Task<void> coldStartProbe()
@@ -181,14 +192,11 @@ QCoro::Task<void> AppStartup::run()
     FileLogger::log(QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)"));
 
     consolePrint(lcMain(), QStringLiteral("[MAIN] About to initialize DioClient..."));
-    try {
-        co_await DioClient::init();
-        consolePrint(lcMain(),
-                     QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"));
-    } catch (...) {
-        consolePrint(lcMain(), QStringLiteral("[MAIN] ❌ DioClient initialization failed: ") +
-                                   AsyncErrors::describe(std::current_exception()));
-    }
+    auto clientStep =
+        startStep([] { return DioClient::init(); },
+                  QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"),
+                  QStringLiteral("[MAIN] ❌ DioClient initialization failed: "));
+    co_await std::move(clientStep);
 
     consolePrint(
         lcMain(),
@@ -275,25 +283,16 @@ QCoro::Task<void> AppStartup::runDeferredStart()
     consolePrint(lcMain(), QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
 
     auto& locator = ServiceLocator::instance();
-    try {
-        co_await locator.notificationService().init();
-        consolePrint(lcMain(),
-                     QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"));
-    } catch (...) {
-        consolePrint(lcMain(),
-                     QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: ") +
-                         AsyncErrors::describe(std::current_exception()));
-    }
-
-    try {
-        co_await locator.connectivityService().init();
-        consolePrint(lcMain(),
-                     QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"));
-    } catch (...) {
-        consolePrint(lcMain(),
-                     QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: ") +
-                         AsyncErrors::describe(std::current_exception()));
-    }
+    auto notificationStep =
+        startStep([&locator] { return locator.notificationService().init(); },
+                  QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"),
+                  QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: "));
+    co_await std::move(notificationStep);
+    auto connectivityStep =
+        startStep([&locator] { return locator.connectivityService().init(); },
+                  QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"),
+                  QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: "));
+    co_await std::move(connectivityStep);
 
     AsyncErrors::detach(DiagnosticsReporter::flushQueued());
 

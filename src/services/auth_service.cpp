@@ -8,6 +8,7 @@
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
 #include "services/leader_profile_data.h"
+#include "services/net/rest_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/session_keys.h"
@@ -51,6 +52,39 @@ QString boolText(bool value)
 QString describe(std::exception_ptr error)
 {
     return AsyncErrors::describe(std::move(error));
+}
+
+// The diagnostic file's entry for a failed keychain step: "[AUTH_DIAG] <step> KEYCHAIN_ERROR: ".
+RestCall::FailureLine keychainFailure(const char* step)
+{
+    return RestCall::FailureLine{nullptr, QStringLiteral("[AUTH_DIAG] ") + QLatin1String(step) +
+                                              QStringLiteral(" KEYCHAIN_ERROR: ")}
+        .inFile();
+}
+
+// A debug line of the auth category: text, then the error's what().
+RestCall::FailureLine authFailure(const QString& text)
+{
+    return RestCall::FailureLine{&lcAuth(), text}.atDebugLevel();
+}
+
+// A call answering an outcome: reader(reply) on success; a failed reply answers its outcome and
+// any other failure a network error, after the line is written.
+template <typename Reader>
+QCoro::Task<AuthOutcome> outcomeCall(const QString& text, HttpRequest request, Reader reader)
+{
+    return RestCall::recover(
+        RestCall::reply(authFailure(text), std::move(request), std::move(reader)),
+        [](const std::exception& error) {
+            const auto* failed = dynamic_cast<const DioException*>(&error);
+            return failed ? AuthOutcome::fromDioException(*failed) : AuthOutcome::networkError();
+        });
+}
+
+// A call whose reply is read by no one.
+QCoro::Task<void> unreadCall(const QString& text, HttpRequest request)
+{
+    return RestCall::reply(authFailure(text), std::move(request), [](const HttpResponse&) {});
 }
 
 // Awaits every task even when an earlier one fails, so that no store operation is left running
@@ -296,32 +330,29 @@ QCoro::Task<bool> AuthService::refreshTokens()
     co_return co_await DioClient::instance().attemptTokenRefresh();
 }
 
+// The stored token under key, or none when the keychain fails; step names the diagnostic lines.
+QCoro::Task<std::optional<QString>> readToken(QString key, const char* step)
+{
+    return RestCall::orElse(
+        RestCall::guarded(keychainFailure(step),
+                          [key, step]() -> QCoro::Task<std::optional<QString>> {
+                              const auto value = co_await SecureStore::instance().read(key);
+                              FileLogger::log(QStringLiteral("[AUTH_DIAG] ") + QLatin1String(step) +
+                                              QStringLiteral(": present=") +
+                                              boolText(value && !value->isEmpty()));
+                              co_return value;
+                          }),
+        std::optional<QString>());
+}
+
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
-    try {
-        const auto value = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
-                        boolText(value && !value->isEmpty()));
-        co_return std::optional<QString>(value);
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
-                        describe(std::current_exception()));
-    }
-    co_return std::nullopt;
+    return readToken(SessionKeys::accessToken, "getAccessToken");
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
-    try {
-        const auto value = co_await SecureStore::instance().read(SessionKeys::refreshToken);
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
-                        boolText(value && !value->isEmpty()));
-        co_return std::optional<QString>(value);
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
-                        describe(std::current_exception()));
-    }
-    co_return std::nullopt;
+    return readToken(SessionKeys::refreshToken, "getRefreshToken");
 }
 
 QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expiresInSeconds,
@@ -329,18 +360,13 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
 {
     const qint64 expiresAt = tokenExpiresAtMillis(Clock::nowMillis(), expiresInSeconds);
     auto& store = SecureStore::instance();
-    try {
-        std::vector<QCoro::Task<void>> writes;
-        writes.push_back(store.write(SessionKeys::accessToken, std::move(accessToken)));
-        writes.push_back(store.write(SessionKeys::refreshToken, std::move(refreshToken)));
-        writes.push_back(store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt)));
-        co_await awaitAll(std::move(writes));
-    } catch (...) {
-        const auto error = std::current_exception();
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") +
-                        describe(error));
-        std::rethrow_exception(error);
-    }
+    std::vector<QCoro::Task<void>> writes;
+    writes.push_back(store.write(SessionKeys::accessToken, std::move(accessToken)));
+    writes.push_back(store.write(SessionKeys::refreshToken, std::move(refreshToken)));
+    writes.push_back(store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt)));
+    auto storing =
+        RestCall::guarded(keychainFailure("storeTokenPair"), awaitAll(std::move(writes)));
+    co_await std::move(storing);
     FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
                     QString::number(expiresInSeconds) + QStringLiteral("s"));
 }
@@ -354,31 +380,29 @@ QCoro::Task<void> AuthService::clearTokens()
 {
     // Each removal is attempted even when another fails: a sign-out must never leave a token.
     auto& store = SecureStore::instance();
-    try {
-        std::vector<QCoro::Task<void>> removals;
-        removals.push_back(store.remove(SessionKeys::accessToken));
-        removals.push_back(store.remove(SessionKeys::refreshToken));
-        removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
-        co_await awaitAll(std::move(removals));
+    std::vector<QCoro::Task<void>> removals;
+    removals.push_back(store.remove(SessionKeys::accessToken));
+    removals.push_back(store.remove(SessionKeys::refreshToken));
+    removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
+    auto clearing = RestCall::succeeded(
+        RestCall::guarded(keychainFailure("clearTokens"), awaitAll(std::move(removals))));
+    if (co_await std::move(clearing)) {
         FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
-                        describe(std::current_exception()));
     }
 }
 
 QCoro::Task<bool> AuthService::hasValidToken()
 {
-    try {
-        const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        const bool valid = token && !token->isEmpty();
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
-        co_return valid;
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
-                        describe(std::current_exception()));
-    }
-    co_return false;
+    return RestCall::orElse(
+        RestCall::guarded(
+            keychainFailure("_hasValidToken"),
+            []() -> QCoro::Task<bool> {
+                const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
+                const bool valid = token && !token->isEmpty();
+                FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
+                co_return valid;
+            }),
+        false);
 }
 
 QCoro::Task<void> AuthService::saveToStorage(User user)
@@ -592,12 +616,9 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         debugPrint(lcAuth(), QStringLiteral("Email sign in error: ") + describe(error));
         std::rethrow_exception(error);
     }
-    try {
-        co_await registerDevice();
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("Device registration failed (non-fatal): ") +
-                                 describe(std::current_exception()));
-    }
+    auto registering = RestCall::orNothing(RestCall::guarded(
+        authFailure(QStringLiteral("Device registration failed (non-fatal): ")), registerDevice()));
+    co_await std::move(registering);
     co_return User(*signedIn);
 }
 
@@ -708,33 +729,28 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
 
 QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, QString stateKey)
 {
-    try {
-        ordered_json body;
-        body["stateKey"] = stateKey.toStdString();
-        body["email"] = email.toStdString();
-        body["origin"] = "mobile";
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/oauth/verify-email"), MicroserviceHost::auth),
-            std::move(body)));
-        if (response.statusCode() != 200 || !response.hasBody()) {
-            co_return AuthOutcome::refused(response.statusCode(), std::nullopt);
-        }
-        const ordered_json& reply = response.data();
-        ordered_json data = ordered_json::object();
-        data["verificationKey"] = reply.is_object() ? reply.value("verificationKey", ordered_json())
-                                                    : ordered_json();
-        data["message"] =
-            reply.is_object() ? reply.value("message", ordered_json()) : ordered_json();
-        co_return AuthOutcome::succeeded(JsonObject(std::move(data)));
-    } catch (const DioException& error) {
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Email verification error: ") +
-                                 QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Email verification error: ") +
-                                 describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+    ordered_json body;
+    body["stateKey"] = stateKey.toStdString();
+    body["email"] = email.toStdString();
+    body["origin"] = "mobile";
+    return outcomeCall(QStringLiteral("[AuthService] Email verification error: "),
+                       HttpRequest::post(DioClient::url(QStringLiteral("/oauth/verify-email"),
+                                                        MicroserviceHost::auth),
+                                         std::move(body)),
+                       [](const HttpResponse& response) {
+                           if (response.statusCode() != 200 || !response.hasBody()) {
+                               return AuthOutcome::refused(response.statusCode(), std::nullopt);
+                           }
+                           const ordered_json& reply = response.data();
+                           ordered_json data = ordered_json::object();
+                           data["verificationKey"] =
+                               reply.is_object() ? reply.value("verificationKey", ordered_json())
+                                                 : ordered_json();
+                           data["message"] = reply.is_object()
+                                                 ? reply.value("message", ordered_json())
+                                                 : ordered_json();
+                           return AuthOutcome::succeeded(JsonObject(std::move(data)));
+                       });
 }
 
 QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString stateKey,
@@ -795,107 +811,76 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
 
 QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
 {
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["email"] = email.toStdString();
+    return outcomeCall(
+        QStringLiteral("Password reset request error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/reset-password/request"), MicroserviceHost::auth),
-            std::move(body)));
-        co_return AuthOutcome::succeeded(JsonObject(response.data()));
-    } catch (const DioException& error) {
-        debugPrint(lcAuth(), QStringLiteral("Password reset request error: ") +
-                                 QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("Password reset request error: ") +
-                                 describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+            std::move(body)),
+        [](const HttpResponse& response) {
+            return AuthOutcome::succeeded(JsonObject(response.data()));
+        });
 }
 
 QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPassword,
                                                     QString resetCode)
 {
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        body["token"] = resetCode.toStdString();
-        body["newPassword"] = newPassword.toStdString();
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["email"] = email.toStdString();
+    body["token"] = resetCode.toStdString();
+    body["newPassword"] = newPassword.toStdString();
+    return outcomeCall(
+        QStringLiteral("Password reset verification error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/reset-password/verify"), MicroserviceHost::auth),
-            std::move(body)));
-        co_return AuthOutcome::succeeded(JsonObject(response.data()));
-    } catch (const DioException& error) {
-        debugPrint(lcAuth(), QStringLiteral("Password reset verification error: ") +
-                                 QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("Password reset verification error: ") +
-                                 describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+            std::move(body)),
+        [](const HttpResponse& response) {
+            return AuthOutcome::succeeded(JsonObject(response.data()));
+        });
 }
 
 QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString newPassword)
 {
-    try {
-        const auto token = co_await getAccessToken();
-        ordered_json body;
-        body["currentPassword"] = currentPassword.toStdString();
-        body["newPassword"] = newPassword.toStdString();
-        auto request = HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
-            std::move(body));
-        if (token && !token->isEmpty()) {
-            request.setHeader("Authorization", "Bearer " + token->toUtf8());
-        }
-        co_await DioClient::instance().request(std::move(request));
-        co_return true;
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Failed to change password: ") +
-                                 describe(std::current_exception()));
+    const auto token = co_await getAccessToken();
+    ordered_json body;
+    body["currentPassword"] = currentPassword.toStdString();
+    body["newPassword"] = newPassword.toStdString();
+    auto request = HttpRequest::post(
+        DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
+        std::move(body));
+    if (token && !token->isEmpty()) {
+        request.setHeader("Authorization", "Bearer " + token->toUtf8());
     }
-    co_return false;
+    auto changing = RestCall::succeeded(unreadCall(
+        QStringLiteral("[AuthService] Failed to change password: "), std::move(request)));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<void> AuthService::requestAccountDeletion()
 {
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
-    } catch (...) {
-        const auto error = std::current_exception();
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Request account deletion error: ") +
-                                 describe(error));
-        std::rethrow_exception(error);
-    }
+    return unreadCall(QStringLiteral("[AuthService] Request account deletion error: "),
+                      HttpRequest::post(DioClient::url(
+                          QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
 }
 
 QCoro::Task<void> AuthService::confirmAccountDeletion(QString code)
 {
-    try {
-        ordered_json body;
-        body["token"] = code.toStdString();
-        co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["token"] = code.toStdString();
+    return unreadCall(
+        QStringLiteral("[AuthService] Confirm account deletion error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/delete-account/confirm"), MicroserviceHost::auth),
             std::move(body)));
-    } catch (...) {
-        const auto error = std::current_exception();
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Confirm account deletion error: ") +
-                                 describe(error));
-        std::rethrow_exception(error);
-    }
 }
 
 QCoro::Task<void> AuthService::revokeAppleToken()
 {
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/oauth/apple/revoke"), MicroserviceHost::auth)));
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
-                                 describe(std::current_exception()));
-    }
+    return RestCall::orNothing(
+        unreadCall(QStringLiteral("[AuthService] Apple token revocation (non-fatal): "),
+                   HttpRequest::post(DioClient::url(QStringLiteral("/oauth/apple/revoke"),
+                                                    MicroserviceHost::auth))));
 }
 
 void AuthService::setSignOutHooks(SignOutHooks hooks)

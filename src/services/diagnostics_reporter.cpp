@@ -4,6 +4,7 @@
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
 #include "services/net/rest_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
@@ -256,14 +257,12 @@ QString keyOfEntry(const ordered_json& entry)
 
 QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
 {
-    try {
-        const auto userId = co_await SecureStore::instance().read(SessionKeys::userId);
-        co_return std::optional<QString>(userId);
-    } catch (...) {
-        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] user id unavailable: ") +
-                                 AsyncErrors::describe(std::current_exception()));
-        co_return std::nullopt;
-    }
+    return RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcDiag(), QStringLiteral("[Diagnostics] user id unavailable: ")}
+                .atDebugLevel(),
+            [] { return SecureStore::instance().read(SessionKeys::userId); }),
+        std::optional<QString>());
 }
 
 QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)

@@ -1,5 +1,6 @@
 #include "services/speech_service.h"
 
+#include "services/net/logged_call.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -49,13 +50,11 @@ QCoro::Task<void> SpeechService::initialize()
     if (!prepare) {
         co_return;
     }
-    try {
-        co_await prepare();
-    } catch (...) {
-        debugPrint(lcChat(), QStringLiteral("[SpeechService] initialize failed: ") +
-                                 AsyncErrors::describe(std::current_exception()));
-        throw;
-    }
+    auto preparing = RestCall::guarded(
+        RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] initialize failed: ")}
+            .atDebugLevel(),
+        [prepare] { return prepare(); });
+    co_await std::move(preparing);
 }
 
 QCoro::Task<bool> SpeechService::startConversation()
@@ -72,14 +71,13 @@ QCoro::Task<bool> SpeechService::startConversation()
         co_return false;
     }
     setState(SpeechState::connecting);
-    bool connected = false;
-    try {
-        connected = co_await connect(m_sessionId);
-    } catch (...) {
-        debugPrint(lcChat(), QStringLiteral("[SpeechService] start failed: ") +
-                                 AsyncErrors::describe(std::current_exception()));
-        connected = false;
-    }
+    auto connecting = RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] start failed: ")}
+                .atDebugLevel(),
+            [connect, sessionId = m_sessionId] { return connect(sessionId); }),
+        false);
+    const bool connected = co_await std::move(connecting);
     m_running = connected;
     setState(connected ? SpeechState::listening : SpeechState::idle);
     co_return connected;
@@ -91,12 +89,11 @@ QCoro::Task<QString> SpeechService::stopConversation()
     m_running = false;
     const auto disconnect = m_channel.disconnect;
     if (wasRunning && disconnect) {
-        try {
-            co_await disconnect();
-        } catch (...) {
-            debugPrint(lcChat(), QStringLiteral("[SpeechService] stop failed: ") +
-                                     AsyncErrors::describe(std::current_exception()));
-        }
+        auto stopping = RestCall::orNothing(RestCall::guarded(
+            RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] stop failed: ")}
+                .atDebugLevel(),
+            [disconnect] { return disconnect(); }));
+        co_await std::move(stopping);
     }
     setState(SpeechState::idle);
     const QString transcript = m_transcript;

@@ -2,6 +2,7 @@
 
 #include "models/session_context.h"
 #include "services/auth_service.h"
+#include "services/net/logged_call.h"
 #include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
@@ -91,15 +92,22 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
 
 QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context)
 {
-    try {
-        const auto session =
-            co_await ServiceLocator::instance().authService().fetchSessionContext();
-        if (session && context.isMounted()) {
-            co_return homeForSession(context, *session);
-        }
-    } catch (...) {
-        consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error fetching session context: ") +
-                                   describe(std::current_exception()));
+    const RestCall::FailureLine line{
+        &lcAuth(), QStringLiteral("[RoleBasedNav] Error fetching session context: "), describe};
+    auto routing = RestCall::orElse(
+        RestCall::guarded(
+            line,
+            [context]() -> QCoro::Task<std::optional<QString>> {
+                const auto session =
+                    co_await ServiceLocator::instance().authService().fetchSessionContext();
+                if (session && context.isMounted()) {
+                    co_return homeForSession(context, *session);
+                }
+                co_return std::nullopt;
+            }),
+        std::optional<QString>());
+    if (const std::optional<QString> route = co_await std::move(routing)) {
+        co_return *route;
     }
     if (context.isMounted()) {
         try {

@@ -1,5 +1,6 @@
 #include "state/task_state_provider.h"
 
+#include "services/net/logged_call.h"
 #include "services/task_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -79,13 +80,11 @@ QCoro::Task<void> TaskStateProvider::toggleExpanded(QString taskId)
     if (m_children.contains(taskId)) {
         co_return;
     }
-    try {
-        std::ignore = co_await loadChildren(taskId);
-    } catch (...) {
-        consolePrint(lcOffice(), QStringLiteral("[TaskStateProvider] Children of ") + taskId +
-                                     QStringLiteral(" not loaded: ") +
-                                     AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine line{&lcOffice(),
+                                     QStringLiteral("[TaskStateProvider] Children of ") + taskId +
+                                         QStringLiteral(" not loaded: ")};
+    auto loading = RestCall::orElse(RestCall::guarded(line, loadChildren(taskId)), QList<Task>());
+    std::ignore = co_await std::move(loading);
 }
 
 QCoro::Task<QList<Task>> TaskStateProvider::loadChildren(QString taskId)

@@ -5,6 +5,7 @@
 #include "models/session_context.h"
 #include "services/auth_service.h"
 #include "services/dio_client.h"
+#include "services/net/logged_call.h"
 #include "services/new_conversation_notifier.h"
 #include "services/preferences_store.h"
 #include "services/repository_conventions.h"
@@ -184,12 +185,14 @@ std::optional<QString> ChatService::currentUserId()
 QCoro::Task<ChatService::Headers> ChatService::authHeaders()
 {
     Headers headers;
-    try {
-        (void)co_await DioClient::instance().ensureValidToken();
-    } catch (...) {
-        debugPrint(lcStream(), QStringLiteral("[ChatService] token check failed: ") +
-                                   chatTransportDescribe(std::current_exception()));
-    }
+    // A failed check still sends: the reply's own status tells the caller.
+    auto checking = RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcStream(), QStringLiteral("[ChatService] token check failed: ")}
+                .atDebugLevel(),
+            [] { return DioClient::instance().ensureValidToken(); }),
+        false);
+    (void)co_await std::move(checking);
     std::optional<QString> token;
     try {
         token = co_await SecureStore::instance().read(SessionKeys::accessToken);

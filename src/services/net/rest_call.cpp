@@ -3,14 +3,8 @@
 #include "services/dio_client.h"
 #include "services/repository_conventions.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
-
-QString RestCall::plainText(const std::exception_ptr& error)
-{
-    return AsyncErrors::describe(error);
-}
 
 QString RestCall::messageText(const std::exception_ptr& error)
 {
@@ -32,16 +26,6 @@ QString RestCall::namedText(const std::exception_ptr& error)
     } catch (...) {
     }
     return AsyncErrors::describe(error);
-}
-
-void RestCall::FailureLine::write(const std::exception_ptr& error) const
-{
-    const QString line = text + (describe ? describe : plainText)(error);
-    if (debug) {
-        debugPrint(category ? *category : lcMain(), line);
-    } else {
-        consolePrint(category ? *category : lcMain(), line);
-    }
 }
 
 QString RestCall::Origin::prefix() const

@@ -3,6 +3,7 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/logged_call.h"
 
 #include <QString>
 
@@ -35,7 +36,8 @@ class QLoggingCategory;
 // The family: json() and reply() read the reply (the body, or the whole reply), send() reads
 // none, guarded() logs a body of several steps or an already started call. What the caller makes
 // of a failure after its line: pass it on (the default), orElse() a fallback, succeeded() false,
-// orNothing(), recover() a result from the error, rethrownAs() one typed error. mapped() and
+// orNothing(), recover() a result from the error, rethrownAs() one typed error (these, with
+// FailureLine, live in services/net/logged_call.h, for callers below the client). mapped() and
 // mappedSend() turn a failed reply's status into a typed error and write no line.
 //
 // A request made before the call's first suspension takes the ambient cancel token, as any
@@ -61,36 +63,11 @@ namespace RestCall {
 
 using Json = nlohmann::ordered_json;
 
-// How the error is spelt after the caller's text.
-using Describe = QString (*)(const std::exception_ptr& error);
-// The error's what(); "unknown error" for one that is no std::exception.
-[[nodiscard]] QString plainText(const std::exception_ptr& error);
 // An HTTP failure's message (DioException::message()), else as plainText.
 [[nodiscard]] QString messageText(const std::exception_ptr& error);
 // As plainText, except a JSON reading failure, which reads "JsonReadError: " + its reason
 // (RepositoryConventions::errorText).
 [[nodiscard]] QString namedText(const std::exception_ptr& error);
-
-// The console line of a failed call: text, then the error as describe spells it, on category.
-struct FailureLine {
-    // Null: the main category.
-    const QLoggingCategory* category = nullptr;
-    QString text;
-    Describe describe = plainText;
-    // A debug line (debugPrint) instead of an information line.
-    bool debug = false;
-
-    // Writes the line for error; never throws.
-    void write(const std::exception_ptr& error) const;
-
-    // The same line as a debug line.
-    [[nodiscard]] FailureLine atDebugLevel() const
-    {
-        FailureLine line = *this;
-        line.debug = true;
-        return line;
-    }
-};
 
 // Who writes a failure line: its category and the tag in brackets at its start. One constant per
 // service, e.g. `constexpr RestCall::Origin kProjects{lcOffice, "ProjectsService"};`.
@@ -133,8 +110,6 @@ template <typename Reader, typename Arg>
 using ReadOf = std::decay_t<std::invoke_result_t<Reader&, Arg>>;
 
 template <typename Fn> using ResultOf = std::decay_t<std::invoke_result_t<Fn&>>;
-
-template <typename Body> using BodyValueOf = typename ResultOf<Body>::value_type;
 
 // No answer for a failed reply: every failure reaches the caller.
 struct PassOn {
@@ -287,101 +262,6 @@ QCoro::Task<void> mappedSend(DioClient& client, Source request, Refuse refuse)
     } catch (const DioException& error) {
         refuse(error);
         throw;
-    }
-}
-
-// Runs body (a callable answering a QCoro::Task) with its failure logged: for a method that
-// makes several requests, or checks its input before it calls a repository.
-template <typename Body>
-QCoro::Task<Detail::BodyValueOf<Body>> guarded(FailureLine failure, Body body)
-{
-    try {
-        auto running = body();
-        if constexpr (std::is_void_v<Detail::BodyValueOf<Body>>) {
-            co_await std::move(running);
-        } else {
-            co_return co_await std::move(running);
-        }
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
-}
-
-// The same for a call already started (a repository's or an API's task).
-template <typename T> QCoro::Task<T> guarded(FailureLine failure, QCoro::Task<T> call)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-        } else {
-            co_return co_await std::move(call);
-        }
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
-}
-
-// Answers fallback instead of the call's failure, which the call has logged.
-template <typename T, typename Fallback>
-QCoro::Task<T> orElse(QCoro::Task<T> call, Fallback fallback)
-{
-    try {
-        co_return co_await std::move(call);
-    } catch (...) {
-    }
-    co_return T(std::move(fallback));
-}
-
-// Lets a failure of type Kept through and throws mapped() in place of any other std::exception:
-// for callers that expect one typed error. The call logs the failure as it came.
-template <typename Kept, typename T, typename Map>
-QCoro::Task<T> rethrownAs(QCoro::Task<T> call, Map mapped)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-        } else {
-            co_return co_await std::move(call);
-        }
-    } catch (const Kept&) {
-        throw;
-    } catch (const std::exception&) {
-        throw mapped();
-    }
-}
-
-// True when the call ended well, false when it failed (the call has logged it).
-inline QCoro::Task<bool> succeeded(QCoro::Task<void> call)
-{
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        co_return false;
-    }
-    co_return true;
-}
-
-// Answers recovered(error) instead of the call's failure (a std::exception; anything else goes
-// on), which the call has logged: for a result that reports the failure itself.
-template <typename T, typename Recover>
-QCoro::Task<T> recover(QCoro::Task<T> call, Recover recovered)
-{
-    try {
-        co_return co_await std::move(call);
-    } catch (const std::exception& error) {
-        co_return recovered(error);
-    }
-}
-
-// Ends as a success whatever the call did: for a call whose failure the call has logged and the
-// caller does not hear of.
-inline QCoro::Task<void> orNothing(QCoro::Task<void> call)
-{
-    try {
-        co_await std::move(call);
-    } catch (...) {
     }
 }
 
