@@ -12,6 +12,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -148,12 +149,10 @@ QCoro::Task<void> DashboardModuleStream::run()
     request.onReplyChunk = [this, alive](QByteArrayView chunk) {
         return *alive && takeChunk(chunk);
     };
-    std::exception_ptr failure;
-    try {
-        (void)co_await DioClient::instance().request(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto streaming = settle([request = std::move(request)]() mutable {
+        return DioClient::instance().request(std::move(request));
+    });
+    std::exception_ptr failure = (co_await std::move(streaming)).failure;
     if (!*alive || m_stopped) {
         co_return;
     }

@@ -10,6 +10,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/timestamp.h"
 
 #include <QPointer>
@@ -334,13 +335,15 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
             ++failed;
             continue;
         }
-        try {
-            co_await PendingActionDetailApi::download(*target, folder, fileName);
-            ++downloaded;
-        } catch (...) {
+        auto downloading = settle([url = *target, folder, fileName] {
+            return PendingActionDetailApi::download(url, folder, fileName);
+        });
+        if (const std::exception_ptr failure = (co_await std::move(downloading)).failure) {
             debugPrint(lcActions(), QStringLiteral("[PendingActionDetail] download failed: ") +
-                                        AsyncErrors::describe(std::current_exception()));
+                                        AsyncErrors::describe(failure));
             ++failed;
+        } else {
+            ++downloaded;
         }
     }
     if (!self) {
@@ -581,12 +584,10 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
             co_return;
         }
     }
-    std::exception_ptr failure;
-    try {
-        co_await PendingQueueApi::approveAllRecipients(m_id, hash.value_or(QString()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving = settle([id = m_id, hash] {
+        return PendingQueueApi::approveAllRecipients(id, hash.value_or(QString()));
+    });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }
@@ -616,13 +617,9 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     QPointer<PendingActionDetailController> self(this);
     const QString channel = chosenChannel.value_or(QString());
     setProcessing(true);
-    std::exception_ptr failure;
-    try {
-        const QString id = m_id;
-        co_await PendingQueueApi::approveDecisionDraft(id, channel);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving =
+        settle([id = m_id, channel] { return PendingQueueApi::approveDecisionDraft(id, channel); });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }

@@ -5,6 +5,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -96,13 +97,10 @@ QCoro::Task<QList<Task>> TaskStateProvider::loadChildren(QString taskId)
     Q_EMIT changed();
 
     QPointer<TaskStateProvider> self(this);
-    QList<Task> children;
-    std::exception_ptr failure;
-    try {
-        children = co_await TaskService::fetchChildrenOrThrow(taskId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = settle([taskId] { return TaskService::fetchChildrenOrThrow(taskId); });
+    Settled<QList<Task>> settled = co_await std::move(fetching);
+    const std::exception_ptr failure = settled.failure;
+    const QList<Task> children = settled.value.value_or(QList<Task>());
     if (!self) {
         if (failure) {
             std::rethrow_exception(failure);

@@ -27,6 +27,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -1430,24 +1431,22 @@ ArtifactPanelController::exportMarkdownConverted(QString target)
     m_converting = true;
     notifyListeners();
     const QString title = m_open->title;
-    std::exception_ptr failure;
-    std::optional<QString> path;
-    try {
+    // The buffer is read before the first suspension, as it stands when the export is asked for.
+    auto converting = settle([markdown, title, target]() -> QCoro::Task<std::optional<QString>> {
         const QString text = markdown->rawMarkdown();
         const QByteArray bytes = co_await ArtifactIO::convertMarkdown(title, text, target);
         const QString suggested = ArtifactIO::documentFilenameWithExtension(title, target);
-        path = co_await ArtifactIO::saveRawBytesAs(bytes, target, suggested);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        co_return co_await ArtifactIO::saveRawBytesAs(bytes, target, suggested);
+    });
+    Settled<std::optional<QString>> converted = co_await std::move(converting);
     if (self) {
         m_converting = false;
         notifyListeners();
     }
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (converted.failure) {
+        std::rethrow_exception(converted.failure);
     }
-    co_return path;
+    co_return std::move(*converted.value);
 }
 
 void ArtifactPanelController::dispose()
