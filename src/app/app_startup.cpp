@@ -28,6 +28,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
 #include <QGuiApplication>
@@ -57,44 +58,27 @@ QCoro::Task<void> startStep(std::function<QCoro::Task<void>()> step, QString don
 
 QCoro::Task<void> coldStartProbe()
 {
-    try {
-        auto& store = SecureStore::instance();
-        // The three reads go to the credential service together: one round trip, not three.
-        // Each is awaited, so none is left running if an earlier one fails.
-        auto accessRead = store.read(SessionKeys::accessToken);
-        auto refreshRead = store.read(SessionKeys::refreshToken);
-        auto expiryRead = store.read(SessionKeys::tokenExpiresAt);
-        std::exception_ptr failure;
-        std::optional<QString> access;
-        std::optional<QString> refresh;
-        std::optional<QString> expiry;
-        try {
-            access = co_await std::move(accessRead);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            refresh = co_await std::move(refreshRead);
-        } catch (...) {
-            failure = failure ? failure : std::current_exception();
-        }
-        try {
-            expiry = co_await std::move(expiryRead);
-        } catch (...) {
-            failure = failure ? failure : std::current_exception();
-        }
+    auto& store = SecureStore::instance();
+    // The three reads go to the credential service together: one round trip, not three.
+    // Each is awaited, so none is left running if an earlier one fails.
+    auto accessRead = settle([&store] { return store.read(SessionKeys::accessToken); });
+    auto refreshRead = settle([&store] { return store.read(SessionKeys::refreshToken); });
+    auto expiryRead = settle([&store] { return store.read(SessionKeys::tokenExpiresAt); });
+    const Settled<std::optional<QString>> access = co_await std::move(accessRead);
+    const Settled<std::optional<QString>> refresh = co_await std::move(refreshRead);
+    const Settled<std::optional<QString>> expiry = co_await std::move(expiryRead);
+    for (const std::exception_ptr& failure : {access.failure, refresh.failure, expiry.failure}) {
         if (failure) {
-            std::rethrow_exception(failure);
+            FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") +
+                            AsyncErrors::describe(failure));
+            co_return;
         }
-        // Presence only; never a token.
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
-                        boolText(access.has_value()) + QStringLiteral(" refresh=") +
-                        boolText(refresh.has_value()) + QStringLiteral(" expiry=") +
-                        (expiry ? *expiry : QStringLiteral("null")));
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") +
-                        AsyncErrors::describe(std::current_exception()));
     }
+    // Presence only; never a token.
+    FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
+                    boolText(access.value->has_value()) + QStringLiteral(" refresh=") +
+                    boolText(refresh.value->has_value()) + QStringLiteral(" expiry=") +
+                    expiry.value->value_or(QStringLiteral("null")));
 }
 } // namespace
 
@@ -321,7 +305,9 @@ void AppStartup::onLifecycleChanged(Qt::ApplicationState state)
 
 QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
 {
-    try {
+    const RestCall::FailureLine failed{nullptr,
+                                       QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ")};
+    return RestCall::orNothing(RestCall::guarded(failed.inFile(), []() -> QCoro::Task<void> {
         auto& store = SecureStore::instance();
         const auto access = co_await store.read(SessionKeys::accessToken);
         const auto refresh = co_await store.read(SessionKeys::refreshToken);
@@ -330,8 +316,5 @@ QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
         };
         FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=") + presence(access) +
                         QStringLiteral(" refresh_token=") + presence(refresh));
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ") +
-                        AsyncErrors::describe(std::current_exception()));
-    }
+    }));
 }

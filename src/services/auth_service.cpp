@@ -19,6 +19,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/token_expiry.h"
 
 #include <QDateTime>
@@ -93,12 +94,10 @@ QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> tasks)
 {
     std::exception_ptr first;
     for (auto& task : tasks) {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            if (!first) {
-                first = std::current_exception();
-            }
+        auto settling = settle([&task] { return std::move(task); });
+        const std::exception_ptr failure = (co_await std::move(settling)).failure;
+        if (!first) {
+            first = failure;
         }
     }
     if (first) {
@@ -210,13 +209,13 @@ QCoro::Task<void> AuthService::initialize()
         // are done finds them listed and retries them; the flag needs no write of its own
         // unless no such list was written.
         prefs.stageBool(SessionKeys::migrated, true);
-        try {
-            co_await SecureStore::instance().removeAll();
+        const RestCall::FailureLine failed{
+            nullptr, QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ")};
+        auto migrating = RestCall::succeeded(
+            RestCall::guarded(failed.inFile(), [] { return SecureStore::instance().removeAll(); }));
+        if (co_await std::move(migrating)) {
             FileLogger::log(
                 QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
-        } catch (...) {
-            FileLogger::log(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
-                            describe(std::current_exception()));
         }
         prefs.saveStaged();
     }

@@ -11,12 +11,11 @@
 // alive, before it hears of a failure:
 //
 //     auto deciding = settle([id] { return PendingQueueApi::decideRow(id); });
-//     const std::exception_ptr failure = co_await std::move(deciding);
+//     const std::exception_ptr failure = (co_await std::move(deciding)).failure;
 //     if (!self) { co_return; }
 //
 // start() is called inside, so a failure to start counts as the call's. A call answering
-// QCoro::Task<void> settles to its failure (null when it ended well); any other to a Settled<T>.
-// Nothing is logged. A caller names the task before it awaits it (see services/net/rest_call.h).
+// QCoro::Task<T> settles to a Settled<T>: its value, or its failure. Nothing is logged. A caller names the task before it awaits it (see services/net/rest_call.h).
 
 // GCC warns that the frame of a coroutine template instantiated with a lambda "has a field whose
 // type has no linkage": true of every such frame, and harmless.
@@ -32,14 +31,16 @@ template <typename T> struct Settled {
     std::exception_ptr failure;
 };
 
+template <> struct Settled<void> {
+    // Set when the call failed.
+    std::exception_ptr failure;
+};
+
 namespace SettledDetail {
 
 template <typename Call> struct Outcome;
 template <typename T> struct Outcome<QCoro::Task<T>> {
     using type = Settled<T>;
-};
-template <> struct Outcome<QCoro::Task<void>> {
-    using type = std::exception_ptr;
 };
 
 template <typename Start>
@@ -49,15 +50,15 @@ using OutcomeOf = typename Outcome<std::decay_t<std::invoke_result_t<Start&>>>::
 
 template <typename Start> QCoro::Task<SettledDetail::OutcomeOf<Start>> settle(Start start)
 {
-    if constexpr (std::is_same_v<SettledDetail::OutcomeOf<Start>, std::exception_ptr>) {
-        std::exception_ptr failure;
+    if constexpr (std::is_same_v<SettledDetail::OutcomeOf<Start>, Settled<void>>) {
+        Settled<void> settled;
         try {
             auto call = start();
             co_await std::move(call);
         } catch (...) {
-            failure = std::current_exception();
+            settled.failure = std::current_exception();
         }
-        co_return failure;
+        co_return settled;
     } else {
         SettledDetail::OutcomeOf<Start> settled;
         try {
