@@ -9,6 +9,7 @@
 #include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/video_composition.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
 #include "services/video/media_staging.h"
 #include "services/video/video_tool_errors.h"
 #include "services/video/video_tools_manager.h"
@@ -610,13 +611,13 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         if (!self) {
             co_return;
         }
-        try {
-            co_await self->openFromUrl(address, title, hint, opts);
-        } catch (...) {
-            consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
-                                            QStringLiteral("openFromBoundArtifact failed: ") +
-                                            panelErrorText(std::current_exception()));
-        }
+        const RestCall::FailureLine failed{
+            &lcArtifacts(),
+            QStringLiteral("[ArtifactPanel] ") + QStringLiteral("openFromBoundArtifact failed: "),
+            panelErrorText};
+        auto opening = RestCall::orNothing(
+            RestCall::guarded(failed, self->openFromUrl(address, title, hint, opts)));
+        co_await std::move(opening);
     };
     AsyncErrors::detach(run(QPointer(this), *url, artifact.fileName(), format, options));
 }
@@ -957,7 +958,12 @@ void ArtifactPanelController::scheduleStagedVideoDelete(const QString& path)
 QCoro::Task<std::shared_ptr<ArtifactPanelController::VideoReopenSource>>
 ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
 {
-    try {
+    const RestCall::FailureLine failed{
+        &lcArtifacts(),
+        QStringLiteral("[ArtifactPanel] ") +
+            QStringLiteral("video recipe reopen resolve failed (non-fatal): "),
+        panelErrorText};
+    auto resolve = [open]() -> QCoro::Task<std::shared_ptr<VideoReopenSource>> {
         if (!open.backendArtifactId || open.backendArtifactId->isEmpty()) {
             co_return std::shared_ptr<VideoReopenSource>();
         }
@@ -1008,13 +1014,9 @@ ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
         source->params = VideoComposition::keepOwnMusic(*params);
         source->versionId = first.artifactId();
         co_return source;
-    } catch (...) {
-        consolePrint(lcArtifacts(),
-                     QStringLiteral("[ArtifactPanel] ") +
-                         QStringLiteral("video recipe reopen resolve failed (non-fatal): ") +
-                         panelErrorText(std::current_exception()));
-    }
-    co_return std::shared_ptr<VideoReopenSource>();
+    };
+    return RestCall::orElse(RestCall::guarded(failed, std::move(resolve)),
+                            std::shared_ptr<VideoReopenSource>());
 }
 
 QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
@@ -1486,14 +1488,16 @@ QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QS
     SharedResult<std::optional<QString>> result;
     m_signedUrlLookups.insert(artifactId, result);
     QPointer<ArtifactPanelController> self(this);
-    std::optional<QString> url;
-    try {
-        url = co_await lookUpSignedUrl(artifactId, conversationId);
-    } catch (...) {
-        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
-                                        QStringLiteral("refreshSignedUrl failed: ") +
-                                        panelErrorText(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{
+        &lcArtifacts(),
+        QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl failed: "),
+        panelErrorText};
+    auto lookingUp = RestCall::orElse(
+        RestCall::guarded(failed, [this, artifactId, conversationId] {
+            return lookUpSignedUrl(artifactId, conversationId);
+        }),
+        std::optional<QString>());
+    const std::optional<QString> url = co_await std::move(lookingUp);
     if (self) {
         self->m_signedUrlLookups.remove(artifactId);
     }
