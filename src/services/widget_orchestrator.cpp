@@ -1,5 +1,6 @@
 #include "services/widget_orchestrator.h"
 
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
 #include "models/widget_failure.h"
@@ -422,29 +423,32 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
 {
     const auto alive = m_alive;
     const int generation = m_generation;
-    try {
-        const std::optional<DashboardModuleUpdate> update =
-            co_await m_sseClient.refreshModule(moduleId, m_scope);
-        if (!*alive || !update) {
-            co_return;
-        }
-        if (generation != m_generation) {
-            consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("refreshModule(") + moduleId +
-                                       QStringLiteral(") dropped: the scope or workspace changed"));
-            co_return;
-        }
-        applyUpdate(*update);
-        co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
-                                         update->hash);
-        if (!*alive) {
-            co_return;
-        }
-        notifyListeners();
-    } catch (...) {
-        consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("refreshModule(") + moduleId +
-                                   QStringLiteral(") failed: ") +
-                                   AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{&lcDash(), kOrchestratorTag +
+                                                      QStringLiteral("refreshModule(") + moduleId +
+                                                      QStringLiteral(") failed: ")};
+    // `alive` guards `this` after every suspension.
+    auto refreshing = RestCall::orNothing(RestCall::guarded(
+        failed, [this, alive, generation, moduleId]() -> QCoro::Task<void> {
+            const std::optional<DashboardModuleUpdate> update =
+                co_await m_sseClient.refreshModule(moduleId, m_scope);
+            if (!*alive || !update) {
+                co_return;
+            }
+            if (generation != m_generation) {
+                consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("refreshModule(") +
+                                           moduleId +
+                                           QStringLiteral(") dropped: the scope or workspace changed"));
+                co_return;
+            }
+            applyUpdate(*update);
+            co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
+                                             update->hash);
+            if (!*alive) {
+                co_return;
+            }
+            notifyListeners();
+        }));
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<void> WidgetOrchestrator::dismissWidget(QString cardId)

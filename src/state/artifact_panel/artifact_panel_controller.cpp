@@ -611,10 +611,10 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         if (!self) {
             co_return;
         }
-        const RestCall::FailureLine failed{
-            &lcArtifacts(),
-            QStringLiteral("[ArtifactPanel] ") + QStringLiteral("openFromBoundArtifact failed: "),
-            panelErrorText};
+        const RestCall::FailureLine failed{&lcArtifacts(),
+                                           QStringLiteral("[ArtifactPanel] ") +
+                                               QStringLiteral("openFromBoundArtifact failed: "),
+                                           panelErrorText};
         auto opening = RestCall::orNothing(
             RestCall::guarded(failed, self->openFromUrl(address, title, hint, opts)));
         co_await std::move(opening);
@@ -1488,15 +1488,16 @@ QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QS
     SharedResult<std::optional<QString>> result;
     m_signedUrlLookups.insert(artifactId, result);
     QPointer<ArtifactPanelController> self(this);
-    const RestCall::FailureLine failed{
-        &lcArtifacts(),
-        QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl failed: "),
-        panelErrorText};
-    auto lookingUp = RestCall::orElse(
-        RestCall::guarded(failed, [this, artifactId, conversationId] {
-            return lookUpSignedUrl(artifactId, conversationId);
-        }),
-        std::optional<QString>());
+    const RestCall::FailureLine failed{&lcArtifacts(),
+                                       QStringLiteral("[ArtifactPanel] ") +
+                                           QStringLiteral("refreshSignedUrl failed: "),
+                                       panelErrorText};
+    auto lookingUp =
+        RestCall::orElse(RestCall::guarded(failed,
+                                           [this, artifactId, conversationId] {
+                                               return lookUpSignedUrl(artifactId, conversationId);
+                                           }),
+                         std::optional<QString>());
     const std::optional<QString> url = co_await std::move(lookingUp);
     if (self) {
         self->m_signedUrlLookups.remove(artifactId);
