@@ -229,9 +229,8 @@ QCoro::Task<void> AuthService::initialize()
         co_await tryAutoLogin();
     } else {
         FileLogger::log(QStringLiteral("[AUTH_INIT] Found stored user data"));
-        std::exception_ptr failure;
-        try {
-            const QByteArray text = stored->toUtf8();
+        auto restoring = settle([this, stored = *stored]() -> QCoro::Task<void> {
+            const QByteArray text = stored.toUtf8();
             const auto json = ordered_json::parse(text.constBegin(), text.constEnd());
             User user = User::fromJson(json);
             const QString userId = user.id();
@@ -265,10 +264,8 @@ QCoro::Task<void> AuthService::initialize()
             } else {
                 validateOrClearDelegationContext();
             }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
+        });
+        if (const std::exception_ptr failure = (co_await std::move(restoring)).failure) {
             const QString error = describe(failure);
             debugPrint(lcAuth(), QStringLiteral("[AuthService] Init error: ") + error);
             FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error +
@@ -579,46 +576,46 @@ void AuthService::clearCachedSessionContext()
 QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
 {
     QPointer self(this);
-    std::optional<User> signedIn;
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        body["password"] = password.toStdString();
-        body["origin"] = "mobile";
-        auto request = HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/login"), MicroserviceHost::auth), std::move(body));
-        request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!self) {
-            throw std::runtime_error("the session service is gone");
-        }
-        const ordered_json& reply = response.data();
-        const auto user = reply.is_object() ? reply.find("user") : reply.end();
-        if (!reply.is_object() || user == reply.end() || !user->is_object()) {
-            throw std::runtime_error("the sign-in reply carries no user");
-        }
-        User record = User::fromJson(*user);
-        setCurrentUser(record);
-        co_await saveToStorage(record);
-        PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
+    auto signingIn = RestCall::guarded(
+        authFailure(QStringLiteral("Email sign in error: ")),
+        [this, self, email, password]() -> QCoro::Task<User> {
+            ordered_json body;
+            body["email"] = email.toStdString();
+            body["password"] = password.toStdString();
+            body["origin"] = "mobile";
+            auto request = HttpRequest::post(
+                DioClient::url(QStringLiteral("/auth/login"), MicroserviceHost::auth),
+                std::move(body));
+            request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
+            const HttpResponse response =
+                co_await DioClient::instance().request(std::move(request));
+            if (!self) {
+                throw std::runtime_error("the session service is gone");
+            }
+            const ordered_json& reply = response.data();
+            const auto user = reply.is_object() ? reply.find("user") : reply.end();
+            if (!reply.is_object() || user == reply.end() || !user->is_object()) {
+                throw std::runtime_error("the sign-in reply carries no user");
+            }
+            User record = User::fromJson(*user);
+            setCurrentUser(record);
+            co_await saveToStorage(record);
+            PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
 
-        const auto access = optionalText(reply, "access_token");
-        const auto refresh = optionalText(reply, "refresh_token");
-        if (access && refresh) {
-            co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
-        } else if (access) {
-            co_await storeAccessTokenOnly(*access);
-        }
-        signedIn = std::move(record);
-    } catch (...) {
-        const auto error = std::current_exception();
-        debugPrint(lcAuth(), QStringLiteral("Email sign in error: ") + describe(error));
-        std::rethrow_exception(error);
-    }
+            const auto access = optionalText(reply, "access_token");
+            const auto refresh = optionalText(reply, "refresh_token");
+            if (access && refresh) {
+                co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
+            } else if (access) {
+                co_await storeAccessTokenOnly(*access);
+            }
+            co_return record;
+        });
+    User signedIn = co_await std::move(signingIn);
     auto registering = RestCall::orNothing(RestCall::guarded(
         authFailure(QStringLiteral("Device registration failed (non-fatal): ")), registerDevice()));
     co_await std::move(registering);
-    co_return User(*signedIn);
+    co_return signedIn;
 }
 
 QString AuthService::generateState()

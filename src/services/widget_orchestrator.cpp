@@ -427,17 +427,17 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
                                                       QStringLiteral("refreshModule(") + moduleId +
                                                       QStringLiteral(") failed: ")};
     // `alive` guards `this` after every suspension.
-    auto refreshing = RestCall::orNothing(RestCall::guarded(
-        failed, [this, alive, generation, moduleId]() -> QCoro::Task<void> {
+    auto refreshing = RestCall::orNothing(
+        RestCall::guarded(failed, [this, alive, generation, moduleId]() -> QCoro::Task<void> {
             const std::optional<DashboardModuleUpdate> update =
                 co_await m_sseClient.refreshModule(moduleId, m_scope);
             if (!*alive || !update) {
                 co_return;
             }
             if (generation != m_generation) {
-                consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("refreshModule(") +
-                                           moduleId +
-                                           QStringLiteral(") dropped: the scope or workspace changed"));
+                consolePrint(lcDash(),
+                             kOrchestratorTag + QStringLiteral("refreshModule(") + moduleId +
+                                 QStringLiteral(") dropped: the scope or workspace changed"));
                 co_return;
             }
             applyUpdate(*update);

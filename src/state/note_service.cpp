@@ -129,23 +129,24 @@ QCoro::Task<bool> NoteService::deleteNote(QString id)
 
 QCoro::Task<JsonObject> NoteService::performBulkAction(QStringList noteIds)
 {
-    QString error;
-    try {
-        const JsonObject action(noteServiceBulkBody(noteIds));
-        auto reply = m_repository.performBulkAction(action);
-        co_return co_await std::move(reply);
-    } catch (...) {
-        error = RestCall::plainText(std::current_exception());
-    }
-    consolePrint(lcContent(),
-                 QStringLiteral("[NoteService] Failed to perform bulk action: ") + error);
-    // The repository already words its failures so; they are passed on without a second prefix.
-    const QString prefix = QStringLiteral("Failed to perform bulk action: ");
-    if (error.startsWith(QLatin1String("Exception: "))) {
-        error = error.mid(11);
-    }
-    throw std::runtime_error(
-        (error.startsWith(prefix) ? error : prefix + error).toStdString());
+    auto call = RestCall::recover(
+        RestCall::guarded(kNoteService.line(QStringLiteral("Failed to perform bulk action: ")),
+                          [this, noteIds] {
+                              const JsonObject action(noteServiceBulkBody(noteIds));
+                              return m_repository.performBulkAction(action);
+                          }),
+        [](const std::exception& failure) -> JsonObject {
+            // The repository already words its failures so; they are passed on without a second
+            // prefix.
+            QString error = QString::fromUtf8(failure.what());
+            const QString prefix = QStringLiteral("Failed to perform bulk action: ");
+            if (error.startsWith(QLatin1String("Exception: "))) {
+                error = error.mid(11);
+            }
+            throw std::runtime_error(
+                (error.startsWith(prefix) ? error : prefix + error).toStdString());
+        });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<bool> NoteService::recordRelevanceFeedback(QString feedback, QString userId)
