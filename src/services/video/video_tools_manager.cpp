@@ -6,6 +6,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -313,8 +314,7 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
         throw std::runtime_error("Couldn't create the video tools download folder.");
     }
 
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         QNetworkAccessManager& net = network();
         const qint64 total = manifest.totalBytes();
         // One received count per file; shared with the download's progress handler.
@@ -413,9 +413,8 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             counts->reported = 1.0;
             onProgress(1.0);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (!failure) {
         cleanupOtherBuilds(root, manifest.build);
         co_return;

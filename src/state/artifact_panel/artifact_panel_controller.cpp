@@ -819,8 +819,7 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
     notifyListeners();
     const OpenArtifact open = *m_open;
     const std::shared_ptr<DocumentEditSession> session = m_session;
-    std::exception_ptr failure;
-    try {
+    auto saving = settle([open, session]() -> QCoro::Task<void> {
         open.buffer->flush();
         const QByteArray sent = open.buffer->serialize();
         std::optional<QString> expectedHash;
@@ -838,9 +837,8 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
         if (open.buffer->serialize() == sent) {
             open.buffer->markClean(sent);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     if (!self) {
         if (failure) {
             std::rethrow_exception(failure);
@@ -1040,8 +1038,7 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
     FileLogger::logAndPrint(lcArtifacts(),
                             QStringLiteral("[VIDEO_EDIT] ") + QStringLiteral("locate()"));
     std::optional<QString> staged;
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
         if (!tools) {
             if (self) {
@@ -1092,9 +1089,8 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
                 }
             }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (staged) {
         MediaStaging::removeQuietly(*staged);
     }
@@ -1150,8 +1146,7 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
         return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
     };
     std::optional<QString> staged;
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
         if (!tools) {
             if (self) {
@@ -1187,9 +1182,8 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
                 }
             }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (staged) {
         MediaStaging::removeQuietly(*staged);
     }
@@ -1255,14 +1249,12 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
             video->params(), video->sourceInfo().durationMs);
         const std::optional<QString> summary =
             summaryText.isEmpty() ? std::nullopt : std::optional<QString>(summaryText);
-        std::exception_ptr bindFailure;
-        try {
+        auto settlingBindFailure = settle([&]() -> QCoro::Task<void> {
             const ImageDerivedVersionResult result = co_await ArtifactIO::saveVideoDerivedVersion(
                 artifactId, uploadedId, std::move(recipe), conversationId, summary);
             bound = result.boundArtifact;
-        } catch (...) {
-            bindFailure = std::current_exception();
-        }
+        });
+        const std::exception_ptr bindFailure = (co_await std::move(settlingBindFailure)).failure;
         if (bindFailure) {
             // The upload would be left without a document: remove it.
             try {
