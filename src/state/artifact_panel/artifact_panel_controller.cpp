@@ -1216,9 +1216,8 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
     if (!path) {
         throw std::runtime_error(error.toStdString());
     }
-    std::exception_ptr failure;
     std::optional<BoundArtifact> bound;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         Attachment attachment(Attachment::Fields{
             .id = QStringLiteral("pending"),
             .fileName = fileName,
@@ -1268,9 +1267,8 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
             }
             std::rethrow_exception(bindFailure);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     MediaStaging::removeQuietly(*path);
     if (failure) {
         std::rethrow_exception(failure);
