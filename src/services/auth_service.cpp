@@ -786,18 +786,17 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
                                  describe(std::current_exception()));
         co_return false;
     }
-    try {
-        const auto user = reply.find("user");
-        if (user != reply.end() && user->is_object() && user->contains("email")) {
-            User record = User::fromJson(*user);
-            setCurrentUser(record);
-            co_await saveToStorage(record);
-        }
-    } catch (...) {
-        debugPrint(lcAuth(),
-                   QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
-                       describe(std::current_exception()));
-    }
+    auto keepingUser = RestCall::orNothing(RestCall::guarded(
+        authFailure(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ")),
+        [this, reply]() -> QCoro::Task<void> {
+            const auto user = reply.find("user");
+            if (user != reply.end() && user->is_object() && user->contains("email")) {
+                User record = User::fromJson(*user);
+                setCurrentUser(record);
+                co_await saveToStorage(record);
+            }
+        }));
+    co_await std::move(keepingUser);
     try {
         co_await registerDevice();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "state/messaging_inbox_controller.h"
 
+#include "services/net/logged_call.h"
 #include "services/sm_account_service.h"
 #include "services/social_messaging_service.h"
 #include "services/whatsapp_messaging_service.h"
@@ -531,17 +532,16 @@ QCoro::Task<void> MessagingInboxController::loadConversations()
     auto run = std::make_shared<MessagingInboxParts::LoadRun>();
     // Each fetch starts at once; as it answers, its conversations join the list.
     const auto collect = [self, run, generation](QCoro::Task<QList<SocialConversation>> fetch,
-                                                 QString what) -> QCoro::Task<void> {
-        try {
-            QList<SocialConversation> found = co_await std::move(fetch);
-            if (self && generation == self->m_generation) {
-                run->collected.append(found);
-                self->mergeAndUpdate(run->collected, generation);
-            }
-        } catch (...) {
-            debugPrint(lcContent(),
-                       u"[Messaging] "_s + what + AsyncErrors::describe(std::current_exception()));
-        }
+                                                 const QString& what) {
+        return RestCall::orNothing(RestCall::guarded(
+            RestCall::FailureLine{&lcContent(), u"[Messaging] "_s + what}.atDebugLevel(),
+            [self, run, generation, fetch = std::move(fetch)]() mutable -> QCoro::Task<void> {
+                QList<SocialConversation> found = co_await std::move(fetch);
+                if (self && generation == self->m_generation) {
+                    run->collected.append(found);
+                    self->mergeAndUpdate(run->collected, generation);
+                }
+            }));
     };
     std::vector<QCoro::Task<void>> fetches;
     for (const SMAccount& account : perAccount) {

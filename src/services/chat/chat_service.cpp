@@ -405,35 +405,36 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
 // Touches nothing of any service: the chat may be gone before the answer.
 QCoro::Task<void> ChatService::postStopRun(QString conversationId)
 {
-    try {
-        Headers headers = co_await authHeaders();
-        headers.emplaceBack("Content-Type", "application/json");
-        QNetworkRequest request =
-            chatTransportRequest(aiUrl(QStringLiteral("/conversation/stop")), headers);
-        request.setTransferTimeout(int(kChatTransportStopTimeout.count()));
-        const Json body{{"conversationId", conversationId.toStdString()}};
-        QNetworkReply* reply =
-            chatTransportBackgroundNetwork().post(request, QByteArray::fromStdString(body.dump()));
-        co_await reply;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString text = QString::fromUtf8(reply->readAll());
-        const QString error = reply->errorString();
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        reply->deleteLater();
-        if (!answered) {
-            throw std::runtime_error(error.toStdString());
-        }
-        if (status != 200) {
-            debugPrint(lcStream(), QStringLiteral("[ChatService] /conversation/stop returned ") +
-                                       QString::number(status) + QStringLiteral(": ") + text);
-        }
-    } catch (...) {
-        debugPrint(lcStream(),
-                   QStringLiteral(
-                       "[ChatService] /conversation/stop failed (non-fatal — the server run may "
-                       "keep going until it completes on its own): ") +
-                       chatTransportDescribe(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{
+        &lcStream(),
+        QStringLiteral("[ChatService] /conversation/stop failed (non-fatal — the server run may "
+                       "keep going until it completes on its own): ")};
+    return RestCall::orNothing(
+        RestCall::guarded(failed.atDebugLevel(), [conversationId]() -> QCoro::Task<void> {
+            Headers headers = co_await authHeaders();
+            headers.emplaceBack("Content-Type", "application/json");
+            QNetworkRequest request =
+                chatTransportRequest(aiUrl(QStringLiteral("/conversation/stop")), headers);
+            request.setTransferTimeout(int(kChatTransportStopTimeout.count()));
+            const Json body{{"conversationId", conversationId.toStdString()}};
+            QNetworkReply* reply = chatTransportBackgroundNetwork().post(
+                request, QByteArray::fromStdString(body.dump()));
+            co_await reply;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString text = QString::fromUtf8(reply->readAll());
+            const QString error = reply->errorString();
+            const bool answered =
+                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            reply->deleteLater();
+            if (!answered) {
+                throw std::runtime_error(error.toStdString());
+            }
+            if (status != 200) {
+                debugPrint(lcStream(),
+                           QStringLiteral("[ChatService] /conversation/stop returned ") +
+                               QString::number(status) + QStringLiteral(": ") + text);
+            }
+        }));
 }
 
 QString ChatService::commitFailedText()
