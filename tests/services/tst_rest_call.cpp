@@ -4,6 +4,8 @@
 
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/file_logger.h"
+#include "services/hive_bootstrap.h"
 #include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/repository_exception.h"
@@ -11,6 +13,8 @@
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -270,6 +274,29 @@ private Q_SLOTS:
         QCOMPARE(answerOf(lookup(QString())), QStringLiteral("raised other"));
         QCOMPARE(probeLines(capture.lines),
                  QStringList{QStringLiteral("[Probe] Error looking up: ID cannot be empty")});
+    }
+
+    // A line kept for the diagnostic file is written there, and not on the console.
+    void fileLine()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        HiveBootstrap::setDocumentsFolderForTesting(dir.filePath(QStringLiteral("Documents")));
+        MessageCapture capture;
+        auto step = RestCall::orNothing(RestCall::guarded(
+            kProbe.line(QStringLiteral("store step failed: ")).inFile(), []() -> QCoro::Task<void> {
+                throw std::runtime_error("keychain locked");
+                co_return;
+            }));
+        TestAwait::awaitTask(std::move(step));
+        QFile file(FileLogger::getLogFilePath());
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const QByteArray written = file.readAll();
+        HiveBootstrap::setDocumentsFolderForTesting(QString());
+        QVERIFY(opened);
+        QVERIFY2(written.contains("[Probe] store step failed: keychain locked"),
+                 written.constData());
+        QCOMPARE(probeLines(capture.lines), QStringList());
     }
 };
 
