@@ -17,7 +17,6 @@
 #include <utility>
 
 class DioClient;
-class QLoggingCategory;
 
 // One way to make a REST call and log its failure. A service method is its request and its
 // reader:
