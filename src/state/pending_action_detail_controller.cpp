@@ -10,6 +10,8 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/timestamp.h"
 
 #include <QPointer>
@@ -267,8 +269,8 @@ QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString succ
             if (statusOfFailureForDetail(error) == 501) {
                 const Json body = failureBodyForDetail(error);
                 // The body's keys only: its texts may be personal.
-                debugPrint(QStringLiteral("pending-action approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(body));
+                debugPrint(lcActions(), QStringLiteral("pending-action approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(body));
                 if (const auto operatorMessage = PendingActionDetailApi::operatorMessageOf(body)) {
                     toast(QStringLiteral("Can't post there"), *operatorMessage,
                           ToastVariant::warning);
@@ -312,8 +314,9 @@ QCoro::Task<void> PendingActionDetailController::approveEmailReply()
         QStringLiteral("Reply sent"), ToastVariant::success,
         [this](std::exception_ptr error) {
             if (statusOfFailureForDetail(error) == 501) {
-                debugPrint(QStringLiteral("email-reply approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
+                debugPrint(lcActions(), QStringLiteral("email-reply approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(
+                                                failureBodyForDetail(error)));
                 toast(QStringLiteral("Not ready to send yet"),
                       QStringLiteral("We are still wiring this up. Your draft is saved."),
                       ToastVariant::warning);
@@ -345,13 +348,15 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
             ++failed;
             continue;
         }
-        try {
-            co_await PendingActionDetailApi::download(*target, folder, fileName);
-            ++downloaded;
-        } catch (...) {
-            debugPrint(QStringLiteral("[PendingActionDetail] download failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
+        auto downloading = settle([url = *target, folder, fileName] {
+            return PendingActionDetailApi::download(url, folder, fileName);
+        });
+        if (const std::exception_ptr failure = (co_await std::move(downloading)).failure) {
+            debugPrint(lcActions(), QStringLiteral("[PendingActionDetail] download failed: ") +
+                                        AsyncErrors::describe(failure));
             ++failed;
+        } else {
+            ++downloaded;
         }
     }
     if (!self) {
@@ -595,12 +600,10 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
             co_return;
         }
     }
-    std::exception_ptr failure;
-    try {
-        co_await PendingQueueApi::approveAllRecipients(m_id, hash.value_or(QString()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving = settle([id = m_id, hash] {
+        return PendingQueueApi::approveAllRecipients(id, hash.value_or(QString()));
+    });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }
@@ -636,13 +639,9 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     QPointer<PendingActionDetailController> self(this);
     const QString channel = chosenChannel.value_or(QString());
     setProcessing(true);
-    std::exception_ptr failure;
-    try {
-        const QString id = m_id;
-        co_await PendingQueueApi::approveDecisionDraft(id, channel);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving =
+        settle([id = m_id, channel] { return PendingQueueApi::approveDecisionDraft(id, channel); });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }
@@ -654,8 +653,9 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
         }
     } else if (statusOfFailureForDetail(failure) == 501) {
         // The body's keys only: its texts may be personal.
-        debugPrint(QStringLiteral("decision-draft approve 501: ") +
-                   PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
+        debugPrint(lcActions(),
+                   QStringLiteral("decision-draft approve 501: ") +
+                       PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
         toast(QStringLiteral("Not ready to send yet"),
               QStringLiteral("We are still wiring this up. Your draft is saved."),
               ToastVariant::warning);

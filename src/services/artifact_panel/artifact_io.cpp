@@ -6,9 +6,11 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/download_file_names.h"
+#include "utils/log_categories.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,14 +26,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void artifactIoLog(const QString& text)
-{
-    consolePrint(QStringLiteral("[ArtifactIO] ") + text);
-}
+constexpr RestCall::Origin kArtifactIo{lcArtifacts, "ArtifactIO"};
 
-QString artifactIoErrorText(const std::exception& error)
+RestCall::FailureLine artifactIoFailure(const QString& text)
 {
-    return RepositoryConventions::errorText(error);
+    return kArtifactIo.line(text, RestCall::namedText);
 }
 
 ArtifactIO::SaveFileDialog& artifactIoSaveDialog()
@@ -193,33 +192,33 @@ QCoro::Task<QByteArray> ArtifactIO::fetchUrl(QString url, bool skipAuth, bool su
 
 QCoro::Task<void> ArtifactIO::bindArtifact(QString conversationId, BoundArtifact artifact)
 {
-    try {
-        HttpRequest request = HttpRequest::post(
-            QStringLiteral("/conversations/") +
-                RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/artifacts"),
-            artifact.toJson());
-        request.suppressErrorToast = true;
-        co_await DioClient::instance().request(std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("bindArtifact failed (non-fatal): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(RestCall::reply(
+        artifactIoFailure(QStringLiteral("bindArtifact failed (non-fatal): ")),
+        [conversationId, artifact] {
+            HttpRequest request =
+                HttpRequest::post(QStringLiteral("/conversations/") +
+                                      RepositoryConventions::pathSegment(conversationId) +
+                                      QStringLiteral("/artifacts"),
+                                  artifact.toJson());
+            request.suppressErrorToast = true;
+            return request;
+        },
+        [](const HttpResponse&) {}));
 }
 
 QCoro::Task<void> ArtifactIO::unbindArtifact(QString conversationId, QString artifactId)
 {
-    try {
-        HttpRequest request = HttpRequest::del(
-            QStringLiteral("/conversations/") +
-            RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/artifacts/") +
-            RepositoryConventions::pathSegment(artifactId));
-        request.suppressErrorToast = true;
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(),
-                                                         std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("unbindArtifact failed (non-fatal): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(
+        RestCall::send(artifactIoFailure(QStringLiteral("unbindArtifact failed (non-fatal): ")),
+                       [conversationId, artifactId] {
+                           HttpRequest request =
+                               HttpRequest::del(QStringLiteral("/conversations/") +
+                                                RepositoryConventions::pathSegment(conversationId) +
+                                                QStringLiteral("/artifacts/") +
+                                                RepositoryConventions::pathSegment(artifactId));
+                           request.suppressErrorToast = true;
+                           return request;
+                       }));
 }
 
 QCoro::Task<QList<Json>> ArtifactIO::fetchVersionRows(QString artifactId, bool suppressErrorToast)
@@ -242,18 +241,19 @@ QCoro::Task<QList<Json>> ArtifactIO::fetchVersionRows(QString artifactId, bool s
 
 QCoro::Task<QList<BoundArtifact>> ArtifactIO::fetchVersions(QString artifactId)
 {
-    try {
-        const QList<Json> rows = co_await fetchVersionRows(artifactId, true);
-        QList<BoundArtifact> versions;
-        for (const Json& row : rows) {
-            versions.append(BoundArtifact::fromJson(row));
-        }
-        co_return versions;
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("fetchVersions(") + artifactId + QStringLiteral(") failed: ") +
-                      artifactIoErrorText(error));
-        co_return QList<BoundArtifact>{};
-    }
+    return RestCall::orElse(
+        RestCall::guarded(artifactIoFailure(QStringLiteral("fetchVersions(") + artifactId +
+                                            QStringLiteral(") failed: ")),
+                          [artifactId]() -> QCoro::Task<QList<BoundArtifact>> {
+                              auto fetching = fetchVersionRows(artifactId, true);
+                              const QList<Json> rows = co_await std::move(fetching);
+                              QList<BoundArtifact> versions;
+                              for (const Json& row : rows) {
+                                  versions.append(BoundArtifact::fromJson(row));
+                              }
+                              co_return versions;
+                          }),
+        QList<BoundArtifact>());
 }
 
 QCoro::Task<WriteLease> ArtifactIO::acquireWriteLease(QString documentId)
@@ -286,16 +286,14 @@ QCoro::Task<WriteLease> ArtifactIO::acquireWriteLease(QString documentId)
 
 QCoro::Task<void> ArtifactIO::releaseWriteLease(QString documentId, QString leaseToken)
 {
-    try {
-        HttpRequest request =
-            HttpRequest::del(artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
-        request.setHeader("X-Lease-Token", leaseToken.toUtf8());
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(),
-                                                         std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("releaseWriteLease failed (ignored): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(
+        RestCall::send(artifactIoFailure(QStringLiteral("releaseWriteLease failed (ignored): ")),
+                       [documentId, leaseToken] {
+                           HttpRequest request = HttpRequest::del(
+                               artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
+                           request.setHeader("X-Lease-Token", leaseToken.toUtf8());
+                           return request;
+                       }));
 }
 
 QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(const OpenArtifact& open,

@@ -6,6 +6,7 @@
 #include "services/video/video_tool_errors.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/shared_result.h"
 
 #include <QCryptographicHash>
@@ -22,11 +23,6 @@ const QString kEaaNothingToSave =
 const QString kEaaChanged =
     QStringLiteral("The audio changed while it was being built. Please build it again.");
 const QString kEaaFailed = QStringLiteral("The audio couldn't be built. Please try again.");
-
-void eaaLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[EditableAudioArtifact] ") + text);
-}
 
 QString eaaHex(const QString& text)
 {
@@ -59,7 +55,8 @@ EditableAudioArtifact::EditableAudioArtifact(AudioSourceInfo sourceInfo, QString
         notify();
     });
     connect(m_player.get(), &MediaPreviewPlayer::failed, this, [this](const QString& error) {
-        eaaLog(QStringLiteral("player init failed: ") + error);
+        debugPrint(lcArtifacts(), QStringLiteral("[EditableAudioArtifact] ") +
+                                      QStringLiteral("player init failed: ") + error);
         notify();
     });
 }
@@ -268,7 +265,9 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
             } catch (const FfmpegException& error) {
                 m_error = error.message();
             } catch (const std::exception& error) {
-                eaaLog(QStringLiteral("export failed: ") + QString::fromUtf8(error.what()));
+                debugPrint(lcArtifacts(), QStringLiteral("[EditableAudioArtifact] ") +
+                                              QStringLiteral("export failed: ") +
+                                              QString::fromUtf8(error.what()));
                 m_error = kEaaFailed;
             } catch (...) {
                 m_error = kEaaFailed;
@@ -327,8 +326,11 @@ void EditableAudioArtifact::markClean(const std::optional<QByteArray>& newOrigin
             }
             AsyncErrors::detach(refreshPeaks(m_stagedPath));
         } else {
-            eaaLog(QStringLiteral("temp cleanup failed: could not restage the saved audio: ") +
-                   error);
+            debugPrint(
+                lcArtifacts(),
+                QStringLiteral("[EditableAudioArtifact] ") +
+                    QStringLiteral("temp cleanup failed: could not restage the saved audio: ") +
+                    error);
         }
     }
     m_params = AudioEditParams::identity();

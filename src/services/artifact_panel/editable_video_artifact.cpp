@@ -7,6 +7,7 @@
 #include "services/video/video_tool_errors.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/shared_result.h"
 
 #include <QCryptographicHash>
@@ -27,18 +28,6 @@ const QString kEvaChanged =
 const QString kEvaNotSetUp = QStringLiteral("This computer isn't set up to build videos yet.");
 const QString kEvaBuildFailed =
     QStringLiteral("Couldn't finish building the video. Please try again.");
-
-void evaLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[EditableVideoArtifact] ") + text);
-}
-
-void evaEditLog(const QString& text)
-{
-    const QString line = QStringLiteral("[VIDEO_EDIT] ") + text;
-    debugPrint(line);
-    FileLogger::log(line);
-}
 
 QString evaHex(const QString& text)
 {
@@ -80,7 +69,8 @@ EditableVideoArtifact::EditableVideoArtifact(VideoSourceInfo sourceInfo, QString
         notify();
     });
     connect(m_player.get(), &MediaPreviewPlayer::failed, this, [this](const QString& error) {
-        evaLog(QStringLiteral("player init failed: ") + error);
+        debugPrint(lcArtifacts(), QStringLiteral("[EditableVideoArtifact] ") +
+                                      QStringLiteral("player init failed: ") + error);
         m_playerFailed = true;
         notify();
     });
@@ -239,7 +229,8 @@ QCoro::Task<void> EditableVideoArtifact::addMusicTrack(QString displayName, QStr
         if (!self) {
             co_return;
         }
-        evaLog(QStringLiteral("could not stage music track: ") + error);
+        debugPrint(lcArtifacts(), QStringLiteral("[EditableVideoArtifact] ") +
+                                      QStringLiteral("could not stage music track: ") + error);
         m_error = QStringLiteral("Couldn't read that audio file.");
         m_phase = VideoRenderPhase::error;
         notify();
@@ -347,7 +338,8 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
     QPointer<EditableVideoArtifact> self(this);
     auto handle = std::make_shared<FfmpegRenderHandle>();
     m_renderHandle = handle;
-    evaEditLog(QStringLiteral("export start"));
+    FileLogger::logAndPrint(lcArtifacts(),
+                            QStringLiteral("[VIDEO_EDIT] ") + QStringLiteral("export start"), true);
     m_phase = VideoRenderPhase::rendering;
     m_progress = 0.0;
     m_error.reset();
@@ -439,7 +431,9 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
                 m_phase = VideoRenderPhase::error;
                 m_error = error.message();
             } catch (const std::exception& error) {
-                evaLog(QStringLiteral("export failed: ") + QString::fromUtf8(error.what()));
+                debugPrint(lcArtifacts(), QStringLiteral("[EditableVideoArtifact] ") +
+                                              QStringLiteral("export failed: ") +
+                                              QString::fromUtf8(error.what()));
                 m_phase = VideoRenderPhase::error;
                 m_error = kEvaBuildFailed;
             } catch (...) {

@@ -1,24 +1,13 @@
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 
-#include "utils/async_errors.h"
-#include "utils/console.h"
+#include "services/net/rest_call.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
-#include <exception>
-
 namespace {
 
-QString sagaGridErrorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
+constexpr RestCall::Origin kSagaGrid{lcArtifacts, "SagaReviewGridArtifact"};
 
 bool sagaGridIsTerminal(const QString& status)
 {
@@ -65,11 +54,6 @@ const SagaReviewRow* SagaReviewGridArtifact::findRow(const QString& postId) cons
     return nullptr;
 }
 
-void SagaReviewGridArtifact::log(const QString& text) const
-{
-    consolePrint(QStringLiteral("[SagaReviewGridArtifact] ") + text);
-}
-
 QCoro::Task<void> SagaReviewGridArtifact::refresh(bool silent)
 {
     if (isDisposed()) {
@@ -83,19 +67,19 @@ QCoro::Task<void> SagaReviewGridArtifact::refresh(bool silent)
     }
     QPointer<SagaReviewGridArtifact> self(this);
     const QString sagaId = m_sagaId;
-    std::optional<SagaReviewResponse> sheet;
-    std::exception_ptr failure;
-    try {
-        sheet = co_await m_api.fetchReview(sagaId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto reading = RestCall::orElse(
+        RestCall::guarded(
+            kSagaGrid.line(QStringLiteral("refresh failed for ") + sagaId + QStringLiteral(": ")),
+            [this, sagaId]() -> QCoro::Task<std::optional<SagaReviewResponse>> {
+                auto fetching = m_api.fetchReview(sagaId);
+                co_return co_await std::move(fetching);
+            }),
+        std::optional<SagaReviewResponse>());
+    std::optional<SagaReviewResponse> sheet = co_await std::move(reading);
     if (!self || isDisposed()) {
         co_return;
     }
-    if (failure) {
-        log(QStringLiteral("refresh failed for ") + sagaId + QStringLiteral(": ") +
-            sagaGridErrorText(failure));
+    if (!sheet) {
         // A newer read already brought a sheet: this failure is out of date.
         if (!silent && order > m_readApplied) {
             m_loading = false;
@@ -192,12 +176,8 @@ void SagaReviewGridArtifact::clearSelection()
 QCoro::Task<bool> SagaReviewGridArtifact::skipRow(QString postId)
 {
     QPointer<SagaReviewGridArtifact> self(this);
-    try {
-        co_await m_api.patchPost(m_sagaId, postId, true);
-    } catch (...) {
-        if (self) {
-            log(QStringLiteral("skipRow failed: ") + sagaGridErrorText(std::current_exception()));
-        }
+    auto skipping = sent("skipRow", m_api.patchPost(m_sagaId, postId, true));
+    if (!co_await std::move(skipping)) {
         co_return false;
     }
     if (!self) {
@@ -212,13 +192,9 @@ QCoro::Task<bool> SagaReviewGridArtifact::editRowVariables(QString postId,
                                                            SagaReviewVariables variables)
 {
     QPointer<SagaReviewGridArtifact> self(this);
-    try {
-        co_await m_api.patchPost(m_sagaId, postId, std::nullopt, std::move(variables));
-    } catch (...) {
-        if (self) {
-            log(QStringLiteral("editRowVariables failed: ") +
-                sagaGridErrorText(std::current_exception()));
-        }
+    auto editing = sent("editRowVariables",
+                        m_api.patchPost(m_sagaId, postId, std::nullopt, std::move(variables)));
+    if (!co_await std::move(editing)) {
         co_return false;
     }
     if (self) {
@@ -234,14 +210,8 @@ QCoro::Task<bool> SagaReviewGridArtifact::regenerateSelected(QString guidance)
         co_return false;
     }
     QPointer<SagaReviewGridArtifact> self(this);
-    const QStringList ids = m_selected;
-    try {
-        co_await m_api.regenerate(m_sagaId, trimmed, ids);
-    } catch (...) {
-        if (self) {
-            log(QStringLiteral("regenerate failed: ") +
-                sagaGridErrorText(std::current_exception()));
-        }
+    auto regenerating = sent("regenerate", m_api.regenerate(m_sagaId, trimmed, m_selected));
+    if (!co_await std::move(regenerating)) {
         co_return false;
     }
     if (self) {
@@ -252,13 +222,20 @@ QCoro::Task<bool> SagaReviewGridArtifact::regenerateSelected(QString guidance)
 
 QCoro::Task<bool> SagaReviewGridArtifact::cancelRemaining()
 {
+    return sentThenCleared("cancel", m_api.cancel(m_sagaId));
+}
+
+QCoro::Task<bool> SagaReviewGridArtifact::release(QString scope, std::optional<int> canaryCount,
+                                                  QStringList postIds)
+{
+    return sentThenCleared("release", m_api.release(m_sagaId, scope, canaryCount, postIds));
+}
+
+QCoro::Task<bool> SagaReviewGridArtifact::sentThenCleared(const char* what, QCoro::Task<void> call)
+{
     QPointer<SagaReviewGridArtifact> self(this);
-    try {
-        co_await m_api.cancel(m_sagaId);
-    } catch (...) {
-        if (self) {
-            log(QStringLiteral("cancel failed: ") + sagaGridErrorText(std::current_exception()));
-        }
+    auto sending = sent(what, std::move(call));
+    if (!co_await std::move(sending)) {
         co_return false;
     }
     if (!self) {
@@ -269,22 +246,8 @@ QCoro::Task<bool> SagaReviewGridArtifact::cancelRemaining()
     co_return true;
 }
 
-QCoro::Task<bool> SagaReviewGridArtifact::release(QString scope, std::optional<int> canaryCount,
-                                                  QStringList postIds)
+QCoro::Task<bool> SagaReviewGridArtifact::sent(const char* what, QCoro::Task<void> call)
 {
-    QPointer<SagaReviewGridArtifact> self(this);
-    try {
-        co_await m_api.release(m_sagaId, scope, canaryCount, postIds);
-    } catch (...) {
-        if (self) {
-            log(QStringLiteral("release failed: ") + sagaGridErrorText(std::current_exception()));
-        }
-        co_return false;
-    }
-    if (!self) {
-        co_return true;
-    }
-    clearSelection();
-    co_await refresh(true);
-    co_return true;
+    return RestCall::succeeded(RestCall::guarded(
+        kSagaGrid.line(QLatin1String(what) + QStringLiteral(" failed: ")), std::move(call)));
 }

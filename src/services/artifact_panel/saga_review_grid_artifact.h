@@ -88,7 +88,10 @@ protected:
 private:
     void startPoll();
     void stopPoll();
-    void log(const QString& text) const;
+    // True when call went through; a failure is logged as "<what> failed: ...".
+    [[nodiscard]] static QCoro::Task<bool> sent(const char* what, QCoro::Task<void> call);
+    // As sent(), then clears the selection and re-reads quietly while the artifact lives.
+    [[nodiscard]] QCoro::Task<bool> sentThenCleared(const char* what, QCoro::Task<void> call);
     [[nodiscard]] const SagaReviewRow* findRow(const QString& postId) const;
 
     QString m_interruptId;
