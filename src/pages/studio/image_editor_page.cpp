@@ -140,6 +140,7 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
     : QWidget(parent)
     , m_args(std::move(args))
     , m_panel(panel)
+    , m_panelHold(panel ? panel->holdForEditor() : nullptr)
     , m_documentId(m_args.documentId)
     , m_brandKits(std::make_unique<BrandKitRepository>(DioClient::instance()))
 {

@@ -19,6 +19,7 @@
 #include <optional>
 
 class ArtifactPanelController;
+class ArtifactPanelEditorHold;
 class BoundArtifact;
 class BrandKit;
 
@@ -123,6 +124,8 @@ private:
 
     ImageEditorPageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
+    // The editor covers the page it was opened from (ArtifactPanelController::holdForEditor()).
+    std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
 
     QPointer<HostedEditorView> m_view;
     bool m_loading = true;

@@ -259,6 +259,7 @@ StudioWorkspacePage::StudioWorkspacePage(QString fileId, ManuscriptOpenPayload p
     , m_fileId(std::move(fileId))
     , m_payload(std::move(payload))
     , m_panel(panel)
+    , m_panelHold(panel ? panel->holdForEditor() : nullptr)
     , m_composer(composer)
 {
     setObjectName(u"StudioWorkspacePage"_s);

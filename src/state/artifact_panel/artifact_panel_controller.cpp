@@ -419,6 +419,34 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
     });
 }
 
+void ArtifactPanelController::leaveConversation()
+{
+    if (isHeldByEditor()) {
+        return;
+    }
+    setActiveConversation(std::nullopt);
+}
+
+ArtifactPanelEditorHold::ArtifactPanelEditorHold(ArtifactPanelController* panel)
+    : m_panel(panel)
+{
+    if (m_panel) {
+        ++m_panel->m_editorHolds;
+    }
+}
+
+ArtifactPanelEditorHold::~ArtifactPanelEditorHold()
+{
+    if (m_panel) {
+        --m_panel->m_editorHolds;
+    }
+}
+
+std::unique_ptr<ArtifactPanelEditorHold> ArtifactPanelController::holdForEditor()
+{
+    return std::make_unique<ArtifactPanelEditorHold>(this);
+}
+
 void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
 {
     if (generation == m_loadGeneration) {

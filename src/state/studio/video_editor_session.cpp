@@ -12,12 +12,15 @@ VideoEditorSession::VideoEditorSession(std::shared_ptr<EditableVideoArtifact> ar
     : EditorSessionContract(parent)
     , m_artifact(std::move(artifact))
     , m_controller(controller)
+    , m_hold(controller ? controller->holdForEditor() : nullptr)
     , m_title(std::move(title))
     , m_artifactId(std::move(artifactId))
     , m_conversationId(std::move(conversationId))
 {
     followDirtyFlag(m_artifact.get());
 }
+
+VideoEditorSession::~VideoEditorSession() = default;
 
 bool VideoEditorSession::isDirty() const
 {

@@ -1269,7 +1269,7 @@ void ChatWidget::deactivate()
 {
     m_deactivated = true;
     if (m_artifactPanel) {
-        m_artifactPanel->setActiveConversation(std::nullopt);
+        m_artifactPanel->leaveConversation();
     }
     stopListeningToSession();
     if (m_composerSession) {
