@@ -2,9 +2,9 @@
 
 #include "models/pagination_params.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/document_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/deck_magazine_records.h"
 #include "pages/studio/magazine_drafts.h"
-#include "services/artifact_panel/deck_magazine_records.h"
 
 #include <QList>
 #include <QPointer>

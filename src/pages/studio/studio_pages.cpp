@@ -9,8 +9,8 @@
 #include "pages/studio/video_compose_page.h"
 #include "pages/studio/video_editor_page.h"
 #include "pages/studio/video_scenes_page.h"
-#include "services/artifact_panel/video_editor_page_args.h"
-#include "services/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/video_editor_page_args.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/root_state_holders.h"
 #include "theme/app_icons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/studio/manuscript_open_payload.h"
+#include "state/studio/manuscript_open_payload.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QPointer>

@@ -1,28 +1,28 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 
-#include "services/artifact_panel/artifact.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/video_composition.h"
-#include "services/file_logger.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
-#include "state/document_service.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/saga_review_grid_artifact.h"
-#include "services/artifact_panel/viewer_artifacts.h"
-#include "services/artifact_panel/xlsx_buffer.h"
 #include "services/conversation_artifact_service.h"
+#include "services/file_logger.h"
 #include "services/file_upload_service.h"
 #include "services/preferences_store.h"
 #include "services/private_temp_folder.h"
 #include "services/repository_conventions.h"
 #include "services/translate_error.h"
+#include "services/video/media_staging.h"
+#include "services/video/video_tool_errors.h"
+#include "services/video/video_tools_manager.h"
+#include "state/artifact_panel/artifact.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
+#include "state/document_service.h"
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -47,6 +47,27 @@
 #endif
 
 namespace {
+
+// Saves `bytes` of the open document to its source's save URL; fails unsent for a document that
+// has none.
+QCoro::Task<std::optional<QString>> saveOpenToSource(const OpenArtifact& open, QByteArray bytes,
+                                                     std::optional<QString> expectedHash,
+                                                     std::optional<QString> leaseToken)
+{
+    if (!open.buffer || !open.formatHint) {
+        throw std::runtime_error("Read-only artifact has no bytes to save.");
+    }
+    const auto* address = std::get_if<UrlSource>(&open.source);
+    if (!address) {
+        throw std::runtime_error("Source InlineSource is not saveable in place.");
+    }
+    if (!address->saveUrl) {
+        throw std::runtime_error("Document has no save URL. Use Save as… instead.");
+    }
+    co_return co_await ArtifactIO::saveToSource(*address->saveUrl, *open.formatHint,
+                                                std::move(bytes), std::move(expectedHash),
+                                                std::move(leaseToken));
+}
 
 QString panelNewUuid()
 {
@@ -848,7 +869,7 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
             leaseToken = session->leaseToken;
         }
         const std::optional<QString> hash =
-            co_await ArtifactIO::saveToSource(open, expectedHash, leaseToken);
+            co_await saveOpenToSource(open, sent, expectedHash, leaseToken);
         if (session && hash) {
             session->contentHash = hash;
         }
@@ -1421,11 +1442,11 @@ ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
         } else {
             bytes = open.buffer->serialize();
         }
-        co_return co_await ArtifactIO::exportLocal(bytes, open, target);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, target);
     }
     if (qobject_cast<StreamedMediaArtifact*>(open.artifact.get()) && open.formatHint) {
         const QByteArray bytes = co_await ArtifactIO::fetchUrl(open.url);
-        co_return co_await ArtifactIO::exportLocal(bytes, open, *open.formatHint);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, *open.formatHint);
     }
     co_return std::nullopt;
 }

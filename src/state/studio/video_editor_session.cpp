@@ -1,7 +1,7 @@
 #include "state/studio/video_editor_session.h"
 
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
 
 #include <stdexcept>
 

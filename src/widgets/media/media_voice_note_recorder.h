@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/voice_note_recorder.h"
+#include "widgets/voice_note_recorder.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/web_authenticator.h"
+#include "models/web_auth_options.h"
 #include "widgets/auth/web_auth_dialog.h"
 
 #include <QUrl>

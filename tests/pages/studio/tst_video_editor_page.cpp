@@ -6,10 +6,10 @@
 
 #include "pages/studio/studio_page_leave.h"
 #include "pages/studio/video_editor_page.h"
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/video/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/studio/video_editor_session.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/primary_button.h"

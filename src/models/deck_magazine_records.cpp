@@ -1,4 +1,4 @@
-#include "services/artifact_panel/deck_magazine_records.h"
+#include "models/deck_magazine_records.h"
 
 #include "utils/json_read.h"
 

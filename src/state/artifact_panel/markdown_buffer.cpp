@@ -1,4 +1,4 @@
-#include "services/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
 
 #include "utils/text_controller.h"
 

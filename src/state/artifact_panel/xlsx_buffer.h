@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/artifact_panel/editable_artifact.h"
 #include "services/artifact_panel/xlsx_workbook_reader.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 #include <QByteArray>
 #include <QList>

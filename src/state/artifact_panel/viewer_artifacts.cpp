@@ -1,4 +1,4 @@
-#include "services/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 
 UrlViewerArtifact::UrlViewerArtifact(QString kind, QString url, QObject* parent)
     : Artifact(parent)

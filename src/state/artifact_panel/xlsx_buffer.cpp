@@ -1,6 +1,6 @@
-#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 
-#include "services/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/artifact_panel/artifact.h"
 #include "services/artifact_panel/document_format.h"
+#include "state/artifact_panel/artifact.h"
 
 #include <QByteArray>
 #include <QString>

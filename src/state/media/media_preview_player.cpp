@@ -1,4 +1,4 @@
-#include "services/video/media_preview_player.h"
+#include "state/media/media_preview_player.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "services/studio/editor_session_contract.h"
+#include "state/studio/editor_session_contract.h"
 
-#include "services/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 EditorSessionContract::EditorSessionContract(QObject* parent)
     : QObject(parent)

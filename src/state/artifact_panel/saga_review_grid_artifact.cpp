@@ -1,4 +1,4 @@
-#include "services/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
 
 #include "utils/async_errors.h"
 #include "utils/console.h"

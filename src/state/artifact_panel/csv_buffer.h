@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "services/studio/video_compose_session.h"
+#include "state/studio/video_compose_session.h"
 
 VideoComposeSession::VideoComposeSession(SaveCallback save, QObject* parent)
     : EditorSessionContract(parent)

@@ -1,4 +1,4 @@
-#include "services/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 #include <QCryptographicHash>
 

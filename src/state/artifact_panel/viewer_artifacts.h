@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/artifact.h"
+#include "state/artifact_panel/artifact.h"
 
 #include <QString>
 

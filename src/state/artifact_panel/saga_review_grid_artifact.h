@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/saga_review.h"
-#include "services/artifact_panel/artifact.h"
 #include "services/artifact_panel/lease_timers.h"
 #include "services/saga_review_api.h"
+#include "state/artifact_panel/artifact.h"
 
 #include <QString>
 #include <QStringList>

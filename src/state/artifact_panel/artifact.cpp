@@ -1,4 +1,4 @@
-#include "services/artifact_panel/artifact.h"
+#include "state/artifact_panel/artifact.h"
 
 Artifact::Artifact(QObject* parent)
     : QObject(parent)

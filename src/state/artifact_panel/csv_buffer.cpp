@@ -1,4 +1,4 @@
-#include "services/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/open_artifact.h"
+#include "state/artifact_panel/open_artifact.h"
 
 #include <QString>
 

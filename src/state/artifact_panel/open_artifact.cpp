@@ -1,6 +1,6 @@
-#include "services/artifact_panel/open_artifact.h"
+#include "state/artifact_panel/open_artifact.h"
 
-#include "services/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 void OpenArtifact::setArtifact(std::shared_ptr<Artifact> value)
 {

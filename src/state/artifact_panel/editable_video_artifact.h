@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/artifact_panel/editable_artifact.h"
 #include "services/video/ffmpeg_service.h"
 #include "services/video/media_edit_params.h"
+#include "state/artifact_panel/editable_artifact.h"
 
 #include <QByteArray>
 #include <QMetaObject>
