@@ -48,6 +48,23 @@
 
 namespace {
 
+// A file name made only of letters, digits, blanks, dots, dashes and underscores, never
+// starting with a dot, at most 80 characters.
+QString snapshotSafeFileName(const QString& title)
+{
+    QString safe;
+    for (const QChar c : title) {
+        safe += c.isLetterOrNumber() || c == u' ' || c == u'.' || c == u'-' || c == u'_'
+                    ? c
+                    : QChar(u'_');
+    }
+    while (safe.startsWith(QLatin1Char('.'))) {
+        safe.remove(0, 1);
+    }
+    safe = safe.left(80).trimmed();
+    return safe.isEmpty() ? QStringLiteral("document") : safe;
+}
+
 // Saves `bytes` of the open document to its source's save URL; fails unsent for a document that
 // has none.
 QCoro::Task<std::optional<QString>> saveOpenToSource(const OpenArtifact& open, QByteArray bytes,
@@ -906,6 +923,52 @@ QCoro::Task<QString> ArtifactPanelController::saveAsNewDocument()
     }
     co_return co_await saveArtifactAsNewDocument(m_open->buffer, *m_open->formatHint,
                                                  m_open->title);
+}
+
+QCoro::Task<QString> ArtifactPanelController::uploadSnapshot(
+    std::shared_ptr<EditableArtifact> buffer, QString title, std::optional<DocumentFormat> format)
+{
+    if (!buffer) {
+        throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
+    }
+    buffer->flush();
+    const QByteArray bytes = buffer->serialize();
+    const PrivateTempFolder folder(QStringLiteral("quobel_snapshot"));
+    QString error;
+    const QString name = QStringLiteral("snapshot_") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                         QStringLiteral("_") + snapshotSafeFileName(title);
+    const std::optional<QString> path = folder.writeNew(name, bytes, error);
+    if (!path) {
+        throw std::runtime_error(error.toStdString());
+    }
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = title,
+        .fileType = format ? attachmentFileType(*format) : AttachmentFileType::Document,
+        .mimeType = format ? mimeType(*format) : QStringLiteral("application/octet-stream"),
+        .size = bytes.size(),
+        .localPath = *path,
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    Attachment uploaded = attachment;
+    try {
+        uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    } catch (...) {
+        folder.removeOwn(*path);
+        throw;
+    }
+    folder.removeOwn(*path);
+    if (uploaded.uploadStatus() == UploadStatus::Error) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed")).toStdString());
+    }
+    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+        throw std::runtime_error(
+            "This already exists — saving an identical copy isn't supported here yet.");
+    }
+    co_return uploaded.id();
 }
 
 QCoro::Task<QString>

@@ -224,6 +224,13 @@ public:
     // Uploads a copy of the open buffer as a new document; gives its file name. Fails with "No
     // document is open." or "This artifact has no editable content to copy.".
     [[nodiscard]] QCoro::Task<QString> saveAsNewDocument();
+    // Uploads a snapshot of the buffer (flushed first) as a new document titled `title`; gives
+    // its id. The temporary copy is removed whatever happens. Fails with "Read-only artifact has
+    // no bytes to snapshot." without a buffer, with the upload's message (else "Upload failed")
+    // when it fails, and for a duplicate.
+    [[nodiscard]] QCoro::Task<QString> uploadSnapshot(std::shared_ptr<EditableArtifact> buffer,
+                                                      QString title,
+                                                      std::optional<DocumentFormat> format);
     // Uploads the buffer's bytes as a new document named after the title with " (copy)" and
     // the buffer's extension; gives that file name. The temporary copy is removed in every
     // case. Fails with the upload's error, or "This already exists — saving an identical copy

@@ -1,4 +1,4 @@
-#include "widgets/media_controls/media_opening.h"
+#include "state/media/media_opening.h"
 
 #include "services/ui_bridge.h"
 #include "utils/log_categories.h"
