@@ -9,6 +9,7 @@
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/toasts.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/media_module.h"
 
 #include <QDesktopServices>
@@ -54,6 +55,10 @@ void RootUiBridge::install(MyApp* root)
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     });
     SaveFileDialogHook::install(root);
+    // The links of the chat's markdown and cards leave the app through the bridge.
+    ChatLinkEnvironment::current().launch = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     // The media edits' previews play through the media module, loaded on the first preview.
     MediaPreviewPlayer::setFactory([](MediaPreviewPlayer::Kind kind, const QString& source) {
         return MediaModule::createPreviewPlayer(kind, source);
