@@ -7,7 +7,6 @@
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/deck_magazine_io.h"
 #include "services/artifact_panel/write_lease.h"
-#include "services/file_upload_service.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/magazine_spec_loader.h"
@@ -96,9 +95,11 @@ void MagazineEditorPage::setImagePickerForTesting(ImagePicker picker)
     imagePicker() = std::move(picker);
 }
 
-MagazineEditorPage::MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact, QWidget* parent)
+MagazineEditorPage::MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact,
+                                       Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_artifact(std::move(artifact))
+    , m_environment(std::move(environment))
 {
     setObjectName(u"MagazineEditorPage"_s);
     m_layout = new QVBoxLayout(this);
@@ -560,7 +561,7 @@ QCoro::Task<void> MagazineEditorPage::fillSlot(QString slotId)
         fields.uploadStatus = UploadStatus::Pending;
         fields.uploadProgress = 0;
         const Attachment attachment(fields);
-        const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+        const Attachment uploaded = co_await m_environment.uploadFile(attachment);
         if (uploaded.uploadStatus() != UploadStatus::Success || uploaded.id().isEmpty()) {
             throw DeckMagazineError(
                 uploaded.errorMessage().value_or(u"Couldn't upload that artwork."_s));

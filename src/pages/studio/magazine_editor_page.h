@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/attachment.h"
 #include "models/deck_magazine_records.h"
 #include "pages/studio/magazine_drafts.h"
 
@@ -36,8 +37,14 @@ public:
     using ImagePicker = std::function<QString(QWidget* context)>;
     static void setImagePickerForTesting(ImagePicker picker);
 
-    explicit MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact,
-                                QWidget* parent = nullptr);
+    // What the page needs from outside, filled by its route builder.
+    struct Environment {
+        // Uploads a picked artwork file as a new document; gives the attachment as stored.
+        std::function<QCoro::Task<Attachment>(Attachment attachment)> uploadFile;
+    };
+
+    MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact, Environment environment,
+                       QWidget* parent = nullptr);
     ~MagazineEditorPage() override;
 
     [[nodiscard]] const std::shared_ptr<MagazineArtifact>& artifact() const { return m_artifact; }
@@ -94,6 +101,7 @@ private:
     [[nodiscard]] QWidget* buildDesignTab();
 
     std::shared_ptr<MagazineArtifact> m_artifact;
+    Environment m_environment;
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<nlohmann::ordered_json> m_spec;

@@ -1,4 +1,4 @@
-#include "pages/documents/document_pages.h"
+#include "app/router/builders/document_builders.h"
 
 #include "pages/documents/documents_page.h"
 #include "pages/placeholder/route_args.h"

@@ -1,4 +1,4 @@
-#include "pages/studio/studio_pages.h"
+#include "app/router/builders/studio_builders.h"
 
 #include "pages/placeholder/route_args.h"
 #include "pages/studio/deck_editor_page.h"
@@ -9,9 +9,12 @@
 #include "pages/studio/video_compose_page.h"
 #include "pages/studio/video_editor_page.h"
 #include "pages/studio/video_scenes_page.h"
+#include "services/dio_client.h"
+#include "services/file_upload_service.h"
 #include "state/artifact_panel/video_editor_page_args.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/root_state_holders.h"
+#include "state/studio/image_editor_remote.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,7 +58,11 @@ QWidget* buildDeckEditorPage(const RouterState& state)
 QWidget* buildMagazineEditorPage(const RouterState& state)
 {
     if (const auto* issue = state.extraAs<std::shared_ptr<MagazineArtifact>>(); issue && *issue) {
-        return new MagazineEditorPage(*issue);
+        MagazineEditorPage::Environment environment;
+        environment.uploadFile = [](Attachment attachment) {
+            return FileUploadService::instance().uploadFile(std::move(attachment));
+        };
+        return new MagazineEditorPage(*issue, std::move(environment));
     }
     return buildStudioMissingArtifactPage(state, u"Magazine issue"_s,
                                           u"Couldn't open this issue. Go back and try again."_s);
@@ -65,7 +72,8 @@ QWidget* buildImageEditorPage(const RouterState& state)
 {
     if (const auto* args = state.extraAs<ImageEditorPageArgs>()) {
         return new ImageEditorPage(*args,
-                                   state.holders ? &state.holders->artifactPanel() : nullptr);
+                                   state.holders ? &state.holders->artifactPanel() : nullptr,
+                                   std::make_unique<ImageEditorRemote>(DioClient::instance()));
     }
     return buildStudioMissingArtifactPage(state, u"Image"_s,
                                           u"Couldn't open this image. Go back and try again."_s);
