@@ -3,6 +3,7 @@
 #include "models/attachment.h"
 #include "models/deck_magazine_records.h"
 #include "pages/studio/magazine_drafts.h"
+#include "services/request_scope.h"
 
 #include <QList>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     ~MagazineEditorPage() override;
 
     [[nodiscard]] const std::shared_ptr<MagazineArtifact>& artifact() const { return m_artifact; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_load.isPending(); }
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
     [[nodiscard]] const std::optional<nlohmann::ordered_json>& spec() const { return m_spec; }
     [[nodiscard]] const std::optional<MagazinePaginationMap>& pagination() const
@@ -102,7 +103,8 @@ private:
 
     std::shared_ptr<MagazineArtifact> m_artifact;
     Environment m_environment;
-    bool m_loading = true;
+    // The load; the page's end aborts it.
+    PendingRequest m_load;
     std::optional<QString> m_error;
     std::optional<nlohmann::ordered_json> m_spec;
     std::optional<MagazinePaginationMap> m_pagination;
