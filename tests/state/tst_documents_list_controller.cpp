@@ -23,18 +23,17 @@ private Q_SLOTS:
 
     void aLoadAppliesTheDocumentsOfItsFormats()
     {
-        m_env->service.on(
-            "GET", u"/documents/available"_s,
-            Reply::json({{"status", "success"},
-                         {"data",
-                          {{"items",
-                            {{{"id", "a"},
-                              {"jobId", "j-a"},
-                              {"fileName", "Plan.md"},
-                              {"fileType", "md"},
-                              {"status", "READY"},
-                              {"createdAt", "2026-12-16T10:00:00Z"},
-                              {"size", 2048}}}}}}}));
+        m_env->service.on("GET", u"/documents/available"_s,
+                          Reply::json({{"status", "success"},
+                                       {"data",
+                                        {{"items",
+                                          {{{"id", "a"},
+                                            {"jobId", "j-a"},
+                                            {"fileName", "Plan.md"},
+                                            {"fileType", "md"},
+                                            {"status", "READY"},
+                                            {"createdAt", "2026-12-16T10:00:00Z"},
+                                            {"size", 2048}}}}}}}));
         DocumentsListController list;
         QSignalSpy changed(&list, &DocumentsListController::changed);
         const QStringList formats{u"documents"_s};

@@ -43,10 +43,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
-        QTest::newRow("canvas assist") << u"canvas assist"_s << QByteArray("POST")
-                                       << u"/media/canvas-assist"_s;
-        QTest::newRow("font catalog") << u"font catalog"_s << QByteArray("GET")
-                                      << u"/fonts/catalog"_s;
+        QTest::newRow("canvas assist")
+            << u"canvas assist"_s << QByteArray("POST") << u"/media/canvas-assist"_s;
+        QTest::newRow("font catalog")
+            << u"font catalog"_s << QByteArray("GET") << u"/fonts/catalog"_s;
         QTest::newRow("font") << u"font"_s << QByteArray("GET") << u"/fonts/font"_s;
     }
 

@@ -12,7 +12,8 @@ ImageEditorRemote::ImageEditorRemote(DioClient& client)
 
 QCoro::Task<RequestOutcome<ImageEditorRemote::Json>> ImageEditorRemote::canvasAssist(Json body)
 {
-    HttpRequest request = HttpRequest::post(QStringLiteral("/media/canvas-assist"), std::move(body));
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/media/canvas-assist"), std::move(body));
     request.receiveTimeout = std::chrono::seconds(300);
     return send(std::move(request));
 }
@@ -23,7 +24,7 @@ QCoro::Task<RequestOutcome<ImageEditorRemote::Json>> ImageEditorRemote::fontCata
 }
 
 QCoro::Task<RequestOutcome<ImageEditorRemote::Json>> ImageEditorRemote::font(QString family,
-                                                                            QString weight)
+                                                                             QString weight)
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/fonts/font"));
     request.query = {{QStringLiteral("family"), std::move(family)},
