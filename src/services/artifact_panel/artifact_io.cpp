@@ -1,7 +1,5 @@
 #include "services/artifact_panel/artifact_io.h"
 
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/open_artifact.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
@@ -296,25 +294,17 @@ QCoro::Task<void> ArtifactIO::releaseWriteLease(QString documentId, QString leas
                        }));
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(const OpenArtifact& open,
+QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(QString saveUrl,
+                                                             DocumentFormat format,
+                                                             QByteArray bytes,
                                                              std::optional<QString> expectedHash,
                                                              std::optional<QString> leaseToken)
 {
-    if (!open.buffer || !open.formatHint) {
-        throw std::runtime_error("Read-only artifact has no bytes to save.");
-    }
-    const auto* address = std::get_if<UrlSource>(&open.source);
-    if (!address) {
-        throw std::runtime_error("Source InlineSource is not saveable in place.");
-    }
-    if (!address->saveUrl) {
-        throw std::runtime_error("Document has no save URL. Use Save as… instead.");
-    }
-    const QByteArray mime = mimeType(*open.formatHint).toUtf8();
+    const QByteArray mime = mimeType(format).toUtf8();
     HttpRequest request;
     request.method = "PUT";
-    request.path = *address->saveUrl;
-    request.rawBody = open.buffer->serialize();
+    request.path = saveUrl;
+    request.rawBody = bytes;
     request.rawContentType = mime;
     request.setHeader("Content-Type", mime);
     if (leaseToken) {
@@ -497,12 +487,11 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes,
     co_return co_await saveRawBytesAs(std::move(bytes), extension, std::move(suggestedName));
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes,
-                                                            const OpenArtifact& open,
+QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes, QString title,
                                                             DocumentFormat format)
 {
     const QString extension = fileExtension(format);
-    const QString name = documentFilenameWithExtension(open.title, extension);
+    const QString name = documentFilenameWithExtension(title, extension);
     co_return co_await saveRawBytesAs(std::move(bytes), extension, name);
 }
 

@@ -222,9 +222,12 @@ QCoro::Task<void> VideoToolsManager::ensureTools(std::shared_ptr<HttpCancelToken
     if (installedToolsDir()) {
         co_return;
     }
-    co_await m_install.run([this, cancelToken, onProgress, onSize] {
+    // Started in a statement of its own: this compiler destroys the temporaries of a co_await
+    // expression twice, here the callable that holds copies of the callbacks.
+    QCoro::Task<void> install = m_install.run([this, cancelToken, onProgress, onSize] {
         return fetchAndInstall(cancelToken, onProgress, onSize);
     });
+    co_await std::move(install);
 }
 
 QCoro::Task<void> VideoToolsManager::fetchAndInstall(std::shared_ptr<HttpCancelToken> cancelToken,

@@ -1,29 +1,29 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 
-#include "services/artifact_panel/artifact.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/video_composition.h"
-#include "services/file_logger.h"
-#include "services/net/logged_call.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
-#include "state/document_service.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/saga_review_grid_artifact.h"
-#include "services/artifact_panel/viewer_artifacts.h"
-#include "services/artifact_panel/xlsx_buffer.h"
 #include "services/conversation_artifact_service.h"
+#include "services/file_logger.h"
 #include "services/file_upload_service.h"
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/private_temp_folder.h"
 #include "services/repository_conventions.h"
 #include "services/translate_error.h"
+#include "services/video/media_staging.h"
+#include "services/video/video_tool_errors.h"
+#include "services/video/video_tools_manager.h"
+#include "state/artifact_panel/artifact.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
+#include "state/document_service.h"
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -49,6 +49,44 @@
 #endif
 
 namespace {
+
+// A file name made only of letters, digits, blanks, dots, dashes and underscores, never
+// starting with a dot, at most 80 characters.
+QString snapshotSafeFileName(const QString& title)
+{
+    QString safe;
+    for (const QChar c : title) {
+        safe += c.isLetterOrNumber() || c == u' ' || c == u'.' || c == u'-' || c == u'_'
+                    ? c
+                    : QChar(u'_');
+    }
+    while (safe.startsWith(QLatin1Char('.'))) {
+        safe.remove(0, 1);
+    }
+    safe = safe.left(80).trimmed();
+    return safe.isEmpty() ? QStringLiteral("document") : safe;
+}
+
+// Saves `bytes` of the open document to its source's save URL; fails unsent for a document that
+// has none.
+QCoro::Task<std::optional<QString>> saveOpenToSource(const OpenArtifact& open, QByteArray bytes,
+                                                     std::optional<QString> expectedHash,
+                                                     std::optional<QString> leaseToken)
+{
+    if (!open.buffer || !open.formatHint) {
+        throw std::runtime_error("Read-only artifact has no bytes to save.");
+    }
+    const auto* address = std::get_if<UrlSource>(&open.source);
+    if (!address) {
+        throw std::runtime_error("Source InlineSource is not saveable in place.");
+    }
+    if (!address->saveUrl) {
+        throw std::runtime_error("Document has no save URL. Use Save as… instead.");
+    }
+    co_return co_await ArtifactIO::saveToSource(*address->saveUrl, *open.formatHint,
+                                                std::move(bytes), std::move(expectedHash),
+                                                std::move(leaseToken));
+}
 
 QString panelNewUuid()
 {
@@ -417,6 +455,34 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
         closeIfStillOnGeneration(generation);
         notifyListeners();
     });
+}
+
+void ArtifactPanelController::leaveConversation()
+{
+    if (isHeldByEditor()) {
+        return;
+    }
+    setActiveConversation(std::nullopt);
+}
+
+ArtifactPanelEditorHold::ArtifactPanelEditorHold(ArtifactPanelController* panel)
+    : m_panel(panel)
+{
+    if (m_panel) {
+        ++m_panel->m_editorHolds;
+    }
+}
+
+ArtifactPanelEditorHold::~ArtifactPanelEditorHold()
+{
+    if (m_panel) {
+        --m_panel->m_editorHolds;
+    }
+}
+
+std::unique_ptr<ArtifactPanelEditorHold> ArtifactPanelController::holdForEditor()
+{
+    return std::make_unique<ArtifactPanelEditorHold>(this);
 }
 
 void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
@@ -829,7 +895,7 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
             leaseToken = session->leaseToken;
         }
         const std::optional<QString> hash =
-            co_await ArtifactIO::saveToSource(open, expectedHash, leaseToken);
+            co_await saveOpenToSource(open, sent, expectedHash, leaseToken);
         if (session && hash) {
             session->contentHash = hash;
         }
@@ -865,6 +931,52 @@ QCoro::Task<QString> ArtifactPanelController::saveAsNewDocument()
     }
     co_return co_await saveArtifactAsNewDocument(m_open->buffer, *m_open->formatHint,
                                                  m_open->title);
+}
+
+QCoro::Task<QString> ArtifactPanelController::uploadSnapshot(
+    std::shared_ptr<EditableArtifact> buffer, QString title, std::optional<DocumentFormat> format)
+{
+    if (!buffer) {
+        throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
+    }
+    buffer->flush();
+    const QByteArray bytes = buffer->serialize();
+    const PrivateTempFolder folder(QStringLiteral("quobel_snapshot"));
+    QString error;
+    const QString name = QStringLiteral("snapshot_") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                         QStringLiteral("_") + snapshotSafeFileName(title);
+    const std::optional<QString> path = folder.writeNew(name, bytes, error);
+    if (!path) {
+        throw std::runtime_error(error.toStdString());
+    }
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = title,
+        .fileType = format ? attachmentFileType(*format) : AttachmentFileType::Document,
+        .mimeType = format ? mimeType(*format) : QStringLiteral("application/octet-stream"),
+        .size = bytes.size(),
+        .localPath = *path,
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    Attachment uploaded = attachment;
+    try {
+        uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    } catch (...) {
+        folder.removeOwn(*path);
+        throw;
+    }
+    folder.removeOwn(*path);
+    if (uploaded.uploadStatus() == UploadStatus::Error) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed")).toStdString());
+    }
+    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+        throw std::runtime_error(
+            "This already exists — saving an identical copy isn't supported here yet.");
+    }
+    co_return uploaded.id();
 }
 
 QCoro::Task<QString>
@@ -1400,11 +1512,11 @@ ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
         } else {
             bytes = open.buffer->serialize();
         }
-        co_return co_await ArtifactIO::exportLocal(bytes, open, target);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, target);
     }
     if (qobject_cast<StreamedMediaArtifact*>(open.artifact.get()) && open.formatHint) {
         const QByteArray bytes = co_await ArtifactIO::fetchUrl(open.url);
-        co_return co_await ArtifactIO::exportLocal(bytes, open, *open.formatHint);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, *open.formatHint);
     }
     co_return std::nullopt;
 }
