@@ -1,6 +1,7 @@
 #include "state/artifact_panel/saga_review_grid_artifact.h"
 
 #include "services/net/rest_call.h"
+#include "utils/async_errors.h"
 #include "utils/log_categories.h"
 
 #include <QPointer>
