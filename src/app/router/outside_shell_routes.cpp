@@ -4,7 +4,7 @@
 #include "app/router/format_editor_registry.h"
 #include "pages/auth/auth_pages.h"
 #include "app/router/builders/conversation_builders.h"
-#include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/onboarding_builders.h"
 #include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"
 
@@ -178,7 +178,7 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/tracking-plan"_s, buildTrackingPlan, T::fade));
     routes.push_back(page(u"/onboarding/decisions-plan"_s, buildDecisionsPlan, T::fade));
     routes.push_back(page(u"/onboarding/complete"_s, buildComplete, T::fade));
-    routes.push_back(page(u"/landing/stub"_s, buildStubLandingPage, T::fade));
+    routes.push_back(page(u"/landing/stub"_s, buildOnboardingStubLandingPage, T::fade));
     return routes;
 }
 

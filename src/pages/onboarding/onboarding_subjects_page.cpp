@@ -134,6 +134,11 @@ OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
     return View::ready;
 }
 
+ElegantTextField* OnboardingSubjectsPage::customField() const
+{
+    return m_customField;
+}
+
 bool OnboardingSubjectsPage::canContinue() const
 {
     return !m_saving && !m_loading && (!m_picks.isEmpty() || !m_custom.isEmpty());

@@ -1,4 +1,4 @@
-#include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/onboarding_builders.h"
 
 #include "data/persona_role.h"
 #include "models/vertical_onboarding_state.h"
