@@ -1,4 +1,5 @@
 #include "pages/onboarding/module_picker_page.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "services/dio_client.h"
 #include "services/http_request.h"
@@ -26,13 +27,14 @@ namespace {
 // The onboarding frame of both pages: a progress strip that reads its own progress and the
 // options menu.
 OnboardingChromeShell* stepFrame(QWidget* content, double maxWidth, ThemeProvider* theme,
-                                 DioClient& client, bool showBack, std::function<void()> onBack)
+                                 DioClient& client, const QString& userName, bool showBack,
+                                 std::function<void()> onBack)
 {
     QScrollArea* body = OnboardingLayout::scrollColumn(content, maxWidth, 32, 40);
     OnboardingChromeShell::Params shell;
     shell.body = body;
-    shell.progressStrip = new OnboardingProgressStrip(
-        {std::make_shared<const OnboardingWalkerApi>(client), std::nullopt, {}});
+    shell.progressStrip = OnboardingPlanParts::readingStrip(
+        std::make_shared<const OnboardingWalkerApi>(client), userName);
     shell.showBack = showBack;
     shell.onBack = std::move(onBack);
     shell.showSkip = true;
@@ -60,6 +62,7 @@ ModulePickerPage::ModulePickerPage(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stepFrame(m_card, 720, m_params.theme, OnboardingHttpOverride::clientOrShared(),
+                                m_params.userName,
                                 false, {}));
 }
 
@@ -116,7 +119,7 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
         &client);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_shell = stepFrame(card, 640, m_params.theme, client, true, [this] { back(); });
+    m_shell = stepFrame(card, 640, m_params.theme, client, m_params.userName, true, [this] { back(); });
     layout->addWidget(m_shell);
 }
 

@@ -1,4 +1,5 @@
 #include "pages/onboarding/onboarding_research_page.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "data/persona_role.h"
 #include "services/dio_client.h"
@@ -90,7 +91,7 @@ OnboardingResearchPage::OnboardingResearchPage(Params params, QWidget* parent)
     m_scroll->setAccessibleName(QStringLiteral("Your playbook"));
     OnboardingChromeShell::Params shell;
     shell.body = m_scroll;
-    m_progressStrip = new OnboardingProgressStrip({m_api, std::nullopt, {}});
+    m_progressStrip = OnboardingPlanParts::readingStrip(m_api, m_params.userName);
     shell.progressStrip = m_progressStrip;
     shell.ingestionStrip = new IngestionProgressStrip(m_api);
     shell.showBack = true;

@@ -39,6 +39,8 @@ public:
         DioClient* client = nullptr;
         // Answers the skip confirmation; empty: the dialog.
         std::function<QCoro::Task<std::optional<bool>>()> confirmSkip;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     explicit OnboardingStrategizePage(Params params, QWidget* parent = nullptr);

@@ -98,7 +98,7 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     QScrollArea* body = OnboardingLayout::scrollColumn(content, 1008, 24, 24);
     body->setAccessibleName(QStringLiteral("Onboarding"));
 
-    m_progress = new OnboardingProgressStrip({m_api, WalkerProgress{}, {}});
+    m_progress = new OnboardingProgressStrip({WalkerProgress{}, {}, m_params.userName});
     OnboardingChromeShell::Params shell;
     shell.body = body;
     shell.progressStrip = m_progress;

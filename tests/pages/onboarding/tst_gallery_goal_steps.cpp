@@ -68,8 +68,9 @@ private Q_SLOTS:
                                    "'name':'The Daily Loaf','angle':'Sells to the same cafes'},{'id':'c','name':"
                                    "'Rise Bakehouse'}]}"));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingCompetitorsPage(params);
+            OnboardingCompetitorsPage::Params params;
+            params.controller = planStepController<OnboardingCompetitorsPage>({}, nullptr);
+            auto* page = new OnboardingCompetitorsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(QStringLiteral("b"));
@@ -83,8 +84,9 @@ private Q_SLOTS:
                                    "'title':'Send a monthly note to regulars','type':'newsletter','confidence':"
                                    "0.5},{'title':'Watch what rivals charge','type':'prices','confidence':0.8}]}"));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingAchievementPage(params);
+            OnboardingAchievementPage::Params params;
+            params.controller = planStepController<OnboardingAchievementPage>({}, nullptr);
+            auto* page = new OnboardingAchievementPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(1, false);
@@ -97,8 +99,9 @@ private Q_SLOTS:
                                           : QByteArray("{'footprintConfig':{'locations':[{'name':'Leeds high "
                                                        "street','isHq':true},{'name':'York market'}]}}")));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingFootprintPage(params);
+            OnboardingFootprintPage::Params params;
+            params.controller = planStepController<OnboardingFootprintPage>({}, nullptr);
+            auto* page = new OnboardingFootprintPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->mode() == OnboardingFootprintPage::Mode::rows ||
                         page->mode() == OnboardingFootprintPage::Mode::singleLocation);
@@ -109,7 +112,7 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingGoalsPage>({}, &scheduler);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::list);
@@ -125,7 +128,7 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingGoalsPage>({}, &scheduler);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::crafting);
@@ -135,6 +138,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/state", stepState("goal-proposal", "{'ungrouped':'x'}"));
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
+            params.controller = planStepController<OnboardingGoalsPage>({}, nullptr);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::loadFailed);
