@@ -1,12 +1,11 @@
 #include "widgets/live_suggestion_strip.h"
 
-#include "state/chat/chat_controller.h"
+#include "state/chat/live_chat.h"
 #include "widgets/suggestion_strip.h"
 
 #include <QBoxLayout>
 
-LiveSuggestionStrip::LiveSuggestionStrip(ChatController* chat,
-                                         std::function<void(const QString&)> onTap,
+LiveSuggestionStrip::LiveSuggestionStrip(LiveChat* chat, std::function<void(const QString&)> onTap,
                                          QWidget* parent)
     : QWidget(parent)
     , m_chat(chat)
@@ -17,7 +16,7 @@ LiveSuggestionStrip::LiveSuggestionStrip(ChatController* chat,
     m_strip = new SuggestionStrip({}, std::move(onTap), false);
     column->addWidget(m_strip);
     if (m_chat) {
-        connect(m_chat, &ChatController::changed, this, &LiveSuggestionStrip::rebuild);
+        connect(m_chat, &LiveChat::changed, this, &LiveSuggestionStrip::rebuild);
     }
     rebuild();
 }

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class ChatController;
+class LiveChat;
 class SuggestionStrip;
 
 // The suggestion strip that follows a chat: nothing while the chat loads, sends or streams;
@@ -17,7 +17,7 @@ class SuggestionStrip;
 class LiveSuggestionStrip final : public QWidget {
     Q_OBJECT
 public:
-    LiveSuggestionStrip(ChatController* chat, std::function<void(const QString&)> onTap,
+    LiveSuggestionStrip(LiveChat* chat, std::function<void(const QString&)> onTap,
                         QWidget* parent = nullptr);
 
     [[nodiscard]] SuggestionStrip* strip() const { return m_strip; }
@@ -26,6 +26,6 @@ public:
 private:
     void rebuild();
 
-    QPointer<ChatController> m_chat;
+    QPointer<LiveChat> m_chat;
     SuggestionStrip* m_strip = nullptr;
 };

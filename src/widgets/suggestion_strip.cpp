@@ -1,6 +1,6 @@
 #include "widgets/suggestion_strip.h"
 
-#include "state/chat/chat_controller.h"
+#include "state/chat/live_chat.h"
 #include "theme/app_theme.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
@@ -76,7 +76,7 @@ const QList<SuggestionChip>& SuggestionStrip::chips() const
     return m_row->chips();
 }
 
-QList<SuggestionChip> SuggestionStrip::resolveChips(const ChatController* chat)
+QList<SuggestionChip> SuggestionStrip::resolveChips(const LiveChat* chat)
 {
     return chat ? SuggestionChip::resolve(chat->messages()) : QList<SuggestionChip>{};
 }

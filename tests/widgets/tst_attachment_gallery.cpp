@@ -81,7 +81,8 @@ void TestAttachmentGallery::dropOverlay()
     QFETCH(bool, dark);
     QFETCH(double, zoom);
     AttachmentStagingController staging;
-    auto* region = new AttachmentDropRegion(conversationPage(), &staging, true);
+    // Nothing is dropped here, so nothing is uploaded.
+    auto* region = new AttachmentDropRegion(conversationPage(), &staging, true, {});
     std::unique_ptr<OverlayHost> window(openOverlayWindow(region, {960, 600}));
     QVERIFY(window);
     Gallery::applyLook(window.get(), dark, zoom);

@@ -6,6 +6,7 @@
 
 #include "models/pending_action_snapshot.h"
 #include "state/chat/chat_controller.h"
+#include "services/messaging_composer_api.h"
 #include "services/pending_actions_for_thread_service.h"
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
@@ -81,6 +82,20 @@ QStringList idsOf(const QList<Attachment>& attachments)
     return ids;
 }
 
+// The drafts the app hands its composer: the messaging composer API's.
+FloatingComposerHost::ReplyDrafts apiDrafts()
+{
+    FloatingComposerHost::ReplyDrafts drafts;
+    drafts.draftForThread = [](QString thread, QString platform, QString account,
+                               std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().draftForThread(thread, platform, account, guidance);
+    };
+    drafts.regenerateDraft = [](QString id, std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().regenerateDraft(id, guidance);
+    };
+    return drafts;
+}
+
 // A host on its own root holders, shown at desktop width.
 struct HostFixture {
     RootStateHolders holders;
@@ -92,6 +107,7 @@ struct HostFixture {
         host = std::make_unique<FloatingComposerHost>(
             [this](const QString& text, const QList<Attachment>&) { asked.append(text); },
             &holders);
+        host->setReplyDrafts(apiDrafts());
         host->resize(1000, 320);
         host->show();
     }

@@ -1,6 +1,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
+#include "services/messaging_composer_api.h"
 #include "state/chat/chat_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
@@ -162,6 +163,13 @@ private Q_SLOTS:
         RootStateHolders holders;
         FloatingComposerSession& session = holders.floatingComposer();
         FloatingComposerHost host({}, &holders);
+        FloatingComposerHost::ReplyDrafts drafts;
+        drafts.draftForThread = [](QString thread, QString platform, QString account,
+                                   std::optional<QString> guidance) {
+            return MessagingComposerApi::instance().draftForThread(thread, platform, account,
+                                                                   guidance);
+        };
+        host.setReplyDrafts(std::move(drafts));
         host.resize(1000, 300);
         host.show();
         Composer* composer = host.surface()->composer();

@@ -30,7 +30,7 @@ ChatController::ChatController(QObject* parent)
 }
 
 ChatController::ChatController(Inputs inputs, QObject* parent)
-    : QObject(parent)
+    : LiveChat(parent)
     , m_desktopContext(std::move(inputs.desktopContext))
     , m_reasoningNotifyTimer(new QTimer(this))
     , m_transport(inputs.transport ? std::move(inputs.transport) : std::make_unique<ChatService>())
@@ -163,15 +163,7 @@ std::function<std::optional<QString>()> ChatController::conversationIdReader()
 
 bool ChatController::isBroadcastProgress(const Message& message)
 {
-    if (!message.metadata()) {
-        return false;
-    }
-    const Json& metadata = message.metadata()->json();
-    const Json* flag = JsonRead::find(metadata, "broadcastProgress");
-    if (flag && flag->is_boolean() && flag->get<bool>()) {
-        return true;
-    }
-    return chatTextAt(metadata, "source") == QStringLiteral("broadcast_service");
+    return chatIsBroadcastProgress(message);
 }
 
 bool ChatController::isSynthesisAck(const Message& message)

@@ -11,8 +11,11 @@
 #include "services/chat/chat_stream_framer.h"
 #include "services/request_scope.h"
 #include "state/chat/chat_artifact_capture.h"
+#include "state/chat/chat_helper_host.h"
+#include "state/chat/chat_phase.h"
 #include "state/chat/chat_reasoning_tracker.h"
 #include "state/chat/chat_turn_options.h"
+#include "state/chat/live_chat.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -43,27 +46,14 @@ class QTimer;
 // polls and timers and drops the loads still under way: none of them resumes into the controller,
 // and nothing is announced after. The stop of a server run already posted goes on (it is not
 // the controller's). UI thread only.
-class ChatController final : public QObject {
+//
+// Controls that follow the chat live see it as a LiveChat; its run polling and interrupt
+// responder see it as their ChatHelperHost.
+class ChatController final : public LiveChat, public ChatHelperHost {
     Q_OBJECT
 public:
     // Where the running turn stands, or how the last one ended.
-    enum class Phase {
-        // No turn runs; the last one (if any) ended normally.
-        idle,
-        // A turn or an interrupt answer is being sent: its reply has not begun.
-        connecting,
-        // The reply is open (or a run is known to be active on the server) and has no answer
-        // text yet: steps and reasoning arrive.
-        reasoning,
-        // The reply's answer text is arriving.
-        answering,
-        // The last turn ended in an interrupt waiting for the user's answer.
-        awaitingApproval,
-        // The user stopped the last turn, or the server reported it stopped.
-        stopped,
-        // The last turn or answer failed: error() or its reply tells why.
-        failed,
-    };
+    using Phase = ChatPhase;
 
     struct Inputs {
         // The requests of the chat; default: a transport of its own.
@@ -92,22 +82,25 @@ public:
 
     [[nodiscard]] Phase phase() const { return m_phase; }
     // A copy; only the controller changes the transcript.
-    [[nodiscard]] QList<Message> messages() const { return m_messages; }
+    [[nodiscard]] QList<Message> messages() const override { return m_messages; }
     // A first load is running (one that began with an empty transcript).
-    [[nodiscard]] bool isLoading() const { return !m_firstLoads.isIdle(); }
+    [[nodiscard]] bool isLoading() const override { return !m_firstLoads.isIdle(); }
     // A request of a turn, an answer or an edit is being set up.
-    [[nodiscard]] bool isSending() const
+    [[nodiscard]] bool isSending() const override
     {
         return m_phase == Phase::connecting || m_edit.isPending();
     }
     // A reply is being received, or a run is known to be active on the server.
-    [[nodiscard]] bool isStreaming() const
+    [[nodiscard]] bool isStreaming() const override
     {
         return m_phase == Phase::connecting || m_phase == Phase::reasoning ||
                m_phase == Phase::answering;
     }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& conversationId() const { return m_conversationId; }
+    [[nodiscard]] const std::optional<QString>& conversationId() const override
+    {
+        return m_conversationId;
+    }
     [[nodiscard]] const std::optional<QString>& conversationTitle() const
     {
         return m_conversationTitle;
@@ -122,7 +115,10 @@ public:
     }
     [[nodiscard]] const QList<BoundArtifact>& openArtifacts() const { return m_openArtifacts; }
     [[nodiscard]] const std::optional<QString>& workflowStatus() const { return m_workflowStatus; }
-    [[nodiscard]] const std::optional<QString>& pollingStatus() const { return m_pollingStatus; }
+    [[nodiscard]] const std::optional<QString>& pollingStatus() const override
+    {
+        return m_pollingStatus;
+    }
     [[nodiscard]] bool hasMoreMessages() const { return m_hasMoreMessages; }
     [[nodiscard]] bool isLoadingOlder() const { return m_olderLoad.isPending(); }
     // The artifacts of the latest announcement of this turn (artifactsArrived()).
@@ -145,13 +141,13 @@ public:
     void seedScreenSnapshot(std::optional<ScreenSnapshot> snapshot);
 
     // Page 1 (limit 50). Never throws: failures end in error().
-    QCoro::Task<void> loadMessages(LoadOptions options = {});
+    QCoro::Task<void> loadMessages(LoadOptions options = {}) override;
     // Prepends the previous page; true when it added messages. Never throws.
     QCoro::Task<bool> loadOlderMessages();
 
     // A turn of the user. True when the reply stream started; false when the turn was refused
     // (nothing to send, or a turn or answer already running) or failed (error() tells).
-    QCoro::Task<bool> sendMessage(QString text, TurnOptions options = {});
+    QCoro::Task<bool> sendMessage(QString text, TurnOptions options = {}) override;
     QCoro::Task<bool> sendMessageStreamed(QString text, TurnOptions options = {});
 
     // Interrupt answers; true when the reply stream started.
@@ -165,7 +161,7 @@ public:
     QCoro::Task<bool> refineStrategyDraft(QString interruptId, QString instructions);
 
     // Stops the reply (and the server's run); only while streaming. Never fails visibly.
-    QCoro::Task<void> stopGeneration();
+    QCoro::Task<void> stopGeneration() override;
     // Resends the last failed turn, else reloads the conversation.
     QCoro::Task<void> retry();
     // Cuts the history at the user's message and sends the new text as a new turn. True when the
@@ -174,9 +170,9 @@ public:
 
     // Cancels the stream, the polls, the loads and the timers; later notifications are dropped.
     void dispose();
-    [[nodiscard]] bool isDisposed() const { return m_isDisposed; }
+    [[nodiscard]] bool isDisposed() const override { return m_isDisposed; }
     // Emits changed() unless disposed.
-    void notifyListeners();
+    void notifyListeners() override;
 
     // Normalisation rules.
     [[nodiscard]] static bool isBroadcastProgress(const Message& message);
@@ -184,32 +180,34 @@ public:
     // Moves each broadcast progress message below the assistant acknowledgements right after it.
     [[nodiscard]] static QList<Message> applyBroadcastOrdering(QList<Message> messages);
 
-    // ---- For the controller's helpers (polling, interrupt answers) and tests; not for screens.
+    // ---- For the controller's helpers (ChatHelperHost: polling, interrupt answers) and tests;
+    // not for screens.
 
-    [[nodiscard]] ChatService& transport() { return *m_transport; }
-    [[nodiscard]] const QList<Message>& transcript() const { return m_messages; }
+    [[nodiscard]] QObject* lifetime() override { return this; }
+    [[nodiscard]] ChatService& transport() override { return *m_transport; }
+    [[nodiscard]] const QList<Message>& transcript() const override { return m_messages; }
     // These three change the transcript without notifying.
-    void setTranscript(QList<Message> messages);
+    void setTranscript(QList<Message> messages) override;
     // Resolves interrupts (pending answers, expiry) and orders broadcast progress.
-    void setNormalizedMessages(QList<Message> messages);
+    void setNormalizedMessages(QList<Message> messages) override;
     // Removes every PENDING message with neither content nor reasoning that is no interrupt.
-    void removeEmptyPendingAiPlaceholders();
+    void removeEmptyPendingAiPlaceholders() override;
 
     // Each stores and notifies. The phase is the turn's own; the run-status poll sets it for a
     // run that goes on without a stream.
-    void setPhase(Phase phase);
-    void setWorkflowStatus(std::optional<QString> status);
-    void setPollingStatus(std::optional<QString> status);
-    void setError(std::optional<QString> error);
+    void setPhase(Phase phase) override;
+    void setWorkflowStatus(std::optional<QString> status) override;
+    void setPollingStatus(std::optional<QString> status) override;
+    void setError(std::optional<QString> error) override;
 
     // Stops the result poll (every turn and answer does first).
-    void stopResultPoll();
+    void stopResultPoll() override;
 
     // Kept until a load sees the interrupt settled on the server.
-    void setPendingResolution(const QString& interruptId, JsonObject resolution);
+    void setPendingResolution(const QString& interruptId, JsonObject resolution) override;
     // prefix + epoch milliseconds, moved on by a millisecond while the transcript already holds
     // that id (two events of one chunk arrive within one millisecond).
-    [[nodiscard]] QString makeTempId(const QString& prefix) const;
+    [[nodiscard]] QString makeTempId(const QString& prefix) const override;
     [[nodiscard]] const std::optional<QString>& currentReplyId() const { return m_currentReplyId; }
 
     // Frames decoded text of the open reply stream and applies its events to the current reply,
@@ -221,10 +219,11 @@ public:
     // once, the POST of `body` and the reply stream. `onAccepted` runs once the service answered
     // 200, before the stream is read. False (with error() set and the placeholder gone) when the
     // answer could not be posted. The caller checks the refusal rules first.
-    QCoro::Task<bool> postInterruptAnswer(QByteArray body, std::function<void()> onAccepted);
+    QCoro::Task<bool> postInterruptAnswer(QByteArray body,
+                                          std::function<void()> onAccepted) override;
 
 Q_SIGNALS:
-    void changed();
+    // (changed() is LiveChat's.)
     // A new list each time, even with the same artifacts.
     void artifactsArrived(const QList<BoundArtifact>& artifacts);
     void artifactPreOpenChanged(const std::optional<ArtifactPreOpenSignal>& signal);

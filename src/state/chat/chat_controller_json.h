@@ -1,6 +1,6 @@
 #pragma once
 
-// The reading helpers that the chat controller's parts share (its own sources only).
+// The reading helpers that the chat controller's parts share (its own sources and its helpers').
 
 #include "models/message.h"
 #include "services/conversation_not_found_exception.h"
@@ -78,6 +78,20 @@ inline Json chatMetadataJson(const Message& message)
 inline std::optional<QString> chatMetadataText(const Message& message, const char* key)
 {
     return message.metadata() ? chatTextAt(message.metadata()->json(), key) : std::nullopt;
+}
+
+// A progress message of a broadcast: flagged "broadcastProgress", or from the broadcast service.
+inline bool chatIsBroadcastProgress(const Message& message)
+{
+    if (!message.metadata()) {
+        return false;
+    }
+    const Json& metadata = message.metadata()->json();
+    const Json* flag = JsonRead::find(metadata, "broadcastProgress");
+    if (flag && flag->is_boolean() && flag->get<bool>()) {
+        return true;
+    }
+    return chatTextAt(metadata, "source") == QStringLiteral("broadcast_service");
 }
 
 inline QString chatDescribeError(std::exception_ptr error)

@@ -5,7 +5,8 @@
 #include "models/chat_resume_event_kind.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/refine_proposal_event_v1.h"
-#include "state/chat/chat_controller.h"
+#include "services/chat/chat_service.h"
+#include "state/chat/chat_helper_host.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/timestamp.h"
@@ -87,7 +88,7 @@ ChatInterruptAnswer answerWith(std::shared_ptr<const ChatResumeEvent> event)
 
 } // namespace
 
-ChatInterruptResponder::ChatInterruptResponder(ChatController& chat)
+ChatInterruptResponder::ChatInterruptResponder(ChatHelperHost& chat)
     : m_chat(chat)
 {
 }

@@ -14,17 +14,18 @@
 #include <optional>
 #include <utility>
 
-class ChatController;
+class ChatHelperHost;
 class ChatResumeEvent;
 
 // A chat controller's answers to interrupts: approvals and rejections (with an optional resume
 // event), question cards and strategy drafts. Every answer is posted like a turn and resolves
 // the interrupt message at once when the service accepts it; the mark is kept as a pending
-// resolution until a load sees the interrupt settled. Owned by its ChatController. UI thread only.
+// resolution until a load sees the interrupt settled. Owned by its chat (a ChatController, seen as
+// its ChatHelperHost). UI thread only.
 class ChatInterruptResponder final {
 public:
-    // Only stores the controller; calls nothing on it.
-    explicit ChatInterruptResponder(ChatController& chat);
+    // Only stores the chat; calls nothing on it.
+    explicit ChatInterruptResponder(ChatHelperHost& chat);
 
     // All four give true when the reply stream started, false when refused (a turn or answer is
     // running) or when the answer failed (ChatController::error() tells).
@@ -67,7 +68,7 @@ private:
     void resolveOptimistically(const QString& interruptId, const QString& action,
                                const ChatResumeEvent* resumeEvent);
 
-    ChatController& m_chat;
+    ChatHelperHost& m_chat;
     // The commit of the setup session: while it runs, every answer is refused.
     PendingRequest m_commit;
 };

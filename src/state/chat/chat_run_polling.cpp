@@ -1,7 +1,9 @@
 #include "state/chat/chat_run_polling.h"
 
+#include "services/chat/chat_service.h"
 #include "services/conversation_service.h"
-#include "state/chat/chat_controller.h"
+#include "state/chat/chat_controller_json.h"
+#include "state/chat/chat_helper_host.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -25,9 +27,10 @@ void chatRunPollingLog(const QString& text)
     debugPrint(QStringLiteral("[ChatService] ") + text);
 }
 
-bool chatPollingAlive(const QPointer<ChatController>& chat)
+// `chat` guards `host`: the host is read only while its object lives.
+bool chatPollingAlive(const QPointer<QObject>& chat, const ChatHelperHost& host)
 {
-    return chat && !chat->isDisposed();
+    return chat && !host.isDisposed();
 }
 
 const QRegularExpression& completionPattern()
@@ -59,7 +62,7 @@ int indexOfId(const QList<Message>& messages, const QString& id)
 
 } // namespace
 
-ChatRunPolling::ChatRunPolling(ChatController& chat)
+ChatRunPolling::ChatRunPolling(ChatHelperHost& chat)
     : m_chat(chat)
 {
 }
@@ -72,12 +75,12 @@ QCoro::Task<void> ChatRunPolling::checkRunStatusAndRehydrate()
         co_return;
     }
     const QString id = *m_chat.conversationId();
-    const QPointer<ChatController> chat(&m_chat);
+    const QPointer<QObject> chat(m_chat.lifetime());
     const std::optional<bool> active = co_await fetchRunStatus(id);
-    if (!chatPollingAlive(chat) || active != true || m_chat.conversationId() != id) {
+    if (!chatPollingAlive(chat, m_chat) || active != true || m_chat.conversationId() != id) {
         co_return;
     }
-    m_chat.setPhase(ChatController::Phase::reasoning);
+    m_chat.setPhase(ChatPhase::reasoning);
     m_chat.setWorkflowStatus(QStringLiteral("Thinking..."));
     QList<Message> messages = m_chat.transcript();
     messages.append(buildRehydratePlaceholder(id));
@@ -134,7 +137,7 @@ QCoro::Task<void> ChatRunPolling::runStatusTick(QString conversationId, quint64 
         co_return;
     }
     m_runStatusTickInFlight = true;
-    const QPointer<ChatController> chat(&m_chat);
+    const QPointer<QObject> chat(m_chat.lifetime());
     const std::optional<bool> active = co_await fetchRunStatus(conversationId);
     if (!chat) {
         co_return;
@@ -155,7 +158,7 @@ QCoro::Task<void> ChatRunPolling::runStatusTick(QString conversationId, quint64 
     stopRunStatusPoll();
     m_chat.removeEmptyPendingAiPlaceholders();
     m_chat.setWorkflowStatus(std::nullopt);
-    m_chat.setPhase(ChatController::Phase::idle);
+    m_chat.setPhase(ChatPhase::idle);
     co_await m_chat.loadMessages();
 }
 
@@ -248,7 +251,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         co_return;
     }
     m_resultPoll->tickInFlight = true;
-    const QPointer<ChatController> chat(&m_chat);
+    const QPointer<QObject> chat(m_chat.lifetime());
     try {
         if (Clock::nowMillis() - m_resultPoll->startedAtMs > m_resultPoll->maxDurationMs) {
             stopResultPoll();
@@ -258,8 +261,8 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         auto pending =
             m_requests.run([&id] { return ConversationService::getConversationById(id); });
         RequestOutcome<std::optional<Conversation>> outcome = co_await pending;
-        if (outcome.dropped() || !chatPollingAlive(chat) || generation != m_resultGeneration ||
-            !m_resultPoll) {
+        if (outcome.dropped() || !chatPollingAlive(chat, m_chat) ||
+            generation != m_resultGeneration || !m_resultPoll) {
             co_return;
         }
         if (outcome.failed()) {
@@ -274,7 +277,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         bool changed = false;
         for (const Message& fetched : *conversation->messages()) {
             if (fetched.id().isEmpty() || fetched.content().isEmpty() ||
-                !ChatController::isBroadcastProgress(fetched)) {
+                !ChatControllerJson::chatIsBroadcastProgress(fetched)) {
                 continue;
             }
             const auto seen = m_resultPoll->snapshot.constFind(fetched.id());
@@ -304,7 +307,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
                     m_chat.notifyListeners();
                 }
                 if (!m_chat.isStreaming() && m_chat.conversationId()) {
-                    ChatController::LoadOptions options;
+                    ChatLoadOptions options;
                     options.skipIfStreaming = true;
                     AsyncErrors::detach(m_chat.loadMessages(options));
                 }
@@ -316,7 +319,7 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         }
         m_resultPoll->firstTick = false;
     } catch (const std::exception& error) {
-        if (!chatPollingAlive(chat)) {
+        if (!chatPollingAlive(chat, m_chat)) {
             co_return;
         }
         chatRunPollingLog(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
@@ -333,7 +336,7 @@ void ChatRunPolling::resumeBroadcastPollingIfNeeded(const QList<Message>& loaded
     }
     for (const Message& message : loaded) {
         const QString& content = message.content();
-        if (ChatController::isBroadcastProgress(message) &&
+        if (ChatControllerJson::chatIsBroadcastProgress(message) &&
             !content.contains(QLatin1String("Completed")) &&
             !content.contains(QLatin1String("Failed")) &&
             !content.contains(QLatin1String("Partial"))) {

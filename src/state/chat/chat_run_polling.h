@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-class ChatController;
+class ChatHelperHost;
 class QTimer;
 
 // The two polls of a chat controller that keep a conversation current when its reply stream alone
@@ -24,9 +24,9 @@ class QTimer;
 // result poll (progress messages of work that finishes after the stream, above all broadcasts,
 // refreshed until one reports completion or a time limit passes).
 //
-// Owned by its ChatController and destroyed with it. Every await is followed by a check that the
-// controller still exists and is not disposed; a tick of a poll that was stopped or replaced while
-// it waited ends without touching anything. UI thread only.
+// Owned by its chat (a ChatController, seen as its ChatHelperHost) and destroyed with it. Every
+// await is followed by a check that the chat still exists and is not disposed; a tick of a poll
+// that was stopped or replaced while it waited ends without touching anything. UI thread only.
 class ChatRunPolling final {
 public:
     static constexpr int kRunStatusIntervalMs = 2500;
@@ -34,8 +34,8 @@ public:
     static constexpr qint64 kDefaultPollIntervalMs = 5000;
     static constexpr qint64 kDefaultPollMaxDurationMs = 300000;
 
-    // Only stores the controller; calls nothing on it.
-    explicit ChatRunPolling(ChatController& chat);
+    // Only stores the chat; calls nothing on it.
+    explicit ChatRunPolling(ChatHelperHost& chat);
     ~ChatRunPolling();
     ChatRunPolling(const ChatRunPolling&) = delete;
     ChatRunPolling& operator=(const ChatRunPolling&) = delete;
@@ -43,7 +43,7 @@ public:
     // After a load: when the server reports the conversation's run active, shows the rehydrate
     // placeholder with "Thinking..." and starts the run-status poll. Never throws.
     QCoro::Task<void> checkRunStatusAndRehydrate();
-    // ChatService::fetchRunStatus() through the controller's transport. Never throws.
+    // ChatService::fetchRunStatus() through the chat's transport. Never throws.
     [[nodiscard]] QCoro::Task<std::optional<bool>> fetchRunStatus(QString conversationId);
     void startRunStatusPoll(const QString& conversationId);
     // True when a poll was running.
@@ -71,7 +71,7 @@ private:
     QCoro::Task<void> runStatusTick(QString conversationId, quint64 generation);
     QCoro::Task<void> resultPollTick(quint64 generation);
 
-    ChatController& m_chat;
+    ChatHelperHost& m_chat;
 
     std::unique_ptr<QTimer> m_runStatusTimer;
     quint64 m_runStatusGeneration = 0;

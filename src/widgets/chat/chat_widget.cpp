@@ -138,6 +138,7 @@ void clearLater(QBoxLayout* box)
 ChatWidget::ChatWidget(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
+    , m_speech(m_options.speech)
     , m_chat(m_options.controller.release())
     , m_lastActivityAt(millenniumMicros())
 {
@@ -876,7 +877,6 @@ void ChatWidget::buildSpeechPage()
     };
     m_pageComposer = new Composer(std::move(inputs));
     m_column->addWidget(constrainContent(m_pageComposer));
-    connect(&SpeechService::instance(), &SpeechService::changed, this, [this] { refreshSpeech(); });
     refreshSpeech();
 }
 
@@ -1171,16 +1171,16 @@ void ChatWidget::refreshSpeech()
     if (!m_speechArea) {
         return;
     }
-    const SpeechService& speech = SpeechService::instance();
-    m_banner->setShown(m_showBanner && speech.transcript().isEmpty());
-    const bool error = speech.state() == SpeechState::error;
-    const QString key = error ? u"error"_s : u"t:"_s + speech.transcript();
+    const ChatSpeechView& speech = m_speech;
+    m_banner->setShown(m_showBanner && speech.transcript.isEmpty());
+    const bool error = speech.state == SpeechState::error;
+    const QString key = error ? u"error"_s : u"t:"_s + speech.transcript;
     if (m_pageComposer) {
         ComposerInputs inputs = m_pageComposer->inputs();
         if (inputs.enabled != !error ||
-            inputs.loading != (speech.state() == SpeechState::processing)) {
+            inputs.loading != (speech.state == SpeechState::processing)) {
             inputs.enabled = !error;
-            inputs.loading = speech.state() == SpeechState::processing;
+            inputs.loading = speech.state == SpeechState::processing;
             m_pageComposer->setInputs(std::move(inputs));
         }
     }
@@ -1191,7 +1191,7 @@ void ChatWidget::refreshSpeech()
     clearLater(m_speechBox);
     if (error) {
         m_speechBox->addWidget(buildSpeechErrorState());
-    } else if (!speech.transcript().isEmpty()) {
+    } else if (!speech.transcript.isEmpty()) {
         m_speechBox->addWidget(buildSpeechMessagesList());
     } else {
         m_speechBox->addWidget(buildEmptyState(nullptr));
@@ -1229,7 +1229,7 @@ QWidget* ChatWidget::buildSpeechMessagesList() const
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 16, 0, 0);
     box->setSpacing(16);
-    for (const auto& [text, user] : speechLines(SpeechService::instance().transcript())) {
+    for (const auto& [text, user] : speechLines(m_speech.transcript)) {
         auto* bubble = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 10, 14, 10),
                                                [user](const QWidget* w) {
                                                    BoxDecoration d;
@@ -1300,6 +1300,12 @@ void ChatWidget::activate()
         listenToSession();
         refreshView();
     });
+}
+
+void ChatWidget::setSpeech(ChatSpeechView speech)
+{
+    m_speech = std::move(speech);
+    refreshSpeech();
 }
 
 void ChatWidget::focusInput()

@@ -6,6 +6,7 @@
 
 #include "models/message.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "services/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -17,6 +18,7 @@
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/chat_warning_banner.h"
+#include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
 
 #include <QScrollBar>
@@ -521,6 +523,47 @@ private Q_SLOTS:
         QCOMPARE(lines.at(0), std::make_pair(u"hi there"_s, true));
         QCOMPARE(lines.at(1), std::make_pair(u"hello"_s, false));
         QCOMPARE(lines.at(2), std::make_pair(u"plain line"_s, false));
+    }
+
+    // Speech mode shows the voice conversation its host hands it, and each later change.
+    void speechModeFollowsItsHost()
+    {
+        ChatWidget::Options options;
+        options.chatContext = ChatContext::speech;
+        options.speech = {u"User: Move the tasting\nAI: Done"_s, SpeechState::listening};
+        open(std::move(options));
+        // What the speech area shows (a new part shows once the event loop has run; a replaced
+        // one hides at once and is deleted later).
+        const auto shown = [this](const QString& name) -> QWidget* {
+            for (QWidget* part : m_page->speechArea()->findChildren<QWidget*>(name)) {
+                if (part->isVisibleTo(m_page.get())) {
+                    return part;
+                }
+            }
+            return nullptr;
+        };
+        const auto lines = [&shown] {
+            QStringList texts;
+            if (QWidget* list = shown(u"speech-transcript"_s)) {
+                for (const StyledTextLabel* label : list->findChildren<StyledTextLabel*>()) {
+                    texts.append(label->text());
+                }
+            }
+            return texts;
+        };
+        QTRY_COMPARE(lines(), (QStringList{u"Move the tasting"_s, u"Done"_s}));
+        QVERIFY(m_page->pageComposer()->inputs().enabled);
+        QVERIFY(!m_page->pageComposer()->inputs().loading);
+
+        m_page->setSpeech(
+            {u"User: Move the tasting\nAI: Done\nUser: Thanks"_s, SpeechState::processing});
+        QVERIFY(m_page->pageComposer()->inputs().loading);
+        QTRY_COMPARE(lines(), (QStringList{u"Move the tasting"_s, u"Done"_s, u"Thanks"_s}));
+
+        m_page->setSpeech({QString(), SpeechState::error});
+        QVERIFY(!m_page->pageComposer()->inputs().enabled);
+        QTRY_VERIFY(shown(u"speech-error"_s));
+        QVERIFY(lines().isEmpty());
     }
 
 private:

@@ -128,6 +128,9 @@ private Q_SLOTS:
                     u"AI: Two meetings: the supplier call at ten and the tasting at four."_s);
                 SpeechService::instance().appendTranscript(u"User: Move the tasting to five."_s);
                 SpeechService::instance().setState(SpeechState::listening);
+                // The page shows what its host hands it of the voice conversation.
+                options.speech = {SpeechService::instance().transcript(),
+                                  SpeechService::instance().state()};
             } else {
                 options.conversationId = u"c-1"_s;
                 const QString path = u"/conversations/c-1"_s;
