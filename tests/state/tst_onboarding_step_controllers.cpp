@@ -21,8 +21,7 @@ using Made = std::function<std::unique_ptr<OnboardingStepController>(const QStri
 using Start = std::function<void(OnboardingStepController&)>;
 
 // A controller of type C opened under `path`, on the onboarding client and the system timers.
-template <class C>
-Made make()
+template <class C> Made make()
 {
     return [](const QString& path) -> std::unique_ptr<OnboardingStepController> {
         typename C::Inputs inputs;
@@ -32,10 +31,10 @@ Made make()
 }
 
 // Starts the first read of a controller of type C with `first` (bootstrap() or load()).
-template <class C>
-Start start(void (C::*first)())
+template <class C> Start start(void (C::*first)())
 {
-    return [first](OnboardingStepController& controller) { (static_cast<C&>(controller).*first)(); };
+    return
+        [first](OnboardingStepController& controller) { (static_cast<C&>(controller).*first)(); };
 }
 
 FakeService::Reply failure()
@@ -60,32 +59,33 @@ private Q_SLOTS:
         QTest::addColumn<Made>("made");
         QTest::addColumn<Start>("begin");
         QTest::addColumn<QString>("path");
-        QTest::newRow("competitors") << make<CompetitorsController>()
-                                     << start(&CompetitorsController::bootstrap)
-                                     << QStringLiteral("/onboarding/state");
-        QTest::newRow("connect") << make<ConnectController>() << start(&ConnectController::bootstrap)
+        QTest::newRow("competitors")
+            << make<CompetitorsController>() << start(&CompetitorsController::bootstrap)
+            << QStringLiteral("/onboarding/state");
+        QTest::newRow("connect") << make<ConnectController>()
+                                 << start(&ConnectController::bootstrap)
                                  << QStringLiteral("/onboarding/persona-connections");
         QTest::newRow("conditional connect") << make<ConditionalConnectController>()
                                              << start(&ConditionalConnectController::bootstrap)
                                              << QStringLiteral("/onboarding/state");
-        QTest::newRow("connection plan") << make<ConnectionPlanController>()
-                                         << start(&ConnectionPlanController::bootstrap)
-                                         << QStringLiteral("/onboarding/connection-plan");
-        QTest::newRow("rules plan") << make<RulesPlanController>()
-                                    << start(&RulesPlanController::bootstrap)
-                                    << QStringLiteral("/onboarding/rules-plan");
-        QTest::newRow("review plan") << make<ReviewPlanController>()
-                                     << start(&ReviewPlanController::bootstrap)
-                                     << QStringLiteral("/onboarding/review-plan");
-        QTest::newRow("tracking plan") << make<TrackingPlanController>()
-                                       << start(&TrackingPlanController::load)
-                                       << QStringLiteral("/onboarding/tracking-plan");
-        QTest::newRow("decisions plan") << make<DecisionsPlanController>()
-                                        << start(&DecisionsPlanController::bootstrap)
-                                        << QStringLiteral("/onboarding/decisions-plan");
-        QTest::newRow("area cards") << make<AreaCardsController>()
-                                    << start(&AreaCardsController::load)
-                                    << QStringLiteral("/onboarding/cards");
+        QTest::newRow("connection plan")
+            << make<ConnectionPlanController>() << start(&ConnectionPlanController::bootstrap)
+            << QStringLiteral("/onboarding/connection-plan");
+        QTest::newRow("rules plan")
+            << make<RulesPlanController>() << start(&RulesPlanController::bootstrap)
+            << QStringLiteral("/onboarding/rules-plan");
+        QTest::newRow("review plan")
+            << make<ReviewPlanController>() << start(&ReviewPlanController::bootstrap)
+            << QStringLiteral("/onboarding/review-plan");
+        QTest::newRow("tracking plan")
+            << make<TrackingPlanController>() << start(&TrackingPlanController::load)
+            << QStringLiteral("/onboarding/tracking-plan");
+        QTest::newRow("decisions plan")
+            << make<DecisionsPlanController>() << start(&DecisionsPlanController::bootstrap)
+            << QStringLiteral("/onboarding/decisions-plan");
+        QTest::newRow("area cards")
+            << make<AreaCardsController>() << start(&AreaCardsController::load)
+            << QStringLiteral("/onboarding/cards");
     }
 
     // A failed first read ends the loading with the failure's text, and no way out is taken.

@@ -14,8 +14,7 @@ public:
     ParallelRequests();
 
     // Calls `call` (which starts one request and answers its task) under a token of its own.
-    template <typename Fn>
-    auto start(Fn call)
+    template <typename Fn> auto start(Fn call)
     {
         const HttpCancelToken::Ambient ambient(add());
         return call();
