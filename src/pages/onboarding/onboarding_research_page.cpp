@@ -2,7 +2,6 @@
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "data/persona_role.h"
-#include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"

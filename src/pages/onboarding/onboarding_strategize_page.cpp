@@ -2,7 +2,6 @@
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
-#include "services/dio_client.h"
 #include "services/onboarding/onboarding_strategize_api.h"
 #include "services/onboarding_walker_api.h"
 #include "state/chat/chat_controller.h"
@@ -77,7 +76,8 @@ OnboardingStrategizePage::OnboardingStrategizePage(Params params, QWidget* paren
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("OnboardingStrategizePage"));
-    DioClient& client = m_params.client ? *m_params.client : DioClient::instance();
+    Q_ASSERT(m_params.client);
+    DioClient& client = *m_params.client;
     m_api = std::make_shared<const OnboardingStrategizeApi>(&client);
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
         false, {}, true, m_params.theme, QStringLiteral("Let's plan how to reach your goals"),

@@ -10,6 +10,7 @@
 #include "pages/onboarding/onboarding_choice_steps.h"
 #include "pages/onboarding/onboarding_goals_page.h"
 #include "pages/onboarding/onboarding_strategize_page.h"
+#include "services/dio_client.h"
 #include "../../services/chat_engine_helpers_test_host.h"
 #include "theme/app_fonts.h"
 #include "utils/text_controller.h"
@@ -176,6 +177,7 @@ private Q_SLOTS:
                                                                {"createdAt", ChatEngineTest::nowIso()}}}));
             Gallery::Backdrop root;
             OnboardingStrategizePage::Params params;
+            params.client = &DioClient::instance();
             auto* page = new OnboardingStrategizePage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("strategy-canvas")));

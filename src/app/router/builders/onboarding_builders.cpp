@@ -354,6 +354,8 @@ QWidget* buildOnboardingStrategizePage(const RouterState& state)
 {
     OnboardingStrategizePage::Params params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
+    params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
@@ -427,6 +429,9 @@ QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigat
         }
     };
     params.context = state.context;
+    params.forgetSessionContext = [] {
+        ServiceLocator::instance().authService().clearCachedSessionContext();
+    };
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
