@@ -375,6 +375,7 @@ private Q_SLOTS:
         OnboardingPersonaPickPage::Params params;
         params.provider = stage.provider.get();
         params.go = stage.go();
+        params.profileClient = &DioClient::instance();
         OnboardingPersonaPickPage page(std::move(params));
         page.resize(1000, 900);
         page.show();

@@ -72,6 +72,7 @@ VerticalOnboardingPageParams verticalParams(const RouterState& state)
 {
     VerticalOnboardingPageParams params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
@@ -222,6 +223,7 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
 {
     OnboardingPersonaPickPage::Params params;
     params.go = entryGo;
+    params.profileClient = &DioClient::instance();
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
