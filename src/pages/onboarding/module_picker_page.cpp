@@ -1,10 +1,9 @@
 #include "pages/onboarding/module_picker_page.h"
-#include "pages/onboarding/onboarding_plan_page_parts.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/module_picker_commit.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -42,14 +41,6 @@ OnboardingChromeShell* stepFrame(QWidget* content, double maxWidth, ThemeProvide
     return new OnboardingChromeShell(std::move(shell));
 }
 
-HttpRequest modulePickerCommit(nlohmann::ordered_json outputs)
-{
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["editedOutputs"] = std::move(outputs);
-    return HttpRequest::post(QStringLiteral("/onboarding/substep/module-picker/picker/commit"),
-                             std::move(body));
-}
-
 } // namespace
 
 ModulePickerPage::ModulePickerPage(Params params, QWidget* parent)
@@ -80,9 +71,9 @@ void ModulePickerPage::commit(const SubstepResult& result)
 QCoro::Task<void> ModulePickerPage::runCommit(nlohmann::ordered_json outputs)
 {
     QPointer<ModulePickerPage> self(this);
-    DioClient& client = m_params.client ? *m_params.client : DioClient::instance();
+    Q_ASSERT(m_params.client);
     try {
-        (void)co_await client.request(modulePickerCommit(std::move(outputs)));
+        co_await commitModulePicker(*m_params.client, std::move(outputs));
     } catch (...) {
         debugPrint(QStringLiteral("[ModulePickerPage] commit failed: ") +
                    AsyncErrors::describe(std::current_exception()));

@@ -23,7 +23,7 @@ public:
     struct Params {
         std::function<void(const QString& route)> go;
         ThemeProvider* theme = nullptr;
-        // The commit's client; null: the shared client.
+        // The commit's client; required (the builder hands the shared one).
         DioClient* client = nullptr;
         // The card's generation; null: the onboarding client's.
         std::shared_ptr<const OnboardingWalkerApi> cardApi;

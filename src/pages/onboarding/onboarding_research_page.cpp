@@ -1,7 +1,7 @@
 #include "pages/onboarding/onboarding_research_page.h"
-#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "data/persona_role.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/dio_exception.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"

@@ -1,7 +1,7 @@
 #include "pages/onboarding/onboarding_vertical_qa_page.h"
-#include "pages/onboarding/onboarding_plan_page_parts.h"
 
 #include "pages/onboarding/onboarding_entry_parts.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "theme/ui/primary_button.h"

@@ -235,6 +235,8 @@ QWidget* buildModulePickerPage(const RouterState& state)
 {
     ModulePickerPage::Params params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
+    params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
