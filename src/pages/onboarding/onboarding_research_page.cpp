@@ -6,6 +6,7 @@
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "services/scope_service.h"
+#include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "state/voice_dictation_controller.h"
@@ -92,7 +93,7 @@ OnboardingResearchPage::OnboardingResearchPage(Params params, QWidget* parent)
     shell.body = m_scroll;
     m_progressStrip = OnboardingPlanParts::readingStrip(m_api, m_params.userName);
     shell.progressStrip = m_progressStrip;
-    shell.ingestionStrip = new IngestionProgressStrip(m_api);
+    shell.ingestionStrip = new IngestionProgressStrip(new IngestionPollController(m_api));
     shell.showBack = true;
     shell.onBack = [this] { goBack(); };
     shell.showSkip = true;

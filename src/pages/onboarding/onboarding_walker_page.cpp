@@ -2,6 +2,7 @@
 
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/walker_flow.h"
 #include "theme/app_theme.h"
@@ -102,7 +103,7 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     OnboardingChromeShell::Params shell;
     shell.body = body;
     shell.progressStrip = m_progress;
-    shell.ingestionStrip = new IngestionProgressStrip(m_api, m_params.scheduler);
+    shell.ingestionStrip = new IngestionProgressStrip(new IngestionPollController(m_api, m_params.scheduler));
     shell.showBack = true;
     shell.onBack = [this] { back(); };
     shell.showSkip = true;
