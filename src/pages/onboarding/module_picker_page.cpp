@@ -48,8 +48,12 @@ ModulePickerPage::ModulePickerPage(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("ModulePickerPage"));
+    std::shared_ptr<const OnboardingWalkerApi> cardApi =
+        m_params.cardApi ? m_params.cardApi
+                         : std::make_shared<const OnboardingWalkerApi>(
+                               OnboardingHttpOverride::clientOrShared());
     m_card = new AreasPickerCard([this](const SubstepResult& result) { commit(result); },
-                                 m_params.cardApi);
+                                 [cardApi] { return cardApi->generateModulePicker(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stepFrame(m_card, 720, m_params.theme, OnboardingHttpOverride::clientOrShared(),
