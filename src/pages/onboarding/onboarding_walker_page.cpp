@@ -445,7 +445,13 @@ QWidget* OnboardingWalkerPage::buildBeatView()
             card.description = beat.description;
             card.onDone = [this] { refresh(); };
             card.role = m_params.role;
-            card.api = m_api;
+            card.generate = [api = m_api, moduleId = beat.moduleId, substepId = beat.substepId] {
+                return api->generateSubstep(moduleId, substepId);
+            };
+            card.commit = [api = m_api, moduleId = beat.moduleId,
+                           substepId = beat.substepId](nlohmann::ordered_json outputs) {
+                return api->commitSubstep(std::move(outputs), moduleId, substepId);
+            };
             rendered = new ResearchConfirmCard(std::move(card));
             break;
         }
