@@ -271,6 +271,7 @@ private Q_SLOTS:
         {
             ModulePickerPage::Params params;
             params.go = go;
+            params.client = &DioClient::instance();
             ModulePickerPage picker(std::move(params));
             picker.show();
             QTRY_COMPARE(picker.card()->view(), AreasPickerCard::View::list);

@@ -2,7 +2,7 @@
 
 #include "config/env_config.h"
 #include "pages/dev/dev_pages.h"
-#include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/onboarding_builders.h"
 
 using namespace Qt::Literals::StringLiterals;
 

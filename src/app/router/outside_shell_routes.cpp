@@ -3,9 +3,9 @@
 #include "app/app_router.h"
 #include "app/router/builders/auth_builders.h"
 #include "app/router/builders/conversation_builders.h"
+#include "app/router/builders/onboarding_builders.h"
 #include "app/router/builders/studio_builders.h"
 #include "app/router/format_editor_registry.h"
-#include "pages/onboarding/onboarding_pages.h"
 #include "pages/supporters/supporter_pages.h"
 
 #include <QPointer>
@@ -178,7 +178,7 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/tracking-plan"_s, buildTrackingPlan, T::fade));
     routes.push_back(page(u"/onboarding/decisions-plan"_s, buildDecisionsPlan, T::fade));
     routes.push_back(page(u"/onboarding/complete"_s, buildComplete, T::fade));
-    routes.push_back(page(u"/landing/stub"_s, buildStubLandingPage, T::fade));
+    routes.push_back(page(u"/landing/stub"_s, buildOnboardingStubLandingPage, T::fade));
     return routes;
 }
 

@@ -7,7 +7,7 @@
 #include "app/router/builders/inbox_builders.h"
 #include "pages/landing/leader/leader_profile_page.h"
 #include "pages/office/office_pages.h"
-#include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/onboarding_builders.h"
 #include "app/router/builders/settings_builders.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"

@@ -1,9 +1,9 @@
 #include "pages/onboarding/module_picker_page.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/module_picker_commit.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -26,26 +26,19 @@ namespace {
 // The onboarding frame of both pages: a progress strip that reads its own progress and the
 // options menu.
 OnboardingChromeShell* stepFrame(QWidget* content, double maxWidth, ThemeProvider* theme,
-                                 DioClient& client, bool showBack, std::function<void()> onBack)
+                                 DioClient& client, const QString& userName, bool showBack,
+                                 std::function<void()> onBack)
 {
     QScrollArea* body = OnboardingLayout::scrollColumn(content, maxWidth, 32, 40);
     OnboardingChromeShell::Params shell;
     shell.body = body;
-    shell.progressStrip = new OnboardingProgressStrip(
-        {std::make_shared<const OnboardingWalkerApi>(client), std::nullopt, {}});
+    shell.progressStrip = OnboardingPlanParts::readingStrip(
+        std::make_shared<const OnboardingWalkerApi>(client), userName);
     shell.showBack = showBack;
     shell.onBack = std::move(onBack);
     shell.showSkip = true;
     shell.theme = theme;
     return new OnboardingChromeShell(std::move(shell));
-}
-
-HttpRequest modulePickerCommit(nlohmann::ordered_json outputs)
-{
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["editedOutputs"] = std::move(outputs);
-    return HttpRequest::post(QStringLiteral("/onboarding/substep/module-picker/picker/commit"),
-                             std::move(body));
 }
 
 } // namespace
@@ -55,11 +48,16 @@ ModulePickerPage::ModulePickerPage(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("ModulePickerPage"));
+    std::shared_ptr<const OnboardingWalkerApi> cardApi =
+        m_params.cardApi ? m_params.cardApi
+                         : std::make_shared<const OnboardingWalkerApi>(
+                               OnboardingHttpOverride::clientOrShared());
     m_card = new AreasPickerCard([this](const SubstepResult& result) { commit(result); },
-                                 m_params.cardApi);
+                                 [cardApi] { return cardApi->generateModulePicker(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stepFrame(m_card, 720, m_params.theme, OnboardingHttpOverride::clientOrShared(),
+                                m_params.userName,
                                 false, {}));
 }
 
@@ -77,9 +75,9 @@ void ModulePickerPage::commit(const SubstepResult& result)
 QCoro::Task<void> ModulePickerPage::runCommit(nlohmann::ordered_json outputs)
 {
     QPointer<ModulePickerPage> self(this);
-    DioClient& client = m_params.client ? *m_params.client : DioClient::instance();
+    Q_ASSERT(m_params.client);
     try {
-        (void)co_await client.request(modulePickerCommit(std::move(outputs)));
+        co_await commitModulePicker(*m_params.client, std::move(outputs));
     } catch (...) {
         debugPrint(QStringLiteral("[ModulePickerPage] commit failed: ") +
                    AsyncErrors::describe(std::current_exception()));
@@ -116,7 +114,7 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
         &client);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_shell = stepFrame(card, 640, m_params.theme, client, true, [this] { back(); });
+    m_shell = stepFrame(card, 640, m_params.theme, client, m_params.userName, true, [this] { back(); });
     layout->addWidget(m_shell);
 }
 

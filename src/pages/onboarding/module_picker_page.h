@@ -23,10 +23,12 @@ public:
     struct Params {
         std::function<void(const QString& route)> go;
         ThemeProvider* theme = nullptr;
-        // The commit's client; null: the shared client.
+        // The commit's client; required (the builder hands the shared one).
         DioClient* client = nullptr;
         // The card's generation; null: the onboarding client's.
         std::shared_ptr<const OnboardingWalkerApi> cardApi;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     static constexpr auto kCommitFailed = "Couldn't save your selections. Please try again.";
@@ -57,6 +59,8 @@ public:
         ThemeProvider* theme = nullptr;
         // null: the onboarding client (the demonstration's while one runs).
         DioClient* client = nullptr;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     explicit TeamInvitesPage(Params params, QWidget* parent = nullptr);

@@ -2,18 +2,14 @@
 
 #include "models/onboarding_step_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/area_cards_controller.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <qcorotask.h>
-
 #include <chrono>
-#include <memory>
 #include <optional>
-
-class OnboardingCardsApi;
 
 // The onboarding step "cards": one card per area of the user's work with the sources the
 // assistant will watch, the goals the user may pick (the service recomputes the cards 450 ms
@@ -21,33 +17,46 @@ class OnboardingCardsApi;
 // filling the cards in, the page asks again 6 s after each answer, for at most 240 s from the
 // first warming answer of a stretch. Continue commits every card (one after the other; a card
 // already committed counts as saved), posts "done" and hands back to the walker at once. Its
-// requests always go through the shared client.
+// requests always go through the account's client. The state lives in the controller.
 class OnboardingAreaCardsPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDebounce{450};
-    static constexpr std::chrono::milliseconds kWarmPoll{6000};
-    static constexpr qint64 kWarmWindowMs = 240000;
-    static constexpr auto kRecomputeFailed = "I couldn't work out the details for that just now.";
-    static constexpr auto kConnectFailed = "Couldn't connect. Please try again.";
+    static constexpr std::chrono::milliseconds kDebounce = AreaCardsController::kDebounce;
+    static constexpr std::chrono::milliseconds kWarmPoll = AreaCardsController::kWarmPoll;
+    static constexpr qint64 kWarmWindowMs = AreaCardsController::kWarmWindowMs;
+    static constexpr auto kRecomputeFailed = AreaCardsController::kRecomputeFailed;
+    static constexpr auto kConnectFailed = AreaCardsController::kConnectFailed;
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<AreaCardsController>;
 
     enum class View { loading, loadFailed, cards, noAreas };
 
     explicit OnboardingAreaCardsPage(Params params, QWidget* parent = nullptr);
     ~OnboardingAreaCardsPage() override;
 
+    [[nodiscard]] AreaCardsController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const std::optional<CardsEnvelope>& envelope() const { return m_envelope; }
-    [[nodiscard]] const QStringList& selectedGoalIds() const { return m_selected; }
-    [[nodiscard]] const QSet<QString>& untickedRowIds() const { return m_unticked; }
-    [[nodiscard]] bool isRecomputing() const { return m_recomputing > 0; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] bool isPolling() const { return m_pollHandle != 0; }
+    [[nodiscard]] const std::optional<CardsEnvelope>& envelope() const
+    {
+        return m_controller->envelope();
+    }
+    [[nodiscard]] const QStringList& selectedGoalIds() const
+    {
+        return m_controller->selectedGoalIds();
+    }
+    [[nodiscard]] const QSet<QString>& untickedRowIds() const
+    {
+        return m_controller->untickedRowIds();
+    }
+    [[nodiscard]] bool isRecomputing() const { return m_controller->isRecomputing(); }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
+    [[nodiscard]] bool isPolling() const { return m_controller->isPolling(); }
 
     // "I couldn't save A or B. Everything else is saved — tap Continue to try again."
-    [[nodiscard]] static QString saveFailedText(const QStringList& titles);
+    [[nodiscard]] static QString saveFailedText(const QStringList& titles)
+    {
+        return AreaCardsController::saveFailedText(titles);
+    }
 
     void load();
     void pickGoal(const CardGoal& goal);
@@ -56,26 +65,8 @@ public:
     void continueCommit();
 
 private:
-    QCoro::Task<void> runLoad();
-    QCoro::Task<void> runRecompute();
-    QCoro::Task<void> runPoll();
-    QCoro::Task<void> runConnect(QString provider);
-    QCoro::Task<void> runContinue();
-    void syncWarmPoll();
-    void cancelDebounce();
     void render();
     [[nodiscard]] QWidget* buildCards();
 
-    std::shared_ptr<const OnboardingCardsApi> m_api;
-    std::optional<CardsEnvelope> m_envelope;
-    bool m_saving = false;
-    int m_recomputing = 0;
-    // In the order picked: sent with every recompute, poll and the final "done".
-    QStringList m_selected;
-    QSet<QString> m_unticked;
-    // Bumped by every request that answers with cards and by every goal pick: only the answer
-    // to the newest such request is shown.
-    quint64 m_cardsSerial = 0;
-    quint64 m_debounceHandle = 0;
-    std::optional<qint64> m_warmStartMs;
+    AreaCardsController* m_controller = nullptr;
 };

@@ -1,9 +1,7 @@
 #include "pages/onboarding/onboarding_brand_kit_page.h"
 
 #include "pages/onboarding/onboarding_step_controls.h"
-#include "repositories/brand_kit_repository.h"
-#include "repositories/brand_kit_upload_exception.h"
-#include "services/onboarding/onboarding_brand_kit_ack_api.h"
+#include "models/brand_kit.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/data_colours.h"
@@ -70,36 +68,36 @@ QString trimmed(const ElegantTextField* edit)
 using namespace OnboardingBrandKitUi;
 
 OnboardingBrandKitPage::OnboardingBrandKitPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(params, parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
     , m_pickLogo(std::move(params.pickLogo))
 {
     setObjectName(QStringLiteral("OnboardingBrandKitPage"));
-    // During a demonstration the kit goes through the demonstration's client too, so that it
-    // never writes to the real account.
-    m_repo = std::make_unique<BrandKitRepository>(client());
-    m_ackApi = std::make_shared<const OnboardingBrandKitAckApi>(client());
     installFrame(true, QStringLiteral("Your brand kit"));
     buildPage();
-    refresh();
-    AsyncErrors::detach(runBootstrap());
+    connect(m_controller, &OnboardingStepController::changed, this, &OnboardingBrandKitPage::refresh);
+    connect(m_controller, &BrandKitController::kitLoaded, this, &OnboardingBrandKitPage::fillForm);
+    connect(m_controller, &BrandKitController::failed, this,
+            [this](const QString& message) { showError(this, message); });
+    m_controller->load();
 }
 
 OnboardingBrandKitPage::~OnboardingBrandKitPage() = default;
 
 OnboardingBrandKitPage::View OnboardingBrandKitPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError) {
+    if (m_controller->loadError()) {
         return View::loadFailed;
     }
-    return m_done ? View::done : View::form;
+    return m_controller->isDone() ? View::done : View::form;
 }
 
 bool OnboardingBrandKitPage::hasBackButton() const
 {
-    return OnboardingPlanParts::isOnboardingPath(m_params.path);
+    return m_controller->isOnboardingPath();
 }
 
 ElegantTextField* OnboardingBrandKitPage::field(Field which) const
@@ -117,41 +115,6 @@ ElegantTextField* OnboardingBrandKitPage::field(Field which) const
         return m_accent;
     }
     return m_name;
-}
-
-QString OnboardingBrandKitPage::guessImageMime(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
-    if (extension == QLatin1String("svg")) {
-        return QStringLiteral("image/svg+xml");
-    }
-    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) {
-        return QStringLiteral("image/jpeg");
-    }
-    if (extension == QLatin1String("webp")) {
-        return QStringLiteral("image/webp");
-    }
-    return QStringLiteral("image/png");
-}
-
-bool OnboardingBrandKitPage::looksLikeImage(const QString& path, const QString& mime)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(4096);
-    if (mime == QLatin1String("image/svg+xml")) {
-        return head.contains("<svg");
-    }
-    if (mime == QLatin1String("image/jpeg")) {
-        return head.startsWith("\xFF\xD8\xFF");
-    }
-    if (mime == QLatin1String("image/webp")) {
-        return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP";
-    }
-    return head.startsWith("\x89PNG\r\n\x1A\n");
 }
 
 std::optional<Json> OnboardingBrandKitPage::buildColors() const
@@ -281,34 +244,37 @@ void OnboardingBrandKitPage::refresh()
     m_doneCard->setVisible(current == View::done);
     m_form->setVisible(current == View::form);
     if (m_doneLine) {
-        m_doneLine->setText(QString::fromUtf8(m_skipped ? kSkippedLine : kSavedLine));
+        m_doneLine->setText(QString::fromUtf8(m_controller->isSkipped() ? kSkippedLine : kSavedLine));
     }
 
     OnboardingPlanParts::clear(qobject_cast<QVBoxLayout*>(m_errorBox->layout()));
-    if (m_error) {
-        auto* card = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_error, ElegantTone::critical);
+    const std::optional<QString>& error = m_controller->errorText();
+    if (error) {
+        auto* card = new ElegantAdvisoryCard(QStringLiteral("Error"), *error, ElegantTone::critical);
         card->setObjectName(QStringLiteral("brand-kit-error"));
         m_errorBox->layout()->addWidget(card);
     }
-    m_errorBox->setVisible(m_error.has_value());
+    m_errorBox->setVisible(error.has_value());
 
-    const bool hasLogo = m_logoFileId.has_value();
+    const bool hasLogo = m_controller->logoFileId().has_value();
+    const bool uploading = m_controller->isUploading();
+    const bool saving = m_controller->isSaving();
     m_logoIconUpload->setVisible(!hasLogo);
     m_logoIconDone->setVisible(hasLogo);
-    m_logoText->setText(m_uploading ? QStringLiteral("Uploading...")
+    m_logoText->setText(uploading ? QStringLiteral("Uploading...")
                         : hasLogo   ? QStringLiteral("Logo uploaded")
                                     : QStringLiteral("Upload a logo (PNG or SVG)"));
-    m_logoSpinner->setVisible(m_uploading);
-    m_logoEnd->setVisible(!m_uploading);
-    m_logoZone->setEnabled(!m_uploading);
+    m_logoSpinner->setVisible(uploading);
+    m_logoEnd->setVisible(!uploading);
+    m_logoZone->setEnabled(!uploading);
 
-    m_skipButton->setOnPressed(m_saving ? std::function<void()>{} : [this] { skip(); });
-    m_skipButton->setEnabled(!m_saving);
-    m_saveButton->setOnPressed(m_saving ? std::function<void()>{} : [this] { save(); });
-    m_saveButton->setText(m_saving ? QString() : QStringLiteral("Save and continue"));
-    m_saveButton->setMinimumWidth(m_saving ? 170 : 0);
-    m_saveSpinner->setVisible(m_saving);
-    if (m_saving) {
+    m_skipButton->setOnPressed(saving ? std::function<void()>{} : [this] { skip(); });
+    m_skipButton->setEnabled(!saving);
+    m_saveButton->setOnPressed(saving ? std::function<void()>{} : [this] { save(); });
+    m_saveButton->setText(saving ? QString() : QStringLiteral("Save and continue"));
+    m_saveButton->setMinimumWidth(saving ? 170 : 0);
+    m_saveSpinner->setVisible(saving);
+    if (saving) {
         const QSize size = m_saveSpinner->sizeHint();
         m_saveSpinner->setGeometry(QRect(QPoint((m_saveButton->width() - size.width()) / 2,
                                                 (m_saveButton->height() - size.height()) / 2),
@@ -319,62 +285,37 @@ void OnboardingBrandKitPage::refresh()
 
 // ---- loading ----------------------------------------------------------------------------------
 
-QCoro::Task<void> OnboardingBrandKitPage::runBootstrap()
+void OnboardingBrandKitPage::fillForm(const BrandKit& kit)
 {
-    QPointer<OnboardingBrandKitPage> self(this);
-    m_loading = true;
-    m_loadError.reset();
-    std::optional<BrandKit> kit;
-    try {
-        // None (also for a 404): there is no default kit yet, and a save creates one.
-        QCoro::Task<std::optional<BrandKit>> read = m_repo->getDefault();
-        kit = co_await std::move(read);
-    } catch (...) {
-        // Any other failure says nothing about the kit: an empty form would create a second one.
-        if (self) {
-            m_loadError = AsyncErrors::describe(std::current_exception());
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    if (kit) {
-        m_kitId = kit->id();
-        m_name->setText(kit->name());
-        m_voice->setText(kit->houseTone().value_or(QString()));
-        const std::pair<const char*, ElegantTextField*> fields[] = {
-            {"primary", m_primary}, {"secondary", m_secondary}, {"accent", m_accent}};
-        for (const auto& [key, edit] : fields) {
-            QString value;
-            if (const std::optional<JsonObject>& colors = kit->brandColors()) {
-                const Json& object = colors->json();
-                if (const auto found = object.find(key); found != object.end() && found->is_string()) {
-                    value = QString::fromStdString(found->get<std::string>());
-                }
+    m_name->setText(kit.name());
+    m_voice->setText(kit.houseTone().value_or(QString()));
+    const std::pair<const char*, ElegantTextField*> fields[] = {
+        {"primary", m_primary}, {"secondary", m_secondary}, {"accent", m_accent}};
+    for (const auto& [key, edit] : fields) {
+        QString value;
+        if (const std::optional<JsonObject>& colors = kit.brandColors()) {
+            const Json& object = colors->json();
+            if (const auto found = object.find(key); found != object.end() && found->is_string()) {
+                value = QString::fromStdString(found->get<std::string>());
             }
-            edit->setText(value);
         }
-        m_logoFileId = kit->logoFileId();
+        edit->setText(value);
     }
-    m_loading = false;
-    refresh();
+}
+
+void OnboardingBrandKitPage::retryLoad()
+{
+    if (m_controller->isLoading()) {
+        return;
+    }
+    m_controller->load();
 }
 
 // ---- logo -------------------------------------------------------------------------------------
 
-void OnboardingBrandKitPage::retryLoad()
-{
-    if (m_loading) {
-        return;
-    }
-    m_loading = true;
-    refresh();
-    AsyncErrors::detach(runBootstrap());
-}
-
 void OnboardingBrandKitPage::pickLogo()
 {
-    if (m_uploading) {
+    if (m_controller->isUploading()) {
         return;
     }
     QString path;
@@ -387,148 +328,17 @@ void OnboardingBrandKitPage::pickLogo()
     if (path.isEmpty()) {
         return;
     }
-    AsyncErrors::detach(runUpload(path));
-}
-
-QCoro::Task<void> OnboardingBrandKitPage::runUpload(QString path)
-{
-    QPointer<OnboardingBrandKitPage> self(this);
-    const QString name = QFileInfo(path).fileName();
-    const QString mime = guessImageMime(name);
-    if (!looksLikeImage(path, mime)) {
-        showError(this, QString::fromUtf8(kNotAnImage));
-        co_return;
-    }
-    m_uploading = true;
-    refresh();
-    try {
-        QCoro::Task<QString> upload = m_repo->uploadFile(path, name, mime);
-        const QString id = co_await std::move(upload);
-        if (!self) {
-            co_return;
-        }
-        m_logoFileId = id;
-    } catch (const BrandKitUploadException& error) {
-        if (self) {
-            showError(self, error.message());
-        }
-    } catch (...) {
-        if (self) {
-            showError(self, QString::fromUtf8(kUploadFailed));
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    m_uploading = false;
-    refresh();
+    m_controller->uploadLogo(path);
 }
 
 // ---- save and skip ----------------------------------------------------------------------------
 
 void OnboardingBrandKitPage::save()
 {
-    if (m_saving || m_loading || m_loadError) {
-        return;
-    }
-    if (trimmed(m_name).isEmpty()) {
-        m_error = QString::fromUtf8(kNameMissing);
-        refresh();
-        return;
-    }
-    AsyncErrors::detach(runSave());
-}
-
-QCoro::Task<void> OnboardingBrandKitPage::runSave()
-{
-    QPointer<OnboardingBrandKitPage> self(this);
-    m_saving = true;
-    m_error.reset();
-    refresh();
-    const QString name = trimmed(m_name);
-    BrandKitRepository::KitFields fields;
-    if (m_logoFileId) {
-        fields.logoFileId = *m_logoFileId;
-    }
-    if (std::optional<Json> colors = buildColors()) {
-        fields.brandColors = JsonObject(std::move(*colors));
-    }
-    if (const QString voice = trimmed(m_voice); !voice.isEmpty()) {
-        fields.houseTone = voice;
-    }
-    const std::shared_ptr<const OnboardingBrandKitAckApi> ackApi = m_ackApi;
-    std::optional<QString> failure;
-    try {
-        std::optional<BrandKit> written;
-        if (!m_kitId) {
-            QCoro::Task<BrandKit> create = m_repo->create(name, fields);
-            written = co_await std::move(create);
-        } else {
-            QCoro::Task<BrandKit> update = m_repo->update(*m_kitId, name, fields);
-            written = co_await std::move(update);
-        }
-        if (!self) {
-            co_return;
-        }
-        // A retry after a failed acknowledgement updates this kit instead of making another.
-        m_kitId = written->id();
-        QCoro::Task<BrandKitAckResult> ack = ackApi->ack(written->id());
-        (void)co_await std::move(ack);
-    } catch (const BrandKitAckValidationException& error) {
-        failure = error.message;
-    } catch (...) {
-        failure = QString::fromUtf8(kSomethingWrong);
-    }
-    if (!self) {
-        co_return;
-    }
-    m_saving = false;
-    if (failure) {
-        m_error = failure;
-        refresh();
-        co_return;
-    }
-    finish(false);
+    m_controller->save({trimmed(m_name), buildColors(), trimmed(m_voice)});
 }
 
 void OnboardingBrandKitPage::skip()
 {
-    if (m_saving || m_loading || m_loadError) {
-        return;
-    }
-    AsyncErrors::detach(runSkip());
-}
-
-QCoro::Task<void> OnboardingBrandKitPage::runSkip()
-{
-    QPointer<OnboardingBrandKitPage> self(this);
-    m_saving = true;
-    m_error.reset();
-    refresh();
-    const std::shared_ptr<const OnboardingBrandKitAckApi> ackApi = m_ackApi;
-    bool failed = false;
-    try {
-        QCoro::Task<BrandKitAckResult> ack = ackApi->ack(std::nullopt, true);
-        (void)co_await std::move(ack);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_saving = false;
-    if (failed) {
-        m_error = QString::fromUtf8(kSomethingWrong);
-        refresh();
-        co_return;
-    }
-    finish(true);
-}
-
-void OnboardingBrandKitPage::finish(bool skipped)
-{
-    m_done = true;
-    m_skipped = skipped;
-    refresh();
-    returnToWalker();
+    m_controller->skip();
 }

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/brand_kit_controller.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
-#include <qcorotask.h>
-
 #include <functional>
-#include <memory>
 #include <optional>
 
-class BrandKitRepository;
 class ElegantTextField;
-class OnboardingBrandKitAckApi;
 class PrimaryButton;
 class QWidget;
 class StyledTextLabel;
@@ -25,14 +21,14 @@ class TextActionButton;
 // default brand kit (name, logo, three colours, voice), created when there is none, then the
 // step's acknowledgement with the kit's id, or as skipped. Under "/onboarding/" the page offers
 // Back and returns to the walker 600 ms after it is done; under the preview path the done card
-// stays.
+// stays. The state lives in the controller; the form's fields are the page's.
 class OnboardingBrandKitPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr auto kNameMissing = "Give it a name first.";
-    static constexpr auto kSomethingWrong = "Something went wrong. Please try again.";
-    static constexpr auto kUploadFailed = "Upload failed. Please try again.";
-    static constexpr auto kNotAnImage = "That file isn't a PNG, JPEG, WebP or SVG image.";
+    static constexpr auto kNameMissing = BrandKitController::kNameMissing;
+    static constexpr auto kSomethingWrong = BrandKitController::kSomethingWrong;
+    static constexpr auto kUploadFailed = BrandKitController::kUploadFailed;
+    static constexpr auto kNotAnImage = BrandKitController::kNotAnImage;
     static constexpr auto kLoadFailed = "We couldn't load your brand kit.";
     static constexpr auto kSavedLine = "Saved. I'll keep your drafts on-brand.";
     static constexpr auto kSkippedLine = "Skipped for now. Add it anytime from Setup.";
@@ -40,7 +36,7 @@ public:
     // Answers the path of the picked file, or an empty text when nothing was picked.
     using LogoPicker = std::function<QString(QWidget* parent)>;
 
-    struct Params : OnboardingPlanStepPage::Params {
+    struct Params : OnboardingPlanStepParams<BrandKitController> {
         // Null: the platform's file dialog.
         LogoPicker pickLogo;
     };
@@ -50,13 +46,20 @@ public:
     explicit OnboardingBrandKitPage(Params params, QWidget* parent = nullptr);
     ~OnboardingBrandKitPage() override;
 
+    [[nodiscard]] BrandKitController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] bool isUploading() const { return m_uploading; }
-    [[nodiscard]] bool isSkipped() const { return m_skipped; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& kitId() const { return m_kitId; }
-    [[nodiscard]] const std::optional<QString>& logoFileId() const { return m_logoFileId; }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
+    [[nodiscard]] bool isUploading() const { return m_controller->isUploading(); }
+    [[nodiscard]] bool isSkipped() const { return m_controller->isSkipped(); }
+    [[nodiscard]] const std::optional<QString>& errorText() const
+    {
+        return m_controller->errorText();
+    }
+    [[nodiscard]] const std::optional<QString>& kitId() const { return m_controller->kitId(); }
+    [[nodiscard]] const std::optional<QString>& logoFileId() const
+    {
+        return m_controller->logoFileId();
+    }
     [[nodiscard]] bool hasBackButton() const;
 
     enum class Field { name, voice, primary, secondary, accent };
@@ -70,35 +73,27 @@ public:
 
     // The media type of a logo by the text after its name's last "." in any case; "image/png"
     // for anything unknown.
-    [[nodiscard]] static QString guessImageMime(const QString& fileName);
+    [[nodiscard]] static QString guessImageMime(const QString& fileName)
+    {
+        return BrandKitController::guessImageMime(fileName);
+    }
     // The three colour fields, trimmed, the non-empty ones under "primary", "secondary" and
     // "accent" in that order; none when all are blank.
     [[nodiscard]] std::optional<nlohmann::ordered_json> buildColors() const;
     // Whether the head of the file at `path` is that of an image of `mime` (read at most the
     // first few kilobytes). The upload itself refuses files over its size limit.
-    [[nodiscard]] static bool looksLikeImage(const QString& path, const QString& mime);
+    [[nodiscard]] static bool looksLikeImage(const QString& path, const QString& mime)
+    {
+        return BrandKitController::looksLikeImage(path, mime);
+    }
 
 private:
-    QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runSave();
-    QCoro::Task<void> runSkip();
-    QCoro::Task<void> runUpload(QString path);
     void buildPage();
     void refresh();
-    void finish(bool skipped);
+    void fillForm(const BrandKit& kit);
 
-    std::unique_ptr<BrandKitRepository> m_repo;
-    std::shared_ptr<const OnboardingBrandKitAckApi> m_ackApi;
+    BrandKitController* m_controller = nullptr;
     LogoPicker m_pickLogo;
-    bool m_saving = false;
-    bool m_done = false;
-    bool m_skipped = false;
-    bool m_uploading = false;
-    std::optional<QString> m_error;
-    // The default kit read at opening, or the kit this page created (so that a retry after a
-    // failed acknowledgement updates it instead of creating a second one).
-    std::optional<QString> m_kitId;
-    std::optional<QString> m_logoFileId;
 
     QPointer<QWidget> m_shimmer;
     QPointer<QWidget> m_doneCard;

@@ -1,8 +1,6 @@
 #include "pages/onboarding/onboarding_complete_page.h"
 
-#include "services/auth_service.h"
 #include "services/onboarding_http_override.h"
-#include "services/service_locator.h"
 #include "state/onboarding/onboarding_completion_text.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
@@ -156,7 +154,9 @@ void OnboardingCompletePage::openDashboard()
     if (OnboardingHttpOverride::isActive()) {
         OnboardingHttpOverride::clear();
     }
-    ServiceLocator::instance().authService().clearCachedSessionContext();
+    if (m_params.forgetSessionContext) {
+        m_params.forgetSessionContext();
+    }
     NavigationContext context = m_params.context;
     if (const QWidget* top = window()) {
         context.windowWidth = top->width();

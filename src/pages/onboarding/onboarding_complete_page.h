@@ -28,6 +28,9 @@ public:
         ThemeProvider* theme = nullptr;
         // Unset: the local time when the page is made.
         std::optional<QDateTime> now;
+        // Run before the page leaves for home: drops the session context cached for the
+        // account, which onboarding changed. Empty: nothing is dropped.
+        std::function<void()> forgetSessionContext;
     };
 
     explicit OnboardingCompletePage(Params params, QWidget* parent = nullptr);

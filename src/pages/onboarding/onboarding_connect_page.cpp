@@ -1,12 +1,7 @@
 #include "pages/onboarding/onboarding_connect_page.h"
 
-#include "data/persona_catalogue.h"
 #include "pages/onboarding/onboarding_step_controls.h"
 #include "services/oauth_asset_picker.h"
-#include "services/oauth_connection_service.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
-#include "state/vertical_onboarding_provider.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -23,7 +18,6 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
-#include "utils/json_read.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/onboarding/connection_plan_rows.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
@@ -32,7 +26,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
 
 namespace OnboardingConnectChrome {
 
@@ -77,23 +70,6 @@ QString achievementLabel(const QString& type)
 }
 
 } // namespace OnboardingConnectChrome
-
-std::optional<OnboardingOAuthTarget> OnboardingOAuthTarget::of(const QString& personaProvider)
-{
-    if (personaProvider == QLatin1String("whatsapp")) {
-        return OnboardingOAuthTarget{QStringLiteral("facebook"), QStringLiteral("meta_whatsapp"),
-                                     QStringLiteral("meta_whatsapp")};
-    }
-    if (personaProvider == QLatin1String("instagram")) {
-        return OnboardingOAuthTarget{QStringLiteral("facebook"), QStringLiteral("meta_facebook"),
-                                     QStringLiteral("meta_instagram")};
-    }
-    if (personaProvider == QLatin1String("youtube")) {
-        return OnboardingOAuthTarget{QStringLiteral("google"), QStringLiteral("google_youtube"),
-                                     QStringLiteral("google_youtube")};
-    }
-    return std::nullopt;
-}
 
 namespace OnboardingConnectUi {
 
@@ -222,450 +198,92 @@ using namespace OnboardingConnectUi;
 
 // ==== shared ====================================================================================
 
-OnboardingConnectStepPage::OnboardingConnectStepPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+OnboardingConnectStepPage::OnboardingConnectStepPage(Params params, ConnectStepController* step,
+                                                     QWidget* parent)
+    : OnboardingPlanStepPage(std::move(params), step, parent)
+    , m_connectStep(step)
 {
+    connect(m_connectStep, &OnboardingStepController::changed, this, [this] { render(); });
+    connect(m_connectStep, &ConnectStepController::failed, this,
+            [this](const QString& message, bool error) {
+                if (error) {
+                    ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
+                } else {
+                    ContextUtils::safeShowSnackBar(this, message);
+                }
+            });
     refreshOnForeground(this, [this] { refreshConnections(); });
 }
 
 void OnboardingConnectStepPage::refreshConnections()
 {
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
+    m_connectStep->refreshConnections();
 }
 
 void OnboardingConnectStepPage::handleConnect(const QString& provider)
 {
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(runConnect(provider));
-}
-
-QCoro::Task<void> OnboardingConnectStepPage::commitStep(std::function<QCoro::Task<void>()> commit, QString failure)
-{
-    QPointer<OnboardingConnectStepPage> self(this);
-    m_committing = true;
-    render();
-    QCoro::Task<bool> committing = succeeded(commit());
-    const bool landed = co_await std::move(committing);
-    if (!self) {
-        co_return;
-    }
-    if (landed) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    // The step stays as it was, so that the user can try again.
-    m_committing = false;
-    render();
-    ContextUtils::safeShowSnackBar(this, failure, ToastVariant::error);
+    m_connectStep->handleConnect(provider);
 }
 
 // ==== connect ===================================================================================
 
 OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
-    : OnboardingConnectStepPage(params, parent)
-    , m_provider(params.provider)
+    : OnboardingConnectStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingConnectPage"));
-    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, true, [this] { goBack(); }, true, m_params.theme,
-        QStringLiteral("Let's make sure I've got you right"));
-    m_shell = frame.shell;
-    m_column = frame.column;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    m_controller->setAssetPicker([this](QMap<QString, QString> result) {
+        return maybePresentOAuthAssetPickerForResult(this, std::move(result));
+    });
+    adoptFrame(OnboardingPlanParts::frame(true, [this] { goBack(); }, true, m_params.theme,
+                                          QStringLiteral("Let's make sure I've got you right"),
+                                          std::nullopt, m_controller->userName()));
     bootstrap();
 }
 
-OnboardingConnectPage::~OnboardingConnectPage()
-{
-    if (m_clearHandle) {
-        scheduler().cancel(m_clearHandle);
-    }
-}
+OnboardingConnectPage::~OnboardingConnectPage() = default;
 
 OnboardingConnectPage::View OnboardingConnectPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError && m_entries.isEmpty()) {
+    if (m_controller->loadError() && entries().isEmpty()) {
         return View::loadFailed;
     }
-    return m_entries.isEmpty() ? View::empty : View::ready;
+    return entries().isEmpty() ? View::empty : View::ready;
 }
-
-QString OnboardingConnectPage::professionType() const
-{
-    if (m_provider) {
-        if (const std::optional<QString> role = m_provider->state().selection(QStringLiteral("role"))) {
-            if (const PersonaRole* found = findRoleById(*role)) {
-                return QString(found->professionType);
-            }
-        }
-    }
-    return QStringLiteral("OTHER");
-}
-
-bool OnboardingConnectPage::isConnected(const QString& provider) const
-{
-    if (const std::optional<OnboardingOAuthTarget> target = OnboardingOAuthTarget::of(provider)) {
-        return productConnected(m_products, target->countedProduct);
-    }
-    return m_connections.value(provider, false);
-}
-
-QStringList OnboardingConnectPage::connectedProviders() const
-{
-    QStringList out;
-    for (const PersonaConnectionEntry& entry : m_entries) {
-        if (isConnected(entry.provider)) {
-            out.append(entry.provider);
-        }
-    }
-    return out;
-}
-
-namespace OnboardingConnectUi {
-// The distinct "atLeastOneOf" groups in order of first appearance, and whether each has a
-// connected member.
-QList<std::pair<QString, bool>> connectGroups(const QList<PersonaConnectionEntry>& entries,
-                                              const std::function<bool(const QString&)>& connected)
-{
-    QList<std::pair<QString, bool>> groups;
-    for (const PersonaConnectionEntry& entry : entries) {
-        const std::optional<QString> group = entry.atLeastOneOfGroup();
-        if (!group) {
-            continue;
-        }
-        auto found = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto& pair) { return pair.first == *group; });
-        if (found == groups.end()) {
-            groups.append({*group, connected(entry.provider)});
-        } else {
-            found->second = found->second || connected(entry.provider);
-        }
-    }
-    return groups;
-}
-} // namespace OnboardingConnectUi
-
-bool OnboardingConnectPage::canContinue() const
-{
-    if (m_loading || m_committing) {
-        return false;
-    }
-    if (connectedProviders().isEmpty()) {
-        return false;
-    }
-    for (const PersonaConnectionEntry& entry : m_entries) {
-        if (entry.isRequired() && !isConnected(entry.provider)) {
-            return false;
-        }
-    }
-    const auto connected = [this](const QString& p) { return isConnected(p); };
-    for (const auto& [group, covered] : connectGroups(m_entries, connected)) {
-        if (!covered) {
-            return false;
-        }
-    }
-    return !(m_companyNeeded && !m_companyConfirmed && !m_companyLoading);
-}
-
-QString OnboardingConnectPage::continueHint() const
-{
-    if (m_companyNeeded && !m_companyConfirmed && !m_companyLoading) {
-        return QStringLiteral("Choose which LinkedIn page I should read.");
-    }
-    for (const PersonaConnectionEntry& entry : m_entries) {
-        if (entry.isRequired() && !isConnected(entry.provider)) {
-            return QStringLiteral("Connect the required account to continue.");
-        }
-    }
-    const auto connected = [this](const QString& p) { return isConnected(p); };
-    for (const auto& [group, covered] : connectGroups(m_entries, connected)) {
-        if (!covered) {
-            return QStringLiteral("Connect at least one highlighted account to continue.");
-        }
-    }
-    return QStringLiteral("Connect one account so we have somewhere to start.");
-}
-
-// ---- loading ----------------------------------------------------------------------------------
 
 void OnboardingConnectPage::bootstrap()
 {
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingConnectPage::runBootstrap()
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    const quint64 serial = ++m_statusSerial;
-    QCoro::Task<QList<PersonaConnectionEntry>> entriesTask = api->listPersonaConnections(professionType());
-    QCoro::Task<ConnectionStatus> statusTask = readConnectionStatus();
-    std::optional<QList<PersonaConnectionEntry>> entries;
-    std::exception_ptr failure;
-    try {
-        entries = co_await std::move(entriesTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ConnectionStatus status = co_await std::move(statusTask);
-    if (!self) {
-        co_return;
-    }
-    m_loading = false;
-    if (!entries) {
-        m_loadError = AsyncErrors::describe(failure);
-        render();
-        co_return;
-    }
-    m_entries = std::move(*entries);
-    if (serial == m_statusSerial) {
-        m_connections = std::move(status.providers);
-        m_products = std::move(status.products);
-    }
-    if (!m_scrapeStarted && !connectedProviders().isEmpty()) {
-        m_scrapeStarted = true;
-        AsyncErrors::detach(api->triggerScrape());
-    }
-    if (m_connections.value(QStringLiteral("linkedin")) || m_connections.value(QStringLiteral("linkedinCommunity"))) {
-        fetchCompanies();
-    }
-    render();
-}
-
-QCoro::Task<void> OnboardingConnectPage::runRefresh()
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const quint64 serial = ++m_statusSerial;
-    ConnectionStatus status = co_await readConnectionStatus();
-    if (!self || serial != m_statusSerial) {
-        co_return;
-    }
-    m_connections = std::move(status.providers);
-    m_products = std::move(status.products);
-    render();
-}
-
-// ---- connecting -------------------------------------------------------------------------------
-
-QCoro::Task<void> OnboardingConnectPage::runConnect(QString provider)
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_connecting = provider;
-    render();
-    QString oauthProvider = provider;
-    std::optional<QString> product;
-    if (const std::optional<OnboardingOAuthTarget> target = OnboardingOAuthTarget::of(provider)) {
-        oauthProvider = target->provider;
-        product = target->product;
-    }
-    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
-        signIn(this, oauthProvider, product, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
-               [this](bool) {
-                   m_connecting.reset();
-                   render();
-               });
-    const std::optional<QMap<QString, QString>> result = co_await std::move(signing);
-    if (!self || !result) {
-        co_return;
-    }
-    try {
-        QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, *result);
-        const OAuthAssetPickerResult picked = co_await std::move(picking);
-        if (!self) {
-            co_return;
-        }
-        if (picked.outcome == OAuthAssetPickerOutcome::attached) {
-            co_await runRefresh();
-            if (!self) {
-                co_return;
-            }
-        }
-        AsyncErrors::detach(api->triggerScrape());
-        m_justConnected = provider;
-        if (m_clearHandle) {
-            scheduler().cancel(m_clearHandle);
-        }
-        m_clearHandle = scheduler().schedule(kJustConnectedFor, this, [this] {
-            m_clearHandle = 0;
-            m_justConnected.reset();
-            render();
-        });
-        render();
-        if (isLinkedIn(provider)) {
-            fetchCompanies();
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        render();
-        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
-            ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
-        }
-    }
-}
-
-// ---- the LinkedIn page ------------------------------------------------------------------------
-
-void OnboardingConnectPage::fetchCompanies()
-{
-    if (m_companyLoading) {
-        return;
-    }
-    AsyncErrors::detach(runCompanies());
-}
-
-QCoro::Task<void> OnboardingConnectPage::runCompanies()
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_companyLoading = true;
-    m_companyError.reset();
-    render();
-    std::optional<LinkedInCompanyAnchor> anchor;
-    try {
-        anchor = co_await api->getLinkedInCompanies();
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_companyLoading = false;
-    if (anchor) {
-        if (!anchor->needsSelection) {
-            m_companyNeeded = false;
-            m_companyOptions.clear();
-        } else {
-            m_companyNeeded = true;
-            m_companyOptions = anchor->options;
-            for (const LinkedInCompanyOption& option : m_companyOptions) {
-                if (anchor->target && option.slug == *anchor->target) {
-                    m_selectedSlug = option.slug;
-                    m_companyConfirmed = true;
-                }
-            }
-        }
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 void OnboardingConnectPage::selectCompany(const QString& slug)
 {
-    m_selectedSlug = slug;
-    m_companyError.reset();
+    m_controller->selectCompany(slug);
     render();
 }
 
 void OnboardingConnectPage::confirmCompany()
 {
-    if (!m_selectedSlug || m_companySaving) {
-        return;
-    }
-    AsyncErrors::detach(runConfirmCompany(*m_selectedSlug));
+    m_controller->confirmCompany();
 }
-
-QCoro::Task<void> OnboardingConnectPage::runConfirmCompany(QString slug)
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_companySaving = true;
-    m_companyError.reset();
-    render();
-    QCoro::Task<bool> saving = succeeded(api->selectLinkedInCompany(slug));
-    const bool saved = co_await std::move(saving);
-    if (!self) {
-        co_return;
-    }
-    m_companySaving = false;
-    if (saved) {
-        m_companyConfirmed = true;
-        m_companyNeeded = false;
-        AsyncErrors::detach(api->triggerScrape());
-    } else {
-        m_companyError = QString::fromUtf8(kCompanySaveFailed);
-    }
-    render();
-}
-
-// ---- leaving ----------------------------------------------------------------------------------
 
 void OnboardingConnectPage::onContinue()
 {
-    if (m_committing || !canContinue()) {
-        return;
-    }
-    const QStringList providers = connectedProviders();
-    if (providers.isEmpty()) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(providers, false));
+    m_controller->onContinue();
 }
 
 void OnboardingConnectPage::onSkip()
 {
-    if (m_committing || m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runCommit({}, true));
-}
-
-QCoro::Task<void> OnboardingConnectPage::runCommit(QStringList providers, bool skipped)
-{
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    return commitStep([api, providers, skipped] { return api->commitConnect(providers, skipped); },
-                      QString::fromUtf8(kSaveFailed));
+    m_controller->onSkip();
 }
 
 void OnboardingConnectPage::goBack()
 {
-    if (m_goingBack) {
-        return;
-    }
-    AsyncErrors::detach(runGoBack());
+    m_controller->goBack();
 }
-
-QCoro::Task<void> OnboardingConnectPage::runGoBack()
-{
-    QPointer<OnboardingConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    m_goingBack = true;
-    std::optional<bool> earlier;
-    try {
-        earlier = co_await api->goBack();
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!earlier) {
-        // A failed request says nothing about an earlier step: stay, and let the user retry.
-        m_goingBack = false;
-        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kBackFailed), ToastVariant::error);
-        co_return;
-    }
-    if (m_params.go) {
-        const auto go = m_params.go;
-        go(*earlier ? QStringLiteral("/onboarding/walker") : QStringLiteral("/onboarding/persona-pick"));
-    }
-}
-
 // ---- drawing ----------------------------------------------------------------------------------
 
 QWidget* OnboardingConnectPage::providerTile(const PersonaConnectionEntry& entry)
@@ -688,14 +306,14 @@ QWidget* OnboardingConnectPage::providerTile(const PersonaConnectionEntry& entry
     if (entry.rationale && !entry.rationale->isEmpty()) {
         column->addWidget(OnboardingPlanParts::text(*entry.rationale, TextStyles::cardText, Ink::secondary));
     }
-    if (m_justConnected == entry.provider) {
+    if (justConnected() == entry.provider) {
         auto* reading = OnboardingPlanParts::text(QString::fromUtf8(kReadingPosts), TextStyles::note, Ink::tertiary);
         reading->setObjectName(QStringLiteral("connect-reading-posts"));
         column->addWidget(reading);
     }
     QWidget* action = tileAction(
         isConnected(entry.provider) ? ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true) : nullptr,
-        m_connecting == entry.provider, QStringLiteral("Connect"), !m_connecting,
+        connectingProvider() == entry.provider, QStringLiteral("Connect"), !connectingProvider(),
         [this, provider = entry.provider] { handleConnect(provider); }, name);
     return tile(new ProviderGlyph(entry.provider), texts, action, name);
 }
@@ -705,10 +323,10 @@ QWidget* OnboardingConnectPage::companyPicker()
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("connect-company-picker"));
     auto* column = vbox(inner, 10);
-    if (m_companyConfirmed) {
+    if (companyConfirmed()) {
         QString chosen = QStringLiteral("your page");
-        for (const LinkedInCompanyOption& option : m_companyOptions) {
-            if (m_selectedSlug && option.slug == *m_selectedSlug) {
+        for (const LinkedInCompanyOption& option : m_controller->companyOptions()) {
+            if (selectedSlug() && option.slug == *selectedSlug()) {
                 chosen = option.displayName;
             }
         }
@@ -720,7 +338,7 @@ QWidget* OnboardingConnectPage::companyPicker()
         text->setObjectName(QStringLiteral("connect-company-confirmed"));
         line->addWidget(text, 1);
         column->addWidget(row);
-    } else if (m_companyLoading) {
+    } else if (m_controller->isCompanyLoading()) {
         column->addWidget(new ShimmerLoader(std::nullopt, 14, 6));
     } else {
         column->addWidget(OnboardingPlanParts::text(QStringLiteral("Which LinkedIn page should I read?"),
@@ -730,10 +348,10 @@ QWidget* OnboardingConnectPage::companyPicker()
             TextStyles::cardText, Ink::secondary));
         auto* chips = new QWidget;
         auto* flow = new WrapLayout(chips, 8, 8);
-        for (const LinkedInCompanyOption& option : m_companyOptions) {
+        for (const LinkedInCompanyOption& option : m_controller->companyOptions()) {
             auto* chipBody = new QWidget;
             auto* chipRow = hbox(chipBody, 6);
-            const bool selected = m_selectedSlug && *m_selectedSlug == option.slug;
+            const bool selected = selectedSlug() && *selectedSlug() == option.slug;
             if (selected) {
                 chipRow->addWidget(new LineIconView(AppIcons::check, 14,
                                                     [](const QWidget*) { return AppTheme::color(AppTheme::accent); }));
@@ -763,17 +381,17 @@ QWidget* OnboardingConnectPage::companyPicker()
             flow->addWidget(chip);
         }
         column->addWidget(chips);
-        if (m_companyError) {
-            auto* error = OnboardingPlanParts::text(*m_companyError, TextStyles::cardText);
+        if (m_controller->companyError()) {
+            auto* error = OnboardingPlanParts::text(*m_controller->companyError(), TextStyles::cardText);
             error->setColorSource([](const QWidget* w) { return AppTheme::color(AppTheme::errorRed); });
             error->setObjectName(QStringLiteral("connect-company-error"));
             column->addWidget(error);
         }
         std::function<void()> confirmIt;
-        if (m_selectedSlug && !m_companySaving) {
+        if (selectedSlug() && !m_controller->isCompanySaving()) {
             confirmIt = [this] { confirmCompany(); };
         }
-        column->addWidget(endRow({primary(m_companySaving ? QStringLiteral("Saving…") : QStringLiteral("Confirm"),
+        column->addWidget(endRow({primary(m_controller->isCompanySaving() ? QStringLiteral("Saving…") : QStringLiteral("Confirm"),
                                           std::move(confirmIt), QStringLiteral("connect-company-confirm"))}));
     }
     return new ElegantCard(inner);
@@ -788,11 +406,11 @@ void OnboardingConnectPage::render()
         break;
     case View::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't pull up your accounts to connect yet."),
-                                      m_loadError.value_or(QString()), [this] { bootstrap(); }));
+                                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
         break;
     case View::empty: {
         std::function<void()> skip;
-        if (!m_committing) {
+        if (!isCommitting()) {
             skip = [this] { onSkip(); };
         }
         m_column->addWidget(emptyView(
@@ -812,30 +430,30 @@ void OnboardingConnectPage::render()
             QStringLiteral("Connect the ones you use. I'll start learning from these right away."),
             TextStyles::cardText, Ink::secondary));
         qsizetype lastLinkedIn = -1;
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (isLinkedIn(m_entries.at(i).provider)) {
+        for (qsizetype i = 0; i < entries().size(); ++i) {
+            if (isLinkedIn(entries().at(i).provider)) {
                 lastLinkedIn = i;
             }
         }
-        const bool showPicker = m_companyNeeded || m_companyLoading || m_companyConfirmed;
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            m_column->addWidget(providerTile(m_entries.at(i)));
+        const bool showPicker = companyChoiceNeeded() || m_controller->isCompanyLoading() || companyConfirmed();
+        for (qsizetype i = 0; i < entries().size(); ++i) {
+            m_column->addWidget(providerTile(entries().at(i)));
             if (i == lastLinkedIn && showPicker) {
                 m_column->addWidget(companyPicker());
             }
         }
         const bool allowed = canContinue();
-        if (!allowed && !m_committing) {
+        if (!allowed && !isCommitting()) {
             m_column->addWidget(hint(continueHint(), QStringLiteral("connect-hint")));
         }
         std::function<void()> next;
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow({primary(m_committing ? QStringLiteral("Saving…") : QStringLiteral("Continue"),
+        m_column->addWidget(endRow({primary(isCommitting() ? QStringLiteral("Saving…") : QStringLiteral("Continue"),
                                             std::move(next), QStringLiteral("connect-continue"))}));
         std::function<void()> skip;
-        if (!m_committing) {
+        if (!isCommitting()) {
             skip = [this] { onSkip(); };
         }
         auto* skipRow = new QWidget;
@@ -854,7 +472,8 @@ void OnboardingConnectPage::render()
 // ==== conditional connect =======================================================================
 
 OnboardingConditionalConnectPage::OnboardingConditionalConnectPage(Params params, QWidget* parent)
-    : OnboardingConnectStepPage(std::move(params), parent)
+    : OnboardingConnectStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingConditionalConnectPage"));
     installFrame(true, QStringLiteral("One last thing: these unlock what you asked for"), false);
@@ -865,180 +484,26 @@ OnboardingConditionalConnectPage::~OnboardingConditionalConnectPage() = default;
 
 OnboardingConditionalConnectPage::View OnboardingConditionalConnectPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError && m_gaps.isEmpty()) {
+    if (m_controller->loadError() && gaps().isEmpty()) {
         return View::loadFailed;
     }
-    if (m_gaps.isEmpty()) {
-        return m_emptyCommitFailed ? View::emptyFailed : View::empty;
+    if (gaps().isEmpty()) {
+        return m_controller->hasEmptyCommitFailed() ? View::emptyFailed : View::empty;
     }
     return View::ready;
 }
 
-bool OnboardingConditionalConnectPage::isConnected(const QString& provider) const
-{
-    return m_connections.value(provider, false);
-}
-
-QSet<QString> OnboardingConditionalConnectPage::satisfiedGroups() const
-{
-    QSet<QString> groups;
-    for (const ConditionalConnectionGap& gap : m_gaps) {
-        if (!gap.isAssisted() && gap.satisfyGroup && isConnected(gap.provider)) {
-            groups.insert(*gap.satisfyGroup);
-        }
-    }
-    return groups;
-}
-
-bool OnboardingConditionalConnectPage::isCovered(const ConditionalConnectionGap& gap) const
-{
-    return gap.satisfyGroup && satisfiedGroups().contains(*gap.satisfyGroup) && !isConnected(gap.provider);
-}
-
-bool OnboardingConditionalConnectPage::allGapsSatisfied() const
-{
-    if (m_gaps.isEmpty()) {
-        return false;
-    }
-    const QSet<QString> groups = satisfiedGroups();
-    for (const ConditionalConnectionGap& gap : m_gaps) {
-        if (gap.isAssisted()) {
-            continue;
-        }
-        const bool satisfied = gap.satisfyGroup ? groups.contains(*gap.satisfyGroup) : isConnected(gap.provider);
-        if (!satisfied) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool OnboardingConditionalConnectPage::isRequested(const ConditionalConnectionGap& gap) const
-{
-    return gap.requested || m_requested.contains(gap.category.value_or(QString()));
-}
-
-QStringList OnboardingConditionalConnectPage::selectedProviders() const
-{
-    QStringList out;
-    for (const ConditionalConnectionGap& gap : m_gaps) {
-        if (!gap.isAssisted() && isConnected(gap.provider)) {
-            out.append(gap.provider);
-        }
-    }
-    return out;
-}
-
 void OnboardingConditionalConnectPage::bootstrap()
 {
-    m_loading = true;
-    m_loadError.reset();
-    m_emptyCommitFailed = false;
-    render();
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingConditionalConnectPage::runBootstrap()
-{
-    QPointer<OnboardingConditionalConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    try {
-        const WalkerState state = co_await api->getState();
-        if (!self) {
-            co_return;
-        }
-        QList<ConditionalConnectionGap> gaps;
-        if (state.currentSubstep) {
-            const nlohmann::ordered_json& config = state.currentSubstep->configObject();
-            JsonRead::forEachObject(config, "gaps", [&](const nlohmann::ordered_json& item) {
-                gaps.append(ConditionalConnectionGap::fromJson(item));
-            });
-        }
-        const quint64 serial = ++m_statusSerial;
-        QCoro::Task<QList<OAuthConnection>> reading = OAuthConnectionService::fetchConnections();
-        const QList<OAuthConnection> connections = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        m_requested.clear();
-        for (const ConditionalConnectionGap& gap : gaps) {
-            if (gap.isAssisted() && gap.requested && gap.category) {
-                m_requested.insert(*gap.category);
-            }
-        }
-        m_gaps = std::move(gaps);
-        if (serial == m_statusSerial) {
-            m_connections = mapConnections(connections);
-        }
-        m_loading = false;
-        render();
-        if (m_gaps.isEmpty()) {
-            AsyncErrors::detach(runCommitEmpty());
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_loadError = AsyncErrors::describe(std::current_exception());
-        m_loading = false;
-        render();
-    }
-}
-
-QCoro::Task<void> OnboardingConditionalConnectPage::runCommitEmpty()
-{
-    QPointer<OnboardingConditionalConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    QCoro::Task<bool> committing = succeeded(api->commitConditionalConnect({}, false));
-    const bool landed = co_await std::move(committing);
-    if (!self) {
-        co_return;
-    }
-    if (!landed) {
-        // Going back to the walker now would only bring the user here again.
-        m_emptyCommitFailed = true;
-        render();
-        co_return;
-    }
-    if (m_params.go) {
-        const auto go = m_params.go;
-        go(QStringLiteral("/onboarding/walker"));
-    }
-}
-
-QCoro::Task<void> OnboardingConditionalConnectPage::runRefresh()
-{
-    QPointer<OnboardingConditionalConnectPage> self(this);
-    const quint64 serial = ++m_statusSerial;
-    QCoro::Task<QList<OAuthConnection>> reading = OAuthConnectionService::fetchConnections();
-    const QList<OAuthConnection> connections = co_await std::move(reading);
-    if (!self || serial != m_statusSerial) {
-        co_return;
-    }
-    m_connections = mapConnections(connections);
-    render();
-}
-
-QCoro::Task<void> OnboardingConditionalConnectPage::runConnect(QString provider)
-{
-    QPointer<OnboardingConditionalConnectPage> self(this);
-    m_connecting = provider;
-    render();
-    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
-        signIn(this, provider, std::nullopt, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
-               [this](bool) {
-                   m_connecting.reset();
-                   render();
-               });
-    (void)co_await std::move(signing);
+    m_controller->bootstrap();
 }
 
 void OnboardingConditionalConnectPage::requestAssisted(const QString& category)
 {
-    if (m_requesting) {
+    if (m_controller->requestingCategory()) {
         return;
     }
     AsyncErrors::detach(runAssisted(category));
@@ -1047,57 +512,28 @@ void OnboardingConditionalConnectPage::requestAssisted(const QString& category)
 QCoro::Task<void> OnboardingConditionalConnectPage::runAssisted(QString category)
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
     ElegantConfirmOptions options;
     options.body = QStringLiteral("We'll send a request so a specialist can reach out and help you get this set up.");
     options.cancelLabel = QStringLiteral("Not now");
     QCoro::Task<std::optional<bool>> asking =
         showElegantConfirm(this, QStringLiteral("Get help connecting"), QStringLiteral("Yes, send for me"), options);
     const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true || m_requesting) {
+    // The dialog answers after the page may have closed.
+    if (!self || answer != true) {
         co_return;
     }
-    m_requesting = category;
-    render();
-    QCoro::Task<bool> sending = succeeded(api->requestAssistedConnect(category));
-    const bool sent = co_await std::move(sending);
-    if (!self) {
-        co_return;
-    }
-    m_requesting.reset();
-    if (sent) {
-        m_requested.insert(category);
-    }
-    render();
-    if (!sent) {
-        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kRequestFailed), ToastVariant::error);
-    }
+    m_controller->requestAssisted(category);
 }
 
 void OnboardingConditionalConnectPage::onContinue()
 {
-    if (m_committing || !allGapsSatisfied()) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(false));
+    m_controller->onContinue();
 }
 
 void OnboardingConditionalConnectPage::onSkip()
 {
-    if (m_committing) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(true));
+    m_controller->onSkip();
 }
-
-QCoro::Task<void> OnboardingConditionalConnectPage::runCommit(bool skipped)
-{
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    return commitStep(
-        [this, api, skipped] { return api->commitConditionalConnect(selectedProviders(), skipped); },
-        QString::fromUtf8(kSaveFailed));
-}
-
 QWidget* OnboardingConditionalConnectPage::gapTile(const ConditionalConnectionGap& gap)
 {
     const QString name = gap.displayName.value_or(OnboardingConnectChrome::label(gap.provider));
@@ -1109,7 +545,7 @@ QWidget* OnboardingConditionalConnectPage::gapTile(const ConditionalConnectionGa
     } else if (isCovered(gap)) {
         settled = ConnectionPlanRows::pill(QStringLiteral("Covered"), false, false);
     }
-    QWidget* action = tileAction(settled, m_connecting == gap.provider, QStringLiteral("Connect"), !isBusy(),
+    QWidget* action = tileAction(settled, connectingProvider() == gap.provider, QStringLiteral("Connect"), !m_controller->isBusy(),
                                  [this, provider = gap.provider] { handleConnect(provider); }, name);
     return tile(new ProviderGlyph(gap.provider), texts, action, name);
 }
@@ -1129,7 +565,7 @@ QWidget* OnboardingConditionalConnectPage::assistedTile(const ConditionalConnect
     column->addWidget(note);
     const QString category = gap.category.value_or(QString());
     QWidget* action = tileAction(requested ? ConnectionPlanRows::pill(QStringLiteral("On it"), true, false) : nullptr,
-                                 m_requesting == category, QStringLiteral("Request setup"), !isBusy(),
+                                 m_controller->requestingCategory() == category, QStringLiteral("Request setup"), !m_controller->isBusy(),
                                  [this, category] { requestAssisted(category); }, name);
     const QString glyphKey = QStringLiteral("assisted:") +
                              (QStringList{QStringLiteral("erp"), QStringLiteral("crm"), QStringLiteral("pos"),
@@ -1150,7 +586,7 @@ void OnboardingConditionalConnectPage::render()
         break;
     case View::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't pull up the accounts you still need to connect."),
-                                      m_loadError.value_or(QString()), [this] { bootstrap(); }));
+                                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
         break;
     case View::emptyFailed:
         m_column->addWidget(errorView(QString::fromUtf8(kEmptyCommitFailed),
@@ -1161,24 +597,24 @@ void OnboardingConditionalConnectPage::render()
         m_column->addWidget(hero(QStringLiteral("One last thing: these unlock what you asked for"),
                                  QStringLiteral("The outcomes you picked rely on these accounts. Connect them now "
                                                 "and we can deliver everything you asked for end-to-end.")));
-        for (const ConditionalConnectionGap& gap : m_gaps) {
+        for (const ConditionalConnectionGap& gap : gaps()) {
             m_column->addWidget(gap.isAssisted() ? assistedTile(gap) : gapTile(gap));
         }
-        const bool allowed = allGapsSatisfied() && !m_committing;
-        if (!allowed && !m_committing) {
+        const bool allowed = allGapsSatisfied() && !isCommitting();
+        if (!allowed && !isCommitting()) {
             m_column->addWidget(hint(QStringLiteral("Wire each account so we can deliver what you asked for. If now "
                                                     "isn't the moment, skip and we'll nudge you later."),
                                      QStringLiteral("connect-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
-        if (!m_committing) {
+        if (!isCommitting()) {
             skip = [this] { onSkip(); };
         }
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), m_committing, std::move(skip), std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), isCommitting(), std::move(skip), std::move(next)));
         break;
     }
     }

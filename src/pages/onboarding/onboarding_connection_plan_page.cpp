@@ -3,8 +3,6 @@
 #include "pages/onboarding/onboarding_step_controls.h"
 #include "pages/settings/connectors/app_store_connect_setup_page.h"
 #include "pages/settings/connectors/google_play_console_setup_page.h"
-#include "services/oauth_connection_service.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -30,11 +28,6 @@ namespace {
 
 using OnboardingPlanParts::Ink;
 
-bool connectionPlanCancelled(const QString& text)
-{
-    return text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"));
-}
-
 // A placeholder row: the glyph's block, name and reason bars, the button's block.
 QWidget* connectionPlanShimmerRow()
 {
@@ -57,11 +50,15 @@ QWidget* connectionPlanShimmerRow()
 } // namespace
 
 OnboardingConnectionPlanPage::OnboardingConnectionPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingConnectionPlanPage"));
-    m_api = std::make_shared<const OnboardingConnectionPlanApi>(client());
     installFrame(false, QStringLiteral("What I need access to"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingConnectionPlanPage::render);
+    connect(m_controller, &ConnectionPlanController::failed, this,
+            [this](const QString& message) { ContextUtils::safeShowSnackBar(this, message); });
     OnboardingStepControls::refreshOnForeground(this, [this] { refreshPlan(); });
     bootstrap();
 }
@@ -70,16 +67,16 @@ OnboardingConnectionPlanPage::~OnboardingConnectionPlanPage() = default;
 
 OnboardingConnectionPlanPage::View OnboardingConnectionPlanPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_noGoals) {
+    if (m_controller->hasNoGoals()) {
         return View::noGoals;
     }
-    if (m_loadError && !m_plan) {
+    if (m_controller->loadError() && !m_controller->plan()) {
         return View::loadFailed;
     }
-    if (m_confirmed) {
+    if (m_controller->isConfirmed()) {
         return View::confirmed;
     }
     return View::content;
@@ -93,150 +90,28 @@ QString OnboardingConnectionPlanPage::headerLine(int goals)
     return first + QStringLiteral(" Here's what I need to work on them.");
 }
 
-// ---- loading --------------------------------------------------------------------------------
+// ---- actions --------------------------------------------------------------------------------
 
 void OnboardingConnectionPlanPage::bootstrap()
 {
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingConnectionPlanPage::runBootstrap()
-{
-    QPointer<OnboardingConnectionPlanPage> self(this);
-    m_loading = true;
-    m_noGoals = false;
-    m_loadError.reset();
-    render();
-    const quint64 serial = ++m_readSerial;
-    const std::shared_ptr<const OnboardingConnectionPlanApi> api = m_api;
-    // Both start at once; the plan's failure is kept for after both answered.
-    QCoro::Task<ConnectionPlanResponse> planTask = api->getConnectionPlan();
-    QCoro::Task<std::optional<QHash<QString, QString>>> goalsTask = OnboardingPlanParts::goalNames();
-    std::optional<ConnectionPlanResponse> plan;
-    std::exception_ptr planError;
-    try {
-        plan = co_await std::move(planTask);
-    } catch (...) {
-        planError = std::current_exception();
-    }
-    std::optional<QHash<QString, QString>> names = co_await std::move(goalsTask);
-    if (!self || serial != m_readSerial) {
-        co_return;
-    }
-    m_loading = false;
-    if (plan && names) {
-        m_plan = std::move(plan);
-        m_goalNames = std::move(*names);
-    } else {
-        bool noGoals = false;
-        if (planError) {
-            try {
-                std::rethrow_exception(planError);
-            } catch (const ConnectionPlanNoGoalsException&) {
-                noGoals = true;
-            } catch (...) {
-            }
-        }
-        if (noGoals) {
-            m_noGoals = true;
-        } else {
-            m_loadError = planError ? AsyncErrors::describe(planError)
-                                    : QStringLiteral("The goals could not be read.");
-        }
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 void OnboardingConnectionPlanPage::refreshPlan()
 {
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
+    m_controller->refreshPlan();
 }
-
-QCoro::Task<void> OnboardingConnectionPlanPage::runRefresh()
-{
-    QPointer<OnboardingConnectionPlanPage> self(this);
-    const quint64 serial = ++m_readSerial;
-    const std::shared_ptr<const OnboardingConnectionPlanApi> api = m_api;
-    std::optional<ConnectionPlanResponse> plan;
-    bool noGoals = false;
-    try {
-        plan = co_await api->getConnectionPlan();
-    } catch (const ConnectionPlanNoGoalsException&) {
-        noGoals = true;
-    } catch (...) {
-    }
-    if (!self || serial != m_readSerial) {
-        co_return;
-    }
-    if (plan) {
-        m_plan = std::move(plan);
-    } else if (noGoals) {
-        m_noGoals = true;
-    } else {
-        // Any other failure keeps the plan shown.
-        co_return;
-    }
-    render();
-}
-
-// ---- actions --------------------------------------------------------------------------------
 
 void OnboardingConnectionPlanPage::handleConnect(const ConnectionPlanRow& row)
 {
-    if (m_connectingProvider) {
+    if (m_controller->connectingProvider()) {
         return;
     }
     if (row.setupRoute) {
         AsyncErrors::detach(runSetupPage(row));
         return;
     }
-    AsyncErrors::detach(runConnect(row, false));
-}
-
-QCoro::Task<void> OnboardingConnectionPlanPage::runConnect(ConnectionPlanRow row, bool billing)
-{
-    QPointer<OnboardingConnectionPlanPage> self(this);
-    QString key = row.provider;
-    std::optional<QString> product;
-    if (row.connectVia) {
-        key = row.connectVia->provider;
-        product = row.connectVia->product;
-    }
-    m_connectingProvider = row.provider;
-    render();
-    std::optional<QMap<QString, QString>> result;
-    QString failure;
-    try {
-        result = co_await OAuthConnectionService::connect(key, product);
-    } catch (...) {
-        failure = AsyncErrors::describe(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    m_connectingProvider.reset();
-    const bool connected = result && result->value(QStringLiteral("status")) == QLatin1String("success");
-    if (billing && !connected) {
-        // The choice stands only for a service that did connect.
-        m_billingChoice.reset();
-    }
-    render();
-    if (!result) {
-        if (!connectionPlanCancelled(failure)) {
-            ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kConnectFailed));
-        }
-        co_return;
-    }
-    if (!connected) {
-        const QString message = result->value(QStringLiteral("message"));
-        ContextUtils::safeShowSnackBar(
-            this, message.isEmpty() ? QString::fromUtf8(kConnectFailed) : message);
-    }
-    // Even after "success" the row moves to the connected bucket only when the plan says so.
-    co_await runRefresh();
+    m_controller->connectRow(row);
 }
 
 QCoro::Task<void> OnboardingConnectionPlanPage::runSetupPage(ConnectionPlanRow row)
@@ -258,95 +133,22 @@ QCoro::Task<void> OnboardingConnectionPlanPage::runSetupPage(ConnectionPlanRow r
         co_return;
     }
     m_setupOpen = false;
-    co_await runRefresh();
+    m_controller->reloadPlan();
 }
 
 void OnboardingConnectionPlanPage::chooseBilling(const QString& choice)
 {
-    if (choice == QLatin1String("none")) {
-        m_billingChoice = choice;
-        render();
-        return;
-    }
-    if (!m_plan || m_connectingProvider) {
-        return;
-    }
-    for (const QList<ConnectionPlanRow>* bucket : {&m_plan->needed, &m_plan->optional}) {
-        for (const ConnectionPlanRow& row : *bucket) {
-            if (row.provider == choice) {
-                m_billingChoice = choice;
-                AsyncErrors::detach(runConnect(row, true));
-                return;
-            }
-        }
-    }
+    m_controller->chooseBilling(choice);
 }
 
 void OnboardingConnectionPlanPage::requestAssisted(const ConnectionPlanRow& row)
 {
-    const std::optional<QString> category = row.requestCategory();
-    if (!category || m_requested.contains(*category)) {
-        return;
-    }
-    m_requested.insert(*category);
-    render();
-    AsyncErrors::detach(runAssisted(*category));
-}
-
-QCoro::Task<void> OnboardingConnectionPlanPage::runAssisted(QString category)
-{
-    QPointer<OnboardingConnectionPlanPage> self(this);
-    const std::shared_ptr<const OnboardingConnectionPlanApi> api = m_api;
-    bool failed = false;
-    try {
-        co_await api->requestAssisted(category);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self || !failed) {
-        co_return;
-    }
-    // "On it." only for a request that reached the team.
-    m_requested.remove(category);
-    render();
+    m_controller->requestAssisted(row);
 }
 
 void OnboardingConnectionPlanPage::onContinue()
 {
-    if (m_saving || m_confirmed || !m_plan) {
-        return;
-    }
-    AsyncErrors::detach(runContinue());
-}
-
-QCoro::Task<void> OnboardingConnectionPlanPage::runContinue()
-{
-    QPointer<OnboardingConnectionPlanPage> self(this);
-    ConnectionPlanAck ack;
-    ack.skippedProviders = ConnectionPlanAck::skippedOf(*m_plan);
-    if (m_billingChoice) {
-        ack.choices.insert(QStringLiteral("billing"), *m_billingChoice);
-    }
-    m_saving = true;
-    render();
-    const std::shared_ptr<const OnboardingConnectionPlanApi> api = m_api;
-    bool done = false;
-    try {
-        co_await api->ackConnectionPlan(std::move(ack));
-        done = true;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_saving = false;
-    m_confirmed = done;
-    render();
-    if (done) {
-        returnToWalker();
-    } else {
-        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kAckFailed));
-    }
+    m_controller->onContinue();
 }
 
 // ---- drawing --------------------------------------------------------------------------------
@@ -427,7 +229,7 @@ QWidget* OnboardingConnectionPlanPage::buildConnectedStrip() const
     line->addWidget(label, 0, Qt::AlignTop);
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(chips, 6, 6);
-    for (const ConnectionPlanRow& row : m_plan->connected) {
+    for (const ConnectionPlanRow& row : m_controller->plan()->connected) {
         wrap->addWidget(ConnectionPlanRows::pill(row.displayName, true, true));
     }
     line->addWidget(chips, 1);
@@ -445,7 +247,7 @@ QWidget* OnboardingConnectionPlanPage::buildSection(const QString& title,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new ElegantSectionLabel(title));
-    const bool busy = m_connectingProvider.has_value();
+    const bool busy = m_controller->connectingProvider().has_value();
     bool first = true;
     for (const ConnectionPlanRows::DisplayRow& display : ConnectionPlanRows::buildDisplayRows(rows)) {
         if (!first) {
@@ -455,10 +257,10 @@ QWidget* OnboardingConnectionPlanPage::buildSection(const QString& title,
         if (display.isBillingCombo) {
             BillingComboRow::Params params;
             params.rows = display.billingRows;
-            params.choice = m_billingChoice;
-            params.connectingProvider = m_connectingProvider;
+            params.choice = m_controller->billingChoice();
+            params.connectingProvider = m_controller->connectingProvider();
             params.busy = busy;
-            params.goalNames = m_goalNames;
+            params.goalNames = m_controller->goalNames();
             params.optional = optional;
             params.onChoose = [this](const QString& choice) { chooseBilling(choice); };
             column->addWidget(new BillingComboRow(std::move(params)));
@@ -466,11 +268,11 @@ QWidget* OnboardingConnectionPlanPage::buildSection(const QString& title,
         }
         ConnectionProviderRow::Params params;
         params.row = display.row;
-        params.connecting = m_connectingProvider == display.row.provider;
+        params.connecting = m_controller->connectingProvider() == display.row.provider;
         params.busy = busy;
-        params.goalNames = m_goalNames;
+        params.goalNames = m_controller->goalNames();
         params.optional = optional;
-        params.requestedCategories = m_requested;
+        params.requestedCategories = m_controller->requestedCategories();
         const ConnectionPlanRow row = display.row;
         // The action rebuilds the page, the pressed button with it: run it after the press.
         params.onConnect = [this, row] {
@@ -494,11 +296,11 @@ QWidget* OnboardingConnectionPlanPage::buildNothingNeeded() const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new ElegantSectionLabel(QStringLiteral("Already covered, nothing to connect")));
-    for (const NoConnectionNeededEntry& entry : m_plan->noConnectionNeeded) {
+    for (const NoConnectionNeededEntry& entry : m_controller->plan()->noConnectionNeeded) {
         auto* line = new QWidget;
         auto* wrap = new WrapLayout(line, 8, 4);
-        const auto name = m_goalNames.constFind(entry.goalId);
-        if (name != m_goalNames.constEnd()) {
+        const auto name = m_controller->goalNames().constFind(entry.goalId);
+        if (name != m_controller->goalNames().constEnd()) {
             wrap->addWidget(new ElegantToneChip(*name));
         }
         wrap->addWidget(OnboardingPlanParts::text(entry.note, TextStyles::cardText, Ink::tertiary));
@@ -515,7 +317,7 @@ QWidget* OnboardingConnectionPlanPage::buildContent()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    const ConnectionPlanResponse& plan = *m_plan;
+    const ConnectionPlanResponse& plan = *m_controller->plan();
     auto* title = OnboardingPlanParts::text(QStringLiteral("What I need access to"), TextStyles::hero);
     auto* line = OnboardingPlanParts::text(headerLine(plan.goalCount()), TextStyles::bodyMedium,
                                            Ink::secondary);
@@ -564,9 +366,9 @@ QWidget* OnboardingConnectionPlanPage::buildContent()
         TextStyles::caption, Ink::tertiary);
     note->setAlignment(Qt::AlignRight);
     footerColumn->addWidget(note);
-    const QString label = m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue");
+    const QString label = m_controller->isSaving() ? QStringLiteral("Saving...") : QStringLiteral("Continue");
     auto* button = new PrimaryButton(
-        label, m_saving ? std::function<void()>{}
+        label, m_controller->isSaving() ? std::function<void()>{}
                         : std::function<void()>([this] {
                               QTimer::singleShot(0, this, [this] { onContinue(); });
                           }));

@@ -2,6 +2,7 @@
 
 #include "models/onboarding_connection_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/connection_plan_controller.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,10 +10,8 @@
 
 #include <qcorotask.h>
 
-#include <memory>
 #include <optional>
 
-class OnboardingConnectionPlanApi;
 class QWidget;
 
 // The onboarding step "connection-plan": which outside services the assistant needs for the
@@ -20,29 +19,43 @@ class QWidget;
 // billing service, asks the service's staff for the ones only they can set up, and continues;
 // continuing with rows left unconnected is the skip. The plan reloads when the app comes back
 // to the foreground (the user may have connected something elsewhere) and after every connect.
+// The state lives in the controller.
 class OnboardingConnectionPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr auto kConnectFailed = "Couldn't connect. Try again.";
-    static constexpr auto kAckFailed = "Something went wrong. You can try again or come back later.";
+    static constexpr auto kConnectFailed = ConnectionPlanController::kConnectFailed;
+    static constexpr auto kAckFailed = ConnectionPlanController::kAckFailed;
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<ConnectionPlanController>;
 
     enum class View { loading, noGoals, loadFailed, confirmed, content };
 
     explicit OnboardingConnectionPlanPage(Params params, QWidget* parent = nullptr);
     ~OnboardingConnectionPlanPage() override;
 
+    [[nodiscard]] ConnectionPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const std::optional<ConnectionPlanResponse>& plan() const { return m_plan; }
-    [[nodiscard]] const QHash<QString, QString>& goalNames() const { return m_goalNames; }
+    [[nodiscard]] const std::optional<ConnectionPlanResponse>& plan() const
+    {
+        return m_controller->plan();
+    }
+    [[nodiscard]] const QHash<QString, QString>& goalNames() const
+    {
+        return m_controller->goalNames();
+    }
     [[nodiscard]] const std::optional<QString>& connectingProvider() const
     {
-        return m_connectingProvider;
+        return m_controller->connectingProvider();
     }
-    [[nodiscard]] const std::optional<QString>& billingChoice() const { return m_billingChoice; }
-    [[nodiscard]] const QSet<QString>& requestedCategories() const { return m_requested; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] const std::optional<QString>& billingChoice() const
+    {
+        return m_controller->billingChoice();
+    }
+    [[nodiscard]] const QSet<QString>& requestedCategories() const
+    {
+        return m_controller->requestedCategories();
+    }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
 
     void bootstrap();
     // Reloads the plan alone; nothing while the first load runs.
@@ -58,12 +71,7 @@ public:
     [[nodiscard]] static QString headerLine(int goals);
 
 private:
-    QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runRefresh();
-    QCoro::Task<void> runConnect(ConnectionPlanRow row, bool billing);
     QCoro::Task<void> runSetupPage(ConnectionPlanRow row);
-    QCoro::Task<void> runAssisted(QString category);
-    QCoro::Task<void> runContinue();
     void render();
     [[nodiscard]] QWidget* buildShimmer() const;
     [[nodiscard]] QWidget* buildContent();
@@ -72,16 +80,7 @@ private:
     [[nodiscard]] QWidget* buildConnectedStrip() const;
     [[nodiscard]] QWidget* buildNothingNeeded() const;
 
-    std::shared_ptr<const OnboardingConnectionPlanApi> m_api;
-    std::optional<ConnectionPlanResponse> m_plan;
-    QHash<QString, QString> m_goalNames;
-    // The newest plan read; answers of older ones are dropped.
-    quint64 m_readSerial = 0;
-    bool m_noGoals = false;
-    std::optional<QString> m_connectingProvider;
-    QSet<QString> m_requested;
-    std::optional<QString> m_billingChoice;
-    bool m_saving = false;
-    bool m_confirmed = false;
+    ConnectionPlanController* m_controller = nullptr;
+    // A connector's setup page is open over this one.
     bool m_setupOpen = false;
 };

@@ -1,7 +1,6 @@
 #include "pages/onboarding/onboarding_decisions_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -25,11 +24,13 @@
 using OnboardingPlanParts::Ink;
 
 OnboardingDecisionsPlanPage::OnboardingDecisionsPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingDecisionsPlanPage"));
-    m_api = std::make_shared<const OnboardingDecisionsPlanApi>(client());
     installFrame(true, QStringLiteral("The rules I'll follow for you"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingDecisionsPlanPage::render);
     bootstrap();
 }
 
@@ -37,10 +38,10 @@ OnboardingDecisionsPlanPage::~OnboardingDecisionsPlanPage() = default;
 
 OnboardingDecisionsPlanPage::View OnboardingDecisionsPlanPage::view() const
 {
-    if (m_loading || m_warming) {
+    if (m_controller->isLoading() || m_controller->isWarming()) {
         return View::loading;
     }
-    if (m_loadError || !m_plan) {
+    if (m_controller->loadError() || !m_controller->plan()) {
         return View::loadFailed;
     }
     return View::ready;
@@ -48,8 +49,9 @@ OnboardingDecisionsPlanPage::View OnboardingDecisionsPlanPage::view() const
 
 QString OnboardingDecisionsPlanPage::commitLabel() const
 {
+    const std::optional<DecisionsPlanResponse>& plan = m_controller->plan();
     return QStringLiteral("Lock in these rules (") +
-           QString::number(m_plan ? m_plan->tickedRowCount() : 0) + u')';
+           QString::number(plan ? plan->tickedRowCount() : 0) + u')';
 }
 
 QString OnboardingDecisionsPlanPage::lockedInLine(const std::optional<QString>& committedAt)
@@ -62,110 +64,43 @@ QString OnboardingDecisionsPlanPage::lockedInLine(const std::optional<QString>& 
 
 void OnboardingDecisionsPlanPage::bootstrap()
 {
-    cancelPoll();
-    m_loading = true;
-    m_warming = false;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(fetchPlan(false));
-}
-
-void OnboardingDecisionsPlanPage::pollNow()
-{
-    AsyncErrors::detach(fetchPlan(true));
-}
-
-QCoro::Task<void> OnboardingDecisionsPlanPage::fetchPlan(bool isPoll)
-{
-    const std::shared_ptr<const OnboardingDecisionsPlanApi> api = m_api;
-    const auto request = [api] { return api->getDecisionsPlan(); };
-    std::optional<PlanRead<DecisionsPlanResponse>> read =
-        co_await readPlan<DecisionsPlanResponse>(isPoll, request);
-    // A poll's answer once the plan shows changes nothing.
-    if (!read || (isPoll && !m_warming)) {
-        co_return;
-    }
-    if (read->plan && read->plan->generating) {
-        showWarming();
-        render();
-        co_return;
-    }
-    if (read->plan) {
-        DecisionsPlanResponse& plan = *read->plan;
-        endWaiting();
-        m_degraded = plan.degraded;
-        m_degradedReason = plan.degradedReason;
-        m_judgeText = plan.judgeText;
-        m_commitTime = plan.committedAt;
-        m_committed = plan.committedAt.has_value();
-        QSet<QString> keys;
-        for (const DecisionGroupDto& group : plan.groups) {
-            keys.insert(group.key);
-        }
-        m_showAllGroups.intersect(keys);
-        m_plan = std::move(plan);
-        render();
-        co_return;
-    }
-    // A failed poll is silent; the next one follows as usual.
-    showReadFailure(isPoll, AsyncErrors::describe(read->error));
-    if (!isPoll) {
-        render();
-    }
+    m_controller->bootstrap();
 }
 
 void OnboardingDecisionsPlanPage::toggleRow(int group, int row)
 {
-    if (!m_plan || m_committed || group < 0 || group >= m_plan->groups.size()) {
-        return;
+    if (m_controller->toggleRow(group, row)) {
+        render();
     }
-    QList<DecisionRowDto>& rows = m_plan->groups[group].rows;
-    if (row < 0 || row >= rows.size()) {
-        return;
-    }
-    rows[row].ticked = !rows.at(row).ticked;
-    render();
 }
 
 void OnboardingDecisionsPlanPage::tickAll(int group)
 {
-    if (!m_plan || m_committed || group < 0 || group >= m_plan->groups.size()) {
-        return;
+    if (m_controller->tickAll(group)) {
+        render();
     }
-    for (DecisionRowDto& row : m_plan->groups[group].rows) {
-        row.ticked = true;
-    }
-    render();
 }
 
 void OnboardingDecisionsPlanPage::applyRowEdit(int group, int row, const QString& rowKey,
                                                const RowPatchResult& result)
 {
-    if (!m_plan || group < 0 || group >= m_plan->groups.size()) {
-        return;
+    if (m_controller->applyRowEdit(group, row, rowKey, result)) {
+        // The editor that handed the result over is still on the stack.
+        QTimer::singleShot(0, this, [this] { render(); });
     }
-    QList<DecisionRowDto>& rows = m_plan->groups[group].rows;
-    if (row < 0 || row >= rows.size() || rows.at(row).rowKey != rowKey) {
-        return;
-    }
-    rows[row].applyPatch(result.patched);
-    // The editor that handed the result over is still on the stack.
-    QTimer::singleShot(0, this, [this] { render(); });
 }
 
 void OnboardingDecisionsPlanPage::applyJudgeEdit(const RowPatchResult& result)
 {
-    const auto it = result.patched.find("text");
-    if (it == result.patched.end() || !it->is_string()) {
-        return;
+    if (m_controller->applyJudgeEdit(result)) {
+        QTimer::singleShot(0, this, [this] { render(); });
     }
-    m_judgeText = QString::fromStdString(it->get<std::string>());
-    QTimer::singleShot(0, this, [this] { render(); });
 }
 
 void OnboardingDecisionsPlanPage::toggleFloor()
 {
-    if (!m_plan || m_plan->floorItems.isEmpty()) {
+    const std::optional<DecisionsPlanResponse>& plan = m_controller->plan();
+    if (!plan || plan->floorItems.isEmpty()) {
         return;
     }
     m_floorExpanded = !m_floorExpanded;
@@ -174,44 +109,7 @@ void OnboardingDecisionsPlanPage::toggleFloor()
 
 void OnboardingDecisionsPlanPage::commit()
 {
-    if (!m_plan || m_committing || m_committed) {
-        return;
-    }
-    AsyncErrors::detach(runCommit());
-}
-
-QCoro::Task<void> OnboardingDecisionsPlanPage::runCommit()
-{
-    QPointer<OnboardingDecisionsPlanPage> self(this);
-    m_committing = true;
-    m_commitError.reset();
-    render();
-    const std::shared_ptr<const OnboardingDecisionsPlanApi> api = m_api;
-    std::optional<DecisionsPlanCommitResult> result;
-    bool conflict = false;
-    try {
-        result = co_await api->commitDecisionsPlan(m_plan->commitGroups(), m_judgeText);
-    } catch (const DecisionsPlanConflictException&) {
-        conflict = true;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_committing = false;
-    if (result) {
-        m_committed = true;
-        m_commitTime = result->committedAt;
-    } else if (conflict) {
-        m_committed = true;
-        m_alreadyCommitted = true;
-    } else {
-        m_commitError = QString::fromUtf8(kCommitFailed);
-    }
-    render();
-    if (m_committed) {
-        returnToWalker();
-    }
+    m_controller->commit();
 }
 
 // ---- drawing ----------------------------------------------------------------------------
@@ -222,7 +120,7 @@ void OnboardingDecisionsPlanPage::render()
     switch (view()) {
     case View::loading:
         m_column->addWidget(OnboardingPlanParts::placeholder(
-            3, m_warming ? QString::fromUtf8(kWarmingLine) : QString(), 3));
+            3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3));
         break;
     case View::loadFailed: {
         auto* card = qobject_cast<ElegantCard*>(OnboardingPlanParts::messageCard(
@@ -243,7 +141,8 @@ void OnboardingDecisionsPlanPage::render()
 
 QWidget* OnboardingDecisionsPlanPage::buildFloor()
 {
-    const bool hasItems = !m_plan->floorItems.isEmpty();
+    const DecisionsPlanResponse& plan = *m_controller->plan();
+    const bool hasItems = !plan.floorItems.isEmpty();
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -253,13 +152,13 @@ QWidget* OnboardingDecisionsPlanPage::buildFloor()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new LineIconView(AppIcons::squareCheckBig, 18, &AppTheme::txtSecondary));
-    const QString label = m_plan->floorLabel.isEmpty() ? QStringLiteral("I will always")
-                                                       : m_plan->floorLabel;
+    const QString label = plan.floorLabel.isEmpty() ? QStringLiteral("I will always")
+                                                       : plan.floorLabel;
     auto* title = OnboardingPlanParts::text(label, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("decisions-floor-label"));
     row->addWidget(title, 1);
     if (hasItems) {
-        const qsizetype count = m_plan->floorItems.size();
+        const qsizetype count = plan.floorItems.size();
         auto* number = OnboardingPlanParts::text(
             QString::number(count) + QStringLiteral(" thing") + (count == 1 ? QString() : QStringLiteral("s")),
             TextStyles::note, Ink::tertiary);
@@ -271,7 +170,7 @@ QWidget* OnboardingDecisionsPlanPage::buildFloor()
     }
     column->addWidget(line);
     if (hasItems && m_floorExpanded) {
-        for (const QString& item : m_plan->floorItems) {
+        for (const QString& item : plan.floorItems) {
             column->addWidget(new ElegantBulletRow(item));
         }
     }
@@ -291,18 +190,19 @@ QWidget* OnboardingDecisionsPlanPage::buildJudge()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new ElegantSectionLabel(QStringLiteral("How I'll judge everything else")));
-    auto* text = OnboardingPlanParts::text(m_judgeText, TextStyles::cardText);
+    auto* text = OnboardingPlanParts::text(m_controller->judgeText(), TextStyles::cardText);
     text->setObjectName(QStringLiteral("decisions-judge-text"));
     RowEditAffordance::Params judge;
     judge.child = text;
     judge.surface = QString::fromUtf8(RowEditAffordance::kSurfaceDecisionRule);
     judge.rulesRowType = QStringLiteral("judge");
     judge.beat = QStringLiteral("decisions-plan");
-    judge.locked = m_committed;
+    judge.locked = m_controller->isCommitted();
+    judge.patches = &m_controller->rowPatches();
     judge.onConflict = [this] { bootstrap(); };
-    const quint64 serial = m_fetchSerial;
-    judge.onPatched = [this, serial](const RowPatchResult& result) {
-        if (serial == m_fetchSerial) {
+    const quint64 version = m_controller->planVersion();
+    judge.onPatched = [this, version](const RowPatchResult& result) {
+        if (version == m_controller->planVersion()) {
             applyJudgeEdit(result);
         }
     };
@@ -316,6 +216,13 @@ QWidget* OnboardingDecisionsPlanPage::buildJudge()
 
 QWidget* OnboardingDecisionsPlanPage::buildReady()
 {
+    const DecisionsPlanResponse& plan = *m_controller->plan();
+    // Groups keep their rows shown while the same keys come back.
+    QSet<QString> keys;
+    for (const DecisionGroupDto& group : plan.groups) {
+        keys.insert(group.key);
+    }
+    m_showAllGroups.intersect(keys);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -326,23 +233,24 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
         QStringLiteral("For each of these, here's what I'll flag, how urgent it is, and what I'll do "
                        "about it. Untick anything you'd rather I skip; you can change this anytime."),
         TextStyles::bodyMedium, Ink::secondary));
-    if (m_degraded) {
+    if (m_controller->isDegraded()) {
         auto* note = new ElegantAdvisoryCard(
             QStringLiteral("Note"), QStringLiteral("I'm still learning about you. These will get sharper."),
             ElegantTone::warning);
         note->setObjectName(QStringLiteral("decisions-degraded"));
-        if (m_degradedReason && !m_degradedReason->isEmpty()) {
+        const std::optional<QString>& reason = m_controller->degradedReason();
+        if (reason && !reason->isEmpty()) {
             note->bodyLayout()->addWidget(
-                OnboardingPlanParts::text(*m_degradedReason, TextStyles::note, Ink::tertiary));
+                OnboardingPlanParts::text(*reason, TextStyles::note, Ink::tertiary));
         }
         column->addWidget(note);
     }
-    if (!m_plan->floorLabel.isEmpty() || !m_plan->floorItems.isEmpty()) {
+    if (!plan.floorLabel.isEmpty() || !plan.floorItems.isEmpty()) {
         column->addWidget(buildFloor());
     }
-    const quint64 serial = m_fetchSerial;
-    for (int g = 0; g < m_plan->groups.size(); ++g) {
-        const DecisionGroupDto& group = m_plan->groups.at(g);
+    const quint64 version = m_controller->planVersion();
+    for (int g = 0; g < plan.groups.size(); ++g) {
+        const DecisionGroupDto& group = plan.groups.at(g);
         const QString key = group.key;
         DecisionGroupCard::Actions actions;
         actions.toggleRow = [this, g](int row) { toggleRow(g, row); };
@@ -350,15 +258,17 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
         actions.reload = [this] { bootstrap(); };
         actions.showAll = [this, key] { m_showAllGroups.insert(key); };
         const QList<DecisionRowDto> rows = group.rows;
-        actions.applyRowEdit = [this, g, serial, rows](int row, const RowPatchResult& result) {
-            if (serial == m_fetchSerial && row >= 0 && row < rows.size()) {
+        actions.patches = &m_controller->rowPatches();
+        actions.applyRowEdit = [this, g, version, rows](int row, const RowPatchResult& result) {
+            if (version == m_controller->planVersion() && row >= 0 && row < rows.size()) {
                 applyRowEdit(g, row, rows.at(row).rowKey, result);
             }
         };
-        column->addWidget(new DecisionGroupCard(group, m_committed, m_showAllGroups.contains(key),
+        column->addWidget(new DecisionGroupCard(group, m_controller->isCommitted(),
+                                                m_showAllGroups.contains(key),
                                                 std::move(actions)));
     }
-    if (m_plan->groups.isEmpty()) {
+    if (plan.groups.isEmpty()) {
         auto* note = new ElegantAdvisoryCard(
             QStringLiteral("Note"), QStringLiteral("I don't have enough to work with yet. Try again shortly."),
             ElegantTone::info);
@@ -366,22 +276,24 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
         column->addWidget(note);
     }
     column->addWidget(buildJudge());
-    if (m_committed) {
+    if (m_controller->isCommitted()) {
         QWidget* done = OnboardingPlanParts::successCard(
-            m_alreadyCommitted ? QString::fromUtf8(kAlreadyCommitted) : lockedInLine(m_commitTime));
+            m_controller->isAlreadyCommitted() ? QString::fromUtf8(kAlreadyCommitted)
+                                               : lockedInLine(m_controller->commitTime()));
         done->setObjectName(QStringLiteral("decisions-locked-in"));
         column->addWidget(done);
         return box;
     }
-    if (m_plan->groups.isEmpty()) {
+    if (plan.groups.isEmpty()) {
         return box;
     }
-    if (m_commitError) {
-        auto* error = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_commitError, ElegantTone::critical);
+    if (m_controller->commitError()) {
+        auto* error = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_controller->commitError(),
+                                              ElegantTone::critical);
         error->setObjectName(QStringLiteral("decisions-commit-error"));
         column->addWidget(error);
     }
-    if (m_committing) {
+    if (m_controller->isCommitting()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setObjectName(QStringLiteral("decisions-committing"));
         spinner->setAccessibleName(QStringLiteral("Locking in"));

@@ -2,16 +2,13 @@
 
 #include "models/onboarding_step_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/decisions_plan_controller.h"
 
 #include <QSet>
 #include <QString>
 
-#include <qcorotask.h>
-
-#include <memory>
 #include <optional>
 
-class OnboardingDecisionsPlanApi;
 struct RowPatchResult;
 
 // The onboarding step "decisions-plan": the rules the assistant proposes to follow, in groups,
@@ -19,29 +16,36 @@ struct RowPatchResult;
 // else. While the service is still generating the plan the page reads it again 4 s after each
 // answer (one read at a time; answers that arrive once the plan shows are dropped). The user
 // unticks, ticks and rewrites rules and locks them in; 600 ms later the page hands back to the
-// walker.
+// walker. The state lives in the controller.
 class OnboardingDecisionsPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
     static constexpr auto kWarmingLine =
         "Working out the rules I'll follow for you. This takes a minute.";
-    static constexpr auto kCommitFailed = "Something went wrong. Please try again.";
+    static constexpr auto kCommitFailed = DecisionsPlanController::kCommitFailed;
     static constexpr auto kAlreadyCommitted = "Already locked in from an earlier pass.";
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<DecisionsPlanController>;
 
     enum class View { loading, loadFailed, ready };
 
     explicit OnboardingDecisionsPlanPage(Params params, QWidget* parent = nullptr);
     ~OnboardingDecisionsPlanPage() override;
 
+    [[nodiscard]] DecisionsPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] bool isWarming() const { return m_warming; }
-    [[nodiscard]] bool isCommitted() const { return m_committed; }
-    [[nodiscard]] bool isAlreadyCommitted() const { return m_alreadyCommitted; }
-    [[nodiscard]] const std::optional<QString>& commitError() const { return m_commitError; }
-    [[nodiscard]] const std::optional<DecisionsPlanResponse>& plan() const { return m_plan; }
-    [[nodiscard]] const QString& judgeText() const { return m_judgeText; }
+    [[nodiscard]] bool isWarming() const { return m_controller->isWarming(); }
+    [[nodiscard]] bool isCommitted() const { return m_controller->isCommitted(); }
+    [[nodiscard]] bool isAlreadyCommitted() const { return m_controller->isAlreadyCommitted(); }
+    [[nodiscard]] const std::optional<QString>& commitError() const
+    {
+        return m_controller->commitError();
+    }
+    [[nodiscard]] const std::optional<DecisionsPlanResponse>& plan() const
+    {
+        return m_controller->plan();
+    }
+    [[nodiscard]] const QString& judgeText() const { return m_controller->judgeText(); }
     // "Lock in these rules (N)".
     [[nodiscard]] QString commitLabel() const;
 
@@ -58,24 +62,12 @@ public:
     [[nodiscard]] static QString lockedInLine(const std::optional<QString>& committedAt);
 
 private:
-    void pollNow() override;
-    QCoro::Task<void> fetchPlan(bool isPoll);
-    QCoro::Task<void> runCommit();
     void render();
     [[nodiscard]] QWidget* buildReady();
     [[nodiscard]] QWidget* buildFloor();
     [[nodiscard]] QWidget* buildJudge();
 
-    std::shared_ptr<const OnboardingDecisionsPlanApi> m_api;
-    bool m_degraded = false;
-    std::optional<QString> m_degradedReason;
-    bool m_committing = false;
-    bool m_committed = false;
-    bool m_alreadyCommitted = false;
-    std::optional<QString> m_commitError;
-    std::optional<DecisionsPlanResponse> m_plan;
-    QString m_judgeText;
-    std::optional<QString> m_commitTime;
+    DecisionsPlanController* m_controller = nullptr;
     bool m_floorExpanded = false;
     // Groups whose rows all show; kept while the same group keys come back.
     QSet<QString> m_showAllGroups;

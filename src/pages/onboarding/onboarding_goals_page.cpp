@@ -175,7 +175,8 @@ QWidget* goalsSkeleton()
 using namespace GoalsStepUi;
 
 OnboardingGoalsPage::OnboardingGoalsPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(params, parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
     , m_commitOptions(params.commitOptions)
 {
     setObjectName(QStringLiteral("OnboardingGoalsPage"));
@@ -183,36 +184,32 @@ OnboardingGoalsPage::OnboardingGoalsPage(Params params, QWidget* parent)
     connect(m_customText, &TextController::textChanged, this,
             [this](const QString& text) { onCustomTextChanged(text); });
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, true, [this] { goBack(); }, true, m_params.theme,
-        QStringLiteral("What should we aim for?"), WalkerProgress{});
-    m_shell = frame.shell;
-    m_column = frame.column;
+        true, [this] { goBack(); }, true, m_params.theme, QStringLiteral("What should we aim for?"),
+        WalkerProgress{}, m_controller->userName());
     m_strip = frame.strip;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_shell);
+    adoptFrame(frame, false);
     bootstrap();
 }
 
 OnboardingGoalsPage::~OnboardingGoalsPage()
 {
     if (m_personalizeHandle) {
-        scheduler().cancel(m_personalizeHandle);
+        m_controller->scheduler().cancel(m_personalizeHandle);
     }
     if (m_pollHandle) {
-        scheduler().cancel(m_pollHandle);
+        m_controller->scheduler().cancel(m_pollHandle);
     }
 }
 
 OnboardingGoalsPage::View OnboardingGoalsPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
     if (m_crafting && !m_interacted && withinPersonalizeBudget()) {
         return View::crafting;
     }
-    if (m_loadError && m_groups.isEmpty() && m_ungrouped.isEmpty()) {
+    if (m_controller->loadError() && m_groups.isEmpty() && m_ungrouped.isEmpty()) {
         return View::loadFailed;
     }
     return View::list;
@@ -225,7 +222,7 @@ int OnboardingGoalsPage::totalSelected() const
 
 bool OnboardingGoalsPage::canContinue() const
 {
-    return !m_committing && !m_loading && totalSelected() >= 1;
+    return !m_committing && !m_controller->isLoading() && totalSelected() >= 1;
 }
 
 QString OnboardingGoalsPage::statusText() const
@@ -258,8 +255,8 @@ void OnboardingGoalsPage::setLists(QList<GoalGroup> groups, QList<GoalProposalIt
 
 void OnboardingGoalsPage::bootstrap()
 {
-    m_loading = true;
-    m_loadError.reset();
+    m_controller->setLoading(true);
+    m_controller->setLoadError(std::nullopt);
     render();
     AsyncErrors::detach(runBootstrap());
 }
@@ -267,7 +264,7 @@ void OnboardingGoalsPage::bootstrap()
 QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
 {
     QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
     try {
         const WalkerState state = co_await api->getState();
         if (!self) {
@@ -293,7 +290,7 @@ QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
         setLists(std::move(groups), std::move(ungrouped));
         m_allowCustom = allowCustom;
         m_strip->setProgress(state.progress);
-        m_loading = false;
+        m_controller->setLoading(false);
         m_crafting = false;
         if (started) {
             if (const std::optional<Timestamp> at = Timestamp::parseIso8601(*started)) {
@@ -306,7 +303,7 @@ QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
             }
             m_attempts = 0;
             if (m_personalizeHandle) {
-                scheduler().cancel(m_personalizeHandle);
+                m_controller->scheduler().cancel(m_personalizeHandle);
                 m_personalizeHandle = 0;
             }
             m_crafting = withinPersonalizeBudget();
@@ -315,8 +312,8 @@ QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
         }
     } catch (...) {
         if (self) {
-            m_loadError = AsyncErrors::describe(std::current_exception());
-            m_loading = false;
+            m_controller->setLoadError(AsyncErrors::describe(std::current_exception()));
+            m_controller->setLoading(false);
         }
     }
     if (self) {
@@ -330,7 +327,7 @@ void OnboardingGoalsPage::scheduleNextPersonalize()
         return;
     }
     if (m_personalizeHandle) {
-        scheduler().cancel(m_personalizeHandle);
+        m_controller->scheduler().cancel(m_personalizeHandle);
         m_personalizeHandle = 0;
     }
     std::chrono::milliseconds delay = kFastRefetch;
@@ -342,7 +339,7 @@ void OnboardingGoalsPage::scheduleNextPersonalize()
         }
         delay = kSlowRefetch;
     }
-    m_personalizeHandle = scheduler().schedule(delay, this, [this] {
+    m_personalizeHandle = m_controller->scheduler().schedule(delay, this, [this] {
         m_personalizeHandle = 0;
         AsyncErrors::detach(refetchPersonalized());
     });
@@ -355,7 +352,7 @@ QCoro::Task<void> OnboardingGoalsPage::refetchPersonalized()
     }
     ++m_attempts;
     QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
     m_refetching = true;
     try {
         const WalkerState state = co_await api->getState();
@@ -510,7 +507,7 @@ void OnboardingGoalsPage::onContinue()
 QCoro::Task<void> OnboardingGoalsPage::runContinue()
 {
     QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
     if (m_commitUnsettled) {
         // An earlier commit timed out and its poll ended: the service may have finished it since.
         try {
@@ -593,11 +590,11 @@ QCoro::Task<void> OnboardingGoalsPage::runContinue()
 void OnboardingGoalsPage::startCommitPolling()
 {
     if (m_pollHandle) {
-        scheduler().cancel(m_pollHandle);
+        m_controller->scheduler().cancel(m_pollHandle);
         m_pollHandle = 0;
     }
     m_pollTicks = 0;
-    m_pollHandle = scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
+    m_pollHandle = m_controller->scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
 }
 
 void OnboardingGoalsPage::pollTick()
@@ -606,7 +603,7 @@ void OnboardingGoalsPage::pollTick()
     ++m_pollTicks;
     const bool last = m_pollTicks >= kPollLimit;
     if (!last) {
-        m_pollHandle = scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
+        m_pollHandle = m_controller->scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
     }
     // One read at a time: a tick that finds the last read still out only counts.
     if (!m_pollReadInFlight) {
@@ -623,7 +620,7 @@ void OnboardingGoalsPage::pollTick()
 QCoro::Task<void> OnboardingGoalsPage::readCommitState()
 {
     QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
     m_pollReadInFlight = true;
     bool landed = false;
     try {
@@ -643,7 +640,7 @@ QCoro::Task<void> OnboardingGoalsPage::readCommitState()
     }
     if (landed) {
         if (m_pollHandle) {
-            scheduler().cancel(m_pollHandle);
+            m_controller->scheduler().cancel(m_pollHandle);
             m_pollHandle = 0;
         }
         m_leaving = true;
@@ -674,7 +671,7 @@ void OnboardingGoalsPage::goBack()
 QCoro::Task<void> OnboardingGoalsPage::runBack()
 {
     QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
+    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
     bool moved = false;
     try {
         moved = co_await api->goBack();
@@ -863,7 +860,7 @@ void OnboardingGoalsPage::render()
         column->addWidget(OnboardingPlanParts::text(QStringLiteral("We couldn't load your goal suggestions."),
                                                     TextStyles::rowHeading),
                           0, Qt::AlignHCenter);
-        column->addWidget(new ClampedTextLabel(m_loadError.value_or(QString()), TextStyles::cardText,
+        column->addWidget(new ClampedTextLabel(m_controller->loadError().value_or(QString()), TextStyles::cardText,
                                                &AppTheme::txtTertiary, 3),
                           0, Qt::AlignHCenter);
         auto* retry = new PrimaryButton(QStringLiteral("Retry"), [this] { bootstrap(); });

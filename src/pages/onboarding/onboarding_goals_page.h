@@ -3,6 +3,7 @@
 #include "models/goal_proposal_step.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/goals_step_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,7 +53,7 @@ public:
     static constexpr auto kPollEnded = "Still working on it. Tap Continue again when you're ready.";
     static constexpr auto kStillWorking = "Still working on it. Give me a moment.";
 
-    struct Params : OnboardingPlanStepPage::Params {
+    struct Params : OnboardingPlanStepParams<GoalsStepController> {
         // The commit's time-outs.
         OnboardingWalkerApi::RequestOptions commitOptions{
             std::nullopt, std::chrono::milliseconds(30000), std::chrono::milliseconds(90000)};
@@ -63,6 +64,7 @@ public:
     explicit OnboardingGoalsPage(Params params, QWidget* parent = nullptr);
     ~OnboardingGoalsPage() override;
 
+    [[nodiscard]] GoalsStepController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
     [[nodiscard]] const QString& title() const { return m_title; }
     [[nodiscard]] const QList<GoalGroup>& groups() const { return m_groups; }
@@ -112,6 +114,7 @@ private:
     void render();
     [[nodiscard]] QWidget* buildList();
 
+    GoalsStepController* m_controller = nullptr;
     OnboardingWalkerApi::RequestOptions m_commitOptions;
     OnboardingProgressStrip* m_strip = nullptr;
     QString m_title = QString::fromUtf8(GoalProposalConfig::kDefaultTitle);

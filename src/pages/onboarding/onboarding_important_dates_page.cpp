@@ -38,17 +38,6 @@ using namespace OnboardingStepControls;
 constexpr DateRecurrence kRecurrences[] = {DateRecurrence::oneTime, DateRecurrence::annual,
                                            DateRecurrence::monthly, DateRecurrence::quarterly};
 
-int priorityRank(const QString& priority)
-{
-    if (priority == QLatin1String("urgent")) {
-        return 3;
-    }
-    if (priority == QLatin1String("high")) {
-        return 2;
-    }
-    return priority == QLatin1String("medium") ? 1 : 0;
-}
-
 // A bordered box that holds `content`; a tap runs `onTap` when set.
 ElegantCard* box(QWidget* content, std::function<void()> onTap = {})
 {
@@ -77,34 +66,18 @@ QWidget* iconRow(const AppIcon& icon, QWidget* label, const std::optional<AppIco
 
 using namespace OnboardingDatesUi;
 
-DateProposalEntry DateProposalEntry::fromJson(const Json& json)
-{
-    JsonRead::requireObject(json);
-    DateProposalEntry entry;
-    entry.id = JsonRead::strictText(json, "id");
-    entry.title = JsonRead::strictText(json, "title");
-    if (const std::optional<QString> text = JsonRead::optionalText(json, "date")) {
-        if (const std::optional<Timestamp> parsed = Timestamp::parseIso8601(*text)) {
-            entry.date = parsed->toQDateTime().toLocalTime().date();
-        }
-    }
-    entry.category = JsonRead::strictText(json, "category");
-    entry.recurrence = JsonRead::strictText(json, "recurrence");
-    entry.priority = JsonRead::strictText(json, "priority");
-    if (const std::optional<QString> notes = JsonRead::optionalText(json, "notes");
-        notes && !notes->trimmed().isEmpty()) {
-        entry.notes = notes->trimmed();
-    }
-    (void)JsonRead::optionalText(json, "description");
-    (void)JsonRead::optionalText(json, "location");
-    return entry;
-}
 
 OnboardingImportantDatesPage::OnboardingImportantDatesPage(Params params, QWidget* parent)
-    : OnboardingChoiceStepPage(std::move(params), parent)
+    : OnboardingChoiceStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingImportantDatesPage"));
     installFrame(true, QStringLiteral("Important dates we'll track for you"), false);
+    followStep();
+    connect(m_controller, &ImportantDatesController::commitFailed, this,
+            [this](const QString& message) {
+                ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
+            });
     m_titleField = new ElegantTextField;
     m_titleField->setObjectName(QStringLiteral("dates-form-title"));
     m_titleField->setAccessibleName(QStringLiteral("Title"));
@@ -130,27 +103,29 @@ OnboardingImportantDatesPage::~OnboardingImportantDatesPage()
     }
 }
 
+ElegantTextField* OnboardingImportantDatesPage::titleField() const
+{
+    return m_titleField;
+}
+
+ElegantTextField* OnboardingImportantDatesPage::noteField() const
+{
+    return m_noteField;
+}
+
 OnboardingChoiceStepPage::View OnboardingImportantDatesPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    const bool nothing = m_proposals.isEmpty() && m_customDates.isEmpty();
-    if (m_loadError && nothing) {
+    const bool nothing = m_controller->proposals().isEmpty() && m_controller->customDates().isEmpty();
+    if (m_controller->loadError() && nothing) {
         return View::loadFailed;
     }
     return nothing && !m_formOpen ? View::empty : View::ready;
 }
 
 // ---- helpers ----------------------------------------------------------------------------------
-
-void OnboardingImportantDatesPage::sortByPriority(QList<DateProposalEntry>& proposals)
-{
-    std::stable_sort(proposals.begin(), proposals.end(),
-                     [](const DateProposalEntry& a, const DateProposalEntry& b) {
-                         return priorityRank(a.priority) > priorityRank(b.priority);
-                     });
-}
 
 std::pair<QDate, QDate> OnboardingImportantDatesPage::pickerRange(const QDate& today)
 {
@@ -184,21 +159,6 @@ QString OnboardingImportantDatesPage::recurrenceCopy(const QString& wire)
     return wire;
 }
 
-QString OnboardingImportantDatesPage::recurrenceWire(DateRecurrence recurrence)
-{
-    switch (recurrence) {
-    case DateRecurrence::oneTime:
-        return QStringLiteral("one-time");
-    case DateRecurrence::annual:
-        return QStringLiteral("annual");
-    case DateRecurrence::monthly:
-        return QStringLiteral("monthly");
-    case DateRecurrence::quarterly:
-        return QStringLiteral("quarterly");
-    }
-    return QStringLiteral("annual");
-}
-
 QString OnboardingImportantDatesPage::recurrenceLabel(DateRecurrence recurrence)
 {
     switch (recurrence) {
@@ -218,48 +178,14 @@ QString OnboardingImportantDatesPage::recurrenceLabel(DateRecurrence recurrence)
 
 void OnboardingImportantDatesPage::bootstrap()
 {
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingImportantDatesPage::runBootstrap()
-{
-    QPointer<OnboardingImportantDatesPage> self(this);
-    std::optional<Json> config = co_await readConfig(QStringLiteral("important-dates"));
-    if (!self) {
-        co_return;
-    }
-    if (config) {
-        try {
-            if (const Json* list = JsonRead::find(*config, "importantDateProposals"); list && !list->is_array()) {
-                (void)JsonRead::textFormList(*config, "importantDateProposals");
-            }
-            QList<DateProposalEntry> proposals;
-            JsonRead::forEachObject(*config, "importantDateProposals", [&](const Json& item) {
-                proposals.append(DateProposalEntry::fromJson(item));
-            });
-            sortByPriority(proposals);
-            m_title = JsonRead::strictText(*config, "title", QString::fromUtf8(kDefaultTitle));
-            m_proposals = std::move(proposals);
-            m_kept = distinctIds(m_proposals);
-            m_loading = false;
-        } catch (...) {
-            m_loadError = AsyncErrors::describe(std::current_exception());
-            m_loading = false;
-        }
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 // ---- keeping and the form ---------------------------------------------------------------------
 
 void OnboardingImportantDatesPage::toggleKept(const QString& id)
 {
-    if (m_kept.removeAll(id) == 0) {
-        m_kept.append(id);
-    }
+    m_controller->toggleKept(id);
     render();
 }
 
@@ -360,23 +286,20 @@ void OnboardingImportantDatesPage::submitAddForm()
         return;
     }
     CustomDateEntry entry;
-    entry.id = QStringLiteral("custom-") + QString::number(m_customCounter++);
     entry.title = title;
     entry.date = *m_formDate;
     entry.recurrence = m_formRecurrence;
     if (const QString note = m_noteField->text().trimmed(); !note.isEmpty()) {
         entry.notes = note;
     }
-    m_customDates.append(entry);
+    m_controller->addCustomDate(std::move(entry));
     m_formOpen = false;
     render();
 }
 
 void OnboardingImportantDatesPage::removeCustomDate(const QString& id)
 {
-    m_customDates.erase(std::remove_if(m_customDates.begin(), m_customDates.end(),
-                                       [&id](const CustomDateEntry& e) { return e.id == id; }),
-                        m_customDates.end());
+    m_controller->removeCustomDate(id);
     render();
 }
 
@@ -384,50 +307,17 @@ void OnboardingImportantDatesPage::removeCustomDate(const QString& id)
 
 Json OnboardingImportantDatesPage::continueOutputs() const
 {
-    Json deselected = Json::array();
-    for (const DateProposalEntry& proposal : m_proposals) {
-        if (!m_kept.contains(proposal.id)) {
-            deselected.push_back(proposal.id.toStdString());
-        }
-    }
-    Json added = Json::array();
-    for (const CustomDateEntry& entry : m_customDates) {
-        Json item = Json::object();
-        item["title"] = entry.title.toStdString();
-        item["date"] = entry.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        item["recurrence"] = recurrenceWire(entry.recurrence).toStdString();
-        if (entry.notes) {
-            item["notes"] = entry.notes->toStdString();
-        }
-        added.push_back(std::move(item));
-    }
-    Json outputs = Json::object();
-    outputs["confirmed"] = JsonWrite::textList(m_kept);
-    outputs["deselected"] = std::move(deselected);
-    outputs["added"] = std::move(added);
-    return outputs;
+    return m_controller->continueOutputs();
 }
 
 void OnboardingImportantDatesPage::onContinue()
 {
-    if (m_saving || m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(continueOutputs(), QString::fromUtf8(kCommitFailed)));
+    m_controller->onContinue();
 }
 
 void OnboardingImportantDatesPage::onSkip()
 {
-    if (m_saving) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(Json{{"skipped", true}}, QString::fromUtf8(kSkipFailed)));
-}
-
-QCoro::Task<void> OnboardingImportantDatesPage::runCommit(Json outputs, QString failure)
-{
-    return commitOrWarn(std::move(outputs), QStringLiteral("important-dates"), QStringLiteral("confirm"),
-                        std::move(failure), &m_saving);
+    m_controller->onSkip();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -475,7 +365,7 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
         column->addWidget(OnboardingPlanParts::text(*proposal.notes, TextStyles::cardText, Ink::secondary));
     }
     TickCard card;
-    card.ticked = m_kept.contains(proposal.id);
+    card.ticked = m_controller->kept().contains(proposal.id);
     card.striped = position % 2 == 1;
     card.accessibleName = proposal.title;
     card.objectName = QStringLiteral("date-proposal-card");
@@ -575,10 +465,11 @@ QWidget* OnboardingImportantDatesPage::addButton()
 
 void OnboardingImportantDatesPage::render()
 {
+    const bool saving = m_controller->isCommitting();
     detachFormFields();
     OnboardingPlanParts::clear(m_column);
     std::function<void()> skip;
-    if (!m_saving) {
+    if (!saving) {
         skip = [this] { onSkip(); };
     }
     switch (view()) {
@@ -593,21 +484,21 @@ void OnboardingImportantDatesPage::render()
         m_column->addWidget(emptyView(
             QStringLiteral("dates-empty"), QStringLiteral("We didn't find any important dates to suggest yet."),
             QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
-            {addButton(), primary(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
+            {addButton(), primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
                                   QStringLiteral("dates-empty-continue"))}));
         break;
     case View::ready: {
-        auto* heading = OnboardingPlanParts::text(m_title, TextStyles::headlineSmall);
+        auto* heading = OnboardingPlanParts::text(m_controller->title(), TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("dates-title"));
         m_column->addWidget(heading);
         m_column->addWidget(OnboardingPlanParts::text(
             QStringLiteral("We'll remind you before these dates come up. Keep the ones that matter and add "
                            "any we missed."),
             TextStyles::cardText, Ink::secondary));
-        for (int i = 0; i < m_proposals.size(); ++i) {
-            m_column->addWidget(proposalCard(m_proposals.at(i), i));
+        for (int i = 0; i < m_controller->proposals().size(); ++i) {
+            m_column->addWidget(proposalCard(m_controller->proposals().at(i), i));
         }
-        for (const CustomDateEntry& entry : m_customDates) {
+        for (const CustomDateEntry& entry : m_controller->customDates()) {
             m_column->addWidget(customCard(entry));
         }
         if (m_formOpen) {
@@ -616,10 +507,10 @@ void OnboardingImportantDatesPage::render()
             m_column->addWidget(addButton());
         }
         std::function<void()> next;
-        if (!m_saving && !m_loading) {
+        if (!saving && !m_controller->isLoading()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("dates"), m_saving, skip, std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("dates"), saving, skip, std::move(next)));
         break;
     }
     }

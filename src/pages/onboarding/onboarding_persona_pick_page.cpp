@@ -1,8 +1,6 @@
 #include "pages/onboarding/onboarding_persona_pick_page.h"
 
 #include "data/persona_catalogue.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "state/onboarding/persona_pick_rules.h"
@@ -596,10 +594,9 @@ QCoro::Task<void> OnboardingPersonaPickPage::commitAndAdvance(const PersonaRole*
     DioClient* walkerClient =
         m_params.walkerClient ? m_params.walkerClient : &OnboardingHttpOverride::clientOrShared();
     if (!OnboardingHttpOverride::isActive()) {
-        DioClient& profile = m_params.profileClient ? *m_params.profileClient : DioClient::instance();
+        Q_ASSERT(m_params.profileClient);
         try {
-            (void)co_await profile.request(
-                HttpRequest::put(QStringLiteral("/user/profile"), Rules::profileBody(pick)));
+            co_await Rules::saveProfile(*m_params.profileClient, pick);
         } catch (...) {
             // The profile is a convenience; the introduction below is what counts.
         }

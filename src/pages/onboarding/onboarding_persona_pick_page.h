@@ -42,9 +42,10 @@ public:
         VerticalOnboardingProvider* provider = nullptr;
         std::function<void(const QString& route)> go;
         ThemeProvider* theme = nullptr;
-        // The walker client and the profile client; null: the onboarding client (the
-        // demonstration's while one runs) and the shared one.
+        // The walker client; null: the onboarding client (the demonstration's while one runs).
         DioClient* walkerClient = nullptr;
+        // The profile client; required once the pick is saved (the builder hands the shared
+        // one).
         DioClient* profileClient = nullptr;
     };
 

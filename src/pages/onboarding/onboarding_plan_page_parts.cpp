@@ -1,10 +1,7 @@
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 
-#include "services/oauth_connection_service.h"
-#include "services/goal_service.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
+#include "state/onboarding/onboarding_step_controller.h"
+#include "state/onboarding/walker_progress_read.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -197,9 +194,9 @@ QWidget* successCard(const QString& line, const QString& detail)
     return card;
 }
 
-Frame frame(std::shared_ptr<const OnboardingWalkerApi> walkerApi, bool showBack,
-            std::function<void()> onBack, bool showSkip, ThemeProvider* theme,
-            const QString& accessibleName, std::optional<WalkerProgress> progress)
+Frame frame(bool showBack, std::function<void()> onBack, bool showSkip, ThemeProvider* theme,
+            const QString& accessibleName, std::optional<WalkerProgress> progress,
+            const QString& userName)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -209,7 +206,7 @@ Frame frame(std::shared_ptr<const OnboardingWalkerApi> walkerApi, bool showBack,
     body->setAccessibleName(accessibleName);
     OnboardingChromeShell::Params params;
     params.body = body;
-    auto* strip = new OnboardingProgressStrip({std::move(walkerApi), progress, {}});
+    auto* strip = new OnboardingProgressStrip({progress, {}, userName});
     params.progressStrip = strip;
     params.showBack = showBack;
     params.onBack = showBack ? std::move(onBack) : std::function<void()>{};
@@ -222,20 +219,16 @@ Frame frame(std::shared_ptr<const OnboardingWalkerApi> walkerApi, bool showBack,
     return result;
 }
 
-QCoro::Task<std::optional<QHash<QString, QString>>> goalNames(std::optional<int> take)
+OnboardingProgressStrip* readingStrip(std::shared_ptr<const OnboardingWalkerApi> api,
+                                     const QString& userName)
 {
-    QList<Goal> goals;
-    try {
-        const GoalService service;
-        goals = co_await service.listGoals(take);
-    } catch (...) {
-        co_return std::nullopt;
-    }
-    QHash<QString, QString> names;
-    for (const Goal& goal : goals) {
-        names.insert(goal.id(), goal.name());
-    }
-    co_return names;
+    auto* strip = new OnboardingProgressStrip({std::nullopt, {}, userName});
+    // The read lives with the strip: a strip gone aborts it.
+    auto* read = new WalkerProgressRead(std::move(api), strip);
+    QObject::connect(read, &WalkerProgressRead::progressRead, strip,
+                     [strip](const WalkerProgress& progress) { strip->setProgress(progress); });
+    read->start();
+    return strip;
 }
 
 void clear(QVBoxLayout* layout)
@@ -249,131 +242,53 @@ void clear(QVBoxLayout* layout)
     }
 }
 
-QCoro::Task<ConnectOutcome> connectProvider(QString provider, QString fallback)
-{
-    ConnectOutcome outcome;
-    try {
-        const QMap<QString, QString> result = co_await OAuthConnectionService::connect(provider);
-        if (result.value(QStringLiteral("status")) == QLatin1String("success")) {
-            outcome.connected = true;
-        } else {
-            const QString message = result.value(QStringLiteral("message"));
-            outcome.message = message.isEmpty() ? fallback : message;
-        }
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        const bool closed =
-            text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"));
-        outcome.message = closed ? QString() : fallback;
-    } catch (...) {
-        outcome.message = fallback;
-    }
-    co_return outcome;
-}
-
 } // namespace OnboardingPlanParts
 
-OnboardingPlanStepPage::OnboardingPlanStepPage(Params params, QWidget* parent)
+OnboardingPlanStepPage::OnboardingPlanStepPage(Params params, OnboardingStepController* step,
+                                               QWidget* parent)
     : QWidget(parent)
     , m_params(std::move(params))
+    , m_step(step)
 {
-    m_walkerApi = std::make_shared<const OnboardingWalkerApi>(client());
+    Q_ASSERT(m_step);
+    m_step->setParent(this);
+    connect(m_step, &OnboardingStepController::leave, this, [this](const QString& route) { go(route); });
 }
 
-OnboardingPlanStepPage::~OnboardingPlanStepPage()
-{
-    cancelPoll();
-}
-
-DioClient& OnboardingPlanStepPage::client() const
-{
-    return m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
-}
+OnboardingPlanStepPage::~OnboardingPlanStepPage() = default;
 
 void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessibleName,
                                           bool showBack)
 {
-    const bool onboarding = showBack && OnboardingPlanParts::isOnboardingPath(m_params.path);
-    OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        m_walkerApi, onboarding, [this] { AsyncErrors::detach(runBack()); }, showSkip,
-        m_params.theme, accessibleName);
+    const bool onboarding = showBack && m_step->isOnboardingPath();
+    adoptFrame(OnboardingPlanParts::frame(onboarding, [this] { m_step->back(); }, showSkip,
+                                          m_params.theme, accessibleName, std::nullopt,
+                                          m_step->userName()));
+}
+
+void OnboardingPlanStepPage::adoptFrame(const OnboardingPlanParts::Frame& frame, bool readProgress)
+{
     m_shell = frame.shell;
     m_column = frame.column;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
-}
-
-OnboardingScheduler& OnboardingPlanStepPage::scheduler() const
-{
-    return m_params.scheduler ? *m_params.scheduler : OnboardingScheduler::system();
-}
-
-void OnboardingPlanStepPage::returnToWalker()
-{
-    scheduler().schedule(kReturnDelay, this, [this] {
-        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-    });
-}
-
-QCoro::Task<void> OnboardingPlanStepPage::runBack()
-{
-    QPointer<OnboardingPlanStepPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    try {
-        co_await api->goBack();
-    } catch (...) {
+    QPointer<OnboardingProgressStrip> strip(frame.strip);
+    connect(m_step, &OnboardingStepController::progressLoaded, this,
+            [strip](const WalkerProgress& progress) {
+                if (strip) {
+                    strip->setProgress(progress);
+                }
+            });
+    if (readProgress) {
+        m_step->loadProgress();
     }
-    if (self && m_params.go) {
+}
+
+void OnboardingPlanStepPage::go(const QString& route)
+{
+    if (m_params.go) {
         const auto go = m_params.go;
-        go(QStringLiteral("/onboarding/walker"));
+        go(route);
     }
-}
-
-void OnboardingPlanStepPage::cancelPoll()
-{
-    if (m_pollHandle) {
-        scheduler().cancel(m_pollHandle);
-        m_pollHandle = 0;
-    }
-}
-
-void OnboardingPlanStepPage::showWarming()
-{
-    m_loading = false;
-    m_warming = true;
-    m_loadError.reset();
-    schedulePoll();
-}
-
-void OnboardingPlanStepPage::endWaiting()
-{
-    cancelPoll();
-    m_loading = false;
-    m_warming = false;
-    m_loadError.reset();
-}
-
-void OnboardingPlanStepPage::showReadFailure(bool isPoll, const QString& failure)
-{
-    if (isPoll) {
-        schedulePoll();
-        return;
-    }
-    endWaiting();
-    m_loadError = failure;
-}
-
-void OnboardingPlanStepPage::schedulePoll()
-{
-    cancelPoll();
-    m_pollHandle = scheduler().schedule(kPollInterval, this, [this] {
-        m_pollHandle = 0;
-        if (!m_pollInFlight) {
-            pollNow();
-        }
-    });
 }

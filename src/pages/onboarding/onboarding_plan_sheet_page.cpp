@@ -1,11 +1,6 @@
 #include "pages/onboarding/onboarding_plan_sheet_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/goal_service.h"
-#include "services/onboarding/onboarding_plan_apis.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -119,11 +114,18 @@ QWidget* planSheetLabelled(const QString& label, QWidget* content, bool above)
 } // namespace
 
 OnboardingPlanSheetPage::OnboardingPlanSheetPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingPlanSheetPage"));
-    m_api = std::make_shared<const OnboardingPlanSheetApi>(client());
     installFrame(true, QStringLiteral("My plans"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingPlanSheetPage::render);
+    connect(m_controller, &PlanSheetController::goalNamesChanged, this, [this] {
+        if (view() == View::ready) {
+            render();
+        }
+    });
     bootstrap();
 }
 
@@ -131,22 +133,16 @@ OnboardingPlanSheetPage::~OnboardingPlanSheetPage() = default;
 
 OnboardingPlanSheetPage::View OnboardingPlanSheetPage::view() const
 {
-    if (m_loading || m_warming) {
+    if (m_controller->isLoading() || m_controller->isWarming()) {
         return View::loading;
     }
-    if (m_noGoals) {
+    if (m_controller->hasNoGoals()) {
         return View::noGoals;
     }
-    if (m_loadError) {
+    if (m_controller->loadError()) {
         return View::loadFailed;
     }
     return View::ready;
-}
-
-bool OnboardingPlanSheetPage::allApproved() const
-{
-    return !m_sheets.isEmpty() && std::all_of(m_sheets.cbegin(), m_sheets.cend(),
-                                              [](const SheetState& s) { return s.sheet.approved; });
 }
 
 // ---- helpers ----------------------------------------------------------------------------
@@ -203,222 +199,28 @@ QString OnboardingPlanSheetPage::lockedInLine(const std::optional<QString>& appr
     return day ? QStringLiteral("Locked in on ") + *day + u'.' : QStringLiteral("Locked in.");
 }
 
-OnboardingPlanSheetPage::SheetState OnboardingPlanSheetPage::makeSheetState(PlanSheet sheet)
-{
-    SheetState state;
-    for (const PlanSheetQuestion& question : sheet.questions) {
-        if (!question.isBudget()) {
-            continue;
-        }
-        state.budgetAmount.insert(question.key, QString());
-        const QString answer = question.answer.value_or(QString());
-        if (answer.startsWith(QLatin1String("yes"))) {
-            state.budgetChoice.insert(question.key, true);
-            const QStringList parts = answer.split(QLatin1Char(':'));
-            if (parts.size() >= 2 && !parts.at(1).trimmed().isEmpty()) {
-                state.budgetAmount.insert(question.key, parts.at(1).trimmed());
-            }
-        } else if (answer == QLatin1String("no")) {
-            state.budgetChoice.insert(question.key, false);
-        }
-    }
-    state.sheet = std::move(sheet);
-    return state;
-}
-
-void OnboardingPlanSheetPage::foldBudgetAnswers(SheetState& state)
-{
-    for (PlanSheetQuestion& question : state.sheet.questions) {
-        if (!question.isBudget() || !state.budgetChoice.contains(question.key)) {
-            continue;
-        }
-        if (!state.budgetChoice.value(question.key)) {
-            question.answer = QStringLiteral("no");
-            continue;
-        }
-        QString digits;
-        for (const QChar c : state.budgetAmount.value(question.key)) {
-            if (c.isDigit()) {
-                digits.append(c);
-            }
-        }
-        question.answer = digits.isEmpty() ? QStringLiteral("yes") : QStringLiteral("yes:") + digits;
-    }
-}
-
-bool OnboardingPlanSheetPage::allQuestionsAnswered(const SheetState& state)
-{
-    for (const PlanSheetQuestion& question : state.sheet.questions) {
-        if (question.isBudget()) {
-            if (!state.budgetChoice.contains(question.key)) {
-                return false;
-            }
-        } else if (!question.answer) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// ---- loading ----------------------------------------------------------------------------
+// ---- loading and approve ---------------------------------------------------------------
 
 void OnboardingPlanSheetPage::bootstrap()
 {
-    AsyncErrors::detach(runBootstrap());
+    m_controller->bootstrap();
 }
 
 void OnboardingPlanSheetPage::reload()
 {
-    AsyncErrors::detach(fetchSheets(false));
+    m_controller->reload();
 }
-
-QCoro::Task<void> OnboardingPlanSheetPage::runBootstrap()
-{
-    QPointer<OnboardingPlanSheetPage> self(this);
-    m_loading = true;
-    m_loadError.reset();
-    m_noGoals = false;
-    render();
-    AsyncErrors::detach(fetchGoalNames());
-    co_await fetchSheets(false);
-    Q_UNUSED(self);
-}
-
-QCoro::Task<void> OnboardingPlanSheetPage::fetchGoalNames()
-{
-    QPointer<OnboardingPlanSheetPage> self(this);
-    std::optional<QHash<QString, QString>> names = co_await OnboardingPlanParts::goalNames(50);
-    if (!self || !names) {
-        co_return;
-    }
-    m_goalNames = std::move(*names);
-    if (view() == View::ready) {
-        render();
-    }
-}
-
-void OnboardingPlanSheetPage::pollNow()
-{
-    AsyncErrors::detach(fetchSheets(true));
-}
-
-QCoro::Task<void> OnboardingPlanSheetPage::fetchSheets(bool isPoll)
-{
-    const std::shared_ptr<const OnboardingPlanSheetApi> api = m_api;
-    const auto request = [api] { return api->getPlanSheets(); };
-    std::optional<PlanRead<PlanSheetsResponse>> read =
-        co_await readPlan<PlanSheetsResponse>(isPoll, request);
-    // A poll answer that arrives once the page no longer waits changes nothing.
-    if (!read || (isPoll && !m_warming)) {
-        co_return;
-    }
-    if (read->plan && read->plan->generating) {
-        showWarming();
-        render();
-        co_return;
-    }
-    if (read->plan) {
-        endWaiting();
-        m_degraded = read->plan->degraded;
-        QList<SheetState> states;
-        for (PlanSheet& sheet : read->plan->sheets) {
-            states.append(makeSheetState(std::move(sheet)));
-        }
-        m_sheets = std::move(states);
-        render();
-        co_return;
-    }
-    if (failedWith<PlanSheetsNoGoalsException>(read->error)) {
-        endWaiting();
-        m_noGoals = true;
-        render();
-        co_return;
-    }
-    const QString failure = AsyncErrors::describe(read->error);
-    if (isPoll) {
-        debugPrint(QStringLiteral("[PlanSheetPage] poll error (non-fatal): ") + failure);
-    }
-    showReadFailure(isPoll, failure);
-    if (!isPoll) {
-        render();
-    }
-}
-
-// ---- approve ----------------------------------------------------------------------------
 
 void OnboardingPlanSheetPage::approve(int index)
 {
-    if (index < 0 || index >= m_sheets.size()) {
-        return;
-    }
-    const SheetState& state = m_sheets.at(index);
-    if (state.busy || state.sheet.approved || !allQuestionsAnswered(state)) {
-        return;
-    }
-    AsyncErrors::detach(runApprove(index));
-}
-
-QCoro::Task<void> OnboardingPlanSheetPage::runApprove(int index)
-{
-    QPointer<OnboardingPlanSheetPage> self(this);
-    SheetState& state = m_sheets[index];
-    foldBudgetAnswers(state);
-    state.busy = true;
-    state.error.reset();
-    state.editingKey.reset();
-    const QString sheetId = state.sheet.sheetId;
-    QList<PlanSheetRow> rows = state.sheet.rows;
-    QList<PlanSheetQuestion> questions = state.sheet.questions;
-    const quint64 serial = m_fetchSerial;
-    render();
-    const std::shared_ptr<const OnboardingPlanSheetApi> api = m_api;
-    std::optional<PlanSheetApproveResult> result;
-    bool already = false;
-    std::optional<QString> error;
-    try {
-        result = co_await api->approvePlanSheet(sheetId, std::move(rows), std::move(questions));
-    } catch (const PlanSheetAlreadyApprovedException&) {
-        already = true;
-    } catch (const PlanSheetValidationException& failure) {
-        error = failure.message;
-    } catch (...) {
-        error = QString::fromUtf8(kApproveFailed);
-    }
-    // The sheets were replaced by a reload meanwhile: this state is gone.
-    if (!self || serial != m_fetchSerial || index >= m_sheets.size() ||
-        m_sheets.at(index).sheet.sheetId != sheetId) {
-        co_return;
-    }
-    SheetState& now = m_sheets[index];
-    now.busy = false;
-    if (result) {
-        now.sheet.approved = true;
-        now.sheet.approvedAt = result->approvedAt;
-    } else if (already) {
-        now.sheet.approved = true;
-        now.alreadyApproved = true;
-    } else {
-        now.error = error;
-    }
-    render();
-    if (now.sheet.approved) {
-        maybeReturnToWalker();
-    }
-}
-
-void OnboardingPlanSheetPage::maybeReturnToWalker()
-{
-    if (!allApproved()) {
-        return;
-    }
-    returnToWalker();
+    m_controller->approve(index);
 }
 
 // ---- editing ----------------------------------------------------------------------------
 
 void OnboardingPlanSheetPage::startEdit(int index, const QString& key)
 {
-    SheetState& state = m_sheets[index];
+    SheetState& state = *m_controller->editableSheet(index);
     for (const PlanSheetRow& row : state.sheet.rows) {
         if (row.key == key) {
             state.editingKey = key;
@@ -430,10 +232,10 @@ void OnboardingPlanSheetPage::startEdit(int index, const QString& key)
 
 void OnboardingPlanSheetPage::commitEdit(int index)
 {
-    if (index < 0 || index >= m_sheets.size()) {
+    if (index < 0 || index >= m_controller->sheets().size()) {
         return;
     }
-    SheetState& state = m_sheets[index];
+    SheetState& state = *m_controller->editableSheet(index);
     if (!state.editingKey) {
         return;
     }
@@ -458,7 +260,7 @@ void OnboardingPlanSheetPage::render()
     switch (view()) {
     case View::loading:
         m_column->addWidget(OnboardingPlanParts::placeholder(
-            2, m_warming ? QString::fromUtf8(kWarmingLine) : QString(), 2));
+            2, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 2));
         break;
     case View::noGoals:
         m_column->addWidget(OnboardingPlanParts::messageCard(
@@ -488,21 +290,21 @@ QWidget* OnboardingPlanSheetPage::buildReady()
         QStringLiteral("Some of your goals need me to act, not just watch. Here's how I plan to "
                        "work each one. Change any number, then approve."),
         TextStyles::bodyMedium, Ink::secondary));
-    if (m_degraded) {
+    if (m_controller->isDegraded()) {
         column->addWidget(new ElegantAdvisoryCard(
             QStringLiteral("Note"),
             QStringLiteral("I could not fully personalize these plans just now; the numbers are "
                            "sensible defaults you can edit."),
             ElegantTone::warning));
     }
-    if (m_sheets.isEmpty()) {
+    if (m_controller->sheets().isEmpty()) {
         column->addWidget(OnboardingPlanParts::messageCard(
             QStringLiteral("Nothing needs a plan from me right now."),
             QStringLiteral("Your goals are covered by the watching you have already set up. You "
                            "can keep going.")));
         return box;
     }
-    for (int i = 0; i < m_sheets.size(); ++i) {
+    for (int i = 0; i < m_controller->sheets().size(); ++i) {
         column->addWidget(buildSheetCard(i));
     }
     if (allApproved()) {
@@ -516,8 +318,8 @@ QWidget* OnboardingPlanSheetPage::buildGoalChips(const QStringList& goalIds) con
 {
     QStringList names;
     for (const QString& id : goalIds) {
-        if (m_goalNames.contains(id)) {
-            names.append(m_goalNames.value(id));
+        if (m_controller->goalNames().contains(id)) {
+            names.append(m_controller->goalNames().value(id));
         }
     }
     if (names.isEmpty()) {
@@ -543,7 +345,7 @@ QWidget* OnboardingPlanSheetPage::buildApprovedCard(const SheetState& state)
 
 QWidget* OnboardingPlanSheetPage::buildSheetCard(int index)
 {
-    const SheetState& state = m_sheets.at(index);
+    const SheetState& state = m_controller->sheets().at(index);
     if (state.sheet.approved) {
         return buildApprovedCard(state);
     }
@@ -566,7 +368,8 @@ QWidget* OnboardingPlanSheetPage::buildSheetCard(int index)
     QStringList chipIds;
     const QString titleKey = sheet.title.trimmed().toLower();
     for (const QString& id : sheet.goalIds) {
-        if (m_goalNames.contains(id) && m_goalNames.value(id).trimmed().toLower() != titleKey) {
+        const QHash<QString, QString>& names = m_controller->goalNames();
+        if (names.contains(id) && names.value(id).trimmed().toLower() != titleKey) {
             chipIds.append(id);
         }
     }
@@ -621,22 +424,24 @@ QWidget* OnboardingPlanSheetPage::buildSheetCard(int index)
 
 QWidget* OnboardingPlanSheetPage::buildRow(int index, const PlanSheetRow& row)
 {
-    const SheetState& state = m_sheets.at(index);
+    const SheetState& state = m_controller->sheets().at(index);
     RowEditAffordance::Params params;
     params.child = buildRowContent(index, row);
     params.surface = QString::fromUtf8(RowEditAffordance::kSurfacePlanSheet);
     params.sheetId = state.sheet.sheetId;
     params.rowKey = row.key;
     params.locked = state.sheet.approved;
+    params.patches = &m_controller->rowPatches();
     params.onConflict = [this] { reload(); };
     auto holder = std::make_shared<QPointer<RowEditAffordance>>();
     const QString sheetId = state.sheet.sheetId;
     const QString key = row.key;
     params.onPatched = [this, index, sheetId, key, holder](const RowPatchResult& result) {
-        if (index >= m_sheets.size() || m_sheets.at(index).sheet.sheetId != sheetId) {
+        const QList<SheetState>& sheets = m_controller->sheets();
+        if (index >= sheets.size() || sheets.at(index).sheet.sheetId != sheetId) {
             return;
         }
-        QList<PlanSheetRow>& rows = m_sheets[index].sheet.rows;
+        QList<PlanSheetRow>& rows = m_controller->editableSheet(index)->sheet.rows;
         for (PlanSheetRow& existing : rows) {
             if (existing.key != key) {
                 continue;
@@ -669,7 +474,7 @@ QWidget* OnboardingPlanSheetPage::buildRow(int index, const PlanSheetRow& row)
 
 QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow& row)
 {
-    const SheetState& state = m_sheets.at(index);
+    const SheetState& state = m_controller->sheets().at(index);
     const PlanSheet& sheet = state.sheet;
     const QString valueText = row.valueText();
     const QString& type = row.type;
@@ -679,8 +484,8 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
             ElegantTextField* field = planSheetNumberField(state.valueText, row.label);
             field->setObjectName(QStringLiteral("plan-threshold-field"));
             connect(field, &ElegantTextField::textEdited, this, [this, index](const QString& text) {
-                if (index < m_sheets.size()) {
-                    m_sheets[index].valueText = text;
+                if (index < m_controller->sheets().size()) {
+                    m_controller->editableSheet(index)->valueText = text;
                 }
             });
             connect(field, &ElegantTextField::submitted, this,
@@ -757,7 +562,7 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
             std::function<void()> onTap;
             if (row.valueEditable() && !selected) {
                 onTap = [this, index, key, chip] {
-                    for (PlanSheetRow& r : m_sheets[index].sheet.rows) {
+                    for (PlanSheetRow& r : m_controller->editableSheet(index)->sheet.rows) {
                         if (r.key == key) {
                             r.value = Json(chip.toStdString());
                         }
@@ -826,7 +631,7 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
 
 QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuestion& question)
 {
-    const SheetState& state = m_sheets.at(index);
+    const SheetState& state = m_controller->sheets().at(index);
     QVBoxLayout* column = nullptr;
     QWidget* box = planSheetVBox(&column, 6);
     column->addWidget(OnboardingPlanParts::text(question.label, TextStyles::cardText));
@@ -838,7 +643,7 @@ QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuesti
             wrap->addWidget(planSheetChip(option, question.answer == option,
                                           [this, index, key, option] {
                                               for (PlanSheetQuestion& q :
-                                                   m_sheets[index].sheet.questions) {
+                                                   m_controller->editableSheet(index)->sheet.questions) {
                                                   if (q.key == key) {
                                                       q.answer = option;
                                                   }
@@ -855,7 +660,7 @@ QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuesti
         state.budgetChoice.contains(key) ? std::optional<bool>(state.budgetChoice.value(key))
                                          : std::nullopt;
     auto choose = [this, index, key](bool yes) {
-        m_sheets[index].budgetChoice.insert(key, yes);
+        m_controller->editableSheet(index)->budgetChoice.insert(key, yes);
         render();
     };
     auto* yes = planSheetChip(QStringLiteral("Yes"), choice == true, [choose] { choose(true); });
@@ -872,8 +677,8 @@ QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuesti
         amount->setObjectName(QStringLiteral("plan-budget-amount"));
         amount->setHintText(QStringLiteral("amount"));
         connect(amount, &ElegantTextField::textEdited, this, [this, index, key](const QString& text) {
-            if (index < m_sheets.size()) {
-                m_sheets[index].budgetAmount.insert(key, text);
+            if (index < m_controller->sheets().size()) {
+                m_controller->editableSheet(index)->budgetAmount.insert(key, text);
             }
         });
         line->addWidget(amount);

@@ -2,27 +2,15 @@
 
 #include "models/onboarding_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/plan_sheet_controller.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <qcorotask.h>
-
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
 
-class DioClient;
-class OnboardingChromeShell;
-class OnboardingPlanSheetApi;
-class OnboardingScheduler;
-class OnboardingWalkerApi;
 class QVBoxLayout;
-class RowEditAffordance;
-class ThemeProvider;
 
 // The onboarding step "plan-sheets": one card per plan the service prepared for the goals that
 // need the assistant to act. The user changes numbers and picks, answers the questions and
@@ -30,40 +18,28 @@ class ThemeProvider;
 // later, and only under "/onboarding/"). While the service is still working the plans out the
 // page shows a placeholder and reads again 4 s after each answer: never two reads at once, and
 // only the newest read is applied, so an answer that arrives after the sheets showed changes
-// nothing.
+// nothing. The state lives in the controller.
 class OnboardingPlanSheetPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
     static constexpr auto kWarmingLine = "Working out your plans. This takes a minute.";
     static constexpr auto kAlreadyApproved = "Already approved earlier. Nothing more to do here.";
-    static constexpr auto kApproveFailed = "Something went wrong. Please try again.";
+    static constexpr auto kApproveFailed = PlanSheetController::kApproveFailed;
 
-    using Params = OnboardingPlanStepPage::Params;
-
-    // One sheet's editing state.
-    struct SheetState {
-        PlanSheet sheet;
-        bool busy = false;
-        bool alreadyApproved = false;
-        std::optional<QString> error;
-        // The threshold row being typed (at most one per sheet) and its text.
-        std::optional<QString> editingKey;
-        QString valueText;
-        // A budget question's "Yes" (true) or "Not for now" (false); no entry until chosen.
-        QHash<QString, bool> budgetChoice;
-        QHash<QString, QString> budgetAmount;
-    };
+    using Params = OnboardingPlanStepParams<PlanSheetController>;
+    using SheetState = PlanSheetController::SheetState;
 
     enum class View { loading, noGoals, loadFailed, ready };
 
     explicit OnboardingPlanSheetPage(Params params, QWidget* parent = nullptr);
     ~OnboardingPlanSheetPage() override;
 
+    [[nodiscard]] PlanSheetController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] bool isWarming() const { return m_warming; }
-    [[nodiscard]] bool isDegraded() const { return m_degraded; }
-    [[nodiscard]] const QList<SheetState>& sheets() const { return m_sheets; }
-    [[nodiscard]] bool allApproved() const;
+    [[nodiscard]] bool isWarming() const { return m_controller->isWarming(); }
+    [[nodiscard]] bool isDegraded() const { return m_controller->isDegraded(); }
+    [[nodiscard]] const QList<SheetState>& sheets() const { return m_controller->sheets(); }
+    [[nodiscard]] bool allApproved() const { return m_controller->allApproved(); }
 
     void bootstrap();
     void approve(int index);
@@ -78,18 +54,18 @@ public:
     [[nodiscard]] static std::optional<QString> ladderStepLine(const QString& step);
     // "Locked in on 7 Mar." or "Locked in.".
     [[nodiscard]] static QString lockedInLine(const std::optional<QString>& approvedAt);
-    [[nodiscard]] static SheetState makeSheetState(PlanSheet sheet);
+    [[nodiscard]] static SheetState makeSheetState(PlanSheet sheet)
+    {
+        return PlanSheetController::makeSheetState(std::move(sheet));
+    }
     // Writes the budget choices into the questions: "no", "yes" or "yes:<digits>".
-    static void foldBudgetAnswers(SheetState& state);
-    [[nodiscard]] static bool allQuestionsAnswered(const SheetState& state);
+    static void foldBudgetAnswers(SheetState& state) { PlanSheetController::foldBudgetAnswers(state); }
+    [[nodiscard]] static bool allQuestionsAnswered(const SheetState& state)
+    {
+        return PlanSheetController::allQuestionsAnswered(state);
+    }
 
 private:
-    void pollNow() override;
-    QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> fetchSheets(bool isPoll);
-    QCoro::Task<void> fetchGoalNames();
-    QCoro::Task<void> runApprove(int index);
-    void maybeReturnToWalker();
     void render();
     [[nodiscard]] QWidget* buildReady();
     [[nodiscard]] QWidget* buildSheetCard(int index);
@@ -101,10 +77,5 @@ private:
     void startEdit(int index, const QString& key);
     void commitEdit(int index);
 
-    std::shared_ptr<const OnboardingPlanSheetApi> m_api;
-    // Each read takes the next number; only the answer of the newest read is applied.
-    bool m_noGoals = false;
-    bool m_degraded = false;
-    QList<SheetState> m_sheets;
-    QHash<QString, QString> m_goalNames;
+    PlanSheetController* m_controller = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "pages/onboarding/onboarding_research_page.h"
 
 #include "data/persona_role.h"
-#include "services/dio_client.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/dio_exception.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "services/scope_service.h"
+#include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "state/voice_dictation_controller.h"
@@ -90,9 +91,9 @@ OnboardingResearchPage::OnboardingResearchPage(Params params, QWidget* parent)
     m_scroll->setAccessibleName(QStringLiteral("Your playbook"));
     OnboardingChromeShell::Params shell;
     shell.body = m_scroll;
-    m_progressStrip = new OnboardingProgressStrip({m_api, std::nullopt, {}});
+    m_progressStrip = OnboardingPlanParts::readingStrip(m_api, m_params.userName);
     shell.progressStrip = m_progressStrip;
-    shell.ingestionStrip = new IngestionProgressStrip(m_api);
+    shell.ingestionStrip = new IngestionProgressStrip(new IngestionPollController(m_api));
     shell.showBack = true;
     shell.onBack = [this] { goBack(); };
     shell.showSkip = true;

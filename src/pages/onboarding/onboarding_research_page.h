@@ -75,6 +75,8 @@ public:
         std::optional<QString> roleId;
         // Saves one operated subject; empty: through a scope service on the shared client.
         OperatesCandidatesCard::AddOperates addOperates;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     enum class View { loading, initError, identityGate, content };

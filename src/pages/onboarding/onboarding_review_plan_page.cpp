@@ -1,11 +1,6 @@
 #include "pages/onboarding/onboarding_review_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/console_log_service.h"
-#include "services/onboarding/onboarding_plan_apis.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -40,11 +35,21 @@ QString reviewPlanPlural(qint64 count, const QString& one, const QString& many)
 } // namespace
 
 OnboardingReviewPlanPage::OnboardingReviewPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingReviewPlanPage"));
-    m_api = std::make_shared<const OnboardingReviewPlanApi>(client());
     installFrame(false, QStringLiteral("What I will do to help with your Goals"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingReviewPlanPage::render);
+    connect(m_controller, &ReviewPlanController::notice, this,
+            [this](const QString& message, bool success) {
+                if (success) {
+                    showSuccess(this, message);
+                } else {
+                    showError(this, message);
+                }
+            });
     bootstrap();
 }
 
@@ -62,13 +67,13 @@ const QList<OnboardingReviewPlanPage::ScheduleOption>& OnboardingReviewPlanPage:
 
 OnboardingReviewPlanPage::View OnboardingReviewPlanPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError && !m_plan) {
+    if (m_controller->loadError() && !m_controller->plan()) {
         return View::loadFailed;
     }
-    if (m_activated) {
+    if (m_controller->isActivated()) {
         return View::done;
     }
     return View::plan;
@@ -106,22 +111,6 @@ QStringList OnboardingReviewPlanPage::momentLines(const ReviewMoments& moments)
     return lines;
 }
 
-QList<ActivateFailure>
-OnboardingReviewPlanPage::watchSourceFailures(const QList<ActivateFailure>& failed)
-{
-    static const QStringList kinds{
-        QStringLiteral("twitter"), QStringLiteral("instagram"), QStringLiteral("facebook"),
-        QStringLiteral("linkedin"), QStringLiteral("reddit"), QStringLiteral("news"),
-        QStringLiteral("youtube"), QStringLiteral("keyword"), QStringLiteral("trends")};
-    QList<ActivateFailure> out;
-    for (const ActivateFailure& failure : failed) {
-        if (kinds.contains(failure.kind)) {
-            out.append(failure);
-        }
-    }
-    return out;
-}
-
 QString OnboardingReviewPlanPage::failuresNote(const QList<ActivateFailure>& failed)
 {
     QStringList names;
@@ -142,208 +131,26 @@ QString OnboardingReviewPlanPage::failuresNote(const QList<ActivateFailure>& fai
                           "from Settings.");
 }
 
-// ---- loading and actions ----------------------------------------------------------------
+// ---- actions ----------------------------------------------------------------------------
 
 void OnboardingReviewPlanPage::bootstrap()
 {
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingReviewPlanPage::runBootstrap()
-{
-    QPointer<OnboardingReviewPlanPage> self(this);
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    const std::shared_ptr<const OnboardingReviewPlanApi> api = m_api;
-    std::optional<ReviewPlanResponse> plan;
-    QString failure;
-    try {
-        plan = co_await api->getReviewPlan();
-    } catch (...) {
-        failure = AsyncErrors::describe(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    m_loading = false;
-    if (plan) {
-        if (plan->activated) {
-            m_activated = true;
-        }
-        m_plan = std::move(plan);
-    } else {
-        m_loadError = failure;
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 void OnboardingReviewPlanPage::activate()
 {
-    if (m_activating || m_activated || !m_plan || !m_plan->blockers.isEmpty()) {
-        return;
-    }
-    AsyncErrors::detach(runActivate());
-}
-
-QCoro::Task<void> OnboardingReviewPlanPage::runActivate()
-{
-    QPointer<OnboardingReviewPlanPage> self(this);
-    m_activating = true;
-    m_activationError.reset();
-    render();
-    const std::shared_ptr<const OnboardingReviewPlanApi> api = m_api;
-    std::optional<ActivateResult> result;
-    bool already = false;
-    std::optional<QStringList> blockers;
-    try {
-        result = co_await api->activate();
-    } catch (const ReviewPlanAlreadyActivatedException&) {
-        already = true;
-    } catch (const ReviewPlanBlockersException& error) {
-        blockers = error.blockers;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_activating = false;
-    if (already) {
-        m_activated = true;
-        render();
-        returnToWalker();
-        co_return;
-    }
-    if (blockers) {
-        co_await runBootstrap();
-        if (!self) {
-            co_return;
-        }
-        m_activationError = QString::fromUtf8(blockers->isEmpty() ? kNotReadyText : kBlockersText);
-        render();
-        co_return;
-    }
-    if (!result) {
-        m_activationError = QString::fromUtf8(kActivateFailed);
-        render();
-        co_return;
-    }
-    // A reply that says it did not switch anything on is not "Everything is on.".
-    if (!result->activated) {
-        m_activationError = QString::fromUtf8(kRefusedText);
-        render();
-        co_return;
-    }
-    m_failedSources = watchSourceFailures(result->failed);
-    m_activated = true;
-    for (const ActivateFailure& failure : m_failedSources) {
-        ConsoleLogService::instance().error(QStringLiteral("Setup: could not set up ") +
-                                            failure.kind + QStringLiteral(" \"") + failure.id +
-                                            QStringLiteral("\" — ") + failure.reason);
-    }
-    render();
-    if (m_failedSources.isEmpty()) {
-        returnToWalker();
-    }
+    m_controller->activate();
 }
 
 void OnboardingReviewPlanPage::retryFailed()
 {
-    if (m_retrying || m_failedSources.isEmpty()) {
-        return;
-    }
-    AsyncErrors::detach(runRetry());
-}
-
-QCoro::Task<void> OnboardingReviewPlanPage::runRetry()
-{
-    QPointer<OnboardingReviewPlanPage> self(this);
-    m_retrying = true;
-    render();
-    const std::shared_ptr<const OnboardingReviewPlanApi> api = m_api;
-    std::optional<ActivateResult> result;
-    try {
-        result = co_await api->activate();
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_retrying = false;
-    if (!result) {
-        render();
-        showError(this, QStringLiteral("That didn't go through. Please try again."));
-        co_return;
-    }
-    const qsizetype before = m_failedSources.size();
-    m_failedSources = watchSourceFailures(result->failed);
-    const qsizetype now = m_failedSources.size();
-    render();
-    if (now == 0) {
-        showSuccess(this, QStringLiteral("All set. Everything is being watched now."));
-        returnToWalker();
-    } else if (now < before) {
-        showSuccess(this, QStringLiteral("Got ") + QString::number(before - now) +
-                              QStringLiteral(" of them. The rest still would not connect."));
-    } else {
-        showError(this, QStringLiteral("Still could not reach them. You can add them from Settings."));
-    }
+    m_controller->retryFailed();
 }
 
 void OnboardingReviewPlanPage::chooseSchedule(const QString& goalId, const QString& cron)
 {
-    if (m_savingGoalId || !m_plan) {
-        return;
-    }
-    for (const ReviewPlanRow& row : m_plan->rows) {
-        if (row.goalId == goalId) {
-            if (row.cron == cron) {
-                return;
-            }
-            break;
-        }
-    }
-    AsyncErrors::detach(runSchedule(goalId, cron));
-}
-
-QCoro::Task<void> OnboardingReviewPlanPage::runSchedule(QString goalId, QString cron)
-{
-    QPointer<OnboardingReviewPlanPage> self(this);
-    m_savingGoalId = goalId;
-    render();
-    const std::shared_ptr<const OnboardingReviewPlanApi> api = m_api;
-    bool saved = false;
-    std::optional<QString> message;
-    bool reload = false;
-    try {
-        co_await api->updateReviewLine(goalId, cron);
-        saved = true;
-    } catch (const ReviewPlanInvalidCronException& error) {
-        message = error.message;
-    } catch (const ReviewPlanGoalNotFoundException&) {
-        message = QStringLiteral("Could not find that goal. Try refreshing.");
-    } catch (...) {
-        message = QStringLiteral("Could not update the schedule. Please try again.");
-        reload = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_savingGoalId.reset();
-    if (saved && m_plan) {
-        for (ReviewPlanRow& row : m_plan->rows) {
-            if (row.goalId == goalId) {
-                row.cron = cron;
-            }
-        }
-    }
-    render();
-    if (message) {
-        showError(this, *message);
-    }
-    if (reload) {
-        bootstrap();
-    }
+    m_controller->chooseSchedule(goalId, cron);
 }
 
 // ---- drawing ----------------------------------------------------------------------------
@@ -381,23 +188,24 @@ QWidget* OnboardingReviewPlanPage::buildDone()
                                                      QStringLiteral("I'll take it from here."));
     done->setObjectName(QStringLiteral("review-done"));
     column->addWidget(done);
-    if (m_failedSources.isEmpty()) {
+    if (m_controller->failedSources().isEmpty()) {
         return box;
     }
     auto* note = new ElegantAdvisoryCard(QStringLiteral("Could not set these up"),
-                                         failuresNote(m_failedSources), ElegantTone::warning);
+                                         failuresNote(m_controller->failedSources()),
+                                         ElegantTone::warning);
     note->setObjectName(QStringLiteral("review-failures"));
     column->addWidget(note);
-    const QString retryText = m_retrying ? QStringLiteral("Trying again") : QStringLiteral("Try these again");
+    const bool retrying = m_controller->isRetrying();
+    const QString retryText = retrying ? QStringLiteral("Trying again") : QStringLiteral("Try these again");
     auto* retry = new TextActionButton(retryText, TextStyles::labelEmphasis, {},
-                                       m_retrying ? std::function<void()>{}
+                                       retrying ? std::function<void()>{}
                                                   : std::function<void()>([this] { retryFailed(); }));
     retry->setObjectName(QStringLiteral("review-retry"));
     retry->setAccessibleName(retryText);
     column->addWidget(retry, 0, Qt::AlignLeft);
     auto* proceed = new PrimaryButton(QStringLiteral("Continue"), [this] {
-        if (OnboardingPlanParts::isOnboardingPath(m_params.path) && m_params.go) {
-            const auto go = m_params.go;
+        if (m_controller->isOnboardingPath()) {
             go(QStringLiteral("/onboarding/walker"));
         }
     });
@@ -422,7 +230,7 @@ QWidget* OnboardingReviewPlanPage::buildGoalRow(const ReviewPlanRow& row)
         column->addWidget(OnboardingPlanParts::text(row.line, TextStyles::cardText, Ink::secondary));
     }
     line->addWidget(texts, 1);
-    if (m_savingGoalId == row.goalId) {
+    if (m_controller->savingGoalId() == row.goalId) {
         auto* spinner = new IndeterminateSpinner(18, 2);
         spinner->setObjectName(QStringLiteral("review-saving"));
         spinner->setAccessibleName(QStringLiteral("Saving"));
@@ -450,7 +258,7 @@ QWidget* OnboardingReviewPlanPage::buildGoalRow(const ReviewPlanRow& row)
     chip->setToolTip(label == QLatin1String("Custom schedule") ? row.cron : QString());
     QPointer<TextActionButton> anchor(chip);
     chip->setOnPressed([this, anchor, goalId, current] {
-        if (m_savingGoalId || !anchor) {
+        if (m_controller->savingGoalId() || !anchor) {
             return;
         }
         QList<ElegantPopupItem> items;
@@ -532,7 +340,7 @@ QWidget* OnboardingReviewPlanPage::buildPlan()
         QStringLiteral("This is what happens on its own from here, and when. Nothing leaves without "
                        "your say-so."),
         TextStyles::bodyMedium, Ink::secondary));
-    const ReviewPlanResponse& plan = *m_plan;
+    const ReviewPlanResponse& plan = *m_controller->plan();
     if (!plan.blockers.isEmpty()) {
         auto* blockers = new ElegantAdvisoryCard(QStringLiteral("A couple of things first"),
                                                  plan.blockers.join(u'\n'), ElegantTone::warning);
@@ -559,13 +367,13 @@ QWidget* OnboardingReviewPlanPage::buildPlan()
     if (QWidget* moments = buildMoments(plan.moments)) {
         column->addWidget(moments);
     }
-    if (m_activationError) {
-        auto* error = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_activationError,
+    if (m_controller->activationError()) {
+        auto* error = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_controller->activationError(),
                                               ElegantTone::critical);
         error->setObjectName(QStringLiteral("review-activation-error"));
         column->addWidget(error);
     }
-    if (m_activating) {
+    if (m_controller->isActivating()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setAccessibleName(QStringLiteral("Starting"));
         column->addWidget(spinner, 0, Qt::AlignRight);

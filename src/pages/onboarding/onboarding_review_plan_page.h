@@ -2,39 +2,28 @@
 
 #include "models/onboarding_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/review_plan_controller.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <qcorotask.h>
-
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
-
-class DioClient;
-class OnboardingChromeShell;
-class OnboardingReviewPlanApi;
-class OnboardingScheduler;
-class OnboardingWalkerApi;
-class QVBoxLayout;
-class ThemeProvider;
 
 // The onboarding step "review-plan": what the assistant does on its own for each goal and when,
 // the moments the user will receive, and what still blocks the start; "Start working" activates
 // everything and hands back to the walker, which completes onboarding when no step is left. A
 // refused activation ("activated": false) is not reported as done. Schedule changes run one at a
-// time. Watch sources that failed to set up get a note and a retry.
+// time. Watch sources that failed to set up get a note and a retry. The state lives in the
+// controller.
 class OnboardingReviewPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr auto kBlockersText = "There are still a few things to finish first.";
-    static constexpr auto kNotReadyText = "Something is not ready yet. Check the items above.";
-    static constexpr auto kActivateFailed = "Something went wrong. Please try again.";
-    static constexpr auto kRefusedText = "I could not switch everything on yet. Please try again.";
+    static constexpr auto kBlockersText = ReviewPlanController::kBlockersText;
+    static constexpr auto kNotReadyText = ReviewPlanController::kNotReadyText;
+    static constexpr auto kActivateFailed = ReviewPlanController::kActivateFailed;
+    static constexpr auto kRefusedText = ReviewPlanController::kRefusedText;
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<ReviewPlanController>;
 
     struct ScheduleOption {
         QString label;
@@ -47,11 +36,21 @@ public:
     explicit OnboardingReviewPlanPage(Params params, QWidget* parent = nullptr);
     ~OnboardingReviewPlanPage() override;
 
+    [[nodiscard]] ReviewPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const std::optional<ReviewPlanResponse>& plan() const { return m_plan; }
-    [[nodiscard]] const std::optional<QString>& activationError() const { return m_activationError; }
-    [[nodiscard]] const QList<ActivateFailure>& failedSources() const { return m_failedSources; }
-    [[nodiscard]] const std::optional<QString>& savingGoalId() const { return m_savingGoalId; }
+    [[nodiscard]] const std::optional<ReviewPlanResponse>& plan() const { return m_controller->plan(); }
+    [[nodiscard]] const std::optional<QString>& activationError() const
+    {
+        return m_controller->activationError();
+    }
+    [[nodiscard]] const QList<ActivateFailure>& failedSources() const
+    {
+        return m_controller->failedSources();
+    }
+    [[nodiscard]] const std::optional<QString>& savingGoalId() const
+    {
+        return m_controller->savingGoalId();
+    }
 
     void bootstrap();
     void activate();
@@ -64,13 +63,12 @@ public:
     // "I could not reach a, b, c, d and 2 more, so 6 sources are not being watched yet. ..."
     [[nodiscard]] static QString failuresNote(const QList<ActivateFailure>& failed);
     // The failures of watch-source kinds only.
-    [[nodiscard]] static QList<ActivateFailure> watchSourceFailures(const QList<ActivateFailure>& failed);
+    [[nodiscard]] static QList<ActivateFailure> watchSourceFailures(const QList<ActivateFailure>& failed)
+    {
+        return ReviewPlanController::watchSourceFailures(failed);
+    }
 
 private:
-    QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runActivate();
-    QCoro::Task<void> runRetry();
-    QCoro::Task<void> runSchedule(QString goalId, QString cron);
     void render();
     [[nodiscard]] QWidget* buildPlan();
     [[nodiscard]] QWidget* buildDone();
@@ -79,12 +77,5 @@ private:
     [[nodiscard]] QWidget* buildGoalRow(const ReviewPlanRow& row);
     [[nodiscard]] QWidget* buildMoments(const ReviewMoments& moments);
 
-    std::shared_ptr<const OnboardingReviewPlanApi> m_api;
-    bool m_activating = false;
-    bool m_activated = false;
-    bool m_retrying = false;
-    std::optional<QString> m_activationError;
-    std::optional<QString> m_savingGoalId;
-    QList<ActivateFailure> m_failedSources;
-    std::optional<ReviewPlanResponse> m_plan;
+    ReviewPlanController* m_controller = nullptr;
 };

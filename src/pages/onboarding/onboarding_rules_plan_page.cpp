@@ -1,10 +1,6 @@
 #include "pages/onboarding/onboarding_rules_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding/onboarding_plan_apis.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -33,51 +29,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 using OnboardingPlanParts::Ink;
 
-QStringList rulesPlanTexts(const Json& list)
-{
-    QStringList out;
-    for (const Json& item : list) {
-        if (item.is_string()) {
-            out.append(QString::fromStdString(item.get<std::string>()));
-        }
-    }
-    return out;
-}
-
-// Copies the patched keys of the right type into a rule row.
-template <class Row> void rulesPlanApplyPatch(Row& row, const Json& patched, bool withFlagKeys)
-{
-    const auto text = [&](const char* key, QString& into) {
-        const auto it = patched.find(key);
-        if (it != patched.end() && it->is_string()) {
-            into = QString::fromStdString(it->template get<std::string>());
-        }
-    };
-    text("condition", row.condition);
-    const auto streams = patched.find("streams");
-    if (streams != patched.end() && streams->is_array()) {
-        row.streams = rulesPlanTexts(*streams);
-    }
-    const auto selected = patched.find("selected");
-    if (selected != patched.end() && selected->is_boolean()) {
-        row.selected = selected->template get<bool>();
-    }
-    if constexpr (requires { row.matters; row.action; }) {
-        if (withFlagKeys) {
-            text("matters", row.matters);
-            text("action", row.action);
-        }
-    }
-}
-
 } // namespace
 
 OnboardingRulesPlanPage::OnboardingRulesPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingRulesPlanPage"));
-    m_api = std::make_shared<const OnboardingRulesPlanApi>(client());
     installFrame(true, QStringLiteral("Rules I'll follow"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingRulesPlanPage::render);
     bootstrap();
 }
 
@@ -85,13 +46,13 @@ OnboardingRulesPlanPage::~OnboardingRulesPlanPage() = default;
 
 OnboardingRulesPlanPage::View OnboardingRulesPlanPage::view() const
 {
-    if (m_loading || m_warming) {
+    if (m_controller->isLoading() || m_controller->isWarming()) {
         return View::loading;
     }
-    if (m_noGoals) {
+    if (m_controller->hasNoGoals()) {
         return View::noGoals;
     }
-    if (m_loadError) {
+    if (m_controller->loadError()) {
         return View::loadFailed;
     }
     return View::ready;
@@ -106,125 +67,26 @@ QString OnboardingRulesPlanPage::lockedInLine(const std::optional<QString>& comm
 
 void OnboardingRulesPlanPage::bootstrap()
 {
-    cancelPoll();
-    m_loading = true;
-    m_warming = false;
-    m_noGoals = false;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(fetchPlan(false));
-}
-
-void OnboardingRulesPlanPage::pollNow()
-{
-    AsyncErrors::detach(fetchPlan(true));
-}
-
-QCoro::Task<void> OnboardingRulesPlanPage::fetchPlan(bool isPoll)
-{
-    const std::shared_ptr<const OnboardingRulesPlanApi> api = m_api;
-    const auto request = [api] { return api->getRulesPlan(); };
-    const std::optional<PlanRead<RulesPlanData>> read =
-        co_await readPlan<RulesPlanData>(isPoll, request);
-    // A poll's answer once the rules show changes nothing.
-    if (!read || (isPoll && !m_warming)) {
-        co_return;
-    }
-    if (read->plan && read->plan->generating) {
-        showWarming();
-        render();
-        co_return;
-    }
-    if (read->plan) {
-        const RulesPlanData& plan = *read->plan;
-        endWaiting();
-        m_degraded = plan.degraded;
-        m_floorLabels = plan.floorLabels;
-        m_flag = plan.flag;
-        m_skip = plan.skip;
-        m_judgeText = plan.judgeText;
-        m_committedAt = plan.committedAt;
-        m_committed = plan.committedAt.has_value();
-        render();
-        co_return;
-    }
-    if (failedWith<RulesPlanNoGoalsException>(read->error)) {
-        endWaiting();
-        m_noGoals = true;
-        render();
-        co_return;
-    }
-    showReadFailure(isPoll, AsyncErrors::describe(read->error));
-    if (!isPoll) {
-        render();
-    }
+    m_controller->bootstrap();
 }
 
 void OnboardingRulesPlanPage::toggleFlag(int index)
 {
-    if (m_committed || index < 0 || index >= m_flag.size()) {
-        return;
+    if (m_controller->toggleFlag(index)) {
+        render();
     }
-    m_flag[index].selected = !m_flag[index].selected;
-    render();
 }
 
 void OnboardingRulesPlanPage::toggleSkip(int index)
 {
-    if (m_committed || index < 0 || index >= m_skip.size()) {
-        return;
+    if (m_controller->toggleSkip(index)) {
+        render();
     }
-    m_skip[index].selected = !m_skip[index].selected;
-    render();
 }
 
 void OnboardingRulesPlanPage::commit()
 {
-    if (m_committing || m_committed) {
-        return;
-    }
-    AsyncErrors::detach(runCommit());
-}
-
-QCoro::Task<void> OnboardingRulesPlanPage::runCommit()
-{
-    QPointer<OnboardingRulesPlanPage> self(this);
-    m_committing = true;
-    m_commitError.reset();
-    render();
-    const std::shared_ptr<const OnboardingRulesPlanApi> api = m_api;
-    QList<RulesPlanFlagRow> flag = m_flag;
-    QList<RulesPlanSkipRow> skip = m_skip;
-    QString judge = m_judgeText;
-    std::optional<CommitRulesPlanResult> result;
-    bool conflict = false;
-    std::optional<QString> error;
-    try {
-        result = co_await api->commitRulesPlan(std::move(flag), std::move(judge), std::move(skip));
-    } catch (const RulesPlanConflictException&) {
-        conflict = true;
-    } catch (const RulesPlanValidationException& failure) {
-        error = failure.message;
-    } catch (...) {
-        error = QString::fromUtf8(kCommitFailed);
-    }
-    if (!self) {
-        co_return;
-    }
-    m_committing = false;
-    if (result) {
-        m_committed = true;
-        m_committedAt = result->committedAt;
-    } else if (conflict) {
-        m_committed = true;
-        m_alreadyCommitted = true;
-    } else {
-        m_commitError = error;
-    }
-    render();
-    if (m_committed) {
-        returnToWalker();
-    }
+    m_controller->commit();
 }
 
 // ---- drawing ----------------------------------------------------------------------------
@@ -235,7 +97,7 @@ void OnboardingRulesPlanPage::render()
     switch (view()) {
     case View::loading:
         m_column->addWidget(OnboardingPlanParts::placeholder(
-            3, m_warming ? QString::fromUtf8(kWarmingLine) : QString(), 3));
+            3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3));
         break;
     case View::noGoals:
         m_column->addWidget(OnboardingPlanParts::messageCard(
@@ -282,14 +144,14 @@ QWidget* OnboardingRulesPlanPage::buildFloor()
                        QStringLiteral("I quietly keep junk out of the way, always."),
                        TextStyles::rowTitle),
                    1);
-    const bool hasLabels = !m_floorLabels.isEmpty();
+    const bool hasLabels = !m_controller->floorLabels().isEmpty();
     if (hasLabels) {
         row->addWidget(new LineIconView(m_floorExpanded ? AppIcons::chevronUp : AppIcons::chevronDown,
                                         16, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     }
     column->addWidget(line);
     if (hasLabels && m_floorExpanded) {
-        auto* labels = OnboardingPlanParts::text(m_floorLabels.join(QStringLiteral(", ")),
+        auto* labels = OnboardingPlanParts::text(m_controller->floorLabels().join(QStringLiteral(", ")),
                                                  TextStyles::cardText, Ink::secondary);
         labels->setObjectName(QStringLiteral("rules-floor-labels"));
         column->addWidget(labels);
@@ -308,10 +170,10 @@ QWidget* OnboardingRulesPlanPage::buildFloor()
 
 QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
 {
-    const QString condition = flag ? m_flag.at(index).condition : m_skip.at(index).condition;
-    const bool selected = flag ? m_flag.at(index).selected : m_skip.at(index).selected;
-    const QStringList streams = flag ? m_flag.at(index).streams : m_skip.at(index).streams;
-    const QString key = flag ? m_flag.at(index).key : m_skip.at(index).key;
+    const QString condition = flag ? m_controller->flagRows().at(index).condition : m_controller->skipRows().at(index).condition;
+    const bool selected = flag ? m_controller->flagRows().at(index).selected : m_controller->skipRows().at(index).selected;
+    const QStringList streams = flag ? m_controller->flagRows().at(index).streams : m_controller->skipRows().at(index).streams;
+    const QString key = flag ? m_controller->flagRows().at(index).key : m_controller->skipRows().at(index).key;
 
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -320,7 +182,7 @@ QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
     auto* toggle = new ElegantSwitch(selected);
     toggle->setObjectName(flag ? QStringLiteral("rules-flag-toggle") : QStringLiteral("rules-skip-toggle"));
     toggle->setAccessibleName(condition);
-    toggle->setTappable(!m_committed);
+    toggle->setTappable(!m_controller->isCommitted());
     connect(toggle, &ElegantSwitch::toggled, this, [this, flag, index](bool) {
         QTimer::singleShot(0, this, [this, flag, index] {
             if (flag) {
@@ -344,16 +206,16 @@ QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
     title->setObjectName(QStringLiteral("rules-row-condition"));
     headRow->addWidget(title, 1);
     if (flag) {
-        const QString& matters = m_flag.at(index).matters;
+        const QString& matters = m_controller->flagRows().at(index).matters;
         auto* chip = new ElegantToneChip(OnboardingPlanParts::mattersLabel(matters),
                                          OnboardingPlanParts::mattersTone(matters));
         chip->setObjectName(QStringLiteral("rules-matters"));
         headRow->addWidget(chip, 0, Qt::AlignTop);
     }
     column->addWidget(head);
-    if (flag && !m_flag.at(index).action.isEmpty()) {
+    if (flag && !m_controller->flagRows().at(index).action.isEmpty()) {
         column->addWidget(
-            OnboardingPlanParts::text(m_flag.at(index).action, TextStyles::cardText, Ink::secondary));
+            OnboardingPlanParts::text(m_controller->flagRows().at(index).action, TextStyles::cardText, Ink::secondary));
     }
     if (!streams.isEmpty()) {
         column->addWidget(buildStreamChips(streams));
@@ -365,18 +227,13 @@ QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
     params.surface = QString::fromUtf8(RowEditAffordance::kSurfaceDecisionRule);
     params.rowKey = key;
     params.rulesRowType = flag ? QStringLiteral("flag") : QStringLiteral("skip");
-    params.locked = m_committed;
+    params.locked = m_controller->isCommitted();
+    params.patches = &m_controller->rowPatches();
     params.onConflict = [this] { bootstrap(); };
-    const quint64 serial = m_fetchSerial;
-    params.onPatched = [this, flag, index, key, serial](const RowPatchResult& result) {
-        if (serial != m_fetchSerial) {
-            return;
-        }
-        if (flag && index < m_flag.size() && m_flag.at(index).key == key) {
-            rulesPlanApplyPatch(m_flag[index], result.patched, true);
-        } else if (!flag && index < m_skip.size() && m_skip.at(index).key == key) {
-            rulesPlanApplyPatch(m_skip[index], result.patched, false);
-        } else {
+    const quint64 version = m_controller->planVersion();
+    params.onPatched = [this, flag, index, key, version](const RowPatchResult& result) {
+        if (version != m_controller->planVersion() ||
+            !m_controller->applyRowPatch(flag, index, key, result.patched)) {
             return;
         }
         QTimer::singleShot(0, this, [this] { render(); });
@@ -397,7 +254,7 @@ QWidget* OnboardingRulesPlanPage::buildReady()
         QStringLiteral("These are the rules I use to decide what deserves your attention and what "
                        "to skip. Adjust anything, then lock them in."),
         TextStyles::bodyMedium, Ink::secondary));
-    if (m_degraded) {
+    if (m_controller->isDegraded()) {
         column->addWidget(new ElegantAdvisoryCard(
             QStringLiteral("Note"),
             QStringLiteral("I could not fully personalize these rules just now; these are sensible "
@@ -406,7 +263,7 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     }
     column->addWidget(buildFloor());
     for (const bool flag : {true, false}) {
-        const int count = flag ? int(m_flag.size()) : int(m_skip.size());
+        const int count = flag ? int(m_controller->flagRows().size()) : int(m_controller->skipRows().size());
         if (count == 0) {
             continue;
         }
@@ -432,21 +289,21 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     judgeColumn->setContentsMargins(0, 0, 0, 0);
     judgeColumn->setSpacing(8);
     judgeColumn->addWidget(new ElegantSectionLabel(QStringLiteral("How I'll judge everything else")));
-    auto* judgeText = OnboardingPlanParts::text(m_judgeText, TextStyles::cardText);
+    auto* judgeText = OnboardingPlanParts::text(m_controller->judgeText(), TextStyles::cardText);
     judgeText->setObjectName(QStringLiteral("rules-judge-text"));
     RowEditAffordance::Params judge;
     judge.child = judgeText;
     judge.surface = QString::fromUtf8(RowEditAffordance::kSurfaceDecisionRule);
     judge.rulesRowType = QStringLiteral("judge");
-    judge.locked = m_committed;
+    judge.locked = m_controller->isCommitted();
+    judge.patches = &m_controller->rowPatches();
     judge.onConflict = [this] { bootstrap(); };
-    const quint64 serial = m_fetchSerial;
-    judge.onPatched = [this, serial](const RowPatchResult& result) {
-        const auto it = result.patched.find("text");
-        if (serial != m_fetchSerial || it == result.patched.end() || !it->is_string()) {
+    const quint64 version = m_controller->planVersion();
+    judge.onPatched = [this, version](const RowPatchResult& result) {
+        if (version != m_controller->planVersion() ||
+            !m_controller->applyJudgePatch(result.patched)) {
             return;
         }
-        m_judgeText = QString::fromStdString(it->get<std::string>());
         QTimer::singleShot(0, this, [this] { render(); });
     };
     judgeColumn->addWidget(new RowEditAffordance(std::move(judge)));
@@ -454,21 +311,21 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     judgeCard->setObjectName(QStringLiteral("rules-judge-card"));
     column->addWidget(judgeCard);
 
-    if (m_committed) {
+    if (m_controller->isCommitted()) {
         QWidget* locked = OnboardingPlanParts::successCard(
-            m_alreadyCommitted ? QStringLiteral("Already locked in from an earlier pass.")
-                               : lockedInLine(m_committedAt));
+            m_controller->isAlreadyCommitted() ? QStringLiteral("Already locked in from an earlier pass.")
+                                               : lockedInLine(m_controller->committedAt()));
         locked->setObjectName(QStringLiteral("rules-locked-in"));
         column->addWidget(locked);
         return box;
     }
-    if (m_commitError) {
+    if (m_controller->commitError()) {
         auto* advisory =
-            new ElegantAdvisoryCard(QStringLiteral("Error"), *m_commitError, ElegantTone::critical);
+            new ElegantAdvisoryCard(QStringLiteral("Error"), *m_controller->commitError(), ElegantTone::critical);
         advisory->setObjectName(QStringLiteral("rules-commit-error"));
         column->addWidget(advisory);
     }
-    if (m_committing) {
+    if (m_controller->isCommitting()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setAccessibleName(QStringLiteral("Locking in"));
         column->addWidget(spinner, 0, Qt::AlignRight);

@@ -1,7 +1,6 @@
 #include "pages/onboarding/onboarding_step_controls.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -10,12 +9,9 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
-#include "utils/async_errors.h"
-#include "widgets/common/context_utils.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace OnboardingStepControls {
@@ -164,85 +160,6 @@ void refreshOnForeground(QObject* context, std::function<void()> refresh)
                              }
                          });
     }
-}
-
-QCoro::Task<bool> succeeded(QCoro::Task<void> request)
-{
-    try {
-        co_await std::move(request);
-    } catch (...) {
-        co_return false;
-    }
-    co_return true;
-}
-
-bool isCancelled(const QString& failure)
-{
-    return failure.contains(QLatin1String("CANCELED")) || failure.contains(QLatin1String("cancelled"));
-}
-
-QCoro::Task<std::optional<QMap<QString, QString>>>
-signIn(QWidget* page, QString provider, std::optional<QString> product, QString failure,
-       std::function<QCoro::Task<void>()> refresh, std::function<void(bool connected)> settle)
-{
-    QPointer<QWidget> self(page);
-    try {
-        QCoro::Task<QMap<QString, QString>> connecting = OAuthConnectionService::connect(provider, product);
-        const QMap<QString, QString> result = co_await std::move(connecting);
-        if (!self) {
-            co_return std::nullopt;
-        }
-        QCoro::Task<void> refreshing = refresh();
-        co_await std::move(refreshing);
-        if (!self) {
-            co_return std::nullopt;
-        }
-        const bool connected = result.value(QStringLiteral("status")) == QLatin1String("success");
-        settle(connected);
-        if (connected) {
-            co_return result;
-        }
-        const QString message = result.value(QStringLiteral("message"));
-        ContextUtils::safeShowSnackBar(page, message.isEmpty() ? failure : message);
-    } catch (...) {
-        if (!self) {
-            co_return std::nullopt;
-        }
-        settle(false);
-        if (!isCancelled(AsyncErrors::describe(std::current_exception()))) {
-            ContextUtils::safeShowSnackBar(page, failure);
-        }
-    }
-    co_return std::nullopt;
-}
-
-QHash<QString, bool> mapConnections(const QList<OAuthConnection>& connections)
-{
-    QHash<QString, bool> map;
-    for (const OAuthConnection& connection : connections) {
-        map.insert(connection.provider(), connection.connected());
-    }
-    return map;
-}
-
-bool productConnected(const QList<ProductConnection>& products, const QString& product)
-{
-    for (const ProductConnection& entry : products) {
-        if (entry.product() == product && entry.connected()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QCoro::Task<ConnectionStatus> readConnectionStatus()
-{
-    QCoro::Task<QList<OAuthConnection>> providers = OAuthConnectionService::fetchConnections();
-    QCoro::Task<QList<ProductConnection>> products = OAuthConnectionService::fetchProductConnections();
-    ConnectionStatus status;
-    status.providers = mapConnections(co_await std::move(providers));
-    status.products = co_await std::move(products);
-    co_return status;
 }
 
 } // namespace OnboardingStepControls

@@ -1,15 +1,8 @@
 #pragma once
 
-#include "models/oauth_connection.h"
-#include "models/product_connection.h"
-
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
-
-#include <qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -23,7 +16,7 @@ class StyledTextLabel;
 class TextActionButton;
 
 // The pieces the onboarding choice, connect, subjects and important-dates steps share: the tick
-// cards, the footer buttons, the error and empty views and the connection status they read.
+// cards, the footer buttons and the error and empty views.
 namespace OnboardingStepControls {
 
 // A column (a row) laid out on `box`, without margins and `spacing` apart.
@@ -69,44 +62,5 @@ struct TickCard {
 
 // Runs `refresh` whenever the application returns to the foreground, while `context` lives.
 void refreshOnForeground(QObject* context, std::function<void()> refresh);
-// Whether `request` ended without an exception.
-[[nodiscard]] QCoro::Task<bool> succeeded(QCoro::Task<void> request);
-
-// The sign-in of `provider` (with `product`) in the browser, for `page`. Once it answered,
-// `refresh` reads the connection status again; then `settle` redraws the page without its
-// spinner (told whether the sign-in succeeded). A refusal shows its "message" (else `failure`);
-// any other failure shows `failure` unless the user closed the sign-in window. The answer when
-// the sign-in succeeded; none otherwise or when the page went away.
-[[nodiscard]] QCoro::Task<std::optional<QMap<QString, QString>>>
-signIn(QWidget* page, QString provider, std::optional<QString> product, QString failure,
-       std::function<QCoro::Task<void>()> refresh, std::function<void(bool connected)> settle);
-
-// The ids of `entries` in order, each once.
-template <class Entry>
-[[nodiscard]] QStringList distinctIds(const QList<Entry>& entries)
-{
-    QStringList ids;
-    for (const Entry& entry : entries) {
-        if (!ids.contains(entry.id)) {
-            ids.append(entry.id);
-        }
-    }
-    return ids;
-}
-
-// Whether a failed sign-in was closed by the user (its text holds "CANCELED" or "cancelled").
-[[nodiscard]] bool isCancelled(const QString& failure);
-
-// Provider -> connected of the listed connections; a later entry for a provider wins.
-[[nodiscard]] QHash<QString, bool> mapConnections(const QList<OAuthConnection>& connections);
-// Whether some product connection of `product` is connected.
-[[nodiscard]] bool productConnected(const QList<ProductConnection>& products, const QString& product);
-
-// Both connection lists, read together (each empty when its read failed).
-struct ConnectionStatus {
-    QHash<QString, bool> providers;
-    QList<ProductConnection> products;
-};
-[[nodiscard]] QCoro::Task<ConnectionStatus> readConnectionStatus();
 
 } // namespace OnboardingStepControls

@@ -2,11 +2,11 @@
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
-#include "services/dio_client.h"
 #include "services/onboarding/onboarding_strategize_api.h"
 #include "services/onboarding_walker_api.h"
 #include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
+#include "state/onboarding/walker_progress_read.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -20,6 +20,7 @@
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
+#include "widgets/onboarding/onboarding_progress_strip.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 #include "widgets/onboarding/research_step_widgets.h"
 #include "widgets/onboarding/strategize/embedded_setup_session_canvas.h"
@@ -75,11 +76,18 @@ OnboardingStrategizePage::OnboardingStrategizePage(Params params, QWidget* paren
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("OnboardingStrategizePage"));
-    DioClient& client = m_params.client ? *m_params.client : DioClient::instance();
+    Q_ASSERT(m_params.client);
+    DioClient& client = *m_params.client;
     m_api = std::make_shared<const OnboardingStrategizeApi>(&client);
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
-        std::make_shared<const OnboardingWalkerApi>(client), false, {}, true, m_params.theme,
-        QStringLiteral("Let's plan how to reach your goals"));
+        false, {}, true, m_params.theme, QStringLiteral("Let's plan how to reach your goals"),
+        std::nullopt, m_params.userName);
+    // The read lives with the strip.
+    auto* progressRead =
+        new WalkerProgressRead(std::make_shared<const OnboardingWalkerApi>(client), frame.strip);
+    connect(progressRead, &WalkerProgressRead::progressRead, frame.strip,
+            [strip = frame.strip](const WalkerProgress& progress) { strip->setProgress(progress); });
+    progressRead->start();
     m_shell = frame.shell;
     m_column = frame.column;
     auto* layout = new QVBoxLayout(this);

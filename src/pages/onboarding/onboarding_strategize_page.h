@@ -35,10 +35,12 @@ public:
     struct Params {
         std::function<void(const QString& route)> go;
         ThemeProvider* theme = nullptr;
-        // Null: the shared client.
+        // The client the step talks through; required (the builder hands the shared one).
         DioClient* client = nullptr;
         // Answers the skip confirmation; empty: the dialog.
         std::function<QCoro::Task<std::optional<bool>>()> confirmSkip;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     explicit OnboardingStrategizePage(Params params, QWidget* parent = nullptr);

@@ -4,11 +4,9 @@
 #include "pages/settings/connectors/app_store_connect_setup_page.h"
 #include "pages/settings/connectors/google_play_console_setup_page.h"
 #include "pages/settings/connectors/razorpay_byok_setup_page.h"
-#include "services/oauth_connection_service.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "widgets/onboarding/connection_plan_rows.h"
-#include "services/onboarding_walker_api.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -38,67 +36,13 @@ using Json = nlohmann::ordered_json;
 using OnboardingPlanParts::Ink;
 using namespace OnboardingStepControls;
 
-std::optional<QString> trimmedText(const Json& json, const char* key)
-{
-    const std::optional<QString> value = JsonRead::optionalText(json, key);
-    if (!value || value->trimmed().isEmpty()) {
-        return std::nullopt;
-    }
-    return value->trimmed();
-}
-
-// A present value under `key` that is not a list fails the reading.
-void requireList(const Json& config, const char* key)
-{
-    if (const Json* list = JsonRead::find(config, key); list && !list->is_array()) {
-        (void)JsonRead::textFormList(config, key);
-    }
-}
-
-QList<SubjectProposalEntry> entries(const Json& config, const char* key)
-{
-    requireList(config, key);
-    QList<SubjectProposalEntry> out;
-    JsonRead::forEachObject(config, key,
-                            [&](const Json& item) { out.append(SubjectProposalEntry::fromJson(item)); });
-    return out;
-}
-
 } // namespace OnboardingSubjectsUi
 
 using namespace OnboardingSubjectsUi;
 
-SubjectConnectorEntry SubjectConnectorEntry::fromJson(const Json& json)
-{
-    JsonRead::requireObject(json);
-    SubjectConnectorEntry entry;
-    entry.slug = JsonRead::strictText(json, "slug");
-    entry.label = JsonRead::strictText(json, "label");
-    entry.rationale = JsonRead::strictText(json, "rationale");
-    entry.integrated = JsonRead::strictFlag(json, "integrated");
-    (void)JsonRead::optionalFlag(json, "connected");
-    (void)JsonRead::optionalFlag(json, "perLocationCapable");
-    return entry;
-}
-
-SubjectProposalEntry SubjectProposalEntry::fromJson(const Json& json)
-{
-    JsonRead::requireObject(json);
-    SubjectProposalEntry entry;
-    entry.id = JsonRead::strictText(json, "id");
-    entry.label = JsonRead::strictText(json, "label");
-    entry.category = JsonRead::strictText(json, "category");
-    requireList(json, "connectors");
-    JsonRead::forEachObject(json, "connectors", [&](const Json& item) {
-        entry.connectors.append(SubjectConnectorEntry::fromJson(item));
-    });
-    entry.description = trimmedText(json, "description");
-    entry.watchNote = trimmedText(json, "watchNote");
-    return entry;
-}
-
 OnboardingSubjectsPage::OnboardingSubjectsPage(Params params, QWidget* parent)
-    : OnboardingChoiceStepPage(std::move(params), parent)
+    : OnboardingChoiceStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingSubjectsPage"));
     installFrame(true, QStringLiteral("What do you want to keep an eye on?"), false);
@@ -111,6 +55,14 @@ OnboardingSubjectsPage::OnboardingSubjectsPage(Params params, QWidget* parent)
     connect(field, &ElegantTextField::submitted, this, [this] { addCustomItem(); });
     field->hide();
     m_customField = field;
+    followStep();
+    connect(m_controller, &SubjectsController::failed, this, [this](const QString& message, bool error) {
+        if (error) {
+            ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
+        } else {
+            ContextUtils::safeShowSnackBar(this, message);
+        }
+    });
     refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
@@ -125,138 +77,61 @@ OnboardingSubjectsPage::~OnboardingSubjectsPage()
 
 OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError && m_proposals.isEmpty()) {
+    if (m_controller->loadError() && m_controller->proposals().isEmpty()) {
         return View::loadFailed;
     }
     return View::ready;
 }
 
-bool OnboardingSubjectsPage::canContinue() const
+ElegantTextField* OnboardingSubjectsPage::customField() const
 {
-    return !m_saving && !m_loading && (!m_picks.isEmpty() || !m_custom.isEmpty());
+    return m_customField;
 }
 
-// ---- loading ----------------------------------------------------------------------------------
+// ---- loading, picking and committing ----------------------------------------------------------
 
 void OnboardingSubjectsPage::bootstrap()
 {
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingSubjectsPage::runBootstrap()
-{
-    QPointer<OnboardingSubjectsPage> self(this);
-    std::optional<Json> config = co_await readConfig(QStringLiteral("subjects"));
-    if (!self || !config) {
-        if (self) {
-            render();
-        }
-        co_return;
-    }
-    try {
-        QList<SubjectProposalEntry> proposals = entries(*config, "subjectProposals");
-        const quint64 serial = ++m_statusSerial;
-        const OnboardingStepControls::ConnectionStatus status =
-            co_await OnboardingStepControls::readConnectionStatus();
-        if (!self) {
-            co_return;
-        }
-        QList<SubjectProposalEntry> catalog = entries(*config, "catalogOptions");
-        const bool expandCatalog = JsonRead::strictFlag(*config, "expandCatalog");
-        const bool allowCustom = JsonRead::strictFlag(*config, "allowCustom", true);
-        m_title = JsonRead::strictText(*config, "title", QString::fromUtf8(kDefaultTitle));
-        m_proposals = std::move(proposals);
-        m_catalog = std::move(catalog);
-        m_expandCatalog = expandCatalog;
-        m_allowCustom = allowCustom;
-        if (serial == m_statusSerial) {
-            m_connections = status.providers;
-            m_productConnections = status.products;
-        }
-        m_picks = distinctIds(m_proposals);
-        m_expanded.clear();
-        m_loading = false;
-    } catch (...) {
-        m_loadError = AsyncErrors::describe(std::current_exception());
-        m_loading = false;
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 void OnboardingSubjectsPage::refreshConnections()
 {
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runRefresh());
+    m_controller->refreshConnections();
 }
-
-QCoro::Task<void> OnboardingSubjectsPage::runRefresh()
-{
-    QPointer<OnboardingSubjectsPage> self(this);
-    const quint64 serial = ++m_statusSerial;
-    const OnboardingStepControls::ConnectionStatus status =
-        co_await OnboardingStepControls::readConnectionStatus();
-    if (!self || serial != m_statusSerial) {
-        co_return;
-    }
-    m_connections = status.providers;
-    m_productConnections = status.products;
-    render();
-}
-
-// ---- picking ----------------------------------------------------------------------------------
 
 void OnboardingSubjectsPage::togglePick(const QString& id)
 {
-    if (m_picks.removeAll(id) > 0) {
-        m_expanded.remove(id);
-    } else {
-        m_picks.append(id);
-        m_expanded.insert(id);
-    }
+    m_controller->togglePick(id);
     render();
 }
 
 void OnboardingSubjectsPage::toggleExpanded(const QString& id)
 {
-    if (!m_expanded.remove(id)) {
-        m_expanded.insert(id);
-    }
+    m_controller->toggleExpanded(id);
     render();
 }
 
 void OnboardingSubjectsPage::toggleCatalog()
 {
-    m_expandCatalog = !m_expandCatalog;
+    m_controller->toggleCatalog();
     render();
 }
 
 void OnboardingSubjectsPage::addCustomItem()
 {
-    const QString text = m_customField->text().trimmed();
-    if (text.isEmpty()) {
+    switch (m_controller->addCustom(m_customField->text())) {
+    case SubjectsController::AddOutcome::blank:
         return;
-    }
-    const QString lower = text.toLower();
-    bool taken = false;
-    for (const SubjectProposalEntry& proposal : m_proposals) {
-        taken = taken || proposal.label.toLower() == lower;
-    }
-    for (const QString& custom : m_custom) {
-        taken = taken || custom.toLower() == lower;
-    }
-    if (taken) {
+    case SubjectsController::AddOutcome::duplicate:
         ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kDuplicate));
         return;
+    case SubjectsController::AddOutcome::added:
+        break;
     }
-    m_custom.append(text);
     m_customField->setText(QString());
     render();
     if (m_customField->editor()) {
@@ -266,134 +141,29 @@ void OnboardingSubjectsPage::addCustomItem()
 
 void OnboardingSubjectsPage::removeCustom(int index)
 {
-    if (index < 0 || index >= m_custom.size()) {
+    if (index < 0 || index >= m_controller->custom().size()) {
         return;
     }
-    m_custom.removeAt(index);
+    m_controller->removeCustom(index);
     render();
 }
 
-// ---- committing -------------------------------------------------------------------------------
-
 Json OnboardingSubjectsPage::continueOutputs() const
 {
-    Json outputs = Json::object();
-    outputs["picks"] = JsonWrite::textList(m_picks);
-    outputs["custom"] = JsonWrite::textList(m_custom);
-    if (!m_fdeNeeds.isEmpty()) {
-        Json needs = Json::array();
-        for (const SubjectFdeNeed& need : m_fdeNeeds) {
-            Json item = Json::object();
-            item["subjectLabel"] = need.subjectLabel.toStdString();
-            if (need.toolName && !need.toolName->isEmpty()) {
-                item["toolName"] = need.toolName->toStdString();
-            }
-            if (need.category && !need.category->isEmpty()) {
-                item["category"] = need.category->toStdString();
-            }
-            needs.push_back(std::move(item));
-        }
-        outputs["fdeNeeds"] = std::move(needs);
-    }
-    if (!m_connectedProviders.isEmpty()) {
-        Json connected = Json::array();
-        for (const SubjectConnectedProvider& record : m_connectedProviders) {
-            connected.push_back(Json{{"seedId", record.seedId.toStdString()},
-                                     {"provider", record.provider.toStdString()}});
-        }
-        outputs["connectedProviders"] = std::move(connected);
-    }
-    return outputs;
+    return m_controller->continueOutputs();
 }
 
 void OnboardingSubjectsPage::onContinue()
 {
-    if (!canContinue()) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(continueOutputs(), QString::fromUtf8(kCommitFailed)));
+    m_controller->onContinue();
 }
 
 void OnboardingSubjectsPage::onSkip()
 {
-    if (m_saving) {
-        return;
-    }
-    AsyncErrors::detach(runCommit(Json{{"skipped", true}}, QString::fromUtf8(kSkipFailed)));
-}
-
-QCoro::Task<void> OnboardingSubjectsPage::runCommit(Json outputs, QString failure)
-{
-    return commitOrWarn(std::move(outputs), QStringLiteral("subjects"), QStringLiteral("pick"), std::move(failure),
-                        &m_saving);
+    m_controller->onSkip();
 }
 
 // ---- connectors -------------------------------------------------------------------------------
-
-namespace OnboardingSubjectsUi {
-struct ConnectorRoute {
-    const char* slug;
-    const char* provider;
-    const char* product;
-    const char* countedProduct;
-};
-// The connectors that connect through another provider with a product of their own.
-constexpr ConnectorRoute kConnectorRoutes[] = {
-    {"whatsapp", "facebook", "meta_whatsapp", "meta_whatsapp"},
-    {"instagram", "facebook", "meta_facebook", "meta_instagram"},
-    {"youtube", "google", "google_youtube", "google_youtube"},
-};
-
-const ConnectorRoute* connectorRoute(const QString& slug)
-{
-    for (const ConnectorRoute& route : kConnectorRoutes) {
-        if (slug == QLatin1String(route.slug)) {
-            return &route;
-        }
-    }
-    return nullptr;
-}
-} // namespace OnboardingSubjectsUi
-
-std::optional<SubjectOAuthCall> OnboardingSubjectsPage::resolveOAuthCall(const QString& slug)
-{
-    if (const ConnectorRoute* route = connectorRoute(slug)) {
-        return SubjectOAuthCall{QString::fromLatin1(route->provider), QString::fromLatin1(route->product)};
-    }
-    for (const char* own : {"twitter", "linkedin", "facebook", "google", "reddit", "snapchat"}) {
-        if (slug == QLatin1String(own)) {
-            return SubjectOAuthCall{slug, std::nullopt};
-        }
-    }
-    if (slug.startsWith(QLatin1String("zoho_"))) {
-        return SubjectOAuthCall{QStringLiteral("zoho"), slug};
-    }
-    if (slug == QLatin1String("microsoft")) {
-        return SubjectOAuthCall{slug, std::nullopt};
-    }
-    if (slug.startsWith(QLatin1String("microsoft_"))) {
-        return SubjectOAuthCall{QStringLiteral("microsoft"), slug};
-    }
-    if (slug == QLatin1String("google_workspace")) {
-        return SubjectOAuthCall{slug, QStringLiteral("google_workspace_gmail")};
-    }
-    if (slug.startsWith(QLatin1String("google_workspace_"))) {
-        return SubjectOAuthCall{QStringLiteral("google_workspace"), slug};
-    }
-    if (slug == QLatin1String("google_business_profile")) {
-        return SubjectOAuthCall{slug, slug};
-    }
-    if (slug == QLatin1String("google_ads")) {
-        return SubjectOAuthCall{QStringLiteral("google"), slug};
-    }
-    return std::nullopt;
-}
-
-bool OnboardingSubjectsPage::slugHasNativeLaunch(const QString& slug)
-{
-    return slug == QLatin1String("razorpay") || slug == QLatin1String("app_store_connect") ||
-           slug == QLatin1String("google_play_console") || resolveOAuthCall(slug).has_value();
-}
 
 QString OnboardingSubjectsPage::connectorName(const SubjectConnectorEntry& connector)
 {
@@ -421,47 +191,17 @@ QString OnboardingSubjectsPage::connectorName(const SubjectConnectorEntry& conne
     return connector.slug.isEmpty() ? connector.slug : connector.slug.left(1).toUpper() + connector.slug.mid(1);
 }
 
-bool OnboardingSubjectsPage::connectorConnected(const QString& slug) const
-{
-    if (const ConnectorRoute* route = connectorRoute(slug)) {
-        return productConnected(m_productConnections, QString::fromLatin1(route->countedProduct));
-    }
-    return productConnected(m_productConnections, slug) || m_connections.value(slug, false);
-}
-
-bool OnboardingSubjectsPage::hasSetupRequest(const QString& subjectLabel) const
-{
-    return std::any_of(m_fdeNeeds.begin(), m_fdeNeeds.end(),
-                       [&](const SubjectFdeNeed& need) { return need.subjectLabel == subjectLabel; });
-}
-
-void OnboardingSubjectsPage::recordConnected(const QString& seedId, const QString& slug)
-{
-    const SubjectConnectedProvider record{seedId, slug};
-    if (!m_connectedProviders.contains(record)) {
-        m_connectedProviders.append(record);
-    }
-}
-
 void OnboardingSubjectsPage::connectConnector(const SubjectConnectorEntry& connector,
                                               const SubjectProposalEntry& subject)
 {
-    if (m_connectingSlug) {
+    if (m_controller->connectingSlug()) {
         return;
     }
     if (!slugHasNativeLaunch(connector.slug)) {
         requestSetup(subject);
         return;
     }
-    AsyncErrors::detach(runConnectorConnect(connector, subject.id));
-}
-
-QCoro::Task<void> OnboardingSubjectsPage::runConnectorConnect(SubjectConnectorEntry connector, QString seedId)
-{
-    QPointer<OnboardingSubjectsPage> self(this);
     const QString slug = connector.slug;
-    m_connectingSlug = slug;
-    render();
     QWidget* setup = nullptr;
     if (slug == QLatin1String("razorpay")) {
         setup = new RazorpayByokSetupPage;
@@ -471,34 +211,22 @@ QCoro::Task<void> OnboardingSubjectsPage::runConnectorConnect(SubjectConnectorEn
         setup = new GooglePlayConsoleSetupPage;
     }
     if (setup) {
-        // The setup pages report no result: the connection counts when the service shows it.
-        QCoro::Task<void> pushing = pushConnectorSetupPage(this, setup);
-        co_await std::move(pushing);
-        if (!self) {
-            co_return;
-        }
-        co_await runRefresh();
-        if (!self) {
-            co_return;
-        }
-        m_connectingSlug.reset();
-        if (connectorConnected(slug)) {
-            recordConnected(seedId, slug);
-        }
-        render();
+        AsyncErrors::detach(runSetupPage(setup, slug, subject.id));
+        return;
+    }
+    m_controller->connectOAuth(connector, subject.id);
+}
+
+QCoro::Task<void> OnboardingSubjectsPage::runSetupPage(QWidget* setup, QString slug, QString seedId)
+{
+    QPointer<OnboardingSubjectsPage> self(this);
+    m_controller->beginSetup(slug);
+    QCoro::Task<void> pushing = pushConnectorSetupPage(this, setup);
+    co_await std::move(pushing);
+    if (!self) {
         co_return;
     }
-    const std::optional<SubjectOAuthCall> call = resolveOAuthCall(slug);
-    QCoro::Task<std::optional<QMap<QString, QString>>> signing =
-        signIn(this, call->provider, call->product, QString::fromUtf8(kConnectFailed), [this] { return runRefresh(); },
-               [this, seedId, slug](bool connected) {
-                   m_connectingSlug.reset();
-                   if (connected) {
-                       recordConnected(seedId, slug);
-                   }
-                   render();
-               });
-    (void)co_await std::move(signing);
+    m_controller->finishSetup(slug, seedId);
 }
 
 void OnboardingSubjectsPage::requestSetup(const SubjectProposalEntry& subject)
@@ -529,19 +257,12 @@ QCoro::Task<void> OnboardingSubjectsPage::runSetupRequest(QString subjectLabel, 
     QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
         this, QStringLiteral("Which tool do you use for ") + subjectLabel + u'?', QStringLiteral("Confirm"), options);
     const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true || hasSetupRequest(subjectLabel)) {
+    if (!self || answer != true) {
         co_return;
     }
-    SubjectFdeNeed need;
-    need.subjectLabel = subjectLabel;
-    if (const QString tool = typed->trimmed(); !tool.isEmpty()) {
-        need.toolName = tool;
+    if (m_controller->addSetupRequest(subjectLabel, *typed, category)) {
+        render();
     }
-    if (!category.isEmpty()) {
-        need.category = category;
-    }
-    m_fdeNeeds.append(need);
-    render();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -596,10 +317,10 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
     }
     line->addWidget(texts, 1, Qt::AlignVCenter);
     QWidget* action = nullptr;
-    const bool busy = m_connectingSlug.has_value();
+    const bool busy = m_controller->connectingSlug().has_value();
     if (connectorConnected(connector.slug)) {
         action = ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true);
-    } else if (m_connectingSlug == connector.slug) {
+    } else if (m_controller->connectingSlug() == connector.slug) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setColorSource([](const QWidget* w) { return AppTheme::color(AppTheme::accent); });
         spinner->setAccessibleName(QStringLiteral("Connecting"));
@@ -650,7 +371,7 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
         textColumn->addWidget(description);
     }
     headRow->addWidget(texts, 1);
-    const bool open = m_expanded.contains(entry.id);
+    const bool open = m_controller->expanded().contains(entry.id);
     if (entry.hasDetail()) {
         auto* chevron = new TextActionButton(
             new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, &AppTheme::txtTertiary),
@@ -667,7 +388,7 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
         }
     }
     TickCard card;
-    card.ticked = m_picks.contains(entry.id);
+    card.ticked = m_controller->picks().contains(entry.id);
     card.striped = position % 2 == 1;
     card.accessibleName = entry.label;
     card.objectName = QStringLiteral("subject-card");
@@ -699,51 +420,51 @@ void OnboardingSubjectsPage::render()
                                       [this] { bootstrap(); }));
         break;
     case View::ready: {
-        auto* heading = OnboardingPlanParts::text(m_title, TextStyles::headlineSmall);
+        auto* heading = OnboardingPlanParts::text(m_controller->title(), TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("subjects-title"));
         m_column->addWidget(heading);
         m_column->addWidget(OnboardingPlanParts::text(
             QStringLiteral("Pick what matters to you. For each one, we will show you what accounts you "
                            "can wire up right now."),
             TextStyles::cardText, Ink::secondary));
-        for (int i = 0; i < m_proposals.size(); ++i) {
-            m_column->addWidget(subjectCard(m_proposals.at(i), i));
+        for (int i = 0; i < m_controller->proposals().size(); ++i) {
+            m_column->addWidget(subjectCard(m_controller->proposals().at(i), i));
         }
-        if (!m_catalog.isEmpty()) {
+        if (!m_controller->catalog().isEmpty()) {
             auto* header = new QWidget;
             auto* headerRow = hbox(header, 6);
             headerRow->addWidget(OnboardingPlanParts::text(QStringLiteral("More things we can watch"),
                                                            TextStyles::rowHeading));
-            headerRow->addWidget(new LineIconView(m_expandCatalog ? AppIcons::chevronUp : AppIcons::chevronDown,
+            headerRow->addWidget(new LineIconView(m_controller->catalogOpen() ? AppIcons::chevronUp : AppIcons::chevronDown,
                                                   18, &AppTheme::txtSecondary));
             headerRow->addStretch(1);
             auto* toggle = new TextActionButton(header, [this] { toggleCatalog(); });
             toggle->setObjectName(QStringLiteral("subjects-catalog-toggle"));
             toggle->setAccessibleName(QStringLiteral("More things we can watch"));
             m_column->addWidget(toggle);
-            if (m_expandCatalog) {
-                for (int i = 0; i < m_catalog.size(); ++i) {
-                    m_column->addWidget(subjectCard(m_catalog.at(i), i));
+            if (m_controller->catalogOpen()) {
+                for (int i = 0; i < m_controller->catalog().size(); ++i) {
+                    m_column->addWidget(subjectCard(m_controller->catalog().at(i), i));
                 }
             }
         }
-        for (int i = 0; i < m_custom.size(); ++i) {
+        for (int i = 0; i < m_controller->custom().size(); ++i) {
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("subjects-custom-row"));
             auto* line = hbox(row, 12);
             auto* tick = new ElegantTickBox(true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
             tick->setEnabled(false);
-            tick->setAccessibleName(m_custom.at(i));
+            tick->setAccessibleName(m_controller->custom().at(i));
             line->addWidget(tick);
-            line->addWidget(OnboardingPlanParts::text(m_custom.at(i), TextStyles::cardText), 1);
+            line->addWidget(OnboardingPlanParts::text(m_controller->custom().at(i), TextStyles::cardText), 1);
             auto* remove = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
                                                 [this, i] { removeCustom(i); });
             remove->setObjectName(QStringLiteral("subjects-custom-remove"));
-            remove->setAccessibleName(QStringLiteral("Remove ") + m_custom.at(i));
+            remove->setAccessibleName(QStringLiteral("Remove ") + m_controller->custom().at(i));
             line->addWidget(remove);
             m_column->addWidget(row);
         }
-        if (m_allowCustom) {
+        if (m_controller->allowCustom()) {
             auto* box = new QWidget;
             auto* line = hbox(box, 8);
             line->addWidget(m_customField, 1);
@@ -755,18 +476,18 @@ void OnboardingSubjectsPage::render()
                 m_customField->editor()->setFocus();
             }
         }
-        if (!canContinue() && !m_saving) {
+        if (!canContinue() && !m_controller->isCommitting()) {
             m_column->addWidget(hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
-        if (!m_saving) {
+        if (!m_controller->isCommitting()) {
             skip = [this] { onSkip(); };
         }
         if (canContinue()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"), m_saving, std::move(skip), std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"), m_controller->isCommitting(), std::move(skip), std::move(next)));
         break;
     }
     }

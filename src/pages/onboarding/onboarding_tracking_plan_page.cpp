@@ -1,9 +1,6 @@
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
-#include "services/onboarding_walker_api.h"
-#include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
@@ -37,25 +34,26 @@ QVBoxLayout* trackingPageSlot(QVBoxLayout* column)
 } // namespace
 
 OnboardingTrackingPlanPage::OnboardingTrackingPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingTrackingPlanPage"));
-    m_api = std::make_shared<const OnboardingTrackingPlanApi>(client());
     installFrame(true, QStringLiteral("What I am tracking for you"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingTrackingPlanPage::render);
+    connect(m_controller, &TrackingPlanController::failed, this,
+            [this](const QString& message) { showError(this, message); });
     load();
 }
 
-OnboardingTrackingPlanPage::~OnboardingTrackingPlanPage()
-{
-    cancelWarmPoll();
-}
+OnboardingTrackingPlanPage::~OnboardingTrackingPlanPage() = default;
 
 OnboardingTrackingPlanPage::View OnboardingTrackingPlanPage::view() const
 {
-    if (m_loadError) {
+    if (m_controller->loadError()) {
         return View::loadFailed;
     }
-    if (m_loading || !m_sections) {
+    if (m_controller->isLoading() || !m_controller->sections()) {
         return View::loading;
     }
     return View::ready;
@@ -63,7 +61,8 @@ OnboardingTrackingPlanPage::View OnboardingTrackingPlanPage::view() const
 
 QString OnboardingTrackingPlanPage::continueLabel() const
 {
-    const int count = m_sections ? trackingTickedTotal(*m_sections) : 0;
+    const std::optional<QList<TrackingSectionDraft>>& sections = m_controller->sections();
+    const int count = sections ? trackingTickedTotal(*sections) : 0;
     return QStringLiteral("Track these for me (") + QString::number(count) + u')';
 }
 
@@ -84,250 +83,57 @@ TrackingSectionCard* OnboardingTrackingPlanPage::sectionCard(const QString& key)
 
 void OnboardingTrackingPlanPage::load()
 {
-    AsyncErrors::detach(runLoad(true));
-}
-
-void OnboardingTrackingPlanPage::cancelWarmPoll()
-{
-    if (m_warmHandle) {
-        scheduler().cancel(m_warmHandle);
-        m_warmHandle = 0;
-    }
-}
-
-void OnboardingTrackingPlanPage::scheduleWarmPoll()
-{
-    cancelWarmPoll();
-    if (!m_warming) {
-        return;
-    }
-    m_warmHandle = scheduler().schedule(kWarmPoll, this, [this] {
-        m_warmHandle = 0;
-        if (m_warming) {
-            // A plan already shown stays on screen while it is read again.
-            AsyncErrors::detach(runLoad(!m_sections.has_value()));
-        }
-    });
-}
-
-QCoro::Task<void> OnboardingTrackingPlanPage::runLoad(bool showPlaceholder)
-{
-    QPointer<OnboardingTrackingPlanPage> self(this);
-    const quint64 serial = ++m_loadSerial;
-    cancelWarmPoll();
-    if (showPlaceholder) {
-        m_loading = true;
-        m_loadError.reset();
-        render();
-    }
-    const std::shared_ptr<const OnboardingTrackingPlanApi> api = m_api;
-    std::optional<TrackingPlanResponse> plan;
-    QString failure;
-    try {
-        plan = co_await api->getTrackingPlan();
-    } catch (...) {
-        failure = AsyncErrors::describe(std::current_exception());
-    }
-    if (!self || serial != m_loadSerial) {
-        co_return;
-    }
-    m_loading = false;
-    if (!plan) {
-        m_loadError = failure;
-        render();
-        co_return;
-    }
-    m_loadError.reset();
-    if (m_sections) {
-        m_sections = mergeTrackingDrafts(*m_sections, *plan);
-    } else {
-        QList<TrackingSectionDraft> drafts;
-        for (const TrackingSectionDto& section : plan->sections) {
-            drafts.append(TrackingSectionDraft::fromApi(section));
-        }
-        m_sections = std::move(drafts);
-    }
-    m_catalog = plan->catalog;
-    m_timezoneLabel = plan->timezoneLabel;
-    m_warming = plan->warming;
-    render();
-    scheduleWarmPoll();
+    m_controller->load();
 }
 
 void OnboardingTrackingPlanPage::continueCommit()
 {
-    if (!m_sections || m_committing) {
-        return;
-    }
-    AsyncErrors::detach(runCommit());
-}
-
-QCoro::Task<void> OnboardingTrackingPlanPage::runCommit()
-{
-    QPointer<OnboardingTrackingPlanPage> self(this);
-    m_committing = true;
-    render();
-    const std::shared_ptr<const OnboardingTrackingPlanApi> api = m_api;
-    enum class Outcome { done, warming, conflict, failed } outcome = Outcome::failed;
-    try {
-        co_await api->commitTrackingPlan(trackingCommitSections(*m_sections));
-        outcome = Outcome::done;
-    } catch (const TrackingPlanWarmingException&) {
-        outcome = Outcome::warming;
-    } catch (const TrackingPlanConflictException&) {
-        outcome = Outcome::conflict;
-    } catch (...) {
-        outcome = Outcome::failed;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (outcome == Outcome::done || outcome == Outcome::conflict) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    m_committing = false;
-    if (outcome == Outcome::warming) {
-        m_warming = true;
-        scheduleWarmPoll();
-        showError(this, QString::fromUtf8(kWarmingToast));
-    } else {
-        showError(this, QString::fromUtf8(kCommitFailed));
-    }
-    render();
+    m_controller->continueCommit();
 }
 
 void OnboardingTrackingPlanPage::toggleRow(int section, int row)
 {
-    if (!m_sections || section < 0 || section >= m_sections->size()) {
-        return;
+    if (m_controller->toggleRow(section, row)) {
+        render();
     }
-    QList<TrackingRowDraft>& rows = (*m_sections)[section].rows;
-    if (row < 0 || row >= rows.size() || rows.at(row).automatic) {
-        return;
-    }
-    rows[row].ticked = !rows.at(row).ticked;
-    render();
 }
 
 void OnboardingTrackingPlanPage::setCadence(int section, int row, qint64 minutes)
 {
-    if (!m_sections || section < 0 || section >= m_sections->size()) {
-        return;
+    if (m_controller->setCadence(section, row, minutes)) {
+        render();
     }
-    QList<TrackingRowDraft>& rows = (*m_sections)[section].rows;
-    if (row < 0 || row >= rows.size() || rows.at(row).automatic) {
-        return;
-    }
-    rows[row].cadenceMinutes = minutes;
-    render();
 }
 
 void OnboardingTrackingPlanPage::addRow(int section, const QString& text)
 {
-    if (!m_sections || section < 0 || section >= m_sections->size() || text.trimmed().isEmpty()) {
-        return;
+    if (m_controller->addRow(section, text)) {
+        render();
     }
-    TrackingSectionDraft& draft = (*m_sections)[section];
-    std::optional<qint64> cadence;
-    QList<CadenceChoice> options;
-    if (!draft.rows.isEmpty()) {
-        cadence = draft.rows.first().cadenceMinutes;
-        options = draft.rows.first().cadenceOptions;
-    }
-    draft.rows.append(TrackingRowDraft::customRow(cadence, std::move(options), text));
-    render();
 }
 
 void OnboardingTrackingPlanPage::addDateRow(int section, const QString& title, const QDate& day)
 {
-    if (!m_sections || section < 0 || section >= m_sections->size() || !day.isValid()) {
-        return;
+    if (m_controller->addDateRow(section, title, day)) {
+        render();
     }
-    (*m_sections)[section].rows.append(
-        TrackingRowDraft::customDate(day.toString(QStringLiteral("yyyy-MM-dd")), title));
-    render();
 }
 
 void OnboardingTrackingPlanPage::connectSectionProvider(int section, const QString& provider)
 {
-    if (m_connectingProvider || m_requestingCatalogKey || !m_sections || section < 0 ||
-        section >= m_sections->size()) {
-        return;
-    }
-    m_connectingProvider = provider;
-    render();
-    AsyncErrors::detach(runConnect(section, provider));
-}
-
-QCoro::Task<void> OnboardingTrackingPlanPage::runConnect(int section, QString provider)
-{
-    QPointer<OnboardingTrackingPlanPage> self(this);
-    // A reload may replace the drafts meanwhile; the section is found again by its key.
-    const QString sectionKey = m_sections->at(section).key;
-    const OnboardingPlanParts::ConnectOutcome outcome =
-        co_await OnboardingPlanParts::connectProvider(provider, QString::fromUtf8(kConnectFailed));
-    if (!self) {
-        co_return;
-    }
-    if (outcome.connected) {
-        for (TrackingSectionDraft& draft : *m_sections) {
-            if (draft.key != sectionKey) {
-                continue;
-            }
-            for (TrackingConnectProviderDraft& entry : draft.providers) {
-                if (entry.provider == provider) {
-                    entry.connected = true;
-                }
-            }
-        }
-    } else if (!outcome.message.isEmpty()) {
-        showError(this, outcome.message);
-    }
-    m_connectingProvider.reset();
-    render();
+    m_controller->connectSectionProvider(section, provider);
 }
 
 void OnboardingTrackingPlanPage::requestCatalogEntry(const QString& key)
 {
-    if (m_connectingProvider || m_requestingCatalogKey) {
-        return;
-    }
-    m_requestingCatalogKey = key;
-    render();
-    AsyncErrors::detach(runRequest(key));
-}
-
-QCoro::Task<void> OnboardingTrackingPlanPage::runRequest(QString key)
-{
-    QPointer<OnboardingTrackingPlanPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_walkerApi;
-    bool sent = false;
-    try {
-        co_await api->requestAssistedConnect(key);
-        sent = true;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    if (sent) {
-        m_requestedCatalogKeys.insert(key);
-    } else {
-        showError(this, QString::fromUtf8(kRequestFailed));
-    }
-    m_requestingCatalogKey.reset();
-    render();
+    m_controller->requestCatalogEntry(key);
 }
 
 // ---- drawing ----------------------------------------------------------------------------
 
 bool OnboardingTrackingPlanPage::cardsMatchSections() const
 {
-    const QList<TrackingSectionDraft>& sections = *m_sections;
+    const QList<TrackingSectionDraft>& sections = *m_controller->sections();
     if (m_cards.size() != sections.size()) {
         return false;
     }
@@ -376,15 +182,16 @@ void OnboardingTrackingPlanPage::buildReady()
         QStringLiteral("Here's what I'll check, how often, and why. Untick anything you don't want, "
                        "add anything I missed — you can change this anytime."),
         TextStyles::bodyMedium, Ink::secondary));
-    if (!m_timezoneLabel.isEmpty()) {
+    if (!m_controller->timezoneLabel().isEmpty()) {
         auto* zone = OnboardingPlanParts::text(
-            QStringLiteral("Times shown in ") + m_timezoneLabel + QStringLiteral(" time."),
+            QStringLiteral("Times shown in ") + m_controller->timezoneLabel() +
+                QStringLiteral(" time."),
             TextStyles::cardText, Ink::tertiary);
         zone->setObjectName(QStringLiteral("tracking-timezone"));
         m_column->addWidget(zone);
     }
-    const QList<TrackingSectionDraft>& sections = *m_sections;
-    if (sections.isEmpty() && m_catalog.isEmpty()) {
+    const QList<TrackingSectionDraft>& sections = *m_controller->sections();
+    if (sections.isEmpty() && m_controller->catalog().isEmpty()) {
         auto* empty = OnboardingPlanParts::messageCard(
             QStringLiteral("I don't have anything to track yet. You can still continue — add things "
                            "to watch anytime from Settings."),
@@ -401,7 +208,8 @@ void OnboardingTrackingPlanPage::buildReady()
         callbacks.connectProvider = [this, i](const QString& provider) {
             connectSectionProvider(i, provider);
         };
-        auto* card = new TrackingSectionCard(sections.at(i), m_connectingProvider, std::move(callbacks));
+        auto* card = new TrackingSectionCard(sections.at(i), m_controller->connectingProvider(),
+                                             std::move(callbacks));
         m_cards.append(card);
         m_column->addWidget(card);
     }
@@ -416,17 +224,19 @@ void OnboardingTrackingPlanPage::refreshReady()
 {
     for (int i = 0; i < m_cards.size(); ++i) {
         if (m_cards.at(i)) {
-            m_cards.at(i)->setDraft(m_sections->at(i), m_connectingProvider);
+            m_cards.at(i)->setDraft(m_controller->sections()->at(i),
+                                    m_controller->connectingProvider());
         }
     }
     OnboardingPlanParts::clear(m_catalogSlot);
-    if (!m_catalog.isEmpty()) {
+    if (!m_controller->catalog().isEmpty()) {
         m_catalogSlot->addWidget(new TrackingCatalogCard(
-            m_catalog, m_requestingCatalogKey, m_requestedCatalogKeys,
+            m_controller->catalog(), m_controller->requestingCatalogKey(),
+            m_controller->requestedCatalogKeys(),
             [this](const QString& key) { requestCatalogEntry(key); }));
     }
     OnboardingPlanParts::clear(m_noticeSlot);
-    if (m_warming) {
+    if (m_controller->isWarming()) {
         auto* advisory = new ElegantAdvisoryCard(
             QStringLiteral("Still looking"),
             QStringLiteral("I am still finding the accounts and sources worth watching for you. This "
@@ -437,7 +247,7 @@ void OnboardingTrackingPlanPage::refreshReady()
     }
     OnboardingPlanParts::clear(m_footerSlot);
     m_continue = nullptr;
-    if (m_committing) {
+    if (m_controller->isCommitting()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setObjectName(QStringLiteral("tracking-committing"));
         spinner->setAccessibleName(QStringLiteral("Saving"));
@@ -447,7 +257,7 @@ void OnboardingTrackingPlanPage::refreshReady()
     m_continue = new PrimaryButton(continueLabel(), {});
     m_continue->setObjectName(QStringLiteral("tracking-continue"));
     m_continue->setAccessibleName(continueLabel());
-    if (!m_warming) {
+    if (!m_controller->isWarming()) {
         m_continue->setOnPressed([this] { continueCommit(); });
     }
     m_footerSlot->addWidget(m_continue, 0, Qt::AlignRight);

@@ -2,6 +2,7 @@
 
 #include "models/onboarding_step_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
+#include "state/onboarding/tracking_plan_controller.h"
 
 #include <QDate>
 #include <QHash>
@@ -9,13 +10,9 @@
 #include <QSet>
 #include <QString>
 
-#include <qcorotask.h>
-
 #include <chrono>
-#include <memory>
 #include <optional>
 
-class OnboardingTrackingPlanApi;
 class PrimaryButton;
 class TrackingSectionCard;
 
@@ -25,31 +22,43 @@ class TrackingSectionCard;
 // catalogue items; Continue commits every row and hands back to the walker at once. While the
 // service is still gathering the plan the page reloads it 6 s after each load; a reload keeps
 // the user's edits (ticks, cadences, added rows, connected providers) on the rows it finds again.
+// The state lives in the controller.
 class OnboardingTrackingPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kWarmPoll{6000};
-    static constexpr auto kWarmingToast =
-        "Still gathering what to watch — this usually takes about a minute. We'll fill the list in "
-        "as it arrives.";
-    static constexpr auto kCommitFailed = "Something went wrong. Please try again.";
-    static constexpr auto kConnectFailed = "Couldn't connect. Please try again.";
-    static constexpr auto kRequestFailed = "Couldn't send that request. Please try again.";
+    static constexpr std::chrono::milliseconds kWarmPoll = TrackingPlanController::kWarmPoll;
+    static constexpr auto kWarmingToast = TrackingPlanController::kWarmingToast;
+    static constexpr auto kCommitFailed = TrackingPlanController::kCommitFailed;
+    static constexpr auto kConnectFailed = TrackingPlanController::kConnectFailed;
+    static constexpr auto kRequestFailed = TrackingPlanController::kRequestFailed;
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<TrackingPlanController>;
 
     enum class View { loading, loadFailed, ready };
 
     explicit OnboardingTrackingPlanPage(Params params, QWidget* parent = nullptr);
     ~OnboardingTrackingPlanPage() override;
 
+    [[nodiscard]] TrackingPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] bool isWarming() const { return m_warming; }
-    [[nodiscard]] bool isCommitting() const { return m_committing; }
-    [[nodiscard]] const std::optional<QList<TrackingSectionDraft>>& sections() const { return m_sections; }
-    [[nodiscard]] const std::optional<QString>& connectingProvider() const { return m_connectingProvider; }
-    [[nodiscard]] const std::optional<QString>& requestingCatalogKey() const { return m_requestingCatalogKey; }
-    [[nodiscard]] const QSet<QString>& requestedCatalogKeys() const { return m_requestedCatalogKeys; }
+    [[nodiscard]] bool isWarming() const { return m_controller->isWarming(); }
+    [[nodiscard]] bool isCommitting() const { return m_controller->isCommitting(); }
+    [[nodiscard]] const std::optional<QList<TrackingSectionDraft>>& sections() const
+    {
+        return m_controller->sections();
+    }
+    [[nodiscard]] const std::optional<QString>& connectingProvider() const
+    {
+        return m_controller->connectingProvider();
+    }
+    [[nodiscard]] const std::optional<QString>& requestingCatalogKey() const
+    {
+        return m_controller->requestingCatalogKey();
+    }
+    [[nodiscard]] const QSet<QString>& requestedCatalogKeys() const
+    {
+        return m_controller->requestedCatalogKeys();
+    }
     // "Track these for me (N)".
     [[nodiscard]] QString continueLabel() const;
     [[nodiscard]] PrimaryButton* continueButton() const;
@@ -65,27 +74,12 @@ public:
     void requestCatalogEntry(const QString& key);
 
 private:
-    void scheduleWarmPoll();
-    void cancelWarmPoll();
-    QCoro::Task<void> runLoad(bool showPlaceholder);
-    QCoro::Task<void> runCommit();
-    QCoro::Task<void> runConnect(int section, QString provider);
-    QCoro::Task<void> runRequest(QString key);
     void render();
     void buildReady();
     void refreshReady();
     [[nodiscard]] bool cardsMatchSections() const;
 
-    std::shared_ptr<const OnboardingTrackingPlanApi> m_api;
-    quint64 m_loadSerial = 0;
-    quint64 m_warmHandle = 0;
-    bool m_committing = false;
-    std::optional<QList<TrackingSectionDraft>> m_sections;
-    QList<TrackingCatalogEntry> m_catalog;
-    QString m_timezoneLabel;
-    std::optional<QString> m_connectingProvider;
-    std::optional<QString> m_requestingCatalogKey;
-    QSet<QString> m_requestedCatalogKeys;
+    TrackingPlanController* m_controller = nullptr;
 
     // The shown plan, kept while edits and reloads only change its contents.
     bool m_readyShown = false;

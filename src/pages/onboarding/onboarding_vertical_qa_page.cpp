@@ -1,6 +1,7 @@
 #include "pages/onboarding/onboarding_vertical_qa_page.h"
 
 #include "pages/onboarding/onboarding_entry_parts.h"
+#include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
 #include "theme/ui/primary_button.h"
@@ -59,8 +60,8 @@ OnboardingVerticalQAPage::OnboardingVerticalQAPage(Params params, QWidget* paren
     frame.onBack = [this] { leave(backRoute()); };
     frame.showSkip = true;
     frame.theme = m_params.theme;
-    frame.progressStrip = new OnboardingProgressStrip(
-        {std::make_shared<const OnboardingWalkerApi>(client), std::nullopt, {}});
+    frame.progressStrip = OnboardingPlanParts::readingStrip(
+        std::make_shared<const OnboardingWalkerApi>(client), m_params.userName);
     m_shell = OnboardingEntryParts::frame(content, frame);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -30,6 +30,8 @@ public:
         DioClient* client = nullptr;
         // The outside browser of the card; empty: the interface root's.
         std::function<bool(const QUrl&)> openExternal;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     explicit OnboardingVerticalQAPage(Params params, QWidget* parent = nullptr);

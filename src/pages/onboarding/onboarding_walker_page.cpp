@@ -2,6 +2,7 @@
 
 #include "services/onboarding_http_override.h"
 #include "services/onboarding_walker_api.h"
+#include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/walker_flow.h"
 #include "theme/app_theme.h"
@@ -98,11 +99,11 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     QScrollArea* body = OnboardingLayout::scrollColumn(content, 1008, 24, 24);
     body->setAccessibleName(QStringLiteral("Onboarding"));
 
-    m_progress = new OnboardingProgressStrip({m_api, WalkerProgress{}, {}});
+    m_progress = new OnboardingProgressStrip({WalkerProgress{}, {}, m_params.userName});
     OnboardingChromeShell::Params shell;
     shell.body = body;
     shell.progressStrip = m_progress;
-    shell.ingestionStrip = new IngestionProgressStrip(m_api, m_params.scheduler);
+    shell.ingestionStrip = new IngestionProgressStrip(new IngestionPollController(m_api, m_params.scheduler));
     shell.showBack = true;
     shell.onBack = [this] { back(); };
     shell.showSkip = true;
@@ -444,7 +445,13 @@ QWidget* OnboardingWalkerPage::buildBeatView()
             card.description = beat.description;
             card.onDone = [this] { refresh(); };
             card.role = m_params.role;
-            card.api = m_api;
+            card.generate = [api = m_api, moduleId = beat.moduleId, substepId = beat.substepId] {
+                return api->generateSubstep(moduleId, substepId);
+            };
+            card.commit = [api = m_api, moduleId = beat.moduleId,
+                           substepId = beat.substepId](nlohmann::ordered_json outputs) {
+                return api->commitSubstep(std::move(outputs), moduleId, substepId);
+            };
             rendered = new ResearchConfirmCard(std::move(card));
             break;
         }

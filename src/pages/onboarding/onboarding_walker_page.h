@@ -46,6 +46,8 @@ public:
         DioClient* client = nullptr;
         // The ingestion strip's timers; null for the system ones.
         OnboardingScheduler* scheduler = nullptr;
+        // The user's name for the strip's greeting; empty for none.
+        QString userName;
     };
 
     static constexpr auto kCommitFailed = "Could not save your changes. Tap Retry to try again.";

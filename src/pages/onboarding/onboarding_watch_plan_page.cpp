@@ -1,8 +1,5 @@
 #include "pages/onboarding/onboarding_watch_plan_page.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -97,11 +94,20 @@ const QList<OnboardingWatchPlanPage::TimeZone>& OnboardingWatchPlanPage::timeZon
 }
 
 OnboardingWatchPlanPage::OnboardingWatchPlanPage(Params params, QWidget* parent)
-    : OnboardingPlanStepPage(std::move(params), parent)
+    : OnboardingPlanStepPage(std::move(params), params.controller.get(), parent)
+    , m_controller(params.controller.release())
 {
     setObjectName(QStringLiteral("OnboardingWatchPlanPage"));
-    m_api = std::make_shared<const OnboardingWatchPlanApi>(client());
     installFrame(true, QStringLiteral("What I'll watch"));
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingWatchPlanPage::render);
+    connect(m_controller, &WatchPlanController::goalNamesChanged, this, [this] {
+        if (m_controller->isReady() && !m_controller->isConfirmed()) {
+            renderLater();
+        }
+    });
+    connect(m_controller, &WatchPlanController::timezoneFailed, this,
+            [this](const QString& message) { showError(this, message); });
     bootstrap();
 }
 
@@ -109,16 +115,16 @@ OnboardingWatchPlanPage::~OnboardingWatchPlanPage() = default;
 
 OnboardingWatchPlanPage::View OnboardingWatchPlanPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
-    if (m_loadError) {
+    if (m_controller->loadError()) {
         return View::loadFailed;
     }
-    if (m_confirmed) {
+    if (m_controller->isConfirmed()) {
         return View::confirmed;
     }
-    return m_warming ? View::warming : View::ready;
+    return m_controller->isWarming() ? View::warming : View::ready;
 }
 
 QString OnboardingWatchPlanPage::commitLabel(int ticked)
@@ -127,118 +133,33 @@ QString OnboardingWatchPlanPage::commitLabel(int ticked)
                       : QStringLiteral("Watch these for me");
 }
 
-// ---- loading and polling --------------------------------------------------------------------
-
 void OnboardingWatchPlanPage::bootstrap()
 {
-    AsyncErrors::detach(runBootstrap());
-}
-
-QCoro::Task<void> OnboardingWatchPlanPage::runBootstrap()
-{
-    QPointer<OnboardingWatchPlanPage> self(this);
-    cancelPoll();
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(fetchGoalNames());
-    co_await fetchPlan(false);
-    if (!self) {
-        co_return;
-    }
-}
-
-QCoro::Task<void> OnboardingWatchPlanPage::fetchGoalNames()
-{
-    QPointer<OnboardingWatchPlanPage> self(this);
-    std::optional<QHash<QString, QString>> names = co_await OnboardingPlanParts::goalNames(50);
-    if (!self || !names) {
-        co_return;
-    }
-    m_goalNames = std::move(*names);
-    if (m_ready && !m_confirmed) {
-        renderLater();
-    }
-}
-
-void OnboardingWatchPlanPage::pollNow()
-{
-    AsyncErrors::detach(fetchPlan(true));
-}
-
-QCoro::Task<void> OnboardingWatchPlanPage::fetchPlan(bool isPoll)
-{
-    const std::shared_ptr<const OnboardingWatchPlanApi> api = m_api;
-    const auto request = [api] { return api->getWatchPlan(); };
-    std::optional<PlanRead<WatchPlanResponse>> read =
-        co_await readPlan<WatchPlanResponse>(isPoll, request);
-    if (!read || m_confirmed) {
-        co_return;
-    }
-    std::optional<WatchPlanResponse>& plan = read->plan;
-    const QString failure = plan ? QString() : AsyncErrors::describe(read->error);
-    if (plan && plan->isReady()) {
-        endWaiting();
-        m_failures = plan->failures;
-        m_automatic = plan->automatic;
-        QList<WatchDraftSection> fresh = WatchPlanDraft::fromPlan(plan->sections);
-        // A re-read (after a time-zone change) keeps what the user did on the page.
-        m_sections = m_ready ? WatchPlanDraft::merged(m_sections, std::move(fresh)) : std::move(fresh);
-        ++m_rowsSerial;
-        m_timezone = plan->timezone;
-        m_timezoneRegionLabel = plan->timezoneRegionLabel;
-        m_ready = true;
-        render();
-        co_return;
-    }
-    if (m_ready) {
-        // Once the tables show, neither a warming answer nor a failed re-read takes them away.
-        co_return;
-    }
-    if (plan) {
-        m_failures = plan->failures;
-        showWarming();
-        render();
-        co_return;
-    }
-    m_loading = false;
-    m_loadError = failure;
-    if (m_warming) {
-        // The poll goes on; its next answer replaces the error.
-        schedulePoll();
-    }
-    render();
+    m_controller->bootstrap();
 }
 
 // ---- edits ----------------------------------------------------------------------------------
 
 void OnboardingWatchPlanPage::toggleRow(int section, int row)
 {
-    if (section < 0 || section >= m_sections.size() || row < 0 ||
-        row >= m_sections.at(section).rows.size()) {
-        return;
+    if (m_controller->toggleRow(section, row)) {
+        renderLater();
     }
-    WatchDraftRow& draft = m_sections[section].rows[row];
-    draft.selected = !draft.selected;
-    renderLater();
 }
 
 void OnboardingWatchPlanPage::setCadence(int section, int row, qint64 minutes)
 {
-    if (section < 0 || section >= m_sections.size() || row < 0 ||
-        row >= m_sections.at(section).rows.size()) {
-        return;
+    if (m_controller->setCadence(section, row, minutes)) {
+        renderLater();
     }
-    m_sections[section].rows[row].cadenceMinutes = minutes;
-    renderLater();
 }
 
 void OnboardingWatchPlanPage::addCustomRow(int section, const QString& text)
 {
-    if (!WatchPlanDraft::addToSection(m_sections, section, text)) {
+    if (!m_controller->addToSection(section, text)) {
         return;
     }
-    const QString key = m_sections.at(section).key;
+    const QString key = m_controller->sections().at(section).key;
     m_addTexts.remove(key);
     m_focusKey = key;
     renderLater();
@@ -252,7 +173,7 @@ void OnboardingWatchPlanPage::setEmptyKind(const QString& kind)
 
 void OnboardingWatchPlanPage::addEmptyRow(const QString& text)
 {
-    if (!WatchPlanDraft::addToKind(m_sections, m_emptyKind, text)) {
+    if (!m_controller->addToKind(m_emptyKind, text)) {
         return;
     }
     m_addTexts.remove(QString::fromLatin1(kEmptyKey));
@@ -261,11 +182,7 @@ void OnboardingWatchPlanPage::addEmptyRow(const QString& text)
 
 void OnboardingWatchPlanPage::applyRowPatch(int section, int row, const RowPatchResult& result)
 {
-    if (section < 0 || section >= m_sections.size() || row < 0 ||
-        row >= m_sections.at(section).rows.size()) {
-        return;
-    }
-    if (m_sections[section].rows[row].applyPatch(result.patched)) {
+    if (m_controller->applyRowPatch(section, row, result)) {
         renderLater();
     }
 }
@@ -274,7 +191,7 @@ void OnboardingWatchPlanPage::applyRowPatch(int section, int row, const RowPatch
 
 void OnboardingWatchPlanPage::changeTimezone()
 {
-    if (m_savingTimezone) {
+    if (m_controller->isSavingTimezone()) {
         return;
     }
     AsyncErrors::detach(runPicker());
@@ -288,7 +205,8 @@ QCoro::Task<void> OnboardingWatchPlanPage::runPicker()
         items.append({zone.id, zone.label});
     }
     const std::optional<ElegantPickerChoice<QString>> choice = co_await showElegantPicker<QString>(
-        this, m_timezone.value_or(QString()), std::move(items), QStringLiteral("Time zone"));
+        this, m_controller->timezone().value_or(QString()), std::move(items),
+        QStringLiteral("Time zone"));
     if (!self || !choice) {
         co_return;
     }
@@ -297,84 +215,12 @@ QCoro::Task<void> OnboardingWatchPlanPage::runPicker()
 
 void OnboardingWatchPlanPage::chooseTimezone(const QString& zone)
 {
-    if (m_savingTimezone || zone.isEmpty() || m_timezone == zone) {
-        return;
-    }
-    AsyncErrors::detach(runTimezone(zone));
+    m_controller->chooseTimezone(zone);
 }
-
-QCoro::Task<void> OnboardingWatchPlanPage::runTimezone(QString zone)
-{
-    QPointer<OnboardingWatchPlanPage> self(this);
-    m_savingTimezone = true;
-    render();
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["timezone"] = zone.toStdString();
-    // The profile lives on the account, never in a demonstration: always the shared client.
-    bool saved = false;
-    try {
-        co_await DioClient::instance().request(HttpRequest::put(
-            DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api), std::move(body)));
-        saved = true;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    if (saved) {
-        co_await fetchPlan(false);
-        if (!self) {
-            co_return;
-        }
-    } else {
-        showError(this, QString::fromUtf8(kTimezoneFailed));
-    }
-    m_savingTimezone = false;
-    render();
-}
-
-// ---- commit ---------------------------------------------------------------------------------
 
 void OnboardingWatchPlanPage::commit()
 {
-    if (m_committing || m_confirmed || WatchPlanDraft::tickedCount(m_sections) == 0) {
-        return;
-    }
-    AsyncErrors::detach(runCommit());
-}
-
-QCoro::Task<void> OnboardingWatchPlanPage::runCommit()
-{
-    QPointer<OnboardingWatchPlanPage> self(this);
-    QList<WatchPlanCommitRow> rows = WatchPlanDraft::commitRows(m_sections);
-    m_committing = true;
-    m_commitError = false;
-    render();
-    const std::shared_ptr<const OnboardingWatchPlanApi> api = m_api;
-    bool done = false;
-    bool conflict = false;
-    try {
-        co_await api->commitWatchPlan(std::move(rows));
-        done = true;
-    } catch (const WatchPlanConflictException&) {
-        conflict = true;
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_committing = false;
-    if (done || conflict) {
-        cancelPoll();
-        m_confirmed = true;
-        m_alreadyLocked = conflict;
-    } else {
-        m_commitError = true;
-    }
-    render();
-    if (m_confirmed) {
-        returnToWalker();
-    }
+    m_controller->commit();
 }
 
 // ---- drawing --------------------------------------------------------------------------------
@@ -412,7 +258,7 @@ void OnboardingWatchPlanPage::render()
     }
     case View::confirmed:
         m_column->addWidget(OnboardingPlanParts::successCard(
-            QString::fromUtf8(m_alreadyLocked ? kAlreadyLocked : kLockedIn)));
+            QString::fromUtf8(m_controller->isAlreadyLocked() ? kAlreadyLocked : kLockedIn)));
         break;
     case View::warming:
     case View::ready:
@@ -441,14 +287,14 @@ QWidget* OnboardingWatchPlanPage::buildTimezoneStrip()
     line->addWidget(new LineIconView(AppIcons::clock, 16,
                                      [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     auto* text = OnboardingPlanParts::text(
-        QStringLiteral("Times shown in ") + m_timezoneRegionLabel.value_or(m_timezone.value_or(QString())) +
+        QStringLiteral("Times shown in ") + m_controller->timezoneRegionLabel().value_or(m_controller->timezone().value_or(QString())) +
             QStringLiteral(" time"),
         TextStyles::cardText, Ink::secondary);
     text->setWordWrap(false);
     text->setObjectName(QStringLiteral("watch-timezone-text"));
     line->addWidget(text);
     line->addWidget(OnboardingPlanParts::text(QStringLiteral("·"), TextStyles::cardText, Ink::tertiary));
-    if (m_savingTimezone) {
+    if (m_controller->isSavingTimezone()) {
         auto* spinner = new IndeterminateSpinner(14, 2);
         spinner->setAccessibleName(QStringLiteral("Saving your time zone"));
         line->addWidget(spinner);
@@ -466,12 +312,12 @@ QWidget* OnboardingWatchPlanPage::buildTimezoneStrip()
 
 QWidget* OnboardingWatchPlanPage::buildGoalChips(const QStringList& ids) const
 {
-    return ConnectionPlanRows::goalChips(ids, m_goalNames, {});
+    return ConnectionPlanRows::goalChips(ids, m_controller->goalNames(), {});
 }
 
 QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
 {
-    const WatchDraftRow& draft = m_sections.at(section).rows.at(row);
+    const WatchDraftRow& draft = m_controller->sections().at(section).rows.at(row);
     if (draft.cadenceOptions.isEmpty()) {
         auto* label = OnboardingPlanParts::text(QStringLiteral("as it happens"), TextStyles::caption,
                                                 Ink::tertiary);
@@ -485,7 +331,7 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
     chip->setPillHeight(30);
     const QList<CadenceOption> options = draft.cadenceOptions;
     const qint64 current = draft.cadenceMinutes;
-    const quint64 serial = m_rowsSerial;
+    const quint64 serial = m_controller->rowsVersion();
     QPointer<ElegantDropdownButton> anchor(chip);
     connect(chip, &ElegantPressable::tapped, this, [this, anchor, options, current, section, row, serial] {
         if (!anchor) {
@@ -504,7 +350,7 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
         popup.menuWidth = 200;
         showElegantPopup(anchor, std::move(items),
                          [this, section, row, serial](const QVariant& value) {
-                             if (serial == m_rowsSerial) {
+                             if (serial == m_controller->rowsVersion()) {
                                  setCadence(section, row, value.toLongLong());
                              }
                          },
@@ -515,7 +361,7 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
 
 QWidget* OnboardingWatchPlanPage::buildRow(int section, int row)
 {
-    const WatchDraftRow& draft = m_sections.at(section).rows.at(row);
+    const WatchDraftRow& draft = m_controller->sections().at(section).rows.at(row);
     auto* line = new WatchPlanRowLine(draft.selected, row % 2 == 1);
     line->setAccessibleName(draft.title());
     auto* layout = new QHBoxLayout(line);
@@ -553,9 +399,9 @@ QWidget* OnboardingWatchPlanPage::buildRow(int section, int row)
     }
     layout->addWidget(texts, 1);
     layout->addWidget(buildCadenceChip(section, row), 0, Qt::AlignTop);
-    const quint64 serial = m_rowsSerial;
+    const quint64 serial = m_controller->rowsVersion();
     connect(line, &ElegantPressable::tapped, this, [this, section, row, serial] {
-        if (serial == m_rowsSerial) {
+        if (serial == m_controller->rowsVersion()) {
             toggleRow(section, row);
         }
     });
@@ -564,8 +410,9 @@ QWidget* OnboardingWatchPlanPage::buildRow(int section, int row)
     params.child = line;
     params.surface = QString::fromUtf8(RowEditAffordance::kSurfaceWatchRow);
     params.row = draft.editorValues();
+    params.patches = &m_controller->rowPatches();
     params.onPatched = [this, section, row, serial](const RowPatchResult& result) {
-        if (serial == m_rowsSerial) {
+        if (serial == m_controller->rowsVersion()) {
             applyRowPatch(section, row, result);
         }
     };
@@ -574,7 +421,7 @@ QWidget* OnboardingWatchPlanPage::buildRow(int section, int row)
 
 QWidget* OnboardingWatchPlanPage::buildAddRow(int section)
 {
-    const WatchDraftSection& draft = m_sections.at(section);
+    const WatchDraftSection& draft = m_controller->sections().at(section);
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(8, 8, 0, 0);
@@ -588,11 +435,11 @@ QWidget* OnboardingWatchPlanPage::buildAddRow(int section)
     field->setAccessibleName(WatchKinds::addHint(draft.kind));
     field->setText(m_addTexts.value(draft.key));
     const QString key = draft.key;
-    const quint64 serial = m_rowsSerial;
+    const quint64 serial = m_controller->rowsVersion();
     connect(field, &ElegantTextField::textEdited, this,
             [this, key](const QString& text) { m_addTexts.insert(key, text); });
     connect(field, &ElegantTextField::submitted, this, [this, section, serial](const QString& text) {
-        if (serial == m_rowsSerial) {
+        if (serial == m_controller->rowsVersion()) {
             addCustomRow(section, text);
         }
     });
@@ -602,7 +449,7 @@ QWidget* OnboardingWatchPlanPage::buildAddRow(int section)
 
 QWidget* OnboardingWatchPlanPage::buildSection(int index)
 {
-    const WatchDraftSection& section = m_sections.at(index);
+    const WatchDraftSection& section = m_controller->sections().at(index);
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -684,7 +531,7 @@ QWidget* OnboardingWatchPlanPage::buildAutomaticFooter() const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(new ElegantSectionLabel(QStringLiteral("Watched automatically, nothing to choose")));
-    for (int i = 0; i < m_automatic.size(); ++i) {
+    for (int i = 0; i < m_controller->automatic().size(); ++i) {
         if (i > 0) {
             column->addWidget(new ElegantDivider(QMarginsF(), 0.04));
         }
@@ -694,7 +541,7 @@ QWidget* OnboardingWatchPlanPage::buildAutomaticFooter() const
         row->setSpacing(8);
         row->addWidget(new LineIconView(AppIcons::refreshCw, 14,
                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
-        row->addWidget(OnboardingPlanParts::text(m_automatic.at(i).label, TextStyles::cardText,
+        row->addWidget(OnboardingPlanParts::text(m_controller->automatic().at(i).label, TextStyles::cardText,
                                                  Ink::secondary),
                        1);
         column->addWidget(line);
@@ -710,15 +557,15 @@ QWidget* OnboardingWatchPlanPage::buildCommitArea()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    if (m_commitError) {
+    if (m_controller->hasCommitError()) {
         auto* advisory = new ElegantAdvisoryCard(QStringLiteral("Error"),
                                                  QString::fromUtf8(kCommitFailed),
                                                  ElegantTone::critical);
         advisory->setObjectName(QStringLiteral("watch-commit-error"));
         column->addWidget(advisory);
     }
-    const int ticked = WatchPlanDraft::tickedCount(m_sections);
-    if (m_committing) {
+    const int ticked = WatchPlanDraft::tickedCount(m_controller->sections());
+    if (m_controller->isCommitting()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setAccessibleName(QStringLiteral("Saving"));
         column->addWidget(spinner, 0, Qt::AlignRight);
@@ -747,28 +594,28 @@ QWidget* OnboardingWatchPlanPage::buildReady()
         QStringLiteral("I found these worth watching. Untick anything you don't want, add "
                        "anything I missed."),
         TextStyles::bodyMedium, Ink::secondary));
-    if (m_timezone) {
+    if (m_controller->timezone()) {
         column->addWidget(buildTimezoneStrip());
     }
-    if (!m_failures.isEmpty()) {
+    if (!m_controller->failures().isEmpty()) {
         auto* note = new ElegantAdvisoryCard(QStringLiteral("Note"),
-                                             WatchPlanDraft::failuresNote(m_failures),
+                                             WatchPlanDraft::failuresNote(m_controller->failures()),
                                              ElegantTone::warning);
         note->setObjectName(QStringLiteral("watch-failures"));
         column->addWidget(note);
     }
-    if (m_warming) {
+    if (m_controller->isWarming()) {
         column->addWidget(OnboardingPlanParts::placeholder(0, QString::fromUtf8(kWarmingLine), 3));
         return box;
     }
-    if (m_sections.isEmpty()) {
+    if (m_controller->sections().isEmpty()) {
         column->addWidget(buildEmptyReadyState());
     } else {
-        for (int i = 0; i < m_sections.size(); ++i) {
+        for (int i = 0; i < m_controller->sections().size(); ++i) {
             column->addWidget(buildSection(i));
         }
     }
-    if (!m_automatic.isEmpty()) {
+    if (!m_controller->automatic().isEmpty()) {
         column->addWidget(buildAutomaticFooter());
     }
     column->addWidget(buildCommitArea());

@@ -2,7 +2,7 @@
 
 #include "models/onboarding_watch_plan_records.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "state/onboarding/watch_plan_draft.h"
+#include "state/onboarding/watch_plan_controller.h"
 
 #include <QHash>
 #include <QList>
@@ -10,10 +10,8 @@
 
 #include <qcorotask.h>
 
-#include <memory>
 #include <optional>
 
-class OnboardingWatchPlanApi;
 struct RowPatchResult;
 class QWidget;
 
@@ -21,7 +19,7 @@ class QWidget;
 // accounts, communities, channels, keywords). While the service is still preparing the plan
 // the page reads it again every 4 s, one read at a time; once ready the user unticks, re-times,
 // rewrites and adds rows, may change the time zone the times are shown in, and commits the
-// ticked rows. Nothing reaches the service before the commit.
+// ticked rows. Nothing reaches the service before the commit. The state lives in the controller.
 class OnboardingWatchPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
@@ -29,11 +27,11 @@ public:
         "Still gathering suggestions from my research. This takes a minute.";
     static constexpr auto kAlreadyLocked = "Already locked in from an earlier pass.";
     static constexpr auto kLockedIn = "Locked in. I will start watching these when you finish setup.";
-    static constexpr auto kTimezoneFailed = "Could not update your time zone. Please try again.";
+    static constexpr auto kTimezoneFailed = WatchPlanController::kTimezoneFailed;
     static constexpr auto kCommitFailed = "Something went wrong. Please try again.";
     static constexpr auto kEmptyKey = "empty_generic";
 
-    using Params = OnboardingPlanStepPage::Params;
+    using Params = OnboardingPlanStepParams<WatchPlanController>;
 
     enum class View { loading, loadFailed, confirmed, warming, ready };
 
@@ -47,18 +45,28 @@ public:
     explicit OnboardingWatchPlanPage(Params params, QWidget* parent = nullptr);
     ~OnboardingWatchPlanPage() override;
 
+    [[nodiscard]] WatchPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const QList<WatchDraftSection>& sections() const { return m_sections; }
-    [[nodiscard]] const QList<AutomaticRow>& automatic() const { return m_automatic; }
-    [[nodiscard]] const QList<WatchPlanFailure>& failures() const { return m_failures; }
-    [[nodiscard]] const std::optional<QString>& timezone() const { return m_timezone; }
-    [[nodiscard]] bool isSavingTimezone() const { return m_savingTimezone; }
-    [[nodiscard]] bool isCommitting() const { return m_committing; }
-    [[nodiscard]] bool hasCommitError() const { return m_commitError; }
-    [[nodiscard]] bool isConfirmed() const { return m_confirmed; }
-    [[nodiscard]] bool isAlreadyLocked() const { return m_alreadyLocked; }
+    [[nodiscard]] const QList<WatchDraftSection>& sections() const
+    {
+        return m_controller->sections();
+    }
+    [[nodiscard]] const QList<AutomaticRow>& automatic() const { return m_controller->automatic(); }
+    [[nodiscard]] const QList<WatchPlanFailure>& failures() const
+    {
+        return m_controller->failures();
+    }
+    [[nodiscard]] const std::optional<QString>& timezone() const { return m_controller->timezone(); }
+    [[nodiscard]] bool isSavingTimezone() const { return m_controller->isSavingTimezone(); }
+    [[nodiscard]] bool isCommitting() const { return m_controller->isCommitting(); }
+    [[nodiscard]] bool hasCommitError() const { return m_controller->hasCommitError(); }
+    [[nodiscard]] bool isConfirmed() const { return m_controller->isConfirmed(); }
+    [[nodiscard]] bool isAlreadyLocked() const { return m_controller->isAlreadyLocked(); }
     [[nodiscard]] const QString& emptyKind() const { return m_emptyKind; }
-    [[nodiscard]] const QHash<QString, QString>& goalNames() const { return m_goalNames; }
+    [[nodiscard]] const QHash<QString, QString>& goalNames() const
+    {
+        return m_controller->goalNames();
+    }
 
     void bootstrap();
     void toggleRow(int section, int row);
@@ -77,12 +85,6 @@ public:
     [[nodiscard]] static QString commitLabel(int ticked);
 
 private:
-    void pollNow() override;
-    QCoro::Task<void> fetchPlan(bool isPoll);
-    QCoro::Task<void> fetchGoalNames();
-    QCoro::Task<void> runBootstrap();
-    QCoro::Task<void> runTimezone(QString zone);
-    QCoro::Task<void> runCommit();
     QCoro::Task<void> runPicker();
     void render();
     void renderLater();
@@ -97,23 +99,8 @@ private:
     [[nodiscard]] QWidget* buildAutomaticFooter() const;
     [[nodiscard]] QWidget* buildCommitArea();
 
-    std::shared_ptr<const OnboardingWatchPlanApi> m_api;
-    // The newest plan read; answers of older ones are dropped.
-    // Bumped whenever the rows are replaced, so a row editor's late answer finds no row.
-    quint64 m_rowsSerial = 0;
-    bool m_ready = false;
-    bool m_committing = false;
-    bool m_confirmed = false;
-    bool m_alreadyLocked = false;
-    bool m_commitError = false;
-    bool m_savingTimezone = false;
+    WatchPlanController* m_controller = nullptr;
     bool m_renderQueued = false;
-    QList<WatchDraftSection> m_sections;
-    QList<AutomaticRow> m_automatic;
-    QList<WatchPlanFailure> m_failures;
-    std::optional<QString> m_timezone;
-    std::optional<QString> m_timezoneRegionLabel;
-    QHash<QString, QString> m_goalNames;
     // The add fields' texts by section key (and kEmptyKey), kept across redraws.
     QHash<QString, QString> m_addTexts;
     // The add field that had the focus before a redraw.

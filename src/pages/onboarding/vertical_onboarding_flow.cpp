@@ -2,7 +2,6 @@
 
 #include "data/vertical_config.h"
 #include "pages/onboarding/onboarding_entry_parts.h"
-#include "services/dio_client.h"
 #include "services/onboarding_walker_api.h"
 #include "state/onboarding/vertical_flow_rules.h"
 #include "state/vertical_onboarding_provider.h"
@@ -277,7 +276,8 @@ QCoro::Task<void> OnboardingReadyPage::runStart()
     }
     if (handoff.marksIntroduction) {
         // The prologue is client-side: its walker always talks to the shared client.
-        const OnboardingWalkerApi api(m_params.client ? *m_params.client : DioClient::instance());
+        Q_ASSERT(m_params.client);
+        const OnboardingWalkerApi api(*m_params.client);
         try {
             co_await api.markIntroComplete();
         } catch (...) {

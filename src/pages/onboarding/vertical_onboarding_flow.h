@@ -21,7 +21,7 @@ struct VerticalOnboardingPageParams {
     // Replaces the current route.
     std::function<void(const QString& route)> go;
     ThemeProvider* theme = nullptr;
-    // The ready page's walker client; null: the shared client.
+    // The ready page's walker client; required there (the builder hands the shared one).
     DioClient* client = nullptr;
 };
 

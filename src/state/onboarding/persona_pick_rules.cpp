@@ -1,6 +1,8 @@
 #include "state/onboarding/persona_pick_rules.h"
 
 #include "data/persona_catalogue.h"
+#include "services/dio_client.h"
+#include "services/http_request.h"
 
 #include <algorithm>
 
@@ -126,6 +128,12 @@ Json introductionData(const Pick& pick)
     }
     data["onboardingPlatforms"] = std::move(platforms);
     return data;
+}
+
+QCoro::Task<void> saveProfile(DioClient& client, Pick pick)
+{
+    (void)co_await client.request(
+        HttpRequest::put(QStringLiteral("/user/profile"), profileBody(pick)));
 }
 
 } // namespace PersonaPickRules

@@ -8,10 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <qcorotask.h>
+
 #include <optional>
 
 // The rules of the persona pick: which roles the grid offers for an account type and a search,
 // the preview heading, the website as sent, the grid's columns and the two request bodies.
+class DioClient;
+
 namespace PersonaPickRules {
 
 // "self" or "business".
@@ -55,5 +59,8 @@ struct Pick {
 // The introduction's data: "roleId", "professionType", the three above when present,
 // "introduction" (trimmed, when not blank) and "onboardingPlatforms" in order.
 [[nodiscard]] nlohmann::ordered_json introductionData(const Pick& pick);
+
+// Sends profileBody(pick) through `client`; throws what the request threw.
+[[nodiscard]] QCoro::Task<void> saveProfile(DioClient& client, Pick pick);
 
 } // namespace PersonaPickRules

@@ -1,7 +1,5 @@
 #include "widgets/onboarding/areas_picker_card.h"
 
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
@@ -130,13 +128,12 @@ protected:
 
 } // namespace
 
-AreasPickerCard::AreasPickerCard(SubstepCommit onContinue,
-                                 std::shared_ptr<const OnboardingWalkerApi> api, QWidget* parent)
+AreasPickerCard::AreasPickerCard(SubstepCommit onContinue, Generate generate, QWidget* parent)
     : QWidget(parent)
     , m_onContinue(std::move(onContinue))
-    , m_api(api ? std::move(api)
-                : std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared()))
+    , m_generate(std::move(generate))
 {
+    Q_ASSERT(m_generate);
     setObjectName(QStringLiteral("areas-picker-card"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -158,10 +155,10 @@ QCoro::Task<void> AreasPickerCard::load()
     QPointer<AreasPickerCard> self(this);
     m_view = View::loading;
     rebuild();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
     std::optional<ModulePickerCatalog> catalog;
     try {
-        catalog = co_await api->generateModulePicker();
+        QCoro::Task<ModulePickerCatalog> generating = m_generate();
+        catalog = co_await std::move(generating);
     } catch (...) {
         catalog.reset();
     }

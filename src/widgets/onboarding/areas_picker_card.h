@@ -8,10 +8,9 @@
 
 #include <qcorotask.h>
 
-#include <memory>
+#include <functional>
 #include <optional>
 
-class OnboardingWalkerApi;
 class PrimaryButton;
 class QVBoxLayout;
 
@@ -22,10 +21,10 @@ class QVBoxLayout;
 class AreasPickerCard final : public QWidget {
     Q_OBJECT
 public:
-    // api: null for a new one on the onboarding client.
-    explicit AreasPickerCard(SubstepCommit onContinue,
-                             std::shared_ptr<const OnboardingWalkerApi> api = {},
-                             QWidget* parent = nullptr);
+    // Generates the areas on offer (the walker's module-picker catalogue); required.
+    using Generate = std::function<QCoro::Task<ModulePickerCatalog>()>;
+
+    AreasPickerCard(SubstepCommit onContinue, Generate generate, QWidget* parent = nullptr);
 
     enum class View { loading, error, list };
     [[nodiscard]] View view() const { return m_view; }
@@ -43,7 +42,7 @@ private:
     void rebuild();
 
     SubstepCommit m_onContinue;
-    std::shared_ptr<const OnboardingWalkerApi> m_api;
+    Generate m_generate;
     View m_view = View::loading;
     QList<OperationalAreaOption> m_options;
     QStringList m_selected;

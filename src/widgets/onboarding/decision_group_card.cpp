@@ -231,6 +231,7 @@ QWidget* DecisionGroupCard::buildRow(int index)
     params.rowKey = row.rowKey;
     params.rulesRowType = QStringLiteral("decision-row");
     params.locked = m_locked || !row.editable;
+    params.patches = m_actions.patches;
     params.onConflict = [this] {
         if (m_actions.reload) {
             m_actions.reload();

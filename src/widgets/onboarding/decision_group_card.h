@@ -7,6 +7,7 @@
 #include <functional>
 
 class QVBoxLayout;
+class RowPatchRequests;
 
 // One group of the decisions plan: its title and how many of its rules the user keeps, a
 // shortcut that ticks them all, and one row per rule (tick box, condition with its importance,
@@ -25,6 +26,8 @@ public:
         std::function<void()> reload;
         // The user asked for every row.
         std::function<void()> showAll;
+        // Sends the rows' edits; null: the rows cannot be edited.
+        RowPatchRequests* patches = nullptr;
     };
 
     DecisionGroupCard(DecisionGroupDto group, bool locked, bool showAll, Actions actions,

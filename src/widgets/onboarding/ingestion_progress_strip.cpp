@@ -141,10 +141,12 @@ private:
 
 } // namespace
 
-IngestionProgressStrip::IngestionProgressStrip(std::shared_ptr<const OnboardingWalkerApi> api,
-                                               OnboardingScheduler* scheduler, QWidget* parent)
+IngestionProgressStrip::IngestionProgressStrip(IngestionPollController* controller, QWidget* parent)
     : QWidget(parent)
+    , m_controller(controller)
 {
+    Q_ASSERT(m_controller);
+    m_controller->setParent(this);
     setObjectName(QStringLiteral("ingestion-progress-strip"));
     setAccessibleName(QStringLiteral("What I am learning"));
     m_column = new QVBoxLayout(this);
@@ -170,7 +172,6 @@ IngestionProgressStrip::IngestionProgressStrip(std::shared_ptr<const OnboardingW
         }
     });
 
-    m_controller = new IngestionPollController(std::move(api), scheduler, this);
     connect(m_controller, &IngestionPollController::changed, this, &IngestionProgressStrip::rebuild);
     connect(m_controller, &IngestionPollController::fadeStarted, m_fade,
             [this] { m_fade->start(); });

@@ -2,19 +2,15 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class IngestionPollController;
-class OnboardingScheduler;
-class OnboardingWalkerApi;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 class QVariantAnimation;
 class QVBoxLayout;
 
 // "What I am learning": one row per connected source with a spinner while it is read and a
-// check once done, polled every 4 s through the walker API and faded out 10 s after everything
-// settled. A narrow window shows a headed card; an expanded one a compact dock at most 260
+// check once done, as its poll controller reads them (every 4 s through the walker API), faded
+// out 10 s after everything settled. A narrow window shows a headed card; an expanded one a compact dock at most 260
 // wide with a shimmer while sources are read and, once settled, a close button. Shows nothing
 // while there are no sources, after the close or after the fade.
 class IngestionProgressStrip final : public QWidget {
@@ -23,10 +19,8 @@ public:
     static constexpr double kDockMaxWidth = 260;
     static constexpr int kShimmerMs = 1800;
 
-    // A null scheduler uses the system one.
-    explicit IngestionProgressStrip(std::shared_ptr<const OnboardingWalkerApi> api,
-                                    OnboardingScheduler* scheduler = nullptr,
-                                    QWidget* parent = nullptr);
+    // Takes `controller` over (required) and starts its polling.
+    explicit IngestionProgressStrip(IngestionPollController* controller, QWidget* parent = nullptr);
 
     [[nodiscard]] IngestionPollController* controller() const { return m_controller; }
     [[nodiscard]] bool isDock() const { return m_dock; }

@@ -1,19 +1,13 @@
 #include "widgets/onboarding/onboarding_progress_strip.h"
 
-#include "services/auth_service.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
-#include "services/service_locator.h"
 #include "theme/app_theme.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "utils/async_errors.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -99,35 +93,6 @@ OnboardingProgressStrip::OnboardingProgressStrip(Params params, QWidget* parent)
     });
 
     refresh();
-    if (!m_params.progress) {
-        load();
-    }
-}
-
-void OnboardingProgressStrip::load()
-{
-    std::shared_ptr<const OnboardingWalkerApi> api = m_params.api;
-    if (!api) {
-        api = std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared());
-    }
-    AsyncErrors::detach([](QPointer<OnboardingProgressStrip> self,
-                           std::shared_ptr<const OnboardingWalkerApi> client) -> QCoro::Task<void> {
-        std::optional<WalkerProgress> progress;
-        try {
-            const WalkerState state = co_await client->getState();
-            progress = state.progress;
-        } catch (...) {
-            progress.reset();
-        }
-        if (!self) {
-            co_return;
-        }
-        if (progress) {
-            self->m_loadedProgress = *progress;
-        }
-        self->m_loaded = true;
-        self->refresh();
-    }(QPointer<OnboardingProgressStrip>(this), api));
 }
 
 void OnboardingProgressStrip::setProgress(const WalkerProgress& progress)
@@ -138,7 +103,7 @@ void OnboardingProgressStrip::setProgress(const WalkerProgress& progress)
 
 WalkerProgress OnboardingProgressStrip::counts() const
 {
-    return m_params.progress ? *m_params.progress : m_loadedProgress;
+    return m_params.progress.value_or(WalkerProgress{});
 }
 
 double OnboardingProgressStrip::fraction() const
@@ -153,10 +118,7 @@ double OnboardingProgressStrip::fraction() const
 
 QString OnboardingProgressStrip::greeting() const
 {
-    QString name;
-    if (const auto& user = ServiceLocator::instance().authService().currentUser()) {
-        name = user->name().value_or(QString()).trimmed();
-    }
+    const QString name = m_params.userName.trimmed();
     if (name.isEmpty()) {
         return QStringLiteral("Let's get you set up quickly.");
     }

@@ -1,8 +1,6 @@
 #include "widgets/onboarding/row_edit_affordance.h"
 
-#include "services/dio_client.h"
-#include "services/onboarding/onboarding_row_patch_api.h"
-#include "services/onboarding_http_override.h"
+#include "state/onboarding/row_patch_requests.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -102,9 +100,6 @@ RowEditAffordance::RowEditAffordance(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("RowEditAffordance"));
-    DioClient& client = m_params.client ? *m_params.client : DioClient::instance();
-    m_api = std::make_shared<const OnboardingRowPatchApi>(client);
-
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(qRound(ZoomScope::px(this, 8)));
@@ -162,7 +157,7 @@ ElegantTextField* RowEditAffordance::instructionField() const
 
 bool RowEditAffordance::isLocked() const
 {
-    return m_params.locked || OnboardingHttpOverride::isActive();
+    return m_params.locked || !m_params.patches || RowPatchRequests::isLocked();
 }
 
 double RowEditAffordance::glyphOpacity() const
@@ -331,22 +326,25 @@ QCoro::Task<void> RowEditAffordance::runSubmit(QString instruction)
     request.row = m_params.row;
     request.rulesRowType = m_params.rulesRowType;
     request.beat = m_params.beat;
-    const std::shared_ptr<const OnboardingRowPatchApi> api = m_api;
-    std::optional<RowPatchResult> result;
-    std::optional<QString> failure;
-    bool conflict = false;
-    try {
-        result = co_await api->patchRow(std::move(request));
-    } catch (const RowPatchConflictException&) {
-        conflict = true;
-        failure = QString::fromUtf8(kConflictText);
-    } catch (const RowPatchUnprocessableException& error) {
-        failure = error.message;
-    } catch (...) {
-        failure = QString::fromUtf8(kGenericFailure);
-    }
-    if (!self) {
+    const std::optional<RowPatchReply> reply = co_await m_params.patches->patch(std::move(request));
+    if (!reply || !self) {
         co_return;
+    }
+    std::optional<RowPatchResult> result = reply->result;
+    std::optional<QString> failure;
+    const bool conflict = reply->kind == RowPatchReply::Kind::conflict;
+    switch (reply->kind) {
+    case RowPatchReply::Kind::patched:
+        break;
+    case RowPatchReply::Kind::conflict:
+        failure = QString::fromUtf8(kConflictText);
+        break;
+    case RowPatchReply::Kind::rejected:
+        failure = reply->message;
+        break;
+    case RowPatchReply::Kind::failed:
+        failure = QString::fromUtf8(kGenericFailure);
+        break;
     }
     m_submitting = false;
     if (result) {

@@ -14,11 +14,10 @@
 #include <memory>
 #include <optional>
 
-class DioClient;
 class ElegantCard;
 class ElegantTextField;
-class OnboardingRowPatchApi;
 class QGraphicsOpacityEffect;
+class RowPatchRequests;
 class QVBoxLayout;
 class StyledTextLabel;
 class TopBarIconButton;
@@ -34,7 +33,8 @@ class TopBarIconButton;
 // gets a proposal that reaches the caller only when the user keeps it ("Undo", "Keep").
 //
 // While an onboarding demonstration runs the editor is locked: it never writes to the real
-// account. It always talks to the shared client, never to the demonstration's.
+// account. The edits go through the step's RowPatchRequests (the account's client, never the
+// demonstration's), which the step's controller owns.
 class RowEditAffordance final : public QWidget {
     Q_OBJECT
 public:
@@ -65,8 +65,9 @@ public:
         bool locked = false;
         // Run after the service answered that the plan is already locked in.
         std::function<void()> onConflict;
-        // Null: the shared client.
-        DioClient* client = nullptr;
+        // Sends the edits; must outlive the editor's use of it. Null: the row cannot change
+        // (as when locked).
+        RowPatchRequests* patches = nullptr;
     };
 
     explicit RowEditAffordance(Params params, QWidget* parent = nullptr);
@@ -81,7 +82,7 @@ public:
     [[nodiscard]] static QString cadencePhrase(const Json& minutes);
 
     [[nodiscard]] bool isPersisted() const { return isPersistedSurface(m_params.surface); }
-    // Locked by the caller, or a demonstration runs.
+    // Locked by the caller, without a sender, or a demonstration runs.
     [[nodiscard]] bool isLocked() const;
     [[nodiscard]] bool isPanelOpen() const { return m_panelOpen; }
     [[nodiscard]] bool isSubmitting() const { return m_submitting; }
@@ -123,7 +124,6 @@ private:
     [[nodiscard]] QWidget* buildDiffPanel();
 
     Params m_params;
-    std::shared_ptr<const OnboardingRowPatchApi> m_api;
     QWidget* m_child = nullptr;
     class QHBoxLayout* m_line = nullptr;
     TopBarIconButton* m_glyph = nullptr;

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // JSON written with apostrophes for quotes.
 inline QByteArray planQ(QByteArray text)
@@ -171,6 +172,18 @@ inline QString planSentBody(const FakeService& fake, const QByteArray& method, c
                : QString();
 }
 
+// The controller of a step page opened under `path`, its timers run by `scheduler` (null: the
+// system's), on the onboarding client.
+template <class Page>
+auto planStepController(const QString& path, OnboardingScheduler* scheduler)
+{
+    using Controller = typename decltype(std::declval<typename Page::Params&>().controller)::element_type;
+    typename Controller::Inputs inputs;
+    inputs.path = path;
+    inputs.scheduler = scheduler;
+    return std::make_unique<Controller>(std::move(inputs));
+}
+
 // A step page against the fake service, its routes recorded and its timers stepped by the test;
 // openAt() shows it over a window of 1100 x 1000. The page goes before the window that held it.
 template <class Page> struct PlanStepStage {
@@ -184,9 +197,8 @@ template <class Page> struct PlanStepStage {
     void makePage(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
     {
         typename Page::Params params;
-        params.path = path;
         params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
+        params.controller = planStepController<Page>(path, &scheduler);
         if (configure) {
             configure(params);
         }

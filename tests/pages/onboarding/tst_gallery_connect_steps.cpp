@@ -30,8 +30,7 @@ Page* openScreen(Gallery::Backdrop& root, PlanStepScheduler& scheduler, const QS
                  bool dark, QSize size)
 {
     typename Page::Params params;
-    params.path = path;
-    params.scheduler = &scheduler;
+    params.controller = planStepController<Page>(path, &scheduler);
     params.go = [](const QString&) {};
     auto* page = new Page(std::move(params));
     onboardingGalleryStage(root, page, dark, size);

@@ -59,8 +59,7 @@ const QByteArray kGalleryWatchPlan =
 template <class Page> Page* galleryPage(const QString& path, PlanStepScheduler* scheduler)
 {
     typename Page::Params params;
-    params.path = path;
-    params.scheduler = scheduler;
+    params.controller = planStepController<Page>(path, scheduler);
     return new Page(std::move(params));
 }
 

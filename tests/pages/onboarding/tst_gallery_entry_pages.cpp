@@ -157,6 +157,7 @@ private Q_SLOTS:
         {
             Gallery::Backdrop root;
             ModulePickerPage::Params params;
+            params.client = &DioClient::instance();
             params.cardApi = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
             auto* page = new ModulePickerPage(std::move(params));
             onboardingGalleryStage(root, page, dark, wide);

@@ -10,6 +10,7 @@
 #include "pages/onboarding/onboarding_choice_steps.h"
 #include "pages/onboarding/onboarding_goals_page.h"
 #include "pages/onboarding/onboarding_strategize_page.h"
+#include "services/dio_client.h"
 #include "../../services/chat_engine_helpers_test_host.h"
 #include "theme/app_fonts.h"
 #include "utils/text_controller.h"
@@ -68,8 +69,9 @@ private Q_SLOTS:
                                    "'name':'The Daily Loaf','angle':'Sells to the same cafes'},{'id':'c','name':"
                                    "'Rise Bakehouse'}]}"));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingCompetitorsPage(params);
+            OnboardingCompetitorsPage::Params params;
+            params.controller = planStepController<OnboardingCompetitorsPage>({}, nullptr);
+            auto* page = new OnboardingCompetitorsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(QStringLiteral("b"));
@@ -83,8 +85,9 @@ private Q_SLOTS:
                                    "'title':'Send a monthly note to regulars','type':'newsletter','confidence':"
                                    "0.5},{'title':'Watch what rivals charge','type':'prices','confidence':0.8}]}"));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingAchievementPage(params);
+            OnboardingAchievementPage::Params params;
+            params.controller = planStepController<OnboardingAchievementPage>({}, nullptr);
+            auto* page = new OnboardingAchievementPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingChoiceStepPage::View::ready);
             page->toggleProposal(1, false);
@@ -97,8 +100,9 @@ private Q_SLOTS:
                                           : QByteArray("{'footprintConfig':{'locations':[{'name':'Leeds high "
                                                        "street','isHq':true},{'name':'York market'}]}}")));
             Gallery::Backdrop root;
-            OnboardingChoiceStepPage::Params params;
-            auto* page = new OnboardingFootprintPage(params);
+            OnboardingFootprintPage::Params params;
+            params.controller = planStepController<OnboardingFootprintPage>({}, nullptr);
+            auto* page = new OnboardingFootprintPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->mode() == OnboardingFootprintPage::Mode::rows ||
                         page->mode() == OnboardingFootprintPage::Mode::singleLocation);
@@ -109,7 +113,7 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingGoalsPage>({}, &scheduler);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::list);
@@ -125,7 +129,7 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingGoalsPage>({}, &scheduler);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::crafting);
@@ -135,6 +139,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/state", stepState("goal-proposal", "{'ungrouped':'x'}"));
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
+            params.controller = planStepController<OnboardingGoalsPage>({}, nullptr);
             auto* page = new OnboardingGoalsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 600));
             QTRY_COMPARE(page->view(), OnboardingGoalsPage::View::loadFailed);
@@ -172,6 +177,7 @@ private Q_SLOTS:
                                                                {"createdAt", ChatEngineTest::nowIso()}}}));
             Gallery::Backdrop root;
             OnboardingStrategizePage::Params params;
+            params.client = &DioClient::instance();
             auto* page = new OnboardingStrategizePage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("strategy-canvas")));

@@ -94,7 +94,7 @@ private Q_SLOTS:
         {
             Gallery::Backdrop root;
             OnboardingPlanSheetPage::Params params;
-            params.path = QStringLiteral("/onboarding/plan-sheets");
+            params.controller = planStepController<OnboardingPlanSheetPage>(QStringLiteral("/onboarding/plan-sheets"), nullptr);
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 2300));
             QTRY_COMPARE(page->view(), OnboardingPlanSheetPage::View::ready);
@@ -122,9 +122,8 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingPlanSheetPage::Params params;
-            params.path = QStringLiteral("/onboarding/plan-sheets");
+            params.controller = planStepController<OnboardingPlanSheetPage>(QStringLiteral("/onboarding/plan-sheets"), &scheduler);
             host.fake.on("GET", "/onboarding/plan-sheets", planJson("{'data':{'status':'generating'}}"));
-            params.scheduler = &scheduler;
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->isWarming());
@@ -135,7 +134,7 @@ private Q_SLOTS:
         {
             Gallery::Backdrop root;
             OnboardingRulesPlanPage::Params params;
-            params.path = QStringLiteral("/onboarding/rules-plan");
+            params.controller = planStepController<OnboardingRulesPlanPage>(QStringLiteral("/onboarding/rules-plan"), nullptr);
             auto* page = new OnboardingRulesPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingRulesPlanPage::View::ready);
@@ -147,8 +146,7 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingReviewPlanPage::Params params;
-            params.path = QStringLiteral("/onboarding/review-plan");
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingReviewPlanPage>(QStringLiteral("/onboarding/review-plan"), &scheduler);
             auto* page = new OnboardingReviewPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1200));
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::plan);

@@ -106,8 +106,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/tracking-plan", planJson(tracking(warming)));
             Gallery::Backdrop root;
             OnboardingTrackingPlanPage::Params params;
-            params.path = QStringLiteral("/onboarding/tracking-plan");
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingTrackingPlanPage>(QStringLiteral("/onboarding/tracking-plan"), &scheduler);
             auto* page = new OnboardingTrackingPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1900));
             QTRY_COMPARE(page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -128,8 +127,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/decisions-plan", planJson("{'data':{'generating':true}}"));
             Gallery::Backdrop root;
             OnboardingDecisionsPlanPage::Params params;
-            params.path = QStringLiteral("/onboarding/decisions-plan");
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingDecisionsPlanPage>(QStringLiteral("/onboarding/decisions-plan"), &scheduler);
             auto* page = new OnboardingDecisionsPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_VERIFY(page->isWarming());
@@ -149,8 +147,7 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/cards", planJson(cards(warming)));
             Gallery::Backdrop root;
             OnboardingAreaCardsPage::Params params;
-            params.path = QStringLiteral("/onboarding/area-cards");
-            params.scheduler = &scheduler;
+            params.controller = planStepController<OnboardingAreaCardsPage>(QStringLiteral("/onboarding/area-cards"), &scheduler);
             auto* page = new OnboardingAreaCardsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingAreaCardsPage::View::cards);

@@ -9,6 +9,8 @@
 #include "data/persona_catalogue.h"
 #include "pages/onboarding/onboarding_complete_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
+#include "services/dio_client.h"
+#include "services/onboarding_walker_api.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/primary_button.h"
 #include "widgets/onboarding/category_review_panel.h"
@@ -111,6 +113,14 @@ private Q_SLOTS:
         ResearchConfirmCard::Params params;
         params.moduleId = QStringLiteral("research");
         params.substepId = QStringLiteral("bio");
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        params.generate = [api] {
+            return api->generateSubstep(QStringLiteral("research"), QStringLiteral("bio"));
+        };
+        params.commit = [api](nlohmann::ordered_json outputs) {
+            return api->commitSubstep(std::move(outputs), QStringLiteral("research"),
+                                      QStringLiteral("bio"));
+        };
         auto* card = new ResearchConfirmCard(std::move(params));
         onboardingGalleryStage(root, card, dark, QSize(720, 900));
         QTRY_COMPARE(card->view(), ResearchConfirmCard::View::result);

@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 
+#include "state/onboarding/onboarding_step_controller.h"
 #include "pages/onboarding/onboarding_brand_kit_page.h"
 #include "services/dio_client.h"
 #include "services/onboarding/onboarding_brand_kit_ack_api.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(stage.body("POST", kAck, 1), QStringLiteral(R"({"brandKitId":"k9"})"));
         QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kSavedLine)));
         QVERIFY(stage.routes.isEmpty());
-        QVERIFY(stage.scheduler.fireFirstOf(OnboardingPlanStepPage::kReturnDelay));
+        QVERIFY(stage.scheduler.fireFirstOf(OnboardingStepController::kReturnDelay));
         QCOMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
     }
 

@@ -62,9 +62,8 @@ struct ConnectionStage {
     void open(const QString& path)
     {
         OnboardingConnectionPlanPage::Params params;
-        params.path = path;
+        params.controller = planStepController<OnboardingConnectionPlanPage>(path, &scheduler);
         params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
         page = new OnboardingConnectionPlanPage(std::move(params));
         overlay.reset(openOverlayWindow(page, QSize(1000, 1100)));
     }

@@ -375,6 +375,7 @@ private Q_SLOTS:
         OnboardingPersonaPickPage::Params params;
         params.provider = stage.provider.get();
         params.go = stage.go();
+        params.profileClient = &DioClient::instance();
         OnboardingPersonaPickPage page(std::move(params));
         page.resize(1000, 900);
         page.show();
@@ -521,6 +522,7 @@ private Q_SLOTS:
         stage.env.service.on("GET", "/onboarding/state", json("{'progress':{'completed':1,'total':4}}"));
         ModulePickerPage::Params params;
         params.go = stage.go();
+        params.client = &DioClient::instance();
         ModulePickerPage page(std::move(params));
         QTRY_COMPARE(page.card()->view(), AreasPickerCard::View::list);
         page.card()->submit();

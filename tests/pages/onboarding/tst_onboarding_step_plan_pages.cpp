@@ -11,7 +11,9 @@
 #include "pages/onboarding/onboarding_area_cards_page.h"
 #include "pages/onboarding/onboarding_decisions_plan_page.h"
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
+#include "services/dio_client.h"
 #include "services/web_authenticator.h"
+#include "state/onboarding/row_patch_requests.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -574,8 +576,10 @@ private Q_SLOTS:
         group.rows[1].severity = QStringLiteral("urgent");
         group.rows[1].editable = false;
         int toggled = -1;
+        RowPatchRequests patches(DioClient::instance());
         DecisionGroupCard::Actions actions;
         actions.toggleRow = [&](int row) { toggled = row; };
+        actions.patches = &patches;
         const DecisionGroupCard card(group, false, false, actions);
         const QList<ElegantToneChip*> chips = card.findChildren<ElegantToneChip*>(QStringLiteral("decision-severity"));
         QCOMPARE(chips.at(0)->label(), QStringLiteral("Critical"));

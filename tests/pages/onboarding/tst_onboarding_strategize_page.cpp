@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_strategize_page.h"
+#include "services/dio_client.h"
 #include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
 #include "theme/ui/primary_button.h"
@@ -58,6 +59,7 @@ struct Stage {
         fake().on("POST", "/conversation/respond", ChatEngineTest::doneStream());
         OnboardingStrategizePage::Params params;
         params.go = [this](const QString& route) { routes.append(route); };
+        params.client = &DioClient::instance();
         params.confirmSkip = [this]() -> QCoro::Task<std::optional<bool>> { co_return confirm; };
         page = std::make_unique<OnboardingStrategizePage>(std::move(params));
         overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1100)));

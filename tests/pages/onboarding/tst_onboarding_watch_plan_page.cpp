@@ -75,9 +75,8 @@ struct WatchStage {
     void open(const QString& path = QStringLiteral("/onboarding/watch-plan"))
     {
         OnboardingWatchPlanPage::Params params;
-        params.path = path;
+        params.controller = planStepController<OnboardingWatchPlanPage>(path, &scheduler);
         params.go = [this](const QString& route) { routes.append(route); };
-        params.scheduler = &scheduler;
         page = new OnboardingWatchPlanPage(std::move(params));
         overlay.reset(openOverlayWindow(page, QSize(1000, 1400)));
     }

@@ -100,8 +100,8 @@ private Q_SLOTS:
                                         "'learning','label':'Gmail'}]}"),
                          ingestionReply("{'connectors':[{'connector':'gmail','state':'done',"
                                         "'label':'Gmail'}]}")});
-        IngestionProgressStrip strip(
-            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler);
+        IngestionProgressStrip strip(new IngestionPollController(
+            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler));
         strip.resize(420, 200);
         strip.show();
         IngestionPollController* controller = strip.controller();
@@ -156,8 +156,8 @@ private Q_SLOTS:
         SteppedScheduler scheduler(clock);
         host.fake.on("GET", "/onboarding/ingestion-status",
                      FakeService::Reply::bytes(body, status, "application/json"));
-        IngestionProgressStrip strip(
-            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler);
+        IngestionProgressStrip strip(new IngestionPollController(
+            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler));
         // The controller says when it has handled the answer of its poll.
         QSignalSpy polled(strip.controller(), &IngestionPollController::changed);
         strip.show();
@@ -174,8 +174,8 @@ private Q_SLOTS:
         SteppedScheduler scheduler(clock);
         host.fake.on("GET", "/onboarding/ingestion-status",
                      ingestionReply("{'connectors':[{'connector':'slack'}]}"));
-        IngestionProgressStrip strip(
-            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler);
+        IngestionProgressStrip strip(new IngestionPollController(
+            std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler));
         strip.show();
         QTRY_VERIFY(strip.controller()->isSettled());
         QCOMPARE(scheduler.delays(), QList<qint64>{10000});

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QFETCH(qint64, total);
         QFETCH(bool, shown);
         QFETCH(double, fraction);
-        OnboardingProgressStrip strip({nullptr, WalkerProgress{completed, total}, QStringLiteral("  ")});
+        OnboardingProgressStrip strip({WalkerProgress{completed, total}, QStringLiteral("  ")});
         QCOMPARE(!strip.isHidden(), shown);
         QCOMPARE(strip.fraction(), fraction);
         if (shown) {

@@ -345,7 +345,8 @@ private Q_SLOTS:
                               "'available':true},{'key':'b','title':'B','question':'qb','defaultChecked':"
                               "true,'available':false},{'key':'c','title':'C','question':'qc',"
                               "'available':true}]}"));
-        AreasPickerCard card(env.recorder(), std::make_shared<const OnboardingWalkerApi>(DioClient::instance()));
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        AreasPickerCard card(env.recorder(), [api] { return api->generateModulePicker(); });
         QTRY_COMPARE(card.view(), AreasPickerCard::View::list);
         QCOMPARE(card.selected(), QStringList{QStringLiteral("a")});
         card.toggle(QStringLiteral("b"));
@@ -367,7 +368,8 @@ private Q_SLOTS:
         env.host.fake.on("POST", "/onboarding/substep/module-picker/picker/generate",
                          QList<Reply>{json("{'areas':[]}"), json("{'areas':[{'key':'a','title':'A',"
                                                                    "'question':'q','available':true}]}")});
-        AreasPickerCard card(env.recorder(), std::make_shared<const OnboardingWalkerApi>(DioClient::instance()));
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        AreasPickerCard card(env.recorder(), [api] { return api->generateModulePicker(); });
         QTRY_COMPARE(card.view(), AreasPickerCard::View::error);
         card.retry();
         QTRY_COMPARE(card.view(), AreasPickerCard::View::list);

@@ -49,7 +49,14 @@ struct ResearchStage {
         params.moduleId = QStringLiteral("research");
         params.substepId = QStringLiteral("bio");
         params.onDone = [this] { ++done; };
-        params.api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        params.generate = [api] {
+            return api->generateSubstep(QStringLiteral("research"), QStringLiteral("bio"));
+        };
+        params.commit = [api](nlohmann::ordered_json outputs) {
+            return api->commitSubstep(std::move(outputs), QStringLiteral("research"),
+                                      QStringLiteral("bio"));
+        };
         card = new ResearchConfirmCard(std::move(params));
         auto* overlay = new OverlayHost;
         auto* layout = new QVBoxLayout(&window);

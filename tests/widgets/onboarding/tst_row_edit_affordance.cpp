@@ -3,6 +3,7 @@
 
 #include "services/dio_client.h"
 #include "services/onboarding_http_override.h"
+#include "state/onboarding/row_patch_requests.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
@@ -30,6 +31,7 @@ struct RowEditStage {
     LoopbackServiceHost host;
     QList<RowPatchResult> patched;
     int conflicts = 0;
+    RowPatchRequests patches{DioClient::instance()};
     std::unique_ptr<RowEditAffordance> editor;
 
     void open(const QString& surface, bool locked = false)
@@ -41,6 +43,7 @@ struct RowEditStage {
         params.locked = locked;
         params.onPatched = [this](const RowPatchResult& result) { patched.append(result); };
         params.onConflict = [this] { ++conflicts; };
+        params.patches = &patches;
         editor = std::make_unique<RowEditAffordance>(std::move(params));
         editor->resize(600, 300);
         editor->show();

@@ -3,7 +3,6 @@
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
-#include "pages/onboarding/onboarding_pages.h"
 #include "pages/placeholder/route_args.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
@@ -61,9 +60,4 @@ QWidget* buildResetPasswordScreen(const RouterState& state)
     return new ResetPasswordScreen(
         ServiceLocator::instance().authService(), RouteArgs::queryOr(state, u"email"_s, QString()),
         RouteArgs::queryOr(state, u"token"_s, QString()), {}, themeOf(state));
-}
-
-QWidget* buildStubLandingPage(const RouterState& state)
-{
-    return buildOnboardingStubLandingPage(state);
 }

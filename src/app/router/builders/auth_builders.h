@@ -19,6 +19,3 @@ struct RouterState;
 
 // The e-mail and token come decoded from the query (empty when absent).
 [[nodiscard]] QWidget* buildResetPasswordScreen(const RouterState& state);
-
-// Until its page lands the builder returns a PlaceholderPage.
-[[nodiscard]] QWidget* buildStubLandingPage(const RouterState& state);

@@ -2,8 +2,6 @@
 
 #include "models/pampering_hook.h"
 #include "models/question_card_option.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
 #include "services/transcription_state.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/app_icons.h"
@@ -85,9 +83,7 @@ ResearchConfirmCard::ResearchConfirmCard(Params params, QWidget* parent)
 {
     setObjectName(QStringLiteral("research-") + m_params.moduleId + QLatin1Char('-') +
                   m_params.substepId);
-    m_api = m_params.api ? m_params.api
-                         : std::make_shared<const OnboardingWalkerApi>(
-                               OnboardingHttpOverride::clientOrShared());
+    Q_ASSERT(m_params.generate && m_params.commit);
     m_text = new TextController(QString(), this);
     m_voice = new VoiceDictationController(m_text, this);
     connect(m_voice, &VoiceDictationController::changed, this,
@@ -126,11 +122,11 @@ QCoro::Task<void> ResearchConfirmCard::fetch()
     m_view = View::loading;
     m_error.reset();
     rebuild();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
     std::optional<SubstepGenerateResult> result;
     std::optional<QString> failure;
     try {
-        result = co_await api->generateSubstep(m_params.moduleId, m_params.substepId);
+        QCoro::Task<SubstepGenerateResult> generating = m_params.generate();
+        result = co_await std::move(generating);
     } catch (...) {
         failure = researchErrorText(std::current_exception());
     }
@@ -185,11 +181,10 @@ QCoro::Task<void> ResearchConfirmCard::commit()
     if (!text.isEmpty()) {
         outputs["freeText"] = text.toStdString();
     }
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
     std::optional<QString> failure;
     try {
-        (void)co_await api->commitSubstep(std::move(outputs), m_params.moduleId,
-                                          m_params.substepId);
+        QCoro::Task<nlohmann::ordered_json> committing = m_params.commit(std::move(outputs));
+        (void)co_await std::move(committing);
     } catch (...) {
         failure = researchErrorText(std::current_exception());
     }

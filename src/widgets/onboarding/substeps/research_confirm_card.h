@@ -13,7 +13,6 @@
 #include <qcorotask.h>
 
 struct PersonaRole;
-class OnboardingWalkerApi;
 class PamperingHookStrip;
 class PrimaryButton;
 class QVBoxLayout;
@@ -40,8 +39,10 @@ public:
         std::function<void()> onDone;
         // The persona role picked in the vertical onboarding, for the loading lines; may be null.
         const PersonaRole* role = nullptr;
-        // Null: a new API on the onboarding client.
-        std::shared_ptr<const OnboardingWalkerApi> api;
+        // Generates the beat's findings (the walker's substep generate); required.
+        std::function<QCoro::Task<SubstepGenerateResult>()> generate;
+        // Commits the beat with these edited outputs (the walker's substep commit); required.
+        std::function<QCoro::Task<nlohmann::ordered_json>(nlohmann::ordered_json outputs)> commit;
     };
 
     explicit ResearchConfirmCard(Params params, QWidget* parent = nullptr);
@@ -70,7 +71,6 @@ private:
     void refreshResult();
 
     Params m_params;
-    std::shared_ptr<const OnboardingWalkerApi> m_api;
     TextController* m_text = nullptr;
     VoiceDictationController* m_voice = nullptr;
     std::optional<SubstepGenerateResult> m_result;

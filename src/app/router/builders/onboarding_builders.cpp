@@ -1,4 +1,4 @@
-#include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/onboarding_builders.h"
 
 #include "data/persona_role.h"
 #include "models/vertical_onboarding_state.h"
@@ -28,6 +28,10 @@
 #include "pages/onboarding/onboarding_watch_plan_page.h"
 #include "pages/onboarding/vertical_onboarding_flow.h"
 #include "pages/placeholder/route_args.h"
+#include "services/auth_service.h"
+#include "services/dio_client.h"
+#include "services/onboarding_http_override.h"
+#include "services/service_locator.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/root_state_holders.h"
@@ -68,6 +72,7 @@ VerticalOnboardingPageParams verticalParams(const RouterState& state)
 {
     VerticalOnboardingPageParams params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
@@ -76,16 +81,57 @@ VerticalOnboardingPageParams verticalParams(const RouterState& state)
 }
 } // namespace
 
+
 namespace {
-// The steps that commit through the walker leave the same way as the entry screens.
-OnboardingChoiceStepPage::Params choiceStepParams(const RouterState& state)
+// The signed-in user's name for the onboarding strip's greeting; empty when none is known.
+QString currentUserName()
 {
-    OnboardingChoiceStepPage::Params params;
-    params.path = state.path;
+    if (const auto& user = ServiceLocator::instance().authService().currentUser()) {
+        return user->name().value_or(QString());
+    }
+    return {};
+}
+
+// What every step's controller is made with: where the page was opened, the onboarding client
+// (the demonstration's while one runs) and the user's name for the strip.
+OnboardingStepController::Inputs stepInputs(const RouterState& state)
+{
+    OnboardingStepController::Inputs inputs;
+    inputs.path = state.path;
+    inputs.client = &OnboardingHttpOverride::clientOrShared();
+    inputs.accountClient = &DioClient::instance();
+    inputs.userName = currentUserName();
+    return inputs;
+}
+
+// A plan step with its controller: how to leave, the theme toggle and the controller.
+template <class Page> typename Page::Params controlledStepParams(const RouterState& state,
+                                                                OnboardingNavigate navigate)
+{
+    typename Page::Params params;
+    params.go = [navigate](const QString& route) {
+        if (navigate) {
+            navigate(route, {});
+        }
+    };
+    if (state.holders) {
+        params.theme = &state.holders->theme();
+    }
+    using Controller = typename decltype(params.controller)::element_type;
+    params.controller = std::make_unique<Controller>(stepInputs(state));
+    return params;
+}
+
+// A step that leaves the way the entry screens do, with its controller.
+template <class Page> typename Page::Params entryStepParams(const RouterState& state)
+{
+    typename Page::Params params;
     params.go = entryGo;
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
+    using Controller = typename decltype(params.controller)::element_type;
+    params.controller = std::make_unique<Controller>(stepInputs(state));
     return params;
 }
 } // namespace
@@ -177,6 +223,7 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
 {
     OnboardingPersonaPickPage::Params params;
     params.go = entryGo;
+    params.profileClient = &DioClient::instance();
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
@@ -188,6 +235,8 @@ QWidget* buildModulePickerPage(const RouterState& state)
 {
     ModulePickerPage::Params params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
+    params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
@@ -259,138 +308,117 @@ QWidget* buildOnboardingResearchPage(const RouterState& state, OnboardingNavigat
 QWidget* buildOnboardingConnectPage(const RouterState& state)
 {
     OnboardingConnectPage::Params params;
-    static_cast<OnboardingPlanStepPage::Params&>(params) = choiceStepParams(state);
+    params.go = entryGo;
+    ConnectController::Inputs inputs;
+    static_cast<OnboardingStepController::Inputs&>(inputs) = stepInputs(state);
     if (state.holders) {
-        params.provider = &state.holders->verticalOnboarding();
+        params.theme = &state.holders->theme();
+        inputs.provider = &state.holders->verticalOnboarding();
     }
+    params.controller = std::make_unique<ConnectController>(std::move(inputs));
     return new OnboardingConnectPage(std::move(params));
 }
 
 QWidget* buildOnboardingAchievementPage(const RouterState& state)
 {
-    return new OnboardingAchievementPage(choiceStepParams(state));
+    return new OnboardingAchievementPage(entryStepParams<OnboardingAchievementPage>(state));
 }
 
 QWidget* buildOnboardingConditionalConnectPage(const RouterState& state)
 {
-    return new OnboardingConditionalConnectPage(choiceStepParams(state));
+    return new OnboardingConditionalConnectPage(entryStepParams<OnboardingConditionalConnectPage>(state));
 }
 
 QWidget* buildOnboardingFootprintPage(const RouterState& state)
 {
-    return new OnboardingFootprintPage(choiceStepParams(state));
+    return new OnboardingFootprintPage(entryStepParams<OnboardingFootprintPage>(state));
 }
 
 QWidget* buildOnboardingSubjectsPage(const RouterState& state)
 {
-    return new OnboardingSubjectsPage(choiceStepParams(state));
+    return new OnboardingSubjectsPage(entryStepParams<OnboardingSubjectsPage>(state));
 }
 
 QWidget* buildOnboardingCompetitorsPage(const RouterState& state)
 {
-    return new OnboardingCompetitorsPage(choiceStepParams(state));
+    return new OnboardingCompetitorsPage(entryStepParams<OnboardingCompetitorsPage>(state));
 }
 
 QWidget* buildOnboardingImportantDatesPage(const RouterState& state)
 {
-    return new OnboardingImportantDatesPage(choiceStepParams(state));
+    return new OnboardingImportantDatesPage(entryStepParams<OnboardingImportantDatesPage>(state));
 }
 
 QWidget* buildOnboardingGoalsPage(const RouterState& state)
 {
-    OnboardingGoalsPage::Params params;
-    static_cast<OnboardingPlanStepPage::Params&>(params) = choiceStepParams(state);
-    return new OnboardingGoalsPage(std::move(params));
+    return new OnboardingGoalsPage(entryStepParams<OnboardingGoalsPage>(state));
 }
 
 QWidget* buildOnboardingStrategizePage(const RouterState& state)
 {
     OnboardingStrategizePage::Params params;
     params.go = entryGo;
+    params.client = &DioClient::instance();
+    params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();
     }
     return new OnboardingStrategizePage(std::move(params));
 }
 
-namespace {
-// Defined with the other plan steps' builders below.
-template <class Page> typename Page::Params planStepParams(const RouterState& state,
-                                                          OnboardingNavigate navigate);
-} // namespace
 
 QWidget* buildOnboardingWatchPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingWatchPlanPage(
-        planStepParams<OnboardingWatchPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingWatchPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingConnectionPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingConnectionPlanPage(
-        planStepParams<OnboardingConnectionPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingConnectionPlanPage>(state, std::move(navigate)));
 }
 
-namespace {
-// What the plan steps are given: where they were opened, how to leave and the theme toggle.
-template <class Page> typename Page::Params planStepParams(const RouterState& state,
-                                                          OnboardingNavigate navigate)
-{
-    typename Page::Params params;
-    params.path = state.path;
-    params.go = [navigate](const QString& route) {
-        if (navigate) {
-            navigate(route, {});
-        }
-    };
-    if (state.holders) {
-        params.theme = &state.holders->theme();
-    }
-    return params;
-}
-} // namespace
 
 QWidget* buildOnboardingPlanSheetPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingPlanSheetPage(
-        planStepParams<OnboardingPlanSheetPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingPlanSheetPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingReviewPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingReviewPlanPage(
-        planStepParams<OnboardingReviewPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingReviewPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingRulesPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingRulesPlanPage(
-        planStepParams<OnboardingRulesPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingRulesPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingBrandKitPage(const RouterState& state)
 {
-    OnboardingBrandKitPage::Params params;
-    static_cast<OnboardingPlanStepPage::Params&>(params) = choiceStepParams(state);
-    return new OnboardingBrandKitPage(std::move(params));
+    return new OnboardingBrandKitPage(entryStepParams<OnboardingBrandKitPage>(state));
 }
 
 QWidget* buildOnboardingAreaCardsPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingAreaCardsPage(
-        planStepParams<OnboardingAreaCardsPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingAreaCardsPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingTrackingPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingTrackingPlanPage(
-        planStepParams<OnboardingTrackingPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingTrackingPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingDecisionsPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingDecisionsPlanPage(
-        planStepParams<OnboardingDecisionsPlanPage>(state, std::move(navigate)));
+        controlledStepParams<OnboardingDecisionsPlanPage>(state, std::move(navigate)));
 }
 
 QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigate navigate)
@@ -405,6 +433,9 @@ QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigat
         }
     };
     params.context = state.context;
+    params.forgetSessionContext = [] {
+        ServiceLocator::instance().authService().clearCachedSessionContext();
+    };
     if (state.holders) {
         params.theme = &state.holders->theme();
     }

@@ -13,8 +13,8 @@ struct RouterState;
 using OnboardingNavigate = std::function<void(const QString& location, std::any extra)>;
 
 // The onboarding pages, inside and outside the shell, and the onboarding lab. Each builder returns
-// a new page for its route; the caller owns it. Until a real page lands its builder returns a
-// PlaceholderPage titled with the class name.
+// a new page for its route, with the controller it needs; the caller owns it. Until a real page
+// lands its builder returns a PlaceholderPage titled with the class name.
 
 // Shown in a band.
 [[nodiscard]] QWidget* buildOnboardingPage(const RouterState& state);

@@ -1,0 +1,23 @@
+#include "state/onboarding/module_picker_commit.h"
+
+#include "services/dio_client.h"
+#include "services/http_request.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+HttpRequest modulePickerCommit(nlohmann::ordered_json outputs)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["editedOutputs"] = std::move(outputs);
+    return HttpRequest::post(QStringLiteral("/onboarding/substep/module-picker/picker/commit"),
+                             std::move(body));
+}
+
+} // namespace
+
+QCoro::Task<void> commitModulePicker(DioClient& client, nlohmann::ordered_json outputs)
+{
+    (void)co_await client.request(modulePickerCommit(std::move(outputs)));
+}
