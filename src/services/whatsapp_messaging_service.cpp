@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kTag = QStringLiteral("WhatsAppMessagingService");
+const QString kWhatsAppTag = QStringLiteral("WhatsAppMessagingService");
 const QString kBase = QStringLiteral("/whatsapp/messaging");
 
 QString threadPath(const QString& contactPhone, const char* leaf)
@@ -58,7 +58,7 @@ QCoro::Task<void> WhatsAppMessagingService::sendReply(QString contactPhone, QStr
         HttpRequest request = HttpRequest::post(threadPath(contactPhone, "reply"), std::move(body));
         co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("sendReply error"), error);
+        RepositoryConventions::logFailure(kWhatsAppTag, QStringLiteral("sendReply error"), error);
         throw;
     }
 }
@@ -72,7 +72,7 @@ QCoro::Task<SocialMessagesResponse> WhatsAppMessagingService::getMessages(QStrin
             payload ? SocialMessagesResponse::fromJson(*payload) : SocialMessagesResponse{};
         co_return messages;
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("getMessages error"), error);
+        RepositoryConventions::logFailure(kWhatsAppTag, QStringLiteral("getMessages error"), error);
         throw;
     }
 }
@@ -89,7 +89,8 @@ QCoro::Task<SocialConversationsResponse> WhatsAppMessagingService::getConversati
                     : SocialConversationsResponse{};
         co_return conversations;
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("getConversations error"), error);
+        RepositoryConventions::logFailure(kWhatsAppTag, QStringLiteral("getConversations error"),
+                                          error);
         throw;
     }
 }

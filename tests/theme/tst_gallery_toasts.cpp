@@ -64,7 +64,7 @@ private:
     int m_next = kMargin;
 };
 
-class Page final : public QWidget {
+class ToastPage final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -73,7 +73,7 @@ protected:
         painter.setPen(AppTheme::txtTertiary(this));
         painter.setFont(AppTheme::bodyMedium.font());
         painter.drawText(rect().adjusted(32, 32, -32, -32), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("Page content"));
+                         QStringLiteral("ToastPage content"));
     }
 };
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         OverlayHost host;
         AppTheme::setScopeTheme(&host, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        host.setPage(new Page);
+        host.setPage(new ToastPage);
         host.resize(width, 560);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

@@ -21,7 +21,7 @@
 namespace {
 
 // The web engine answers slowly on a busy machine.
-constexpr int kWebWait = 10000;
+constexpr int kDeckWait = 10000;
 
 // A deck page as the deck format serves it: the deck object, chrome the scripts may hide, a text
 // area, and listeners that record what reached the page.
@@ -251,7 +251,7 @@ void TestDeckWebBridge::pasteReplacesSelectionOnce()
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(
         eval(QStringLiteral("document.getElementById('area').value")).toString(),
-        QStringLiteral("hello XY"), kWebWait);
+        QStringLiteral("hello XY"), kDeckWait);
     QTest::qWait(400);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("hello XY"));
@@ -270,7 +270,7 @@ void TestDeckWebBridge::pasteKeysLeftToThePage()
     openDeck(QStringLiteral("/deck.sorel.html"));
     focusArea(QString(), 0, 0);
     pressPaste(Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.keys[0].shift")).toBool(), true);
     QCOMPARE(eval(QStringLiteral("window.keys[0].prevented")).toBool(), false);
 }
@@ -281,7 +281,7 @@ void TestDeckWebBridge::emptyClipboardPastesNothing()
     QGuiApplication::clipboard()->clear();
     focusArea(QStringLiteral("keep"), 0, 4);
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kDeckWait);
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("keep"));
@@ -295,7 +295,7 @@ void TestDeckWebBridge::pasteOutsideATextFieldDispatchesPasteEvent()
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').blur(); true"));
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.pastes.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.pastes.length")).toInt(), 1, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.pastes[0]")).toString(), QStringLiteral("XY"));
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(), QString());
 }
@@ -308,7 +308,7 @@ void TestDeckWebBridge::installingTwiceKeepsOneAdapter()
     eval(SorelClipboardAdapter::userScript().sourceCode() + QStringLiteral(";true"));
     focusArea(QStringLiteral("ab"), 1, 1);
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kDeckWait);
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("aXYb"));
@@ -322,9 +322,9 @@ void TestDeckWebBridge::readNeedsAPasteKeyPress()
     eval(QStringLiteral("navigator.clipboard.writeText('copied').then(function () {"
                         "window.wrote = true; }); true"));
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("copied"),
-                              kWebWait);
+                              kDeckWait);
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.wrote === true")).toBool(), true,
-                              kWebWait);
+                              kDeckWait);
     // The deck page itself asks for the clipboard without a paste key: no answer.
     eval(QString::fromUtf8(channelClient()) +
          QStringLiteral(";window.answers = [];"
@@ -332,7 +332,7 @@ void TestDeckWebBridge::readNeedsAPasteKeyPress()
                         "  channel.objects.deckHost.deckClipboardReadText(function (v) {"
                         "    window.answers.push(v === undefined ? null : v); }); });"
                         "true"));
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kDeckWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
 }
 
@@ -341,13 +341,13 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     openDeck(QStringLiteral("/deck.sorel.html"));
     loadTyped(m_foreign.url(QStringLiteral("/foreign.html")));
     QVERIFY(!m_page->showsDeck());
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("!!window.host")).toBool(), true, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("!!window.host")).toBool(), true, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.__qbClipboardAdapter === undefined")).toBool(), true);
     QGuiApplication::clipboard()->setText(QStringLiteral("secret"));
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').focus(); true"));
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kDeckWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
     eval(QStringLiteral("window.host.deckClipboardWrite('overwritten', function () {}); true"));
     QTest::qWait(200);

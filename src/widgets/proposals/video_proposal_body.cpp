@@ -138,7 +138,7 @@ QList<ProposalFieldSchema> videoSchema(VideoCardState& state, const std::functio
         schema.append({QStringLiteral("narrationText"), QStringLiteral("What it says"),
                        QStringLiteral("These exact words will be spoken."),
                        [words = *spoken](QWidget*) -> QWidget* {
-                           return plainText(words, primaryText(),
+                           return plainText(words, SingleProposal::primaryText(),
                                             QStringLiteral("videoSpokenWords"));
                        }});
     }
@@ -148,7 +148,8 @@ QList<ProposalFieldSchema> videoSchema(VideoCardState& state, const std::functio
                        ? QStringLiteral("The voice-over is written from this.")
                        : QString(),
                    [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
-                       return plainText(text, secondaryText(), QStringLiteral("videoScript"));
+                       return plainText(text, SingleProposal::secondaryText(),
+                                        QStringLiteral("videoScript"));
                    }});
 
     schema.append(segmentField(

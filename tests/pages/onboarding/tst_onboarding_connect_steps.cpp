@@ -23,10 +23,10 @@ using Json = nlohmann::ordered_json;
 const QString kConnectCommit = QStringLiteral("/onboarding/substep/connect/connect/commit");
 const QString kConditionalCommit = QStringLiteral("/onboarding/substep/conditional-connect/pick/commit");
 
-template <class Page> struct Stage : PlanStepStage<Page> {
+template <class Page> struct ConnectStage : PlanStepStage<Page> {
     ScriptedWebAuthenticator* auth = nullptr;
 
-    Stage()
+    ConnectStage()
     {
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         auth = authenticator.get();
@@ -36,7 +36,7 @@ template <class Page> struct Stage : PlanStepStage<Page> {
         this->host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':4,'total':9}}"));
         connections("[]", "[]");
     }
-    ~Stage()
+    ~ConnectStage()
     {
         this->page.reset();
         this->overlay.reset();
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, providers);
         QFETCH(QByteArray, products);
         QFETCH(QString, hint);
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections", planJson(kPersona));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
         stage.host.fake.on("GET", "/onboarding/linkedin/companies", planJson("{'needsSelection':false}"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void instagramConnectsThroughItsProduct()
     {
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections",
                            planJson("{'connections':[{'provider':'instagram'},{'provider':'twitter'}]}"));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         QFETCH(QString, query);
         QFETCH(QString, message);
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[{'provider':'twitter'}]}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingConnectPage::View::ready);
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         {
             // Skip commits an empty list as skipped even with an account connected.
-            Stage<OnboardingConnectPage> stage;
+            ConnectStage<OnboardingConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[{'provider':'twitter'}]}"));
             stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
             stage.connections("[{'provider':'twitter','connected':true}]", "[]");
@@ -211,7 +211,7 @@ private Q_SLOTS:
         };
         for (const auto& [reply, route] : backs) {
             ToastLog::clear();
-            Stage<OnboardingConnectPage> stage;
+            ConnectStage<OnboardingConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[]}"));
             stage.host.fake.on("POST", "/onboarding/walker/back", reply);
             stage.host.fake.on("POST", kConnectCommit, planJson("{}"));
@@ -237,7 +237,7 @@ private Q_SLOTS:
 
     void connectLinkedInPage()
     {
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections",
                            planJson("{'connections':[{'provider':'linkedin'},{'provider':'twitter'}]}"));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void conditionalNoGapsCommitsOnce()
     {
         for (const bool fails : {false, true}) {
-            Stage<OnboardingConditionalConnectPage> stage;
+            ConnectStage<OnboardingConditionalConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/state",
                                planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick',"
                                         "'config':{'gaps':[]}},'progress':{'completed':4,'total':9}}"));
@@ -296,7 +296,7 @@ private Q_SLOTS:
 
     void conditionalGapsCoverageAndChips()
     {
-        Stage<OnboardingConditionalConnectPage> stage;
+        ConnectStage<OnboardingConditionalConnectPage> stage;
         stage.host.fake.on(
             "GET", "/onboarding/state",
             planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick','config':{'gaps':["
@@ -336,7 +336,7 @@ private Q_SLOTS:
 
     void conditionalAssistedOnlyAndRefresh()
     {
-        Stage<OnboardingConditionalConnectPage> stage;
+        ConnectStage<OnboardingConditionalConnectPage> stage;
         stage.host.fake.on(
             "GET", "/onboarding/state",
             planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick','config':{'gaps':["
