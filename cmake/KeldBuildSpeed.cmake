@@ -8,7 +8,8 @@
 
 option(KELD_COMPILER_CACHE "Compile through ccache where it is installed" ON)
 option(KELD_UNITY_BUILD "Compile the project's targets as unity batches" ON)
-set(KELD_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+# Source files per unity batch, on average (cmake/unity-batches.txt is counted in it).
+set(KELD_UNITY_BATCH_SIZE 32)
 option(KELD_DEBUG_INFO "Emit debug information in Debug builds" ON)
 
 get_filename_component(KELD_REPO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)

@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace {
-constexpr std::array kNames{u"goalsStrategy", u"watching", u"dashboard",     u"checkIns",
+constexpr std::array kHelpTopicNames{u"goalsStrategy", u"watching", u"dashboard",     u"checkIns",
                             u"messaging",     u"office",   u"publishing",    u"teamSupporters",
                             u"analytics",     u"ads",      u"personalizing", u"research",
                             u"documents",     u"creating", u"accounts"};
@@ -65,7 +65,7 @@ bool matches(const QString& route, QStringView prefix)
 
 QString helpTopicName(HelpTopic topic)
 {
-    return QString::fromUtf16(kNames.at(static_cast<std::size_t>(topic)));
+    return QString::fromUtf16(kHelpTopicNames.at(static_cast<std::size_t>(topic)));
 }
 
 std::optional<HelpTopic> routeToHelpTopic(const QString& route)

@@ -24,7 +24,7 @@ struct BootstrapState {
     SingleFlight<void> start;
 };
 
-BootstrapState& state() {
+BootstrapState& bootstrapState() {
     static BootstrapState s;
     return s;
 }
@@ -41,7 +41,7 @@ QString HiveBootstrap::subdirectory() {
 }
 
 QString HiveBootstrap::documentsFolder() {
-    const auto& s = state();
+    const auto& s = bootstrapState();
     if (!s.documentsOverride.isEmpty()) {
         return s.documentsOverride;
     }
@@ -49,7 +49,7 @@ QString HiveBootstrap::documentsFolder() {
 }
 
 QString HiveBootstrap::dataFolder() {
-    const auto& s = state();
+    const auto& s = bootstrapState();
     if (s.initialized) {
         return s.home;
     }
@@ -62,11 +62,11 @@ QStringList HiveBootstrap::legacyBoxNames() {
 }
 
 bool HiveBootstrap::isInitialized() {
-    return state().initialized;
+    return bootstrapState().initialized;
 }
 
 QCoro::Task<void> HiveBootstrap::ensureInitialized() {
-    auto& s = state();
+    auto& s = bootstrapState();
     if (s.initialized) {
         co_return;
     }
@@ -86,7 +86,7 @@ QCoro::Task<void> HiveBootstrap::run() {
         debugPrint(lcStore(), QStringLiteral("[HiveBootstrap] legacy migration skipped: ") +
                                   QString::fromUtf8(error.what()));
     }
-    auto& s = state();
+    auto& s = bootstrapState();
     s.home = home;
     s.initialized = true;
     co_return;
@@ -121,12 +121,12 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
 }
 
 void HiveBootstrap::setDocumentsFolderForTesting(const QString& path) {
-    state().documentsOverride = path;
+    bootstrapState().documentsOverride = path;
     FileLogger::resetForTesting();
 }
 
 void HiveBootstrap::resetForTesting() {
-    auto& s = state();
+    auto& s = bootstrapState();
     s.initialized = false;
     s.home.clear();
 }

@@ -51,7 +51,7 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds nominal)
     return nominal;
 }
 
-QString yesNo(bool value)
+QString onboardingYesNo(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -226,7 +226,7 @@ QString OnboardingProvider::statusLine() const
     const QString overall =
         m_status ? OnboardingStatus::wireText(m_status->overallStatus()) : QStringLiteral("null");
     return QStringLiteral("currentStepId=") + current + QStringLiteral(" overall=") + overall +
-           QStringLiteral(" inProgress=") + yesNo(hasInProgressStep());
+           QStringLiteral(" inProgress=") + onboardingYesNo(hasInProgressStep());
 }
 
 QCoro::Task<void> OnboardingProvider::initialize()
@@ -271,7 +271,7 @@ QCoro::Task<void> OnboardingProvider::initialize()
     m_loading = false;
     notify();
     logFlow(QStringLiteral("initialize: done isLoading=false hasError=") +
-            yesNo(m_error.has_value()));
+            onboardingYesNo(m_error.has_value()));
 }
 
 QCoro::Task<void> OnboardingProvider::refreshStatus()
@@ -363,7 +363,7 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
             schedulePoll();
             co_return;
         }
-        logFlow(QStringLiteral("poll: stopping (complete=") + yesNo(completed) +
+        logFlow(QStringLiteral("poll: stopping (complete=") + onboardingYesNo(completed) +
                 QStringLiteral(")"));
         stopPolling();
         if (completed) {

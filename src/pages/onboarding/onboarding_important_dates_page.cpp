@@ -130,6 +130,16 @@ OnboardingImportantDatesPage::~OnboardingImportantDatesPage()
     }
 }
 
+ElegantTextField* OnboardingImportantDatesPage::titleField() const
+{
+    return m_titleField;
+}
+
+ElegantTextField* OnboardingImportantDatesPage::noteField() const
+{
+    return m_noteField;
+}
+
 OnboardingChoiceStepPage::View OnboardingImportantDatesPage::view() const
 {
     if (m_loading) {

@@ -69,8 +69,8 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] const std::optional<QDate>& formDate() const { return m_formDate; }
     [[nodiscard]] DateRecurrence formRecurrence() const { return m_formRecurrence; }
-    [[nodiscard]] ElegantTextField* titleField() const { return m_titleField; }
-    [[nodiscard]] ElegantTextField* noteField() const { return m_noteField; }
+    [[nodiscard]] ElegantTextField* titleField() const;
+    [[nodiscard]] ElegantTextField* noteField() const;
     [[nodiscard]] nlohmann::ordered_json continueOutputs() const;
 
     void bootstrap();

@@ -107,7 +107,7 @@ public:
     }
     [[nodiscard]] const QList<SubjectFdeNeed>& fdeNeeds() const { return m_fdeNeeds; }
     [[nodiscard]] bool canContinue() const;
-    [[nodiscard]] ElegantTextField* customField() const { return m_customField; }
+    [[nodiscard]] ElegantTextField* customField() const;
     // What Continue sends as the step's outputs.
     [[nodiscard]] nlohmann::ordered_json continueOutputs() const;
 
