@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 void HttpCancelToken::cancel()
 {
     m_cancelled = true;
@@ -9,6 +11,27 @@ void HttpCancelToken::cancel()
     if (const auto abort = m_abort) {
         abort();
     }
+}
+
+namespace {
+
+thread_local std::shared_ptr<HttpCancelToken> t_ambientCancelToken;
+
+} // namespace
+
+std::shared_ptr<HttpCancelToken> HttpCancelToken::ambient()
+{
+    return t_ambientCancelToken;
+}
+
+HttpCancelToken::Ambient::Ambient(std::shared_ptr<HttpCancelToken> token)
+    : m_previous(std::exchange(t_ambientCancelToken, std::move(token)))
+{
+}
+
+HttpCancelToken::Ambient::~Ambient()
+{
+    t_ambientCancelToken = std::move(m_previous);
 }
 
 namespace {

@@ -31,6 +31,24 @@ public:
     // The client's side: what cancel() does to the request in flight; empty between requests.
     void setAbort(std::function<void()> abort) { m_abort = std::move(abort); }
 
+    // The token that a request made now without one of its own takes (see Ambient); null when
+    // none is set. UI thread only.
+    [[nodiscard]] static std::shared_ptr<HttpCancelToken> ambient();
+
+    // Sets the ambient token for the lifetime of the guard. Only the code that runs before the
+    // guard ends sees it: a coroutine called under the guard carries the token on the requests it
+    // makes before its first suspension, not on those it makes after resuming. Nests.
+    class Ambient final {
+    public:
+        explicit Ambient(std::shared_ptr<HttpCancelToken> token);
+        ~Ambient();
+        Ambient(const Ambient&) = delete;
+        Ambient& operator=(const Ambient&) = delete;
+
+    private:
+        std::shared_ptr<HttpCancelToken> m_previous;
+    };
+
 private:
     bool m_cancelled = false;
     std::function<void()> m_abort;
@@ -58,6 +76,10 @@ struct HttpRequest {
     bool isRetry = false;
     // Keep the reply as bytes only (files); no text or JSON decoding.
     bool rawResponse = false;
+    // The body carries secrets that a refusal may echo (a key set-up, a user connection): a
+    // failure is logged with its status and error code only, never its body, and the body's
+    // secrets are masked in every later log line (rememberSubmittedSecrets).
+    bool logErrorStatusOnly = false;
 
     // Called with the bytes of the body sent so far and the body's size while it is sent (the
     // size may be -1 while unknown). Also called for the resend after a token refresh.

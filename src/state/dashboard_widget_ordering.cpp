@@ -1,6 +1,7 @@
 #include "state/dashboard_widget_ordering.h"
 
 #include "models/widget_failure.h"
+#include "models/widget_tile_size.h"
 #include "services/service_locator.h"
 #include "services/widget_failure_bus.h"
 #include "services/widget_orchestrator.h"
@@ -72,7 +73,7 @@ std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card)
 bool shouldRenderHomeWidget(const HomeWidget& card, const DashboardConfigViewModel* config)
 {
     try {
-        if (card.hasRenderableContent()) {
+        if (HomeWidgetPreview::hasRenderableContent(card)) {
             return true;
         }
     } catch (const JsonReadError& error) {

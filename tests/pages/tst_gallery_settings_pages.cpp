@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/test_registry.h"
 
 #include "services/tst_auth_service_env.h"
@@ -97,7 +98,11 @@ private Q_SLOTS:
         theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
         const QString tag = Gallery::tag(dark, zoom);
         const QList<std::pair<QString, std::function<QWidget*()>>> pages{
-            {QStringLiteral("notifications"), [] { return new NotificationsSettingsPage; }},
+            {QStringLiteral("notifications"),
+             [] {
+                 return new NotificationsSettingsPage(
+                     {.controller = std::make_unique<NotificationSettingsController>()});
+             }},
             {QStringLiteral("privacy"),
              [&] { return new PrivacySettingsPage(*m_auth, &theme, {}); }},
             {QStringLiteral("diagnostics"),
@@ -121,7 +126,7 @@ private Q_SLOTS:
                 QTRY_COMPARE_WITH_TIMEOUT(notifications->phase(),
                                           NotificationsSettingsPage::Phase::content, 3000);
             }
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(
                          &root, QStringLiteral("settings_") + name + QLatin1Char('_') + tag, kPage)
                          .isEmpty());
@@ -135,7 +140,7 @@ private Q_SLOTS:
         root.resize(QSize(480, 900));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QTest::qWait(200);
+        finishAnimations(&root);
         QVERIFY(
             !Gallery::save(&root, QStringLiteral("settings_privacy_narrow_") + tag, QSize(480, 900))
                  .isEmpty());

@@ -216,7 +216,8 @@ private Q_SLOTS:
         m_env->service.on("PUT", kPrefsPath,
                           FakeService::Reply::json(
                               {{"status", "ok"}, {"data", {{"prefs", ordered_json::object()}}}}));
-        auto* page = new NotificationsSettingsPage;
+        auto* page = new NotificationsSettingsPage(
+            {.controller = std::make_unique<NotificationSettingsController>()});
         QVERIFY(open(page, QSize(1200, 900)));
         QTRY_COMPARE_WITH_TIMEOUT(page->phase(), NotificationsSettingsPage::Phase::content, 3000);
         QWidget* morning = nullptr;

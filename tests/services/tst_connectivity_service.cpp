@@ -1,3 +1,4 @@
+#include "client_waits.h"
 #include "settle_task.h"
 #include "support/fake_service.h"
 #include "support/test_registry.h"
@@ -187,7 +188,8 @@ private Q_SLOTS:
             // Each flush ends before the next change, so none is skipped as already running.
             QTRY_COMPARE_WITH_TIMEOUT(finished.count, int(returned.size()), kConnectivityWaitMs);
         }
-        QTest::qWait(50);
+        // A flush a change started would be out before the round trip's answer.
+        QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(int(returned.size()), flushes);
         QCOMPARE(finished.count, flushes);
         QCOMPARE(m_service->count("POST", kFailurePath), flushes);
@@ -205,7 +207,7 @@ private Q_SLOTS:
 
         scripted->change({ConnectionKind::wifi});
         QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, kConnectivityWaitMs);
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(finished.count, 1);
         QCOMPARE(m_service->count("POST", kFailurePath), 1);
     }

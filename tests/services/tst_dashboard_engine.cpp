@@ -2,6 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "client_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "models/widget_failure.h"
@@ -172,9 +173,12 @@ private Q_SLOTS:
                     engineStream({{engineUpdate(QStringLiteral("a")) + kEngineComplete},
                                   {engineUpdate(QStringLiteral("late")), 300ms}})
                         .withCutAfter(1 << 20, FakeService::Cut::hang));
+        ClientWaits::FinishedReplies finished;
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(500);
+        // The client ended its reply although the service kept the connection open: nothing
+        // sent later can be read.
+        QVERIFY(finished.waitFor(kEngineStream, 1));
         QVERIFY(m_orchestrator->getModuleData(QStringLiteral("a")));
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("late")));
         QCOMPARE(m_orchestrator->lastFetchError(), std::nullopt);
@@ -190,17 +194,20 @@ private Q_SLOTS:
                     engineStream({{": open\n\n"}, {burst, 300ms}, {kEngineComplete, 300ms}}));
         // What the listeners see at each call: how many modules were held.
         QList<int> seen;
+        // Set by the first call after the stream ended, the last one it causes.
+        bool heardTheEnd = false;
         QObject owner;
-        m_orchestrator->addUpdateListener(&owner, [this, &seen] {
+        m_orchestrator->addUpdateListener(&owner, [this, &seen, &heardTheEnd] {
             int held = 0;
             for (int i = 0; i < 30; ++i) {
                 held += m_orchestrator->getModuleData(QStringLiteral("m%1").arg(i)) ? 1 : 0;
             }
             seen.append(held);
+            heardTheEnd = !m_orchestrator->isStreaming();
         });
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(100);
+        QVERIFY(EventWaits::waitFor([&heardTheEnd] { return heardTheEnd; }));
         QCOMPARE(seen, (QList<int>{0, 30, 30}));
     }
 
@@ -251,6 +258,7 @@ private Q_SLOTS:
             [](const FakeService::RecordedRequest&) {
                 return engineStream({{engineUpdate(QStringLiteral("new")) + kEngineComplete}});
             });
+        ClientWaits::FinishedReplies finished;
         QObject owner;
         QStringList shownAfterChange;
         bool changed = false;
@@ -270,7 +278,9 @@ private Q_SLOTS:
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("old")));
         QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->getModuleData(QStringLiteral("new")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(600);
+        // Both streams have ended, the old one cut off by the change: nothing of it is read
+        // any more.
+        QVERIFY(finished.waitFor(kEngineStream, 2));
         QCOMPARE(shownAfterChange, QStringList());
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("old2")));
         const auto cards =

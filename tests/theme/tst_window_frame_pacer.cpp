@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../services/event_waits.h"
 
 #include "theme/ui/window_frame_pacer.h"
 
@@ -109,8 +110,16 @@ private Q_SLOTS:
         // before it.
         QTRY_COMPARE_WITH_TIMEOUT(paced.probe->paintedValue, paced.probe->value, 1000);
 
-        // A single update after a quiet spell is painted without waiting for a frame's end.
-        QTest::qWait(50);
+        // A single update after a quiet spell is painted without waiting for a frame's end. The
+        // pacer reads the real time since the last paint, so a frame of it has to pass (and 2 ms
+        // more for the paint's own length: the probe notes when a paint starts).
+        const qint64 frame = paced.window.findChild<WindowFramePacer*>()->frameNs();
+        QVERIFY(!paced.probe->paintedAtNs.empty());
+        const qint64 lastPaint = paced.probe->paintedAtNs.back();
+        const auto quiet = [&] {
+            return paced.probe->clock.nsecsElapsed() - lastPaint > frame + 2'000'000;
+        };
+        QVERIFY(EventWaits::waitFor(quiet));
         const int held = paced.window.findChild<WindowFramePacer*>()->heldPaints();
         ++paced.probe->value;
         paced.probe->update();

@@ -4,7 +4,7 @@
 #include "pages/notes/note_pages.h"
 #include "pages/profile/profile_pages.h"
 #include "pages/reports/report_pages.h"
-#include "pages/settings/settings_pages.h"
+#include "app/router/builders/settings_builders.h"
 
 using namespace Qt::Literals::StringLiterals;
 

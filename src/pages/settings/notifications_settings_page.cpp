@@ -1,5 +1,7 @@
 #include "pages/settings/notifications_settings_page.h"
 
+#include "theme/ui/page_states.h"
+
 #include "pages/settings/digest_time_picker.h"
 #include "pages/settings/relevance_slider.h"
 #include "state/notification_settings_controller.h"
@@ -228,13 +230,18 @@ const QString kSlotLabels[] = {QStringLiteral("Morning"), QStringLiteral("Midday
 NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_controller(new NotificationSettingsController(this))
+    , m_controller(m_env.controller.release())
 {
-    m_body = new QWidget;
-    columnOf(m_body);
+    Q_ASSERT(m_controller);
+    m_controller->setParent(this);
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
+        .content = [this] { return buildContent(); },
+    });
     AppScaffold::Params params;
     params.title = QStringLiteral("Notifications");
-    params.body = m_body;
+    params.body = m_states;
     params.showBack = true;
     params.fullWidth = true;
     params.intro = PageIntroCard::Params{
@@ -264,34 +271,21 @@ NotificationsSettingsPage::~NotificationsSettingsPage() = default;
 
 void NotificationsSettingsPage::refresh()
 {
-    Phase phase = Phase::content;
     if (m_controller->isLoading()) {
-        phase = Phase::loading;
+        m_phase = Phase::loading;
+        m_states->showLoading();
     } else if (m_controller->loadError() || !m_controller->preferences()) {
-        phase = Phase::error;
+        m_phase = Phase::error;
+        m_states->showError(m_controller->loadError().value_or(QString()));
+    } else {
+        m_phase = Phase::content;
+        m_states->showContent();
     }
-    if (m_built && phase == m_phase) {
-        return;
-    }
-    m_built = true;
-    m_phase = phase;
-    if (m_phaseWidget) {
-        // The old phase may hold the control whose press got here.
-        m_phaseWidget->hide();
-        m_phaseWidget->deleteLater();
-    }
-    switch (phase) {
-    case Phase::loading:
-        m_phaseWidget = buildSkeleton();
-        break;
-    case Phase::error:
-        m_phaseWidget = buildErrorCard();
-        break;
-    case Phase::content:
-        m_phaseWidget = buildContent();
-        break;
-    }
-    m_body->layout()->addWidget(m_phaseWidget);
+}
+
+QWidget* NotificationsSettingsPage::phaseWidget() const
+{
+    return m_states->current();
 }
 
 QWidget* NotificationsSettingsPage::buildSkeleton()

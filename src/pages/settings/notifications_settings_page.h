@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QPointer>
+#include "state/notification_settings_controller.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class AppScaffold;
-class NotificationSettingsController;
+class PageStates;
 
 // "Notifications": how the assistant reaches the user, per category (push, e-mail, in-app and a
 // relevance threshold), the e-mail digest with its three hours, and whether calls mention that
@@ -20,18 +22,20 @@ public:
     enum class Phase { loading, error, content };
 
     struct Environment {
+        // The page's state; required. The page takes it over.
+        std::unique_ptr<NotificationSettingsController> controller;
         // Replaces the current location; default: ContextUtils::safeNavigate from the page.
         std::function<void(const QString& location)> go;
     };
 
-    explicit NotificationsSettingsPage(Environment environment = {}, QWidget* parent = nullptr);
+    explicit NotificationsSettingsPage(Environment environment, QWidget* parent = nullptr);
     ~NotificationsSettingsPage() override;
 
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] NotificationSettingsController* controller() const { return m_controller; }
     [[nodiscard]] Phase phase() const { return m_phase; }
     // The widget of the current phase (skeleton, error card or the scrolling content).
-    [[nodiscard]] QWidget* phaseWidget() const { return m_phaseWidget; }
+    [[nodiscard]] QWidget* phaseWidget() const;
 
 private:
     void refresh();
@@ -50,8 +54,6 @@ private:
     Environment m_env;
     NotificationSettingsController* m_controller = nullptr;
     AppScaffold* m_scaffold = nullptr;
-    QWidget* m_body = nullptr;
-    QPointer<QWidget> m_phaseWidget;
+    PageStates* m_states = nullptr;
     Phase m_phase = Phase::loading;
-    bool m_built = false;
 };

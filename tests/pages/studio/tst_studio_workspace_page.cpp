@@ -1,6 +1,7 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -45,11 +46,6 @@ ManuscriptOpenPayload adopt(ArtifactPanelController& panel, std::shared_ptr<Mark
     payload.openArtifact = *panel.openRecord();
     payload.projectId = std::move(projectId);
     return payload;
-}
-
-ElegantDialogSurface* waitForDialog(QWidget* host)
-{
-    return waitForShownDialog(host, 2000);
 }
 
 bool showsText(QWidget* root, const QString& text)
@@ -209,7 +205,7 @@ void TestStudioWorkspacePage::dirtyPanelGuard()
     auto* page = new StudioWorkspacePage(u"f2"_s, {}, &panel);
     const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
     QVERIFY(host);
-    ElegantDialogSurface* surface = waitForDialog(host.get());
+    ElegantDialogSurface* surface = waitForShownDialog(host.get());
     QVERIFY(surface);
     QVERIFY(showsText(surface, u"You have unsaved changes to \"Book.md\". Save them before "
                                u"opening this document in Studio?"_s));
@@ -291,7 +287,8 @@ void TestStudioWorkspacePage::theDocumentOpenedHereClosesOnLeave()
         StudioWorkspacePage page(u"k1"_s, payload, &panel);
         QTRY_VERIFY(page.session());
     }
-    QTest::qWait(20);
+    // A close would follow what the page sent as it left.
+    QVERIFY(TestAwait::repliesRead(fixture.fake()));
     QVERIFY(panel.openRecord());
 }
 

@@ -4,7 +4,7 @@
 #include "pages/landing/leader/mobile_home_rules.h"
 #include "pages/landing/leader/profile_avatar_circle.h"
 #include "services/auth_service.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "services/dio_client.h"
 #include "services/file_logger.h"
 #include "services/http_request.h"
@@ -112,7 +112,7 @@ MobileHomePage::MobileHomePage(Inputs inputs, Environment environment, QWidget* 
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_env(std::move(environment))
-    , m_chatService(std::make_unique<ChatService>())
+    , m_chatService(std::make_unique<ChatController>())
 {
     if (!m_env.go) {
         m_env.go = [](const QString& location) { NavigationSink::instance().go(location); };
@@ -1311,6 +1311,7 @@ void MobileHomePage::rebuildChat()
     options.conversationId = m_inputs.conversationId;
     options.hintText = QStringLiteral("Tell me what to do...");
     options.presets = InteractionPreset::quickPresets();
+    options.controller = std::make_unique<ChatController>();
     m_chat = new ChatWidget(std::move(options));
     m_chat->setObjectName(QStringLiteral("chat-") + QString::number(m_chatKey));
     m_chatHost->layout()->addWidget(m_chat);

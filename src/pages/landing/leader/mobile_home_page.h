@@ -24,7 +24,7 @@
 #include <optional>
 #include <utility>
 
-class ChatService;
+class ChatController;
 class DashboardConfigViewModel;
 class FloatingComposerSession;
 class LazyListView;
@@ -247,7 +247,7 @@ private:
     QVariantAnimation* m_expandAnimation = nullptr;
     QVariantAnimation* m_promptsFadeAnimation = nullptr;
     double m_promptsFade = 1;
-    std::unique_ptr<ChatService> m_chatService;
+    std::unique_ptr<ChatController> m_chatService;
     QList<HomeWidget> m_cards;
     bool m_isLoading = true;
     bool m_isBackgroundFetching = false;

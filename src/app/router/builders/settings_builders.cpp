@@ -1,0 +1,103 @@
+#include "app/router/builders/settings_builders.h"
+
+#include "pages/placeholder/route_args.h"
+#include "pages/settings/accounts_connections_page.h"
+#include "pages/settings/ai_data_settings_page.h"
+#include "pages/settings/copy_ids_page.h"
+#include "pages/settings/desktop_context_settings_page.h"
+#include "pages/settings/diagnostics_settings_page.h"
+#include "pages/settings/notifications_settings_page.h"
+#include "pages/settings/privacy_settings_page.h"
+#include "pages/settings/settings_contact_page.h"
+#include "pages/settings/theme_settings_page.h"
+#include "services/service_locator.h"
+#include "state/notification_settings_controller.h"
+#include "state/root_state_holders.h"
+#include "state/router_state.h"
+#include "state/team_context_view_model.h"
+#include "state/theme_provider.h"
+#include "state/vertical_onboarding_provider.h"
+
+#include <QPointer>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QPointer<ThemeProvider> themeOf(const RouterState& state)
+{
+    return state.holders ? QPointer<ThemeProvider>(&state.holders->theme())
+                         : QPointer<ThemeProvider>();
+}
+
+} // namespace
+
+QWidget* buildSettingsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"SettingsPage"_s);
+}
+
+QWidget* buildAccountsConnectionsPage(const RouterState&)
+{
+    return new AccountsConnectionsPage;
+}
+
+QWidget* buildPrivacySettingsPage(const RouterState& state)
+{
+    return new PrivacySettingsPage(ServiceLocator::instance().authService(), themeOf(state), {});
+}
+
+QWidget* buildDesktopContextSettingsPage(const RouterState&)
+{
+    return new DesktopContextSettingsPage;
+}
+
+QWidget* buildAiDataSettingsPage(const RouterState& state)
+{
+    Q_UNUSED(state);
+    return new AiDataSettingsPage;
+}
+
+QWidget* buildDiagnosticsSettingsPage(const RouterState& state)
+{
+    DiagnosticsSettingsPage::Environment environment;
+    if (state.holders) {
+        environment.verticalOnboarding = &state.holders->verticalOnboarding();
+        environment.team = &state.holders->teamContext();
+    }
+    return new DiagnosticsSettingsPage(ServiceLocator::instance().authService(),
+                                       std::move(environment));
+}
+
+QWidget* buildCopyIdsPage(const RouterState& state)
+{
+    return new CopyIdsPage(ServiceLocator::instance().authService(),
+                           state.holders
+                               ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                               : QPointer<TeamContextViewModel>());
+}
+
+QWidget* buildNotificationsSettingsPage(const RouterState& state)
+{
+    Q_UNUSED(state);
+    return new NotificationsSettingsPage(
+        {.controller = std::make_unique<NotificationSettingsController>()});
+}
+
+QWidget* buildThemeSettingsPage(const RouterState& state)
+{
+    return new ThemeSettingsPage(themeOf(state));
+}
+
+QWidget* buildSettingsContactPage(const RouterState& state)
+{
+    Q_UNUSED(state);
+    return new SettingsContactPage;
+}
+
+QWidget* buildAccountDeletionPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"AccountDeletionPage"_s);
+}

@@ -1,0 +1,145 @@
+#include "theme/ui/page_states.h"
+
+#include "theme/control_styles.h"
+#include "theme/text_styles.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/styled_text_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// A column centred in the body, with 24 of room on every side.
+QWidget* centredColumn(QVBoxLayout*& column)
+{
+    auto* host = new QWidget;
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new ScaledGap(24));
+    outer->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new ScaledGap(0, 24));
+    column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row->addLayout(column, 1);
+    row->addWidget(new ScaledGap(0, 24));
+    outer->addLayout(row);
+    outer->addStretch(1);
+    outer->addWidget(new ScaledGap(24));
+    return host;
+}
+
+StyledTextLabel* centredText(const QString& text)
+{
+    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, LabelStyles::muted);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setAccessibleName(text);
+    return label;
+}
+
+} // namespace
+
+PageStates::PageStates(Builders builders, QWidget* parent)
+    : QWidget(parent)
+    , m_builders(std::move(builders))
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void PageStates::showLoading()
+{
+    if (m_phase == Phase::loading) {
+        return;
+    }
+    enter(Phase::loading, m_builders.loading ? m_builders.loading() : defaultLoading());
+}
+
+void PageStates::showEmpty()
+{
+    if (m_phase == Phase::empty) {
+        return;
+    }
+    enter(Phase::empty, m_builders.empty ? m_builders.empty()
+                                         : defaultEmpty(QStringLiteral("Nothing here yet.")));
+}
+
+void PageStates::showError(const QString& message, std::function<void()> retry)
+{
+    if (m_phase == Phase::error && m_errorMessage == message) {
+        return;
+    }
+    m_errorMessage = message;
+    enter(Phase::error, m_builders.error ? m_builders.error(message, std::move(retry))
+                                         : defaultError(message, std::move(retry)));
+}
+
+void PageStates::showContent(bool rebuild)
+{
+    if (m_phase == Phase::content && !rebuild) {
+        return;
+    }
+    Q_ASSERT(m_builders.content);
+    enter(Phase::content, m_builders.content ? m_builders.content() : new QWidget);
+}
+
+void PageStates::enter(Phase phase, QWidget* widget)
+{
+    if (phase != Phase::error) {
+        m_errorMessage.clear();
+    }
+    if (m_current) {
+        // The old phase may hold the control whose press got here.
+        m_current->hide();
+        m_layout->removeWidget(m_current);
+        m_current->deleteLater();
+    }
+    m_phase = phase;
+    m_current = widget;
+    m_layout->addWidget(widget);
+    widget->show();
+    Q_EMIT phaseChanged(phase);
+}
+
+QWidget* PageStates::defaultLoading()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* host = centredColumn(column);
+    auto* loader = new CircularLoader;
+    loader->setAccessibleName(QStringLiteral("Loading"));
+    column->addWidget(loader, 0, Qt::AlignHCenter);
+    return host;
+}
+
+QWidget* PageStates::defaultEmpty(const QString& text)
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* host = centredColumn(column);
+    column->addWidget(centredText(text));
+    return host;
+}
+
+QWidget* PageStates::defaultError(const QString& message, std::function<void()> retry)
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* host = centredColumn(column);
+    column->addWidget(centredText(message));
+    if (retry) {
+        column->addWidget(new ScaledGap(16));
+        auto* button = new PrimaryButton(ButtonStyles::quiet, QStringLiteral("Retry"),
+                                         std::move(retry));
+        button->setAccessibleName(QStringLiteral("Retry"));
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    return host;
+}

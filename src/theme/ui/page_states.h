@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+// The body of a screen in its phases: loading, empty, error with a retry, and content. The page
+// gives a builder per phase; entering a phase builds that phase's widget and replaces the one
+// shown, which is hidden at once and deleted later (it may hold the control whose press got
+// here). Entering the phase already shown does nothing unless a rebuild is asked for. The host
+// keeps no data of its own: the page asks for a phase whenever its controller changes.
+//
+// Defaults for the builders left unset: loading is a spinner centred in the body; error is the
+// message centred in the body with a "Retry" button under it, which runs the retry given with
+// the error (no button without one); empty is a centred line "Nothing here yet.". Content has no
+// default.
+class PageStates final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Phase { none, loading, empty, error, content };
+
+    using Build = std::function<QWidget*()>;
+    using BuildError = std::function<QWidget*(const QString& message, std::function<void()> retry)>;
+
+    struct Builders {
+        Build loading;
+        Build empty;
+        BuildError error;
+        Build content;
+    };
+
+    explicit PageStates(Builders builders, QWidget* parent = nullptr);
+
+    void showLoading();
+    void showEmpty();
+    // `retry` is called when the user asks to try again (not when the host is destroyed).
+    void showError(const QString& message, std::function<void()> retry = {});
+    // With `rebuild`, builds the content anew even when it is shown already.
+    void showContent(bool rebuild = false);
+
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    // The widget of the phase shown; null before the first phase.
+    [[nodiscard]] QWidget* current() const { return m_current; }
+    // The message of the error shown; empty in other phases.
+    [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
+
+    // The default widgets, for pages that wrap them.
+    [[nodiscard]] static QWidget* defaultLoading();
+    [[nodiscard]] static QWidget* defaultEmpty(const QString& text);
+    [[nodiscard]] static QWidget* defaultError(const QString& message, std::function<void()> retry);
+
+Q_SIGNALS:
+    void phaseChanged(PageStates::Phase phase);
+
+private:
+    void enter(Phase phase, QWidget* widget);
+
+    Builders m_builders;
+    QVBoxLayout* m_layout = nullptr;
+    QPointer<QWidget> m_current;
+    Phase m_phase = Phase::none;
+    QString m_errorMessage;
+};

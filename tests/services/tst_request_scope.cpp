@@ -1,0 +1,159 @@
+#include "support/await_task.h"
+#include "support/test_registry.h"
+
+#include "tst_dio_client_support.h"
+
+#include "services/request_scope.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace DioTestSupport;
+using Reply = FakeService::Reply;
+
+namespace {
+
+// What the owner's coroutine saw once its request ended.
+struct Seen {
+    bool done = false;
+    bool dropped = false;
+    bool failed = false;
+    std::optional<int> status;
+};
+
+QCoro::Task<HttpResponse> get(const QString& path)
+{
+    co_return co_await DioClient::instance().request(HttpRequest::get(path));
+}
+
+// An owner's load as a screen controller writes it: after the await it reads only the outcome
+// when dropped, and everything else otherwise.
+template <typename Owner>
+QCoro::Task<void> ownedLoad(Owner& owner, QString path, std::shared_ptr<Seen> seen)
+{
+    auto outcome = co_await owner.run([path] { return get(path); });
+    seen->done = true;
+    if (outcome.dropped()) {
+        seen->dropped = true;
+        co_return;
+    }
+    if (outcome.failed()) {
+        seen->failed = true;
+        co_return;
+    }
+    seen->status = outcome.value().statusCode();
+}
+
+template <typename Owner>
+std::shared_ptr<Seen> startLoad(Owner& owner, const QString& path)
+{
+    auto seen = std::make_shared<Seen>();
+    ownedLoad(owner, path, seen);
+    return seen;
+}
+
+} // namespace
+
+// The requests a screen's controller owns: answers reach it while it lives, and none after.
+class TestRequestScope final : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture m;
+
+private Q_SLOTS:
+    void init()
+    {
+        m.setUp();
+        QVERIFY(m.ok());
+        m.fake().on("GET", QStringLiteral("/ok"), Reply::json(nlohmann::ordered_json::object()));
+        m.fake().on("GET", QStringLiteral("/fails"), Reply::empty(500));
+        m.fake().on("GET", QStringLiteral("/hangs"), Reply::hanging());
+    }
+
+    void cleanup() { m.tearDown(); }
+
+    void answersReachALiveOwner()
+    {
+        RequestScope scope;
+        const auto ok = startLoad(scope, QStringLiteral("/ok"));
+        const auto failing = startLoad(scope, QStringLiteral("/fails"));
+        QCOMPARE(scope.runningCount(), 2);
+        QTRY_VERIFY(ok->done && failing->done);
+        QCOMPARE(ok->status, std::optional<int>(200));
+        QVERIFY(!ok->dropped);
+        QVERIFY(failing->failed);
+        QVERIFY(!failing->dropped);
+        QVERIFY(scope.isIdle());
+    }
+
+    // A hanging request ends only because the scope aborts it; its caller is told it was dropped.
+    void destroyingTheScopeAbortsAndDrops()
+    {
+        auto scope = std::make_unique<RequestScope>();
+        const auto seen = startLoad(*scope, QStringLiteral("/hangs"));
+        QTRY_COMPARE(m.fake().requestsTo("GET", QStringLiteral("/hangs")).size(), 1);
+        QVERIFY(!seen->done);
+        scope.reset();
+        QTRY_VERIFY(seen->done);
+        QVERIFY(seen->dropped);
+        QVERIFY(!seen->status);
+    }
+
+    // Of two overlapping loads only the newest applies; the older one is aborted, not waited for.
+    void aNewerRequestReplacesTheOlder()
+    {
+        PendingRequest load;
+        const auto older = startLoad(load, QStringLiteral("/hangs"));
+        QVERIFY(load.isPending());
+        const auto newer = startLoad(load, QStringLiteral("/ok"));
+        QTRY_VERIFY(older->done && newer->done);
+        QVERIFY(older->dropped);
+        QCOMPARE(newer->status, std::optional<int>(200));
+        QVERIFY(!load.isPending());
+    }
+
+    void cancelledRequestKeepsNoBusyFlag()
+    {
+        PendingRequest save;
+        const auto seen = startLoad(save, QStringLiteral("/hangs"));
+        QVERIFY(save.isPending());
+        save.cancel();
+        QVERIFY(!save.isPending());
+        QTRY_VERIFY(seen->done);
+        QVERIFY(seen->dropped);
+    }
+
+    // The token is the scope's only while the call starts: a request made outside it, at the same
+    // time, is left alone by the cancel, and one that carries a token of its own keeps it.
+    void onlyTheScopesRequestsAreCancelled()
+    {
+        m.fake().on("GET", QStringLiteral("/slow"),
+                    Reply::json(nlohmann::ordered_json::object())
+                        .withDelay(std::chrono::milliseconds(150)));
+        RequestScope scope;
+        const auto owned = startLoad(scope, QStringLiteral("/hangs"));
+        const auto outside = start(HttpRequest::get(QStringLiteral("/slow")));
+        auto ownToken = std::make_shared<HttpCancelToken>();
+        auto ownRequest = HttpRequest::get(QStringLiteral("/slow"));
+        ownRequest.cancelToken = ownToken;
+        std::shared_ptr<Pending> withOwnToken;
+        {
+            const HttpCancelToken::Ambient ambient(std::make_shared<HttpCancelToken>());
+            withOwnToken = start(ownRequest);
+        }
+        QVERIFY(!HttpCancelToken::ambient());
+        QTRY_COMPARE(m.fake().requestsTo("GET", QStringLiteral("/slow")).size(), 2);
+        scope.cancelAll();
+        QTRY_VERIFY(owned->done && outside->done && withOwnToken->done);
+        QVERIFY(owned->dropped);
+        QVERIFY(outside->response);
+        QVERIFY(withOwnToken->response);
+        QVERIFY(!ownToken->isCancelled());
+    }
+};
+
+KELD_TEST(TestRequestScope);
+#include "tst_request_scope.moc"
