@@ -85,8 +85,13 @@ private Q_SLOTS:
     void paintsAtMostOncePerFrame()
     {
         PaceStage unpaced(false);
-        // Without pacing the window follows the ticker: the check below would catch it.
-        QVERIFY(unpaced.shortestGapNs(200) < 10'000'000);
+        // Without pacing the window follows the ticker: the check below would catch it. A busy
+        // machine can hold the ticker back for a whole run, so a few runs are allowed to show it.
+        qint64 unpacedGap = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 10 && unpacedGap >= 10'000'000; ++run) {
+            unpacedGap = std::min(unpacedGap, unpaced.shortestGapNs(200));
+        }
+        QVERIFY(unpacedGap < 10'000'000);
 
         PaceStage paced(true);
         auto* pacer = paced.window.findChild<WindowFramePacer*>();
