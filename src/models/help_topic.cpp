@@ -4,10 +4,10 @@
 #include <utility>
 
 namespace {
-constexpr std::array kHelpTopicNames{u"goalsStrategy", u"watching", u"dashboard",     u"checkIns",
-                            u"messaging",     u"office",   u"publishing",    u"teamSupporters",
-                            u"analytics",     u"ads",      u"personalizing", u"research",
-                            u"documents",     u"creating", u"accounts"};
+constexpr std::array kHelpTopicNames{
+    u"goalsStrategy", u"watching",   u"dashboard",      u"checkIns",  u"messaging",
+    u"office",        u"publishing", u"teamSupporters", u"analytics", u"ads",
+    u"personalizing", u"research",   u"documents",      u"creating",  u"accounts"};
 
 // Tried in order: a longer prefix that extends a shorter one comes first ("/digests").
 constexpr std::array<std::pair<const char16_t*, HelpTopic>, 37> kPrefixes{{

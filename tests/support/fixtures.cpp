@@ -11,7 +11,8 @@ const char* keldFixturesSourceDir();
 QString Fixtures::dir()
 {
     const QString fromEnv = qEnvironmentVariable("KELD_FIXTURES_DIR");
-    return QDir::cleanPath(fromEnv.isEmpty() ? QString::fromUtf8(keldFixturesSourceDir()) : fromEnv);
+    return QDir::cleanPath(fromEnv.isEmpty() ? QString::fromUtf8(keldFixturesSourceDir())
+                                             : fromEnv);
 }
 
 QString Fixtures::path(const QString& name)

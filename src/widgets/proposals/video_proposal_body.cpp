@@ -142,15 +142,14 @@ QList<ProposalFieldSchema> videoSchema(VideoCardState& state, const std::functio
                                             QStringLiteral("videoSpokenWords"));
                        }});
     }
-    schema.append({QStringLiteral("script"),
-                   spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"),
-                   !spoken && item.narration()
-                       ? QStringLiteral("The voice-over is written from this.")
-                       : QString(),
-                   [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
-                       return plainText(text, SingleProposal::secondaryText(),
-                                        QStringLiteral("videoScript"));
-                   }});
+    schema.append(
+        {QStringLiteral("script"),
+         spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"),
+         !spoken && item.narration() ? QStringLiteral("The voice-over is written from this.")
+                                     : QString(),
+         [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
+             return plainText(text, SingleProposal::secondaryText(), QStringLiteral("videoScript"));
+         }});
 
     schema.append(segmentField(
         QStringLiteral("style"), QStringLiteral("Style"),
