@@ -8,7 +8,8 @@
 
 option(KELD_COMPILER_CACHE "Compile through ccache where it is installed" ON)
 option(KELD_UNITY_BUILD "Compile the project's targets as unity batches" ON)
-set(KELD_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+# Source files per unity batch, on average (cmake/unity-batches.txt is counted in it).
+set(KELD_UNITY_BATCH_SIZE 32)
 option(KELD_DEBUG_INFO "Emit debug information in Debug builds" ON)
 
 get_filename_component(KELD_REPO_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -31,69 +32,101 @@ add_compile_options("-ffile-prefix-map=${KELD_REPO_ROOT}/=")
 
 if(KELD_UNITY_BUILD)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KELD_UNITY_BATCH_SIZE})
+    # GCC warns of a class that holds a type of the anonymous namespace unless the class is in the
+    # main file; in a batch the main file is the generated one, so every such class of a .cpp
+    # would be reported.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
-# The unity batches are formed only from the sources listed in cmake/unity-sources.txt; a source
-# file added since compiles on its own. So adding a file never shifts the batches after it, and
-# every other batch keeps its compiler-cache entries: in a branch, in a second clone and in CI.
-# `scripts/refresh-unity-sources` folds the newer files into the batches (one cold build).
-set(KELD_UNITY_SOURCES_FILE "${CMAKE_CURRENT_LIST_DIR}/unity-sources.txt")
+# Every C and C++ source of a target compiles in a unity batch, and adding or removing a file
+# changes only the batch it belongs to: every other batch keeps its object and its compiler-cache
+# entries (in a branch, in a second clone, in CI). A source's batch is a stable hash of its path in
+# the repository modulo the target's number of batches, which cmake/unity-batches.txt fixes per
+# target; a target not listed there gets one batch per KELD_UNITY_BATCH_SIZE sources of today, and
+# `scripts/check-unity` fails until it is listed. Raising a target's number re-forms its batches:
+# worth it only when they have grown to twice the batch size or so.
+# Generated sources (moc, resources, in the build folder) compile on their own, as CMake does.
+set(KELD_UNITY_BATCHES_FILE "${CMAKE_CURRENT_LIST_DIR}/unity-batches.txt")
 
-function(keld_unity_sources_in_directory directory listed)
+function(keld_unity_groups target listed_batches)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(entries "")
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cc|cxx|c)$" OR source MATCHES "^\\$<")
+            continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+        file(RELATIVE_PATH relative "${KELD_REPO_ROOT}" "${path}")
+        if(relative MATCHES "^\\.\\./" OR path MATCHES "^${CMAKE_BINARY_DIR}/")
+            continue()
+        endif()
+        list(APPEND entries "${relative}|${path}")
+    endforeach()
+    list(LENGTH entries count)
+    if(count EQUAL 0)
+        return()
+    endif()
+    if(listed_batches)
+        set(batches ${listed_batches})
+    else()
+        math(EXPR batches "(${count} + ${KELD_UNITY_BATCH_SIZE} - 1) / ${KELD_UNITY_BATCH_SIZE}")
+    endif()
+    foreach(entry IN LISTS entries)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 relative)
+        list(GET parts 1 path)
+        string(MD5 hash "${relative}")
+        string(SUBSTRING "${hash}" 0 7 prefix)
+        math(EXPR batch "0x${prefix} % ${batches}")
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+            PROPERTIES UNITY_GROUP "b${batch}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+function(keld_unity_groups_in_directory directory)
     get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
             continue()
         endif()
-        get_target_property(sources ${target} SOURCES)
-        get_target_property(source_dir ${target} SOURCE_DIR)
         # moc runs again when a source joins the target: the list of its sources is a file that
         # changes only then, and the target's moc step depends on it (otherwise a test file added
         # to an existing build finds no generated moc file).
         get_target_property(automoc ${target} AUTOMOC)
         if(automoc)
+            get_target_property(sources ${target} SOURCES)
             set(list_file "${CMAKE_BINARY_DIR}/keld_autogen_sources/${target}.txt")
             string(REPLACE ";" "\n" listed_sources "${sources}")
             file(CONFIGURE OUTPUT "${list_file}" CONTENT "${listed_sources}\n")
             set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${list_file}")
         endif()
         get_target_property(unity ${target} UNITY_BUILD)
-        if(NOT unity)
-            continue()
+        if(unity)
+            keld_unity_groups(${target} "${KELD_UNITY_BATCHES_${target}}")
         endif()
-        foreach(source IN LISTS sources)
-            if(NOT source MATCHES "\\.(cpp|cc|cxx|c)$" OR source MATCHES "^\\$<")
-                continue()
-            endif()
-            get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-            file(RELATIVE_PATH relative "${KELD_REPO_ROOT}" "${path}")
-            # Generated sources (in the build folder) are not the list's business.
-            if(relative MATCHES "^\\.\\./" OR path MATCHES "^${CMAKE_BINARY_DIR}/")
-                continue()
-            endif()
-            if(NOT relative IN_LIST listed)
-                set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
-                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-            endif()
-        endforeach()
     endforeach()
     get_property(children DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(child IN LISTS children)
-        keld_unity_sources_in_directory("${child}" "${listed}")
+        keld_unity_groups_in_directory("${child}")
     endforeach()
 endfunction()
 
-function(keld_apply_unity_sources)
-    set(listed "")
-    if(KELD_UNITY_BUILD AND EXISTS "${KELD_UNITY_SOURCES_FILE}")
-        file(STRINGS "${KELD_UNITY_SOURCES_FILE}" listed REGEX "^[^#]")
+function(keld_apply_unity_groups)
+    if(EXISTS "${KELD_UNITY_BATCHES_FILE}")
+        file(STRINGS "${KELD_UNITY_BATCHES_FILE}" lines REGEX "^[^#]")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "^([A-Za-z0-9_.+-]+)[ \t]+([1-9][0-9]*)$")
+                set(KELD_UNITY_BATCHES_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+            endif()
+        endforeach()
     endif()
-    keld_unity_sources_in_directory("${CMAKE_SOURCE_DIR}" "${listed}")
+    keld_unity_groups_in_directory("${CMAKE_SOURCE_DIR}")
 endfunction()
 # Once every target of the build is known.
-cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL keld_apply_unity_sources)
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL keld_apply_unity_groups)
 
 if(NOT KELD_DEBUG_INFO)
     add_compile_options(-g0)

@@ -4,10 +4,10 @@
 #include <utility>
 
 namespace {
-constexpr std::array kNames{u"goalsStrategy", u"watching", u"dashboard",     u"checkIns",
-                            u"messaging",     u"office",   u"publishing",    u"teamSupporters",
-                            u"analytics",     u"ads",      u"personalizing", u"research",
-                            u"documents",     u"creating", u"accounts"};
+constexpr std::array kHelpTopicNames{
+    u"goalsStrategy", u"watching",   u"dashboard",      u"checkIns",  u"messaging",
+    u"office",        u"publishing", u"teamSupporters", u"analytics", u"ads",
+    u"personalizing", u"research",   u"documents",      u"creating",  u"accounts"};
 
 // Tried in order: a longer prefix that extends a shorter one comes first ("/digests").
 constexpr std::array<std::pair<const char16_t*, HelpTopic>, 37> kPrefixes{{
@@ -65,7 +65,7 @@ bool matches(const QString& route, QStringView prefix)
 
 QString helpTopicName(HelpTopic topic)
 {
-    return QString::fromUtf16(kNames.at(static_cast<std::size_t>(topic)));
+    return QString::fromUtf16(kHelpTopicNames.at(static_cast<std::size_t>(topic)));
 }
 
 std::optional<HelpTopic> routeToHelpTopic(const QString& route)

@@ -9,7 +9,7 @@
 namespace {
 
 // Indexed by the enumeration value.
-constexpr std::array<const char*, 4> kOperationNames{"add", "replace", "remove", "reorder"};
+constexpr std::array<const char*, 4> kSlideOperationNames{"add", "replace", "remove", "reorder"};
 
 std::optional<SlideContentSummaryV1> slideSummaryOf(const nlohmann::ordered_json& json,
                                                     const char* key)
@@ -29,8 +29,8 @@ presentationEditOperationFromWire(const std::optional<QString>& text)
     if (!text) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < kOperationNames.size(); ++i) {
-        if (*text == QLatin1String(kOperationNames[i])) {
+    for (std::size_t i = 0; i < kSlideOperationNames.size(); ++i) {
+        if (*text == QLatin1String(kSlideOperationNames[i])) {
             return PresentationEditOperation(i);
         }
     }
@@ -39,7 +39,7 @@ presentationEditOperationFromWire(const std::optional<QString>& text)
 
 QString wireString(PresentationEditOperation operation)
 {
-    return QLatin1String(kOperationNames.at(std::size_t(operation)));
+    return QLatin1String(kSlideOperationNames.at(std::size_t(operation)));
 }
 
 QString enumText(PresentationEditOperation operation)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<const char16_t*, EnrollmentStatus>, 6> kWire{{
+constexpr std::array<std::pair<const char16_t*, EnrollmentStatus>, 6> kEnrollmentWire{{
     {u"ACTIVE", EnrollmentStatus::active},
     {u"WAITING", EnrollmentStatus::waiting},
     {u"PAUSED", EnrollmentStatus::paused},
@@ -23,7 +23,7 @@ constexpr std::array<std::pair<const char16_t*, EnrollmentStatus>, 6> kWire{{
 EnrollmentStatus EnrollmentStatusX::fromWire(const std::optional<QString>& text)
 {
     const QString upper = text.value_or(QString()).toUpper();
-    for (const auto& [wire, status] : kWire) {
+    for (const auto& [wire, status] : kEnrollmentWire) {
         if (upper == QStringView(wire)) {
             return status;
         }

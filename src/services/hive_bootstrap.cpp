@@ -22,7 +22,7 @@ struct BootstrapState {
     SingleFlight<void> start;
 };
 
-BootstrapState& state() {
+BootstrapState& bootstrapState() {
     static BootstrapState s;
     return s;
 }
@@ -42,7 +42,7 @@ QString HiveBootstrap::documentsFolder() {
 }
 
 QString HiveBootstrap::dataFolder() {
-    const auto& s = state();
+    const auto& s = bootstrapState();
     if (s.initialized) {
         return s.home;
     }
@@ -55,11 +55,11 @@ QStringList HiveBootstrap::legacyBoxNames() {
 }
 
 bool HiveBootstrap::isInitialized() {
-    return state().initialized;
+    return bootstrapState().initialized;
 }
 
 QCoro::Task<void> HiveBootstrap::ensureInitialized() {
-    auto& s = state();
+    auto& s = bootstrapState();
     if (s.initialized) {
         co_return;
     }
@@ -80,7 +80,7 @@ QCoro::Task<void> HiveBootstrap::run() {
         debugPrint(lcStore(), QStringLiteral("[HiveBootstrap] legacy migration skipped: ") +
                                   QString::fromUtf8(error.what()));
     }
-    auto& s = state();
+    auto& s = bootstrapState();
     s.home = home;
     s.initialized = true;
     co_return;
@@ -122,7 +122,7 @@ void HiveBootstrap::setDocumentsFolderForTesting(const QString& path) {
 }
 
 void HiveBootstrap::resetForTesting() {
-    auto& s = state();
+    auto& s = bootstrapState();
     s.initialized = false;
     s.home.clear();
 }

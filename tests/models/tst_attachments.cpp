@@ -25,7 +25,7 @@ template <class T> QString attachmentsDumpOf(const T& record)
 }
 
 template <class T>
-void checkReadingFails(const QString& input, JsonReadError::Kind kind, const QString& key)
+void checkAttachmentReadingFails(const QString& input, JsonReadError::Kind kind, const QString& key)
 {
     try {
         (void)T::fromJson(parsed(input));
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(JsonReadError::Kind, kind);
         QFETCH(QString, key);
-        checkReadingFails<Attachment>(input, kind, key);
+        checkAttachmentReadingFails<Attachment>(input, kind, key);
     }
 
     void extension_data()
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(JsonReadError::Kind, kind);
         QFETCH(QString, key);
-        checkReadingFails<BoundArtifact>(input, kind, key);
+        checkAttachmentReadingFails<BoundArtifact>(input, kind, key);
     }
 
     void boundArtifactsAreEqualByArtifactId()

@@ -23,7 +23,7 @@ QList<ConsoleLogEntry> everyLevel()
     };
 }
 
-QStringList texts(const QList<ConsoleLogEntry>& entries)
+QStringList entryTexts(const QList<ConsoleLogEntry>& entries)
 {
     QStringList out;
     for (const auto& entry : entries) {
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(std::optional<LogLevel>, minimum);
         QFETCH(QString, text);
         QFETCH(QStringList, shown);
-        QCOMPARE(texts(ConsoleLogFilter::apply(everyLevel(), minimum, text)), shown);
+        QCOMPARE(entryTexts(ConsoleLogFilter::apply(everyLevel(), minimum, text)), shown);
     }
 
     void copyTextJoinsTheVisibleLines()

@@ -11,7 +11,7 @@ namespace QANextResponseTest {
 
 using Json = nlohmann::ordered_json;
 
-Json parsed(QByteArray apostrophed)
+Json quoted(QByteArray apostrophed)
 {
     return Json::parse(apostrophed.replace('\'', '"').toStdString());
 }
@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         using namespace QANextResponseTest;
         const QANextResponse turn = QANextResponse::fromJson(
-            parsed("{'question':'Which?','answerType':'multi-select','options':['a',2,true,null],"
+            quoted("{'question':'Which?','answerType':'multi-select','options':['a',2,true,null],"
                    "'rationale':'why','requiredConnection':'x','summary':5}"));
         QVERIFY(!turn.done());
         QCOMPARE(turn.question(), std::optional<QString>(QStringLiteral("Which?")));
@@ -54,7 +54,7 @@ private Q_SLOTS:
     {
         using namespace QANextResponseTest;
         const QANextResponse turn = QANextResponse::fromJson(
-            parsed("{'done':true,'summary':'Thanks','question':7,'allowFreeText':false,"
+            quoted("{'done':true,'summary':'Thanks','question':7,'allowFreeText':false,"
                    "'extractedData':{'zeta':'last?','currentRole':'Founder','yearsInBusiness':12}}"));
         QVERIFY(turn.done());
         QCOMPARE(turn.summary(), std::optional<QString>(QStringLiteral("Thanks")));
@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         using namespace QANextResponseTest;
         QFETCH(QByteArray, payload);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)QANextResponse::fromJson(parsed(payload)));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)QANextResponse::fromJson(quoted(payload)));
     }
 
     void answerTypeFromWire_data()
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, payload);
         QFETCH(QString, effective);
         QFETCH(bool, chips);
-        const QANextResponse turn = QANextResponse::fromJson(parsed(payload));
+        const QANextResponse turn = QANextResponse::fromJson(quoted(payload));
         QCOMPARE(qaAnswerTypeText(turn.effectiveAnswerType()), effective);
         QCOMPARE(turn.showsChips(), chips);
     }
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         using namespace QANextResponseTest;
         const QANextResponse turn = QANextResponse::fromJson(
-            parsed("{'done':true,'extractedData':{'name':'Ada','age':36,'ratio':2.5,'active':false,"
+            quoted("{'done':true,'extractedData':{'name':'Ada','age':36,'ratio':2.5,'active':false,"
                    "'areas':['tax',3],'none':[],'nested':{'a':1},'missing':null,"
                    "'mixed':['a',{'b':1}],'flags':[true]}}"));
         QCOMPARE(rowsOf(turn),

@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr char kZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr char kTrackedZoneRule[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 using JsonTest::parsed;
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
     {
         m_hadZone = qEnvironmentVariableIsSet("TZ");
         m_savedZone = qgetenv("TZ");
-        qputenv("TZ", kZoneRule);
+        qputenv("TZ", kTrackedZoneRule);
         tzset();
     }
 

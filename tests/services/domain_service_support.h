@@ -29,16 +29,16 @@ using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
 // One loopback host and an empty preferences store in a temporary folder, for one test.
-class Fixture final {
+class DomainFixture final {
 public:
-    Fixture()
+    DomainFixture()
     {
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
         PreferencesStore::instance().clear();
     }
-    ~Fixture() { PreferencesStore::instance().clear(); }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
+    ~DomainFixture() { PreferencesStore::instance().clear(); }
+    DomainFixture(const DomainFixture&) = delete;
+    DomainFixture& operator=(const DomainFixture&) = delete;
 
     [[nodiscard]] bool ready() const { return m_dir.isValid() && host.isListening(); }
 

@@ -26,8 +26,8 @@ Q_DECLARE_METATYPE(QList<ConnectionKind>)
 
 namespace {
 
-constexpr int kWaitMs = 3000;
-const QString kPath = QStringLiteral("/diagnostics/client-failure");
+constexpr int kConnectivityWaitMs = 3000;
+const QString kFailurePath = QStringLiteral("/diagnostics/client-failure");
 
 // Answers scripted kinds and emits changes on demand.
 class ScriptedSource final : public ConnectivitySource {
@@ -96,7 +96,8 @@ private:
                                                          {"errorDetail", "cards failed"}}});
         PreferencesStore::instance().setString(DiagnosticsReporter::queueKey(),
                                                QString::fromStdString(queue.dump()));
-        m_service->on("POST", kPath, FakeService::Reply::json({{"data", {{"notified", false}}}}));
+        m_service->on("POST", kFailurePath,
+                      FakeService::Reply::json({{"data", {{"notified", false}}}}));
     }
 
 private Q_SLOTS:
@@ -185,13 +186,13 @@ private Q_SLOTS:
         for (const auto& kinds : changes) {
             scripted->change(kinds);
             // Each flush ends before the next change, so none is skipped as already running.
-            QTRY_COMPARE_WITH_TIMEOUT(finished.count, int(returned.size()), kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count, int(returned.size()), kConnectivityWaitMs);
         }
         // A flush a change started would be out before the round trip's answer.
         QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(int(returned.size()), flushes);
         QCOMPARE(finished.count, flushes);
-        QCOMPARE(m_service->count("POST", kPath), flushes);
+        QCOMPARE(m_service->count("POST", kFailurePath), flushes);
     }
 
     void secondInitDoesNotSubscribeAgain()
@@ -205,10 +206,10 @@ private Q_SLOTS:
         FlushLines finished;
 
         scripted->change({ConnectionKind::wifi});
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, kConnectivityWaitMs);
         QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(finished.count, 1);
-        QCOMPARE(m_service->count("POST", kPath), 1);
+        QCOMPARE(m_service->count("POST", kFailurePath), 1);
     }
 
     void failingReadFailsInit()

@@ -13,7 +13,7 @@ using namespace ChatRestTest;
 namespace {
 
 // JSON text written with apostrophes for quotes.
-QByteArray q(const char* text)
+QByteArray qb(const char* text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -42,12 +42,12 @@ void TestDecisionDraftActionApi::composeReturnsPayload()
 {
     ChatRestTestHost host;
     host.fake.on("POST", "/pending-actions/p1/compose",
-                 replyOf(200, q("{'status':'success','data':{'payload':{'phase':'draft','options':[1]}}}")));
+                 replyOf(200, qb("{'status':'success','data':{'payload':{'phase':'draft','options':[1]}}}")));
 
     const JsonObject payload = TestAwait::awaitTask(api().compose("p1", "email"));
 
-    QCOMPARE(QString::fromStdString(payload.json().dump()), QString(q("{'phase':'draft','options':[1]}")));
-    QCOMPARE(host.fake.requests().first().body, q("{'channel':'email'}"));
+    QCOMPARE(QString::fromStdString(payload.json().dump()), QString(qb("{'phase':'draft','options':[1]}")));
+    QCOMPARE(host.fake.requests().first().body, qb("{'channel':'email'}"));
 }
 
 void TestDecisionDraftActionApi::composeFailures_data()
@@ -59,16 +59,16 @@ void TestDecisionDraftActionApi::composeFailures_data()
     QTest::addColumn<QString>("fallback");
     const QString shape = QStringLiteral("Compose endpoint returned an unexpected body shape");
     QTest::newRow("success without a payload object")
-        << 200 << q("{'status':'success','data':{'payload':[]}}") << "unexpected_response" << shape
+        << 200 << qb("{'status':'success','data':{'payload':[]}}") << "unexpected_response" << shape
         << QString();
     QTest::newRow("status other than success")
-        << 200 << q("{'status':'ok','data':{'payload':{}}}") << "unexpected_response" << shape
+        << 200 << qb("{'status':'ok','data':{'payload':{}}}") << "unexpected_response" << shape
         << QString();
     QTest::newRow("refusal with error word, no reason, a fallback channel")
-        << 422 << q("{'error':'channel_unavailable','fallbackChannel':'sms'}")
+        << 422 << qb("{'error':'channel_unavailable','fallbackChannel':'sms'}")
         << "channel_unavailable" << "" << "sms";
     QTest::newRow("refusal with an empty error word is a network error")
-        << 422 << q("{'error':''}") << "network_error" << "The service answered 422" << QString();
+        << 422 << qb("{'error':''}") << "network_error" << "The service answered 422" << QString();
     QTest::newRow("refusal without a body")
         << 500 << QByteArray() << "network_error" << "The service answered 500" << QString();
 }
@@ -96,10 +96,10 @@ void TestDecisionDraftActionApi::approveBody_data()
 {
     QTest::addColumn<QString>("draft");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("blank draft sends only the channel") << "   " << q("{'chosenChannel':'email'}");
-    QTest::newRow("no draft") << QString() << q("{'chosenChannel':'email'}");
+    QTest::newRow("blank draft sends only the channel") << "   " << qb("{'chosenChannel':'email'}");
+    QTest::newRow("no draft") << QString() << qb("{'chosenChannel':'email'}");
     QTest::newRow("draft trimmed") << "  Hi there \n"
-                                   << q("{'chosenChannel':'email','draftText':'Hi there'}");
+                                   << qb("{'chosenChannel':'email','draftText':'Hi there'}");
 }
 
 void TestDecisionDraftActionApi::approveBody()
@@ -107,7 +107,7 @@ void TestDecisionDraftActionApi::approveBody()
     QFETCH(QString, draft);
     QFETCH(QByteArray, body);
     ChatRestTestHost host;
-    host.fake.on("POST", "/pending-actions/p1/approve", replyOf(200, q("{'status':'success'}")));
+    host.fake.on("POST", "/pending-actions/p1/approve", replyOf(200, qb("{'status':'success'}")));
 
     const std::optional<QString> text = draft.isNull() ? std::nullopt : std::optional(draft);
     TestAwait::awaitTask(api().approve("p1", "email", text));
@@ -122,18 +122,18 @@ void TestDecisionDraftActionApi::actionRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("operatorMessage");
     QTest::newRow("approve: empty message, blank operator message")
-        << "approve" << q("{'message':'','operatorMessage':'   '}")
+        << "approve" << qb("{'message':'','operatorMessage':'   '}")
         << "Could not send — please try again." << QString();
     QTest::newRow("approve: operator message trimmed")
-        << "approve" << q("{'message':'Rate limited','operatorMessage':' Try in a minute ','outcome':'held'}")
+        << "approve" << qb("{'message':'Rate limited','operatorMessage':' Try in a minute ','outcome':'held'}")
         << "Rate limited" << "Try in a minute";
     QTest::newRow("approve: body that is not an object")
         << "approve" << QByteArray("denied") << "Could not send — please try again." << QString();
     QTest::newRow("hold: default text") << "hold" << QByteArray()
                                         << "Could not put this off. Please try again." << QString();
     QTest::newRow("hold: operator message is not read")
-        << "hold" << q("{'message':'Too late','operatorMessage':'x'}") << "Too late" << QString();
-    QTest::newRow("reopen: default text") << "reopen" << q("{'message':7}")
+        << "hold" << qb("{'message':'Too late','operatorMessage':'x'}") << "Too late" << QString();
+    QTest::newRow("reopen: default text") << "reopen" << qb("{'message':7}")
                                           << "Could not bring this back. Please try again."
                                           << QString();
 }

@@ -22,8 +22,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kAccess = QStringLiteral("tok-SECRET-access-1");
-const QString kRefresh = QStringLiteral("tok-SECRET-refresh-1");
+const QString kClientAccess = QStringLiteral("tok-SECRET-access-1");
+const QString kClientRefresh = QStringLiteral("tok-SECRET-refresh-1");
 const QString kDioClientErrorsNewAccess = QStringLiteral("tok-SECRET-access-2");
 
 const QString kRequestFailed = QStringLiteral("warning: Request failed. Please try again.");
@@ -54,7 +54,7 @@ private Q_SLOTS:
     {
         m.setUp();
         QVERIFY(m.ok());
-        m.storeTokens(kAccess, kRefresh, 3600'000);
+        m.storeTokens(kClientAccess, kClientRefresh, 3600'000);
     }
 
     void cleanup()
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(response.data() == (Json{{"items", Json::array({1, 2})}}));
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent[0].header("Authorization"), "Bearer " + kAccess.toUtf8());
+        QCOMPARE(sent[0].header("Authorization"), "Bearer " + kClientAccess.toUtf8());
         QCOMPARE(sent[1].header("Authorization"), "Bearer " + kDioClientErrorsNewAccess.toUtf8());
         QCOMPARE(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1);
         QCOMPARE(m.toastBriefs(), QStringList{});
@@ -339,8 +339,8 @@ private Q_SLOTS:
         QVERIFY(!DioClient::instance().isLogoutInProgress());
         QCOMPARE(m.toastBriefs(),
                  QStringList{QStringLiteral("error: Unable to reach the server. Please try again later.")});
-        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kAccess));
-        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kRefresh));
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kClientAccess));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kClientRefresh));
         QVERIFY(m.stored(QStringLiteral("token_expires_at")).has_value());
 
         // The sign-in host is back: the next request refreshes and goes through.
@@ -350,7 +350,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(next->done, 5000);
         QVERIFY(next->response);
         QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kDioClientErrorsNewAccess));
-        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kRefresh));
+        QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kClientRefresh));
         QVERIFY(m.m_signOuts.isEmpty());
     }
 

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, rows);
         QFETCH(bool, logged);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/competitors"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, detail);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/competitors/person/c%2F1"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -104,7 +104,7 @@ private Q_SLOTS:
 
     void competitorChanges()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/competitors"), Reply::json({{"status", "success"}}));
         fixture.host.fake.on("DELETE", QStringLiteral("/competitors/a%2F1"), Reply::empty(204));
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/sm-audit"),
                              Reply::bytes(reply, status, "application/json"));
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void reportReads()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/sm-audit/reports"), Reply::json({{"status", "success"}}));
         fixture.host.fake.on("GET", QStringLiteral("/sm-audit/reports/r%2F1/pdf"),

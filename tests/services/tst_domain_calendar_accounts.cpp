@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/calendar/connections/c%2F1%20x/calendars");
         fixture.host.fake.on("GET", path, Reply::bytes(reply, 200, "application/json"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, ids);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/calendar/connections/c1/calendars");
         fixture.host.fake.on(
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QString, line);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/events"),
                              Reply::bytes(reply, status, "application/json"));
@@ -238,7 +238,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         ServiceLocator::instance().authService().clearCachedSessionContext();
         // Signed out: the path ends at its slash.
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
     void actingUserInPathAndBody()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QVERIFY(calendarAccountsSignIn(fixture.host.fake, "u/1"));
         fixture.host.fake.on("GET", QStringLiteral("/sm-accounts/u%2F1"), Reply::json(Json::object()));
@@ -294,7 +294,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/facebook/get-comments");
         fixture.host.fake.on("GET", path,
@@ -316,7 +316,7 @@ private Q_SLOTS:
 
     void postsAndProfiles()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         ServiceLocator::instance().authService().clearCachedSessionContext();
         fixture.host.fake.on("GET", QStringLiteral("/facebook/get-user-posts"),
@@ -344,7 +344,7 @@ private Q_SLOTS:
 
     void emptyInstagramProfile()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/instagram/profiles"),
                              Reply::json({{"data", Json::array()}}));
@@ -370,7 +370,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/instagram/public-posts"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, query);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         ServiceLocator::instance().authService().clearCachedSessionContext();
         const QString path = QStringLiteral("/facebook/get-post-insights");
@@ -426,7 +426,7 @@ private Q_SLOTS:
 
     void moderationFailureRaises()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/facebook/reply-to-comment"),
                              Reply::json({{"message", "no"}}, 500));

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(ContactService::ContactUpdate, update);
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/contacts/") +
                              (id == QLatin1String("a/b") ? QStringLiteral("a%2Fb") : id.trimmed());
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void createContactChecksNameFirst()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         ContactService::NewContact values;
         values.name = QStringLiteral("  ");
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, cleared);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         auto& prefs = PreferencesStore::instance();
         const QStringList keys = {QStringLiteral("contacts_combined_data"),
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         QFETCH(QStringList, singles);
         QFETCH(QString, line);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString bulkPath = adding ? QStringLiteral("/contact-lists/l%2F1/members/bulk")
                                         : QStringLiteral("/contact-lists/l%2F1/members/bulk/remove");
@@ -287,7 +287,7 @@ private Q_SLOTS:
 
     void bulkStopsAtFirstFailedSingle()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/contact-lists/l1/members/bulk"),
                              Reply::json({}, 405));
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, listId);
         QFETCH(QStringList, ids);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QCOMPARE(outcomeOf([=] { return contactServicesBulk(listId, ids, true); }), outcome);
         QCOMPARE(fixture.host.fake.requests().size(), 0);

@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, query);
         QFETCH(QString, key);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", path, Reply::json({{"items", Json::array()}}));
         const auto got = TestAwait::awaitTask(ContentService::fetchContent(
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, platforms);
         QFETCH(int, hasNext);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/content/articles"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void cachedPageAnswersAtOnce()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         TestClock clock;
         fixture.host.fake.on("GET", QStringLiteral("/content/news"),

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/documents/deck/d%2F1");
         fixture.host.fake.on("PUT", path,
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/documents/deck/d1/export");
         fixture.host.fake.on("POST", path,
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void deckVersions()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/documents/d1/versions"),
                              Reply::json({{"data", Json::array({{{"artifactId", "v1"}, {"boundAt", "2026-01-02T03:04:05Z"}},
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/documents/magazine/m1/") + operation;
         fixture.host.fake.on("POST", path,
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, contentType);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/documents/magazine/m1/export");
         fixture.host.fake.on("POST", path,
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, specDocument);
         QFETCH(QByteArray, specFile);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         specDocument.replace("FILE", fixture.host.fake.baseUrl().toUtf8() + "/files/spec.json");
         fixture.host.fake.on("GET", QStringLiteral("/documents/i1"),

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, contentType);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/dossier/mentions"),
                              reply.isEmpty() ? Reply::empty(200) : Reply::bytes(reply, 200, contentType));
@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/dossier/mentions/self"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", path, Reply::bytes(reply, 200, "application/json"));
         const QString got = outcomeOf([operation]() -> QCoro::Task<QString> {
@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, page);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/reviews"), Reply::bytes(reply, 200, "application/json"));
         const ReviewsPage got = TestAwait::awaitTask(ReviewsService::listReviews(
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
     void encodedSegments()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/reviews/google%20play/a%2Fb"),
                              Reply::json({{"id", "a/b"}}));
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, page);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/inbox/threads"),
                              Reply::bytes(reply, 200, "application/json"));

@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QString, line);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = target.section(QLatin1Char('?'), 0, 0);
         fixture.host.fake.on(method, path,
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void updateGoalSendsTheFields()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("PATCH", QStringLiteral("/goals/g1"), Reply::json({{"data", {{"name", "New"}}}}));
         QCOMPARE(outcomeOf([] { return goalStrategyRun(QStringLiteral("updateGoal"), QStringLiteral("g1")); }),
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
     void librarySuppressesTheToast()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/goals/library"),
                              Reply::json({{"status", "success"},
@@ -236,7 +236,7 @@ private Q_SLOTS:
     void blankIdsSendNothing()
     {
         QFETCH(QString, operation);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QCOMPARE(outcomeOf([=] { return goalStrategyRun(operation, QStringLiteral("  ")); }),
                  QStringLiteral("none"));

@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void loadPipeline()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/user/operates-subjects"),
                              Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}},
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void noSalesSubjectRequestsNoProspects()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/user/operates-subjects"),
                              Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}}})}}));

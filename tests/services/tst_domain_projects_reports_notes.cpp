@@ -124,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on(method, path,
                              reply.isEmpty() ? Reply::empty(status)
@@ -137,7 +137,7 @@ private Q_SLOTS:
 
     void blankProjectIdSendsNothing()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const ProjectsService projects;
         QVERIFY(!TestAwait::awaitTask(projects.getProject(QStringLiteral("  "))));
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void noteCreateSendsNormalizedValues()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/notes"),
                              Reply::json({{"status", "success"},
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void noteChecksSendNothing()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         MessageCapture capture;
         NoteService service;
@@ -195,7 +195,7 @@ private Q_SLOTS:
 
     void bulkFailureIsRaisedOnce()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/notes/bulk"), Reply::json({{"status", "error"}}));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {

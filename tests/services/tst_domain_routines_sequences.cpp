@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on(method, path,
                              reply.isEmpty() ? Reply::empty(status)
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
     void blankSequenceIdSendsNothing()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const SequencesService sequences;
         QVERIFY(!TestAwait::awaitTask(sequences.getSequence(QStringLiteral(" "))));

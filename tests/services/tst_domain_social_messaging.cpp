@@ -35,7 +35,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, contentType);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/social-messaging/conversations/t%2F1/messages");
         fixture.host.fake.on("GET", path,
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void conversationsCarryTheirSource()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/social-messaging/conversations"),
                              Reply::json({{"data", {{"data", Json::array({{{"id", "c1"}}})}}}}));

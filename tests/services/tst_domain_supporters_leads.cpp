@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(bool, logs);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/supporters/card"),
                              Reply::bytes(reply, status, "application/json"));
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(bool, ended);
         QFETCH(int, sent);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/supporters/s%2F1/status");
         fixture.host.fake.on("PUT", path, Reply::bytes(reply, status, "application/json"));
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     void supportersFailureRaises()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/supporters"), Reply::json({{"status", "error"}}, 500));
         MessageCapture capture;
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, phone);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QVERIFY(!ServiceLocator::instance().authService().hasCurrentUser());
         fixture.host.fake.on("POST", QStringLiteral("/lead/submit"), Reply::json({{"status", "success"}}));
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void leadFailureIsLoggedAndRaised()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/lead/submit"), Reply::json({{"message", "bad"}}, 422));
         MessageCapture capture;

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on(method, path, Reply::json({{"data", kTaskServiceTask}}));
         fixture.host.fake.on("GET", QStringLiteral("/tasks/t1"),
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, outcome);
         QFETCH(bool, cleared);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         auto& prefs = PreferencesStore::instance();
         prefs.setString(QStringLiteral("all_user_tasks::p=::flat=false::t=_data"),
@@ -215,7 +215,7 @@ private Q_SLOTS:
     // A list cached less than 300 s ago is returned without waiting for the service.
     void cachedListAnswersAtOnce()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         TestClock clock;
         fixture.host.fake.on("GET", QStringLiteral("/tasks"),
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/tasks"),
                              Reply::bytes(body, status, "application/json"));
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void noReplyDataClearsNothing()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         auto& prefs = PreferencesStore::instance();
         prefs.setString(QStringLiteral("team_tasks_w1_data"), QStringLiteral("[]"));
@@ -305,7 +305,7 @@ private Q_SLOTS:
 
     void uploadAttachment()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("notes.txt"));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QFETCH(bool, exists);
         QFETCH(QByteArray, uploadReply);
         QFETCH(QString, outcome);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.png"));

@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, page);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/teams/members"),
                              Reply::bytes(reply, status, "application/json"));
@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, users);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/teams/members"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
     // A member list cached less than 300 s ago is returned without waiting for the service.
     void cachedUsersAnswerAtOnce()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         TestClock clock;
         fixture.host.fake.on("GET", QStringLiteral("/teams/members"),
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(bool, ok);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on(method, path,
                              reply.isEmpty() ? Reply::empty(status)

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on(method, path, Reply::json({{"data", {{"id", "t1"}}}}));
         QCOMPARE(outcomeOf([=] { return templatesAdsRun(operation); }), QStringLiteral("template"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, outcome);
         QFETCH(QString, line);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const Reply scripted = Reply::bytes(reply, status, "application/json");
         fixture.host.fake.on("GET", QStringLiteral("/messaging/templates"), scripted);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, currency);
         QFETCH(QByteArray, budget);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/ads-management/campaigns/c%2F1%20x");
         fixture.host.fake.on("PUT", path, Reply::json({{"success", true}}));
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void mutationsWithoutWorkSendNothing()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         AnalyticsService service;
         const auto schedule = TestAwait::awaitTask(service.setCampaignSchedule(
@@ -284,7 +284,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, accounts);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/ads-analytics/stats"),
                              Reply::bytes(reply, 200, "application/json"));
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
     void adsOfAnAudienceWithoutCampaign()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/ads-management/ads"), Reply::json({{"success", true}}));
         AnalyticsService service;
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(bool, present);
         QFETCH(bool, logged);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/broadcast/messaging-summary"),
                              reply.isEmpty() ? Reply::empty(200)

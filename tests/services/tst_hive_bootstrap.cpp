@@ -50,7 +50,7 @@ std::shared_ptr<Started> start() {
     return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& content) {
+bool writeHiveFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void concurrentCallersShareOneStart() {
-        QVERIFY(writeFile(m_documents + QStringLiteral("/widget_cache.hive"), "legacy"));
+        QVERIFY(writeHiveFile(m_documents + QStringLiteral("/widget_cache.hive"), "legacy"));
         const auto first = start();
         const auto second = start();
         QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 2000);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!first->error);
         const auto home = HiveBootstrap::dataFolder();
         QVERIFY(QDir(home).removeRecursively());
-        QVERIFY(writeFile(m_documents + QStringLiteral("/widget_cache.hive"), "legacy"));
+        QVERIFY(writeHiveFile(m_documents + QStringLiteral("/widget_cache.hive"), "legacy"));
 
         auto again = HiveBootstrap::ensureInitialized();
         QVERIFY(again.isReady());
@@ -146,7 +146,7 @@ private Q_SLOTS:
     void failedStartReachesCallersAndNextCallRetries() {
         // A file where the documents folder should be: the data folder cannot be made.
         const auto blocked = m_dir->filePath(QStringLiteral("blocked"));
-        QVERIFY(writeFile(blocked, "not a folder"));
+        QVERIFY(writeHiveFile(blocked, "not a folder"));
         HiveBootstrap::setDocumentsFolderForTesting(blocked);
         const auto failed = start();
         QTRY_VERIFY_WITH_TIMEOUT(failed->done, 2000);
@@ -219,7 +219,7 @@ private Q_SLOTS:
                 return QDir().mkpath(folder + QLatin1Char('/') + entry.chopped(1) +
                                      QStringLiteral(".hive"));
             }
-            return writeFile(folder + QLatin1Char('/') + entry + QStringLiteral(".hive"),
+            return writeHiveFile(folder + QLatin1Char('/') + entry + QStringLiteral(".hive"),
                              tag + ' ' + entry.toUtf8());
         };
         for (const auto& entry : legacy) {

@@ -5,10 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+// The fixtures folder of the checkout, written by the build (tests/support/CMakeLists.txt).
+const char* keldFixturesSourceDir();
+
 QString Fixtures::dir()
 {
     const QString fromEnv = qEnvironmentVariable("KELD_FIXTURES_DIR");
-    return QDir::cleanPath(fromEnv.isEmpty() ? QStringLiteral(KELD_FIXTURES_SOURCE_DIR) : fromEnv);
+    return QDir::cleanPath(fromEnv.isEmpty() ? QString::fromUtf8(keldFixturesSourceDir())
+                                             : fromEnv);
 }
 
 QString Fixtures::path(const QString& name)

@@ -12,12 +12,12 @@
 #include <memory>
 
 namespace {
-struct Stage {
+struct AccordionStage {
     QWidget root;
     ElegantAccordion* accordion = nullptr;
     std::unique_ptr<QSignalSpy> reports;
 
-    explicit Stage(const ElegantAccordion::Options& options)
+    explicit AccordionStage(const ElegantAccordion::Options& options)
     {
         auto* layout = new QVBoxLayout(&root);
         auto* body = new StyledTextLabel(QStringLiteral("Body text of the section"),
@@ -68,7 +68,7 @@ private Q_SLOTS:
         ElegantAccordion::Options options;
         options.initiallyExpanded = initiallyExpanded;
         options.expanded = expanded;
-        const Stage stage(options);
+        const AccordionStage stage(options);
         QCOMPARE(stage.accordion->progress(), progress);
         QVERIFY(!stage.accordion->isAnimating());
         QCOMPARE(stage.accordion->chevronTurns(), progress / 2);
@@ -77,7 +77,7 @@ private Q_SLOTS:
 
     void uncontrolledTapsAnimateAndReport()
     {
-        const Stage stage(ElegantAccordion::Options{});
+        const AccordionStage stage(ElegantAccordion::Options{});
         stage.tap();
         QCOMPARE(stage.reported(), QList<bool>{true});
         QVERIFY(stage.accordion->isAnimating());
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void quickSecondTapReverses()
     {
-        const Stage stage(ElegantAccordion::Options{});
+        const AccordionStage stage(ElegantAccordion::Options{});
         stage.tap();
         QTRY_VERIFY_WITH_TIMEOUT(stage.accordion->progress() > 0.1, 1000);
         stage.tap();
@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         ElegantAccordion::Options options;
         options.expanded = false;
-        Stage stage(options);
+        AccordionStage stage(options);
         stage.tap();
         QCOMPARE(stage.reported(), QList<bool>{true});
         QVERIFY(!stage.accordion->isAnimating());
@@ -152,7 +152,7 @@ private Q_SLOTS:
         if (trailing) {
             options.trailing = new StyledTextLabel(QStringLiteral("3"), AppTheme::labelSmall);
         }
-        const Stage stage(options);
+        const AccordionStage stage(options);
         QStringList shown;
         QHBoxLayout* row = stage.accordion->headerRow();
         for (int i = 0; i < row->count(); ++i) {

@@ -15,20 +15,20 @@
 #include <QVBoxLayout>
 
 namespace {
-enum class Kind { primary, textAction, clean, cleanLoading };
+enum class ButtonKind { primary, textAction, clean, cleanLoading };
 
-QAbstractButton* makeButton(Kind kind, std::function<void()> onPressed, QWidget* parent)
+QAbstractButton* makeButton(ButtonKind kind, std::function<void()> onPressed, QWidget* parent)
 {
     switch (kind) {
-    case Kind::primary:
+    case ButtonKind::primary:
         return new PrimaryButton(QStringLiteral("Save"), std::move(onPressed), parent);
-    case Kind::textAction:
+    case ButtonKind::textAction:
         return new TextActionButton(QStringLiteral("Cancel"), AppTheme::labelMedium, {},
                                     std::move(onPressed), parent);
-    case Kind::clean:
+    case ButtonKind::clean:
         return new CleanButton(QStringLiteral("Connect"), CleanButtonVariant::outline,
                                std::move(onPressed), parent);
-    case Kind::cleanLoading: {
+    case ButtonKind::cleanLoading: {
         auto* b = new CleanButton(QStringLiteral("Connect"), CleanButtonVariant::primary,
                                   std::move(onPressed), parent);
         b->setLoading(true);
@@ -51,9 +51,9 @@ void unhover(QWidget* w)
     QCoreApplication::sendEvent(w, &leave);
 }
 
-class Page final : public QWidget {
+class ButtonsPage final : public QWidget {
 public:
-    explicit Page(bool dark)
+    explicit ButtonsPage(bool dark)
     {
         AppTheme::setScopeTheme(this, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         resize(600, 300);
@@ -78,23 +78,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("withCallback");
-        QTest::newRow("primary without onPressed") << int(Kind::primary) << false;
-        QTest::newRow("text action without onPressed") << int(Kind::textAction) << false;
-        QTest::newRow("clean without onPressed") << int(Kind::clean) << false;
-        QTest::newRow("clean loading with onPressed") << int(Kind::cleanLoading) << true;
+        QTest::newRow("primary without onPressed") << int(ButtonKind::primary) << false;
+        QTest::newRow("text action without onPressed") << int(ButtonKind::textAction) << false;
+        QTest::newRow("clean without onPressed") << int(ButtonKind::clean) << false;
+        QTest::newRow("clean loading with onPressed") << int(ButtonKind::cleanLoading) << true;
     }
 
     void buttonsWithoutACallbackOrLoadingIgnoreClicksAndKeys()
     {
         QFETCH(int, kind);
         QFETCH(bool, withCallback);
-        Page page(false);
+        ButtonsPage page(false);
         int calls = 0;
         std::function<void()> callback;
         if (withCallback) {
             callback = [&calls] { ++calls; };
         }
-        QAbstractButton* button = makeButton(Kind(kind), callback, &page);
+        QAbstractButton* button = makeButton(ButtonKind(kind), callback, &page);
         page.show();
         QVERIFY(!button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -107,9 +107,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("key");
-        for (const auto& [name, kind] : {std::pair{"primary", Kind::primary},
-                                         std::pair{"text action", Kind::textAction},
-                                         std::pair{"clean", Kind::clean}}) {
+        for (const auto& [name, kind] : {std::pair{"primary", ButtonKind::primary},
+                                         std::pair{"text action", ButtonKind::textAction},
+                                         std::pair{"clean", ButtonKind::clean}}) {
             QTest::addRow("%s, enter", name) << int(kind) << int(Qt::Key_Return);
             QTest::addRow("%s, space", name) << int(kind) << int(Qt::Key_Space);
         }
@@ -119,10 +119,10 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(int, key);
-        Page page(false);
+        ButtonsPage page(false);
         auto* layout = new QVBoxLayout(&page);
         int calls = 0;
-        QAbstractButton* button = makeButton(Kind(kind), [&calls] { ++calls; }, &page);
+        QAbstractButton* button = makeButton(ButtonKind(kind), [&calls] { ++calls; }, &page);
         layout->addWidget(button);
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
     void primaryOverlayFollowsHoverAndPress()
     {
-        Page page(false);
+        ButtonsPage page(false);
         int calls = 0;
         auto* button = new PrimaryButton(QStringLiteral("Publish"), [&calls] { ++calls; }, &page);
         button->move(20, 20);
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void primaryDisabledWhileHoveredShowsThePlainDisabledFillAtOnce()
     {
-        Page page(false);
+        ButtonsPage page(false);
         auto* button = new PrimaryButton(QStringLiteral("Save"), [] {}, &page);
         page.show();
         hover(button);
@@ -191,7 +191,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(bool, enabled);
-        Page page(dark);
+        ButtonsPage page(dark);
         auto* button = new PrimaryButton(QStringLiteral("Save"), &page);
         if (enabled) {
             button->setOnPressed([] {});
@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, topBar);
         QFETCH(bool, fill);
-        Page page(false);
+        ButtonsPage page(false);
         auto* layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
         PrimaryButton* button =
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(QColor, pressedColor);
         QFETCH(QColor, hoverColor);
         QFETCH(bool, enabled);
-        Page page(false);
+        ButtonsPage page(false);
         auto* button = new TextActionButton(QStringLiteral("Skip"), AppTheme::labelMedium, {},
                                             {}, &page);
         if (enabled) {
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QFETCH(int, variant);
         QFETCH(double, borderWidth);
         QFETCH(bool, shadows);
-        Page page(dark);
+        ButtonsPage page(dark);
         auto* button = new CleanButton(QStringLiteral("Go"), CleanButtonVariant(variant), [] {},
                                        &page);
         const BoxDecoration d = CleanButton::decorationFor(button, CleanButtonVariant(variant));
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     void cleanLoadingShowsTheSpinnerDimmed()
     {
-        Page page(false);
+        ButtonsPage page(false);
         int calls = 0;
         auto* button = new CleanButton(QStringLiteral("Save"), CleanButtonVariant::secondary,
                                        [&calls] { ++calls; }, &page);

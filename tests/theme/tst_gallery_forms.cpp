@@ -236,7 +236,7 @@ struct PopupStage {
     }
 };
 
-void settle(QWidget* menu)
+void settleMenu(QWidget* menu)
 {
     QTRY_VERIFY_WITH_TIMEOUT(menu && !menu->graphicsEffect(), 2000);
 }
@@ -316,7 +316,7 @@ private Q_SLOTS:
         const ElegantPopupHandle first = showElegantPopup(stage.startAnchor, popupItems(), {});
         auto* menu = qobject_cast<ElegantPopupMenu*>(
             stage.host->topEntry(OverlayHost::Layer::popup)->content());
-        settle(menu);
+        settleMenu(menu);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         // The card: the width at the zoom, rows 36 high.
@@ -351,7 +351,7 @@ private Q_SLOTS:
         auto* multi = qobject_cast<ElegantPopupMenu*>(
             stage.host->topEntry(OverlayHost::Layer::popup)->content());
         QVERIFY(multi != menu);
-        settle(multi);
+        settleMenu(multi);
         const QRect card = multi->geometry().marginsRemoved(multi->shadowMargins());
         QCOMPARE(card.right(), stage.endAnchor->geometry().right());
         path = Gallery::save(&stage.window, QStringLiteral("popup_multi_") + tag, size);
@@ -366,7 +366,7 @@ private Q_SLOTS:
                              red, red}},
             stage.window.mapToGlobal(QPoint(size.width() - 50, size.height() / 2)));
         QWidget* body = stage.host->topEntry(OverlayHost::Layer::popup)->content();
-        settle(body);
+        settleMenu(body);
         QCOMPARE(body->geometry().right() + 1, size.width() - qRound(8 * zoom));
         QTest::keyClick(body, Qt::Key_Down);
         AnimationClock::finishRunning();

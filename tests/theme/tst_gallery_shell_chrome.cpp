@@ -74,12 +74,12 @@ QWidget* sampleStrip(const QString& text, bool card)
 }
 
 // A window as the application has it: the overlay host, the caption overlay around the page.
-struct Window {
+struct ChromeWindow {
     Gallery::Backdrop root;
     OverlayHost* host = new OverlayHost;
     WindowsCaptionOverlay* overlay = nullptr;
 
-    Window(QWidget* page, QSize size, bool dark)
+    ChromeWindow(QWidget* page, QSize size, bool dark)
     {
         auto* layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         if (zoom != 1.0) {
             QSKIP("the shell's chrome does not zoom");
         }
-        Window window(shellPage(), {1280, 120}, dark);
+        ChromeWindow window(shellPage(), {1280, 120}, dark);
         QVERIFY(QTest::qWaitForWindowExposed(&window.root));
         auto* bar = window.root.findChild<DesktopMainPaneTopBar*>();
         QTRY_VERIFY(bar->teamPill()->isVisible());
@@ -182,7 +182,7 @@ private Q_SLOTS:
         }
         for (const QString& what : {QStringLiteral("switcher"), QStringLiteral("file_menu"),
                                     QStringLiteral("view_menu")}) {
-            Window window(shellPage(), {1280, 560}, dark);
+            ChromeWindow window(shellPage(), {1280, 560}, dark);
             QVERIFY(QTest::qWaitForWindowExposed(&window.root));
             auto* bar = window.root.findChild<DesktopMainPaneTopBar*>();
             QTRY_VERIFY(bar->teamPill()->isVisible());
@@ -226,7 +226,7 @@ private Q_SLOTS:
              .showBack = true,
              .showSkip = true,
              .theme = &m_holders->theme()});
-        Window window(shell, {1100, 640}, dark);
+        ChromeWindow window(shell, {1100, 640}, dark);
         QVERIFY(QTest::qWaitForWindowExposed(&window.root));
         QTRY_VERIFY(shell->ingestionFloats());
         const QString path = Gallery::save(

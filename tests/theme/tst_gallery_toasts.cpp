@@ -65,7 +65,7 @@ private:
     int m_next = kMargin;
 };
 
-class Page final : public QWidget {
+class ToastPage final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -74,7 +74,7 @@ protected:
         painter.setPen(AppTheme::txtTertiary(this));
         painter.setFont(AppTheme::bodyMedium.font());
         painter.drawText(rect().adjusted(32, 32, -32, -32), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("Page content"));
+                         QStringLiteral("ToastPage content"));
     }
 };
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         OverlayHost host;
         AppTheme::setScopeTheme(&host, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        host.setPage(new Page);
+        host.setPage(new ToastPage);
         host.resize(width, 560);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

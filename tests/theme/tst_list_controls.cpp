@@ -34,11 +34,11 @@ ListControlsDropdown dropdown(const QString& label, QList<QVariant>* chosen = nu
 }
 
 // A window with an overlay host whose page holds `controls` at the top.
-struct Stage {
+struct ListStage {
     QWidget window;
     OverlayHost* host = nullptr;
 
-    Stage(QWidget* controls, int width, int margin = 0)
+    ListStage(QWidget* controls, int width, int margin = 0)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void nothingToShowTakesNoSpace()
     {
         auto* controls = new ElegantListControls({});
-        Stage stage(controls, 500);
+        ListStage stage(controls, 500);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QVERIFY(controls->isEmpty());
         QVERIFY(!controls->card());
@@ -84,7 +84,7 @@ private Q_SLOTS:
         ElegantListControls::Params params;
         params.primaryAction = new PrimaryButton(QStringLiteral("New goal"), [] {});
         auto* controls = new ElegantListControls(params);
-        Stage stage(controls, 1000);
+        ListStage stage(controls, 1000);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QVERIFY2(controls->card(), "an expanded window puts the controls in a card");
         QVERIFY(controls->isWideLayout());
@@ -103,7 +103,7 @@ private Q_SLOTS:
         params.sort = dropdown(QStringLiteral("Newest first"), &sortChosen);
         auto* controls = new ElegantListControls(params);
         // Away from the window's edges, where a menu would be pushed inwards.
-        Stage stage(controls, 700, 24);
+        ListStage stage(controls, 700, 24);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         ElegantDropdownButton* filter = controls->filterPills().value(0);
         ElegantDropdownButton* sort = controls->sortPill();
@@ -152,7 +152,7 @@ private Q_SLOTS:
         params.filters = {dropdown(QStringLiteral("Everything"))};
         params.actions = {new PrimaryButton(QStringLiteral("Export"), [] {})};
         auto* controls = new ElegantListControls(params);
-        Stage stage(controls, width);
+        ListStage stage(controls, width);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QVERIFY(!controls->card());
         QTRY_COMPARE_WITH_TIMEOUT(controls->isWideLayout(), row, 1000);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         auto* field = new PageSearchField(&controller, QStringLiteral("Search contacts"));
         QString textSeenByOnClear = QStringLiteral("<not called>");
         field->setOnClear([&] { textSeenByOnClear = controller.text(); });
-        Stage stage(field, 500);
+        ListStage stage(field, 500);
         QVERIFY(QTest::qWaitForWindowActive(&stage.window));
         QVERIFY(!field->clearButton()->isVisible());
         field->editor()->setFocus(Qt::TabFocusReason);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         TextController first;
         TextController second;
         auto* field = new PageSearchField(&first);
-        Stage stage(field, 500);
+        ListStage stage(field, 500);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         field->setController(&second);
         first.setText(QStringLiteral("old"));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         ElegantListControls::Params params;
         params.filters = {dropdown(QStringLiteral("Everything")), dropdown(QStringLiteral("Mine"))};
         auto* controls = new ElegantListControls(params);
-        Stage stage(controls, 700);
+        ListStage stage(controls, 700);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         const QList<ElegantDropdownButton*> before = controls->filterPills();
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
 KELD_TEST(TestListItems);
 
 namespace {
-const QDateTime kNow(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC);
+const QDateTime kListNow(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC);
 
 std::exception_ptr httpError(int status)
 {
@@ -85,9 +85,9 @@ void TestListItems::relativeTime()
 {
     QFETCH(qint64, secondsAgo);
     QFETCH(QString, text);
-    TestClock clock(kNow.toMSecsSinceEpoch() * 1000);
+    TestClock clock(kListNow.toMSecsSinceEpoch() * 1000);
     const Timestamp time =
-        Timestamp::fromMicrosSinceEpoch((kNow.toSecsSinceEpoch() - secondsAgo) * 1000000, true);
+        Timestamp::fromMicrosSinceEpoch((kListNow.toSecsSinceEpoch() - secondsAgo) * 1000000, true);
     QCOMPARE(formatRelativeTime(time), text);
 
     CleanChatListItem row({.title = QStringLiteral("Press desk"), .updatedAt = time});

@@ -53,7 +53,7 @@ SessionContext sessionWithTeams()
     return SessionContext(std::move(fields));
 }
 
-PageChrome::ActionFactory namedAction(const QString& name)
+PageChrome::ActionFactory topBarAction(const QString& name)
 {
     return [name](QWidget* parent) {
         auto* action = new QWidget(parent);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(!before->titleLabel());
         PageChrome chrome;
         chrome.title = QStringLiteral("Goals");
-        chrome.actions = PageChrome::makeActions({namedAction(QStringLiteral("PageAction"))});
+        chrome.actions = PageChrome::makeActions({topBarAction(QStringLiteral("PageAction"))});
         publish(chrome);
         // Pages publish while they are being built: the bar changes on the next turn only.
         QCOMPARE(stage.bar->bar(), before);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         }
         PageChrome chrome;
         chrome.hideShellToggles = hideToggles;
-        chrome.actions = PageChrome::makeActions({namedAction(QStringLiteral("PageAction"))});
+        chrome.actions = PageChrome::makeActions({topBarAction(QStringLiteral("PageAction"))});
         publish(chrome);
         MainPaneTopBarStage stage(&m_router, m_holders.get());
         QCOMPARE(shownActionNames(stage.bar->bar()), actions);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-ElegantPopupItem item(const QString& label, bool enabled = true, bool selected = false)
+ElegantPopupItem row(const QString& label, bool enabled = true, bool selected = false)
 {
     ElegantPopupItem row;
     row.value = label.toLower();
@@ -25,13 +25,13 @@ ElegantPopupItem item(const QString& label, bool enabled = true, bool selected =
 }
 
 // A window whose overlay host holds a page with one anchor button at `anchorAt`.
-struct Stage {
+struct MenuStage {
     QWidget window;
     OverlayHost* host = nullptr;
     QWidget* page = nullptr;
     QPushButton* anchor = nullptr;
 
-    explicit Stage(QRect anchorAt = QRect(100, 100, 80, 30), QSize size = QSize(800, 600))
+    explicit MenuStage(QRect anchorAt = QRect(100, 100, 80, 30), QSize size = QSize(800, 600))
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -115,10 +115,10 @@ private Q_SLOTS:
 
     void opensFlippedAtTheRightEdgeOfTheWindow()
     {
-        Stage stage(QRect(700, 520, 80, 30));
+        MenuStage stage(QRect(700, 520, 80, 30));
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         const ElegantPopupHandle handle =
-            showElegantPopup(stage.anchor, {item("One"), item("Two"), item("Three")}, {}, {});
+            showElegantPopup(stage.anchor, {row("One"), row("Two"), row("Three")}, {}, {});
         QVERIFY(!handle.isDismissed());
         const QRect card = stage.cardRect();
         // Right edges meet (end alignment), and the card sits just above the anchor.
@@ -129,11 +129,11 @@ private Q_SLOTS:
 
     void anAnchorNotShownGivesADismissedHandle()
     {
-        Stage stage;
+        MenuStage stage;
         stage.anchor->hide();
         bool called = false;
         const ElegantPopupHandle handle =
-            showElegantPopup(stage.anchor, {item("One")}, [&](const QVariant&) { called = true; });
+            showElegantPopup(stage.anchor, {row("One")}, [&](const QVariant&) { called = true; });
         QVERIFY(handle.isDismissed());
         QVERIFY(!stage.menu());
         handle.dismiss();
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(bool, multiSelect);
         QFETCH(bool, dismissOnSelect);
         QFETCH(bool, staysOpen);
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QStringList reported;
         bool dismissedWhenReported = false;
@@ -164,7 +164,7 @@ private Q_SLOTS:
         options.multiSelect = multiSelect;
         options.dismissOnSelect = dismissOnSelect;
         handle = showElegantPopup(
-            stage.anchor, {item("One"), item("Two", true, true)},
+            stage.anchor, {row("One"), row("Two", true, true)},
             [&](const QVariant& value) {
                 reported.append(value.toString());
                 dismissedWhenReported = handle.isDismissed();
@@ -190,11 +190,11 @@ private Q_SLOTS:
 
     void aDisabledRowIgnoresClicks()
     {
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         int reports = 0;
         const ElegantPopupHandle handle = showElegantPopup(
-            stage.anchor, {item("One"), item("Off", false)}, [&](const QVariant&) { ++reports; });
+            stage.anchor, {row("One"), row("Off", false)}, [&](const QVariant&) { ++reports; });
         ElegantPopupMenu* menu = stage.menu();
         clickRow(menu, 1);
         QCOMPARE(reports, 0);
@@ -214,11 +214,11 @@ private Q_SLOTS:
     void closing()
     {
         QFETCH(QString, how);
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         int reports = 0;
         const ElegantPopupHandle handle =
-            showElegantPopup(stage.anchor, {item("One")}, [&](const QVariant&) { ++reports; });
+            showElegantPopup(stage.anchor, {row("One")}, [&](const QVariant&) { ++reports; });
         QPointer<ElegantPopupMenu> menu = stage.menu();
         QVERIFY(menu);
         if (how == QLatin1String("outside")) {
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
     void escapeClosesTheTopOverlayFirst()
     {
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowActive(&stage.window));
         bool sheetDismissed = false;
         OverlayHost::Options sheetOptions;
@@ -248,7 +248,7 @@ private Q_SLOTS:
         auto* sheetAnchor = new QPushButton(QStringLiteral("In sheet"), sheet);
         sheetAnchor->setGeometry(20, 20, 100, 30);
         stage.host->push(OverlayHost::Layer::sheet, sheet, sheetOptions);
-        const ElegantPopupHandle handle = showElegantPopup(sheetAnchor, {item("One")}, {});
+        const ElegantPopupHandle handle = showElegantPopup(sheetAnchor, {row("One")}, {});
         QVERIFY(stage.menu()->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == stage.menu());
 
@@ -285,11 +285,11 @@ private Q_SLOTS:
         QFETCH(QList<bool>, enabled);
         QFETCH(QList<int>, keys);
         QFETCH(int, current);
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowActive(&stage.window));
         QList<ElegantPopupItem> items;
         for (int i = 0; i < enabled.size(); ++i) {
-            items.append(item(QStringLiteral("Row%1").arg(i), enabled.at(i)));
+            items.append(row(QStringLiteral("Row%1").arg(i), enabled.at(i)));
         }
         QVariant chosen;
         const ElegantPopupHandle handle =
@@ -306,11 +306,11 @@ private Q_SLOTS:
 
     void manyItemsAreCappedAndScroll()
     {
-        Stage stage(QRect(100, 20, 80, 30), QSize(800, 400));
+        MenuStage stage(QRect(100, 20, 80, 30), QSize(800, 400));
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         QList<ElegantPopupItem> items;
         for (int i = 0; i < 30; ++i) {
-            items.append(item(QStringLiteral("Row%1").arg(i)));
+            items.append(row(QStringLiteral("Row%1").arg(i)));
         }
         const ElegantPopupHandle handle = showElegantPopup(stage.anchor, items, {});
         QCOMPARE(stage.cardRect().height(), 280);
@@ -354,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, choose);
         QFETCH(QVariant, expected);
-        Stage stage;
+        MenuStage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         const QColor red = QColor::fromRgba(0xFFE53E3E);
         auto task =

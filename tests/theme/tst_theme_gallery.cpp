@@ -12,7 +12,7 @@
 
 namespace {
 // Swatches, the type ramp and the icon registry, painted through the helpers only.
-class Gallery final : public QWidget {
+class ThemeGallery final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         AppFonts::ensureLoaded();
-        Gallery gallery;
+        ThemeGallery gallery;
         AppTheme::setScopeTheme(&gallery, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         const QString path = Screenshot::save(&gallery, dark ? QStringLiteral("theme_gallery_dark")
                                                              : QStringLiteral("theme_gallery_light"),

@@ -67,7 +67,7 @@ void enter(QWidget* widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-void leave(QWidget* widget)
+void leaveCaption(QWidget* widget)
 {
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &event);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         // Whatever the pointer last did in this process, the button starts at rest.
-        leave(button);
+        leaveCaption(button);
         if (hovered) {
             enter(button);
         }
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(button->backgroundColor().rgba(), background);
         QCOMPARE(button->glyphColor().rgba(), glyph);
         // Leaving clears both hovered and pressed.
-        leave(button);
+        leaveCaption(button);
         QTest::mouseMove(button, QPoint(120, 20));
         if (pressed) {
             QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(120, 20));

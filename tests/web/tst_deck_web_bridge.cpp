@@ -20,7 +20,7 @@
 namespace {
 
 // The web engine answers slowly on a busy machine.
-constexpr int kWebWait = 10000;
+constexpr int kDeckWait = 10000;
 
 // A deck page as the deck format serves it: the deck object, chrome the scripts may hide, a text
 // area, and listeners that record what reached the page.
@@ -247,7 +247,7 @@ void TestDeckWebBridge::pasteReplacesSelectionOnce()
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(
         eval(QStringLiteral("document.getElementById('area').value")).toString(),
-        QStringLiteral("hello XY"), kWebWait);
+        QStringLiteral("hello XY"), kDeckWait);
     // A second paste would come back over the web channel, and nothing on the page or in the
     // program tells that none is coming: a fixed wait, long enough for that round trip.
     QTest::qWait(400);
@@ -268,7 +268,7 @@ void TestDeckWebBridge::pasteKeysLeftToThePage()
     openDeck(QStringLiteral("/deck.sorel.html"));
     focusArea(QString(), 0, 0);
     pressPaste(Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.keys[0].shift")).toBool(), true);
     QCOMPARE(eval(QStringLiteral("window.keys[0].prevented")).toBool(), false);
 }
@@ -279,7 +279,7 @@ void TestDeckWebBridge::emptyClipboardPastesNothing()
     QGuiApplication::clipboard()->clear();
     focusArea(QStringLiteral("keep"), 0, 4);
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kDeckWait);
     // The page's read of the empty clipboard comes back over the web channel with no sign on
     // the page: a fixed wait, long enough for that round trip, before checking it pasted nothing.
     QTest::qWait(300);
@@ -295,7 +295,7 @@ void TestDeckWebBridge::pasteOutsideATextFieldDispatchesPasteEvent()
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').blur(); true"));
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.pastes.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.pastes.length")).toInt(), 1, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.pastes[0]")).toString(), QStringLiteral("XY"));
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(), QString());
 }
@@ -308,7 +308,7 @@ void TestDeckWebBridge::installingTwiceKeepsOneAdapter()
     eval(SorelClipboardAdapter::userScript().sourceCode() + QStringLiteral(";true"));
     focusArea(QStringLiteral("ab"), 1, 1);
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kDeckWait);
     // A second adapter's paste would come back over the web channel with no sign before it: a
     // fixed wait, long enough for that round trip.
     QTest::qWait(300);
@@ -324,9 +324,9 @@ void TestDeckWebBridge::readNeedsAPasteKeyPress()
     eval(QStringLiteral("navigator.clipboard.writeText('copied').then(function () {"
                         "window.wrote = true; }); true"));
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("copied"),
-                              kWebWait);
+                              kDeckWait);
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.wrote === true")).toBool(), true,
-                              kWebWait);
+                              kDeckWait);
     // The deck page itself asks for the clipboard without a paste key: no answer.
     eval(QString::fromUtf8(channelClient()) +
          QStringLiteral(";window.answers = [];"
@@ -334,7 +334,7 @@ void TestDeckWebBridge::readNeedsAPasteKeyPress()
                         "  channel.objects.deckHost.deckClipboardReadText(function (v) {"
                         "    window.answers.push(v === undefined ? null : v); }); });"
                         "true"));
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kDeckWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
 }
 
@@ -343,25 +343,25 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     openDeck(QStringLiteral("/deck.sorel.html"));
     loadTyped(m_foreign.url(QStringLiteral("/foreign.html")));
     QVERIFY(!m_page->showsDeck());
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("!!window.host")).toBool(), true, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("!!window.host")).toBool(), true, kDeckWait);
     QCOMPARE(eval(QStringLiteral("window.__qbClipboardAdapter === undefined")).toBool(), true);
     QGuiApplication::clipboard()->setText(QStringLiteral("secret"));
     m_view->setFocus();
     eval(QStringLiteral("document.getElementById('area').focus(); true"));
     pressPaste();
-    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kDeckWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
     eval(QStringLiteral("window.written = false;"
                         "window.host.deckClipboardWrite('overwritten', function () { window.written = true; }); true"));
     // Once the host has answered the write.
-    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.written")).toBool(), kWebWait);
+    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.written")).toBool(), kDeckWait);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));
     // Nor can it take the handlers away from the deck.
     const QPointer<SorelClipboardAdapter> adapter = m_adapter;
     eval(QStringLiteral("window.deleted = false;"
                         "window.host.deleteLater(function () { window.deleted = true; }); true"));
     // Once the host has taken the call (the web channel answers every call it makes).
-    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.deleted")).toBool(), kWebWait);
+    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.deleted")).toBool(), kDeckWait);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(adapter);
     // The deck bridge does not read another origin's deck object either.

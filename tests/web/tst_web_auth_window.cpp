@@ -13,7 +13,7 @@
 namespace WebAuthWindowTest {
 
 constexpr auto kScheme = "keldtest-auth";
-constexpr int kWebWait = 15000;
+constexpr int kAuthWait = 15000;
 
 // The app registers its callback scheme before the engine starts; so does this area.
 const bool kSchemeReserved = [] {
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QSignalSpy cancelled(&window, &WebAuthDialog::cancelled);
         window.show();
         window.start();
-        QVERIFY(caught.wait(kWebWait) || caught.count() == 1);
+        QVERIFY(caught.wait(kAuthWait) || caught.count() == 1);
         QCOMPARE(caught.count(), 1);
         const QUrl callback = caught.at(0).at(0).toUrl();
         QCOMPARE(callback.scheme(), QString::fromLatin1(kScheme));
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         // The landing page replaces the provider's page, and Escape in the page closes the
         // window; after the callback that is no cancellation.
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Access Granted"), kWebWait);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Access Granted"), kAuthWait);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QSignalSpy cancelled(&window, &WebAuthDialog::cancelled);
         window.show();
         window.start();
-        QVERIFY(timedOut.wait(kWebWait));
+        QVERIFY(timedOut.wait(kAuthWait));
         QCOMPARE(cancelled.count(), 0);
         QVERIFY(!window.isVisible());
     }

@@ -28,7 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
-const QString kConversation = QStringLiteral("conv-1");
+const QString kConvId = QStringLiteral("conv-1");
 
 BoundArtifact artifact(int i, const QString& kind = QStringLiteral("markdown"),
                        std::optional<QString> url = QStringLiteral("https://files.example/d.md"))
@@ -44,7 +44,7 @@ void bind(ArtifactPanelController& panel, int count,
           std::optional<QString> url = QStringLiteral("https://files.example/d.md"))
 {
     for (int i = 1; i <= count; ++i) {
-        panel.bindToConversation(kConversation, artifact(i, QStringLiteral("markdown"), url));
+        panel.bindToConversation(kConvId, artifact(i, QStringLiteral("markdown"), url));
     }
 }
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         // Inside a shown window, as above a composer: the strip hides itself when empty.
         QWidget window;
         auto* column = new QVBoxLayout(&window);
-        auto* owned = new BoundArtifactChipStrip(&panel, kConversation);
+        auto* owned = new BoundArtifactChipStrip(&panel, kConvId);
         column->addWidget(owned);
         window.resize(900, 80);
         window.show();
@@ -144,16 +144,16 @@ private Q_SLOTS:
     {
         ArtifactPanelController panel;
         bind(panel, 2);
-        BoundArtifactChipStrip strip(&panel, kConversation);
+        BoundArtifactChipStrip strip(&panel, kConvId);
         strip.resize(900, 50);
         strip.show();
         auto cards = strip.findChildren<BoundArtifactPreviewCard*>();
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards.first()->detachButton()->toolTip(), QStringLiteral("Detach"));
         cards.first()->detachButton()->click();
-        QCOMPARE(panel.boundFor(kConversation).size(), 1);
+        QCOMPARE(panel.boundFor(kConvId).size(), 1);
         QTRY_COMPARE(strip.shownArtifactIds(), QList<QString>{QStringLiteral("a2")});
-        panel.unbindFromConversation(kConversation, QStringLiteral("a2"));
+        panel.unbindFromConversation(kConvId, QStringLiteral("a2"));
         QTRY_VERIFY(!strip.isVisible());
     }
 
@@ -178,8 +178,8 @@ private Q_SLOTS:
         m_host->fake.on("GET", "/files/leads.csv", Reply::bytes("name,email\nAda,ada@x\n"));
         m_host->fake.on("GET", "/files/x", Reply::bytes("# Brief"));
         ArtifactPanelController panel;
-        panel.bindToConversation(kConversation, artifact(1, kind, url));
-        BoundArtifactChipStrip strip(&panel, kConversation);
+        panel.bindToConversation(kConvId, artifact(1, kind, url));
+        BoundArtifactChipStrip strip(&panel, kConvId);
         strip.resize(900, 50);
         strip.show();
         auto* card = strip.findChild<BoundArtifactPreviewCard*>();
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(open.title, QStringLiteral("Brief 1.md"));
         QCOMPARE(int(open.formatHint.value()), format);
         QCOMPARE(open.backendArtifactId.value_or(QString()), QStringLiteral("a1"));
-        QCOMPARE(open.openedFromConversationId.value_or(QString()), kConversation);
+        QCOMPARE(open.openedFromConversationId.value_or(QString()), kConvId);
         QVERIFY(!panel.isLoading());
         // No library fetch for a document that has its URL.
         QCOMPARE(m_host->fake.count("GET", "/documents/a1"), 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         ArtifactPanelController panel;
         const QString url = m_host->fake.url(QStringLiteral("/files/download")).toString();
         const BoundArtifact odd = artifact(1, QStringLiteral("blob"), url);
-        TestAwait::awaitTask(BoundArtifactActions::load(&panel, kConversation, odd));
+        TestAwait::awaitTask(BoundArtifactActions::load(&panel, kConvId, odd));
         QVERIFY(!panel.isLoading());
         QVERIFY(!panel.hasOpenArtifact());
         QCOMPARE(panel.errorText(), QStringLiteral("Empty response body for ") + url);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         m_host->fake.on("GET", "/files/a1.csv", Reply::bytes("name,email\nAda,ada@x\n"));
         ArtifactPanelController panel;
         const BoundArtifact pending = artifact(1, QStringLiteral("csv"), std::nullopt);
-        QCoro::Task<void> opening = BoundArtifactActions::load(&panel, kConversation, pending);
+        QCoro::Task<void> opening = BoundArtifactActions::load(&panel, kConvId, pending);
         QVERIFY(panel.isLoading());
         QCOMPARE(panel.loadingTitle(), QStringLiteral("Brief 1.md"));
         TestAwait::awaitTask(std::move(opening));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(panel.openRecord()->title, title);
         QCOMPARE(panel.openRecord()->formatHint, std::optional(DocumentFormat::csv));
         QCOMPARE(panel.openRecord()->backendArtifactId.value_or(QString()), QStringLiteral("a1"));
-        QCOMPARE(panel.openRecord()->openedFromConversationId.value_or(QString()), kConversation);
+        QCOMPARE(panel.openRecord()->openedFromConversationId.value_or(QString()), kConvId);
     }
 
     // The chip that started the fetch is gone when the document arrives: the opening still
@@ -290,8 +290,8 @@ private Q_SLOTS:
                         Reply::json(Json{{"status", "success"}, {"data", d}})
                             .withDelay(std::chrono::milliseconds(250)));
         ArtifactPanelController panel;
-        panel.bindToConversation(kConversation, artifact(1, QStringLiteral("csv"), std::nullopt));
-        auto strip = std::make_unique<BoundArtifactChipStrip>(&panel, kConversation);
+        panel.bindToConversation(kConvId, artifact(1, QStringLiteral("csv"), std::nullopt));
+        auto strip = std::make_unique<BoundArtifactChipStrip>(&panel, kConvId);
         strip->resize(900, 50);
         strip->show();
         auto* card = strip->findChild<BoundArtifactPreviewCard*>();
@@ -325,12 +325,12 @@ private Q_SLOTS:
     {
         ArtifactPanelController panel;
         bind(panel, 1);
-        BoundArtifactChipStrip strip(&panel, kConversation);
+        BoundArtifactChipStrip strip(&panel, kConvId);
         strip.show();
         auto* card = strip.findChild<BoundArtifactPreviewCard*>();
         QVERIFY(card);
         card->detachButton()->click();
-        QVERIFY(panel.boundFor(kConversation).isEmpty());
+        QVERIFY(panel.boundFor(kConvId).isEmpty());
         QTRY_COMPARE(m_host->fake.count("DELETE", "/conversations/conv-1/artifacts/a1"), 1);
         QTRY_VERIFY(strip.findChildren<BoundArtifactPreviewCard*>().isEmpty());
         QVERIFY(!panel.hasOpenArtifact());
@@ -345,7 +345,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {1000, 760}));
         QVERIFY(window);
-        BoundArtifactsSheet::show(page, &panel, kConversation);
+        BoundArtifactsSheet::show(page, &panel, kConvId);
         auto* sheet = window->findChild<BoundArtifactsSheet*>();
         QVERIFY(sheet);
         QCOMPARE(sheet->rows().size(), 6);
@@ -371,7 +371,7 @@ private Q_SLOTS:
     {
         ArtifactPanelController panel;
         bind(panel, 6);
-        BoundArtifactsSheet sheet(&panel, kConversation);
+        BoundArtifactsSheet sheet(&panel, kConvId);
         QCOMPARE(sheet.rows().size(), 6);
         QCOMPARE(sheet.countText(),
                  QStringLiteral("6 bound — the agent has these in scope when it responds."));

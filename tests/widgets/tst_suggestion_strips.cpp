@@ -40,7 +40,7 @@ QStringList prompts(const QList<SuggestionChip>& chips)
     return out;
 }
 
-void tap(QWidget* widget)
+void tapChip(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(live.isVisible());
         auto pills = live.strip()->findChildren<SuggestionChipPill*>();
         QCOMPARE(pills.size(), 2);
-        tap(pills.first());
+        tapChip(pills.first());
         QCOMPARE(tapped, QStringList{"Show the numbers"});
         // The user's turn: nothing.
         chat.setTranscript({message("user")});
@@ -220,7 +220,7 @@ private Q_SLOTS:
         grid.resize(500, 300);
         grid.show();
         QCOMPARE(grid.cards().size(), 3);
-        tap(grid.cards().at(1));
+        tapChip(grid.cards().at(1));
         QCOMPARE(tapped, QStringList{"What's my team doing?"});
         ChatPresetGrid empty({}, {});
         QVERIFY(empty.cards().isEmpty());
@@ -235,7 +235,7 @@ private Q_SLOTS:
         row.show();
         QCOMPARE(row.pills().size(), 4);
         QCOMPARE(row.pills().at(3)->label(), QStringLiteral("How is our supporter base doing?"));
-        tap(row.pills().at(3));
+        tapChip(row.pills().at(3));
         QCOMPARE(tapped, QStringList{"supporters_overview"});
     }
 

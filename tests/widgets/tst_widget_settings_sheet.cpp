@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/dashboard/widget-instance/w-7");
+const QString kSheetPath = QStringLiteral("/dashboard/widget-instance/w-7");
 
 WidgetSettingsSheet::Params params(bool withSubject = true)
 {
@@ -68,7 +68,7 @@ class TestWidgetSettingsSheet final : public QObject {
 private:
     DioTestSupport::Fixture m_fixture;
 
-    QList<FakeService::RecordedRequest> patches() { return m_fixture.fake().requestsTo("PATCH", kPath); }
+    QList<FakeService::RecordedRequest> patches() { return m_fixture.fake().requestsTo("PATCH", kSheetPath); }
 
 private Q_SLOTS:
     void init()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, policy);
         QFETCH(bool, clearSubject);
         QFETCH(QString, body);
-        m_fixture.fake().on("PATCH", kPath, FakeService::Reply::json({{"ok", true}}));
+        m_fixture.fake().on("PATCH", kSheetPath, FakeService::Reply::json({{"ok", true}}));
         OverlayTestWindow w;
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
         QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, reply);
         QFETCH(QString, error);
-        m_fixture.fake().on("PATCH", kPath,
+        m_fixture.fake().on("PATCH", kSheetPath,
                             reply.isEmpty() ? FakeService::Reply::empty(status)
                                             : FakeService::Reply::json(
                                                   nlohmann::ordered_json::parse(reply.toStdString()),
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QStringList, toasts);
-        m_fixture.fake().on("PATCH", kPath,
+        m_fixture.fake().on("PATCH", kSheetPath,
                             FakeService::Reply::json({{"message", "Bad focus"}}, status)
                                 .withDelay(std::chrono::milliseconds(300)));
         OverlayTestWindow w;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <qcorotask.h>
 
 #include <functional>

@@ -56,7 +56,6 @@
 #include <variant>
 
 using Json = nlohmann::ordered_json;
-using ResearchUi::Ink;
 
 namespace {
 
@@ -1325,7 +1324,7 @@ QWidget* OnboardingResearchPage::buildContent()
     column->addSpacing(24);
     if (m_commitFailed && m_loadError && !m_saving) {
         auto* error = ResearchUi::label(QString::fromUtf8(kCommitFailed), TextStyles::cardText,
-                                        Ink::error);
+                                        ResearchUi::Ink::error);
         error->setObjectName(QStringLiteral("research-commit-error"));
         error->setAlignment(Qt::AlignRight);
         column->addWidget(error);

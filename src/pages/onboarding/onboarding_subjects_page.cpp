@@ -75,6 +75,11 @@ OnboardingSubjectsPage::~OnboardingSubjectsPage()
     }
 }
 
+ElegantTextField* OnboardingSubjectsPage::customField() const
+{
+    return m_customField;
+}
+
 OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
 {
     if (m_controller->isLoading()) {

@@ -177,6 +177,11 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
 
 ProfilePage::~ProfilePage() = default;
 
+CompetitorsSection* ProfilePage::competitorsSection() const
+{
+    return m_competitors;
+}
+
 QCoro::Task<void> ProfilePage::fetchData()
 {
     QPointer<ProfilePage> self(this);

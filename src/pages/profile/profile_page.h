@@ -55,7 +55,7 @@ public:
     [[nodiscard]] const QList<Decision>& decisions() const { return m_decisions; }
     // The body shown now (skeleton, failure view or the loaded sections).
     [[nodiscard]] QWidget* content() const { return m_content; }
-    [[nodiscard]] CompetitorsSection* competitorsSection() const { return m_competitors; }
+    [[nodiscard]] CompetitorsSection* competitorsSection() const;
     // How many times the body was built; a background refresh of the cache adds none.
     [[nodiscard]] int buildCount() const { return m_buildCount; }
 

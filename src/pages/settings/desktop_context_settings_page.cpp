@@ -45,12 +45,12 @@ constexpr double kCardGap = 16;
 const QString kManual = u"_manual"_s;
 const QString kLoadError = u"Couldn't load your screen-awareness settings."_s;
 
-QColor primaryText(const QWidget* context)
+QColor contextPrimaryText(const QWidget* context)
 {
     return AppTheme::txtPrimary(context);
 }
 
-QColor secondaryText(const QWidget* context)
+QColor contextSecondaryText(const QWidget* context)
 {
     return AppTheme::txtSecondary(context);
 }
@@ -73,7 +73,7 @@ StyledTextLabel* label(const QString& text, const TextStyle& style,
 
 StyledTextLabel* cardTitle(const QString& text)
 {
-    return label(text, AppTheme::labelLarge.withWeight(600), primaryText);
+    return label(text, AppTheme::labelLarge.withWeight(600), contextPrimaryText);
 }
 
 ElegantCard* cardAround(QWidget* content, const QString& name)
@@ -115,8 +115,8 @@ TextActionButton* makeAddButton(const QString& accessibleName,
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ZoomScope::pxi(content, 6));
-    row->addWidget(new LineIconView(AppIcons::plus, 16, primaryText), 0, Qt::AlignVCenter);
-    row->addWidget(label(u"Add"_s, AppTheme::labelMedium.withWeight(600), primaryText), 0,
+    row->addWidget(new LineIconView(AppIcons::plus, 16, contextPrimaryText), 0, Qt::AlignVCenter);
+    row->addWidget(label(u"Add"_s, AppTheme::labelMedium.withWeight(600), contextPrimaryText), 0,
                    Qt::AlignVCenter);
     auto* button = new TextActionButton(content);
     button->setPadding(QMarginsF(10, 6, 10, 6));
@@ -480,7 +480,7 @@ QWidget* DesktopContextSettingsPage::buildCards()
 QWidget* DesktopContextSettingsPage::buildMasterToggleCard()
 {
     const QString title = u"Let me see your screen"_s;
-    m_cards.masterSubtitle = label({}, AppTheme::labelMedium, secondaryText);
+    m_cards.masterSubtitle = label({}, AppTheme::labelMedium, contextSecondaryText);
     QWidget* texts = column({cardTitle(title), m_cards.masterSubtitle}, 4);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -509,7 +509,7 @@ QWidget* DesktopContextSettingsPage::buildWatchModeCard()
         u"What I watch"_s,
         [this](const QVariant& value) { return handleWatchModeChange(value.toString()); });
     m_cards.watchMode = control;
-    m_cards.watchModeNote = label({}, AppTheme::labelMedium, secondaryText);
+    m_cards.watchModeNote = label({}, AppTheme::labelMedium, contextSecondaryText);
     m_cards.watchModeWarning =
         label(u"Pick at least one app or site — right now I'm not watching anything."_s,
               AppTheme::labelMedium.withWeight(600), warningText);
@@ -614,7 +614,7 @@ QWidget* DesktopContextSettingsPage::buildDangerRow()
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label(text, AppTheme::labelMedium, primaryText), 1, Qt::AlignVCenter);
+    layout->addWidget(label(text, AppTheme::labelMedium, contextPrimaryText), 1, Qt::AlignVCenter);
     const QPointer<DesktopContextSettingsPage> self(this);
     auto* button = new TextActionButton(u"Delete"_s, AppTheme::labelMedium.withWeight(600),
                                         warningText, [self] {
@@ -694,7 +694,7 @@ void DesktopContextSettingsPage::refreshSeenCard()
         text += u", since "_s + formatDate(*m_summary->oldestAt());
     }
     text += u'.';
-    layout->addWidget(label(text, AppTheme::labelMedium, primaryText));
+    layout->addWidget(label(text, AppTheme::labelMedium, contextPrimaryText));
     const QList<DesktopContextTopApplication>& apps = m_summary->topApplications();
     if (apps.isEmpty()) {
         return;

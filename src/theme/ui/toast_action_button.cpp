@@ -11,8 +11,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kPadX = 8;
-constexpr double kPadY = 4;
+constexpr double kActionPadX = 8;
+constexpr double kActionPadY = 4;
 constexpr double kInkRadius = 4;
 } // namespace
 
@@ -36,9 +36,9 @@ QColor ToastActionButton::toneColor() const
 QSize ToastActionButton::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::labelSmallStrong));
-    const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kPadX);
+    const double width = metrics.horizontalAdvance(text()) + 2 * ZoomScope::px(this, kActionPadX);
     const double height = TextStyles::labelSmallStrong.lineHeight(ZoomScope::of(this)) +
-                          2 * ZoomScope::px(this, kPadY);
+                          2 * ZoomScope::px(this, kActionPadY);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 

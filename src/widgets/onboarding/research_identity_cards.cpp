@@ -23,8 +23,6 @@
 
 #include <nlohmann/json.hpp>
 
-using ResearchUi::Ink;
-
 namespace {
 
 QColor identityLinkColor(const QWidget* w)
@@ -180,7 +178,8 @@ void IdentityVerifyCard::render()
     title->setObjectName(QStringLiteral("identity-title"));
     column->addWidget(title);
     if (!m_params.subtitle.isEmpty()) {
-        column->addWidget(ResearchUi::label(m_params.subtitle, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            ResearchUi::label(m_params.subtitle, TextStyles::cardText, ResearchUi::Ink::secondary));
     }
     auto* panel = new QWidget;
     auto* rows = new QVBoxLayout(panel);
@@ -192,7 +191,8 @@ void IdentityVerifyCard::render()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        auto* key = ResearchUi::label(label, TextStyles::labelSmallStrong, Ink::tertiary);
+        auto* key =
+            ResearchUi::label(label, TextStyles::labelSmallStrong, ResearchUi::Ink::tertiary);
         key->setObjectName(QStringLiteral("identity-hint-label"));
         key->setFixedWidth(80);
         row->addWidget(key, 0, Qt::AlignTop);
@@ -230,7 +230,7 @@ void IdentityVerifyCard::render()
         column->addWidget(field);
         if (m_sendFailed) {
             auto* error = ResearchUi::label(QString::fromUtf8(kSendFailed), TextStyles::cardText,
-                                            Ink::error);
+                                            ResearchUi::Ink::error);
             error->setObjectName(QStringLiteral("identity-send-error"));
             column->addWidget(error);
         }
@@ -397,7 +397,7 @@ void OperatesCandidatesCard::render()
     }
     column->addWidget(chips);
     if (m_error) {
-        auto* error = ResearchUi::label(*m_error, TextStyles::cardText, Ink::error);
+        auto* error = ResearchUi::label(*m_error, TextStyles::cardText, ResearchUi::Ink::error);
         error->setObjectName(QStringLiteral("operates-candidates-error"));
         column->addWidget(error);
     }

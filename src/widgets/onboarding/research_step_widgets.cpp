@@ -131,8 +131,6 @@ QWidget* doneTrailing(bool skipped, const QString& text)
 
 } // namespace ResearchUi
 
-using ResearchUi::Ink;
-
 // ---- piece controls ---------------------------------------------------------------------
 
 ResearchPieceControls::ResearchPieceControls(std::function<void()> onAnswer,
@@ -271,7 +269,7 @@ QWidget* researchSectionBody(const ResearchSectionState& section, const QString&
         if (message.isEmpty()) {
             return nullptr;
         }
-        auto* line = ResearchUi::label(message, TextStyles::cardText, Ink::tertiary);
+        auto* line = ResearchUi::label(message, TextStyles::cardText, ResearchUi::Ink::tertiary);
         line->setObjectName(QStringLiteral("research-section-message"));
         return line;
     }
@@ -317,11 +315,12 @@ ResearchSectionCard::ResearchSectionCard(Params params, QWidget* parent)
     auto* body = new QWidget;
     auto* column = researchColumn(body, 10);
     if (m_params.piece.description && !m_params.piece.description->isEmpty()) {
-        column->addWidget(
-            ResearchUi::label(*m_params.piece.description, TextStyles::cardText, Ink::secondary));
+        column->addWidget(ResearchUi::label(*m_params.piece.description, TextStyles::cardText,
+                                            ResearchUi::Ink::secondary));
     }
     if (copy.line) {
-        auto* line = ResearchUi::label(*copy.line, TextStyles::cardText, Ink::secondary);
+        auto* line =
+            ResearchUi::label(*copy.line, TextStyles::cardText, ResearchUi::Ink::secondary);
         line->setObjectName(QStringLiteral("research-section-line"));
         column->addWidget(line);
     }
@@ -407,7 +406,8 @@ QWidget* researchCompactPieceRow(const QString& title, bool skipped, const QStri
     }
     auto* name = ResearchUi::label(title, TextStyles::rowTitle);
     row->addWidget(name, 1);
-    auto* status = ResearchUi::label(statusLabel, TextStyles::labelSmall, Ink::tertiary);
+    auto* status =
+        ResearchUi::label(statusLabel, TextStyles::labelSmall, ResearchUi::Ink::tertiary);
     status->setObjectName(QStringLiteral("research-locked-status"));
     status->setWordWrap(false);
     row->addWidget(status);
@@ -454,7 +454,7 @@ QWidget* researchHeroHeader()
         QStringLiteral("This is the business playbook the engine will run on, and it's being "
                        "built as we read up on you. Open a part below, skim it, fix anything "
                        "wrong, and add what we missed."),
-        TextStyles::bodySmall, Ink::secondary));
+        TextStyles::bodySmall, ResearchUi::Ink::secondary));
     return box;
 }
 
@@ -489,8 +489,9 @@ ResearchSharedTextbox::ResearchSharedTextbox(TextController* text,
 {
     setObjectName(QStringLiteral("research-shared-box"));
     auto* column = researchColumn(this, 8);
-    column->addWidget(ResearchUi::label(QStringLiteral("Anything we missed across all of the above?"),
-                                        TextStyles::titleMediumStrong, Ink::secondary));
+    column->addWidget(
+        ResearchUi::label(QStringLiteral("Anything we missed across all of the above?"),
+                          TextStyles::titleMediumStrong, ResearchUi::Ink::secondary));
     const TranscriptionState state = voice ? voice->state() : TranscriptionState::idle;
     const bool recording = state == TranscriptionState::recording;
     const bool busy = state == TranscriptionState::connecting ||
@@ -630,7 +631,8 @@ QWidget* researchCompetitorCard(const CompetitorProposalEntry& proposal, bool se
     name->setObjectName(QStringLiteral("research-competitor-name"));
     column->addWidget(name);
     if (!proposal.angle.isEmpty()) {
-        column->addWidget(ResearchUi::label(proposal.angle, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            ResearchUi::label(proposal.angle, TextStyles::cardText, ResearchUi::Ink::secondary));
     }
     if (!proposal.platforms.isEmpty()) {
         auto* chips = new QWidget;
@@ -650,7 +652,7 @@ QWidget* researchCompetitorCard(const CompetitorProposalEntry& proposal, bool se
         siteRow->setSpacing(4);
         siteRow->addWidget(new LineIconView(AppIcons::link, 12, &AppTheme::txtTertiary));
         auto* url = ResearchUi::label(ResearchCompetitorsChapter::stripUrlScheme(*proposal.website),
-                                      TextStyles::note, Ink::tertiary);
+                                      TextStyles::note, ResearchUi::Ink::tertiary);
         url->setObjectName(QStringLiteral("research-competitor-website"));
         url->setWordWrap(false);
         siteRow->addWidget(url, 1);
@@ -679,11 +681,12 @@ ResearchCompetitorsChapter::ResearchCompetitorsChapter(Params params, QWidget* p
     setObjectName(QStringLiteral("research-competitors-chapter"));
     auto* column = researchColumn(this, 10);
     if (params.proposals.isEmpty()) {
-        column->addWidget(
-            ResearchUi::label(QString::fromUtf8(kNoProposals), TextStyles::cardText, Ink::secondary));
+        column->addWidget(ResearchUi::label(QString::fromUtf8(kNoProposals), TextStyles::cardText,
+                                            ResearchUi::Ink::secondary));
         return;
     }
-    column->addWidget(ResearchUi::label(QString::fromUtf8(kIntro), TextStyles::cardText, Ink::secondary));
+    column->addWidget(ResearchUi::label(QString::fromUtf8(kIntro), TextStyles::cardText,
+                                        ResearchUi::Ink::secondary));
     for (int i = 0; i < params.proposals.size(); ++i) {
         const CompetitorProposalEntry& proposal = params.proposals.at(i);
         std::function<void()> toggle;
@@ -694,7 +697,8 @@ ResearchCompetitorsChapter::ResearchCompetitorsChapter(Params params, QWidget* p
                                                  std::move(toggle), i % 2 == 1));
     }
     if (params.saveError) {
-        auto* error = ResearchUi::label(QString::fromUtf8(kSaveFailed), TextStyles::cardText, Ink::error);
+        auto* error = ResearchUi::label(QString::fromUtf8(kSaveFailed), TextStyles::cardText,
+                                        ResearchUi::Ink::error);
         error->setObjectName(QStringLiteral("research-competitors-error"));
         column->addWidget(error);
     }
@@ -710,20 +714,22 @@ ResearchCompetitorsChapter::ResearchCompetitorsChapter(Params params, QWidget* p
         auto* noticeColumn = researchColumn(notices, 4);
         for (const CompetitorOutcomeEntry* outcome : unclean) {
             const bool tracked = outcome->status == QLatin1String("tracked");
-            auto* headline = ResearchUi::label(headlineFor(*outcome), TextStyles::cardText,
-                                               tracked ? Ink::secondary : Ink::error);
+            auto* headline =
+                ResearchUi::label(headlineFor(*outcome), TextStyles::cardText,
+                                  tracked ? ResearchUi::Ink::secondary : ResearchUi::Ink::error);
             headline->setObjectName(QStringLiteral("research-outcome-headline"));
             noticeColumn->addWidget(headline);
             for (const QString& reason : outcome->platformsFailed) {
-                noticeColumn->addWidget(ResearchUi::label(reason, TextStyles::note, Ink::tertiary));
+                noticeColumn->addWidget(
+                    ResearchUi::label(reason, TextStyles::note, ResearchUi::Ink::tertiary));
             }
             if (outcome->identityWarning) {
-                noticeColumn->addWidget(
-                    ResearchUi::label(*outcome->identityWarning, TextStyles::note, Ink::tertiary));
+                noticeColumn->addWidget(ResearchUi::label(
+                    *outcome->identityWarning, TextStyles::note, ResearchUi::Ink::tertiary));
             }
         }
-        noticeColumn->addWidget(
-            ResearchUi::label(QString::fromUtf8(kConnectionsLine), TextStyles::note, Ink::tertiary));
+        noticeColumn->addWidget(ResearchUi::label(QString::fromUtf8(kConnectionsLine),
+                                                  TextStyles::note, ResearchUi::Ink::tertiary));
         column->addWidget(notices);
     }
     std::function<void()> approve;
@@ -762,8 +768,9 @@ QWidget* researchSingleLocationConfirm(const ResearchOperatesChapter::Params& pa
     row->addWidget(text, 1);
     column->addWidget(top);
     if (params.saveError) {
-        auto* error = ResearchUi::label(QString::fromUtf8(ResearchOperatesChapter::kSingleSaveFailed),
-                                        TextStyles::cardText, Ink::error);
+        auto* error =
+            ResearchUi::label(QString::fromUtf8(ResearchOperatesChapter::kSingleSaveFailed),
+                              TextStyles::cardText, ResearchUi::Ink::error);
         error->setObjectName(QStringLiteral("research-operates-error"));
         column->addWidget(error);
     }
@@ -863,7 +870,8 @@ ResearchOperatesChapter::ResearchOperatesChapter(Params params, QWidget* parent)
         return;
     }
     if (!m_params.description.isEmpty()) {
-        column->addWidget(ResearchUi::label(m_params.description, TextStyles::cardText, Ink::secondary));
+        column->addWidget(ResearchUi::label(m_params.description, TextStyles::cardText,
+                                            ResearchUi::Ink::secondary));
     }
     const qsizetype count = m_params.rows.size();
     for (int i = 0; i < count; ++i) {
@@ -886,7 +894,8 @@ ResearchOperatesChapter::ResearchOperatesChapter(Params params, QWidget* parent)
         column->addWidget(add);
     }
     if (m_params.saveError) {
-        auto* error = ResearchUi::label(QString::fromUtf8(kListSaveFailed), TextStyles::cardText, Ink::error);
+        auto* error = ResearchUi::label(QString::fromUtf8(kListSaveFailed), TextStyles::cardText,
+                                        ResearchUi::Ink::error);
         error->setObjectName(QStringLiteral("research-operates-error"));
         column->addWidget(error);
     }

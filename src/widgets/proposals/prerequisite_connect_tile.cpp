@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kIconSize = 16;
+constexpr double kTileIconSize = 16;
 constexpr AppIcon kPlugIcon = AppIcons::link;
 
 QColor infoBlue(const QWidget*)
@@ -37,24 +37,25 @@ PrerequisiteConnectTile::PrerequisiteConnectTile(const QString& text, Phase phas
     setPadding(QMarginsF(14, 12, 14, 12));
     switch (phase) {
     case Phase::connecting: {
-        auto* ring = new CircularLoader(kIconSize, 2, AppTheme::color(AppTheme::infoBlue), 1200);
+        auto* ring =
+            new CircularLoader(kTileIconSize, 2, AppTheme::color(AppTheme::infoBlue), 1200);
         ring->setObjectName(QStringLiteral("prerequisiteConnectProgress"));
         row->addWidget(ring, 0, Qt::AlignVCenter);
         break;
     }
     case Phase::connected:
-        row->addWidget(new LineIconView(AppIcons::checkCircle, kIconSize, &infoBlue), 0,
+        row->addWidget(new LineIconView(AppIcons::checkCircle, kTileIconSize, &infoBlue), 0,
                        Qt::AlignVCenter);
         break;
     case Phase::idle:
-        row->addWidget(new LineIconView(kPlugIcon, kIconSize, &infoBlue), 0, Qt::AlignVCenter);
+        row->addWidget(new LineIconView(kPlugIcon, kTileIconSize, &infoBlue), 0, Qt::AlignVCenter);
         break;
     }
     m_text = new StyledTextLabel(text, TextStyles::rowTitle, LabelStyles::primary);
     m_text->setObjectName(QStringLiteral("prerequisiteConnectText"));
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     if (phase == Phase::idle) {
-        auto* arrow = new LineIconView(AppIcons::arrowRight, kIconSize, &infoBlue);
+        auto* arrow = new LineIconView(AppIcons::arrowRight, kTileIconSize, &infoBlue);
         arrow->setObjectName(QStringLiteral("prerequisiteConnectArrow"));
         m_arrow = arrow;
         row->addWidget(arrow, 0, Qt::AlignVCenter);

@@ -138,18 +138,18 @@ QList<ProposalFieldSchema> videoSchema(VideoCardState& state, const std::functio
         schema.append({QStringLiteral("narrationText"), QStringLiteral("What it says"),
                        QStringLiteral("These exact words will be spoken."),
                        [words = *spoken](QWidget*) -> QWidget* {
-                           return plainText(words, primaryText(),
+                           return plainText(words, SingleProposal::primaryText(),
                                             QStringLiteral("videoSpokenWords"));
                        }});
     }
-    schema.append({QStringLiteral("script"),
-                   spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"),
-                   !spoken && item.narration()
-                       ? QStringLiteral("The voice-over is written from this.")
-                       : QString(),
-                   [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
-                       return plainText(text, secondaryText(), QStringLiteral("videoScript"));
-                   }});
+    schema.append(
+        {QStringLiteral("script"),
+         spoken ? QStringLiteral("What it shows") : QStringLiteral("What it covers"),
+         !spoken && item.narration() ? QStringLiteral("The voice-over is written from this.")
+                                     : QString(),
+         [text = spoken ? item.covers() : item.script()](QWidget*) -> QWidget* {
+             return plainText(text, SingleProposal::secondaryText(), QStringLiteral("videoScript"));
+         }});
 
     schema.append(segmentField(
         QStringLiteral("style"), QStringLiteral("Style"),

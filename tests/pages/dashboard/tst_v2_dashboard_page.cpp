@@ -53,7 +53,7 @@ SessionTeamMembership membership(const ordered_json& permissions)
                                                         {"permissions", permissions}});
 }
 
-struct Stage {
+struct V2Stage {
     std::unique_ptr<OverlayHost> host;
     DashboardBody* body = nullptr;
     QStringList pushed;
@@ -87,7 +87,7 @@ class TestV2DashboardPage final : public QObject {
         ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
     }
 
-    DashboardEnvironment environment(DashboardPageTest::Stage* s)
+    DashboardEnvironment environment(DashboardPageTest::V2Stage* s)
     {
         DashboardEnvironment env;
         env.config = m_config.get();
@@ -106,10 +106,10 @@ class TestV2DashboardPage final : public QObject {
     }
 
     // The body inside a bridge (none: no home context) in a shown window.
-    std::unique_ptr<DashboardPageTest::Stage> open(const HomeContextBridge::Fields* fields = nullptr,
+    std::unique_ptr<DashboardPageTest::V2Stage> open(const HomeContextBridge::Fields* fields = nullptr,
                                                    QSize size = QSize(1200, 900))
     {
-        auto stage = std::make_unique<DashboardPageTest::Stage>();
+        auto stage = std::make_unique<DashboardPageTest::V2Stage>();
         auto* body = new DashboardBody(environment(stage.get()));
         stage->body = body;
         QWidget* root = body;

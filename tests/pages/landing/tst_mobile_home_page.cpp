@@ -56,7 +56,7 @@ SessionTeamMembership membership(const ordered_json& permissions)
 }
 
 // A home page inside a bridge inside a window, as the narrow home shows it.
-struct Stage {
+struct MobileHomeStage {
     std::unique_ptr<OverlayHost> host;
     MobileHomePage* page = nullptr;
     QStringList pushed;
@@ -88,12 +88,12 @@ class TestMobileHomePage final : public QObject {
     }
 
     // `bridge` null: the page sits without a home context.
-    std::unique_ptr<Stage> open(MobileHomePage::Inputs inputs = {},
+    std::unique_ptr<MobileHomeStage> open(MobileHomePage::Inputs inputs = {},
                                 const HomeContextBridge::Fields* bridge = nullptr,
                                 bool expanded = false)
     {
-        auto stage = std::make_unique<Stage>();
-        Stage* s = stage.get();
+        auto stage = std::make_unique<MobileHomeStage>();
+        MobileHomeStage* s = stage.get();
         MobileHomePage::Environment env;
         env.push = [s](const QString& location) { s->pushed.append(location); };
         env.go = [s](const QString& location) { s->went.append(location); };

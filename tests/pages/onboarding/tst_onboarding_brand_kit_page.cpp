@@ -25,10 +25,10 @@ using Field = OnboardingBrandKitPage::Field;
 
 const QString kAck = QStringLiteral("/onboarding/brand-kit/ack");
 
-struct Stage : PlanStepStage<OnboardingBrandKitPage> {
+struct BrandKitStage : PlanStepStage<OnboardingBrandKitPage> {
     QString picked;
 
-    Stage() { host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':9}}")); }
+    BrandKitStage() { host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':9}}")); }
 
     void open(const QString& path = QStringLiteral("/onboarding/brand-kit"))
     {
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void newKitCreatedOnceThenAcknowledged()
     {
-        Stage stage;
+        BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default", planJson("{'message':'none'}", 404));
         stage.host.fake.on("POST", "/brand-kits", planJson("{'data':{'id':'k9','name':'Acme'}}"));
         stage.host.fake.on("PATCH", "/brand-kits/k9", planJson("{'data':{'id':'k9','name':'Acme'}}"));
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void existingKitFillsAndUpdates()
     {
-        Stage stage;
+        BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default",
                            planJson("{'data':{'id':'k1','name':'Harbour','houseTone':'Calm','logoFileId':'f1',"
                                     "'brandColors':{'primary':'#112233','secondary':5,'accent':'#445566'}}}"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void readFailureShowsLoadError()
     {
-        Stage stage;
+        BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default", planJson("{'message':'boom'}", 500));
         stage.open();
         QTRY_VERIFY(stage.page->view() != OnboardingBrandKitPage::View::loading);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         };
         write(QStringLiteral("logo.JPEG"), QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(40, 'x'));
         write(QStringLiteral("fake.png"), QByteArray("<html>not an image</html>"));
-        Stage stage;
+        BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default", planJson("{}", 404));
         stage.host.fake.on("POST", "/upload/multiple", planJson("{'data':{'successful':[{'id':'file-7'}]}}"));
         stage.open();

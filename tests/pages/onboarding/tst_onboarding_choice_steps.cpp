@@ -19,7 +19,7 @@ namespace ChoiceStepsTest {
 
 using Json = nlohmann::ordered_json;
 
-template <class Page> struct Stage : PlanStepStage<Page> {
+template <class Page> struct ChoiceStage : PlanStepStage<Page> {
     // The walker's current step of `module` with `config`; no step for an empty module.
     void state(const QString& module, const QByteArray& config, const QString& substep = QStringLiteral("s"))
     {
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void competitorsCommitKeptAndDropped()
     {
-        Stage<OnboardingCompetitorsPage> stage;
+        ChoiceStage<OnboardingCompetitorsPage> stage;
         stage.state(QStringLiteral("competitors"), kCompetitors);
         stage.host.fake.on("POST", kCompetitorsCommit, planJson("{}"));
         stage.open();
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void competitorsEmptyViewSkips()
     {
-        Stage<OnboardingCompetitorsPage> stage;
+        ChoiceStage<OnboardingCompetitorsPage> stage;
         // No current step reads an empty configuration.
         stage.state(QString(), "{}");
         stage.host.fake.on("POST", kCompetitorsCommit, planJson("{}"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void competitorsFailuresAndOtherStep()
     {
         {
-            Stage<OnboardingCompetitorsPage> stage;
+            ChoiceStage<OnboardingCompetitorsPage> stage;
             stage.state(QStringLiteral("competitors"), kCompetitors);
             stage.host.fake.on("POST", kCompetitorsCommit, planJson("{}", 500));
             stage.open();
@@ -112,14 +112,14 @@ private Q_SLOTS:
             QVERIFY(stage.routes.isEmpty());
         }
         {
-            Stage<OnboardingCompetitorsPage> stage;
+            ChoiceStage<OnboardingCompetitorsPage> stage;
             stage.state(QStringLiteral("competitors"), "{'competitorProposals':{'id':'a'}}");
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::loadFailed);
             QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your competitors yet.")));
         }
         {
-            Stage<OnboardingCompetitorsPage> stage;
+            ChoiceStage<OnboardingCompetitorsPage> stage;
             stage.state(QStringLiteral("goal-proposal"), kCompetitors);
             stage.open();
             QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QString, intro);
         QFETCH(QString, allLine);
-        Stage<OnboardingAchievementPage> stage;
+        ChoiceStage<OnboardingAchievementPage> stage;
         QByteArray list = "[";
         for (int i = 0; i < count; ++i) {
             list += (i ? "," : "") + QByteArray("{'title':'T") + QByteArray::number(i) + "','type':'t" +
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
     void achievementPicksInTickOrder()
     {
-        Stage<OnboardingAchievementPage> stage;
+        ChoiceStage<OnboardingAchievementPage> stage;
         stage.state(QStringLiteral("achievement-proposal"),
                     "{'proposals':[{'title':'A','type':'x'},{'title':'B','type':'y'},{'title':'C','type':'x'},"
                     "{'title':'D','type':''},7]}");
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void achievementEmptySkipsItself()
     {
-        Stage<OnboardingAchievementPage> stage;
+        ChoiceStage<OnboardingAchievementPage> stage;
         stage.state(QString(), "{}");
         stage.host.fake.on("POST", kAchievementCommit, planJson("{}"));
         stage.open();
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void achievementSubmitFailureShowsLine()
     {
-        Stage<OnboardingAchievementPage> stage;
+        ChoiceStage<OnboardingAchievementPage> stage;
         stage.state(QStringLiteral("achievement-proposal"), "{'proposals':[{'title':'A','type':'x'}]}");
         stage.host.fake.on("POST", kAchievementCommit, planJson("{}", 500));
         stage.open();
@@ -221,7 +221,7 @@ private Q_SLOTS:
 
     void footprintRowsAndCommit()
     {
-        Stage<OnboardingFootprintPage> stage;
+        ChoiceStage<OnboardingFootprintPage> stage;
         stage.state(QStringLiteral("footprint"),
                     "{'footprintConfig':{'maxLocations':3,'locations':[{'name':'Leeds','isHq':true},"
                     "{'name':'  '},'x'],'singleLocationLikely':true}}");
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void footprintDefaultsAndContinueFollowsTyping()
     {
-        Stage<OnboardingFootprintPage> stage;
+        ChoiceStage<OnboardingFootprintPage> stage;
         stage.state(QStringLiteral("footprint"), "{'footprintConfig':{'maxLocations':'3'}}");
         stage.open();
         QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::rows);
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void footprintSingleLocation()
     {
-        Stage<OnboardingFootprintPage> stage;
+        ChoiceStage<OnboardingFootprintPage> stage;
         stage.state(QStringLiteral("footprint"),
                     "{'footprintConfig':{'prefilled':true,'locations':[{'name':'Leeds'}],"
                     "'singleLocationLikely':true}}");
@@ -290,14 +290,14 @@ private Q_SLOTS:
     void footprintOtherStepAndBadConfig()
     {
         {
-            Stage<OnboardingFootprintPage> stage;
+            ChoiceStage<OnboardingFootprintPage> stage;
             stage.state(QStringLiteral("competitors"), "{}");
             stage.open();
             QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
             QCOMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::loading);
         }
         {
-            Stage<OnboardingFootprintPage> stage;
+            ChoiceStage<OnboardingFootprintPage> stage;
             stage.state(QStringLiteral("footprint"), "{'footprintConfig':{'description':5}}");
             stage.open();
             QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::loadFailed);

@@ -24,10 +24,10 @@ using Json = nlohmann::ordered_json;
 const QString kConnectCommit = QStringLiteral("/onboarding/substep/connect/connect/commit");
 const QString kConditionalCommit = QStringLiteral("/onboarding/substep/conditional-connect/pick/commit");
 
-template <class Page> struct Stage : PlanStepStage<Page> {
+template <class Page> struct ConnectStage : PlanStepStage<Page> {
     ScriptedWebAuthenticator* auth = nullptr;
 
-    Stage()
+    ConnectStage()
     {
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         auth = authenticator.get();
@@ -37,7 +37,7 @@ template <class Page> struct Stage : PlanStepStage<Page> {
         this->host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':4,'total':9}}"));
         connections("[]", "[]");
     }
-    ~Stage()
+    ~ConnectStage()
     {
         this->page.reset();
         this->overlay.reset();
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, providers);
         QFETCH(QByteArray, products);
         QFETCH(QString, hint);
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections", planJson(kPersona));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
         stage.host.fake.on("GET", "/onboarding/linkedin/companies", planJson("{'needsSelection':false}"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void instagramConnectsThroughItsProduct()
     {
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections",
                            planJson("{'connections':[{'provider':'instagram'},{'provider':'twitter'}]}"));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         QFETCH(QString, query);
         QFETCH(QString, message);
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[{'provider':'twitter'}]}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingConnectPage::View::ready);
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         {
             // Skip commits an empty list as skipped even with an account connected.
-            Stage<OnboardingConnectPage> stage;
+            ConnectStage<OnboardingConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[{'provider':'twitter'}]}"));
             stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
             stage.connections("[{'provider':'twitter','connected':true}]", "[]");
@@ -212,7 +212,7 @@ private Q_SLOTS:
         };
         for (const auto& [reply, route] : backs) {
             ToastLog::clear();
-            Stage<OnboardingConnectPage> stage;
+            ConnectStage<OnboardingConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/persona-connections", planJson("{'connections':[]}"));
             stage.host.fake.on("POST", "/onboarding/walker/back", reply);
             stage.host.fake.on("POST", kConnectCommit, planJson("{}"));
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
     void connectLinkedInPage()
     {
-        Stage<OnboardingConnectPage> stage;
+        ConnectStage<OnboardingConnectPage> stage;
         stage.host.fake.on("GET", "/onboarding/persona-connections",
                            planJson("{'connections':[{'provider':'linkedin'},{'provider':'twitter'}]}"));
         stage.host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void conditionalNoGapsCommitsOnce()
     {
         for (const bool fails : {false, true}) {
-            Stage<OnboardingConditionalConnectPage> stage;
+            ConnectStage<OnboardingConditionalConnectPage> stage;
             stage.host.fake.on("GET", "/onboarding/state",
                                planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick',"
                                         "'config':{'gaps':[]}},'progress':{'completed':4,'total':9}}"));
@@ -297,7 +297,7 @@ private Q_SLOTS:
 
     void conditionalGapsCoverageAndChips()
     {
-        Stage<OnboardingConditionalConnectPage> stage;
+        ConnectStage<OnboardingConditionalConnectPage> stage;
         stage.host.fake.on(
             "GET", "/onboarding/state",
             planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick','config':{'gaps':["
@@ -337,7 +337,7 @@ private Q_SLOTS:
 
     void conditionalAssistedOnlyAndRefresh()
     {
-        Stage<OnboardingConditionalConnectPage> stage;
+        ConnectStage<OnboardingConditionalConnectPage> stage;
         stage.host.fake.on(
             "GET", "/onboarding/state",
             planJson("{'currentSubstep':{'moduleId':'conditional-connect','substepId':'pick','config':{'gaps':["

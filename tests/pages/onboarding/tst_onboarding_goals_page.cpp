@@ -39,7 +39,7 @@ const QByteArray kProposals =
     "'proposals':[{'title':'Open a shop','confidence':0.8}]},{'subjectId':'s3','proposals':[{'title':''}]}],"
     "'ungrouped':[{'title':'Rest more','confidence':0.75},{'title':'Read'}]}";
 
-struct Stage : PlanStepStage<OnboardingGoalsPage> {
+struct GoalsStage : PlanStepStage<OnboardingGoalsPage> {
     void open(std::chrono::milliseconds receive = 90000ms)
     {
         openAt(QStringLiteral("/onboarding/goals"),
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void pickAddAndCommit()
     {
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.host.fake.on("POST", kCommit, planJson("{'warnings':['a','b']}"));
         stage.open();
@@ -164,7 +164,7 @@ private Q_SLOTS:
     // A goal typed and entered from the add field leaves the focus in the field for the next one.
     void addingFromTheFieldKeepsItsFocus()
     {
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
@@ -188,7 +188,7 @@ private Q_SLOTS:
     void emptyStateAndOtherStep()
     {
         {
-            Stage stage;
+            GoalsStage stage;
             stage.host.fake.on("GET", "/onboarding/state", planJson("{'currentSubstep':null}"));
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
@@ -205,14 +205,14 @@ private Q_SLOTS:
             QCOMPARE(dumped(stage.sent()), QStringLiteral(R"({"editedOutputs":{"picks":[],"custom":["Mine"]}})"));
         }
         {
-            Stage stage;
+            GoalsStage stage;
             stage.host.fake.on("GET", "/onboarding/state", goalsState("{}", "competitors"));
             stage.open();
             QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
             QCOMPARE(stage.page->view(), OnboardingGoalsPage::View::loading);
         }
         {
-            Stage stage;
+            GoalsStage stage;
             stage.host.fake.on("GET", "/onboarding/state", goalsState("{'goalGroups':5}"));
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::loadFailed);
@@ -223,7 +223,7 @@ private Q_SLOTS:
     void personalizeCadence()
     {
         TestClock clock;
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state",
                            goalsState("{'answerType':'goal-proposal','personalizing':true,'ungrouped':[{'title':"
                                       "'Start','confidence':0.9}]}"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void personalizeLateStartAndFresher()
     {
         TestClock clock;
-        Stage stage;
+        GoalsStage stage;
         // Started more than 45 s ago: the interim list and banner at once, the first refetch after 30 s.
         stage.host.fake.on("GET", "/onboarding/state",
                            QList<FakeService::Reply>{
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.host.fake.on("POST", kCommit, FakeService::Reply::bytes(body, status, "application/json"));
         stage.open();
@@ -323,7 +323,7 @@ private Q_SLOTS:
 
     void commitTimeoutPolls()
     {
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.host.fake.on("POST", kCommit, FakeService::Reply::hanging());
         stage.open(150ms);
@@ -356,7 +356,7 @@ private Q_SLOTS:
 
     void commitPollOneReadAndLandsOnce()
     {
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.host.fake.on("POST", kCommit, FakeService::Reply::hanging());
         stage.open(150ms);
@@ -377,7 +377,7 @@ private Q_SLOTS:
 
     void backRefusedHidesBack()
     {
-        Stage stage;
+        GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
         stage.host.fake.on("POST", "/onboarding/walker/back", FakeService::Reply::empty(204));
         stage.open();

@@ -36,7 +36,7 @@ namespace StepPlanPagesTest {
 
 using Json = nlohmann::ordered_json;
 
-template <class Page> struct Stage : PlanStepStage<Page> {
+template <class Page> struct PlanPagesStage : PlanStepStage<Page> {
     void open(const QString& path) { this->openAt(path); }
 
     [[nodiscard]] QByteArray body(const QByteArray& method, const QString& path, int nth = 0) const
@@ -71,7 +71,7 @@ const QByteArray kTracking =
     "'date':'2026-03-01'}]}],'catalog':[{'key':'crm','title':'Your CRM','mode':'fde'},{'key':"
     "'shop','title':'Your shop'}]WARM}}";
 
-QByteArray tracking(bool warming)
+QByteArray trackingOf(bool warming)
 {
     QByteArray text = kTracking;
     return text.replace("WARM", warming ? ",'warming':true" : "");
@@ -99,7 +99,7 @@ const QByteArray kCards =
     "true}]},{'key':'reviews','title':'Reviews','rows':[{'rowId':'v1','label':'Maps','state':"
     "'watching','sectionKey':'rev','ticked':true}]},{'key':'social','title':'Social'}]WARM}}";
 
-QByteArray cards(bool warming)
+QByteArray cardsOf(bool warming)
 {
     QByteArray text = kCards;
     return text.replace("WARM", warming ? ",'warming':true" : "");
@@ -147,9 +147,9 @@ private Q_SLOTS:
     // and Continue (enabled once ready) sends the edited plan and leaves for the walker at once.
     void trackingWarmReloadKeepsEditsThenCommits()
     {
-        Stage<OnboardingTrackingPlanPage> stage;
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/tracking-plan",
-                           QList<FakeService::Reply>{planJson(tracking(true)), planJson(tracking(false))});
+                           QList<FakeService::Reply>{planJson(trackingOf(true)), planJson(trackingOf(false))});
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{'data':{}}"));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
     void trackingEmptyPlanCommitsNoSections()
     {
-        Stage<OnboardingTrackingPlanPage> stage;
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson("[]"));
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{}"));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
@@ -232,8 +232,8 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(bool, leaves);
         QFETCH(bool, polls);
-        Stage<OnboardingTrackingPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(tracking(false)));
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
+        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(trackingOf(false)));
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{}", status));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -259,10 +259,10 @@ private Q_SLOTS:
     // A poll that fails stops polling and shows the error; "Try again" loads and polls again.
     void trackingFailedPollShowsError()
     {
-        Stage<OnboardingTrackingPlanPage> stage;
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/tracking-plan",
-                           QList<FakeService::Reply>{planJson(tracking(true)), planJson("{}", 500),
-                                                     planJson(tracking(true))});
+                           QList<FakeService::Reply>{planJson(trackingOf(true)), planJson("{}", 500),
+                                                     planJson(trackingOf(true))});
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_VERIFY(stage.page->isWarming());
         QVERIFY(stage.scheduler.fireNext());
@@ -295,8 +295,8 @@ private Q_SLOTS:
         QFETCH(bool, closed);
         QFETCH(QString, toast);
         QFETCH(bool, connected);
-        Stage<OnboardingTrackingPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(tracking(false)));
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
+        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(trackingOf(false)));
         scriptConnect(stage.host.fake, callback, closed);
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -314,8 +314,8 @@ private Q_SLOTS:
 
     void trackingCatalogueRequest()
     {
-        Stage<OnboardingTrackingPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(tracking(false)));
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
+        stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(trackingOf(false)));
         stage.host.fake.on("POST", "/onboarding/assisted-connect",
                            QList<FakeService::Reply>{planJson("{}", 500), planJson("{'requested':true}")});
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
@@ -408,7 +408,7 @@ private Q_SLOTS:
     // While generating: one read at a time, the next 4 s after each answer, none once ready.
     void decisionsPollWhileGenerating()
     {
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/decisions-plan",
                            QList<FakeService::Reply>{
                                planJson("{'data':{'generating':true}}"),
@@ -433,7 +433,7 @@ private Q_SLOTS:
     // follows 600 ms later.
     void decisionsCommitSendsEdits()
     {
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/decisions-plan",
                            planJson("{'data':{'groups':[{'key':'g','title':'Money','rows':[{"
                                     "'rowKey':'r1','condition':'A refund','actions':['Tell you']},{"
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
         QFETCH(bool, committed);
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/decisions-plan",
                            planJson("{'groups':[{'key':'g','rows':[{'rowKey':'r1'}]}]}"));
         stage.host.fake.on("POST", "/onboarding/decisions-plan/commit", planJson(body, status));
@@ -507,7 +507,7 @@ private Q_SLOTS:
         const QByteArray before = qgetenv("TZ");
         qputenv("TZ", "UTC");
         tzset();
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/decisions-plan",
                            planJson("{'data':{'committedAt':'2026-03-01T10:00:00Z','groups':[{"
                                     "'key':'g','rows':[{'rowKey':'r1','condition':'A refund'}]}]}}"));
@@ -533,7 +533,7 @@ private Q_SLOTS:
 
     void decisionsEmptyPlan()
     {
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/decisions-plan", planJson("[1]"));
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingDecisionsPlanPage::View::ready);
@@ -545,7 +545,7 @@ private Q_SLOTS:
     // 12 rows show 10 and "2 more rules"; the page keeps the expanded card through rebuilds.
     void decisionGroupShowsMore()
     {
-        Stage<OnboardingDecisionsPlanPage> stage;
+        PlanPagesStage<OnboardingDecisionsPlanPage> stage;
         Json rows = Json::array();
         for (int i = 0; i < 12; ++i) {
             rows.push_back(Json{{"rowKey", "r" + std::to_string(i)}});
@@ -605,9 +605,9 @@ private Q_SLOTS:
     // do nothing.
     void areaCardsDebouncedPicks()
     {
-        Stage<OnboardingAreaCardsPage> stage;
-        stage.host.fake.on("GET", "/onboarding/cards", planJson(cards(false)));
-        stage.host.fake.on("POST", "/onboarding/cards/goals", planJson(cards(false)));
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
+        stage.host.fake.on("GET", "/onboarding/cards", planJson(cardsOf(false)));
+        stage.host.fake.on("POST", "/onboarding/cards/goals", planJson(cardsOf(false)));
         stage.open(QStringLiteral("/onboarding/area-cards"));
         QTRY_COMPARE(stage.page->view(), OnboardingAreaCardsPage::View::cards);
         QCOMPARE(stage.page->selectedGoalIds(), QStringList{QStringLiteral("g1")});
@@ -628,9 +628,9 @@ private Q_SLOTS:
     void areaCardsWarmWindow()
     {
         TestClock clock;
-        Stage<OnboardingAreaCardsPage> stage;
-        stage.host.fake.on("GET", "/onboarding/cards", planJson(cards(true)));
-        stage.host.fake.on("POST", "/onboarding/cards/goals", planJson(cards(true)));
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
+        stage.host.fake.on("GET", "/onboarding/cards", planJson(cardsOf(true)));
+        stage.host.fake.on("POST", "/onboarding/cards/goals", planJson(cardsOf(true)));
         stage.open(QStringLiteral("/onboarding/area-cards"));
         QTRY_COMPARE(stage.page->view(), OnboardingAreaCardsPage::View::cards);
         const auto elapsedSeconds = [&clock] {
@@ -661,10 +661,10 @@ private Q_SLOTS:
     // A poll answer sent before a goal pick does not undo the pick on screen.
     void areaCardsStaleAnswerKeepsPick()
     {
-        Stage<OnboardingAreaCardsPage> stage;
-        stage.host.fake.on("GET", "/onboarding/cards", planJson(cards(true)));
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
+        stage.host.fake.on("GET", "/onboarding/cards", planJson(cardsOf(true)));
         stage.host.fake.on("POST", "/onboarding/cards/goals",
-                           planJson(cards(true)).withDelay(std::chrono::milliseconds(300)));
+                           planJson(cardsOf(true)).withDelay(std::chrono::milliseconds(300)));
         stage.open(QStringLiteral("/onboarding/area-cards"));
         QTRY_COMPARE(stage.page->view(), OnboardingAreaCardsPage::View::cards);
         QVERIFY(stage.scheduler.fireNext());
@@ -683,8 +683,8 @@ private Q_SLOTS:
     // are named, and the next Continue counts the first one's 409 as saved and posts done.
     void areaCardsContinue()
     {
-        Stage<OnboardingAreaCardsPage> stage;
-        stage.host.fake.on("GET", "/onboarding/cards", planJson(cards(false)));
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
+        stage.host.fake.on("GET", "/onboarding/cards", planJson(cardsOf(false)));
         stage.host.fake.on("POST", "/onboarding/cards/a%2Fb/commit",
                            QList<FakeService::Reply>{planJson("{}"), planJson("{}", 409)});
         stage.host.fake.on("POST", "/onboarding/cards/reviews/commit",
@@ -719,8 +719,8 @@ private Q_SLOTS:
     // cards are read again once it succeeded.
     void areaCardsConnect()
     {
-        Stage<OnboardingAreaCardsPage> stage;
-        stage.host.fake.on("GET", "/onboarding/cards", planJson(cards(false)));
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
+        stage.host.fake.on("GET", "/onboarding/cards", planJson(cardsOf(false)));
         scriptConnect(stage.host.fake, QStringLiteral("status=success"));
         stage.open(QStringLiteral("/onboarding/area-cards"));
         QTRY_COMPARE(stage.page->view(), OnboardingAreaCardsPage::View::cards);
@@ -752,7 +752,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, shown);
-        Stage<OnboardingAreaCardsPage> stage;
+        PlanPagesStage<OnboardingAreaCardsPage> stage;
         stage.host.fake.on("GET", "/onboarding/cards", planJson(body, status));
         stage.open(QStringLiteral("/onboarding/area-cards"));
         QTRY_VERIFY(planShows(stage.page.get(), shown));

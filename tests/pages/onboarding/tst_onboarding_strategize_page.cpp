@@ -43,7 +43,7 @@ Json finalizedDraft(const char* kind)
                   {"resolutionKind", "finalized"}}}};
 }
 
-struct Stage {
+struct StrategizeStage {
     ChatEngineTestHost host;
     QStringList routes;
     std::unique_ptr<OverlayHost> overlay;
@@ -116,7 +116,7 @@ private Q_SLOTS:
 
     void fallbackSkipThenRatifyAndCommit()
     {
-        Stage stage;
+        StrategizeStage stage;
         stage.fake().on("GET", kState,
                         QList<FakeService::Reply>{
                             goals("[{'goalId':'g0','goalName':'Done','sessionStatus':'ratified'},{'goalId':'g/1',"
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void openingTurnOnlyIntoEmptyConversation()
     {
-        Stage stage;
+        StrategizeStage stage;
         stage.fake().on("GET", kState, goals("[{'goalId':'g1','goalName':'Sell more'}]"));
         stage.fake().on("POST", "/onboarding/strategize/g1/start-session", planJson("{'conversationId':'c1'}"));
         stage.host.serveConversation(QStringLiteral("c1"), Json::array());
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
     void lostSessionHealsOnce()
     {
-        Stage stage;
+        StrategizeStage stage;
         stage.fake().on("GET", kState,
                         QList<FakeService::Reply>{goals("[{'goalId':'g1','goalName':'Sell more'}]"),
                                                   goals("[{'goalId':'g1','conversationId':'c2'}]")});
@@ -195,7 +195,7 @@ private Q_SLOTS:
 
     void reorderedGoalsKeepTheirConversations()
     {
-        Stage stage;
+        StrategizeStage stage;
         stage.fake().on("GET", kState,
                         QList<FakeService::Reply>{goals("[{'goalId':'a','goalName':'A'},{'goalId':'b','goalName':'B'}]"),
                                                   goals("[{'goalId':'b','goalName':'B'},{'goalId':'a','goalName':'A',"
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
     void failedSkipIsShown()
     {
-        Stage stage;
+        StrategizeStage stage;
         ToastLog::clear();
         stage.fake().on("GET", kState, goals("[{'goalId':'g1','goalName':'Sell more'}]"));
         stage.fake().on("POST", "/onboarding/strategize/g1/start-session", planJson("{}", 503));
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
     void noGoals()
     {
-        Stage stage;
+        StrategizeStage stage;
         stage.fake().on("GET", kState, goals("[]"));
         stage.open();
         QTRY_VERIFY(stage.page->findChild<QWidget*>(QStringLiteral("strategize-empty")));

@@ -27,8 +27,8 @@ using Json = nlohmann::ordered_json;
 const QString kSubjectsCommit = QStringLiteral("/onboarding/substep/subjects/pick/commit");
 const QString kDatesCommit = QStringLiteral("/onboarding/substep/important-dates/confirm/commit");
 
-template <class Page> struct Stage : PlanStepStage<Page> {
-    Stage()
+template <class Page> struct SubjectsStage : PlanStepStage<Page> {
+    SubjectsStage()
     {
         this->host.fake.on("GET", "/oauth/connections", planJson("{'data':[]}"));
         this->host.fake.on("GET", "/oauth/product-connections", planJson("{'data':[]}"));
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void subjectsPicksAndCommit()
     {
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         stage.state(QStringLiteral("subjects"), kSubjects);
         stage.host.fake.on("POST", kSubjectsCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void subjectsNothingPickedAndSkip()
     {
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         stage.state(QStringLiteral("subjects"), "{'subjectProposals':[{'id':'a','label':'A'}]}");
         stage.host.fake.on("POST", kSubjectsCommit, planJson("{}"));
         stage.open();
@@ -169,7 +169,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, module);
         QFETCH(QByteArray, config);
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         stage.state(module, config);
         stage.open();
         if (module != QLatin1String("subjects")) {
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void subjectsForegroundKeepsNewestReply()
     {
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         stage.state(QStringLiteral("subjects"), kSubjects);
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
@@ -245,7 +245,7 @@ private Q_SLOTS:
 
     void connectorsConnectAndRecordOnce()
     {
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         ScriptedWebAuthenticator* auth = authenticator.get();
         WebAuthenticator::setInstance(std::move(authenticator));
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
     void connectorsAskTheTeam()
     {
-        Stage<OnboardingSubjectsPage> stage;
+        SubjectsStage<OnboardingSubjectsPage> stage;
         stage.host.fake.on("POST", kSubjectsCommit, planJson("{}"));
         stage.state(QStringLiteral("subjects"), kConnectorSubjects);
         stage.open();
@@ -339,7 +339,7 @@ private Q_SLOTS:
 
     void datesPriorityOrderAndCommit()
     {
-        Stage<OnboardingImportantDatesPage> stage;
+        SubjectsStage<OnboardingImportantDatesPage> stage;
         stage.state(QStringLiteral("important-dates"),
                     "{'importantDateProposals':[{'id':'l','title':'Low','priority':'low','date':'2026-05-01'},"
                     "{'id':'u1','title':'Tax','priority':'urgent','date':'2026-03-31','category':'formation',"
@@ -394,7 +394,7 @@ private Q_SLOTS:
 
     void datesEmptyViewSkips()
     {
-        Stage<OnboardingImportantDatesPage> stage;
+        SubjectsStage<OnboardingImportantDatesPage> stage;
         stage.state(QStringLiteral("important-dates"), "{}");
         stage.host.fake.on("POST", kDatesCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();

@@ -47,20 +47,20 @@ ordered_json parsed(const char* text)
 }
 
 // The page on a navigator of its own in a shown window, with a scripted sign-in.
-struct Stage {
+struct AccountsStage {
     ScriptedWebAuthenticator* auth = nullptr;
     QPointer<RouterNavigator> navigator;
     QPointer<AccountsConnectionsPage> page;
     std::unique_ptr<OverlayHost> host;
 
-    Stage()
+    AccountsStage()
     {
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         auth = authenticator.get();
         WebAuthenticator::setInstance(std::move(authenticator));
         installOAuthAssetPickerPresenter();
     }
-    ~Stage()
+    ~AccountsStage()
     {
         host.reset();
         setOAuthAssetPickerPresenter({});
@@ -145,7 +145,7 @@ private Q_SLOTS:
         PreferencesStore::instance().setString(QStringLiteral("connectors_view_mode"),
                                                QStringLiteral("grid"));
         serve(m_fixture.fake(), ordered_json::array(), ordered_json::array());
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         QCOMPARE(stage.page->viewMode(), QStringLiteral("function"));
         QCOMPARE(stage.page->shownSections().first(), QStringLiteral("social"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
                                 {"id":"c2","providerAccountId":"p2"}]},
                  {"product":"meta_instagram","connected":true,"accountCount":1,
                   "connections":[{"id":"c9","providerAccountId":"ig"}]}]})"));
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         QCOMPARE(stage.entryTitle(QStringLiteral("meta_whatsapp")), QStringLiteral("WhatsApp (3)"));
         auto* manage = stage.entry(QStringLiteral("meta_whatsapp"))
@@ -219,7 +219,7 @@ private Q_SLOTS:
         fake.on("GET", QStringLiteral("/bios/input-streams/by-product"),
                 FakeService::Reply::json(parsed(
                     R"({"id":"s1","provider":"linkedin","kind":"POLL","cadenceMinutes":60})")));
-        Stage stage;
+        AccountsStage stage;
         stage.auth->answerWith(QUrlQuery(QStringLiteral(
             "status=success&provider=linkedin&pendingSelection=true&code=SECRETCODE")));
         QVERIFY(stage.open());
@@ -267,7 +267,7 @@ private Q_SLOTS:
         fake.on("GET", kIssues, FakeService::Reply::json(ordered_json::object()));
         fake.on("GET", QStringLiteral("/oauth/connections/zoho/available-assets"),
                 FakeService::Reply::json(parsed(R"({"assets":[]})")));
-        Stage stage;
+        AccountsStage stage;
         stage.auth->answerWith(QUrlQuery(
             QStringLiteral("status=success&provider=zoho&assetOutcome=pages_fetch_failed")));
         QVERIFY(stage.open());
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QFETCH(QString, callback);
         QFETCH(QString, toast);
         serve(m_fixture.fake(), ordered_json::array(), ordered_json::array());
-        Stage stage;
+        AccountsStage stage;
         stage.auth->answerWith(QUrlQuery(callback));
         QVERIFY(stage.open());
         stage.action(QStringLiteral("hubspot"), QStringLiteral("entry-connect"))->click();
@@ -314,7 +314,7 @@ private Q_SLOTS:
               ordered_json::array());
         m_fixture.fake().on("POST", QStringLiteral("/oauth/disconnect/telegram"),
                             FakeService::Reply::json(ordered_json::object()));
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         QAbstractButton* disconnect =
             stage.action(QStringLiteral("telegram"), QStringLiteral("entry-disconnect"));
@@ -340,7 +340,7 @@ private Q_SLOTS:
                         parsed(R"([{"provider":"slack","connected":false}])"))});
         fake.on("GET", kProducts, FakeService::Reply::json(ordered_json::array()));
         fake.on("GET", kIssues, FakeService::Reply::json(ordered_json::object()));
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         QVERIFY(stage.page->connectedProviders().value(QStringLiteral("slack")));
         auto older = stage.page->fetchConnections();
@@ -361,7 +361,7 @@ private Q_SLOTS:
         serve(m_fixture.fake(), ordered_json::array(), ordered_json::array(),
               parsed(R"({"issues":[{"connectionId":"k1","provider":"zoho","productKey":"zoho_books","action":"reconnect"},
                                    {"connectionId":"k2","provider":"mystery","action":"check"}]})"));
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         QWidget* first = stage.page->findChild<QWidget*>(QStringLiteral("health-issue-k1"));
         QWidget* second = stage.page->findChild<QWidget*>(QStringLiteral("health-issue-k2"));
@@ -398,7 +398,7 @@ private Q_SLOTS:
                             });
         m_fixture.fake().on("POST", QStringLiteral("/connections/c2/sync-now"),
                             FakeService::Reply::json(ordered_json::object()));
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open());
         stage.entry(QStringLiteral("zoho_crm"))
             ->findChild<TextActionButton*>(QStringLiteral("entry-manage"))
@@ -466,7 +466,7 @@ private Q_SLOTS:
                                                    QStringLiteral("provider"));
         }
         const QSize size = state == QLatin1String("narrow") ? QSize(600, 1400) : QSize(1200, 1400);
-        Stage stage;
+        AccountsStage stage;
         QVERIFY(stage.open(size));
         Gallery::applyLook(stage.host.get(), dark, 1.0);
         if (state == QLatin1String("manage")) {

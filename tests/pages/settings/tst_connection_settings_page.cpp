@@ -37,7 +37,7 @@ ordered_json parsed(const char* text)
     return ordered_json::parse(text);
 }
 
-struct Stage {
+struct ConnectionStage {
     QPointer<RouterNavigator> navigator;
     QPointer<ConnectionSettingsPage> page;
     std::unique_ptr<OverlayHost> host;
@@ -103,7 +103,7 @@ private Q_SLOTS:
                     {"subjectId":"p2","name":"South"},{"subjectId":"","name":"Nameless"}]})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"razorpay"})")));
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(firstTime(QStringLiteral("Razorpay"), QStringLiteral("razorpay"))));
         QCOMPARE(stage.page->places().size(), qsizetype(2));
         QVERIFY(stage.page->showsPlacePicker());
@@ -147,7 +147,7 @@ private Q_SLOTS:
                 FakeService::Reply::json(parsed(R"({"places":[{"subjectId":"p1","name":"North"}]})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"razorpay"})")));
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(firstTime(QStringLiteral("Razorpay"), QStringLiteral("razorpay"))));
         QVERIFY(!stage.page->showsPlacePicker());
         stage.page->saveButton()->click();
@@ -168,7 +168,7 @@ private Q_SLOTS:
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"twilio","kind":"WEBHOOK"})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"twilio"})")));
-        Stage stage;
+        ConnectionStage stage;
         stage.navigator = new RouterNavigator(QStringLiteral("shell"));
         stage.host.reset(openOverlayWindow(stage.navigator, QSize(1100, 1000)));
         QVERIFY(stage.host);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stage.navigator->depth(), 1, 3000);
         QCOMPARE(stage.navigator->topWidget(), base);
 
-        Stage alone;
+        ConnectionStage alone;
         QVERIFY(alone.open(firstTime(QStringLiteral("Twilio"), QStringLiteral("twilio")), false));
         alone.page->saveButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().count(QStringLiteral("Watching Twilio.")) == 1 ||
@@ -206,7 +206,7 @@ private Q_SLOTS:
         ConnectionSettingsPage::Params params;
         params.displayName = QStringLiteral("HubSpot");
         params.connectionId = QStringLiteral("c 1");
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(params));
         // Read by connection id, encoded as a query value.
         QCOMPARE(fake.requestsTo("GET", kByConnection).first().query.queryItemValue(
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QFETCH(int, view);
         m_fixture.fake().on("GET", kByProduct,
                             FakeService::Reply::json({{"message", "nope"}}, status));
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(firstTime(QStringLiteral("Slack"), QStringLiteral("slack"))));
         QCOMPARE(int(stage.page->view()), view);
         QVERIFY(!stage.page->saveButton());
@@ -303,7 +303,7 @@ private Q_SLOTS:
         ConnectionSettingsPage::Params params;
         params.displayName = QStringLiteral("HubSpot");
         params.connectionId = QStringLiteral("c1");
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(params));
         stage.page->setCadence(15);
         stage.page->saveButton()->click();
@@ -330,7 +330,7 @@ private Q_SLOTS:
         ConnectionSettingsPage::Params params;
         params.displayName = QStringLiteral("HubSpot");
         params.connectionId = QStringLiteral("c1");
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(params));
         auto* reconnect =
             stage.page->findChild<QAbstractButton*>(QStringLiteral("connection-settings-reconnect"));
@@ -385,7 +385,7 @@ private Q_SLOTS:
                     FakeService::Reply::json(parsed(
                         R"({"id":"s2","provider":"slack","kind":"WEBHOOK","messagingBehavior":true,"boundDecisions":[{"id":"d1","summary":"Flag refund requests to me","scope":"support channel"}]})")));
         }
-        Stage stage;
+        ConnectionStage stage;
         QVERIFY(stage.open(params, true, QSize(1100, 1300)));
         Gallery::applyLook(stage.host.get(), dark, 1.0);
         finishAnimations(stage.host.get());

@@ -32,17 +32,17 @@ using nlohmann::ordered_json;
 namespace ConnectorPageStatesTest {
 
 // The catalogue on a navigator of its own in a shown window.
-struct Stage {
+struct ConnectorStage {
     QPointer<RouterNavigator> navigator;
     QPointer<AccountsConnectionsPage> page;
     std::unique_ptr<OverlayHost> host;
 
-    Stage()
+    ConnectorStage()
     {
         WebAuthenticator::setInstance(std::make_unique<ScriptedWebAuthenticator>());
         installOAuthAssetPickerPresenter();
     }
-    ~Stage()
+    ~ConnectorStage()
     {
         host.reset();
         setOAuthAssetPickerPresenter({});
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, className);
         QFETCH(QString, routeName);
         QFETCH(QStringList, inputs);
-        Stage stage;
+        ConnectorStage stage;
         QVERIFY(stage.open());
         QPointer<QWidget> first = stage.connect(key);
         QVERIFY(first);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         fake.on("GET", QStringLiteral("/bios/input-streams/by-product"),
                 FakeService::Reply::json({{"id", "s1"}, {"provider", "razorpay"}, {"kind", "POLL"},
                                           {"cadenceMinutes", 60}}));
-        Stage stage;
+        ConnectorStage stage;
         QVERIFY(stage.open());
         auto* wizard = qobject_cast<RazorpayByokSetupPage*>(stage.connect(QStringLiteral("razorpay")));
         QVERIFY(wizard);

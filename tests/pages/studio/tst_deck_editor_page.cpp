@@ -49,11 +49,6 @@ document.addEventListener('keydown', function (e) {
 });
 </script></body></html>)html";
 
-ElegantDialogSurface* waitForDialog(QWidget* host)
-{
-    return waitForShownDialog(host, 3000);
-}
-
 QVariant eval(DeckEditorWebView* view, const QString& script)
 {
     QVariant result;
@@ -197,7 +192,7 @@ void TestDeckEditorPage::aConflictThenReloadKeepsAHashCheck()
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWebWait);
     edit(page);
     AsyncErrors::detach(page->save());
-    ElegantDialogSurface* surface = waitForDialog(m_host.get());
+    ElegantDialogSurface* surface = waitForShownDialog(m_host.get(), 3000);
     QVERIFY(surface);
     QTest::mouseClick(surface->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
     QTRY_VERIFY(!page->isSaving());

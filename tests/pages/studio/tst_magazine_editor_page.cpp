@@ -128,11 +128,6 @@ Json record(const std::string& id, const Json& extra)
     return {{"status", "success"}, {"data", data}};
 }
 
-ElegantDialogSurface* waitForDialog(QWidget* host)
-{
-    return waitForShownDialog(host, 2000);
-}
-
 QStringList storyIds(const MagazineEditorPage& page)
 {
     QStringList ids;

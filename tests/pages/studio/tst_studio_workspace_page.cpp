@@ -48,11 +48,6 @@ ManuscriptOpenPayload adopt(ArtifactPanelController& panel, std::shared_ptr<Mark
     return payload;
 }
 
-ElegantDialogSurface* waitForDialog(QWidget* host)
-{
-    return waitForShownDialog(host, 2000);
-}
-
 bool showsText(QWidget* root, const QString& text)
 {
     for (auto* label : root->findChildren<StyledTextLabel*>()) {
@@ -210,7 +205,7 @@ void TestStudioWorkspacePage::dirtyPanelGuard()
     auto* page = new StudioWorkspacePage(u"f2"_s, {}, &panel);
     const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
     QVERIFY(host);
-    ElegantDialogSurface* surface = waitForDialog(host.get());
+    ElegantDialogSurface* surface = waitForShownDialog(host.get());
     QVERIFY(surface);
     QVERIFY(showsText(surface, u"You have unsaved changes to \"Book.md\". Save them before "
                                u"opening this document in Studio?"_s));

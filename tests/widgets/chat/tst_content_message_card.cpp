@@ -37,14 +37,14 @@ Timestamp createdAt()
     return *Timestamp::parseIso8601(QStringLiteral("2025-03-05T15:07:00Z"));
 }
 
-QWidget* named(const QWidget& card, const char* name)
+QWidget* namedChild(const QWidget& card, const char* name)
 {
     return card.findChild<QWidget*>(QLatin1String(name));
 }
 
 bool shown(const QWidget& card, const char* name)
 {
-    QWidget* w = named(card, name);
+    QWidget* w = namedChild(card, name);
     return w && w->isVisibleTo(&card);
 }
 
@@ -129,8 +129,8 @@ private Q_SLOTS:
     void headerFallsBackToCreationTime()
     {
         const Card card(QStringLiteral("Plain text"), JsonObject(), createdAt());
-        QVERIFY(named(card, "ContentCardHeader"));
-        auto* date = qobject_cast<ClampedTextLabel*>(named(card, "ContentCardDate"));
+        QVERIFY(namedChild(card, "ContentCardHeader"));
+        auto* date = qobject_cast<ClampedTextLabel*>(namedChild(card, "ContentCardDate"));
         QVERIFY(date);
         QCOMPARE(date->text(), QStringLiteral("Mar 5, 2025, 3:07 PM"));
         QVERIFY(card.findChild<UnifiedMarkdownWidget*>());
@@ -140,8 +140,8 @@ private Q_SLOTS:
     {
         const Card card(QStringLiteral("Plain"), object("{\"publishedAt\": \"soon\"}"),
                         createdAt());
-        QVERIFY(!named(card, "ContentCardHeader"));
-        QVERIFY(!named(card, "ContentCardDate"));
+        QVERIFY(!namedChild(card, "ContentCardHeader"));
+        QVERIFY(!namedChild(card, "ContentCardDate"));
     }
 
     void storyUpdates_data()
@@ -195,7 +195,7 @@ private Q_SLOTS:
         auto* zone = card.findChild<SourceMaterialZone*>();
         QCOMPARE(zone ? zone->block() : SourceMaterialZone::Block::none, block);
         QCOMPARE(zone == nullptr, markdownBody);
-        auto* body = named(card, "ContentCardBody");
+        auto* body = namedChild(card, "ContentCardBody");
         QCOMPARE(body->findChild<UnifiedMarkdownWidget*>() != nullptr, markdownBody);
     }
 
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(chevron);
         QCOMPARE(chevron->accessibleName(), QStringLiteral("Show matched rules (3)"));
         QVERIFY(!shown(card, "ContentCardRuleList"));
-        auto* header = qobject_cast<InkTapSurface*>(named(card, "ContentCardHeader"));
+        auto* header = qobject_cast<InkTapSurface*>(namedChild(card, "ContentCardHeader"));
         QVERIFY(header && header->isTappable());
         card.resize(480, 400);
         card.show();
@@ -282,9 +282,9 @@ private Q_SLOTS:
     void headerWithoutRulesIsInert()
     {
         const Card card(QStringLiteral("Body"), JsonObject(), createdAt());
-        auto* header = qobject_cast<InkTapSurface*>(named(card, "ContentCardHeader"));
+        auto* header = qobject_cast<InkTapSurface*>(namedChild(card, "ContentCardHeader"));
         QVERIFY(header && !header->isTappable());
-        QVERIFY(!named(card, "ContentCardRulesChevron"));
+        QVERIFY(!namedChild(card, "ContentCardRulesChevron"));
     }
 
     void sections_data()
@@ -318,8 +318,8 @@ private Q_SLOTS:
         auto* leadWidget =
             card.findChild<UnifiedMarkdownWidget*>(QStringLiteral("ContentCardLead"));
         QCOMPARE(leadWidget ? leadWidget->markdown() : QString(), lead);
-        QCOMPARE(named(card, "ContentCardExtendedToggle") != nullptr, extended);
-        QCOMPARE(named(card, "ContentCardWhyToggle") != nullptr, why);
+        QCOMPARE(namedChild(card, "ContentCardExtendedToggle") != nullptr, extended);
+        QCOMPARE(namedChild(card, "ContentCardWhyToggle") != nullptr, why);
         QVERIFY(!shown(card, "ContentCardExtendedBody"));
         QVERIFY(!shown(card, "ContentCardWhyBody"));
     }
@@ -333,14 +333,14 @@ private Q_SLOTS:
         card.resize(480, 600);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        auto* row = named(card, "ContentCardWhyToggle");
+        auto* row = namedChild(card, "ContentCardWhyToggle");
         QCOMPARE(row->accessibleName(), QStringLiteral("Show why this matters"));
         row->setFocus(Qt::TabFocusReason);
         QTest::keyClick(row, Qt::Key_Space);
         QVERIFY(card.whyOpen());
         QVERIFY(shown(card, "ContentCardWhyBody"));
         QCOMPARE(row->accessibleName(), QStringLiteral("Hide why this matters"));
-        auto* extended = named(card, "ContentCardExtendedToggle");
+        auto* extended = namedChild(card, "ContentCardExtendedToggle");
         QTest::mouseClick(extended, Qt::LeftButton);
         QVERIFY(card.extendedOpen());
         QCOMPARE(extended->accessibleName(), QStringLiteral("Hide extended summary"));

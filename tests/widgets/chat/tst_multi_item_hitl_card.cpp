@@ -51,7 +51,7 @@ QString overlineOf(const MultiItemHitlCard& card)
     return card.findChild<StyledTextLabel*>(QStringLiteral("hitl-overline"))->text();
 }
 
-void tap(QWidget* widget)
+void tapItem(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
@@ -111,12 +111,12 @@ private Q_SLOTS:
         card->show();
         QCOMPARE(overlineOf(*card), QStringLiteral("APPROVAL NEEDED  ·  3 ITEMS"));
         QVERIFY(!card->submitButton()->isEnabled());
-        tap(card->findChild<MultiItemDecisionPill*>(QStringLiteral("approve-all")));
+        tapItem(card->findChild<MultiItemDecisionPill*>(QStringLiteral("approve-all")));
         QVERIFY(card->submitButton()->isEnabled());
-        tap(card->pill(QStringLiteral("y"), QStringLiteral("reject")));
+        tapItem(card->pill(QStringLiteral("y"), QStringLiteral("reject")));
         QVERIFY(card->pill(QStringLiteral("y"), QStringLiteral("reject"))->isSelected());
         QVERIFY(!card->pill(QStringLiteral("y"), QStringLiteral("approve"))->isSelected());
-        tap(card->submitButton());
+        tapItem(card->submitButton());
         QCOMPARE(m_sent.size(), 1);
         QCOMPARE(m_sent[0].interruptId, QStringLiteral("int-7"));
         QCOMPARE(m_sent[0].text,
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<MultiItemDecisionPill*>(QStringLiteral("approve-all")) != nullptr,
                  blanket);
         QCOMPARE(card->submitButton()->isEnabled(), enabled);
-        tap(card->submitButton());
+        tapItem(card->submitButton());
         if (sent.isEmpty()) {
             QVERIFY(m_sent.isEmpty());
         } else {
@@ -186,19 +186,19 @@ private Q_SLOTS:
         card->resize(600, 700);
         card->show();
         const QString a = QStringLiteral("a");
-        tap(card->pill(a, QStringLiteral("rework")));
+        tapItem(card->pill(a, QStringLiteral("rework")));
         ElegantTextField* field = card->feedbackField(a);
         QVERIFY(field->isVisible());
         QVERIFY(!card->feedbackField(QStringLiteral("b"))->isVisible());
         QCOMPARE(field->accessibleName(), QStringLiteral("Rework feedback for item 1"));
         QTest::keyClicks(field->editor(), QStringLiteral("  shorter please "));
         // The feedback stays while another decision is chosen and comes back with Rework.
-        tap(card->pill(a, QStringLiteral("approve")));
+        tapItem(card->pill(a, QStringLiteral("approve")));
         QVERIFY(!field->isVisible());
-        tap(card->pill(QStringLiteral("b"), QStringLiteral("rework")));
+        tapItem(card->pill(QStringLiteral("b"), QStringLiteral("rework")));
         QCOMPARE(card->decisionText(),
                  compact(R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"approve"},"b":{"decision":"rework"}}})"));
-        tap(card->pill(a, QStringLiteral("rework")));
+        tapItem(card->pill(a, QStringLiteral("rework")));
         QVERIFY(field->isVisible());
         QCOMPARE(field->text(), QStringLiteral("  shorter please "));
         QCOMPARE(card->decisionText(),
@@ -289,10 +289,10 @@ private Q_SLOTS:
         QCOMPARE(toggle->accessibleName(), QStringLiteral("3 posts to send"));
         QWidget* body = first->findChild<QWidget*>(QStringLiteral("posts-body"));
         QVERIFY(!body->isVisible());
-        tap(toggle);
+        tapItem(toggle);
         QVERIFY(body->isVisible());
         QVERIFY(card->isExpanded(QStringLiteral("a")));
-        tap(toggle);
+        tapItem(toggle);
         QVERIFY(!body->isVisible());
     }
 
@@ -323,7 +323,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(toggle->accessibleName(), QStringLiteral("Show details"));
-        tap(toggle);
+        tapItem(toggle);
         QCOMPARE(toggle->accessibleName(), QStringLiteral("Hide details"));
         QVERIFY(card->findChild<QWidget*>(QStringLiteral("details-body"))->isVisible());
         if (!json.isEmpty()) {
@@ -373,7 +373,7 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(width, 800)));
         QVERIFY(host);
         QTRY_VERIFY(card->isReviewMode());
-        tap(card->findChild<PaintedPressable*>(QStringLiteral("review-all")));
+        tapItem(card->findChild<PaintedPressable*>(QStringLiteral("review-all")));
         if (toast) {
             QTRY_COMPARE(shownToastTitles().mid(toastsBefore),
                          QStringList{"Could not open the review file"});

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kRespond = u"/conversation/respond"_s;
+const QString kRespondPath = u"/conversation/respond"_s;
 
 Json interruptJson(const QString& kind, const Json& payload)
 {
@@ -196,7 +196,7 @@ void TestProposalDraftRestore::init()
     QVERIFY(m_env.setUp());
     m_env.fake().on("GET", u"/conversation/c-1/run-status"_s,
                     FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
-    m_env.fake().on("POST", kRespond, streamOf({}));
+    m_env.fake().on("POST", kRespondPath, streamOf({}));
 }
 
 void TestProposalDraftRestore::cleanup()
@@ -330,7 +330,7 @@ void TestProposalDraftRestore::editsComeBackAndAreSent()
     }
     QVERIFY(!card->controller().unreadable);
     QVERIFY(TestAwait::awaitTask(card->handleApprove()));
-    QCOMPARE(m_env.fake().count("POST", kRespond), 1);
+    QCOMPARE(m_env.fake().count("POST", kRespondPath), 1);
     QCOMPARE(QString::fromStdString(m_env.turnBody(0).at("resumeEvent").dump()),
              uR"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":)"_s + edited +
                  u'}');

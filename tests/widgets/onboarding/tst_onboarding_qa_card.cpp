@@ -41,7 +41,7 @@ const QByteArray kDone =
     "'currentRole':'Councillor','areas':['tax','housing'],'nested':{'a':1},'yearsInBusiness':4,"
     "'party':'Green'}}";
 
-struct Env {
+struct CardEnv {
     LoopbackServiceHost host;
     QList<QUrl> opened;
     bool opens = true;
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void runsTheInterviewToTheEnd()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, QList<Reply>{json(kSingle), json(kMulti), json(kDone)});
         env.host.fake.on("POST", kAnswer, json("{'qaHistoryLength':1}"));
         auto card = env.card();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void tellMeSendsRawContent()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, QList<Reply>{json(kSingle), json(kDone)});
         env.host.fake.on("POST", kAnswer, json("{}"));
         auto card = env.card();
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         using namespace QACardTest;
         QFETCH(QByteArray, payload);
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, QList<Reply>{json(payload), json(kDone)});
         env.host.fake.on("POST", kAnswer, json("{'qaHistoryLength':3}"));
         auto card = env.card(QStringLiteral("goals"), QStringLiteral("g-1"));
@@ -244,7 +244,7 @@ private Q_SLOTS:
         using namespace QACardTest;
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, QList<Reply>{json(body, status), json(kSingle)});
         auto card = env.card();
         QTRY_COMPARE(card->viewName(), QStringLiteral("error"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void failedSubmitIsNotResent()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, json(kSingle));
         env.host.fake.on("POST", kAnswer,
                          QList<Reply>{json("{}", 500), json("{'qaHistoryLength':'two'}")});
@@ -290,7 +290,7 @@ private Q_SLOTS:
     void oneSubmissionAtATime()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, QList<Reply>{json(kSingle), json(kDone)});
         env.host.fake.on("POST", kAnswer, json("{}").withDelay(std::chrono::milliseconds(150)));
         auto card = env.card();
@@ -312,7 +312,7 @@ private Q_SLOTS:
     void repliesAfterTheCardClosedAreDropped()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext, json(kDone).withDelay(std::chrono::milliseconds(100)));
         auto card = env.card();
         QTRY_COMPARE(env.host.fake.count("GET", kNext), 1);
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void connectQuestion()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext,
                          QList<Reply>{json("{'question':'Connect your page','answerType':'oauth',"
                                            "'requiredConnection':'Meta','allowFreeText':true}"),
@@ -380,7 +380,7 @@ private Q_SLOTS:
     void unsupportedProviderIsANotice()
     {
         using namespace QACardTest;
-        Env env;
+        CardEnv env;
         env.host.fake.on("GET", kNext,
                          json("{'question':'Q','answerType':'oauth','requiredConnection':'TikTok'}"));
         auto card = env.card();

@@ -67,7 +67,7 @@ QList<OperatorPlace> threePlaces()
             OperatorPlace(QStringLiteral("p3"), QStringLiteral("Soho"))};
 }
 
-void flip(ElegantSwitch* toggle)
+void flipSwitch(ElegantSwitch* toggle)
 {
     QVERIFY(toggle);
     QTest::mouseClick(toggle, Qt::LeftButton);
@@ -256,13 +256,13 @@ private Q_SLOTS:
         QCOMPARE(section.statusLine(section.calendars().at(2)),
                  std::optional(QStringLiteral("You can read this one but not change it")));
         // On and off again is clean.
-        flip(section.switchFor(QStringLiteral("fam")));
+        flipSwitch(section.switchFor(QStringLiteral("fam")));
         QVERIFY(section.isDirty());
-        flip(section.switchFor(QStringLiteral("fam")));
+        flipSwitch(section.switchFor(QStringLiteral("fam")));
         QVERIFY(!section.isDirty());
         QVERIFY(!section.findChild<QWidget*>(QStringLiteral("calendar-save")));
-        flip(section.switchFor(QStringLiteral("fam")));
-        flip(section.switchFor(QStringLiteral("hol")));
+        flipSwitch(section.switchFor(QStringLiteral("fam")));
+        flipSwitch(section.switchFor(QStringLiteral("hol")));
         auto* save = section.findChild<QAbstractButton*>(QStringLiteral("calendar-save"));
         QVERIFY(save && save->isEnabled());
         save->click();
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(section.statusLine(section.calendars().at(0)),
                  std::optional(QStringLiteral("I'm having trouble keeping up with this one")));
         QCOMPARE(section.statusLine(section.calendars().at(1)), std::nullopt);
-        flip(section.switchFor(QStringLiteral("x")));
+        flipSwitch(section.switchFor(QStringLiteral("x")));
         QCOMPARE(section.statusLine(section.calendars().at(0)), std::nullopt);
         section.findChild<QAbstractButton*>(QStringLiteral("calendar-save"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isSaving(), 3000);
@@ -415,7 +415,7 @@ private Q_SLOTS:
         Gallery::applyLook(host.get(), dark, 1.0);
         typeInto(minutes->field(), QStringLiteral("1441"));
         QTRY_VERIFY_WITH_TIMEOUT(!section->isLoading(), 3000);
-        flip(section->switchFor(QStringLiteral("h")));
+        flipSwitch(section->switchFor(QStringLiteral("h")));
         QVERIFY(!Gallery::save(host.get(),
                                QStringLiteral("connection_settings_controls_") +
                                    Gallery::tag(dark, 1.0),

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr double kGap = 10;
-constexpr double kCheckSize = 14;
+constexpr double kTickSize = 14;
 constexpr double kRadius = 6;
 constexpr double kInset = 4;
 } // namespace
@@ -78,10 +78,10 @@ void ConversationFilterRow::paintEvent(QPaintEvent*)
     x += px(kIconSize + kGap);
     double right = box.right() - px(kPadH - kInset);
     if (m_selected) {
-        AppIcons::paint(p, QRectF(right - px(kCheckSize), mid - px(kCheckSize) / 2, px(kCheckSize),
-                                  px(kCheckSize)),
+        AppIcons::paint(p, QRectF(right - px(kTickSize), mid - px(kTickSize) / 2, px(kTickSize),
+                                  px(kTickSize)),
                         AppIcons::check, m_selectionColor);
-        right -= px(kCheckSize + kGap);
+        right -= px(kTickSize + kGap);
     }
     TextStyle style = TextStyles::compactText.withHeight(1.35);
     style.weight = m_selected ? 500 : 400;

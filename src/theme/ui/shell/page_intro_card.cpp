@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kIconSize = 16;
-constexpr double kIconGap = 12;
+constexpr double kIntroIconSize = 16;
+constexpr double kIntroIconGap = 12;
 constexpr double kRuleWidth = 1;
 constexpr double kRuleHeight = 32;
 constexpr double kRuleGap = 20;
@@ -60,7 +60,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int side = ZoomScope::pxi(this, kIconSize + 2 * kPadding);
+        const int side = ZoomScope::pxi(this, kIntroIconSize + 2 * kPadding);
         return {side, side};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -213,7 +213,7 @@ void PageIntroCard::applyMetrics()
 
 QWidget* PageIntroCard::buildIcon() const
 {
-    auto* icon = new LineIconView(AppIcons::stars, kIconSize,
+    auto* icon = new LineIconView(AppIcons::stars, kIntroIconSize,
                                   [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     icon->setAccessibleName({});
     return icon;
@@ -276,7 +276,7 @@ QWidget* PageIntroCard::buildWide()
     auto* content = new QWidget;
     QHBoxLayout* row = bareRow(content);
     row->addWidget(buildIcon(), 0, Qt::AlignVCenter);
-    row->addWidget(new ScaledGap(0, kIconGap));
+    row->addWidget(new ScaledGap(0, kIntroIconGap));
     QWidget* title = buildTitleStack();
     title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     row->addWidget(title, 0, Qt::AlignVCenter);
@@ -295,7 +295,7 @@ QWidget* PageIntroCard::buildCompact(bool withDismiss)
     auto* head = new QWidget;
     QHBoxLayout* row = bareRow(head);
     row->addWidget(buildIcon(), 0, Qt::AlignVCenter);
-    row->addWidget(new ScaledGap(0, kIconGap));
+    row->addWidget(new ScaledGap(0, kIntroIconGap));
     row->addWidget(buildTitleStack(), 1, Qt::AlignVCenter);
     if (withDismiss) {
         row->addWidget(buildDismissButton(), 0, Qt::AlignVCenter);

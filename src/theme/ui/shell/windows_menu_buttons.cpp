@@ -25,7 +25,7 @@ namespace {
 constexpr double kPadH = 8;
 constexpr double kPadV = 5;
 constexpr double kRadius = 6;
-constexpr double kGap = 2;
+constexpr double kMenuButtonGap = 2;
 
 ElegantPopupItem entry(const char* value, const QString& label, const QString& shortcut = {},
                        bool dividerBefore = false)
@@ -187,7 +187,7 @@ QSize WindowsMenuButtons::sizeHint() const
 
 void WindowsMenuButtons::applyMetrics()
 {
-    layout()->setSpacing(ZoomScope::pxi(this, kGap));
+    layout()->setSpacing(ZoomScope::pxi(this, kMenuButtonGap));
     setFixedWidth(ZoomScope::pxi(this, kWidth));
 }
 

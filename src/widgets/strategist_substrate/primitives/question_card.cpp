@@ -34,7 +34,7 @@ constexpr double kCompactPadding = 20;
 
 constexpr AppIcon kSparkles{0xE412, "stars"};
 
-QColor mix(const QColor& a, const QColor& b, double t)
+QColor mixInk(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -148,7 +148,7 @@ protected:
         const QRectF markRect(x, (height() - mark) / 2, mark, mark);
         const QColor deep = AppTheme::color(AppTheme::accentDeep);
         AppIcons::paint(painter, markRect, m_selected ? AppIcons::circleCheck : AppIcons::circle,
-                        mix(AppTheme::txtTertiary(this), deep, t));
+                        mixInk(AppTheme::txtTertiary(this), deep, t));
         x += mark + px(8);
 
         double right = width() - px(14);
@@ -167,7 +167,7 @@ protected:
         const QFont font = ZoomScope::font(
             this, m_selected ? TextStyles::actionLabel : TextStyles::actionLabel.withWeight(500));
         painter.setFont(font);
-        painter.setPen(mix(AppTheme::txtPrimary(this), deep, t));
+        painter.setPen(mixInk(AppTheme::txtPrimary(this), deep, t));
         const QRectF textRect(x, 0, std::max(0.0, right - x), height());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, textRect.width()));
