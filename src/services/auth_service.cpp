@@ -106,7 +106,7 @@ QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> tasks)
 }
 
 // Only a text value is accepted; a present value of another type is a failure.
-std::optional<QString> optionalText(const ordered_json& body, const char* key)
+std::optional<QString> tokenText(const ordered_json& body, const char* key)
 {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null()) {
@@ -602,8 +602,8 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
             co_await saveToStorage(record);
             PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
 
-            const auto access = optionalText(reply, "access_token");
-            const auto refresh = optionalText(reply, "refresh_token");
+            const auto access = tokenText(reply, "access_token");
+            const auto refresh = tokenText(reply, "refresh_token");
             if (access && refresh) {
                 co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
             } else if (access) {
@@ -771,8 +771,8 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_return false;
         }
         m_pendingStateKey.reset();
-        const auto access = optionalText(reply, "access_token");
-        const auto refresh = optionalText(reply, "refresh_token");
+        const auto access = tokenText(reply, "access_token");
+        const auto refresh = tokenText(reply, "refresh_token");
         if (!access) {
             throw std::runtime_error("the reply's access token is null");
         }

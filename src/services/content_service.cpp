@@ -1,6 +1,7 @@
 #include "services/content_service.h"
 
 #include "services/data_cache.h"
+#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
 #include "services/net/rest_call.h"

@@ -52,7 +52,7 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds nominal)
     return nominal;
 }
 
-QString yesNo(bool value)
+QString onboardingYesNo(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -220,7 +220,7 @@ QString OnboardingProvider::statusLine() const
     const QString overall =
         m_status ? OnboardingStatus::wireText(m_status->overallStatus()) : QStringLiteral("null");
     return QStringLiteral("currentStepId=") + current + QStringLiteral(" overall=") + overall +
-           QStringLiteral(" inProgress=") + yesNo(hasInProgressStep());
+           QStringLiteral(" inProgress=") + onboardingYesNo(hasInProgressStep());
 }
 
 QCoro::Task<void> OnboardingProvider::initialize()
@@ -275,7 +275,7 @@ QCoro::Task<void> OnboardingProvider::initialize()
     FileLogger::logAndPrint(lcOnboarding(),
                             QStringLiteral("[Onboarding] ") +
                                 QStringLiteral("initialize: done isLoading=false hasError=") +
-                                yesNo(m_error.has_value()));
+                                onboardingYesNo(m_error.has_value()));
 }
 
 QCoro::Task<void> OnboardingProvider::refreshStatus()
@@ -372,7 +372,7 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         }
         FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
                                                     QStringLiteral("poll: stopping (complete=") +
-                                                    yesNo(completed) + QStringLiteral(")"));
+                                                    onboardingYesNo(completed) + QStringLiteral(")"));
         stopPolling();
         if (completed) {
             co_await fetchSummary();

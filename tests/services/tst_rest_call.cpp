@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QStringList, lines);
         QFETCH(int, sent);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/probe/p1"),
                              Reply::bytes(reply, status, "application/json"));
@@ -145,7 +145,7 @@ private Q_SLOTS:
     // its fallback for a failure, which the call has written once.
     void sendAndFallback()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("DELETE", QStringLiteral("/probe/p1"),
                              Reply::bytes("{not json", 200, "application/json"));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, answer);
         QFETCH(int, lines);
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/probe/p1"),
                              Reply::bytes("{}", status, "application/json"));
@@ -226,7 +226,7 @@ private Q_SLOTS:
     // request scope: destroying the scope aborts it.
     void carriesTheAmbientToken()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/probe/p1"), Reply::hanging());
         auto scope = std::make_unique<RequestScope>();
@@ -254,7 +254,7 @@ private Q_SLOTS:
     // request, and lets the value through.
     void guardedBody()
     {
-        Fixture fixture;
+        DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/probe/p1"),
                              Reply::json({{"data", {{"name", "Ada"}}}}));

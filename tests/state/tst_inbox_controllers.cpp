@@ -18,7 +18,7 @@
 #include <memory>
 
 using nlohmann::ordered_json;
-using Phase = EmailThreadController::Phase;
+using ThreadPhase = EmailThreadController::Phase;
 
 namespace {
 
@@ -48,11 +48,11 @@ private Q_SLOTS:
                                        {"messages",
                                         {{{"fromAddress", "a@b.example"}, {"bodyText", "Hi"}},
                                          {{"fromAddress", "c@d.example"}, {"bodyText", "Yes"}}}}})
-                               << int(Phase::content) << 2;
+                               << int(ThreadPhase::content) << 2;
         QTest::newRow("gone") << FakeService::Reply::json({{"message", "not found"}}, 404)
-                              << int(Phase::missing) << 0;
+                              << int(ThreadPhase::missing) << 0;
         QTest::newRow("not an object")
-            << FakeService::Reply::json(ordered_json::array()) << int(Phase::missing) << 0;
+            << FakeService::Reply::json(ordered_json::array()) << int(ThreadPhase::missing) << 0;
     }
 
     void threadPhases()
@@ -63,7 +63,7 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", kThreadPath, reply);
         EmailThreadController thread(QStringLiteral("t-1"));
         QSignalSpy changed(&thread, &EmailThreadController::changed);
-        QCOMPARE(thread.phase(), Phase::loading);
+        QCOMPARE(thread.phase(), ThreadPhase::loading);
         thread.start();
         QTRY_COMPARE(int(thread.phase()), phase);
         QCOMPARE(changed.count(), 1);

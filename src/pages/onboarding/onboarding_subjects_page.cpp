@@ -91,11 +91,6 @@ OnboardingChoiceStepPage::View OnboardingSubjectsPage::view() const
     return View::ready;
 }
 
-ElegantTextField* OnboardingSubjectsPage::customField() const
-{
-    return m_customField;
-}
-
 // ---- loading, picking and committing ----------------------------------------------------------
 
 void OnboardingSubjectsPage::bootstrap()

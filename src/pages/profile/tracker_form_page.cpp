@@ -37,7 +37,7 @@ QColor secondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-ElegantTextField* field(const QString& objectName, const QString& accessibleName)
+ElegantTextField* trackerField(const QString& objectName, const QString& accessibleName)
 {
     auto* field = new ElegantTextField;
     field->setObjectName(objectName);
@@ -85,12 +85,12 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
         showError(this, QStringLiteral("Failed to add tracker"), QStringLiteral("Please try again."));
     });
     using namespace TrackerFormParts;
-    m_name = field(QStringLiteral("trackerName"), QStringLiteral("Name"));
+    m_name = trackerField(QStringLiteral("trackerName"), QStringLiteral("Name"));
     m_name->setHintText(QStringLiteral("Enter a name for this tracker"));
-    m_url = field(QStringLiteral("trackerUrl"), TrackedItemText::Form::urlLabel(type()));
+    m_url = trackerField(QStringLiteral("trackerUrl"), TrackedItemText::Form::urlLabel(type()));
     m_url->setHintText(TrackedItemText::Form::urlHint(type()));
     m_url->setKeyboardType(ElegantTextField::KeyboardType::text);
-    m_description = field(QStringLiteral("trackerDescription"), QStringLiteral("Description (Optional)"));
+    m_description = trackerField(QStringLiteral("trackerDescription"), QStringLiteral("Description (Optional)"));
     m_description->setHintText(QStringLiteral("Add a description for this tracker"));
     m_description->setKeyboardType(ElegantTextField::KeyboardType::multiline);
     m_description->setMinLines(2);

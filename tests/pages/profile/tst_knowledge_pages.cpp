@@ -316,8 +316,15 @@ private Q_SLOTS:
         QCOMPARE(picker->stateFilter(), std::optional<QString>(QStringLiteral("Tamil Nadu")));
         picker->setCountry(QStringLiteral("US"));
         QCOMPARE(picker->stateFilter(), std::optional<QString>());
+        // The search the state filter started may still reach the service after this one began:
+        // wait for the country's own search rather than for the picker to be idle.
+        const auto lastSearch = [this] {
+            return m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies")).last();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lastSearch().query.queryItemValue(QStringLiteral("country")),
+                                  QStringLiteral("US"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isSearching(), 5000);
-        const auto last = m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies")).last();
+        const auto last = lastSearch();
         QCOMPARE(last.query.queryItemValue(QStringLiteral("country")), QStringLiteral("US"));
         QVERIFY(!last.query.hasQueryItem(QStringLiteral("state")));
 

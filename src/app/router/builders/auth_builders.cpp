@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ThemeProvider* themeOf(const RouterState& state)
+ThemeProvider* authThemeOf(const RouterState& state)
 {
     return state.holders ? &state.holders->theme() : nullptr;
 }
@@ -35,7 +35,7 @@ QWidget* buildLoginScreen(const RouterState& state, std::function<void()> onHelp
     LoginScreen::Environment environment;
     environment.navigation = state.context;
     environment.team = teamOf(state);
-    environment.theme = themeOf(state);
+    environment.theme = authThemeOf(state);
     environment.onHelp = std::move(onHelp);
     environment.openExternal = [](const QUrl& address) {
         return UiBridge::instance().openExternal(address);
@@ -47,7 +47,7 @@ QWidget* buildCollectEmailPage(const RouterState& state)
 {
     return new CollectEmailPage(ServiceLocator::instance().authService(),
                                 RouteArgs::queryOr(state, u"state"_s, QString()), teamOf(state),
-                                themeOf(state));
+                                authThemeOf(state));
 }
 
 QWidget* buildContactUsPage(const RouterState& state)
@@ -59,5 +59,5 @@ QWidget* buildResetPasswordScreen(const RouterState& state)
 {
     return new ResetPasswordScreen(
         ServiceLocator::instance().authService(), RouteArgs::queryOr(state, u"email"_s, QString()),
-        RouteArgs::queryOr(state, u"token"_s, QString()), {}, themeOf(state));
+        RouteArgs::queryOr(state, u"token"_s, QString()), {}, authThemeOf(state));
 }
