@@ -1,6 +1,6 @@
 #include "state/root_state_holders.h"
 
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/active_screen_context.h"
 #include "state/ads_view_model.h"
 #include "state/artifact_panel/artifact_panel_controller.h"

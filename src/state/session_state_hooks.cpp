@@ -6,7 +6,7 @@
 #include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/auth_state.h"
 #include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"

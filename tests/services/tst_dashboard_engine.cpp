@@ -8,8 +8,8 @@
 #include "services/dashboard_service.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_orchestrator.h"
+#include "state/dashboard/widget_provider.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -69,11 +69,12 @@ public:
     }
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return 1; }
-    QCoro::Task<bool> hasWidgets() override
+    QCoro::Task<bool> hasWidgets(ModuleData data) override
     {
-        co_return m_orchestrator->getModuleData(m_moduleId) != nullptr;
+        // What the engine hands over is what it holds.
+        co_return data != nullptr && data == m_orchestrator->getModuleData(m_moduleId);
     }
-    QCoro::Task<QList<HomeWidget>> getWidgets() override
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData) override
     {
         HomeWidget::Fields fields;
         fields.id = m_moduleId;

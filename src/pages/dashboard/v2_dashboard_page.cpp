@@ -18,7 +18,7 @@
 #include "services/http_request.h"
 #include "services/service_locator.h"
 #include "services/video/media_preview_player.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "services/widget_orchestrator_unavailable.h"
 #include "services/widget_permission_filter.h"
 #include "state/dashboard_config_view_model.h"
@@ -66,6 +66,15 @@ using nlohmann::ordered_json;
 
 namespace {
 namespace DashboardParts {
+
+std::optional<QString> registeredModuleShape(const QString& moduleId)
+{
+    try {
+        return ServiceLocator::instance().widgetOrchestrator().getShapeIdForModule(moduleId);
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
+}
 
 const char* const kCardMime = "application/x-keld-dashboard-card";
 
@@ -623,6 +632,7 @@ DashboardBody::DashboardBody(DashboardEnvironment environment, QWidget* parent)
     QPointer<DashboardBody> body(this);
     DashboardBriefingView::Params briefing;
     briefing.config = m_env.config;
+    briefing.moduleShape = DashboardParts::registeredModuleShape;
     briefing.onOpenRoute = [body](const QString& route) {
         if (body) {
             body->openRoute(route);
@@ -746,12 +756,13 @@ DashboardBody::PermissionCheck DashboardBody::permissionCheck() const
 
 QList<HomeWidget> DashboardBody::orderForRender(QList<HomeWidget> cards) const
 {
-    return orderHomeWidgetsForRender(std::move(cards), m_env.config.data());
+    return orderHomeWidgetsForRender(std::move(cards), m_env.config.data(),
+                                     DashboardParts::registeredModuleShape);
 }
 
 std::optional<QString> DashboardBody::shapeIdFor(const HomeWidget& card) const
 {
-    return shapeIdForHomeWidget(card);
+    return shapeIdForHomeWidget(card, DashboardParts::registeredModuleShape);
 }
 
 QStringList DashboardBody::widgetIds() const
@@ -767,7 +778,7 @@ QList<HomeWidget> DashboardBody::visibleWidgets() const
 {
     QList<HomeWidget> visible;
     for (const HomeWidget& card : m_widgets) {
-        if (shouldRenderHomeWidget(card, m_env.config.data())) {
+        if (shouldRenderHomeWidget(card, m_env.config.data(), DashboardParts::registeredModuleShape)) {
             visible.append(card);
         }
     }
@@ -1202,7 +1213,8 @@ void DashboardBody::redraw()
         const bool handles = true;
         QList<int> indices;
         for (int i = 0; i < m_widgets.size(); ++i) {
-            if (shouldRenderHomeWidget(m_widgets.at(i), m_env.config.data())) {
+            if (shouldRenderHomeWidget(m_widgets.at(i), m_env.config.data(),
+                                       DashboardParts::registeredModuleShape)) {
                 indices.append(i);
             }
         }

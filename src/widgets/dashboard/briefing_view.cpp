@@ -539,7 +539,7 @@ void DashboardBriefingView::rebuild()
     m_heroId = heroAt ? std::optional<QString>(cards.at(*heroAt).id()) : std::nullopt;
     m_hero = heroAt ? BriefingRules::heroContent(cards.at(*heroAt)) : BriefingRules::HeroContent{};
     m_colors = BriefingRules::assignModuleColors(cards);
-    m_bands = BriefingRules::railBands(BriefingRules::railEntries(cards, m_heroId, m_params.config));
+    m_bands = BriefingRules::railBands(BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
     m_goals = BriefingRules::goalsCard(cards);
 
     // The expanded view lives on while its card is listed, with what it fetched.

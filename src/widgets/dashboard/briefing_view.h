@@ -113,6 +113,8 @@ public:
         std::function<void(QWidget* tile, const HomeWidget& card)> updateTile;
         // Read without subscribing: the home page rebuilds the view when it changes.
         QPointer<DashboardConfigViewModel> config;
+        // The shapes of the cards' modules (see shouldRenderHomeWidget); empty: none known.
+        ModuleShapeLookup moduleShape;
         // The latest report of a subject (default: the reports service's lookup).
         std::function<QCoro::Task<std::optional<QString>>(QString subjectId)> latestReportFor;
     };

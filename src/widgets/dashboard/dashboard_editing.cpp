@@ -1,7 +1,7 @@
 #include "widgets/dashboard/dashboard_editing.h"
 
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "widgets/common/context_utils.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/home_widget.h"
+#include "state/dashboard_widget_ordering.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,6 +51,8 @@ public:
         QSet<QString> resyncingIds = {};
         // Which cards render (shouldRenderHomeWidget) and the pins; may be null.
         DashboardConfigViewModel* config = nullptr;
+        // The shapes of the cards' modules; empty: only the cards' own shape ids count.
+        ModuleShapeLookup moduleShape = {};
         // The scope button's subjects; null: no scope button.
         QPointer<ScopeContextViewModel> scope = {};
         // Replaces the location ("Add another" in the scope sheet; default: NavigationSink).

@@ -6,7 +6,7 @@
 #include "models/session_context.h"
 #include "services/video/media_preview_player.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "services/memory_secure_store.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"

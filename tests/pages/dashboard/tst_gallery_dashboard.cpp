@@ -12,7 +12,7 @@
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/screen_context_registry.h"

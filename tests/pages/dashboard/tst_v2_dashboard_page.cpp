@@ -13,7 +13,7 @@
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "widgets/dashboard/briefing_view.h"
 #include "state/screen_context_registry.h"

@@ -5,8 +5,8 @@
 #include "models/home_widget.h"
 #include "models/user.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_orchestrator.h"
+#include "state/dashboard/widget_provider.h"
 #include "state/widget_providers/module_widget_provider.h"
 #include "utils/json_read.h"
 
@@ -80,13 +80,9 @@ public:
     }
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return m_priority; }
-    QCoro::Task<bool> hasWidgets() override
+    QCoro::Task<bool> hasWidgets(ModuleData data) override { co_return data != nullptr; }
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData data) override
     {
-        co_return ModuleWidgetProvider::moduleDataOf(m_moduleId) != nullptr;
-    }
-    QCoro::Task<QList<HomeWidget>> getWidgets() override
-    {
-        const auto data = ModuleWidgetProvider::moduleDataOf(m_moduleId);
         co_return data ? QList<HomeWidget>{echoCard(m_moduleId, *data)} : QList<HomeWidget>();
     }
     QCoro::Task<void> onWidgetTapped(QString) override { co_return; }

@@ -15,7 +15,7 @@
 #include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"

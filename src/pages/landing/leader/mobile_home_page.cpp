@@ -9,7 +9,7 @@
 #include "services/file_logger.h"
 #include "services/http_request.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "services/widget_permission_filter.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/dashboard_view_mode.h"
@@ -72,6 +72,15 @@ QColor primaryText(const QWidget* w)
 QColor secondaryText(const QWidget* w)
 {
     return AppTheme::txtSecondary(w);
+}
+
+std::optional<QString> registeredModuleShape(const QString& moduleId)
+{
+    try {
+        return ServiceLocator::instance().widgetOrchestrator().getShapeIdForModule(moduleId);
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
 }
 
 QString errorText(const std::exception& failure)
@@ -238,7 +247,7 @@ bool MobileHomePage::hasVisibleWidgets() const
 {
     const DashboardConfigViewModel* config = m_env.config.data();
     return std::any_of(m_cards.cbegin(), m_cards.cend(), [config](const HomeWidget& card) {
-        return shouldRenderHomeWidget(card, config);
+        return shouldRenderHomeWidget(card, config, registeredModuleShape);
     });
 }
 
@@ -415,7 +424,7 @@ QList<HomeWidget> MobileHomePage::filterAndOrder(QList<HomeWidget> cards,
                                                  const PermissionCheck& check) const
 {
     return orderHomeWidgetsForRender(WidgetPermissionFilter::apply(std::move(cards), check),
-                                     m_env.config.data());
+                                     m_env.config.data(), registeredModuleShape);
 }
 
 QCoro::Task<void> MobileHomePage::loadWidgets()
@@ -522,7 +531,8 @@ QCoro::Task<void> MobileHomePage::loadWidgetsFromCache()
 void MobileHomePage::onDashboardConfigChanged()
 {
     if (m_env.config && m_env.config->isLoaded()) {
-        m_cards = orderHomeWidgetsForRender(std::move(m_cards), m_env.config.data());
+        m_cards = orderHomeWidgetsForRender(std::move(m_cards), m_env.config.data(),
+                                            registeredModuleShape);
     }
     refresh();
 }
@@ -644,7 +654,7 @@ QCoro::Task<void> MobileHomePage::refreshWidget(HomeWidget card)
     refresh();
     std::exception_ptr failure;
     try {
-        const QString shapeId = shapeIdForHomeWidget(card).value_or(QString());
+        const QString shapeId = shapeIdForHomeWidget(card, registeredModuleShape).value_or(QString());
         WidgetOrchestrator& orchestrator = ServiceLocator::instance().widgetOrchestrator();
         if (!shapeId.isEmpty()) {
             std::optional<QString> postError;
@@ -698,7 +708,7 @@ void MobileHomePage::dismissWidget(const QString& cardId, bool persistent)
     });
     std::optional<QString> shapeId;
     try {
-        shapeId = shapeIdForHomeWidget(card);
+        shapeId = shapeIdForHomeWidget(card, registeredModuleShape);
     } catch (const std::logic_error&) {
         shapeId = card.metadataShapeId();
     }
@@ -734,7 +744,7 @@ QCoro::Task<void> MobileHomePage::openReorderSheet()
     for (const auto& card : std::as_const(m_cards)) {
         std::optional<QString> shapeId;
         try {
-            shapeId = shapeIdForHomeWidget(card);
+            shapeId = shapeIdForHomeWidget(card, registeredModuleShape);
         } catch (const std::logic_error&) {
             shapeId = card.metadataShapeId();
         }
@@ -1464,6 +1474,7 @@ void MobileHomePage::refresh()
         };
         config.resyncingIds = m_resyncingIds;
         config.config = m_env.config.data();
+        config.moduleShape = registeredModuleShape;
         config.scope = m_env.scope;
         config.go = m_env.go;
         m_carousel->setConfig(std::move(config));

@@ -1,16 +1,18 @@
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 
+#include "services/http_request.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
 #include "models/widget_failure.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_provider.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -159,14 +161,13 @@ std::shared_ptr<WidgetProvider> WidgetOrchestrator::ownerOf(const QString& cardI
     return nullptr;
 }
 
-QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::loadAndCollect()
 {
     const auto alive = m_alive;
-    const bool fetchFull = options.fullRefresh || options.forceRefresh;
     if (!m_initialized) {
         co_await initialize();
         if (!*alive) {
-            co_return QList<HomeWidget>();
+            co_return QList<ModuleCards>();
         }
     }
     syncCacheOwner();
@@ -174,14 +175,27 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOp
         const int generation = m_generation;
         auto cached = co_await m_cache->getAllValidModules();
         if (!*alive) {
-            co_return QList<HomeWidget>();
+            co_return QList<ModuleCards>();
         }
         // A scope or workspace change meanwhile: the entries read belong to the old one.
         if (!cached.isEmpty() && m_moduleData.isEmpty() && generation == m_generation) {
             m_moduleData = std::move(cached);
+            // Every subscriber's cards were made of the memory this replaces.
+            m_changedWhole = true;
         }
     }
-    QList<HomeWidget> cards = co_await collect();
+    co_return co_await collect(m_providers);
+}
+
+QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
+{
+    const auto alive = m_alive;
+    const bool fetchFull = options.fullRefresh || options.forceRefresh;
+    const QList<ModuleCards> modules = co_await loadAndCollect();
+    QList<HomeWidget> cards;
+    for (const ModuleCards& module : modules) {
+        cards.append(module.cards);
+    }
     if (!*alive) {
         co_return cards;
     }
@@ -191,31 +205,48 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOp
     co_return cards;
 }
 
-QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::collectModules(QSet<QString> moduleIds)
+{
+    std::vector<std::shared_ptr<WidgetProvider>> chosen;
+    for (const auto& provider : m_providers) {
+        if (moduleIds.contains(provider->moduleId())) {
+            chosen.push_back(provider);
+        }
+    }
+    co_return co_await collect(std::move(chosen));
+}
+
+// `providers` is a copy: a provider registered during the collection waits for the next one.
+QCoro::Task<QList<ModuleCards>>
+WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> providers)
 {
     const auto alive = m_alive;
-    QList<HomeWidget> cards;
-    // A copy: a provider registered during the collection waits for the next one.
-    const auto providers = m_providers;
+    QList<ModuleCards> collected;
+    QStringList ids;
     for (const auto& provider : providers) {
         const QString moduleId = provider->moduleId();
+        ModuleCards& module = collected.emplace_back(ModuleCards{moduleId, {}});
+        QList<HomeWidget>& cards = module.cards;
         try {
-            if (!co_await provider->hasWidgets()) {
+            // Read once: the provider reads this copy even if memory changes meanwhile.
+            const ModuleData data = m_moduleData.value(moduleId);
+            if (!co_await provider->hasWidgets(data)) {
                 continue;
             }
-            const QList<HomeWidget> made = co_await provider->getWidgets();
+            const QList<HomeWidget> made = co_await provider->getWidgets(data);
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             const bool fresh = m_freshModules.contains(moduleId);
             const std::optional<QString> hash = co_await m_cache->getModuleHash(moduleId);
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             for (const HomeWidget& card : made) {
                 const auto dismissed = m_dismissed.constFind(card.id());
                 if (dismissed == m_dismissed.cend()) {
                     cards.append(card.collectedCopy(fresh));
+                    ids.append(card.id());
                     continue;
                 }
                 if (!hash || hash->isEmpty() || *hash == *dismissed) {
@@ -223,17 +254,18 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
                 }
                 // The module changed since the dismissal: the card returns.
                 cards.append(card.collectedCopy(fresh));
+                ids.append(card.id());
                 m_dismissed.remove(card.id());
                 co_await m_cache->removeDismissedWidget(card.id());
                 if (!*alive) {
-                    co_return cards;
+                    co_return collected;
                 }
             }
         } catch (...) {
             orchestratorLog(moduleId + QStringLiteral(" error: ") +
                             AsyncErrors::describe(std::current_exception()));
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             // The card is skipped, never painted half-read; the shell names it once.
             WidgetFailure failure;
@@ -243,13 +275,9 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
             WidgetFailureBus::instance().announce(failure);
         }
     }
-    QStringList ids;
-    for (const HomeWidget& card : std::as_const(cards)) {
-        ids.append(card.id());
-    }
-    orchestratorLog(QStringLiteral("Collected %1 widgets: ").arg(cards.size()) +
+    orchestratorLog(QStringLiteral("Collected %1 widgets: ").arg(ids.size()) +
                     ids.join(QStringLiteral(", ")));
-    co_return cards;
+    co_return collected;
 }
 
 void WidgetOrchestrator::applyUpdate(const DashboardModuleUpdate& update)
@@ -260,7 +288,14 @@ void WidgetOrchestrator::applyUpdate(const DashboardModuleUpdate& update)
     }
 }
 
-QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
+void WidgetOrchestrator::fetchInBackground(bool fullRefresh)
+{
+    // The stream is this engine's, whoever asked for it: it never takes a caller's cancel token.
+    const HttpCancelToken::Ambient detached(nullptr);
+    runFetch(fullRefresh);
+}
+
+QCoro::Task<void> WidgetOrchestrator::runFetch(bool fullRefresh)
 {
     if (m_fetchInFlight) {
         if (m_inFlightGeneration != m_generation) {
@@ -305,6 +340,7 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
                 co_return;
             }
             m_freshModules.insert(update->module);
+            markChanged(update->module);
             notifyListeners();
         }
     } catch (...) {
@@ -396,6 +432,57 @@ void WidgetOrchestrator::runListeners()
                             AsyncErrors::describe(std::current_exception()));
         }
     }
+    if (*alive) {
+        pushCards();
+    }
+}
+
+void WidgetOrchestrator::markChanged(const QString& moduleId)
+{
+    m_changedModules.insert(moduleId);
+}
+
+QCoro::Task<void> WidgetOrchestrator::pushCards()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&WidgetOrchestrator::cardsChanged);
+    if (!isSignalConnected(signal)) {
+        // Nobody holds cards that these changes would make stale.
+        m_changedModules.clear();
+        m_changedWhole = false;
+        co_return;
+    }
+    if (m_pushing) {
+        m_pushAgain = true;
+        co_return;
+    }
+    const auto alive = m_alive;
+    m_pushing = true;
+    do {
+        m_pushAgain = false;
+        DashboardCardsUpdate update;
+        update.whole = std::exchange(m_changedWhole, false);
+        QSet<QString> changed = std::exchange(m_changedModules, {});
+        try {
+            if (update.whole) {
+                update.modules = co_await loadAndCollect();
+            } else if (!changed.isEmpty()) {
+                update.modules = co_await collectModules(std::move(changed));
+            }
+        } catch (...) {
+            update.failure = AsyncErrors::describe(std::current_exception());
+            update.modules.clear();
+        }
+        if (!*alive) {
+            co_return;
+        }
+        update.streaming = m_isStreaming;
+        update.lastFetchError = m_lastFetchError;
+        Q_EMIT cardsChanged(update);
+        if (!*alive) {
+            co_return;
+        }
+    } while (m_pushAgain);
+    m_pushing = false;
 }
 
 void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
@@ -411,12 +498,20 @@ void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
     m_moduleData.clear();
     m_shapeIds.clear();
     m_freshModules.clear();
+    m_changedWhole = true;
     notifyListeners();
     Q_EMIT scopeChanged();
     fetchInBackground(true);
 }
 
 QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
+{
+    // The refresh is this engine's: a caller's cancel token never cuts it short.
+    const HttpCancelToken::Ambient detached(nullptr);
+    return runRefresh(std::move(moduleId));
+}
+
+QCoro::Task<void> WidgetOrchestrator::runRefresh(QString moduleId)
 {
     const auto alive = m_alive;
     const int generation = m_generation;
@@ -437,6 +532,7 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
         if (!*alive) {
             co_return;
         }
+        markChanged(update->module);
         notifyListeners();
     } catch (...) {
         orchestratorLog(QStringLiteral("refreshModule(") + moduleId + QStringLiteral(") failed: ") +
@@ -512,6 +608,12 @@ void WidgetOrchestrator::didChangeAppLifecycleState(Qt::ApplicationState state)
 
 QCoro::Task<void> WidgetOrchestrator::checkFreshness()
 {
+    const HttpCancelToken::Ambient detached(nullptr);
+    return runFreshnessCheck();
+}
+
+QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
+{
     if (m_freshnessBusy) {
         co_return;
     }
@@ -586,6 +688,7 @@ QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
     m_baselinePrimed = false;
     m_scope.reset();
     m_dismissed.clear();
+    m_changedWhole = true;
     syncCacheOwner();
     co_await m_cache->clearAll();
     orchestratorLog(QStringLiteral("Reset for team switch"));
@@ -606,4 +709,6 @@ void WidgetOrchestrator::clearModuleDataInMemory()
     m_moduleData.clear();
     m_shapeIds.clear();
     m_freshModules.clear();
+    // Nobody is told now; the next update hands every provider's cards.
+    m_changedWhole = true;
 }
