@@ -160,10 +160,22 @@ double pageBenchMedian(std::vector<double> values)
 DashboardEnvironment pageBenchEnvironment(DashboardConfigViewModel* config)
 {
     DashboardEnvironment env;
+    DashboardController::Services services;
+    services.waitForEngine = [] { return ServiceLocator::instance().widgetOrchestratorAsync(); };
+    services.engine = []() -> WidgetOrchestrator* {
+        try {
+            return &ServiceLocator::instance().widgetOrchestrator();
+        } catch (const std::logic_error&) {
+            return nullptr;
+        }
+    };
+    services.config = config;
+    services.createPlayer = [](const QString&) { return std::unique_ptr<MediaPreviewPlayer>(); };
+    env.controller = std::make_shared<DashboardController>(DashboardController::Surface::dashboard,
+                                                           std::move(services));
     env.config = config;
     env.push = [](const QString&) {};
     env.openUrl = [](const QUrl&) { return true; };
-    env.createPlayer = [](const QString&) { return std::unique_ptr<MediaPreviewPlayer>(); };
     return env;
 }
 

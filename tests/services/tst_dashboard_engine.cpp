@@ -6,6 +6,7 @@
 
 #include "models/widget_failure.h"
 #include "services/dashboard_service.h"
+#include "services/http_request.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
 #include "state/dashboard/widget_orchestrator.h"
@@ -306,6 +307,61 @@ private Q_SLOTS:
             TestAwait::awaitTask(second.getAllWidgets({.skipBackgroundFetch = true}));
         QCOMPARE(engineCardIds(cards), QStringList{"a"});
         QVERIFY(m.fake().requests().isEmpty());
+    }
+
+    // A card subscriber is handed, with the notification, the cards of the module that changed
+    // only; a scope change hands it every provider's (none, memory being empty).
+    void subscribersGetTheChangedModulesCards()
+    {
+        for (const char* module : {"a", "b"}) {
+            m_orchestrator->registerProvider(
+                std::make_shared<EngineCardProvider>(m_orchestrator.get(), QString::fromLatin1(module)));
+        }
+        m.fake().on("GET", kEngineStream,
+                    engineStream({{engineUpdate(QStringLiteral("a")) + engineUpdate(QStringLiteral("b")) +
+                                   kEngineComplete}}));
+        m.fake().on("GET", QStringLiteral("/dashboard/refresh/b"),
+                    engineStream({{engineUpdate(QStringLiteral("b"), Json{{"title", "T2"}}, "h2")}}));
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
+        QList<DashboardCardsUpdate> updates;
+        connect(m_orchestrator.get(), &WidgetOrchestrator::cardsChanged, this,
+                [&updates](const DashboardCardsUpdate& update) { updates.append(update); });
+        TestAwait::awaitTask(m_orchestrator->refreshModule(QStringLiteral("b")));
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 1, 5000);
+        QVERIFY(!updates.first().whole);
+        QCOMPARE(updates.first().modules.size(), 1);
+        QCOMPARE(updates.first().modules.first().moduleId, QStringLiteral("b"));
+        QCOMPARE(engineCardIds(updates.first().modules.first().cards), QStringList{"b"});
+        m.fake().on("GET", kEngineStream, engineStream({{kEngineComplete}}));
+        m_orchestrator->setScope(QStringLiteral("s1"));
+        QTRY_VERIFY_WITH_TIMEOUT(updates.size() >= 2, 5000);
+        QVERIFY(updates.at(1).whole);
+        QCOMPARE(updates.at(1).modules.size(), 2);
+        QVERIFY(updates.at(1).modules.at(0).cards.isEmpty() && updates.at(1).modules.at(1).cards.isEmpty());
+    }
+
+    // The freshness check is the engine's: started under a caller's cancel token (a page's
+    // request scope) that is then cancelled, it still reads the beacon, and a healthy beacon
+    // after a failed fetch fetches again.
+    void aCallersCancelNeverCutsTheFreshnessCheck()
+    {
+        m.fake().on("GET", kEngineStream, Reply::empty(500));
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->lastFetchError().has_value(), 5000);
+        m.fake().on("GET", kEngineStream, engineStream({{kEngineComplete}}));
+        m.fake().on("GET", kEngineFreshness,
+                    Reply::json(engineBeacon({{"a", 1}})).withDelay(200ms));
+        auto token = std::make_shared<HttpCancelToken>();
+        QCoro::Task<void> check = [&] {
+            const HttpCancelToken::Ambient ambient(token);
+            return m_orchestrator->checkFreshness();
+        }();
+        QTRY_COMPARE_WITH_TIMEOUT(m.fake().requestsTo("GET", kEngineFreshness).size(), 1, 5000);
+        token->cancel();
+        TestAwait::awaitTask(std::move(check));
+        QTRY_COMPARE_WITH_TIMEOUT(m.fake().requestsTo("GET", kEngineStream).size(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->lastFetchError(), 5000);
     }
 
     void aRefreshOfAnOldGenerationIsDropped()

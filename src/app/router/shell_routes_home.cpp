@@ -8,6 +8,7 @@
 #include "pages/landing/leader/leader_profile_page.h"
 #include "pages/office/office_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
+#include "app/router/builders/dashboard_builders.h"
 #include "app/router/builders/settings_builders.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"

@@ -7,18 +7,12 @@ struct RouterState;
 // route; the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled
 // with the class name.
 
-// The narrow layouts' home; the desktop layout builds buildDesktopHomePage instead.
-[[nodiscard]] QWidget* buildUnifiedHomePage(const RouterState& state);
-
-// The desktop layout's home without a conversation (shown in a band).
+// The desktop layout's home without a conversation (shown in a band); the dashboard's pages are
+// built in app/router/builders/dashboard_builders.h.
 [[nodiscard]] QWidget* buildDesktopHomePage(const RouterState& state);
 
 // Shown in a band.
 [[nodiscard]] QWidget* buildCCCPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildV2DashboardPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildLayoutDetailPage(const RouterState& state);
 
 // Target defaults to "account"; an extra that is not a SessionTeamMembership gives no membership.
 [[nodiscard]] QWidget* buildTeamSwitchingPage(const RouterState& state);

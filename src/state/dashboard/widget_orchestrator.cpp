@@ -189,20 +189,26 @@ QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::loadAndCollect()
 
 QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
 {
-    const auto alive = m_alive;
-    const bool fetchFull = options.fullRefresh || options.forceRefresh;
-    const QList<ModuleCards> modules = co_await loadAndCollect();
+    const QList<ModuleCards> modules = co_await getAllWidgetsByModule(options);
     QList<HomeWidget> cards;
     for (const ModuleCards& module : modules) {
         cards.append(module.cards);
     }
+    co_return cards;
+}
+
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::getAllWidgetsByModule(GetAllWidgetsOptions options)
+{
+    const auto alive = m_alive;
+    const bool fetchFull = options.fullRefresh || options.forceRefresh;
+    QList<ModuleCards> modules = co_await loadAndCollect();
     if (!*alive) {
-        co_return cards;
+        co_return modules;
     }
     if (!options.skipBackgroundFetch) {
         fetchInBackground(fetchFull);
     }
-    co_return cards;
+    co_return modules;
 }
 
 QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::collectModules(QSet<QString> moduleIds)
@@ -288,14 +294,7 @@ void WidgetOrchestrator::applyUpdate(const DashboardModuleUpdate& update)
     }
 }
 
-void WidgetOrchestrator::fetchInBackground(bool fullRefresh)
-{
-    // The stream is this engine's, whoever asked for it: it never takes a caller's cancel token.
-    const HttpCancelToken::Ambient detached(nullptr);
-    runFetch(fullRefresh);
-}
-
-QCoro::Task<void> WidgetOrchestrator::runFetch(bool fullRefresh)
+QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
 {
     if (m_fetchInFlight) {
         if (m_inFlightGeneration != m_generation) {
@@ -506,13 +505,6 @@ void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
 
 QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
 {
-    // The refresh is this engine's: a caller's cancel token never cuts it short.
-    const HttpCancelToken::Ambient detached(nullptr);
-    return runRefresh(std::move(moduleId));
-}
-
-QCoro::Task<void> WidgetOrchestrator::runRefresh(QString moduleId)
-{
     const auto alive = m_alive;
     const int generation = m_generation;
     try {
@@ -608,6 +600,8 @@ void WidgetOrchestrator::didChangeAppLifecycleState(Qt::ApplicationState state)
 
 QCoro::Task<void> WidgetOrchestrator::checkFreshness()
 {
+    // The beacon is this engine's, whoever asked for the check: it never takes a caller's cancel
+    // token (the stream and the refreshes carry tokens of their own).
     const HttpCancelToken::Ambient detached(nullptr);
     return runFreshnessCheck();
 }

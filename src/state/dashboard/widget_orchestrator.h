@@ -112,6 +112,8 @@ public:
     // fullRefresh or forceRefresh). Errors of initialising and of reading the cache reach the
     // caller.
     QCoro::Task<QList<HomeWidget>> getAllWidgets(GetAllWidgetsOptions options = {});
+    // getAllWidgets with the cards kept by the module whose provider made them, in provider order.
+    QCoro::Task<QList<ModuleCards>> getAllWidgetsByModule(GetAllWidgetsOptions options = {});
 
     // Reads one module again and stores it. Dropped when the scope or workspace changed
     // meanwhile. Never throws.
@@ -178,10 +180,7 @@ private:
         std::function<void()> callback;
     };
 
-    // Starts the stream's fetch, not awaited.
-    void fetchInBackground(bool fullRefresh);
-    QCoro::Task<void> runFetch(bool fullRefresh);
-    QCoro::Task<void> runRefresh(QString moduleId);
+    QCoro::Task<void> fetchInBackground(bool fullRefresh);
     QCoro::Task<void> runFreshnessCheck();
     // Initialises when needed, fills empty memory from the cache and collects every provider.
     QCoro::Task<QList<ModuleCards>> loadAndCollect();

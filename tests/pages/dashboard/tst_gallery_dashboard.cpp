@@ -136,15 +136,16 @@ class TestGalleryDashboard final : public QObject {
         auto* layout = new QVBoxLayout(root);
         layout->setContentsMargins(0, 0, 0, 0);
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(
+            DashboardController::Surface::dashboard, m_config.get(), [](const QString& url) {
+                auto player = std::make_unique<DashboardTest::FakePlayer>(url);
+                player->duration = 184000;
+                player->position = 62000;
+                return player;
+            });
         env.config = m_config.get();
         env.push = [](const QString&) {};
         env.openUrl = [](const QUrl&) { return true; };
-        env.createPlayer = [](const QString& url) {
-            auto player = std::make_unique<DashboardTest::FakePlayer>(url);
-            player->duration = 184000;
-            player->position = 62000;
-            return player;
-        };
         stage.body = new DashboardBody(env);
         layout->addWidget(stage.body);
         stage.host = std::make_unique<OverlayHost>();

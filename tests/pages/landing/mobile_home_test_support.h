@@ -4,6 +4,9 @@
 
 #include "models/home_widget.h"
 #include "models/user.h"
+#include "services/service_locator.h"
+#include "services/video/media_preview_player.h"
+#include "state/dashboard/dashboard_controller.h"
 #include "services/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard/widget_provider.h"
@@ -14,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 // The dashboard stream as the home tests script it.
@@ -106,6 +111,25 @@ inline std::unique_ptr<WidgetOrchestrator> makeOrchestrator()
             std::make_shared<EchoCardProvider>(QString::fromLatin1(module), priority--));
     }
     return orchestrator;
+}
+
+// A home controller over the engine the service locator holds, as the route builders make it.
+inline std::shared_ptr<DashboardController>
+controllerFor(DashboardController::Surface surface, DashboardConfigViewModel* config,
+              std::function<std::unique_ptr<MediaPreviewPlayer>(const QString&)> createPlayer = {})
+{
+    DashboardController::Services services;
+    services.waitForEngine = [] { return ServiceLocator::instance().widgetOrchestratorAsync(); };
+    services.engine = []() -> WidgetOrchestrator* {
+        try {
+            return &ServiceLocator::instance().widgetOrchestrator();
+        } catch (const std::logic_error&) {
+            return nullptr;
+        }
+    };
+    services.config = config;
+    services.createPlayer = std::move(createPlayer);
+    return std::make_shared<DashboardController>(surface, std::move(services));
 }
 
 // The signed-in user of the home tests.

@@ -1,0 +1,81 @@
+#include "app/router/builders/dashboard_builders.h"
+
+#include "pages/dashboard/layout_detail_page.h"
+#include "pages/dashboard/v2_dashboard_page.h"
+#include "pages/placeholder/route_args.h"
+#include "pages/unified_home_page.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
+#include "state/dashboard/widget_orchestrator.h"
+#include "state/dashboard_config_view_model.h"
+#include "state/floating_composer_session.h"
+#include "state/root_state_holders.h"
+#include "state/router_state.h"
+#include "state/scope_context_view_model.h"
+#include "state/team_context_view_model.h"
+#include "widgets/dashboard/dashboard_editing.h"
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+DashboardController::Services dashboardControllerServices(const RouterState& state)
+{
+    DashboardController::Services services;
+    services.waitForEngine = [] { return ServiceLocator::instance().widgetOrchestratorAsync(); };
+    services.engine = []() -> WidgetOrchestrator* {
+        try {
+            return &ServiceLocator::instance().widgetOrchestrator();
+        } catch (const std::logic_error&) {
+            return nullptr;
+        }
+    };
+    if (RootStateHolders* holders = state.holders) {
+        services.config = &holders->dashboardConfig();
+        services.scope = &holders->scopeContext();
+    }
+    return services;
+}
+
+QWidget* buildV2DashboardPage(const RouterState& state)
+{
+    DashboardEnvironment environment;
+    environment.controller = std::make_shared<DashboardController>(
+        DashboardController::Surface::dashboard, dashboardControllerServices(state));
+    environment.cachedSession = [] { return ServiceLocator::instance().authService().sessionContext(); };
+    environment.fetchSession = []() -> QCoro::Task<std::optional<SessionContext>> {
+        co_return co_await ServiceLocator::instance().authService().fetchSessionContext();
+    };
+    if (RootStateHolders* holders = state.holders) {
+        environment.team = &holders->teamContext();
+        environment.scope = &holders->scopeContext();
+        environment.config = &holders->dashboardConfig();
+        environment.artifactPanel = &holders->artifactPanel();
+        DashboardEditing::setAppConfig(&holders->dashboardConfig());
+    }
+    return new V2DashboardPage(std::move(environment));
+}
+
+QWidget* buildUnifiedHomePage(const RouterState& state)
+{
+    UnifiedHomePage::Environment environment;
+    if (RootStateHolders* holders = state.holders) {
+        environment.team = &holders->teamContext();
+        environment.home.config = &holders->dashboardConfig();
+        environment.home.scope = &holders->scopeContext();
+        environment.home.composer = &holders->floatingComposer();
+        DashboardEditing::setAppConfig(&holders->dashboardConfig());
+    }
+    return new UnifiedHomePage(RouteArgs::query(state, u"conversationId"_s),
+                               RouteArgs::query(state, u"from"_s), std::move(environment));
+}
+
+QWidget* buildLayoutDetailPage(const RouterState& state)
+{
+    auto* page = new LayoutDetailPage(RouteArgs::path(state, u"layoutId"_s).value_or(QString()),
+                                      RouteArgs::query(state, u"subjectId"_s),
+                                      RouteArgs::query(state, u"title"_s));
+    page->publishScreenContext(state);
+    return page;
+}
