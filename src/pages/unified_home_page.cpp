@@ -1,7 +1,5 @@
 #include "pages/unified_home_page.h"
 
-#include "services/auth_service.h"
-#include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -21,16 +19,6 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId,
     , m_from(std::move(from))
     , m_env(std::move(environment))
 {
-    if (!m_env.cachedSession) {
-        m_env.cachedSession = [] {
-            return ServiceLocator::instance().authService().sessionContext();
-        };
-    }
-    if (!m_env.fetchSession) {
-        m_env.fetchSession = [] {
-            return ServiceLocator::instance().authService().fetchSessionContext();
-        };
-    }
     if (!m_env.home.team) {
         m_env.home.team = m_env.team;
     }
@@ -92,9 +80,9 @@ QCoro::Task<void> UnifiedHomePage::load()
     m_isLoading = true;
     m_loadError.reset();
     m_stack->setCurrentWidget(m_skeleton);
-    std::optional<SessionContext> session = m_env.cachedSession();
+    std::optional<SessionContext> session = m_env.cachedSession ? m_env.cachedSession() : std::nullopt;
     std::optional<QString> failure;
-    if (!session) {
+    if (!session && m_env.fetchSession) {
         try {
             session = co_await m_env.fetchSession();
         } catch (const std::exception& error) {

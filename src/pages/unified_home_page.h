@@ -24,7 +24,7 @@ class UnifiedHomePage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        // Default: the cached session context of AuthService, and its fetchSessionContext.
+        // The cached session context, and its read when none is cached (the route builder's).
         std::function<std::optional<SessionContext>()> cachedSession;
         std::function<QCoro::Task<std::optional<SessionContext>>()> fetchSession;
         QPointer<TeamContextViewModel> team;

@@ -226,11 +226,6 @@ QStringList DashboardBody::widgetIds() const
     return ids;
 }
 
-QList<HomeWidget> DashboardBody::visibleWidgets() const
-{
-    return m_controller->visibleCards();
-}
-
 QStringList DashboardBody::visibleIds() const
 {
     QStringList ids;
@@ -238,11 +233,6 @@ QStringList DashboardBody::visibleIds() const
         ids.append(card.id());
     }
     return ids;
-}
-
-WidgetTileSize DashboardBody::sizeFor(const HomeWidget& card) const
-{
-    return m_controller->sizeFor(card);
 }
 
 QString DashboardBody::snapshotKey(const HomeWidget& card) const
@@ -562,56 +552,6 @@ void DashboardBody::paintEvent(QPaintEvent*)
 }
 
 // ---- Actions ------------------------------------------------------------------------------------
-
-QCoro::Task<void> DashboardBody::refreshWidgets()
-{
-    return m_controller->refresh();
-}
-
-void DashboardBody::setViewMode(DashboardViewMode mode)
-{
-    m_controller->setViewMode(mode);
-}
-
-QCoro::Task<void> DashboardBody::dropCard(QString draggedId, QString targetId)
-{
-    return m_controller->dropCard(std::move(draggedId), std::move(targetId));
-}
-
-QCoro::Task<void> DashboardBody::moveTile(int from, int to)
-{
-    return m_controller->moveCard(from, to);
-}
-
-QCoro::Task<void> DashboardBody::onTileDismiss(HomeWidget card, bool persistent)
-{
-    return m_controller->dismiss(std::move(card), persistent);
-}
-
-QCoro::Task<void> DashboardBody::onSetSize(QString shapeId, WidgetTileSize size)
-{
-    return m_controller->setSize(std::move(shapeId), size);
-}
-
-QCoro::Task<void> DashboardBody::onToggleSticky(QString shapeId)
-{
-    return m_controller->toggleSticky(std::move(shapeId));
-}
-
-QCoro::Task<void> DashboardBody::refreshWidget(QString shapeId, QString cardId)
-{
-    return m_controller->resync(std::move(shapeId), std::move(cardId));
-}
-
-QCoro::Task<void> DashboardBody::toggleAudio(HomeWidgetPreviewItem item)
-{
-    return m_controller->toggleAudio(std::move(item));
-}
-
-void DashboardBody::onAudioSeek(qint64 positionMs)
-{
-    m_controller->seekAudio(positionMs);
-}
 
 void DashboardBody::onTileTap(const HomeWidget& card)
 {

@@ -85,7 +85,7 @@ public:
     // State (the controller's).
     [[nodiscard]] const QList<HomeWidget>& widgets() const { return m_controller->cards(); }
     [[nodiscard]] QStringList widgetIds() const;
-    [[nodiscard]] QList<HomeWidget> visibleWidgets() const;
+    [[nodiscard]] QList<HomeWidget> visibleWidgets() const { return m_controller->visibleCards(); }
     [[nodiscard]] QStringList visibleIds() const;
     [[nodiscard]] bool isLoaded() const { return m_controller->isLoaded(); }
     [[nodiscard]] bool isStreaming() const { return m_controller->isStreaming(); }
@@ -112,23 +112,44 @@ public:
     // The briefing view of the briefing mode.
     [[nodiscard]] DashboardBriefingView* briefingView() const { return m_briefing; }
     [[nodiscard]] QString snackText() const;
-    [[nodiscard]] WidgetTileSize sizeFor(const HomeWidget& card) const;
+    [[nodiscard]] WidgetTileSize sizeFor(const HomeWidget& card) const
+    {
+        return m_controller->sizeFor(card);
+    }
     [[nodiscard]] WidgetTileAudioState audioState() const;
 
     // The operations of the page and its tiles (see DashboardController).
-    QCoro::Task<void> refreshWidgets();
-    void setViewMode(DashboardViewMode mode);
-    QCoro::Task<void> dropCard(QString draggedId, QString targetId);
-    QCoro::Task<void> moveTile(int from, int to);
-    QCoro::Task<void> onTileDismiss(HomeWidget card, bool persistent);
+    QCoro::Task<void> refreshWidgets() { return m_controller->refresh(); }
+    void setViewMode(DashboardViewMode mode) { m_controller->setViewMode(mode); }
+    QCoro::Task<void> dropCard(QString draggedId, QString targetId)
+    {
+        return m_controller->dropCard(std::move(draggedId), std::move(targetId));
+    }
+    QCoro::Task<void> moveTile(int from, int to) { return m_controller->moveCard(from, to); }
+    QCoro::Task<void> onTileDismiss(HomeWidget card, bool persistent)
+    {
+        return m_controller->dismiss(std::move(card), persistent);
+    }
     void onTileTap(const HomeWidget& card);
     void onItemTap(const HomeWidgetPreviewItem& item);
     void openRoute(const QString& route);
-    QCoro::Task<void> refreshWidget(QString shapeId, QString cardId);
-    QCoro::Task<void> onToggleSticky(QString shapeId);
-    QCoro::Task<void> onSetSize(QString shapeId, WidgetTileSize size);
-    QCoro::Task<void> toggleAudio(HomeWidgetPreviewItem item);
-    void onAudioSeek(qint64 positionMs);
+    QCoro::Task<void> refreshWidget(QString shapeId, QString cardId)
+    {
+        return m_controller->resync(std::move(shapeId), std::move(cardId));
+    }
+    QCoro::Task<void> onToggleSticky(QString shapeId)
+    {
+        return m_controller->toggleSticky(std::move(shapeId));
+    }
+    QCoro::Task<void> onSetSize(QString shapeId, WidgetTileSize size)
+    {
+        return m_controller->setSize(std::move(shapeId), size);
+    }
+    QCoro::Task<void> toggleAudio(HomeWidgetPreviewItem item)
+    {
+        return m_controller->toggleAudio(std::move(item));
+    }
+    void onAudioSeek(qint64 positionMs) { m_controller->seekAudio(positionMs); }
     void toast(const QString& message);
 
     // The top bar's editing: the card catalogue, the overflow menu and its reset flow.

@@ -13,6 +13,7 @@
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_session.h"
+#include "state/home_conversation_loader.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/overlay_host.h"
 
@@ -62,6 +63,11 @@ class TestGalleryMobileHome final : public QObject {
             inputs.conversationId = QStringLiteral("c-1");
         }
         MobileHomePage::Environment env;
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::narrowHome, m_config.get());
+        if (inputs.conversationId) {
+            env.conversation = std::make_shared<HomeConversationLoader>();
+        }
         env.push = [](const QString&) {};
         env.go = [](const QString&) {};
         env.config = m_config.get();

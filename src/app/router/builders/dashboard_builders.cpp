@@ -9,6 +9,7 @@
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_session.h"
+#include "state/home_conversation_loader.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 #include "state/scope_context_view_model.h"
@@ -60,6 +61,15 @@ QWidget* buildV2DashboardPage(const RouterState& state)
 QWidget* buildUnifiedHomePage(const RouterState& state)
 {
     UnifiedHomePage::Environment environment;
+    environment.cachedSession = [] { return ServiceLocator::instance().authService().sessionContext(); };
+    environment.fetchSession = [] { return ServiceLocator::instance().authService().fetchSessionContext(); };
+    environment.home.controller = std::make_shared<DashboardController>(
+        DashboardController::Surface::narrowHome, dashboardControllerServices(state));
+    if (RouteArgs::query(state, u"conversationId"_s)) {
+        environment.home.conversation = std::make_shared<HomeConversationLoader>();
+    }
+    environment.home.user = [] { return ServiceLocator::instance().authService().currentUser(); };
+    environment.home.session = [] { return ServiceLocator::instance().authService().sessionContext(); };
     if (RootStateHolders* holders = state.holders) {
         environment.team = &holders->teamContext();
         environment.home.config = &holders->dashboardConfig();
