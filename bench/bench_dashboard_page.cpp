@@ -10,6 +10,8 @@
 // Prints "RESULT <figure>=<ms>" lines for bench/run (the medians of the first paint, the
 // longest busy stretch of the UI thread of the worst stream run).
 
+#include "app/router/builders/dashboard_builders.h"
+#include "state/router_state.h"
 #include "bench_application.h"
 #include "bench_service.h"
 
@@ -160,15 +162,7 @@ double pageBenchMedian(std::vector<double> values)
 DashboardEnvironment pageBenchEnvironment(DashboardConfigViewModel* config)
 {
     DashboardEnvironment env;
-    DashboardController::Services services;
-    services.waitForEngine = [] { return ServiceLocator::instance().widgetOrchestratorAsync(); };
-    services.engine = []() -> WidgetOrchestrator* {
-        try {
-            return &ServiceLocator::instance().widgetOrchestrator();
-        } catch (const std::logic_error&) {
-            return nullptr;
-        }
-    };
+    DashboardController::Services services = dashboardControllerServices(RouterState{});
     services.config = config;
     services.createPlayer = [](const QString&) { return std::unique_ptr<MediaPreviewPlayer>(); };
     env.controller = std::make_shared<DashboardController>(DashboardController::Surface::dashboard,

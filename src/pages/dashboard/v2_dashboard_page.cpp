@@ -169,6 +169,7 @@ void DashboardBody::buildFrame()
     DashboardBriefingView::Params briefing;
     briefing.config = m_env.config;
     briefing.moduleShape = m_controller->moduleShapes();
+    briefing.requests = m_controller->cardRequests();
     briefing.onOpenRoute = [body](const QString& route) {
         if (body) {
             body->openRoute(route);
@@ -346,6 +347,7 @@ WidgetTile::Params DashboardBody::tileParams(const HomeWidget& card, bool withHa
         }
     };
     p.audioState = audioState();
+    p.requests = m_controller->cardRequests();
     p.openExternal = [self](const QString& url) {
         if (self) {
             self->m_env.openUrl(QUrl(url));
@@ -594,6 +596,7 @@ QCoro::Task<void> DashboardBody::openWidgetCatalog()
     }
     DashboardEditing::Options options;
     options.config = m_env.config;
+    options.requests = m_controller->cardRequests();
     options.showMessage = [self](const QString& message) {
         if (self) {
             self->toast(message);

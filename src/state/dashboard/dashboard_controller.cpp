@@ -8,6 +8,7 @@
 #include "services/preferences_store.h"
 #include "services/video/media_preview_player.h"
 #include "services/widget_orchestrator_unavailable.h"
+#include "state/dashboard/home_card_requests.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard/widget_provider.h"
 #include "state/dashboard_config_view_model.h"
@@ -82,6 +83,9 @@ DashboardController::DashboardController(Surface surface, Services services, QOb
 {
     if (!m_services.cardApi) {
         m_services.cardApi = std::make_shared<const DashboardCardApi>();
+    }
+    if (!m_services.cardRequests) {
+        m_services.cardRequests = HomeCardRequests::overServices();
     }
     if (!m_services.createPlayer) {
         m_services.createPlayer = [](const QString& url) {
@@ -977,8 +981,9 @@ QCoro::Task<void> DashboardController::resync(QString shapeId, QString cardId)
             co_return;
         }
         if (posted.failed()) {
-            consolePrint(QStringLiteral("[V2Dashboard] widget resync failed shapeId=") + shapeId +
-                         QStringLiteral(": ") + describe(posted.error()));
+            const QString tail = shapeId + QStringLiteral(": ") + describe(posted.error());
+            log(QStringLiteral("[V2Dashboard] widget resync failed shapeId=") + tail,
+                QStringLiteral("[MobileHome] widget resync failed shapeId=") + tail);
         }
     }
     if (WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr) {
@@ -996,41 +1001,10 @@ QCoro::Task<void> DashboardController::resync(QString shapeId, QString cardId)
 
 QCoro::Task<void> DashboardController::resyncCard(HomeWidget card)
 {
-    const QString id = card.id();
-    m_refreshingIds.insert(id);
-    Q_EMIT changed();
-    std::exception_ptr failure;
-    try {
-        const QString shapeId = shapeIdFor(card).value_or(QString());
-        WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr;
-        if (!engine) {
-            throw std::logic_error(kNotRegistered);
-        }
-        if (!shapeId.isEmpty()) {
-            const std::shared_ptr<const DashboardCardApi> api = m_services.cardApi;
-            auto postedCall = m_scope.run([api, shapeId]() mutable { return api->resync(std::move(shapeId)); });
-            auto posted = co_await std::move(postedCall);
-            if (posted.dropped()) {
-                co_return;
-            }
-            if (posted.failed()) {
-                consolePrint(QStringLiteral("[MobileHome] widget resync failed shapeId=") + shapeId +
-                             QStringLiteral(": ") + describe(posted.error()));
-            }
-        }
-        auto refreshedCall = unowned([engine, id]() mutable { return engine->refreshModule(std::move(id)); });
-        auto refreshed = co_await std::move(refreshedCall);
-        if (refreshed.dropped()) {
-            co_return;
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (!m_services.engine || !m_services.engine()) {
+        throw std::logic_error(kNotRegistered);
     }
-    m_refreshingIds.remove(id);
-    Q_EMIT changed();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    co_await resync(shapeIdFor(card).value_or(QString()), card.id());
 }
 
 QCoro::Task<void> DashboardController::resetLayout()

@@ -24,6 +24,7 @@
 #include <utility>
 
 class DashboardCardApi;
+struct HomeCardRequests;
 class DashboardConfigViewModel;
 class MediaPreviewPlayer;
 class ScopeContextViewModel;
@@ -99,6 +100,9 @@ public:
         QPointer<ScopeContextViewModel> scope;
         // Default: a DashboardCardApi of its own.
         std::shared_ptr<const DashboardCardApi> cardApi;
+        // What the cards themselves ask for (their action queues, reviews, reports); default:
+        // HomeCardRequests::overServices().
+        std::shared_ptr<const HomeCardRequests> cardRequests;
         // The player of one audio address (default: the app's audio player).
         std::function<std::unique_ptr<MediaPreviewPlayer>(const QString& url)> createPlayer;
     };
@@ -132,6 +136,11 @@ public:
     [[nodiscard]] const QSet<QString>& dismissingIds() const { return m_dismissingIds; }
     [[nodiscard]] DashboardViewMode viewMode() const { return m_viewMode; }
     [[nodiscard]] DashboardConfigViewModel* config() const;
+    // Handed to the cards the view draws.
+    [[nodiscard]] const std::shared_ptr<const HomeCardRequests>& cardRequests() const
+    {
+        return m_services.cardRequests;
+    }
     // How many cards the engine holds as dismissed (0 without an engine).
     [[nodiscard]] int dismissedCount() const;
 

@@ -524,6 +524,7 @@ void MobileWidgetCarousel::buildVisiblePages()
         params.isRefreshing = m_config.resyncingIds.contains(card.id());
         params.fillHeight = true;
         params.sectioned = true;
+        params.requests = m_config.requests;
         const auto onTap = m_config.onTap;
         if (onTap) {
             params.onTap = [onTap, card] { onTap(card); };

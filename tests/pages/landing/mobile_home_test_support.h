@@ -4,8 +4,9 @@
 
 #include "models/home_widget.h"
 #include "models/user.h"
-#include "services/service_locator.h"
+#include "app/router/builders/dashboard_builders.h"
 #include "services/video/media_preview_player.h"
+#include "state/router_state.h"
 #include "state/dashboard/dashboard_controller.h"
 #include "services/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
@@ -118,15 +119,7 @@ inline std::shared_ptr<DashboardController>
 controllerFor(DashboardController::Surface surface, DashboardConfigViewModel* config,
               std::function<std::unique_ptr<MediaPreviewPlayer>(const QString&)> createPlayer = {})
 {
-    DashboardController::Services services;
-    services.waitForEngine = [] { return ServiceLocator::instance().widgetOrchestratorAsync(); };
-    services.engine = []() -> WidgetOrchestrator* {
-        try {
-            return &ServiceLocator::instance().widgetOrchestrator();
-        } catch (const std::logic_error&) {
-            return nullptr;
-        }
-    };
+    DashboardController::Services services = dashboardControllerServices(RouterState{});
     services.config = config;
     services.createPlayer = std::move(createPlayer);
     return std::make_shared<DashboardController>(surface, std::move(services));

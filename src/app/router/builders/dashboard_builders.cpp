@@ -6,6 +6,8 @@
 #include "pages/unified_home_page.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
+#include "state/dashboard/home_card_requests.h"
+#include "state/dashboard/layout_detail_controller.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_session.h"
@@ -20,6 +22,26 @@
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The edit surfaces' app-wide configuration and sources (the catalogue and the modules a
+// provider serves).
+void installEditingSources(RootStateHolders* holders)
+{
+    DashboardEditing::setAppConfig(&holders->dashboardConfig());
+    DashboardEditing::setAppSources(
+        []() -> QSet<QString> {
+            try {
+                return ServiceLocator::instance().widgetOrchestrator().registeredProviderModuleIds();
+            } catch (const std::logic_error&) {
+                return {};
+            }
+        },
+        HomeCardRequests::overServices());
+}
+
+} // namespace
 
 DashboardController::Services dashboardControllerServices(const RouterState& state)
 {
@@ -53,7 +75,7 @@ QWidget* buildV2DashboardPage(const RouterState& state)
         environment.scope = &holders->scopeContext();
         environment.config = &holders->dashboardConfig();
         environment.artifactPanel = &holders->artifactPanel();
-        DashboardEditing::setAppConfig(&holders->dashboardConfig());
+        installEditingSources(holders);
     }
     return new V2DashboardPage(std::move(environment));
 }
@@ -75,7 +97,7 @@ QWidget* buildUnifiedHomePage(const RouterState& state)
         environment.home.config = &holders->dashboardConfig();
         environment.home.scope = &holders->scopeContext();
         environment.home.composer = &holders->floatingComposer();
-        DashboardEditing::setAppConfig(&holders->dashboardConfig());
+        installEditingSources(holders);
     }
     return new UnifiedHomePage(RouteArgs::query(state, u"conversationId"_s),
                                RouteArgs::query(state, u"from"_s), std::move(environment));
@@ -83,9 +105,11 @@ QWidget* buildUnifiedHomePage(const RouterState& state)
 
 QWidget* buildLayoutDetailPage(const RouterState& state)
 {
+    LayoutDetailPage::Environment environment;
+    environment.controller = std::make_unique<LayoutDetailController>();
     auto* page = new LayoutDetailPage(RouteArgs::path(state, u"layoutId"_s).value_or(QString()),
                                       RouteArgs::query(state, u"subjectId"_s),
-                                      RouteArgs::query(state, u"title"_s));
+                                      RouteArgs::query(state, u"title"_s), std::move(environment));
     page->publishScreenContext(state);
     return page;
 }

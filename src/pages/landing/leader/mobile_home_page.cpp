@@ -772,6 +772,7 @@ void MobileHomePage::refresh()
         config.resyncingIds = resyncingIds();
         config.config = m_env.config.data();
         config.moduleShape = m_controller->moduleShapes();
+        config.requests = m_controller->cardRequests();
         config.scope = m_env.scope;
         config.go = m_env.go;
         m_carousel->setConfig(std::move(config));
