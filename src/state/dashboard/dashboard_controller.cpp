@@ -394,64 +394,70 @@ QCoro::Task<void> DashboardController::refresh()
     return load(LoadKind::manual);
 }
 
+QCoro::Task<RequestOutcome<QList<ModuleCards>>>
+DashboardController::collectWhole(GetAllWidgetsOptions options, quint64& since)
+{
+    using Outcome = RequestOutcome<QList<ModuleCards>>;
+    auto engineCall = unowned([this] { return waitForEngine(); });
+    auto engine = co_await std::move(engineCall);
+    if (engine.dropped()) {
+        co_return Outcome::droppedOutcome();
+    }
+    if (engine.failed()) {
+        co_return Outcome::withFailure(engine.error());
+    }
+    // The narrow home collects whole only for its first load, and says so once the engine is up.
+    if (m_surface == Surface::narrowHome) {
+        FileLogger::log(QStringLiteral("[MobileHomePage] WidgetOrchestrator ready"));
+    }
+    WidgetOrchestrator* ready = engine.value();
+    attach(ready);
+    since = m_handovers;
+    auto modulesCall = unowned([ready, options] { return ready->getAllWidgetsByModule(options); });
+    co_return co_await std::move(modulesCall);
+}
+
 QCoro::Task<void> DashboardController::loadFirst()
 {
     const bool narrow = m_surface == Surface::narrowHome;
     if (narrow) {
         FileLogger::log(QStringLiteral("[MobileHomePage] _loadWidgets started"));
     }
-    std::exception_ptr failure;
-    auto engineCall = unowned([this] { return waitForEngine(); });
-    auto engine = co_await std::move(engineCall);
-    if (engine.dropped()) {
+    quint64 since = 0;
+    auto collectCall = collectWhole({}, since);
+    auto modules = co_await std::move(collectCall);
+    if (modules.dropped()) {
         co_return;
     }
-    if (engine.failed()) {
-        failure = engine.error();
-    } else {
+    if (modules.succeeded()) {
         if (narrow) {
-            FileLogger::log(QStringLiteral("[MobileHomePage] WidgetOrchestrator ready"));
+            qsizetype returned = 0;
+            for (const ModuleCards& module : modules.value()) {
+                returned += module.cards.size();
+            }
+            FileLogger::log(QStringLiteral("[MobileHomePage] getAllWidgets returned ") +
+                            QString::number(returned) + QStringLiteral(" widgets"));
         }
-        WidgetOrchestrator* ready = engine.value();
-        attach(ready);
-        const quint64 since = m_handovers;
-        auto modulesCall = unowned([ready] { return ready->getAllWidgetsByModule(); });
-        auto modules = co_await std::move(modulesCall);
-        if (modules.dropped()) {
-            co_return;
-        }
-        if (modules.failed()) {
-            failure = modules.error();
+        adoptWhole(modules.value(), since);
+        DashboardCardChanges changes = recompute({}, DashboardCardChanges::Cause::load, true);
+        if (narrow) {
+            FileLogger::log(QStringLiteral("[MobileHomePage] After filter: ") +
+                            QString::number(m_cards.size()) + QStringLiteral(" widgets, ids: ") +
+                            idsOf(m_cards).join(QStringLiteral(", ")));
         } else {
-            if (narrow) {
-                qsizetype returned = 0;
-                for (const ModuleCards& module : modules.value()) {
-                    returned += module.cards.size();
-                }
-                FileLogger::log(QStringLiteral("[MobileHomePage] getAllWidgets returned ") +
-                                QString::number(returned) + QStringLiteral(" widgets"));
-            }
-            adoptWhole(modules.value(), since);
-            DashboardCardChanges changes = recompute({}, DashboardCardChanges::Cause::load, true);
-            if (narrow) {
-                FileLogger::log(QStringLiteral("[MobileHomePage] After filter: ") +
-                                QString::number(m_cards.size()) + QStringLiteral(" widgets, ids: ") +
-                                idsOf(m_cards).join(QStringLiteral(", ")));
-            } else {
-                setStreaming(m_engine && m_engine->isStreaming());
-            }
-            m_loaded = true;
-            Q_EMIT cardsChanged(changes);
-            Q_EMIT changed();
-            co_return;
+            setStreaming(m_engine && m_engine->isStreaming());
         }
+        m_loaded = true;
+        Q_EMIT cardsChanged(changes);
+        Q_EMIT changed();
+        co_return;
     }
-    const QString text = describe(failure);
+    const QString text = describe(modules.error());
     if (!narrow) {
         consolePrint(QStringLiteral("[V2Dashboard] first load failed: ") + text);
         m_loaded = true;
         setStreaming(false);
-        setFailure(isUnavailable(failure) ? kUnavailableCopy : kLoadFailedCopy);
+        setFailure(isUnavailable(modules.error()) ? kUnavailableCopy : kLoadFailedCopy);
         Q_EMIT cardsChanged({.cause = DashboardCardChanges::Cause::load, .reset = true});
         Q_EMIT changed();
         co_return;
@@ -469,38 +475,23 @@ QCoro::Task<void> DashboardController::refreshDashboard()
     setStreaming(true);
     setFailure(std::nullopt);
     Q_EMIT changed();
-    std::exception_ptr failure;
-    auto engineCall = unowned([this] { return waitForEngine(); });
-    auto engine = co_await std::move(engineCall);
-    if (engine.dropped()) {
+    quint64 since = 0;
+    auto collectCall = collectWhole({.fullRefresh = true}, since);
+    auto modules = co_await std::move(collectCall);
+    if (modules.dropped()) {
         co_return;
     }
-    if (engine.failed()) {
-        failure = engine.error();
-    } else {
-        WidgetOrchestrator* ready = engine.value();
-        attach(ready);
-        const quint64 since = m_handovers;
-        auto modulesCall = unowned(
-            [ready] { return ready->getAllWidgetsByModule({.fullRefresh = true}); });
-        auto modules = co_await std::move(modulesCall);
-        if (modules.dropped()) {
-            co_return;
-        }
-        if (modules.failed()) {
-            failure = modules.error();
-        } else {
-            adoptWhole(modules.value(), since);
-            DashboardCardChanges changes = recompute({}, DashboardCardChanges::Cause::load, true);
-            m_loaded = true;
-            setStreaming(m_engine && m_engine->isStreaming());
-            Q_EMIT cardsChanged(changes);
-            Q_EMIT changed();
-            co_return;
-        }
+    if (modules.succeeded()) {
+        adoptWhole(modules.value(), since);
+        DashboardCardChanges changes = recompute({}, DashboardCardChanges::Cause::load, true);
+        m_loaded = true;
+        setStreaming(m_engine && m_engine->isStreaming());
+        Q_EMIT cardsChanged(changes);
+        Q_EMIT changed();
+        co_return;
     }
-    consolePrint(QStringLiteral("[V2Dashboard] manual refresh failed: ") + describe(failure));
-    setFailure(isUnavailable(failure) ? kUnavailableCopy : kLoadFailedCopy);
+    consolePrint(QStringLiteral("[V2Dashboard] manual refresh failed: ") + describe(modules.error()));
+    setFailure(isUnavailable(modules.error()) ? kUnavailableCopy : kLoadFailedCopy);
     setStreaming(false);
     Q_EMIT changed();
 }

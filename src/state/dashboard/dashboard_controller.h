@@ -30,6 +30,7 @@ class MediaPreviewPlayer;
 class ScopeContextViewModel;
 class WidgetOrchestrator;
 struct DashboardCardsUpdate;
+struct GetAllWidgetsOptions;
 struct ModuleCards;
 
 // What changed in the cards a DashboardController lists, so that a view touches only that: the
@@ -203,6 +204,10 @@ private:
     enum class LoadKind { first, manual };
 
     QCoro::Task<void> load(LoadKind kind);
+    // Waits for the engine, follows it and collects all its cards; `since` is the handover the
+    // collection started after (see adoptWhole).
+    QCoro::Task<RequestOutcome<QList<ModuleCards>>> collectWhole(GetAllWidgetsOptions options,
+                                                                 quint64& since);
     QCoro::Task<void> loadFirst();
     QCoro::Task<void> refreshDashboard();
     QCoro::Task<void> pullToRefresh();
