@@ -8,8 +8,8 @@
 #include "models/home_widget_preview.h"
 #include "services/memory_api.h"
 #include "services/reports_service.h"
-#include "theme/ui/toast_log.h"
 #include "state/dashboard/home_card_requests.h"
+#include "theme/ui/toast_log.h"
 #include "widgets/home_v2/action_queue_card.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
+#include "models/home_widget_preview_item.h"
 #include "services/app_version.h"
 #include "services/diagnostics_reporter.h"
 #include "services/dio_client.h"
@@ -13,7 +14,6 @@
 #include "state/dashboard/dashboard_controller.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_view_mode.h"
-#include "models/home_widget_preview_item.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/module_widget_provider.h"
 

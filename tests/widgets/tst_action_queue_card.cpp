@@ -5,9 +5,9 @@
 #include "support/toast_titles.h"
 
 #include "models/widget_action_queue.h"
+#include "state/dashboard/home_card_requests.h"
 #include "theme/ui/toast_log.h"
 #include "utils/text_controller.h"
-#include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/action_queue_card.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/styled_text_label.h"

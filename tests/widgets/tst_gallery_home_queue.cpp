@@ -3,12 +3,12 @@
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
+#include "state/dashboard/home_card_requests.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/strip_palette.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "widgets/dashboard/briefing_view.h"
-#include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/action_queue_card.h"
 #include "widgets/home_v2/recipient_ask.h"
 #include "widgets/home_v2/widget_tile.h"

@@ -2,15 +2,15 @@
 
 #include "support/fake_service.h"
 
+#include "app/router/builders/dashboard_builders.h"
 #include "models/home_widget.h"
 #include "models/user.h"
-#include "app/router/builders/dashboard_builders.h"
 #include "services/video/media_preview_player.h"
-#include "state/router_state.h"
-#include "state/dashboard/dashboard_controller.h"
 #include "services/widget_cache_service.h"
+#include "state/dashboard/dashboard_controller.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard/widget_provider.h"
+#include "state/router_state.h"
 #include "state/widget_providers/module_widget_provider.h"
 #include "utils/json_read.h"
 
