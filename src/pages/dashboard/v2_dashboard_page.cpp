@@ -400,10 +400,15 @@ void DashboardBody::redrawCards(const QList<HomeWidget>& visible, const Dashboar
     }
     const bool cards = m_content == Content::cards;
     if (cards && viewMode() == DashboardViewMode::briefing) {
-        DashboardBriefingView::Params params = m_briefing->params();
-        params.cards = visible;
-        params.config = m_env.config;
-        m_briefing->setParams(std::move(params));
+        if (changes && changes->isEmpty()) {
+            // The same cards: only the open card's tile takes the new busy state.
+            refreshExpandedTile();
+        } else {
+            DashboardBriefingView::Params params = m_briefing->params();
+            params.cards = visible;
+            params.config = m_env.config;
+            m_briefing->setParams(std::move(params));
+        }
     }
     QList<DashboardCardGrid::Section> sections;
     if (cards && viewMode() != DashboardViewMode::briefing) {
@@ -477,6 +482,16 @@ void DashboardBody::redrawCards(const QList<HomeWidget>& visible, const Dashboar
         gone->deleteLater();
     }
     m_grid->setSections(std::move(sections), viewMode());
+}
+
+void DashboardBody::refreshExpandedTile()
+{
+    ExpandedTabbedView* expanded = m_briefing->expandedView();
+    auto* tile = expanded ? qobject_cast<WidgetTile*>(expanded->todayTile()) : nullptr;
+    const HomeWidget* card = tile ? m_controller->card(expanded->cardId()) : nullptr;
+    if (card) {
+        tile->setParams(tileParams(*card, false));
+    }
 }
 
 int DashboardBody::columnCount() const

@@ -176,7 +176,7 @@ private:
     // Draws the controller's state; `changes` null: every card anew.
     void redraw(const DashboardCardChanges* changes = nullptr);
     void redrawCards(const QList<HomeWidget>& visible, const DashboardCardChanges* changes);
-    void refreshEveryTile();
+    void refreshExpandedTile();
     void syncRegistry(const QList<HomeWidget>& visible);
     [[nodiscard]] QString snapshotKey(const HomeWidget& card) const;
     [[nodiscard]] WidgetTile::Params tileParams(const HomeWidget& card, bool withHandle);

@@ -148,6 +148,11 @@ void MobileHomeConversation::rebuildChat()
     m_chatHost->layout()->addWidget(m_chat);
 }
 
+ChatWidget* MobileHomeConversation::chat() const
+{
+    return m_chat;
+}
+
 QString MobileHomeConversation::barTitleText() const
 {
     return m_barTitle ? m_barTitle->text() : QString();

@@ -49,7 +49,7 @@ public:
     [[nodiscard]] const std::optional<Conversation>& record() const { return m_record; }
     [[nodiscard]] quint64 key() const { return m_key; }
     [[nodiscard]] bool isExpanded() const { return m_expanded; }
-    [[nodiscard]] ChatWidget* chat() const { return m_chat; }
+    [[nodiscard]] ChatWidget* chat() const;
     [[nodiscard]] QWidget* titleRow() const { return m_titleRow; }
     [[nodiscard]] QString barTitleText() const;
     [[nodiscard]] QString detailsTitleText() const;
